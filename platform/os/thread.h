@@ -1,0 +1,52 @@
+// Threads, events, sleeping and the millisecond clock.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "platform/core/types.h"
+
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0u
+#define WAIT_TIMEOUT 258u
+#define WAIT_FAILED 0xFFFFFFFFu
+
+namespace platform::os {
+
+// A manual- or auto-reset event.
+class Event {
+public:
+    explicit Event(bool manualReset = false, bool initiallySet = false);
+    void Set();
+    void Reset();
+    // WAIT_OBJECT_0 when set within the time, WAIT_TIMEOUT otherwise. An
+    // auto-reset event is reset by the wait that sees it.
+    DWORD Wait(DWORD milliseconds = INFINITE);
+    bool IsSet();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool manual_;
+    bool set_;
+};
+
+// The calling thread's number (1 for the first thread that asks).
+DWORD CurrentThreadId();
+
+void Sleep(DWORD milliseconds);
+
+// Hardware threads (4 when unknown), capped by SetHardwareThreadsCap (0 = no cap).
+unsigned HardwareThreads();
+void SetHardwareThreadsCap(unsigned cap);
+
+// Milliseconds of wall time since the process started, as the C runtime's
+// clock() gave them on the original: a signed 32-bit value that runs from 0
+// to 2^31 - 1 and then starts again at 0. Monotonic, not CPU time.
+int32_t ClockTicks();
+// Replaces the tick source (tests); null restores the monotonic clock.
+void SetTickSource(std::function<int32_t()> source);
+
+}  // namespace platform::os
