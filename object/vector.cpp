@@ -168,3 +168,4 @@ bool GVector3d::GetXYFromZ(GVector3d& vx, GVector3d& vy, const GVector3d& vz) {
   vy.z = -vz.y;
   return true;
 }
+
