@@ -1,0 +1,228 @@
+// CArchive: the binary store of every saved document, little-endian,
+// written field by field.
+//
+//   BYTE, char, bool           1 byte (bool written 0/1, any non-zero reads true)
+//   WORD, short, WCHAR         2
+//   int, UINT, LONG, DWORD, float      4
+//   LONGLONG, ULONGLONG, double        8
+//   counts (WriteCount)        n < 0xFFFF: WORD n; else WORD 0xFFFF and
+//                              n < 0xFFFFFFFF: DWORD n; else DWORD 0xFFFFFFFF + 8 bytes
+//   narrow strings             BYTE length < 255; else 0xFF + WORD length < 0xFFFE;
+//                              else 0xFF 0xFFFF + DWORD; else + 8 bytes; then the bytes
+//   wide strings               0xFF 0xFFFE, then the same length code and UTF-16LE units
+//
+// Objects and classes share one map per archive: index 0 is null and every
+// new class and every new object takes the next index from 1. A new class is
+// written as WORD 0xFFFF, WORD schema, WORD name length, name; a known class
+// as WORD 0x8000|index; a known object as WORD index; indexes from 0x7FFF on
+// use WORD 0x7FFF + DWORD (with 0x80000000 for classes).
+//
+// Everything read is checked against what the stream can still hold before
+// anything is allocated; a stream that ends early raises endOfFile.
+#pragma once
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/cstring.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
+
+class CFile;
+
+static_assert(std::endian::native == std::endian::little, "stored layouts assume a little-endian host");
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+
+    // nBufSize is accepted for source compatibility; it has no effect on the bytes.
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return !m_bStoring; }
+    bool IsStoring() const { return m_bStoring; }
+    bool IsBufferEmpty() const { return m_bStoring ? m_pCur == m_pBuf : m_pCur == m_pEnd; }
+    CFile* GetFile() const { return m_pFile; }
+    // The file's path, carried by every archive exception (empty for memory files).
+    const CStringW& GetFileName() const { return m_strFileName; }
+
+    // Flushes (storing) and detaches from the file; the file stays open.
+    void Close();
+    // Detaches without flushing.
+    void Abort();
+    // Storing: writes the buffer to the file. Loading: puts unread buffered
+    // bytes back by seeking the file (when it can seek).
+    void Flush();
+
+    // Raw bytes. Read returns the count actually read and never throws for a
+    // short stream; EnsureRead raises endOfFile instead.
+    UINT Read(void* lpBuf, UINT nMax);
+    void EnsureRead(void* lpBuf, UINT nCount);
+    void Write(const void* lpBuf, UINT nMax);
+
+    // Look-ahead without consuming: copies up to nCount bytes, returns how many.
+    UINT Peek(void* lpBuf, UINT nCount);
+    bool HasMoreData();
+    // How many bytes the stream can still deliver (buffered + left in the
+    // file); UINT64 max when the file cannot tell.
+    ULONGLONG GetBytesLeft();
+    // Raises endOfFile unless nCount items of at least nMinBytes each can
+    // still be read. Every count from the stream passes this before use.
+    void CheckCount(ULONGLONG nCount, ULONGLONG nMinBytes);
+
+    // ---- primitives ----
+    CArchive& operator<<(bool b) { BYTE v = b ? 1 : 0; return Put(v); }
+    CArchive& operator<<(char v) { return Put(v); }
+    CArchive& operator<<(signed char v) { return Put(v); }
+    CArchive& operator<<(unsigned char v) { return Put(v); }
+    CArchive& operator<<(short v) { return Put(v); }
+    CArchive& operator<<(unsigned short v) { return Put(v); }
+    CArchive& operator<<(char16_t v) { return Put(v); }
+    CArchive& operator<<(int v) { return Put(v); }
+    CArchive& operator<<(unsigned int v) { return Put(v); }
+    CArchive& operator<<(long long v) { return Put(v); }
+    CArchive& operator<<(unsigned long long v) { return Put(v); }
+    CArchive& operator<<(int64_t v) { return Put(v); }   // LONGLONG on this platform
+    CArchive& operator<<(uint64_t v) { return Put(v); }  // ULONGLONG
+    CArchive& operator<<(float v) { return Put(v); }
+    CArchive& operator<<(double v) { return Put(v); }
+
+    CArchive& operator>>(bool& b) { BYTE v; Get(v); b = v != 0; return *this; }
+    CArchive& operator>>(char& v) { return Get(v); }
+    CArchive& operator>>(signed char& v) { return Get(v); }
+    CArchive& operator>>(unsigned char& v) { return Get(v); }
+    CArchive& operator>>(short& v) { return Get(v); }
+    CArchive& operator>>(unsigned short& v) { return Get(v); }
+    CArchive& operator>>(char16_t& v) { return Get(v); }
+    CArchive& operator>>(int& v) { return Get(v); }
+    CArchive& operator>>(unsigned int& v) { return Get(v); }
+    CArchive& operator>>(long long& v) { return Get(v); }
+    CArchive& operator>>(unsigned long long& v) { return Get(v); }
+    CArchive& operator>>(int64_t& v) { return Get(v); }
+    CArchive& operator>>(uint64_t& v) { return Get(v); }
+    CArchive& operator>>(float& v) { return Get(v); }
+    CArchive& operator>>(double& v) { return Get(v); }
+
+    // ---- strings ----
+    CArchive& operator<<(const CStringA& s);
+    CArchive& operator<<(const CStringW& s);
+    CArchive& operator>>(CStringA& s);
+    CArchive& operator>>(CStringW& s);
+    // The length code alone; ReadStringLength reports whether the wide marker came first.
+    void WriteStringLength(ULONGLONG nLength, bool bWide);
+    ULONGLONG ReadStringLength(bool& bWide);
+
+    // ---- counts ----
+    void WriteCount(DWORD_PTR dwCount);
+    DWORD_PTR ReadCount();
+
+    // ---- objects and classes ----
+    void WriteObject(const CObject* pOb);
+    // Reads an object (creating it on first sight). With a class given, an
+    // object of a class not derived from it raises badClass.
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    void WriteClass(const CRuntimeClass* pClassRef);
+    // Reads a class tag. When it meets an object reference instead, it stores
+    // the reference in *pObTag and returns null, or raises badIndex when
+    // pObTag is null.
+    const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                                   DWORD* pObTag = nullptr);
+    void SerializeClass(const CRuntimeClass* pClassRef);
+    // Registers an object in the map now (storing: as if written; loading: as
+    // if read), so that later references to it resolve.
+    void MapObject(const CObject* pOb);
+    // Reads a class tag and creates an object of it without reading its body;
+    // the caller sets it up, calls MapObject and then Serialize. Null for a
+    // null tag. The stored schema is available through GetObjectSchema.
+    CObject* ReadClassAndCreate(const CRuntimeClass* pExpectedBase);
+
+    // The stored schema of the object being read; one-shot: it resets to
+    // (UINT)-1 when fetched.
+    UINT GetObjectSchema() {
+        UINT n = m_nObjectSchema;
+        m_nObjectSchema = static_cast<UINT>(-1);
+        return n;
+    }
+    void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+
+    static constexpr WORD wNullTag = 0;
+    static constexpr WORD wNewClassTag = 0xFFFF;
+    static constexpr WORD wClassTag = 0x8000;
+    static constexpr DWORD dwBigClassTag = 0x80000000u;
+    static constexpr WORD wBigObjectTag = 0x7FFF;
+    static constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
+
+    [[noreturn]] void ThrowArchive(int cause) const;
+
+private:
+    template <class T>
+    CArchive& Put(T v) {
+        if (m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= sizeof(T)) {
+            std::memcpy(m_pCur, &v, sizeof(T));
+            m_pCur += sizeof(T);
+        } else {
+            WriteSlow(&v, sizeof(T));
+        }
+        return *this;
+    }
+    template <class T>
+    CArchive& Get(T& v) {
+        if (!m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= sizeof(T)) {
+            std::memcpy(&v, m_pCur, sizeof(T));
+            m_pCur += sizeof(T);
+        } else {
+            EnsureRead(&v, sizeof(T));
+        }
+        return *this;
+    }
+    void WriteSlow(const void* p, UINT n);
+    // Loading: makes at least nNeeded bytes available in the buffer when the
+    // stream holds them; returns the count available.
+    size_t Fill(size_t nNeeded);
+    void FlushBuffer();
+    DWORD NewMapIndex();
+    DWORD ReadTag();  // a WORD tag or its big form, as a 32-bit tag
+    void LoadNewClass(const CRuntimeClass*& pClass, UINT& nSchema);
+
+    struct LoadEntry {
+        enum Kind : BYTE { Class, Object, Dead } kind;
+        UINT schema;
+        const void* p;
+    };
+
+    CFile* m_pFile;
+    bool m_bStoring;
+    bool m_bNoFlushOnDelete;
+    bool m_bMeasurable = true;
+    BYTE* m_pBuf;
+    BYTE* m_pCur;
+    BYTE* m_pEnd;  // storing: end of the buffer; loading: end of the valid bytes
+    size_t m_nBufSize;
+    std::unique_ptr<BYTE[]> m_buffer;
+    UINT m_nObjectSchema = static_cast<UINT>(-1);
+    CStringW m_strFileName;
+
+    DWORD m_nMapCount = 1;
+    std::unordered_map<const void*, DWORD> m_storeMap;
+    std::vector<LoadEntry> m_loadMap;  // index 0 is the null entry
+};
+
+CArchive& operator<<(CArchive& ar, const CObject* pOb);
+CArchive& operator>>(CArchive& ar, CObject*& pOb);
+CArchive& operator>>(CArchive& ar, const CObject*& pOb);
+
+// Points, sizes and rectangles as their LONG fields.
+CArchive& operator<<(CArchive& ar, const POINT& v);
+CArchive& operator>>(CArchive& ar, POINT& v);
+CArchive& operator<<(CArchive& ar, const SIZE& v);
+CArchive& operator>>(CArchive& ar, SIZE& v);
+CArchive& operator<<(CArchive& ar, const RECT& v);
+CArchive& operator>>(CArchive& ar, RECT& v);
