@@ -1,0 +1,304 @@
+#include "platform/db/database.h"
+
+#include <mutex>
+
+#include "platform/db/datasource.h"
+#include "platform/db/protect.h"
+#include "platform/db/statement.h"
+#include "platform/db/value.h"
+
+namespace platform::db {
+namespace {
+
+std::u16string U16(const CStringW& s) { return std::u16string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+
+void WipeString(CStringW& s) {
+    int n = s.GetLength();
+    if (n > 0) SecureWipe(s.GetBuffer(), static_cast<size_t>(n) * sizeof(char16_t));
+    s.ReleaseBuffer(0);
+    s.Empty();
+}
+
+void WipeU16(std::u16string& s) {
+    SecureWipe(s.data(), s.size() * sizeof(char16_t));
+    s.clear();
+}
+
+}  // namespace
+
+SQLHENV Environment() {
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        else
+            h = SQL_NULL_HENV;
+        return h;
+    }();
+    if (env == SQL_NULL_HENV) ThrowLayerError(AFX_SQL_ERROR_ODBC_LOAD_FAILED);
+    return env;
+}
+
+void ThrowOdbcError(RETCODE retCode, SQLSMALLINT handleType, SQLHANDLE handle) {
+    CStringW error, states;
+    for (SQLSMALLINT rec = 1; handle != SQL_NULL_HANDLE; ++rec) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR msg[1024] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        SQLRETURN rc = SQLGetDiagRecW(handleType, handle, rec, state, &native, msg, 1024, &len);
+        if (!SQL_SUCCEEDED(rc)) break;
+        CStringW m(reinterpret_cast<const char16_t*>(msg));
+        error += m;
+        error += u"\n";
+        CStringW line;
+        line.Format(u"State:%s,Native:%d,Origin:%s\n", reinterpret_cast<const char16_t*>(state),
+                    static_cast<int>(native), u"");
+        states += line;
+    }
+    throw CDBException(retCode, error, states);
+}
+
+void ThrowLayerError(RETCODE code) { throw CDBException(code); }
+
+}  // namespace platform::db
+
+using namespace platform::db;
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    SecureWipe(m_blobConnect.data(), m_blobConnect.size());
+}
+
+BOOL CDatabase::Open(const char16_t* dsn, BOOL exclusive, BOOL readOnly, const char16_t* connect, BOOL useCursorLib) {
+    CStringW cs = connect != nullptr ? connect : u"ODBC;";
+    if (dsn != nullptr && dsn[0] != 0) {
+        if (cs.IsEmpty()) cs = u"ODBC;";
+        if (cs.Right(1) != u";") cs += u";";
+        cs += u"DSN=";
+        cs += dsn;
+    }
+    DWORD options = noOdbcDialog;
+    if (exclusive) options |= openExclusive;
+    if (readOnly) options |= openReadOnly;
+    if (useCursorLib) options |= useCursorLib;
+    BOOL ok = OpenEx(cs, options);
+    WipeString(cs);
+    return ok;
+}
+
+BOOL CDatabase::OpenEx(const char16_t* connect, DWORD options) {
+    if ((options & noOdbcDialog) && (options & forceOdbcDialog)) AfxThrowInvalidArgException();
+    m_bUpdatable = !(options & openReadOnly);
+    m_strConnect = connect;
+    ProtectConnect();
+    try {
+        AllocConnect(options);
+        if (!Connect(options)) return FALSE;
+        VerifyConnect();
+        GetConnectInfo();
+        if (m_embedded) CreateSystemTables(*this);
+    } catch (CException&) {
+        Free();
+        throw;
+    }
+    return TRUE;
+}
+
+void CDatabase::ProtectConnect() {
+    std::vector<uint8_t> blob;
+    const size_t bytes = (static_cast<size_t>(m_strConnect.GetLength()) + 1) * sizeof(char16_t);
+    if (!ProtectBytes(m_strConnect.GetString(), bytes, blob)) return;  // stays readable
+    SecureWipe(m_blobConnect.data(), m_blobConnect.size());
+    m_blobConnect = std::move(blob);
+    WipeString(m_strConnect);
+}
+
+void CDatabase::UnprotectConnect() {
+    if (!m_strConnect.IsEmpty() || m_blobConnect.empty()) return;
+    SecureBytes plain;
+    if (!UnprotectBytes(m_blobConnect, plain)) return;
+    m_strConnect = reinterpret_cast<const char16_t*>(plain.data());
+    SecureWipe(m_blobConnect.data(), m_blobConnect.size());
+    m_blobConnect.clear();
+}
+
+void CDatabase::AllocConnect(DWORD options) {
+    if (m_hdbc != SQL_NULL_HDBC) return;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &m_hdbc);
+    if (!SQL_SUCCEEDED(rc)) {
+        m_hdbc = SQL_NULL_HDBC;
+        ThrowOdbcError(rc, SQL_HANDLE_ENV, Environment());
+    }
+    if (m_dwLoginTimeout != 0)
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(m_dwLoginTimeout)), 0);
+    if (options & openReadOnly)
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+}
+
+BOOL CDatabase::Connect(DWORD options) {
+    UnprotectConnect();
+    if (options & forceOdbcDialog) {
+        // No driver dialog exists here: the request ends as a cancelled dialog.
+        Free();
+        ProtectConnect();
+        return FALSE;
+    }
+    std::u16string resolved = ResolveConnectString(U16(m_strConnect), &m_embedded);
+    SQLWCHAR out[1024] = {};
+    SQLSMALLINT outLen = 0;
+    SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(resolved.data()), SQL_NTS, out, 1024,
+                                     &outLen, SQL_DRIVER_NOPROMPT);
+    WipeU16(resolved);
+    if (rc == SQL_NO_DATA) {
+        Free();
+        SecureWipe(out, sizeof out);
+        ProtectConnect();
+        return FALSE;
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        SecureWipe(out, sizeof out);
+        ProtectConnect();  // the string never stays readable, not even after a failure
+        ThrowDBException(rc);
+    }
+    WipeString(m_strConnect);
+    m_strConnect = u"ODBC;";
+    m_strConnect += reinterpret_cast<const char16_t*>(out);
+    SecureWipe(out, sizeof out);
+    ProtectConnect();
+    return TRUE;
+}
+
+void CDatabase::VerifyConnect() {
+    SQLWCHAR name[64] = {};
+    SQLSMALLINT len = 0;
+    SQLRETURN rc = SQLGetInfoW(m_hdbc, SQL_DBMS_NAME, name, sizeof name, &len);
+    if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
+    m_engine = EngineFromDbmsName(reinterpret_cast<const char16_t*>(name));
+}
+
+void CDatabase::GetConnectInfo() {
+    SQLUSMALLINT txn = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr)))
+        m_bTransactions = txn != SQL_TC_NONE;
+    SQLWCHAR ro[4] = {};
+    SQLSMALLINT len = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(m_hdbc, SQL_DATA_SOURCE_READ_ONLY, ro, sizeof ro, &len)) && ro[0] == u'Y')
+        m_bUpdatable = FALSE;
+}
+
+void CDatabase::Free() {
+    if (m_hdbc == SQL_NULL_HDBC) return;
+    SQLDisconnect(m_hdbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+    m_hdbc = SQL_NULL_HDBC;
+    m_transKind = TransNone;
+}
+
+void CDatabase::Close() {
+    if (m_hdbc != SQL_NULL_HDBC && m_transKind != TransNone) {
+        try {
+            EndTrans(false);
+        } catch (CException&) {
+        }
+    }
+    Free();
+    SecureWipe(m_blobConnect.data(), m_blobConnect.size());
+    m_blobConnect.clear();
+    WipeString(m_strConnect);
+    m_embedded = false;
+}
+
+CStringW CDatabase::GetDatabaseName() const {
+    if (!IsOpen()) return CStringW();
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT len = 0;
+    SQLGetInfoW(m_hdbc, SQL_DATABASE_NAME, name, sizeof name, &len);
+    return CStringW(reinterpret_cast<const char16_t*>(name));
+}
+
+CStringW CDatabase::TranslateSQL(const char16_t* sql) const {
+    std::u16string t = TranslateSql(m_engine, sql != nullptr ? std::u16string(sql) : std::u16string());
+    return CStringW(std::u16string_view(t));
+}
+
+void CDatabase::ExecuteSQL(const char16_t* sql) { ExecuteSQL(sql, {}); }
+
+void CDatabase::ExecuteSQL(const char16_t* sql, const std::vector<DbValue>& params) {
+    Statement st(*this);
+    st.Execute(U16(TranslateSQL(sql)), params);
+}
+
+int CDatabase::CountRows(const char16_t* sql, const std::vector<DbValue>& params) {
+    Statement st(*this);
+    st.Execute(U16(TranslateSQL(sql)), params);
+    int n = 0;
+    while (st.Fetch()) ++n;
+    return n;
+}
+
+BOOL CDatabase::BeginTrans() {
+    if (!IsOpen() || !m_bTransactions || m_transKind != TransNone) return FALSE;
+    SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
+    m_transKind = TransOdbc;
+    return TRUE;
+}
+
+BOOL CDatabase::BeginLockedTrans(const char16_t* table) {
+    if (!IsOpen() || m_transKind != TransNone) return FALSE;
+    if (m_engine == DbEngine::SQLite) {
+        // The write lock at the start, not at the first write: two readers can
+        // then never both read the same counter.
+        ExecuteSQL(u"BEGIN IMMEDIATE");
+        m_transKind = TransSqliteLocked;
+        return TRUE;
+    }
+    if (!BeginTrans()) return FALSE;
+    CStringW lock;
+    if (m_engine == DbEngine::PostgreSQL) lock.Format(u"LOCK TABLE %s IN SHARE ROW EXCLUSIVE MODE", table);
+    else if (m_engine == DbEngine::SqlServer) lock.Format(u"SELECT COUNT(*) FROM %s WITH (TABLOCKX, HOLDLOCK)", table);
+    try {
+        if (!lock.IsEmpty()) ExecuteSQL(lock);
+    } catch (CException&) {
+        EndTrans(false);
+        throw;
+    }
+    return TRUE;
+}
+
+BOOL CDatabase::CommitTrans() {
+    if (m_transKind == TransNone) return FALSE;
+    EndTrans(true);
+    return TRUE;
+}
+
+BOOL CDatabase::Rollback() {
+    if (m_transKind == TransNone) return FALSE;
+    EndTrans(false);
+    return TRUE;
+}
+
+void CDatabase::EndTrans(bool commit) {
+    TransKind kind = m_transKind;
+    m_transKind = TransNone;
+    if (kind == TransSqliteLocked) {
+        ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
+        return;
+    }
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
+}
+
+void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
+    if (hstmt != SQL_NULL_HSTMT) ThrowOdbcError(retCode, SQL_HANDLE_STMT, hstmt);
+    if (m_hdbc != SQL_NULL_HDBC) ThrowOdbcError(retCode, SQL_HANDLE_DBC, m_hdbc);
+    ThrowOdbcError(retCode, SQL_HANDLE_ENV, Environment());
+}

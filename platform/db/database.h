@@ -1,0 +1,135 @@
+// A database connection over ODBC. Connect strings follow the system's
+// form ("ODBC;DSN=Kiv Document"); the completed connect string is kept
+// sealed in memory (see protect.h), never readable after the connect call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/cstring.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/types.h"
+#include "platform/db/dialect.h"
+#include "platform/db/odbc.h"
+
+// Codes of the layer's own database errors (CDBException::m_nRetCode).
+constexpr RETCODE AFX_SQL_ERROR = 1000;
+constexpr RETCODE AFX_SQL_ERROR_CONNECT_FAIL = 1000;
+constexpr RETCODE AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY = 1001;
+constexpr RETCODE AFX_SQL_ERROR_EMPTY_COLUMN_LIST = 1002;
+constexpr RETCODE AFX_SQL_ERROR_FIELD_SCHEMA_MISMATCH = 1003;
+constexpr RETCODE AFX_SQL_ERROR_ILLEGAL_MODE = 1004;
+constexpr RETCODE AFX_SQL_ERROR_MULTIPLE_ROWS_AFFECTED = 1005;
+constexpr RETCODE AFX_SQL_ERROR_NO_CURRENT_RECORD = 1006;
+constexpr RETCODE AFX_SQL_ERROR_RECORDSET_READONLY = 1007;
+constexpr RETCODE AFX_SQL_ERROR_NO_ROWS_AFFECTED = 1008;
+constexpr RETCODE AFX_SQL_ERROR_DATA_TRUNCATED = 1009;
+constexpr RETCODE AFX_SQL_ERROR_ROW_FETCH = 1010;
+constexpr RETCODE AFX_SQL_ERROR_ODBC_LOAD_FAILED = 1011;
+
+namespace platform::db {
+class Statement;
+struct DbValue;
+}  // namespace platform::db
+
+class CDatabase {
+public:
+    enum DbOpenOptions : DWORD {
+        openExclusive = 0x0001,  // not supported by ODBC; ignored
+        openReadOnly = 0x0002,
+        useCursorLib = 0x0004,  // ignored: rows are cached by the layer
+        noOdbcDialog = 0x0008,
+        forceOdbcDialog = 0x0010,
+    };
+
+    CDatabase();
+    virtual ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Opens the connection. Driver dialogs are never shown: a request to
+    // force one behaves as a cancelled dialog (FALSE). Options with both
+    // dialog bits raise CInvalidArgException; driver errors CDBException.
+    virtual BOOL OpenEx(const char16_t* connect, DWORD options = 0);
+    virtual BOOL Open(const char16_t* dsn, BOOL exclusive = FALSE, BOOL readOnly = FALSE,
+                      const char16_t* connect = u"ODBC;", BOOL useCursorLib = TRUE);
+    virtual void Close();
+
+    BOOL IsOpen() const { return m_hdbc != SQL_NULL_HDBC; }
+    // The readable connect string: empty while the sealed copy holds it.
+    const CStringW& GetConnect() const { return m_strConnect; }
+    bool HasProtectedConnect() const { return !m_blobConnect.empty(); }
+    CStringW GetDatabaseName() const;
+    BOOL CanUpdate() const { return m_bUpdatable; }
+    BOOL CanTransact() const { return m_bTransactions; }
+
+    void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
+    void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
+
+    // Runs a statement that returns no rows (the text goes through the
+    // dialect layer). Values that come from outside belong in `params`.
+    void ExecuteSQL(const char16_t* sql);
+    void ExecuteSQL(const char16_t* sql, const std::vector<platform::db::DbValue>& params);
+    // The number of rows a statement with parameters returns (0 or more);
+    // for existence questions.
+    int CountRows(const char16_t* sql, const std::vector<platform::db::DbValue>& params);
+
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+    // Begins a transaction that holds the write lock on `table` until it
+    // ends, so that read-modify-write of a row (ID counters) cannot
+    // interleave with another connection's.
+    BOOL BeginLockedTrans(const char16_t* table);
+    bool InTransaction() const { return m_transKind != TransNone; }
+
+    platform::db::DbEngine GetEngine() const { return m_engine; }
+    // The statement as the connected engine needs it.
+    CStringW TranslateSQL(const char16_t* sql) const;
+
+    // Raises CDBException with the driver's diagnostics for `retCode`
+    // (of the statement when given, else of the connection).
+    [[noreturn]] virtual void ThrowDBException(RETCODE retCode, SQLHSTMT hstmt = SQL_NULL_HSTMT);
+
+    SQLHDBC m_hdbc = SQL_NULL_HDBC;
+    CStringW m_strConnect;
+    std::vector<uint8_t> m_blobConnect;  // the sealed connect string
+    BOOL m_bUpdatable = FALSE;
+    BOOL m_bTransactions = FALSE;
+    DWORD m_dwLoginTimeout = 15;
+    DWORD m_dwQueryTimeout = 15;
+
+protected:
+    virtual BOOL Connect(DWORD options);
+    void AllocConnect(DWORD options);
+    void VerifyConnect();
+    void GetConnectInfo();
+    void Free();
+    // Seals m_strConnect (with its terminating zero) into the blob and wipes
+    // the readable copy; when sealing fails the string stays readable.
+    void ProtectConnect();
+    // Brings the sealed string back into m_strConnect (only when that is
+    // empty); the decrypted buffer and the blob are wiped.
+    void UnprotectConnect();
+
+private:
+    enum TransKind { TransNone, TransOdbc, TransSqliteLocked };
+    void EndTrans(bool commit);
+
+    platform::db::DbEngine m_engine = platform::db::DbEngine::Other;
+    bool m_embedded = false;  // the embedded default data source
+    TransKind m_transKind = TransNone;
+};
+
+namespace platform::db {
+
+// The process-wide ODBC environment handle.
+SQLHENV Environment();
+
+// Raises CDBException for a failed call on any handle, with the driver's
+// diagnostics as the message and the state lines.
+[[noreturn]] void ThrowOdbcError(RETCODE retCode, SQLSMALLINT handleType, SQLHANDLE handle);
+// Raises the layer's own error (AFX_SQL_ERROR_...).
+[[noreturn]] void ThrowLayerError(RETCODE code);
+
+}  // namespace platform::db

@@ -1,0 +1,39 @@
+// An ODBC statement on a connection, with parameters bound by value and
+// columns read with SQLGetData in chunks (long values of any size).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/value.h"
+
+namespace platform::db {
+
+class Statement {
+public:
+    explicit Statement(CDatabase& db);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Runs `sql` as it stands (already translated) with the parameters.
+    // Errors go through the database's exception hook.
+    void Execute(const std::u16string& sql, const std::vector<DbValue>& params = {});
+    // The next row; false at the end.
+    bool Fetch();
+    // Column `col` (1-based, in increasing order per row) as `type`.
+    DbValue Get(int col, DbValue::Type type);
+    // Rows changed by the last INSERT/UPDATE/DELETE.
+    int64_t RowCount();
+    // Ends the current result; the statement can run again.
+    void CloseCursor();
+    SQLHSTMT Handle() const { return m_h; }
+
+private:
+    void Check(SQLRETURN rc);
+    CDatabase& m_db;
+    SQLHSTMT m_h = SQL_NULL_HSTMT;
+};
+
+}  // namespace platform::db
