@@ -13,23 +13,18 @@
 #include <QString>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <map>
 
+#include "platform/core/clock.h"
 #include "platform/os/settings.h"
 
 namespace platform::os {
 
-// ------------------------------------------------------------------ clock --
-
-static std::atomic<int64_t (*)()> gNowSource{nullptr};
-
-int64_t UnixNow() {
-    if (auto f = gNowSource.load()) return f();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+// The wall clock of the clock service, in whole seconds.
+static int64_t UnixNow() {
+    int64_t us = Clock().NowUnixMicroseconds();
+    return us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
 }
-
-void SetUnixNowSource(int64_t (*source)()) { gNowSource.store(source); }
 
 // --------------------------------------------------------------- computer --
 

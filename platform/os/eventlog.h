@@ -87,8 +87,4 @@ std::u16string SystemErrorText(DWORD code);
 // 15 characters.
 std::u16string ComputerName();
 
-// The current wall-clock time in seconds since 1970 UTC (replaceable for tests).
-int64_t UnixNow();
-void SetUnixNowSource(int64_t (*source)());
-
 }  // namespace platform::os

@@ -769,6 +769,11 @@ bool ScopeWritable(int scope) {
 
 }  // namespace
 
+size_t OpenKeyHandles() {
+    std::lock_guard lock(gKeyMutex);
+    return gKeys.size();
+}
+
 LONG RegKeyCounts(HKEY key, DWORD* subKeys, DWORD* values) {
     OpenKey k;
     if (!Resolve(key, k)) return ERROR_INVALID_HANDLE;

@@ -71,6 +71,8 @@ namespace platform::os {
 
 // Number of subkeys and values of an open key.
 LONG RegKeyCounts(HKEY key, DWORD* subKeys, DWORD* values);
+// Key handles currently open (leak checks).
+size_t OpenKeyHandles();
 
 // The store behind the calls above.
 class SettingsStore {

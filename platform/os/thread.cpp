@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/clock.h"
+
 namespace platform::os {
 
 Event::Event(bool manualReset, bool initiallySet) : manual_(manualReset), set_(initiallySet) {}
@@ -61,7 +63,8 @@ unsigned HardwareThreads() {
 void SetHardwareThreadsCap(unsigned cap) { gThreadCap.store(cap); }
 
 namespace {
-const auto gStart = std::chrono::steady_clock::now();
+// The tick of the clock service when this library was loaded.
+const uint64_t gStart = Clock().TickMilliseconds();
 std::mutex gTickMutex;
 std::function<int32_t()> gTickSource;
 }  // namespace
@@ -71,8 +74,7 @@ int32_t ClockTicks() {
         std::lock_guard lock(gTickMutex);
         if (gTickSource) return gTickSource();
     }
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gStart).count();
-    return static_cast<int32_t>(static_cast<uint64_t>(ms) & 0x7FFFFFFFu);
+    return static_cast<int32_t>((Clock().TickMilliseconds() - gStart) & 0x7FFFFFFFu);
 }
 
 void SetTickSource(std::function<int32_t()> source) {

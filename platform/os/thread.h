@@ -46,7 +46,8 @@ void SetHardwareThreadsCap(unsigned cap);
 // clock() gave them on the original: a signed 32-bit value that runs from 0
 // to 2^31 - 1 and then starts again at 0. Monotonic, not CPU time.
 int32_t ClockTicks();
-// Replaces the tick source (tests); null restores the monotonic clock.
+// Ticks come from the clock service (counted from when this library was
+// loaded); SetTickSource replaces them by raw values (tests), null restores.
 void SetTickSource(std::function<int32_t()> source);
 
 }  // namespace platform::os
