@@ -1,0 +1,281 @@
+// Building solids from polygons, orienting their faces and merging faces.
+
+#include "object/solid.h"
+
+#include <vector>
+
+namespace {
+
+const int kRefused = 0x7fffffff;
+
+// Removes, from the back, each position whose vertex equals the next one, and
+// each spike (a vertex whose neighbours are the same vertex) with the vertex
+// before it.
+void RemoveRepeatsAndSpikes(SArray<int>& idx)
+{
+    int k = int(idx.GetSize()) - 1;
+    while (k >= 0 && idx.GetSize() > 0) {
+        const int n = int(idx.GetSize());
+        const int next = (k + 1) % n, prev = (k - 1 + n) % n;
+        if (idx[k] == idx[next]) {
+            idx.RemoveAt(k);
+            k -= 1;
+        } else if (idx[prev] == idx[next]) {
+            idx.RemoveAt(k);
+            if (k > 0) {
+                idx.RemoveAt(k - 1);
+                k -= 2;
+            } else {
+                // At the first position the one that moved into it goes too.
+                if (idx.GetSize() > 0)
+                    idx.RemoveAt(0);
+                k = -1;
+            }
+        } else {
+            k -= 1;
+        }
+    }
+}
+
+// Position of v in face, or -1.
+int PositionOf(const SFace& face, int v)
+{
+    for (int i = 0; i < int(face.GetSize()); ++i)
+        if (face[i] == v)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+int SObject::AddFace(const GPoints3d& polygon, const SFaceData& data)
+{
+    if (polygon.GetSize() < 3)
+        return kRefused;
+    SFace face(this);
+    for (int i = 0; i < int(polygon.GetSize()); ++i)
+        face.Add(InitPoint(polygon[i]));
+    RemoveRepeatsAndSpikes(face);
+    if (face.GetSize() < 3)
+        return kRefused;
+    face.CopyData(&data);
+    return int(m_faces.Add(face));
+}
+
+SObject& SObject::operator+=(const SObject& other)
+{
+    if (&other == this) {
+        const SObject copy(other);
+        return *this += copy;
+    }
+    const int base = int(m_points.GetSize());
+    for (int i = 0; i < int(other.m_points.GetSize()); ++i) {
+        const bool first = m_points.GetSize() == 0;
+        m_points.Add(other.m_points[i]);
+        Grow(other.m_points[i], first);
+    }
+    for (int f = 0; f < int(other.m_faces.GetSize()); ++f) {
+        const SFace& src = other.m_faces[f];
+        SFace face(this);
+        face.m_normal = src.m_normal;
+        face.CopyData(&src);
+        for (int k = 0; k < int(src.GetSize()); ++k)
+            face.Add(src[k] + base);
+        m_faces.Add(face);
+    }
+    return *this;
+}
+
+SObject& SObject::operator+=(const SFace& src)
+{
+    if (!src.GetParent())
+        return *this;
+    SFace face(this);
+    face.m_normal = src.m_normal;
+    face.CopyData(&src);
+    for (int k = 0; k < int(src.GetSize()); ++k)
+        face.Add(InitPoint(src.GetPoint(k)));
+    m_faces.Add(face);
+    return *this;
+}
+
+void SObject::Setup()
+{
+    m_setup = 1;
+    Compile();
+    m_faces.SetParent(this);
+    m_faces.Setup();
+    if (m_faces.GetSize() > 0) {
+        std::vector<int> reached(size_t(m_faces.GetSize()), 0);
+        reached[0] = 1;
+        Turn(0, reached.data());
+    }
+    if (GetVolume() < 0)
+        Turn();
+}
+
+void SObject::Turn(int start, int* reached)
+{
+    // Depth-first walk over shared edges from face start: a neighbour that
+    // runs a shared edge the same way is turned over, then walked at once.
+    // The walk keeps its own stack so that large solids cannot exhaust the
+    // thread's stack.
+    struct Frame {
+        int face, edge, other;
+    };
+    std::vector<Frame> stack{{start, 0, 0}};
+    const int count = int(m_faces.GetSize());
+    while (!stack.empty()) {
+        Frame& fr = stack.back();
+        const SFace& f = m_faces[fr.face];
+        const int n = int(f.GetSize());
+        if (fr.edge >= n) {
+            stack.pop_back();
+            continue;
+        }
+        if (fr.other >= count) {
+            ++fr.edge;
+            fr.other = 0;
+            continue;
+        }
+        const int a = f[fr.edge], b = f[(fr.edge + 1) % n];
+        const int g = fr.other++;
+        SFace& h = m_faces[g];
+        if (reached[g] || h.GetSize() == 0)
+            continue;
+        const int p = PositionOf(h, a);
+        if (p < 0)
+            continue;
+        const int m = int(h.GetSize());
+        if (h[(p + 1) % m] == b) {
+            h.Turn();
+        } else if (h[(p - 1 + m) % m] != b) {
+            continue;
+        }
+        reached[g] = 1;
+        stack.push_back({g, 0, 0});
+    }
+}
+
+void SObject::Turn()
+{
+    for (int i = 0; i < int(m_faces.GetSize()); ++i)
+        m_faces[i].Turn();
+}
+
+void SObject::Correct()
+{
+    m_faces.SetParent(this);
+    m_faces.Setup();
+}
+
+void SObject::AdvancedSetup()
+{
+    if (m_faces.GetSize() < 2)
+        return;
+    for (int i = int(m_faces.GetSize()) - 2; i >= 0; --i) {
+        for (int j = int(m_faces.GetSize()) - 1; j >= i + 1; --j) {
+            SFace& a = m_faces[i];
+            const SFace& b = m_faces[j];
+            // A face of fewer than 3 vertices has no edge to give.
+            if (a != b || a.GetSize() == 0 || b.GetSize() < 3)
+                continue;
+            const int m = int(b.GetSize());
+            int k = 0, p = -1;
+            for (; k < int(a.GetSize()); ++k) {
+                p = PositionOf(b, a[k]);
+                if (p >= 0 && a[(k + 1) % a.GetSize()] == b[(p - 1 + m) % m])
+                    break;
+                p = -1;
+            }
+            if (p < 0)
+                continue;
+            for (int t = 1; t <= m - 2; ++t)
+                a.InsertAt(k + t, b[(p + t) % m]);
+            // Remove spikes: a vertex whose neighbours two apart are the same.
+            for (int t = 0; t < int(a.GetSize());) {
+                const int n = int(a.GetSize());
+                if (n <= 2) {
+                    a.RemoveAll();
+                    break;
+                }
+                if (a[t] != a[(t + 2) % n]) {
+                    ++t;
+                    continue;
+                }
+                if (t + 1 < n) {
+                    a.RemoveAt(t, 2);
+                } else {
+                    a.RemoveAt(t);
+                    a.RemoveAt(0);
+                }
+                t = 0;
+            }
+            m_faces.RemoveAt(j);
+        }
+    }
+}
+
+void SObject::Merge(const SObject* a, const SObject* b)
+{
+    CopyShape(a);
+    const int own = int(a->m_points.GetSize());
+    std::vector<int> map(size_t(b->m_points.GetSize()));
+    for (int i = 0; i < int(b->m_points.GetSize()); ++i) {
+        const GPoint3d& p = b->m_points[i];
+        int index = -1;
+        for (int j = 0; j < own && index < 0; ++j)
+            if (GPoint3d::ComparePrecision(m_points[j], p))
+                index = j;
+        map[size_t(i)] = index >= 0 ? index : int(m_points.Add(p));
+    }
+    for (int f = 0; f < int(b->m_faces.GetSize()); ++f) {
+        const SFace& src = b->m_faces[f];
+        SFace face(this);
+        face.m_normal = src.m_normal;
+        face.CopyData(&src);
+        for (int k = 0; k < int(src.GetSize()); ++k) {
+            const int v = src[k];
+            face.Add(v >= 0 && v < int(map.size()) ? map[size_t(v)] : v);
+        }
+        m_faces.Add(face);
+    }
+    AdvancedSetup();
+    Compile();
+}
+
+bool SObject::Validate() const
+{
+    for (int f = 0; f < int(m_faces.GetSize()); ++f)
+        if (m_faces[f].GetSpace() < 0)
+            return false;
+    // Every directed edge needs one opposite edge, each used once.
+    std::vector<std::vector<char>> matched(size_t(m_faces.GetSize()));
+    for (int f = 0; f < int(m_faces.GetSize()); ++f)
+        matched[size_t(f)].assign(size_t(m_faces[f].GetSize()), 0);
+    for (int f = 0; f < int(m_faces.GetSize()); ++f) {
+        const SFace& face = m_faces[f];
+        const int n = int(face.GetSize());
+        for (int k = 0; k < n; ++k) {
+            if (matched[size_t(f)][size_t(k)])
+                continue;
+            matched[size_t(f)][size_t(k)] = 1;
+            const int from = face[(k - 1 + n) % n], to = face[k];
+            bool found = false;
+            for (int g = 0; g < int(m_faces.GetSize()) && !found; ++g) {
+                const SFace& other = m_faces[g];
+                const int m = int(other.GetSize());
+                for (int q = 0; q < m; ++q) {
+                    if (!matched[size_t(g)][size_t(q)] && other[(q - 1 + m) % m] == to && other[q] == from) {
+                        matched[size_t(g)][size_t(q)] = 1;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found)
+                return false;
+        }
+    }
+    return true;
+}
