@@ -156,6 +156,13 @@ public:
                     continue;
                 }
             }
+            if (tk.kind == Tok::Bracket && m_ddl && IsTypePosition(i)) {
+                if (const TypeMap* t = FindType(BracketInner(tk.text))) {
+                    MapType(*t, i);
+                    prevWord.clear();
+                    continue;
+                }
+            }
             if (tk.kind == Tok::Bracket) {
                 m_out += m_engine == DbEngine::PostgreSQL ? PgQuote(BracketInner(tk.text)) : tk.text;
                 prevWord.clear();
@@ -208,6 +215,23 @@ private:
     size_t NextSig(size_t i) const {
         while (i < m_t.size() && (m_t[i].kind == Tok::Space || m_t[i].kind == Tok::Comment)) ++i;
         return i;
+    }
+    size_t PrevSig(size_t i) const {
+        while (i > 0) {
+            --i;
+            if (m_t[i].kind != Tok::Space && m_t[i].kind != Tok::Comment) return i;
+        }
+        return m_t.size();
+    }
+    // A bracketed word right after a column name: [Name] [nvarchar](50).
+    bool IsTypePosition(size_t i) const {
+        size_t p = PrevSig(i);
+        if (p >= m_t.size()) return false;
+        if (m_t[p].kind == Tok::Bracket) return true;
+        if (m_t[p].kind != Tok::Word) return false;
+        for (const char* kw : {"TABLE", "ADD", "COLUMN", "KEY", "CONSTRAINT", "ON", "REFERENCES", "ALTER", "CREATE"})
+            if (EqualsNoCase(m_t[p].text, kw)) return false;
+        return true;
     }
     bool IsWord(size_t i, const char* w) const {
         return i < m_t.size() && m_t[i].kind == Tok::Word && EqualsNoCase(m_t[i].text, w);

@@ -1,0 +1,119 @@
+// Connections: options, the sealed connect string, the embedded default
+// data source, statements and transactions, on SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/db/protect.h"
+#include "platform/db/recordset.h"
+#include "platform/db/value.h"
+#include "platform/tests/db_testenv.h"
+
+using dbtest::DbTest;
+using platform::db::DbValue;
+
+namespace {
+
+TEST(DbProtect, SealsAndOpensOnlyUnalteredBlobs) {
+    const char16_t secret[] = u"UID=kiv;PWD=秘密";
+    std::vector<uint8_t> blob;
+    ASSERT_TRUE(platform::db::ProtectBytes(secret, sizeof secret, blob));
+    EXPECT_EQ(blob.size(), sizeof secret + 12 + 16);
+    EXPECT_EQ(std::search(blob.begin(), blob.end(), reinterpret_cast<const uint8_t*>(secret),
+                          reinterpret_cast<const uint8_t*>(secret) + 8),
+              blob.end());
+    platform::db::SecureBytes plain;
+    ASSERT_TRUE(platform::db::UnprotectBytes(blob, plain));
+    ASSERT_EQ(plain.size(), sizeof secret);
+    EXPECT_EQ(std::memcmp(plain.data(), secret, sizeof secret), 0);
+    // Two seals of one text differ (fresh nonce); a changed byte is refused.
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(platform::db::ProtectBytes(secret, sizeof secret, again));
+    EXPECT_NE(again, blob);
+    blob[20] ^= 1;
+    EXPECT_FALSE(platform::db::UnprotectBytes(blob, plain));
+    EXPECT_TRUE(plain.empty());
+}
+
+class DbConnection : public DbTest {};
+
+TEST_P(DbConnection, ConnectStringIsSealedAfterOpen) {
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_TRUE(db.GetConnect().IsEmpty());
+    EXPECT_TRUE(db.HasProtectedConnect());
+    EXPECT_EQ(db.GetEngine(), Pg() ? platform::db::DbEngine::PostgreSQL : platform::db::DbEngine::SQLite);
+    EXPECT_TRUE(db.CanUpdate());
+    EXPECT_TRUE(db.CanTransact());
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(db.HasProtectedConnect());
+}
+
+TEST_P(DbConnection, DialogOptions) {
+    CDatabase other;
+    // Both dialog bits: refused before anything connects.
+    EXPECT_THROW(other.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog | CDatabase::forceOdbcDialog),
+                 CInvalidArgException);
+    EXPECT_FALSE(other.IsOpen());
+    // A forced dialog ends as a cancelled one: false, connection freed, string still sealed.
+    EXPECT_FALSE(other.OpenEx(scratch->connect.c_str(), CDatabase::forceOdbcDialog));
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_TRUE(other.GetConnect().IsEmpty());
+    // Read-only connections cannot update.
+    ASSERT_TRUE(other.OpenEx(scratch->connect.c_str(), CDatabase::openReadOnly | CDatabase::noOdbcDialog));
+    EXPECT_FALSE(other.CanUpdate());
+}
+
+TEST_P(DbConnection, DriverErrorsRaiseWithTheDriversMessage) {
+    CDatabase other;
+    std::u16string bad = u"Driver=/nonexistent/driver.so;PWD=topsecret;";
+    try {
+        other.OpenEx(bad.c_str(), CDatabase::noOdbcDialog);
+        FAIL() << "no exception";
+    } catch (CDBException& e) {
+        EXPECT_NE(e.m_nRetCode, 0);
+        EXPECT_FALSE(e.m_strError.IsEmpty());
+        EXPECT_EQ(e.m_strError.Find(u"topsecret"), -1);
+    }
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_TRUE(other.GetConnect().IsEmpty());  // not left readable by the failure
+
+    EXPECT_THROW(db.ExecuteSQL(u"SELECT * FROM [NoSuchTable]"), CDBException);
+}
+
+TEST_P(DbConnection, StatementsWithBoundValuesAndTransactions) {
+    db.ExecuteSQL(u"CREATE TABLE [Note] ([ID] int NOT NULL PRIMARY KEY, [Text] nvarchar(50) NULL)");
+    const std::u16string tricky = u"O'Neil'); DROP TABLE [Note]; --";
+    db.ExecuteSQL(u"INSERT INTO [Note] ([ID], [Text]) VALUES (?, ?)", {DbValue::FromInt(1), DbValue::FromText(tricky)});
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note] WHERE [Text] = ?", {DbValue::FromText(tricky)}), 1);
+
+    ASSERT_TRUE(db.BeginTrans());
+    db.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (2)");
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note]", {}), 1);
+
+    ASSERT_TRUE(db.BeginLockedTrans(u"[Note]"));
+    db.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (3)");
+    ASSERT_TRUE(db.CommitTrans());
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note]", {}), 2);
+    EXPECT_FALSE(db.InTransaction());
+}
+
+KIV_DB_ENGINES(DbConnection);
+
+TEST(DbDataSource, SystemDataSourceIsMadeOnFirstUse) {
+    dbtest::TempDir dir;
+    CDatabase db;
+    ASSERT_TRUE(db.OpenEx(u"ODBC;DSN=Kiv Document", CDatabase::noOdbcDialog));
+    EXPECT_EQ(db.GetEngine(), platform::db::DbEngine::SQLite);
+    struct stat st{};
+    EXPECT_EQ(stat((dir.path + "/data/morv/kivdocument.db").c_str(), &st), 0);
+    EXPECT_EQ(db.CountRows(platform::db::TableExistsSql(db.GetEngine()).c_str(), {DbValue::FromText(u"IDManager")}), 1);
+    db.Close();
+    // The second open finds the tables there.
+    ASSERT_TRUE(db.OpenEx(u"ODBC;DSN=Kiv Document", CDatabase::noOdbcDialog));
+}
+
+}  // namespace
