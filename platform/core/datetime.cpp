@@ -147,9 +147,13 @@ struct Reader {
 
 bool ReadDate(Reader& r, int& y, int& m, int& d) {
     const char16_t* save = r.p;
-    if (r.Number(4, y)) {
+    int yy, mm, dd;
+    if (r.Number(4, yy)) {
         const char16_t sep = *r.p;
-        if ((sep == '/' || sep == '-') && r.Char(sep) && r.Number(2, m) && r.Char(sep) && r.Number(2, d)) return true;
+        if ((sep == '/' || sep == '-') && r.Char(sep) && r.Number(2, mm) && r.Char(sep) && r.Number(2, dd)) {
+            y = yy, m = mm, d = dd;
+            return true;
+        }
     }
     r.p = save;
     return false;
@@ -157,13 +161,14 @@ bool ReadDate(Reader& r, int& y, int& m, int& d) {
 
 bool ReadTime(Reader& r, int& h, int& mi, int& s) {
     const char16_t* save = r.p;
-    s = 0;
-    if (r.Number(2, h) && r.Char(':') && r.Number(2, mi)) {
+    int hh, mm, ss = 0;
+    if (r.Number(2, hh) && r.Char(':') && r.Number(2, mm)) {
         const char16_t* beforeSeconds = r.p;
-        if (!(r.Char(':') && r.Number(2, s))) {
+        if (!(r.Char(':') && r.Number(2, ss))) {
             r.p = beforeSeconds;
-            s = 0;
+            ss = 0;
         }
+        h = hh, mi = mm, s = ss;
         return true;
     }
     r.p = save;
