@@ -7,9 +7,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/numbers.h"
-#if __has_include("platform/core/datetime.h")
 #include "platform/core/datetime.h"
-#endif
 #include "platform/core/object.h"
 #include "platform/core/archive.h"
 #include "platform/core/collections.h"

@@ -493,3 +493,33 @@ CArchive& operator<<(CArchive& ar, const SIZE& v) { return ar << v.cx << v.cy; }
 CArchive& operator>>(CArchive& ar, SIZE& v) { return ar >> v.cx >> v.cy; }
 CArchive& operator<<(CArchive& ar, const RECT& v) { return ar << v.left << v.top << v.right << v.bottom; }
 CArchive& operator>>(CArchive& ar, RECT& v) { return ar >> v.left >> v.top >> v.right >> v.bottom; }
+
+CArchive& operator<<(CArchive& ar, const COleDateTime& v) {
+    return ar << static_cast<LONG>(v.GetStatus()) << static_cast<DATE>(v);
+}
+CArchive& operator>>(CArchive& ar, COleDateTime& v) {
+    LONG status;
+    DATE dt;
+    ar >> status >> dt;
+    v = COleDateTime(dt);
+    v.SetStatus(static_cast<COleDateTime::DateTimeStatus>(status));
+    return ar;
+}
+CArchive& operator<<(CArchive& ar, const COleDateTimeSpan& v) {
+    return ar << static_cast<LONG>(v.GetStatus()) << static_cast<double>(v);
+}
+CArchive& operator>>(CArchive& ar, COleDateTimeSpan& v) {
+    LONG status;
+    double span;
+    ar >> status >> span;
+    v = COleDateTimeSpan(span);
+    v.SetStatus(static_cast<COleDateTimeSpan::DateTimeSpanStatus>(status));
+    return ar;
+}
+CArchive& operator<<(CArchive& ar, const CTime& v) { return ar << static_cast<LONGLONG>(v.GetTime()); }
+CArchive& operator>>(CArchive& ar, CTime& v) {
+    LONGLONG t;
+    ar >> t;
+    v = CTime(t);
+    return ar;
+}

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/cstring.h"
+#include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
@@ -226,3 +227,12 @@ CArchive& operator<<(CArchive& ar, const SIZE& v);
 CArchive& operator>>(CArchive& ar, SIZE& v);
 CArchive& operator<<(CArchive& ar, const RECT& v);
 CArchive& operator>>(CArchive& ar, RECT& v);
+
+// Dates: COleDateTime as LONG status + DATE, its span as LONG status +
+// double days, CTime as 8-byte signed seconds.
+CArchive& operator<<(CArchive& ar, const COleDateTime& v);
+CArchive& operator>>(CArchive& ar, COleDateTime& v);
+CArchive& operator<<(CArchive& ar, const COleDateTimeSpan& v);
+CArchive& operator>>(CArchive& ar, COleDateTimeSpan& v);
+CArchive& operator<<(CArchive& ar, const CTime& v);
+CArchive& operator>>(CArchive& ar, CTime& v);

@@ -182,9 +182,9 @@ CStringW CFile::GetFileTitle() const {
 
 namespace {
 bool StatusOf(const struct stat& st, CFileStatus& r) {
-    r.m_ctime = static_cast<int64_t>(st.st_ctime);
-    r.m_mtime = static_cast<int64_t>(st.st_mtime);
-    r.m_atime = static_cast<int64_t>(st.st_atime);
+    r.m_ctime = CTime(static_cast<int64_t>(st.st_ctime));
+    r.m_mtime = CTime(static_cast<int64_t>(st.st_mtime));
+    r.m_atime = CTime(static_cast<int64_t>(st.st_atime));
     r.m_size = S_ISREG(st.st_mode) ? static_cast<ULONGLONG>(st.st_size) : 0;
     BYTE a = 0;
     if (S_ISDIR(st.st_mode))

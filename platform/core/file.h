@@ -9,14 +9,15 @@
 #include <cstdint>
 
 #include "platform/core/cstring.h"
+#include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
 struct CFileStatus {
-    int64_t m_ctime = 0;  // seconds since 1970 (UTC); Linux keeps no creation time: the change time
-    int64_t m_mtime = 0;
-    int64_t m_atime = 0;
+    CTime m_ctime;  // Linux keeps no creation time: the status change time
+    CTime m_mtime;
+    CTime m_atime;
     ULONGLONG m_size = 0;
     BYTE m_attribute = 0;  // CFile::Attribute bits, masked with 0x27
     CStringW m_szFullName;

@@ -493,3 +493,28 @@ TEST(RuntimeClasses, DerivationCreationAndRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArchiveDates, StatusAndValueLayouts) {
+    COleDateTime d(2020, 1, 2, 3, 4, 5);
+    COleDateTime bad;
+    bad.SetStatus(COleDateTime::invalid);
+    CTime t(static_cast<int64_t>(-2));
+    Bytes b = Store([&](CArchive& ar) { ar << d << bad << t; });
+    DATE dv = static_cast<DATE>(d);
+    Bytes dateBytes(8);
+    std::memcpy(dateBytes.data(), &dv, 8);
+    EXPECT_EQ(b, Concat({{0, 0, 0, 0}, dateBytes, {1, 0, 0, 0}, Bytes(8, 0),
+                         {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
+    Loader l(b);
+    COleDateTime d2, bad2;
+    CTime t2;
+    l.ar >> d2 >> bad2 >> t2;
+    EXPECT_EQ(static_cast<DATE>(d2), dv);
+    EXPECT_EQ(d2.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(bad2.GetStatus(), COleDateTime::invalid);
+    EXPECT_EQ(t2.GetTime(), -2);
+}
+
+}  // namespace
