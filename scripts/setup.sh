@@ -12,7 +12,7 @@ PKGS=(
   zlib1g-dev libmspack-dev cabextract gcab
   libicu-dev libssl-dev libpugixml-dev libcgal-dev
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
-  locales
+  locales fontconfig
 )
 
 missing=()

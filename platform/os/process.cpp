@@ -124,7 +124,7 @@ bool RunProcess(const ProcessOptions& o, DWORD* exitCode, DWORD* error) {
     int status = 0;
     bool ended = false;
     int out = fds[0];
-    char buf[8192];
+    alignas(8) char buf[8192];
     while (!ended || out >= 0) {
         if (out >= 0) {
             struct pollfd p {out, POLLIN, 0};
