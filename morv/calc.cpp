@@ -1,14 +1,14 @@
 #include "morv/calc.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "morv/kana.h"
+#include "platform/core/numbers.h"
 
 namespace {
 
@@ -16,20 +16,6 @@ using Token = kivPartitionedExpression;
 
 constexpr double kPi = 3.141592653589793;
 static_assert(kPi == std::numbers::pi);
-
-// The value of a number text made of digits and '.': the longest leading
-// decimal number ("1.2.3" reads as 1.2, "." as 0), independent of the locale.
-double NumberValue(const std::string& text) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (ec == std::errc::result_out_of_range) {
-        // Too large a number overflows to infinity, too small a fraction to 0.
-        size_t point = text.find('.');
-        bool whole = text.find_first_of("123456789") < point;
-        return whole ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    return ec == std::errc() ? v : 0.0;
-}
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -98,7 +84,7 @@ bool SCalculater::Answer(double& result) {
 // Splits the expression into numbers, each with the operator after it and
 // that operator's priority.
 bool SCalculater::Tokenize() {
-    m_tokens.clear();
+    m_tokens.RemoveAll();
     const std::u16string_view s(m_strExpression.GetString(), static_cast<size_t>(m_nLength));
     // The pending number: its text, or the constant pi.
     std::string number;
@@ -109,7 +95,7 @@ bool SCalculater::Tokenize() {
 
     auto pending = [&] { return pi || !number.empty(); };
     auto push = [&](BYTE op, int priority) {
-        m_tokens.push_back({op, pi ? kPi : number.empty() ? 0.0 : NumberValue(number), priority});
+        m_tokens.Add({op, pi ? kPi : ParseDouble(number.c_str()), priority});
         number.clear();
         pi = false;
     };
@@ -190,7 +176,8 @@ bool SCalculater::Evaluate(double& result) const {
         return true;
     };
 
-    for (const Token& t : m_tokens) {
+    for (INT_PTR i = 0; i < m_tokens.GetSize(); ++i) {
+        const Token& t = m_tokens[i];
         if (IsFunction(t.op)) {
             ops.push_back(&t);
             continue;

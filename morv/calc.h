@@ -7,8 +7,7 @@
 // (2(3), 2pi) is not supported.
 #pragma once
 
-#include <vector>
-
+#include "morv/containers.h"
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
@@ -58,5 +57,5 @@ private:
     CString m_strExpression;
     int m_nLength = 0;
     // Refilled by every Answer; a copy of the calculator gets its own.
-    std::vector<kivPartitionedExpression> m_tokens;
+    SArray<kivPartitionedExpression> m_tokens;
 };

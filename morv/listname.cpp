@@ -1,11 +1,11 @@
 #include "morv/listname.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <string_view>
 
 #include "morv/kana.h"
+#include "platform/core/numbers.h"
 
 namespace {
 
@@ -13,31 +13,24 @@ namespace {
 using Codes = std::u16string_view;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsWideDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
 
 int Sign(int64_t d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
-// The value of the digit run at `p`, read the way the C runtime's integer
-// conversion reads the rest of the name with every ',' removed: digits up to
-// the first other character, saturating at INT_MAX. The wide conversion also
-// takes the full-width digits.
-int32_t RunValue(Codes s, size_t p, bool wide) {
-    int64_t v = 0;
+// The value of the digit run at `p`, read as the C runtime's integer
+// conversion reads the rest of the name with every ',' removed (so 1,000 is
+// 1000). It saturates at INT_MAX, and the wide form also takes full-width
+// digits after the first digit (narrow character codes never fall there).
+int32_t RunValue(Codes s, size_t p) {
+    // The conversion stops at the first character that is no digit, so the
+    // copy can stop there as well.
+    std::u16string rest;
     for (; p < s.size(); ++p) {
-        char16_t c = s[p];
+        const char16_t c = s[p];
         if (c == u',') continue;
-        int digit;
-        if (IsDigit(c)) {
-            digit = c - u'0';
-        } else if (wide && IsWideDigit(c)) {
-            digit = c - u'\uFF10';
-        } else {
-            break;
-        }
-        v = v * 10 + digit;
-        if (v > INT_MAX) return INT_MAX;
+        if (!IsDigit(c) && !(c >= u'\uFF10' && c <= u'\uFF19')) break;
+        rest += c;
     }
-    return static_cast<int32_t>(v);
+    return ParseInt32(rest.c_str());
 }
 
 size_t SpanFrom(Codes s, size_t p, bool digits) {
@@ -46,7 +39,7 @@ size_t SpanFrom(Codes s, size_t p, bool digits) {
     return e - p;
 }
 
-int CompareCodes(Codes a, Codes b, bool wide) {
+int CompareCodes(Codes a, Codes b) {
     size_t p = 0, q = 0;
     for (;;) {
         // Text parts: the first difference decides; when one is a prefix of
@@ -61,7 +54,7 @@ int CompareCodes(Codes a, Codes b, bool wide) {
 
         // Number parts by value; at equal values the shorter run sorts first.
         size_t m1 = SpanFrom(a, p, true), m2 = SpanFrom(b, q, true);
-        int32_t x = RunValue(a, p, wide), y = RunValue(b, q, wide);
+        int32_t x = RunValue(a, p), y = RunValue(b, q);
         if (x != y) return x > y ? 1 : -1;
         if (m1 != m2) return m1 < m2 ? -1 : 1;
         p += m1;
@@ -109,10 +102,10 @@ std::u16string NextName(Codes name) {
 
 }  // namespace
 
-int CompareListName(const CStringW& a, const CStringW& b) { return CompareCodes(a.View(), b.View(), true); }
+int CompareListName(const CStringW& a, const CStringW& b) { return CompareCodes(a.View(), b.View()); }
 
 int CompareListName(const CStringA& a, const CStringA& b) {
-    return CompareCodes(MbcsToCharCodes(a.View()), MbcsToCharCodes(b.View()), false);
+    return CompareCodes(MbcsToCharCodes(a.View()), MbcsToCharCodes(b.View()));
 }
 
 CStringW GetNextNameW(const char16_t* name) {
