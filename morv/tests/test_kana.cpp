@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "morv/kana.h"
 
 namespace {
@@ -99,6 +101,11 @@ TEST(Width, NarrowBytes) {
     n = "x\x83";
     EXPECT_EQ(MultiToSingle(n, 0x10F), 0);
     EXPECT_EQ(n, CStringA("x\x83"));
+    // Broken sequences pass through byte for byte around a converted あ 82 A0.
+    const char broken[] = "\x83\x20\xFF\x80\x82\xA0\x00\x9F";
+    n = CStringA(broken, sizeof(broken) - 1);
+    HiraganaToKatakana(n);
+    EXPECT_EQ(std::string(n.View()), std::string("\x83\x20\xFF\x80\x83\x41\x00\x9F", 8));
 }
 
 const char16_t kHiragana[] =
