@@ -264,7 +264,6 @@ void CMemFile::Close() { FreeBuffer(); m_bAutoDelete = true; }
 void CMemFile::GrowFile(size_t dwNewLen) {
     if (dwNewLen <= m_nBufferSize) return;
     if (m_nGrowBytes == 0) AfxThrowFileException(CFileException::diskFull, -1, nullptr);
-    if (!m_bAutoDelete) AfxThrowFileException(CFileException::diskFull, -1, nullptr);
     size_t newSize = m_nBufferSize;
     // Steps of nGrowBytes, and at least half the present size, so that large
     // files do not copy themselves over and over.
@@ -273,8 +272,16 @@ void CMemFile::GrowFile(size_t dwNewLen) {
         if (newSize > SIZE_MAX - step) AfxThrowMemoryException();
         newSize += step;
     }
-    BYTE* p = static_cast<BYTE*>(std::realloc(m_lpBuffer, newSize));
+    BYTE* p;
+    if (m_bAutoDelete) {
+        p = static_cast<BYTE*>(std::realloc(m_lpBuffer, newSize));
+    } else {
+        // The caller's block is never reallocated: the file moves to its own copy.
+        p = static_cast<BYTE*>(std::malloc(newSize));
+        if (p && m_nFileSize) std::memcpy(p, m_lpBuffer, m_nFileSize);
+    }
     if (!p) AfxThrowMemoryException();
+    m_bAutoDelete = true;
     m_lpBuffer = p;
     m_nBufferSize = newSize;
 }

@@ -94,8 +94,11 @@ class CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)
 public:
     explicit CMemFile(UINT nGrowBytes = 1024);
-    // Attaches the caller's block; nGrowBytes 0: the file cannot grow
-    // beyond the block (writing past it raises diskFull).
+    // Attaches the caller's block without copying. nGrowBytes 0: the block
+    // is the file's content and the file cannot grow beyond it (writing past
+    // it raises diskFull). Otherwise the file starts empty in the block and,
+    // when it outgrows it, moves to a block of its own (the caller's block is
+    // never reallocated or freed).
     CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
     ~CMemFile() override;
 
