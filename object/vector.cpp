@@ -1,5 +1,7 @@
 #include "object/vector.h"
 
+#include "platform/core/archive.h"
+
 #include <cmath>
 
 namespace {
@@ -169,3 +171,28 @@ bool GVector3d::GetXYFromZ(GVector3d& vx, GVector3d& vy, const GVector3d& vz) {
   return true;
 }
 
+
+// ---- storage ------------------------------------------------------------------
+
+void GVector2d::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << x << y << length;
+  else
+    ar >> x >> y >> length;
+}
+
+void GVector2d::SerializeOld(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << x << y << 0.0 << length;
+  } else {
+    double unusedZ;
+    ar >> x >> y >> unusedZ >> length;
+  }
+}
+
+void GVector3d::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << x << y << z << length;
+  else
+    ar >> x >> y >> z >> length;
+}
