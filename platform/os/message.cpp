@@ -116,8 +116,8 @@ bool Post(DWORD thread, const MSG& msg, std::shared_ptr<SendSlot> reply = nullpt
 }
 
 bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
+    if (m.message == WM_QUIT) return true;  // whatever the filters
     if (hwnd && m.hwnd != hwnd) return false;
-    if (m.message == WM_QUIT) return true;
     if (first == 0 && last == 0) return true;
     return m.message >= first && m.message <= last;
 }

@@ -162,7 +162,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 // Calls the window's handler directly on its own thread, else posts and waits for the reply.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Messages of the calling thread: its own queue, filtered by window (null =
-// any) and range (0, 0 = any). WM_QUIT always passes the range filter.
+// any) and range (0, 0 = any). WM_QUIT passes every filter.
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 // Blocks until a matching message arrives; FALSE for WM_QUIT.
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT first, UINT last);
