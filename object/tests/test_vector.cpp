@@ -1,5 +1,7 @@
 #include "object/vector.h"
 
+#include "object/tests/geom_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -224,6 +226,42 @@ TEST(GVector3dTest, AxesFromZ) {
   EXPECT_NEAR(vx * vy, 0.0, 1e-12);
   EXPECT_NEAR(vx * vz, 0.0, 1e-12);
   EXPECT_TRUE(GVector3d(vx, vy) == vz);
+}
+
+TEST(VectorStorageTest, GoldenBytesAndRoundTrips) {
+  using geomtest::Bytes;
+  using geomtest::Golden;
+  GVector2d v(3, 4);
+  const Bytes current = Golden().d(0.6).d(0.8).d(5.0);
+  const Bytes old = Golden().d(0.6).d(0.8).d(0.0).d(5.0);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { v.Serialize(ar); }), current);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { v.SerializeOld(ar); }), old);
+  // 0.6 as IEEE little-endian, written out by hand.
+  EXPECT_EQ(Bytes(current.begin(), current.begin() + 8), (Bytes{0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xE3, 0x3F}));
+
+  GVector2d a, b;
+  geomtest::Load(current, [&](CArchive& ar) { a.Serialize(ar); });
+  geomtest::Load(Golden().d(0.6).d(0.8).d(123.0).d(5.0), [&](CArchive& ar) { b.SerializeOld(ar); });
+  ExpectVector(a, 0.6, 0.8, 5);
+  ExpectVector(b, 0.6, 0.8, 5);  // the third double is read and dropped
+
+  // Loaded components are taken as they are, without normalising.
+  GVector2d raw;
+  geomtest::Load(Golden().d(3).d(4).d(0), [&](CArchive& ar) { raw.Serialize(ar); });
+  EXPECT_EQ(raw.x, 3.0);
+  EXPECT_EQ(raw.length, 0.0);
+
+  GVector3d w(0, 3, 4);
+  const Bytes space = Golden().d(0).d(0.6).d(0.8).d(5.0);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { w.Serialize(ar); }), space);
+  GVector3d back;
+  geomtest::Load(space, [&](CArchive& ar) { back.Serialize(ar); });
+  ExpectVector(back, 0, 0.6, 0.8, 5);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { back.Serialize(ar); }), space);
+
+  GVector3d shortRead;
+  EXPECT_THROW(geomtest::Load(Golden().d(1).d(2).d(3), [&](CArchive& ar) { shortRead.Serialize(ar); }),
+               CArchiveException);
 }
 
 }  // namespace
