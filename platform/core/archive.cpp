@@ -502,7 +502,9 @@ CArchive& operator>>(CArchive& ar, COleDateTime& v) {
     DATE dt;
     ar >> status >> dt;
     v = COleDateTime(dt);
-    v.SetStatus(static_cast<COleDateTime::DateTimeStatus>(status));
+    // A status the type does not know counts as invalid.
+    v.SetStatus(status >= -1 && status <= 2 ? static_cast<COleDateTime::DateTimeStatus>(status)
+                                            : COleDateTime::invalid);
     return ar;
 }
 CArchive& operator<<(CArchive& ar, const COleDateTimeSpan& v) {
@@ -513,7 +515,8 @@ CArchive& operator>>(CArchive& ar, COleDateTimeSpan& v) {
     double span;
     ar >> status >> span;
     v = COleDateTimeSpan(span);
-    v.SetStatus(static_cast<COleDateTimeSpan::DateTimeSpanStatus>(status));
+    v.SetStatus(status >= 0 && status <= 2 ? static_cast<COleDateTimeSpan::DateTimeSpanStatus>(status)
+                                           : COleDateTimeSpan::invalid);
     return ar;
 }
 CArchive& operator<<(CArchive& ar, const CTime& v) { return ar << static_cast<LONGLONG>(v.GetTime()); }

@@ -515,6 +515,12 @@ TEST(ArchiveDates, StatusAndValueLayouts) {
     EXPECT_EQ(d2.GetStatus(), COleDateTime::valid);
     EXPECT_EQ(bad2.GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(t2.GetTime(), -2);
+
+    // A stored status outside the known ones reads as invalid.
+    Loader odd(Concat({{0x00, 0x00, 0x00, 0x02}, Bytes(8, 0)}));
+    COleDateTime d3;
+    odd.ar >> d3;
+    EXPECT_EQ(d3.GetStatus(), COleDateTime::invalid);
 }
 
 }  // namespace
