@@ -52,16 +52,18 @@ public:
     // Merges another sorted array into this one.
     void Append(const SSPArray& other)
     {
+        // The other array shares its pointers; it is not changed.
+        T* const* theirs = const_cast<SSPArray&>(other).GetData();
         int i = 0, j = 0;
         const int n = int(other.GetSize());
         for (; i < int(this->GetSize()) && j < n; ++i) {
-            if (*Base::operator[](i) > *other.GetData()[j]) {
-                InsertAt(i, other.GetData()[j]);
+            if (*Base::operator[](i) > *theirs[j]) {
+                InsertAt(i, theirs[j]);
                 ++j;
             }
         }
         for (; j < n; ++j)
-            Base::Add(other.GetData()[j]);
+            Base::Add(theirs[j]);
     }
 
     void Sort() { platform::QSort(this->GetData(), this->GetData() + this->GetSize(), Compare); }
