@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <ostream>
 
 #include "platform/core/cp932.h"
 #include "platform/core/exceptions.h"
@@ -676,3 +677,6 @@ CStringA::CStringA(const char16_t* s, int length) : CStringA(cp932::ToNarrow(s, 
 CStringA::CStringA(const CStringW& s) : CStringA(cp932::ToNarrow(s.GetString(), s.GetLength())) {}
 CStringA& CStringA::operator=(const char16_t* s) { return *this = cp932::ToNarrow(s); }
 CStringA& CStringA::operator=(const CStringW& s) { return *this = cp932::ToNarrow(s.GetString(), s.GetLength()); }
+
+void PrintTo(const CStringW& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }
+void PrintTo(const CStringA& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }

@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -266,6 +267,10 @@ public:
 using CString = CStringW;
 
 static_assert(sizeof(CStringW) == sizeof(void*) && sizeof(CStringA) == sizeof(void*));
+
+// Test frameworks print strings through these (as UTF-8).
+void PrintTo(const CStringW& s, std::ostream* os);
+void PrintTo(const CStringA& s, std::ostream* os);
 
 // String resources: each deliverable registers its compiled string table.
 void RegisterStringResource(UINT id, const char16_t* text);

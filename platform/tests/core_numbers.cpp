@@ -2,6 +2,8 @@
 // C locale and under de_DE.UTF-8, whose decimal separator is ','.
 #include <gtest/gtest.h>
 
+#include "platform/tests/locale_fixture.h"
+
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -10,22 +12,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/types.h"
 
-namespace {
-
-class Numbers : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        m_saved = old ? old : "C";
-        if (!std::setlocale(LC_ALL, GetParam())) GTEST_SKIP() << GetParam() << " not installed";
-    }
-    void TearDown() override { std::setlocale(LC_ALL, m_saved.c_str()); }
-
-private:
-    std::string m_saved;
-};
-
-}  // namespace
+using Numbers = ProcessLocaleTest;
 
 TEST_P(Numbers, IntegersParseAsTheOriginalRuntime) {
     struct {
@@ -106,4 +93,4 @@ TEST_P(Numbers, MulDivRoundsHalfAwayFromZero) {
     EXPECT_EQ(MulDiv(1, 2, 0), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, Numbers, ::testing::Values("C", "de_DE.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, Numbers, KIV_LOCALES);

@@ -1,0 +1,210 @@
+// Code-page conversion, the UTF-8 coder, joining/splitting and hexadecimal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "morv/text.h"
+
+namespace {
+
+CArray<CStringA, const CStringA&> ItemsA(std::initializer_list<const char*> list) {
+    CArray<CStringA, const CStringA&> a;
+    for (const char* s : list) a.Add(CStringA(s));
+    return a;
+}
+
+std::string Hex(const CStringA& s) {
+    std::string r;
+    char b[4];
+    for (int i = 0; i < s.GetLength(); ++i) {
+        std::snprintf(b, sizeof b, "%02X", static_cast<unsigned char>(s[i]));
+        r += b;
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Text, CodePageConversionAndFailureRule) {
+    CStringA a("old");
+    EXPECT_EQ(UnicodeToMBSC(a, u"日本a"), 5);
+    EXPECT_EQ(Hex(a), "93FA967B61");
+    EXPECT_EQ(UnicodeToMBSC(a, u"€"), 1);  // not in code page 932: the default character
+    EXPECT_STREQ(a, "?");
+    EXPECT_EQ(UnicodeToMBSC(a, u""), 0);
+    EXPECT_STREQ(a, "");
+    a = "keep";
+    EXPECT_EQ(UnicodeToMBSC(a, nullptr), 0);
+    EXPECT_STREQ(a, "keep");
+
+    CStringW w(u"keep");
+    EXPECT_EQ(MBSCToUnicode(w, nullptr), 0);
+    EXPECT_EQ(w, u"keep");
+    EXPECT_EQ(MBSCToUnicode(w, "\x83\x65\x83\x58\x83\x67\x82"), 4);  // a lead byte at the end
+    EXPECT_EQ(w, u"テスト\u30FB");
+    EXPECT_EQ(ToUnicode(w, "\xE3\x81\x82", 65001), 1);
+    EXPECT_EQ(w, u"あ");
+    EXPECT_EQ(ToUnicode(w, "x", 12345), 0);  // unknown code page: unchanged
+    EXPECT_EQ(w, u"あ");
+    EXPECT_EQ(ToUnicode(w, "", 932), 0);
+    EXPECT_EQ(w, u"");
+
+    CStringW t(u" \t a b\t ");
+    TrimSpace(t);
+    EXPECT_EQ(t, u"a b");
+    CStringA ta("\r a \n");
+    TrimSpace(ta);
+    EXPECT_STREQ(ta, "\r a \n");  // only blanks and tabs
+}
+
+TEST(Text, Utf8Coder) {
+    struct {
+        const char16_t* wide;
+        const char* utf8;
+    } rows[] = {
+        {u"", ""},
+        {u"abc", "abc"},
+        {u"\u00E9", "\xC3\xA9"},
+        {u"\u3042", "\xE3\x81\x82"},
+        {u"\uFFFF", "\xEF\xBF\xBF"},
+        {u"x\U0001F600y", "x\xF0\x9F\x98\x80y"},  // a pair is one 4-byte sequence
+    };
+    for (const auto& r : rows) {
+        CStringA a;
+        EXPECT_EQ(UnicodeToUTF8(a, r.wide), static_cast<int>(std::strlen(r.utf8)));
+        EXPECT_EQ(std::string(a.GetString()), r.utf8);
+        CStringW w;
+        EXPECT_EQ(UTF8ToUnicode(w, r.utf8), static_cast<int>(std::char_traits<char16_t>::length(r.wide)));
+        EXPECT_EQ(w, r.wide);
+    }
+    // a lone surrogate keeps its three-byte form both ways
+    CStringA a;
+    const char16_t lone[] = {0xD800, u'a', 0};
+    EXPECT_EQ(UnicodeToUTF8(a, lone), 4);
+    EXPECT_EQ(Hex(a), "EDA08061");
+    CStringW w;
+    EXPECT_EQ(UTF8ToUnicode(w, a), 2);
+    EXPECT_EQ(w[0], 0xD800);
+
+    // malformed input: continuation bytes without a character are ignored, a
+    // broken 4-byte sequence becomes U+FFFD, 0xF8-0xFF start nothing
+    struct {
+        const char* utf8;
+        const char16_t* wide;
+    } bad[] = {
+        {"\x80\x80" "a", u"a"},
+        {"\xF0\x9F" "a", u"\uFFFD" "a"},
+        {"a\xF8\x80" "b", u"ab"},
+        {"\xE3\x81", u"\u00C1"},  // a truncated sequence keeps what it has: 3 * 64 + 1
+        {"\xF0\x80\x80\x80", u"\uFFFD"},
+    };
+    for (const auto& r : bad) {
+        CStringW out;
+        UTF8ToUnicode(out, r.utf8);
+        EXPECT_EQ(out, r.wide) << Hex(CStringA(r.utf8));
+    }
+    CStringW keep(u"k");
+    EXPECT_EQ(UTF8ToUnicode(keep, nullptr), 0);
+    EXPECT_EQ(keep, u"k");
+}
+
+TEST(Text, ShiftJisAndUtf8Bridges) {
+    CStringA a;
+    EXPECT_EQ(ShiftJisToUTF8(a, "\x82\xA0"), 3);
+    EXPECT_EQ(Hex(a), "E38182");
+    EXPECT_EQ(UTF8ToShiftJis(a, "\xE3\x81\x82\xC3\xA9"), 2);  // the count of the decoding
+    EXPECT_EQ(Hex(a), "82A065");                               // é best-fits to e
+    EXPECT_EQ(StringToUTF8(a, CStringW(u"é")), 2);
+    CStringW w;
+    EXPECT_EQ(UTF8ToString(w, "\xC3\xA9"), 1);
+    EXPECT_EQ(w, u"é");
+}
+
+TEST(Text, ConcatString) {
+    CStringA out("x");
+    ConcatString(out, ItemsA({"a", "b", "c"}), ",");
+    EXPECT_STREQ(out, "a,b,c");
+    ConcatString(out, ItemsA({}), ",");
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(ConcatString(static_cast<char*>(nullptr), 0, ItemsA({"ab", "", "c"}), ", "), 7);
+    // a buffer that already holds text is appended to; separators only after text
+    char buf[16] = "pre";
+    EXPECT_EQ(ConcatString(buf, sizeof buf, ItemsA({"", "a"}), "-"), 6);
+    EXPECT_STREQ(buf, "pre--a");
+    char empty[8] = "";
+    EXPECT_EQ(ConcatString(empty, sizeof empty, ItemsA({"", "a", "b"}), "-"), 3);
+    EXPECT_STREQ(empty, "a-b");
+    // too small a buffer is never overrun
+    char small[5] = {0, '#', '#', '#', '#'};
+    char guard = '#';
+    EXPECT_EQ(ConcatString(small, 4, ItemsA({"abc", "def"}), ","), 3);
+    EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(small[4], '#');
+    EXPECT_EQ(guard, '#');
+    CStringArray wide;
+    wide.Add(u"日本");
+    wide.Add(u"語");
+    CStringW w;
+    ConcatString(w, wide, u"・");
+    EXPECT_EQ(w, u"日本・語");
+}
+
+TEST(Text, DivideString) {
+    CArray<CStringA, const CStringA&> out;
+    out.Add(CStringA(" kept "));
+    EXPECT_EQ(DivideString(out, "a,,b,", ",", false), 4);  // the count afterwards
+    ASSERT_EQ(out.GetSize(), 4);
+    EXPECT_STREQ(out[1], "a");
+    EXPECT_STREQ(out[2], "");
+    EXPECT_STREQ(out[3], "b");
+    EXPECT_EQ(DivideString(out, "", ",", false), 4);
+    EXPECT_EQ(DivideString(out, " c ;\td", ";", true), 6);
+    EXPECT_STREQ(out[0], "kept");  // trimming covers earlier elements too
+    EXPECT_STREQ(out[4], "c");
+    EXPECT_STREQ(out[5], "d");
+
+    // a separator text of two characters removes two at every split
+    CStringArray lines;
+    EXPECT_EQ(DivideString(lines, CStringW(u"one\r\ntwo\r\n"), u"\r\n", false), 2);
+    EXPECT_EQ(lines[1], u"two");
+    CStringArray cells;
+    EXPECT_EQ(DivideString(cells, CStringW(u"x\ty"), u'\t', false), 2);
+    EXPECT_EQ(cells[1], u"y");
+    CStringArray none;
+    EXPECT_EQ(DivideString(none, CStringW(u"abc"), u"", false), 1);
+}
+
+TEST(Text, Hexadecimal) {
+    const unsigned char bytes[] = {0x0A, 0xFF};
+    CStringA a;
+    EXPECT_EQ(ByteToHex(a, bytes, 2), 4u);
+    EXPECT_STREQ(a, "0AFF");
+    CStringW w;
+    EXPECT_EQ(ByteToHex(w, bytes, 2), 4u);
+    EXPECT_EQ(w, u"0AFF");
+    // a pair that does not fit is cut; the terminator only when size > 2 * count
+    char buf[6] = {'#', '#', '#', '#', '#', '#'};
+    EXPECT_EQ(ByteToHexA(buf, 3, bytes, 2), 4u);
+    EXPECT_EQ(std::string(buf, 6), "0AF###");
+    EXPECT_EQ(ByteToHexA(buf, 5, bytes, 2), 4u);
+    EXPECT_STREQ(buf, "0AFF");
+    EXPECT_EQ(ByteToHexA(nullptr, 0, bytes, 2), 4u);
+
+    CByteArray out;
+    EXPECT_EQ(HexToByteW(out, CStringW(u"0aff")), 2u);
+    ASSERT_EQ(out.GetSize(), 2);
+    EXPECT_EQ(out[0], 0x0A);
+    EXPECT_EQ(out[1], 0xFF);
+    EXPECT_EQ(HexToByteW(out, CStringW(u"0G")), 0u);
+    EXPECT_EQ(out.GetSize(), 0);
+    EXPECT_EQ(HexToByteA(out, CStringA("ABC")), 1u);
+    ASSERT_EQ(out.GetSize(), 1);
+    EXPECT_EQ(out[0], 0xAB);
+    // the text must hold `length` digits; decoding stops at `size`
+    unsigned char raw[2] = {0, 0};
+    EXPECT_EQ(HexToByteA(raw, 2, "12", 4), 0u);
+    EXPECT_EQ(HexToByteA(raw, 1, "1234", 4), 2u);
+    EXPECT_EQ(raw[0], 0x12);
+    EXPECT_EQ(raw[1], 0);
+    EXPECT_EQ(HexToByteA(nullptr, 0, "1234", 4), 2u);
+}
