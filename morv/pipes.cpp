@@ -108,6 +108,22 @@ bool CNamedPipe::CreatePipeThread() {
     return true;
 }
 
+// Gives the pipe its handle, registers it with the window and starts the worker.
+BOOL CNamedPipe::Start() {
+    {
+        std::lock_guard lock(gMapMutex);
+        m_hPipe = reinterpret_cast<HANDLE>(gNextHandle++);
+    }
+    SetupPipeWnd();
+    if (!CreatePipeThread()) {
+        DWORD error = ErrnoToLastError(errno);
+        Close();
+        SetLastError(error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CNamedPipe::CreatePipe(const char16_t* pipePath, DWORD mode, DWORD, DWORD) {
     Close();
     if ((mode & 3) == 0) {
@@ -130,18 +146,7 @@ BOOL CNamedPipe::CreatePipe(const char16_t* pipePath, DWORD mode, DWORD, DWORD) 
     m_socketPath = path;
     m_canRead = (mode & PIPE_ACCESS_INBOUND) != 0;
     m_canWrite = (mode & PIPE_ACCESS_OUTBOUND) != 0;
-    {
-        std::lock_guard lock(gMapMutex);
-        m_hPipe = reinterpret_cast<HANDLE>(gNextHandle++);
-    }
-    SetupPipeWnd();
-    if (!CreatePipeThread()) {
-        error = ErrnoToLastError(errno);
-        Close();
-        SetLastError(error);
-        return FALSE;
-    }
-    return TRUE;
+    return Start();
 }
 
 BOOL CNamedPipe::ConnectPipe(const char16_t* pipePath, DWORD mode) {
@@ -167,18 +172,7 @@ BOOL CNamedPipe::ConnectPipe(const char16_t* pipePath, DWORD mode) {
     m_server = false;
     m_canRead = (mode & 1) != 0;
     m_canWrite = (mode & 2) != 0;
-    {
-        std::lock_guard lock(gMapMutex);
-        m_hPipe = reinterpret_cast<HANDLE>(gNextHandle++);
-    }
-    SetupPipeWnd();
-    if (!CreatePipeThread()) {
-        error = ErrnoToLastError(errno);
-        Close();
-        SetLastError(error);
-        return FALSE;
-    }
-    return TRUE;
+    return Start();
 }
 
 void CNamedPipe::StopWorker() {

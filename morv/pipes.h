@@ -76,6 +76,7 @@ protected:
     bool CreatePipeThread();
 
 private:
+    BOOL Start();
     void Worker();
     void StopWorker();
     bool SendAll(const void* data, size_t size, DWORD* error);
