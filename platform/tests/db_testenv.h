@@ -69,7 +69,8 @@ class Scratch {
 public:
     explicit Scratch(Engine e) : engine(e) {
         if (e == Engine::SQLite) {
-            connect = u"ODBC;" + platform::db::SqliteConnectString(dir.path + "/test.db");
+            // No waiting for the disk on every commit: the tests are about locking, not durability.
+            connect = u"ODBC;" + platform::db::SqliteConnectString(dir.path + "/test.db") + u"SyncPragma=OFF;";
             return;
         }
         if (PostgresDisabled()) {

@@ -1,0 +1,537 @@
+#include "morv/database.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "morv/eventlog.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "platform/db/dialect.h"
+#include "platform/db/value.h"
+
+namespace {
+
+constexpr char16_t kDefaultConnect[] = u"ODBC;DSN=Kiv Document";
+constexpr int kArchiveBuffer = 4096;
+
+// A new, empty, uniquely named file in the user's temporary folder
+// ("<prefix>XXXXXX.TMP", created exclusively); false when none can be made.
+bool MakeTempFile(const char* prefix, CStringW& path) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr && dir[0] != 0 ? dir : "/tmp") + "/" + std::string(prefix).substr(0, 3) +
+                       "XXXXXX.TMP";
+    int fd = mkstemps(name.data(), 4);
+    if (fd < 0) return false;
+    close(fd);
+    path = CStringW::FromUtf8(name);
+    return true;
+}
+
+void RemoveQuietly(const CStringW& path) {
+    try {
+        CFile::Remove(path);
+    } catch (CException&) {
+    }
+}
+
+// The whole serialised object in one movable block, made through a file in
+// the temporary folder (opened exclusively; deleted again in every case).
+// False when no file can be had; the event-log entry names `where` when the
+// file cannot be opened.
+bool SerializeToBlock(CObject* object, const char* prefix, UINT openFlags, const char16_t* where, CLongBinary& out) {
+    CStringW path;
+    if (!MakeTempFile(prefix, path)) return false;
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, openFlags, &error)) {
+        if (where != nullptr) SEventLog::ReportException(nullptr, nullptr, 1, 1, &error, where);
+        RemoveQuietly(path);
+        return false;
+    }
+    HGLOBAL block = nullptr;
+    try {
+        {
+            CArchive ar(&file, CArchive::store, kArchiveBuffer);
+            object->Serialize(ar);
+            ar.Close();
+        }
+        file.Flush();
+        const ULONGLONG length = file.GetLength();
+        block = GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(length));
+        if (block == nullptr) AfxThrowMemoryException();
+        auto* p = static_cast<BYTE*>(GlobalLock(block));
+        file.SeekToBegin();
+        ULONGLONG done = 0;
+        while (done < length) {
+            UINT n = file.Read(p + done, static_cast<UINT>(std::min<ULONGLONG>(length - done, 1u << 30)));
+            if (n == 0) AfxThrowFileException(CFileException::endOfFile, -1, path);
+            done += n;
+        }
+        GlobalUnlock(block);
+        file.Close();
+        CFile::Remove(path);
+        out.Free();
+        out.m_hData = block;
+        out.m_dwDataLength = static_cast<size_t>(length);
+    } catch (CException&) {
+        if (block != nullptr) GlobalFree(block);
+        file.Abort();
+        RemoveQuietly(path);
+        throw;
+    }
+    return true;
+}
+
+// Reads an object from a held block through a memory file laid over it (no
+// copy); returns the bytes the object took.
+ULONGLONG DeserializeFromBlock(CObject* object, const CLongBinary& data) {
+    auto* p = static_cast<BYTE*>(GlobalLock(data.m_hData));
+    if (p == nullptr) AfxThrowArchiveException(CArchiveException::endOfFile);
+    CMemFile file(p, static_cast<UINT>(data.m_dwDataLength));
+    CArchive ar(&file, CArchive::load, kArchiveBuffer);
+    object->Serialize(ar);
+    ar.Close();
+    ULONGLONG read = file.GetPosition();
+    file.Detach();  // the block stays the recordset's
+    return read;
+}
+
+CStringW KeyFilter(const CStringW& column, DWORD key) {
+    // The key column is a 32-bit int column and the key goes in with the
+    // int exchange: every filter compares the same 32-bit pattern.
+    CStringW filter;
+    filter.Format(u"%s = %d", column.GetString(), static_cast<int32_t>(key));
+    return filter;
+}
+
+// One int of a one-row query over `table` and `filter`: 0 when the query
+// gives no row or NULL (count of nothing, max of nothing).
+int QueryOneInt(CRecordset& rs, int& value, const char16_t* table, const char16_t* filter) {
+    rs.m_strFilter = filter;
+    if (!rs.Open(CRecordset::forwardOnly, table, CRecordset::readOnly)) return 0;
+    int n = rs.IsEOF() || rs.IsFieldNull(&value) ? 0 : value;
+    rs.Close();
+    return n;
+}
+
+bool StartsWithNoCase(const CStringW& s, const char16_t* prefix) {
+    return s.Left(static_cast<int>(std::char_traits<char16_t>::length(prefix))).CompareNoCase(prefix) == 0;
+}
+
+}  // namespace
+
+// ---- CDatabaseEx ----------------------------------------------------------------
+
+BOOL CDatabaseEx::OpenEx(const char16_t* connect, DWORD options) { return CDatabase::OpenEx(connect, options); }
+
+BOOL CDatabaseEx::Connect(DWORD options) { return CDatabase::Connect(options); }
+
+void CDatabaseEx::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) { CDatabase::ThrowDBException(retCode, hstmt); }
+
+// ---- SIDManager -------------------------------------------------------------------
+
+SIDManager::SIDManager(CDatabase* database) : CRecordset(database) { m_nDefaultType = dynaset; }
+
+CStringW SIDManager::GetDefaultConnect() { return CStringW(kDefaultConnect); }
+CStringW SIDManager::GetDefaultSQL() { return CStringW(u"[IDManager]"); }
+
+void SIDManager::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, u"[UserID]", m_UserID);
+    RFX_Long(fx, u"[CompanyID]", m_CompanyID);
+    RFX_Long(fx, u"[ProjectID]", m_ProjectID);
+    RFX_Long(fx, u"[BuildingID]", m_BuildingID);
+    RFX_Long(fx, u"[ChargeID]", m_ChargeID);
+}
+
+bool SIDManager::AddZeroRow() {
+    if (!CanAppend()) return false;
+    AddNew();
+    m_UserID = m_CompanyID = m_ProjectID = m_BuildingID = m_ChargeID = 0;
+    Update();
+    // The new row shows once the query runs again.
+    Requery();
+    return !IsEOF();
+}
+
+int SIDManager::Open() {
+    if (!CRecordset::Open(dynaset)) return FALSE;
+    if (!IsEOF()) {
+        MoveFirst();
+        return TRUE;
+    }
+    return AddZeroRow() ? TRUE : FALSE;
+}
+
+DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column) {
+    // Read and advance under the table's write lock, so that two programs
+    // advancing one counter never get the same ID. Inside a transaction of
+    // the caller's the caller's transaction decides.
+    const bool locked = database != nullptr && database->IsOpen() && !database->InTransaction() &&
+                        database->BeginLockedTrans(u"[IDManager]");
+    try {
+        SIDManager rs(database);
+        DWORD id = DB_ID_NONE;
+        if (rs.CRecordset::Open(dynaset)) {
+            bool haveRow = !rs.IsEOF();
+            if (haveRow) rs.MoveFirst();
+            else haveRow = rs.AddZeroRow();
+            if (haveRow) {
+                rs.Edit();
+                LONG v = rs.*column;
+                rs.*column = v + 1;
+                rs.Update();
+                id = static_cast<DWORD>(v);
+            }
+            rs.Close();
+        }
+        if (locked) {
+            if (id == DB_ID_NONE) database->Rollback();
+            else database->CommitTrans();
+        }
+        return id;
+    } catch (CException&) {
+        if (locked) {
+            try {
+                database->Rollback();
+            } catch (CException&) {
+            }
+        }
+        throw;
+    }
+}
+
+DWORD SIDManager::IncUserID(CDatabase* database) { return Increment(database, &SIDManager::m_UserID); }
+DWORD SIDManager::IncCompanyID(CDatabase* database) { return Increment(database, &SIDManager::m_CompanyID); }
+DWORD SIDManager::IncProjectID(CDatabase* database) { return Increment(database, &SIDManager::m_ProjectID); }
+DWORD SIDManager::IncBuildingID(CDatabase* database) { return Increment(database, &SIDManager::m_BuildingID); }
+DWORD SIDManager::IncChargeID(CDatabase* database) { return Increment(database, &SIDManager::m_ChargeID); }
+
+// ---- SRecordLongBinary ---------------------------------------------------------------
+
+SRecordLongBinary::SRecordLongBinary(CDatabase* database) : CRecordset(database) { m_nDefaultType = dynaset; }
+
+SRecordLongBinary::SRecordLongBinary(CDatabase* database, const char16_t* table, const char16_t* dataColumn,
+                                     const char16_t* keyColumn)
+    : CRecordset(database), m_strTable(table), m_strDataColumn(dataColumn), m_strKeyColumn(keyColumn) {
+    m_nDefaultType = dynaset;
+}
+
+SRecordLongBinary::~SRecordLongBinary() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+BOOL SRecordLongBinary::Open(UINT openType, const char16_t* sql, DWORD options) {
+    return CRecordset::Open(openType, sql, options);
+}
+
+void SRecordLongBinary::Close() {
+    ReleaseData();
+    CRecordset::Close();
+}
+
+CStringW SRecordLongBinary::GetDefaultConnect() { return CStringW(kDefaultConnect); }
+CStringW SRecordLongBinary::GetDefaultSQL() { return m_strTable; }
+
+void SRecordLongBinary::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Int(fx, m_strKeyColumn, *reinterpret_cast<int*>(&m_dwKey));
+    RFX_VarBinary(fx, m_strDataColumn, m_data);
+}
+
+bool SRecordLongBinary::Setup(const char16_t* table, const char16_t* dataColumn, const char16_t* keyColumn) {
+    if (IsOpen()) Close();
+    m_strTable = table;
+    m_strDataColumn = dataColumn;
+    m_strKeyColumn = keyColumn;
+    return true;
+}
+
+bool SRecordLongBinary::RunKeyQuery(DWORD key) {
+    m_strFilter = KeyFilter(m_strKeyColumn, key);
+    m_filterParams.clear();
+    try {
+        return IsOpen() ? Requery() != FALSE : Open(dynaset) != FALSE;
+    } catch (CDBException&) {
+        if (IsOpen()) Close();
+        throw;
+    }
+}
+
+bool SRecordLongBinary::Read(DWORD key) {
+    if (m_strTable.IsEmpty() || m_strDataColumn.IsEmpty()) return false;
+    return RunKeyQuery(key);
+}
+
+bool SRecordLongBinary::Read(DWORD key, CObject* object, int* status, ULONGLONG* bytesRead, ULONGLONG* dataSize) {
+    if (m_strTable.IsEmpty() || m_strDataColumn.IsEmpty()) return false;
+    if (!RunKeyQuery(key)) return false;
+    if (IsEOF()) ReleaseData();  // no row: no data, whatever was held before
+    return Read(object, status, bytesRead, dataSize);
+}
+
+bool SRecordLongBinary::Read(CObject* object, int* status, ULONGLONG* bytesRead, ULONGLONG* dataSize) {
+    if (dataSize != nullptr) *dataSize = m_data.m_dwDataLength;
+    try {
+        if (m_data.m_dwDataLength != 0 && m_data.m_hData != nullptr) {
+            ULONGLONG read = object != nullptr ? DeserializeFromBlock(object, m_data) : 0;
+            if (bytesRead != nullptr) *bytesRead = read;
+            if (status != nullptr) *status = 0;
+        } else {
+            if (bytesRead != nullptr) *bytesRead = 0;
+            if (status != nullptr) *status = 1;
+        }
+    } catch (CDBException&) {
+        ReleaseData();
+        if (IsOpen()) Close();
+        throw;
+    } catch (CException&) {
+        ReleaseData();
+        throw;
+    }
+    ReleaseData();
+    return true;
+}
+
+bool SRecordLongBinary::Write(DWORD key, CObject* object) {
+    if (m_strTable.IsEmpty() || m_strDataColumn.IsEmpty() || m_strKeyColumn.IsEmpty()) return false;
+    m_strFilter = KeyFilter(m_strKeyColumn, key);
+    m_filterParams.clear();
+    if (!IsOpen()) {
+        if (!Open(dynaset)) return false;
+    } else if (m_dwKey != key) {
+        if (!Requery()) return false;
+    }
+    return Write(object);
+}
+
+bool SRecordLongBinary::Write(CObject* object) {
+    ReleaseData();
+    if (IsOpen() ? !Requery() : !Open(dynaset)) return false;
+    Edit();
+    if (object != nullptr) {
+        if (!SerializeToBlock(object, "wri", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
+                              u"SRecordLongBinary::Write()", m_data))
+            return false;
+    } else {
+        if (IsFieldNull(&m_data)) {
+            CancelUpdate();
+            return true;
+        }
+        m_data.Free();
+    }
+    SetFieldDirty(&m_data, TRUE);
+    SetFieldNull(&m_data, object == nullptr);
+    Update();
+    return true;
+}
+
+void SRecordLongBinary::Attach(HGLOBAL block) {
+    if (IsOpen()) {
+        const bool mark = block != nullptr || m_data.m_hData != nullptr;
+        SetFieldNull(&m_data, block == nullptr);
+        SetFieldDirty(&m_data, mark);
+    }
+    m_data.Free();
+    m_data.m_hData = block;
+    m_data.m_dwDataLength = block != nullptr ? GlobalSize(block) : 0;
+}
+
+HGLOBAL SRecordLongBinary::Detach() {
+    HGLOBAL block = m_data.m_hData;
+    m_data.m_hData = nullptr;
+    m_data.m_dwDataLength = 0;
+    return block;
+}
+
+void SRecordLongBinary::Copy(SRecordLongBinary& other) { Attach(other.Detach()); }
+
+void SRecordLongBinary::ReleaseData() { m_data.Free(); }
+
+int SRecordLongBinary::IsDataDirty() { return IsFieldDirty(&m_data); }
+
+// ---- SRecordIndex / SRecordLength -------------------------------------------------------
+
+SRecordIndex::SRecordIndex(CDatabase* database) : CRecordset(database) {}
+
+CStringW SRecordIndex::GetDefaultConnect() { return CStringW(kDefaultConnect); }
+
+void SRecordIndex::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Int(fx, m_strColumn, m_nValue);
+}
+
+void SRecordIndex::DoBulkFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Int_Bulk(fx, m_strColumn, &m_pValues, &m_pLengths);
+}
+
+int SRecordIndex::GetCount(const char16_t* table, const char16_t* column, const char16_t* filter) {
+    m_strColumn.Format(u"count(%s)", column);
+    return QueryOneInt(*this, m_nValue, table, filter);
+}
+
+int SRecordIndex::GetCount(const char16_t* column, CRecordset* other) {
+    m_filterParams = other->m_filterParams;
+    CStringW table = other->GetDefaultSQL();
+    CStringW filter = other->m_strFilter;
+    return GetCount(table, column, filter);
+}
+
+int SRecordIndex::GetIndex(const char16_t* table, const char16_t* column, const char16_t* filter, DWORD* ids, int maximum) {
+    m_strColumn = column;
+    m_strFilter = filter;
+    SetRowsetSize(4096);
+    if (!Open(forwardOnly, table, readOnly | useMultiRowFetch)) return 0;
+    if (IsEOF()) {
+        Close();
+        return 0;
+    }
+    int total = 0, stored = 0;
+    while (!IsEOF()) {
+        const DWORD fetched = GetRowsFetched();
+        for (DWORD r = 0; r < fetched && ids != nullptr && stored < maximum; ++r) ids[stored++] = static_cast<DWORD>(m_pValues[r]);
+        total += static_cast<int>(fetched);
+        MoveNext();
+    }
+    Close();
+    return total;
+}
+
+int SRecordIndex::GetIDs(DWORD* ids, int maximum, const char16_t* column, CRecordset* other) {
+    m_filterParams = other->m_filterParams;
+    CStringW table = other->GetDefaultSQL();
+    CStringW filter = other->m_strFilter;
+    return GetIndex(table, column, filter, ids, maximum);
+}
+
+SRecordLength::SRecordLength(CDatabase* database) : CRecordset(database) {}
+
+CStringW SRecordLength::GetDefaultConnect() { return CStringW(kDefaultConnect); }
+
+void SRecordLength::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Int(fx, m_strColumn, m_nValue);
+}
+
+int SRecordLength::GetMaxLength(const char16_t* column, const char16_t* table, const char16_t* filter) {
+    m_strColumn.Format(u"max(datalength(%s))", column);
+    return QueryOneInt(*this, m_nValue, table, filter);
+}
+
+int SRecordLength::GetMaxLength(const char16_t* column, CRecordset* other) {
+    m_filterParams = other->m_filterParams;
+    CStringW table = other->GetDefaultSQL();
+    CStringW filter = other->m_strFilter;
+    return GetMaxLength(column, table, filter);
+}
+
+// ---- STempRecordset --------------------------------------------------------------
+
+STempRecordset::STempRecordset(CDatabase* database, const char16_t* keyColumn, DWORD key, const char16_t* dataColumn,
+                               const char16_t* table, const char16_t* connect)
+    : CRecordset(database),
+      m_nKey(static_cast<LONG>(key)),
+      m_strKeyColumn(keyColumn),
+      m_strTable(table),
+      m_strDataColumn(dataColumn) {
+    m_nDefaultType = dynaset;
+    m_strFilter = KeyFilter(m_strKeyColumn, key);
+    CStringW c = connect != nullptr ? connect : u"";
+    if (StartsWithNoCase(c, u"ODBC;DSN")) m_strConnect = c;
+    else m_strConnect.Format(u"ODBC;DSN=%s", c.GetString());
+}
+
+CStringW STempRecordset::GetDefaultConnect() { return m_strConnect; }
+CStringW STempRecordset::GetDefaultSQL() { return m_strTable; }
+
+void STempRecordset::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, m_strKeyColumn, m_nKey);
+    RFX_LongBinary(fx, m_strDataColumn, m_data);
+}
+
+bool STempRecordset::Setup(DWORD key) {
+    if (key == DB_ID_NONE) return false;
+    m_strFilter = KeyFilter(m_strKeyColumn, key);
+    return true;
+}
+
+bool STempRecordset::Read(CObject* object, int* status) {
+    if (IsOpen() ? !Requery() : !Open(dynaset)) return false;
+    if (object != nullptr) {
+        if (IsEOF() || IsFieldNull(&m_data)) {
+            if (status != nullptr) *status = 1;
+            return true;
+        }
+        try {
+            DeserializeFromBlock(object, m_data);
+        } catch (CException& e) {
+            e.ReportError();
+            e.Delete();
+            m_data.Free();
+            return false;
+        }
+    }
+    m_data.Free();
+    if (status != nullptr) *status = 0;
+    return true;
+}
+
+bool STempRecordset::Write(CObject* object) {
+    if (!IsOpen() || !CanUpdate()) return false;
+    if (object == nullptr) {
+        if (!IsFieldNull(&m_data)) {
+            Edit();
+            SetFieldDirty(&m_data, TRUE);
+            SetFieldNull(&m_data, TRUE);
+            Update();
+        }
+        return true;
+    }
+    CLongBinary block;
+    if (!SerializeToBlock(object, "temp", CFile::modeCreate | CFile::modeReadWrite, nullptr, block)) return false;
+    try {
+        Edit();
+        m_data.Free();
+        m_data.m_hData = block.m_hData;
+        m_data.m_dwDataLength = block.m_dwDataLength;
+        block.m_hData = nullptr;
+        block.m_dwDataLength = 0;
+        SetFieldNull(&m_data, FALSE);
+        SetFieldDirty(&m_data, TRUE);
+        Update();
+    } catch (CException&) {
+        m_data.Free();
+        throw;
+    }
+    m_data.Free();
+    return true;
+}
+
+// ---- free functions -----------------------------------------------------------------
+
+bool IsTableExists(CDatabase* database, const char16_t* table) {
+    if (database == nullptr || !database->IsOpen() || table == nullptr) return false;
+    try {
+        std::vector<platform::db::DbValue> params{platform::db::DbValue::FromText(table)};
+        return database->CountRows(platform::db::TableExistsSql(database->GetEngine()).c_str(), params) > 0;
+    } catch (CDBException& e) {
+        e.Delete();
+        return false;
+    }
+}
+
+void RFX_VarBinary(CFieldExchange* fx, const char16_t* name, CLongBinary& value) {
+    fx->AddField(CFieldInfo::LongBinary, name, &value).varbinary = true;
+}
+
+void RFX_DateTime(CFieldExchange* fx, const char16_t* name, COleDateTime& value) {
+    fx->AddField(CFieldInfo::Date, name, &value).nullFromStatus = true;
+}
