@@ -1,0 +1,354 @@
+// SCabinet: the .kivc container, its one-open rule, member lists, opening
+// and extracting members, error texts and progress messages.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "morv/cabinet.h"
+#include "platform/cab/cab_format.h"
+#include "platform/cab/cab_writer.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp932.h"
+#include "platform/os/message.h"
+#include "platform/os/thread.h"
+#include "platform/tests/cab_testenv.h"
+
+using cabtest::ReadBytes;
+using cabtest::WriteBytes;
+
+namespace {
+
+std::u16string U16(const std::string& s) { return CStringW::FromUtf8(s).GetString(); }
+
+// Sets a file's modification time (seconds since 1970 UTC).
+void SetMTime(const std::string& path, int64_t t) {
+    const struct timespec times[2] = {{static_cast<time_t>(t), 0}, {static_cast<time_t>(t), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct StoredFile {
+    uint32_t size;
+    uint16_t date, time, attributes;
+    std::string name;
+};
+
+// The folder's compression word and the file records of a cabinet written here.
+uint16_t ParseCabinet(const std::vector<uint8_t>& cab, std::vector<StoredFile>& files) {
+    using platform::cab::GetU16;
+    using platform::cab::GetU32;
+    files.clear();
+    const uint16_t count = GetU16(&cab[28]);
+    size_t at = GetU32(&cab[16]);
+    for (uint16_t i = 0; i < count; ++i) {
+        StoredFile f{GetU32(&cab[at]), GetU16(&cab[at + 10]), GetU16(&cab[at + 12]), GetU16(&cab[at + 14]), {}};
+        f.name = reinterpret_cast<const char*>(&cab[at + 16]);
+        at += 16 + f.name.size() + 1;
+        files.push_back(f);
+    }
+    return GetU16(&cab[36 + 6]);
+}
+
+std::vector<uint8_t> FileBytes(CFile& file) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    EXPECT_EQ(file.Read(bytes.data(), static_cast<UINT>(bytes.size())), bytes.size());
+    return bytes;
+}
+
+// A cabinet with the given members (written directly, any names allowed).
+void MakeCabinet(const std::string& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members) {
+    platform::cab::CabWriter writer(0x1503);
+    for (const auto& m : members)
+        ASSERT_TRUE(writer.AddData(m.second.data(), m.second.size(), m.first, 0x5A21, 0x6000, 0x20));
+    ASSERT_TRUE(writer.Flush(U16(path)));
+}
+
+}  // namespace
+
+TEST(SCabinetTest, ConstructorClampsTheCompressionType) {
+    const struct {
+        int method, memory, level;
+        WORD type;
+    } cases[] = {
+        {3, 21, 0, 0x1503}, {3, 30, 0, 0x1503}, {3, 10, 0, 0x0F03}, {3, 16, 5, 0x1003},  // LZX window 15..21
+        {2, 5, 9, 0x0A72},  {2, 30, 0, 0x1512}, {2, 15, 4, 0x0F42},                      // Quantum
+        {1, 21, 7, 0x0001}, {0, 21, 0, 0x0000},                                          // MSZIP, none
+        {0x13, 21, 0, 0x1503},                                                           // low four bits only
+    };
+    for (const auto& c : cases) {
+        SCabinet cab(c.method, c.memory, c.level);
+        EXPECT_EQ(cab.GetCompressionType(), c.type) << c.method << "," << c.memory << "," << c.level;
+    }
+    EXPECT_EQ(SCabinet().GetCompressionType(), 0x1503);
+}
+
+TEST(SCabinetTest, OneOpenCabinetAndWrongModes) {
+    cabtest::ScratchDir dir;
+    WriteBytes(dir.Path("x.kiv"), {1, 2, 3});
+    SCabinet a, b;
+    EXPECT_EQ(a.GetLastError(), 0u);
+    EXPECT_FALSE(a.Open(dir.Path16("a.kivc").c_str(), 3));
+    ASSERT_TRUE(a.Open(dir.Path16("a.kivc").c_str(), SCabinet::ModeCompress));
+    EXPECT_TRUE(a.IsOpen());
+    EXPECT_FALSE(a.Open(dir.Path16("a.kivc").c_str(), SCabinet::ModeCompress));
+    EXPECT_FALSE(b.Open(dir.Path16("b.kivc").c_str(), SCabinet::ModeCompress));
+    EXPECT_FALSE(b.IsOpen());
+    // Extraction operations on a cabinet open for compression do nothing.
+    SArray<CStringW> names;
+    EXPECT_FALSE(a.GetFileNameList(names, nullptr));
+    EXPECT_EQ(a.OpenFile(u"x.kiv", nullptr), nullptr);
+    EXPECT_FALSE(a.Decompression(dir.Path16("").c_str(), nullptr));
+    ASSERT_TRUE(a.Compression(dir.Path16("x.kiv").c_str(), nullptr));
+    a.Close();
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_EQ(a.GetMode(), SCabinet::ModeCompress);  // kept for the error text
+
+    ASSERT_TRUE(b.Open(dir.Path16("a.kivc").c_str(), SCabinet::ModeExtract));
+    EXPECT_FALSE(b.Compression(dir.Path16("x.kiv").c_str(), nullptr));
+    EXPECT_FALSE(a.Open(dir.Path16("a.kivc").c_str(), SCabinet::ModeExtract));
+    b.Close();
+    // Closed objects refuse everything.
+    EXPECT_FALSE(b.GetFileNameList(names, nullptr));
+    EXPECT_FALSE(b.Compression(dir.Path16("x.kiv").c_str(), nullptr));
+    EXPECT_EQ(b.Decompression(names, dir.Path16("").c_str(), nullptr), 0u);
+}
+
+// What the viewers do: save x.kiv as x.kivc and open it again.
+TEST(SCabinetTest, KivcHoldsOneMemberWithTimeAndAttributes) {
+    cabtest::ScratchDir dir;
+    const FixedClock tokyo(0, 9 * 3600);
+    const ScopedClock useClock(tokyo);
+    const std::vector<uint8_t> project = cabtest::RepetitiveBytes(300000, 21);
+    WriteBytes(dir.Path("x.kiv"), project);
+    // 2024-03-05 01:02:04 UTC is 10:02:04 in Japan.
+    SetMTime(dir.Path("x.kiv"), 1709600524);
+
+    SCabinet save;
+    ASSERT_TRUE(save.Open(dir.Path16("x.kivc").c_str(), SCabinet::ModeCompress));
+    ASSERT_TRUE(save.Compression(dir.Path16("x.kiv").c_str(), nullptr));
+    save.Close();
+    EXPECT_EQ(save.GetLastError(), 0u);
+
+    std::vector<StoredFile> files;
+    EXPECT_EQ(ParseCabinet(ReadBytes(dir.Path("x.kivc")), files), 0x1503);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "x.kiv");
+    EXPECT_EQ(files[0].size, project.size());
+    EXPECT_EQ(files[0].date, (2024 - 1980) << 9 | 3 << 5 | 5);
+    EXPECT_EQ(files[0].time, 10 << 11 | 2 << 5 | 2);
+    EXPECT_EQ(files[0].attributes, 0x20);
+    if (cabtest::HaveTool("cabextract")) EXPECT_EQ(cabtest::Run("cabextract -q -t " + dir.Path("x.kivc")), 0);
+
+    SCabinet load;
+    ASSERT_TRUE(load.Open(dir.Path16("x.kivc").c_str(), SCabinet::ModeExtract));
+    SArray<CStringW> names;
+    ASSERT_TRUE(load.GetFileNameList(names, nullptr));
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_TRUE(names[0] == u"x.kiv");
+    CFile* file = load.OpenFile(names[0].GetString(), nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(FileBytes(*file) == project);
+    load.Close();
+    EXPECT_TRUE(dir.TempFiles().empty()) << "Close deletes the extracted copy";
+
+    // A read-only source with a Japanese name: CP932 bytes, attributes 0x21.
+    const std::string japanese = dir.Path("\xE5\x9B\xB3\xE9\x9D\xA2.kiv");  // 図面.kiv
+    WriteBytes(japanese, {9, 8, 7});
+    chmod(japanese.c_str(), 0444);
+    SCabinet again;
+    ASSERT_TRUE(again.Open(dir.Path16("j.kivc").c_str(), SCabinet::ModeCompress));
+    ASSERT_TRUE(again.Compression(U16(japanese).c_str(), nullptr));
+    again.Close();
+    EXPECT_EQ(ParseCabinet(ReadBytes(dir.Path("j.kivc")), files), 0x1503);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "\x90\x7D\x96\xCA.kiv");
+    EXPECT_EQ(files[0].attributes, 0x21);
+    ASSERT_TRUE(again.Open(dir.Path16("j.kivc").c_str(), SCabinet::ModeExtract));
+    ASSERT_TRUE(again.GetFileNameList(names, nullptr));
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_TRUE(names[0] == u"図面.kiv");
+}
+
+TEST(SCabinetTest, ListsOpensAndExtractsMembers) {
+    cabtest::ScratchDir dir;
+    const FixedClock tokyo(0, 9 * 3600);
+    const ScopedClock useClock(tokyo);
+    const std::vector<uint8_t> one = cabtest::RandomBytes(40000, 1), two = cabtest::RepetitiveBytes(90000, 2);
+    WriteBytes(dir.Path("b.kiv"), one);
+    WriteBytes(dir.Path("a.kiv"), two);
+    SetMTime(dir.Path("a.kiv"), 1709600524);
+    chmod(dir.Path("a.kiv").c_str(), 0444);
+    SCabinet cab;
+    ASSERT_TRUE(cab.Open(dir.Path16("two.cab").c_str(), SCabinet::ModeCompress));
+    SArray<CStringW> sources;
+    sources.Add(CStringW(dir.Path16("b.kiv").c_str()));
+    sources.Add(CStringW(dir.Path16("a.kiv").c_str()));
+    ASSERT_TRUE(cab.Compression(sources, nullptr));
+    cab.Close();
+
+    ASSERT_TRUE(cab.Open(dir.Path16("two.cab").c_str(), SCabinet::ModeExtract));
+    SArray<CStringW> names;
+    ASSERT_TRUE(cab.GetFileNameList(names, nullptr));
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_TRUE(names[0] == u"b.kiv");  // cabinet order, not sorted
+    EXPECT_TRUE(names[1] == u"a.kiv");
+    EXPECT_TRUE(dir.TempFiles().empty()) << "listing extracts nothing";
+
+    // Names match without case; a second OpenFile drops the first copy.
+    CFile* first = cab.OpenFile(u"A.KIV", nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(FileBytes(*first) == two);
+    EXPECT_EQ(dir.TempFiles().size(), 1u);
+    CFile* second = cab.OpenFile(u"b.kiv", nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(FileBytes(*second) == one);
+    EXPECT_EQ(dir.TempFiles().size(), 1u);
+    EXPECT_EQ(cab.OpenFile(u"missing.kiv", nullptr), nullptr);
+    EXPECT_TRUE(dir.TempFiles().empty()) << "a failed OpenFile leaves nothing behind";
+
+    // One member to a path and into a folder; time and read-only bit restored.
+    ASSERT_TRUE(cab.Decompression(u"a.kiv", dir.Path16("copy.bin").c_str(), nullptr));
+    EXPECT_TRUE(ReadBytes(dir.Path("copy.bin")) == two);
+    struct stat st {};
+    ASSERT_EQ(stat(dir.Path("copy.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1709600524 / 2 * 2);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
+    std::filesystem::create_directories(dir.Path("one"));
+    ASSERT_TRUE(cab.Decompression(u"B.KIV", (dir.Path16("one") + u"\\").c_str(), nullptr));
+    EXPECT_TRUE(ReadBytes(dir.Path("one/B.KIV")) == one);
+
+    // A list into a folder: the count of members extracted.
+    std::filesystem::create_directories(dir.Path("list"));
+    SArray<CStringW> wanted;
+    wanted.Add(CStringW(u"a.kiv"));
+    wanted.Add(CStringW(u"nothere.kiv"));
+    EXPECT_EQ(cab.Decompression(wanted, dir.Path16("list").c_str(), nullptr), 1u);
+    EXPECT_TRUE(ReadBytes(dir.Path("list/a.kiv")) == two);
+    EXPECT_EQ(cab.Decompression(wanted, dir.Path16("missing").c_str(), nullptr), 0u);
+
+    // Everything into a folder.
+    std::filesystem::create_directories(dir.Path("all"));
+    ASSERT_TRUE(cab.Decompression(dir.Path16("all").c_str(), nullptr));
+    EXPECT_TRUE(ReadBytes(dir.Path("all/a.kiv")) == two);
+    EXPECT_TRUE(ReadBytes(dir.Path("all/b.kiv")) == one);
+    EXPECT_FALSE(cab.Decompression(dir.Path16("missing").c_str(), nullptr));
+}
+
+TEST(SCabinetTest, MemberNamesNeverLeaveTheFolder) {
+    cabtest::ScratchDir dir;
+    std::filesystem::create_directories(dir.Path("in/out"));
+    MakeCabinet(dir.Path("evil.cab"), {{"sub\\ok.kiv", {1}}, {"..\\evil.kiv", {2}}, {"/tmp/abs.kiv", {3}}});
+    SCabinet cab;
+    ASSERT_TRUE(cab.Open(dir.Path16("evil.cab").c_str(), SCabinet::ModeExtract));
+    EXPECT_FALSE(cab.Decompression(dir.Path16("in/out").c_str(), nullptr));
+    EXPECT_EQ(cab.GetLastError(), 11u);
+    EXPECT_TRUE(ReadBytes(dir.Path("in/out/ok.kiv")) == std::vector<uint8_t>{1}) << "directories are dropped";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("in/evil.kiv")));
+    EXPECT_EQ(cab.OpenFile(u"..\\evil.kiv", nullptr), nullptr);
+    SArray<CStringW> wanted;
+    wanted.Add(CStringW(u"/tmp/abs.kiv"));
+    EXPECT_EQ(cab.Decompression(wanted, dir.Path16("in/out").c_str(), nullptr), 0u);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/abs.kiv") && std::filesystem::file_size("/tmp/abs.kiv") == 1);
+    EXPECT_TRUE(dir.TempFiles().empty());
+}
+
+TEST(SCabinetTest, ErrorCodesAndTexts) {
+    EXPECT_TRUE(SCabinet::GetErrorText(1, 7) == u"ユーザーによって作業が中断されました。");
+    EXPECT_TRUE(SCabinet::GetErrorText(2, 11) == u"ユーザーによって作業が中断されました。");
+    EXPECT_TRUE(SCabinet::GetErrorText(0, 0).IsEmpty());
+    EXPECT_TRUE(SCabinet::GetErrorText(3, 1).IsEmpty());
+    EXPECT_TRUE(SCabinet::GetErrorText(1, 0) == u"正常に終了しました。");
+    EXPECT_TRUE(SCabinet::GetErrorText(1, 9) == u"不明なエラーです。");
+    EXPECT_TRUE(SCabinet::GetErrorText(2, 12) == u"不明なエラーです。");
+    EXPECT_TRUE(SCabinet::GetErrorText(2, 9) == u"データのサイズが予約されたサイズと異なります。");
+
+    cabtest::ScratchDir dir;
+    SCabinet cab;
+    EXPECT_FALSE(cab.Open(dir.Path16("missing.cab").c_str(), SCabinet::ModeExtract));
+    EXPECT_FALSE(cab.IsOpen());
+    EXPECT_EQ(cab.GetLastError(), 1u);
+    EXPECT_TRUE(cab.GetErrorText() == u"CABファイルが見つかりませんでした。");
+    WriteBytes(dir.Path("plain.kivc"), std::vector<uint8_t>(100, 'x'));
+    EXPECT_FALSE(cab.Open(dir.Path16("plain.kivc").c_str(), SCabinet::ModeExtract));
+    EXPECT_TRUE(cab.GetErrorText() == u"指定されたファイルはCABファイルではありません。");
+
+    // A source that cannot be read; then a cabinet closed without a flush.
+    ASSERT_TRUE(cab.Open(dir.Path16("out.kivc").c_str(), SCabinet::ModeCompress));
+    EXPECT_EQ(cab.GetLastError(), 0u);
+    EXPECT_FALSE(cab.Compression(dir.Path16("missing.kiv").c_str(), nullptr));
+    SArray<CStringW> none;
+    EXPECT_FALSE(cab.Compression(none, nullptr));
+    cab.Close();
+    EXPECT_EQ(cab.GetLastError(), 6u);
+    EXPECT_TRUE(cab.GetErrorText() == u"CABファイルの作成に失敗しました。");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("out.kivc")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path("tmp")));
+
+    // Quantum is read but not written.
+    SCabinet quantum(2, 21, 4);
+    WriteBytes(dir.Path("x.kiv"), {1});
+    ASSERT_TRUE(quantum.Open(dir.Path16("q.kivc").c_str(), SCabinet::ModeCompress));
+    EXPECT_FALSE(quantum.Compression(dir.Path16("x.kiv").c_str(), nullptr));
+    EXPECT_EQ(quantum.GetLastError(), 5u);
+}
+
+namespace {
+
+// A window that records the progress messages it receives with the tick.
+class ProgressWindow : public platform::os::Window {
+public:
+    struct Entry {
+        WPARAM done;
+        LPARAM total;
+        int32_t tick;
+    };
+    std::vector<Entry> entries;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == SCabinet::ProgressMessage) entries.push_back({wParam, lParam, platform::os::ClockTicks()});
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST(SCabinetTest, ProgressMessagesAtMostEvery100Ms) {
+    cabtest::ScratchDir dir;
+    const std::vector<uint8_t> data = cabtest::RepetitiveBytes(40 * 32768 + 5, 3);
+    WriteBytes(dir.Path("x.kiv"), data);
+    // Each reading of the clock moves it by `step` milliseconds.
+    for (int32_t step : {7, 40, 100}) {
+        SCOPED_TRACE(step);
+        int32_t now = 1000;
+        platform::os::SetTickSource([&] { return now += step; });
+        ProgressWindow window;
+        SCabinet cab;
+        ASSERT_TRUE(cab.Open(dir.Path16("x.kivc").c_str(), SCabinet::ModeCompress));
+        ASSERT_TRUE(cab.Compression(dir.Path16("x.kiv").c_str(), window.Handle()));
+        cab.Close();
+        ASSERT_TRUE(cab.Open(dir.Path16("x.kivc").c_str(), SCabinet::ModeExtract));
+        const size_t compressing = window.entries.size();
+        CFile* file = cab.OpenFile(u"x.kiv", window.Handle());
+        ASSERT_NE(file, nullptr);
+        cab.Close();
+        platform::os::SetTickSource(nullptr);
+
+        ASSERT_GE(compressing, 2u);
+        ASSERT_GT(window.entries.size(), compressing);
+        for (size_t part = 0; part < 2; ++part) {
+            const size_t begin = part ? compressing : 0, end = part ? window.entries.size() : compressing;
+            for (size_t i = begin; i < end; ++i) {
+                const auto& e = window.entries[i];
+                EXPECT_EQ(static_cast<size_t>(e.total), data.size());
+                EXPECT_LE(static_cast<size_t>(e.done), data.size());
+                if (i > begin) {
+                    EXPECT_GT(e.done, window.entries[i - 1].done);
+                    EXPECT_GE(e.tick - window.entries[i - 1].tick, 100);
+                }
+            }
+            // With the clock running fast enough, the last message reports the whole.
+            if (step == 100) EXPECT_EQ(static_cast<size_t>(window.entries[end - 1].done), data.size());
+        }
+    }
+}
