@@ -56,10 +56,20 @@ struct IsRelocatable<CStringA> : std::true_type {};
 template <class T>
 inline constexpr bool IsRelocatableV = IsRelocatable<T>::value;
 
+// True for types stored in archives as their raw bytes: trivially copyable
+// types and classes that declare `using kiv_raw_storable = std::true_type;`
+// (only for classes whose bytes are exactly their stored layout).
+template <class T, class = void>
+struct HasRawStorableTag : std::false_type {};
+template <class T>
+struct HasRawStorableTag<T, std::void_t<typename T::kiv_raw_storable>> : T::kiv_raw_storable {};
+template <class T>
+inline constexpr bool IsRawStorableV = std::is_trivially_copyable_v<T> || HasRawStorableTag<T>::value;
+
 // The fewest bytes one element takes in an archive, used to check a count
 // read from a stream before anything is allocated.
 template <class T>
-struct ArchiveMinBytes : std::integral_constant<size_t, std::is_trivially_copyable_v<T> ? sizeof(T) : 1> {};
+struct ArchiveMinBytes : std::integral_constant<size_t, IsRawStorableV<T> ? sizeof(T) : 1> {};
 
 // Stable merge sort with a C-style comparator (negative, zero, positive).
 // Safe for comparators that are not strict weak orders: it never reads
@@ -104,13 +114,14 @@ void QSort(T* first, T* last, Cmp cmp) {
 }  // namespace platform
 
 // ---- element storage --------------------------------------------------------
-// SerializeElements stores or loads nCount elements. Plain types go as raw
-// bytes; strings as archive strings. Other types have no stored form of
-// their own: give them an overload of SerializeElements (found by argument-
-// dependent lookup) or a specialisation, or store them with an element loop.
+// SerializeElements stores or loads nCount elements. Plain types (see
+// platform::IsRawStorableV) go as raw bytes; strings as archive strings.
+// Other types have no stored form of their own: give them an overload of
+// SerializeElements (found by argument-dependent lookup) or a
+// specialisation, or store them with an element loop.
 template <class TYPE>
 void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
-    if constexpr (std::is_trivially_copyable_v<TYPE>) {
+    if constexpr (platform::IsRawStorableV<TYPE>) {
         if (nCount <= 0) return;
         // Large blocks go in pieces so that each piece fits the 32-bit count.
         BYTE* p = reinterpret_cast<BYTE*>(pElements);

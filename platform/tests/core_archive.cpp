@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/core/afx.h"
+#include "platform/tests/core_archive_support.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using namespace kivtest;
 
 // Live objects of the test classes, to show that refused streams leak nothing.
 int g_live = 0;
@@ -60,32 +61,6 @@ class CDerivedItem : public CTestItem {
     DECLARE_SERIAL(CDerivedItem)
 };
 IMPLEMENT_SERIAL(CDerivedItem, CTestItem, VERSIONABLE_SCHEMA | 10)
-
-template <class F>
-Bytes Store(F write) {
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return Bytes(f.GetData(), f.GetData() + f.GetLength());
-}
-
-// An archive loading from a copy of the bytes.
-struct Loader {
-    explicit Loader(const Bytes& b) : data(b), file(data.data(), static_cast<UINT>(data.size())), ar(&file, CArchive::load) {}
-    Bytes data;
-    CMemFile file;
-    CArchive ar;
-};
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes r;
-    for (const Bytes& p : parts) r.insert(r.end(), p.begin(), p.end());
-    return r;
-}
-Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
 
 int CauseOf(const std::function<void()>& f) {
     try {

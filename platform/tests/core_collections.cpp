@@ -6,21 +6,11 @@
 #include <vector>
 
 #include "platform/core/afx.h"
+#include "platform/tests/core_archive_support.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-template <class F>
-Bytes Store(F write) {
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return Bytes(f.GetData(), f.GetData() + f.GetLength());
-}
+using namespace kivtest;
 
 template <class F>
 void Load(Bytes b, F read) {
@@ -158,6 +148,32 @@ TEST(CArrayTest, StoredLayouts) {
         Load(b, [&](CArchive& ar) { c.array->Serialize(ar); });  // reading replaces the content
         EXPECT_EQ(Store([&](CArchive& ar) { c.array->Serialize(ar); }), c.expected);
     }
+}
+
+struct Tagged {
+    using kiv_raw_storable = std::true_type;
+    Tagged() = default;
+    Tagged(const Tagged& o) : a(o.a), b(o.b) {}
+    Tagged& operator=(const Tagged& o) = default;
+    WORD a = 0;
+    WORD b = 0;
+};
+struct Untagged {
+    Untagged() = default;
+    Untagged(const Untagged& o) : a(o.a) {}
+    Untagged& operator=(const Untagged& o) = default;
+    WORD a = 0;
+};
+
+TEST(CArrayTest, RawStorageOnlyForPlainOrFlaggedTypes) {
+    CArray<Tagged, const Tagged&> t;
+    t.Add(Tagged{});
+    t[0].a = 0x0102;
+    t[0].b = 0x0304;
+    EXPECT_EQ(Store([&](CArchive& ar) { t.Serialize(ar); }), (Bytes{0x01, 0x00, 0x02, 0x01, 0x04, 0x03}));
+    CArray<Untagged, const Untagged&> u;
+    u.Add(Untagged{});
+    EXPECT_THROW(Store([&](CArchive& ar) { u.Serialize(ar); }), CNotSupportedException);
 }
 
 TEST(CStringListTest, OrderPositionsAndLayout) {

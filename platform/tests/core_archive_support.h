@@ -1,0 +1,44 @@
+// Helpers of the archive and collection tests: write through an archive into
+// memory and read bytes back through one.
+#pragma once
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/core/afx.h"
+
+namespace kivtest {
+
+using Bytes = std::vector<BYTE>;
+
+// The bytes an archive holds after `write` ran on it.
+template <class F>
+Bytes Store(F write) {
+    CMemFile f;
+    {
+        CArchive ar(&f, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return Bytes(f.GetData(), f.GetData() + f.GetLength());
+}
+
+// An archive loading from its own copy of the bytes.
+struct Loader {
+    explicit Loader(const Bytes& b)
+        : data(b), file(data.data(), static_cast<UINT>(data.size())), ar(&file, CArchive::load) {}
+    Bytes data;
+    CMemFile file;
+    CArchive ar;
+};
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes r;
+    for (const Bytes& p : parts) r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+inline Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+
+}  // namespace kivtest
