@@ -99,9 +99,17 @@ bool RunProcess(const ProcessOptions& o, DWORD* exitCode, DWORD* error) {
     argv.push_back(const_cast<char*>(o.program.c_str()));
     for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> envStore;
     std::vector<char*> envp;
-    for (char** e = environ; e && *e; ++e) envp.push_back(*e);
+    // The extra entries replace inherited ones of the same name.
+    auto overridden = [&o](const char* entry) {
+        const char* eq = std::strchr(entry, '=');
+        size_t n = eq ? static_cast<size_t>(eq - entry) : std::strlen(entry);
+        for (const auto& e : o.environment)
+            if (e.size() > n && e[n] == '=' && e.compare(0, n, entry, n) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; e && *e; ++e)
+        if (!overridden(*e)) envp.push_back(*e);
     for (const auto& e : o.environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_t pid = 0;

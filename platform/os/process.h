@@ -23,7 +23,7 @@ struct ProcessOptions {
     // reads of at most 8192 bytes. Null: the child keeps the caller's.
     std::function<void(const char* data, size_t size)> output;
     bool wait = true;  // wait for the end (always when output is set)
-    // Extra environment entries ("NAME=value") added to the caller's.
+    // Extra environment entries ("NAME=value"), replacing inherited ones of the same name.
     std::vector<std::string> environment;
 };
 
