@@ -90,6 +90,42 @@ bool InSet(const Ch* set, Ch c) {
     return false;
 }
 
+// Narrow text is CP932: a lead byte and its trail byte are one character,
+// and searches, case changes and trimming never look at a trail byte alone
+// (0x5C and the ASCII letters occur as trail bytes).
+inline bool IsLeadByte(char c) {
+    const unsigned u = static_cast<unsigned char>(c);
+    return (u >= 0x81 && u <= 0x9F) || (u >= 0xE0 && u <= 0xFC);
+}
+
+template <typename Ch>
+int CharLen(const Ch* p) {
+    if constexpr (sizeof(Ch) == 1) {
+        return (IsLeadByte(*p) && p[1]) ? 2 : 1;
+    } else {
+        return 1;
+    }
+}
+
+// Whether the character at p (len units) is one of the characters of set.
+template <typename Ch>
+bool CharInSet(const Ch* set, const Ch* p, int len) {
+    if (!set) return false;
+    for (const Ch* s = set; *s; s += CharLen(s)) {
+        const int l = CharLen(s);
+        if (l == len && s[0] == p[0] && (l == 1 || s[1] == p[1])) return true;
+    }
+    return false;
+}
+
+// Length of the leading run of characters that are (or are not) in `set`.
+template <typename Ch>
+int Span(const Ch* p, int n, const Ch* set, bool including) {
+    int i = 0;
+    while (i < n && CharInSet(set, p + i, CharLen(p + i)) == including) i += CharLen(p + i);
+    return std::min(i, n);
+}
+
 // The shared empty block: header {0, 0} then a NUL character.
 struct alignas(8) EmptyBlock {
     int32_t length = 0;
@@ -306,10 +342,12 @@ template <typename Ch, typename Self>
 int CStringT<Ch, Self>::CompareNoCase(const Ch* s) const {
     const Ch* a = m_pszData;
     const Ch* b = s ? s : EmptyChars<Ch>();
+    bool trail = false;  // equal so far, so both texts are at a trail byte or neither is
     for (;; ++a, ++b) {
-        const unsigned x = FoldAscii(*a), y = FoldAscii(*b);
+        const unsigned x = trail ? U(*a) : FoldAscii(*a), y = trail ? U(*b) : FoldAscii(*b);
         if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
+        trail = !trail && CharLen(a) == 2;
     }
 }
 
@@ -317,8 +355,8 @@ template <typename Ch, typename Self>
 int CStringT<Ch, Self>::Find(Ch ch, int start) const {
     const int n = GetLength();
     if (start < 0) start = 0;
-    for (int i = start; i < n; ++i)
-        if (m_pszData[i] == ch) return i;
+    for (int i = start; i < n; i += CharLen(m_pszData + i))
+        if (m_pszData[i] == ch && CharLen(m_pszData + i) == 1) return i;
     return -1;
 }
 
@@ -328,24 +366,23 @@ int CStringT<Ch, Self>::Find(const Ch* sub, int start) const {
     if (!sub || start > n) return -1;
     if (start < 0) start = 0;
     const int m = Len(sub);
-    if (m == 0) return start < n ? start : -1;
-    auto v = View();
-    const size_t pos = v.find(std::basic_string_view<Ch>(sub, static_cast<size_t>(m)), static_cast<size_t>(start));
-    return pos == std::basic_string_view<Ch>::npos ? -1 : static_cast<int>(pos);
-}
-
-template <typename Ch, typename Self>
-int CStringT<Ch, Self>::ReverseFind(Ch ch) const {
-    for (int i = GetLength() - 1; i >= 0; --i)
-        if (m_pszData[i] == ch) return i;
+    for (int i = start; i + m <= n; i += CharLen(m_pszData + i))
+        if (std::memcmp(m_pszData + i, sub, static_cast<size_t>(m) * sizeof(Ch)) == 0) return i;
     return -1;
 }
 
 template <typename Ch, typename Self>
+int CStringT<Ch, Self>::ReverseFind(Ch ch) const {
+    int found = -1;
+    for (int i = 0, n = GetLength(); i < n; i += CharLen(m_pszData + i))
+        if (m_pszData[i] == ch && CharLen(m_pszData + i) == 1) found = i;
+    return found;
+}
+
+template <typename Ch, typename Self>
 int CStringT<Ch, Self>::FindOneOf(const Ch* set) const {
-    const int n = GetLength();
-    for (int i = 0; i < n; ++i)
-        if (InSet(set, m_pszData[i])) return i;
+    for (int i = 0, n = GetLength(); i < n; i += CharLen(m_pszData + i))
+        if (CharInSet(set, m_pszData + i, CharLen(m_pszData + i))) return i;
     return -1;
 }
 
@@ -379,18 +416,12 @@ Self CStringT<Ch, Self>::Right(int count) const {
 
 template <typename Ch, typename Self>
 Self CStringT<Ch, Self>::SpanIncluding(const Ch* set) const {
-    int i = 0;
-    const int n = GetLength();
-    while (i < n && InSet(set, m_pszData[i])) ++i;
-    return Left(i);
+    return Left(Span(m_pszData, GetLength(), set, true));
 }
 
 template <typename Ch, typename Self>
 Self CStringT<Ch, Self>::SpanExcluding(const Ch* set) const {
-    int i = 0;
-    const int n = GetLength();
-    while (i < n && !InSet(set, m_pszData[i])) ++i;
-    return Left(i);
+    return Left(Span(m_pszData, GetLength(), set, false));
 }
 
 template <typename Ch, typename Self>
@@ -406,14 +437,12 @@ Self CStringT<Ch, Self>::Tokenize(const Ch* delimiters, int& start) const {
         start = n + 1;
         return r;
     }
-    int i = start;
-    while (i < n && InSet(delimiters, m_pszData[i])) ++i;
+    const int i = start + Span(m_pszData + start, n - start, delimiters, true);
     if (i >= n) {
         start = -1;
         return Self();
     }
-    int j = i;
-    while (j < n && !InSet(delimiters, m_pszData[j])) ++j;
+    const int j = i + Span(m_pszData + i, n - i, delimiters, false);
     start = j + 1;
     return Mid(i, j - i);
 }
@@ -454,13 +483,8 @@ int CStringT<Ch, Self>::Delete(int index, int count) {
 template <typename Ch, typename Self>
 int CStringT<Ch, Self>::Replace(Ch oldCh, Ch newCh) {
     int count = 0;
-    const int n = GetLength();
-    if (oldCh == newCh) {
-        for (int i = 0; i < n; ++i) count += m_pszData[i] == oldCh;
-        return count;
-    }
-    for (int i = 0; i < n; ++i)
-        if (m_pszData[i] == oldCh) {
+    for (int i = 0, n = GetLength(); i < n; i += CharLen(m_pszData + i))
+        if (m_pszData[i] == oldCh && CharLen(m_pszData + i) == 1) {
             m_pszData[i] = newCh;
             ++count;
         }
@@ -475,13 +499,10 @@ int CStringT<Ch, Self>::Replace(const Ch* oldText, const Ch* newText) {
     const int n = GetLength();
     Self result;
     int count = 0, i = 0;
-    const std::basic_string_view<Ch> v = View(), pat(oldText, static_cast<size_t>(m));
-    while (i <= n) {
-        const size_t pos = v.find(pat, static_cast<size_t>(i));
-        if (pos == std::basic_string_view<Ch>::npos) break;
-        result.Append(m_pszData + i, static_cast<int>(pos) - i);
+    for (int pos = Find(oldText, 0); pos >= 0; pos = Find(oldText, i)) {
+        result.Append(m_pszData + i, pos - i);
         result.Append(newText, k);
-        i = static_cast<int>(pos) + m;
+        i = pos + m;
         ++count;
     }
     if (count == 0) return 0;
@@ -494,8 +515,12 @@ template <typename Ch, typename Self>
 int CStringT<Ch, Self>::Remove(Ch ch) {
     const int n = GetLength();
     int k = 0;
-    for (int i = 0; i < n; ++i)
-        if (m_pszData[i] != ch) m_pszData[k++] = m_pszData[i];
+    for (int i = 0; i < n;) {
+        const int l = CharLen(m_pszData + i);
+        if (!(l == 1 && m_pszData[i] == ch))
+            for (int j = 0; j < l; ++j) m_pszData[k++] = m_pszData[i + j];
+        i += l;
+    }
     if (k != n) {
         Header()->length = k;
         m_pszData[k] = 0;
@@ -504,14 +529,19 @@ int CStringT<Ch, Self>::Remove(Ch ch) {
 }
 
 namespace {
+// The extent [first, last) left after trimming characters that `pred` accepts.
 template <typename Ch, typename Pred>
 void TrimBy(int& first, int& last, const Ch* p, int n, Pred pred, bool left, bool right) {
     first = 0;
     last = n;
     if (left)
-        while (first < last && pred(p[first])) ++first;
-    if (right)
-        while (last > first && pred(p[last - 1])) --last;
+        while (first < n && pred(p + first, CharLen(p + first))) first += CharLen(p + first);
+    if (right) {
+        int end = first;
+        for (int i = first; i < n; i += CharLen(p + i))
+            if (!pred(p + i, CharLen(p + i))) end = i + CharLen(p + i);
+        last = std::min(end, n);
+    }
 }
 }  // namespace
 
@@ -519,7 +549,7 @@ void TrimBy(int& first, int& last, const Ch* p, int n, Pred pred, bool left, boo
     template <typename Ch, typename Self>                                        \
     Self& CStringT<Ch, Self>::name {                                              \
         int a, b;                                                                 \
-        TrimBy(a, b, m_pszData, GetLength(), [&](Ch c) { return PRED; }, L, R); \
+        TrimBy(a, b, m_pszData, GetLength(), [&](const Ch* q, int len) { return PRED; }, L, R); \
         if (a > 0 || b < GetLength()) {                                           \
             if (a > 0)                                                            \
                 std::memmove(m_pszData, m_pszData + a, static_cast<size_t>(b - a) * sizeof(Ch)); \
@@ -529,28 +559,29 @@ void TrimBy(int& first, int& last, const Ch* p, int n, Pred pred, bool left, boo
         return static_cast<Self&>(*this);                                         \
     }
 
-KIV_TRIM(Trim(), true, true, IsCSpace(c))
-KIV_TRIM(Trim(Ch ch), true, true, c == ch)
-KIV_TRIM(Trim(const Ch* set), true, true, InSet(set, c))
-KIV_TRIM(TrimLeft(), true, false, IsCSpace(c))
-KIV_TRIM(TrimLeft(Ch ch), true, false, c == ch)
-KIV_TRIM(TrimLeft(const Ch* set), true, false, InSet(set, c))
-KIV_TRIM(TrimRight(), false, true, IsCSpace(c))
-KIV_TRIM(TrimRight(Ch ch), false, true, c == ch)
-KIV_TRIM(TrimRight(const Ch* set), false, true, InSet(set, c))
+KIV_TRIM(Trim(), true, true, len == 1 && IsCSpace(*q))
+KIV_TRIM(Trim(Ch ch), true, true, len == 1 && *q == ch)
+KIV_TRIM(Trim(const Ch* set), true, true, CharInSet(set, q, len))
+KIV_TRIM(TrimLeft(), true, false, len == 1 && IsCSpace(*q))
+KIV_TRIM(TrimLeft(Ch ch), true, false, len == 1 && *q == ch)
+KIV_TRIM(TrimLeft(const Ch* set), true, false, CharInSet(set, q, len))
+KIV_TRIM(TrimRight(), false, true, len == 1 && IsCSpace(*q))
+KIV_TRIM(TrimRight(Ch ch), false, true, len == 1 && *q == ch)
+KIV_TRIM(TrimRight(const Ch* set), false, true, CharInSet(set, q, len))
 #undef KIV_TRIM
 
 template <typename Ch, typename Self>
 Self& CStringT<Ch, Self>::MakeUpper() {
-    for (int i = 0, n = GetLength(); i < n; ++i)
+    for (int i = 0, n = GetLength(); i < n; i += CharLen(m_pszData + i))
         if (m_pszData[i] >= 'a' && m_pszData[i] <= 'z') m_pszData[i] = static_cast<Ch>(m_pszData[i] - 32);
     return static_cast<Self&>(*this);
 }
 
 template <typename Ch, typename Self>
 Self& CStringT<Ch, Self>::MakeLower() {
-    for (int i = 0, n = GetLength(); i < n; ++i)
-        if (m_pszData[i] >= 'A' && m_pszData[i] <= 'Z') m_pszData[i] = static_cast<Ch>(m_pszData[i] + 32);
+    for (int i = 0, n = GetLength(); i < n; i += CharLen(m_pszData + i))
+        if (m_pszData[i] >= 'A' && m_pszData[i] <= 'Z' && CharLen(m_pszData + i) == 1)
+            m_pszData[i] = static_cast<Ch>(m_pszData[i] + 32);
     return static_cast<Self&>(*this);
 }
 

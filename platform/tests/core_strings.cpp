@@ -103,6 +103,33 @@ TEST(CString, TrimCaseAndCompare) {
     EXPECT_EQ(CStringW(u"abc;def").SpanExcluding(u";"), u"abc");
 }
 
+TEST(CString, NarrowTextIsCp932Aware) {
+    // ソ is 83 5C and ア is 83 41: their trail bytes are '\\' and 'A'
+    const char so[] = "\x83\x5C";
+    CStringA path(CStringA("dir\\") + so + "\x83\x41.txt");
+    EXPECT_EQ(path.ReverseFind('\\'), 3);
+    EXPECT_EQ(path.Find('A'), -1);
+    EXPECT_EQ(path.Find("\x5C\x83\x41"), -1);  // not at a character boundary
+    EXPECT_EQ(path.FindOneOf("A\\"), 3);
+    CStringA lower(path);
+    lower.MakeLower();
+    EXPECT_EQ(lower, path);  // no letters outside the double-byte characters
+    CStringA name(so);
+    name.TrimRight('\\');
+    EXPECT_EQ(name, CStringA(so));
+    CStringA removed(CStringA(so) + "\\");
+    EXPECT_EQ(removed.Remove('\\'), 1);
+    EXPECT_EQ(removed, CStringA(so));
+    EXPECT_EQ(CStringA("\x83\x41").CompareNoCase("\x83\x61"), -1);  // trail bytes are not folded
+    EXPECT_EQ(CStringA("aB\x83\x41").CompareNoCase("Ab\x83\x41"), 0);
+    int pos = 0;
+    EXPECT_EQ(CStringA(CStringA(so) + "\\x").Tokenize("\\", pos), CStringA(so));
+    CStringA replaced(CStringA(so) + "\\");
+    EXPECT_EQ(replaced.Replace('\\', '/'), 1);
+    EXPECT_EQ(replaced, CStringA(so) + "/");
+    EXPECT_EQ(CStringA(CStringA(so) + "\\").SpanExcluding("\\"), CStringA(so));
+}
+
 TEST(CString, Tokenize) {
     const CStringW s(u",,a,,b c,");
     std::vector<CStringW> tokens;
