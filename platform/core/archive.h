@@ -163,6 +163,10 @@ public:
 
     [[noreturn]] void ThrowArchive(int cause) const;
 
+    // The document being stored or loaded, for objects that need to reach it
+    // while they read (set by the owner; never owned by the archive).
+    CObject* m_pDocument = nullptr;
+
 private:
     template <class T>
     CArchive& Put(T v) {

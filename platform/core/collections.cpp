@@ -1,5 +1,34 @@
 #include "platform/core/collections.h"
 
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+void QSort(void* base, size_t num, size_t width, int (*cmp)(const void*, const void*)) {
+    if (num < 2 || width == 0) return;
+    if (num > SIZE_MAX / width) AfxThrowInvalidArgException();
+    BYTE* a = static_cast<BYTE*>(base);
+    std::unique_ptr<BYTE[]> tmp(new BYTE[num * width]);
+    // Bottom-up merge sort: runs of width w are merged pairwise into tmp and copied back.
+    for (size_t run = 1; run < num; run *= 2) {
+        for (size_t lo = 0; lo < num; lo += 2 * run) {
+            size_t mid = std::min(lo + run, num), hi = std::min(lo + 2 * run, num);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                size_t from = cmp(a + j * width, a + i * width) < 0 ? j++ : i++;
+                std::memcpy(tmp.get() + (k++) * width, a + from * width, width);
+            }
+            std::memcpy(tmp.get() + k * width, a + i * width, (mid - i) * width);
+            k += mid - i;
+            std::memcpy(tmp.get() + k * width, a + j * width, (hi - j) * width);
+        }
+        std::memcpy(a, tmp.get(), num * width);
+    }
+}
+
+}  // namespace platform
+
 void CObArray::Serialize(CArchive& ar) {
     CObject::Serialize(ar);
     if (ar.IsStoring()) {

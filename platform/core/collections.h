@@ -111,6 +111,10 @@ void QSort(T* first, T* last, Cmp cmp) {
     }
 }
 
+// The same sort in the shape of the C runtime's qsort: num elements of
+// width bytes at base, moved as raw bytes.
+void QSort(void* base, size_t num, size_t width, int (*cmp)(const void*, const void*));
+
 }  // namespace platform
 
 // ---- element storage --------------------------------------------------------

@@ -72,14 +72,24 @@ bool CFile::Open(const char16_t* lpszFileName, UINT nOpenFlags, CFileException* 
         if (pError) *pError = CFileException(CFileException::ErrnoToException(err), err, m_strFileName.GetString());
         return false;
     }
+    // Share modes as advisory locks: exclusive holds LOCK_EX, deny-write and
+    // deny-read hold LOCK_SH. An open that denies nothing only probes: for
+    // writing it must be able to take LOCK_EX (nobody denies writing), for
+    // reading LOCK_SH (nobody holds the file exclusively).
     int lock = 0;
+    bool keep = true;
     switch (nOpenFlags & 0x70) {
         case shareExclusive: lock = LOCK_EX; break;
         case shareDenyWrite:
         case shareDenyRead: lock = LOCK_SH; break;
-        default: break;
+        default:
+            lock = (nOpenFlags & 3) != modeRead ? LOCK_EX : LOCK_SH;
+            keep = false;
+            break;
     }
-    if (lock && ::flock(fd, lock | LOCK_NB) != 0) {
+    bool locked = ::flock(fd, lock | LOCK_NB) == 0;
+    if (locked && !keep) ::flock(fd, LOCK_UN);
+    if (!locked) {
         int err = errno;
         ::close(fd);
         if (pError)

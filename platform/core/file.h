@@ -2,8 +2,9 @@
 //
 // Paths are CStringW; both '\\' and '/' separate folders, and the path is
 // turned into UTF-8 with '/' only at the system call. Share modes become
-// advisory flock locks (exclusive: LOCK_EX, deny-write/deny-read: LOCK_SH), so
-// our own programs see sharingViolation where the original did.
+// advisory flock locks (exclusive: LOCK_EX, deny-write/deny-read: LOCK_SH;
+// an open that denies nothing probes for a conflict), so our own programs
+// see sharingViolation where the original did; foreign programs are not stopped.
 #pragma once
 
 #include <cstdint>

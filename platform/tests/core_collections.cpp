@@ -323,6 +323,14 @@ TEST(QSortTest, StableAndInBoundsWithAToleranceComparator) {
     platform::QSort(items.data(), items.data() + items.size(), cmp);
     EXPECT_EQ(items.size(), 500u);
 
+    // The qsort-shaped form gives the same stable order.
+    std::vector<Item> raw;
+    for (int i = 0; i < 300; ++i) raw.push_back({static_cast<double>((i * 13) % 7), i});
+    std::vector<Item> typed = raw;
+    platform::QSort(raw.data(), raw.size(), sizeof(Item), cmp);
+    platform::QSort(typed.data(), typed.data() + typed.size(), cmp);
+    for (size_t i = 0; i < raw.size(); ++i) ASSERT_EQ(raw[i].tag, typed[i].tag);
+
     std::vector<Item> exact;
     for (int i = 0; i < 300; ++i) exact.push_back({static_cast<double>(i % 7), i});
     platform::QSort(exact.data(), exact.data() + exact.size(), cmp);

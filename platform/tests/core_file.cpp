@@ -92,6 +92,14 @@ TEST_F(FileTest, ExclusiveShareRefusesASecondOpen) {
     EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
     first.Close();
     EXPECT_TRUE(second.Open(Path("locked"), CFile::modeRead | CFile::shareDenyWrite, &e));
+
+    // A reader that denies writing stops writers but not other readers.
+    CFile writer, reader;
+    EXPECT_FALSE(writer.Open(Path("locked"), CFile::modeWrite | CFile::shareDenyNone, &e));
+    EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+    EXPECT_TRUE(reader.Open(Path("locked"), CFile::modeRead | CFile::shareDenyNone, &e));
+    second.Close();
+    EXPECT_TRUE(writer.Open(Path("locked"), CFile::modeWrite | CFile::shareDenyNone, &e));
 }
 
 TEST_F(FileTest, RenameAndRemove) {
