@@ -167,6 +167,14 @@ int SIDManager::Open() {
 }
 
 DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column) {
+    // Without a database of the caller's, one connection of our own serves
+    // the whole increment (so that the lock below covers it).
+    CDatabase own;
+    if (database == nullptr) {
+        CStringW connect = SIDManager().GetDefaultConnect();
+        if (!own.OpenEx(connect, CDatabase::noOdbcDialog)) return DB_ID_NONE;
+        database = &own;
+    }
     // Read and advance under the table's write lock, so that two programs
     // advancing one counter never get the same ID. Inside a transaction of
     // the caller's the caller's transaction decides.

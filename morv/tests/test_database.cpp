@@ -115,6 +115,16 @@ TEST_P(IdCounters, OpenAddsTheMissingRow) {
     EXPECT_EQ(db.CountRows(u"SELECT [UserID] FROM [IDManager]", {}), 1);
 }
 
+TEST(IdCountersDefault, WithoutADatabaseTheSystemDataSourceIsUsed) {
+    dbtest::TempDir dir;  // the embedded database goes into its data folder
+    EXPECT_EQ(SIDManager::IncChargeID(nullptr), 0u);
+    EXPECT_EQ(SIDManager::IncChargeID(nullptr), 1u);
+    SIDManager rs;
+    ASSERT_TRUE(rs.Open());
+    EXPECT_EQ(rs.m_ChargeID, 2);
+    EXPECT_EQ(rs.m_UserID, 0);
+}
+
 TEST_P(IdCounters, TwoProcessesNeverGetTheSameId) {
     constexpr int kEach = 1000;
     int pipes[2][2];

@@ -86,7 +86,7 @@ BOOL CDatabase::Open(const char16_t* dsn, BOOL exclusive, BOOL readOnly, const c
     DWORD options = noOdbcDialog;
     if (exclusive) options |= openExclusive;
     if (readOnly) options |= openReadOnly;
-    if (useCursorLib) options |= useCursorLib;
+    if (useCursorLib) options |= CDatabase::useCursorLib;
     BOOL ok = OpenEx(cs, options);
     WipeString(cs);
     return ok;
