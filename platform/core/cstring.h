@@ -165,6 +165,13 @@ public:
         Empty();
         AppendFormat(fmt, args...);
     }
+    // The format is the string resource `formatId` (empty when it is absent).
+    template <typename... Args>
+    void Format(UINT formatId, const Args&... args) {
+        Self format;
+        Empty();
+        if (format.LoadString(formatId)) AppendFormat(format.GetString(), args...);
+    }
     template <typename... Args>
     void AppendFormat(const Ch* fmt, const Args&... args) {
         if constexpr (sizeof...(Args) == 0) {
@@ -293,9 +300,9 @@ Arg MakeArg(const T& v) {
     } else if constexpr (std::is_same_v<D, CStringA>) {
         a.kind = Arg::StrA;
         a.a = v.GetString();
-    } else if constexpr (std::is_same_v<D, std::u16string> || std::is_same_v<D, std::u16string_view>) {
+    } else if constexpr (std::is_same_v<D, std::u16string>) {
         a.kind = Arg::StrW;
-        a.w = v.data();
+        a.w = v.c_str();
     } else if constexpr (std::is_same_v<D, std::string>) {
         a.kind = Arg::StrA;
         a.a = v.c_str();

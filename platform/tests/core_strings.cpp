@@ -255,6 +255,10 @@ TEST(Format, NarrowFormatsAndFormatsBuiltByFormat) {
     EXPECT_EQ(FW(f1, 2.0 / 3.0), u"0.667");
     const CStringW f2 = FW(u"%%0%dI64d", 6);
     EXPECT_EQ(FW(f2, static_cast<int64_t>(42)), u"000042");
+    RegisterStringResource(61001, u"%d件");
+    CStringW fromResource;
+    fromResource.Format(61001u, 3);
+    EXPECT_EQ(fromResource, u"3件");
     CStringW s(u"a");
     s.AppendFormat(u"%d", 1);
     s.AppendFormat(u"%s", s);  // argument aliasing the target
