@@ -237,6 +237,11 @@ TEST(Format, WideParityTable) {
         {FW(u"%hs|%ls", "a", u"b"), u"a|b"},
         {FW(u"%5s|%-5s|%.2s", u"ab", u"cd", u"xyz"), u"   ab|cd   |xy"},
         {FW(u"%s", static_cast<const char16_t*>(nullptr)), u"(null)"},
+        {FW(u"%0.2f|%0.10f", 2.0 / 3.0, 0.1), u"0.67|0.1000000000"},
+        {FW(u"%012u|%08x|%08X", 4294967295u, 0xBEEF, -1), u"004294967295|0000beef|FFFFFFFF"},
+        {FW(u"%4.4d|%04d|%4.4d", 7, -7, -7), u"0007|-007|-0007"},
+        {FW(u"%-10.10s|", u"abcdefghijkl"), u"abcdefghij|"},
+        {FW(u"%-10.10s|", u"abc"), u"abc       |"},
         {FW(u"100%%"), u"100%"},
         {FW(u"%d%n|", 5, static_cast<int*>(nullptr)), u"5|"},  // %n refused
         {FW(u"%d %d", 1), u"1 0"},                          // missing arguments read as zero
