@@ -347,5 +347,15 @@ Arg MakeArg(const T& v) {
 
 }  // namespace kivfmt
 
+// Strings as keys of the standard unordered containers (ordinal, by code unit).
+template <>
+struct std::hash<CStringW> {
+    size_t operator()(const CStringW& s) const noexcept { return std::hash<std::u16string_view>()(s.View()); }
+};
+template <>
+struct std::hash<CStringA> {
+    size_t operator()(const CStringA& s) const noexcept { return std::hash<std::string_view>()(s.View()); }
+};
+
 extern template class CStringT<char16_t, CStringW>;
 extern template class CStringT<char, CStringA>;

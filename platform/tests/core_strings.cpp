@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -166,6 +167,12 @@ TEST(CString, BufferAccess) {
     std::memset(q, 'x', static_cast<size_t>(a.GetAllocLength()));
     a.ReleaseBuffer();
     EXPECT_EQ(a.GetLength(), a.GetAllocLength());
+}
+
+TEST(CString, HashKeys) {
+    std::unordered_set<CStringW> names{CStringW(u"柱"), CStringW(u"梁")};
+    EXPECT_EQ(names.count(CStringW(u"柱")), 1u);
+    EXPECT_EQ(names.count(CStringW(u"壁")), 0u);
 }
 
 TEST(CString, RelocatesAsRawBytes) {
