@@ -1,8 +1,11 @@
 // Rectangle arithmetic, colours and the sizes of the structs stored raw.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <thread>
 
+#include "platform/core/lasterror.h"
 #include "platform/core/types.h"
 
 TEST(Types, StoredLayouts) {
@@ -59,4 +62,18 @@ TEST(Types, RectArithmetic) {
     n.OffsetRect(-10, -20);
     EXPECT_EQ(n, CRect(0, 0, 18, 18));
     EXPECT_TRUE(CRect().IsRectNull());
+}
+
+TEST(Types, LastErrorBelongsToTheThread) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    DWORD other = 12345;
+    std::thread t([&] {
+        other = GetLastError();
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    });
+    t.join();
+    EXPECT_EQ(other, 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ErrnoToLastError(ENOENT), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(ErrnoToLastError(ENOSPC), static_cast<DWORD>(ERROR_DISK_FULL));
 }
