@@ -437,6 +437,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
         if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested)) ThrowArchive(CArchiveException::badClass);
         return pOb;
     }
+    if (m_nReadDepth >= nMaxReadDepth) ThrowArchive(CArchiveException::genericException);
     CObject* pOb = Create(pClassRef);
     size_t index = m_loadMap.size();
     try {
@@ -447,14 +448,17 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     }
     UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
+    ++m_nReadDepth;
     try {
         pOb->Serialize(*this);
     } catch (...) {
         // The half-read object goes; later references to its index are refused.
+        --m_nReadDepth;
         m_loadMap[index] = {LoadEntry::Dead, 0, nullptr};
         delete pOb;
         throw;
     }
+    --m_nReadDepth;
     m_nObjectSchema = nSchemaSave;
     return pOb;
 }

@@ -160,6 +160,9 @@ public:
     static constexpr DWORD dwBigClassTag = 0x80000000u;
     static constexpr WORD wBigObjectTag = 0x7FFF;
     static constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
+    // Objects read inside objects deeper than this raise genericException
+    // instead of running out of stack on a crafted stream.
+    static constexpr int nMaxReadDepth = 2000;
 
     [[noreturn]] void ThrowArchive(int cause) const;
 
@@ -215,6 +218,7 @@ private:
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     CStringW m_strFileName;
 
+    int m_nReadDepth = 0;
     DWORD m_nMapCount = 1;
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadMap;  // index 0 is the null entry

@@ -337,6 +337,44 @@ TEST(ArchiveErrors, HalfReadObjectIsNotReachableLater) {
     EXPECT_EQ(CauseOf([&] { l.ar.ReadObject(nullptr); }), CArchiveException::badIndex);
 }
 
+// Holds one object of any class.
+class CNested : public CObject {
+    DECLARE_SERIAL(CNested)
+public:
+    CNested() { ++g_live; }
+    ~CNested() override {
+        delete m_inner;
+        --g_live;
+    }
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << m_inner;
+        else
+            ar >> m_inner;
+    }
+    CObject* m_inner = nullptr;
+};
+IMPLEMENT_SERIAL(CNested, CObject, 1)
+
+TEST(ArchiveErrors, NestingDepthIsBounded) {
+    auto nested = [](int depth) {
+        Bytes b = Concat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Text("CNested")});
+        for (int i = 1; i < depth; ++i) b.insert(b.end(), {0x01, 0x80});
+        b.insert(b.end(), {0x00, 0x00});
+        return b;
+    };
+    int live = g_live;
+    {
+        Loader l(nested(100));
+        CObject* p = l.ar.ReadObject(nullptr);
+        ASSERT_NE(p, nullptr);
+        delete p;
+    }
+    Loader deep(nested(CArchive::nMaxReadDepth + 5));
+    EXPECT_EQ(CauseOf([&] { deep.ar.ReadObject(nullptr); }), CArchiveException::genericException);
+    EXPECT_EQ(g_live, live);
+}
+
 TEST(ArchiveErrors, CountsAndLengthsAreCheckedBeforeAllocating) {
     struct Case {
         const char* name;
