@@ -219,6 +219,8 @@ BOOL CRecordset::Open(UINT openType, const char16_t* sql, DWORD options) {
 
 void CRecordset::Close() {
     m_stmt.reset();
+    m_block = false;
+    m_blockInd.clear();
     FreeBulkBuffers();
     m_rows.clear();
     m_current.clear();
@@ -280,6 +282,7 @@ std::vector<CFieldInfo*> CRecordset::Columns() {
 
 void CRecordset::RunQuery() {
     m_stmt.reset();
+    m_block = false;
     m_rows.clear();
     m_current.clear();
     m_cur = -1;
@@ -330,8 +333,69 @@ void CRecordset::RunQuery() {
         }
         return;
     }
+    m_block = (m_dwOptions & useMultiRowFetch) && BindBlock();
     Move(1, SQL_FETCH_NEXT);
     m_bBOF = m_bEOF;
+}
+
+bool CRecordset::BindBlock() {
+    SQLHSTMT h = m_stmt->Handle();
+    auto cols = Columns();
+    for (CFieldInfo* f : cols)
+        if (!IsBulk(f->kind) || *static_cast<void**>(f->value) == nullptr) return false;
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE,
+                                      reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(m_dwRowsetSize)), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_blockFetched, 0))) {
+        SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        return false;
+    }
+    m_blockInd.assign(cols.size(), std::vector<SQLLEN>(m_dwRowsetSize));
+    for (size_t c = 0; c < cols.size(); ++c) {
+        const CFieldInfo& f = *cols[c];
+        SQLSMALLINT ctype = SQL_C_SLONG;
+        switch (f.kind) {
+        case CFieldInfo::BulkByte: ctype = SQL_C_UTINYINT; break;
+        case CFieldInfo::BulkDouble: ctype = SQL_C_DOUBLE; break;
+        case CFieldInfo::BulkTimestamp: ctype = SQL_C_TYPE_TIMESTAMP; break;
+        case CFieldInfo::BulkText: ctype = SQL_C_WCHAR; break;
+        case CFieldInfo::BulkBinary: ctype = SQL_C_BINARY; break;
+        default: break;
+        }
+        SQLRETURN rc = SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), ctype, *static_cast<void**>(f.value),
+                                  static_cast<SQLLEN>(BulkElementSize(f)), m_blockInd[c].data());
+        if (!SQL_SUCCEEDED(rc)) m_pDatabase->ThrowDBException(rc, h);
+    }
+    return true;
+}
+
+void CRecordset::FetchBlock() {
+    SQLHSTMT h = m_stmt->Handle();
+    m_blockFetched = 0;
+    SQLRETURN rc = m_readAll ? SQL_NO_DATA : SQLFetch(h);
+    if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_blockFetched == 0)) {
+        m_readAll = true;
+        m_bEOF = true;
+        m_cur = 1;
+        m_dwRowsFetched = 0;
+        return;
+    }
+    if (!SQL_SUCCEEDED(rc)) m_pDatabase->ThrowDBException(rc, h);
+    m_dwRowsFetched = static_cast<DWORD>(m_blockFetched);
+    auto cols = Columns();
+    for (size_t c = 0; c < cols.size(); ++c) {
+        LONG* lengths = cols[c]->lengths != nullptr ? *cols[c]->lengths : nullptr;
+        if (lengths == nullptr) continue;
+        // What the value holds: text keeps room for its terminating zero.
+        const SQLLEN room = static_cast<SQLLEN>(BulkElementSize(*cols[c])) -
+                            (cols[c]->kind == CFieldInfo::BulkText ? static_cast<SQLLEN>(sizeof(char16_t)) : 0);
+        for (DWORD r = 0; r < m_dwRowsFetched; ++r) {
+            SQLLEN n = m_blockInd[c][r];
+            lengths[r] = n == SQL_NULL_DATA ? SQL_NULL_DATA : static_cast<LONG>(n == SQL_NO_TOTAL || n > room ? room : n);
+        }
+    }
+    m_cur = 0;
+    m_bBOF = m_bEOF = false;
 }
 
 bool CRecordset::ReadRow(std::vector<DbValue>& values) {
@@ -420,6 +484,10 @@ void CRecordset::Move(LONG rows, WORD fetchType) {
 
     if (m_nOpenType == forwardOnly) {
         if (!forward) platform::db::ThrowLayerError(AFX_SQL_ERROR_RECORDSET_FORWARD_ONLY);
+        if (m_block) {
+            FetchBlock();
+            return;
+        }
         // Rows of the forward-only cursor pass through a one-rowset window.
         m_rows.clear();
         std::vector<DbValue> values;

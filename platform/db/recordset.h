@@ -191,6 +191,8 @@ private:
     bool ReadRow(std::vector<platform::db::DbValue>& values);
     void ShowCurrent();
     void FillRowset(size_t first);
+    bool BindBlock();
+    void FetchBlock();
     std::vector<CFieldInfo*> Columns();
     CFieldInfo* FindField(void* value);
     void LoadField(CFieldInfo& f, const platform::db::DbValue& v);
@@ -221,4 +223,9 @@ private:
     DWORD m_dwRowsetSize = 1;
     DWORD m_dwRowsFetched = 0;
     bool m_readAll = false;  // forward-only cursor at its end
+    // Forward-only multi-row fetch straight into the bulk arrays, a rowset
+    // per driver call (when the driver takes row arrays).
+    bool m_block = false;
+    SQLULEN m_blockFetched = 0;
+    std::vector<std::vector<SQLLEN>> m_blockInd;
 };

@@ -265,6 +265,48 @@ TEST_P(DbRecordset, MultiRowFetchInRowsets) {
     }
 }
 
+// Bulk text, doubles and NULLs, through the driver's row arrays
+// (forward-only) and through the cached rows (snapshot).
+class NameBulk : public CRecordset {
+public:
+    using CRecordset::CRecordset;
+    void DoBulkFieldExchange(CFieldExchange* fx) override {
+        RFX_Long_Bulk(fx, u"[ID]", &m_ids, &m_idLengths);
+        RFX_Text_Bulk(fx, u"[Name]", &m_names, &m_nameLengths, 4);
+        RFX_Double_Bulk(fx, u"[Weight]", &m_weights, &m_weightLengths);
+    }
+    LONG* m_ids = nullptr;
+    LONG* m_idLengths = nullptr;
+    char16_t* m_names = nullptr;
+    LONG* m_nameLengths = nullptr;
+    double* m_weights = nullptr;
+    LONG* m_weightLengths = nullptr;
+};
+
+TEST_P(DbRecordset, MultiRowFetchOfTextAndNulls) {
+    db.ExecuteSQL(u"INSERT INTO [Item] ([ID], [Name], [Weight]) VALUES (1, 'ab', 0.5)");
+    db.ExecuteSQL(u"INSERT INTO [Item] ([ID], [Name]) VALUES (2, '型枠工事')");  // cut to 3 characters
+    db.ExecuteSQL(u"INSERT INTO [Item] ([ID]) VALUES (3)");
+    for (UINT type : {static_cast<UINT>(CRecordset::forwardOnly), static_cast<UINT>(CRecordset::snapshot)}) {
+        NameBulk rs(&db);
+        rs.SetRowsetSize(5);
+        rs.m_strSort = u"[ID]";
+        ASSERT_TRUE(rs.Open(type, u"[Item]", CRecordset::readOnly | CRecordset::useMultiRowFetch));
+        ASSERT_EQ(rs.GetRowsFetched(), 3u);
+        EXPECT_EQ(std::u16string(rs.m_names), u"ab");
+        EXPECT_EQ(rs.m_nameLengths[0], 4);
+        EXPECT_EQ(std::u16string(rs.m_names + 4), u"型枠工");
+        EXPECT_EQ(rs.m_nameLengths[1], 6);
+        EXPECT_EQ(rs.m_nameLengths[2], SQL_NULL_DATA);
+        EXPECT_DOUBLE_EQ(rs.m_weights[0], 0.5);
+        EXPECT_EQ(rs.m_weightLengths[0], 8);
+        EXPECT_EQ(rs.m_weightLengths[1], SQL_NULL_DATA);
+        EXPECT_EQ(rs.m_ids[2], 3);
+        rs.MoveNext();
+        EXPECT_TRUE(rs.IsEOF());
+    }
+}
+
 KIV_DB_ENGINES(DbRecordset);
 
 }  // namespace
