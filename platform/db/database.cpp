@@ -150,7 +150,9 @@ BOOL CDatabase::Connect(DWORD options) {
         ProtectConnect();
         return FALSE;
     }
-    std::u16string resolved = ResolveConnectString(U16(m_strConnect), &m_embedded);
+    std::u16string readable = U16(m_strConnect);
+    std::u16string resolved = ResolveConnectString(readable, &m_embedded);
+    WipeU16(readable);
     SQLWCHAR out[1024] = {};
     SQLSMALLINT outLen = 0;
     SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(resolved.data()), SQL_NTS, out, 1024,
@@ -168,8 +170,10 @@ BOOL CDatabase::Connect(DWORD options) {
         ThrowDBException(rc);
     }
     WipeString(m_strConnect);
+    // One allocation of the final size: no stray copies from growing.
+    m_strConnect.Preallocate(static_cast<int>(5 + std::char_traits<char16_t>::length(out)));
     m_strConnect = u"ODBC;";
-    m_strConnect += reinterpret_cast<const char16_t*>(out);
+    m_strConnect += out;
     SecureWipe(out, sizeof out);
     ProtectConnect();
     return TRUE;

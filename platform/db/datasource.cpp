@@ -10,6 +10,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dialect.h"
+#include "platform/db/protect.h"
 #include "platform/db/value.h"
 
 namespace platform::db {
@@ -149,6 +150,7 @@ std::u16string ResolveConnectString(const std::u16string& connect, bool* embedde
     if (cs.size() >= 5 && EqualNoCase(cs.substr(0, 5), u"ODBC;")) cs.erase(0, 5);
     std::u16string dsn;
     if (!FindAttr(cs, u"DSN", dsn) || !EqualNoCase(dsn, kSystemDataSource) || IsDataSourceConfigured(dsn)) return cs;
+    SecureWipe(cs.data(), cs.size() * sizeof(char16_t));  // it may hold a password
     std::string file = DefaultDatabasePath();
     MakeDirs(file.substr(0, file.rfind('/')));
     if (embedded) *embedded = true;
