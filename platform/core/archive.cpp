@@ -272,9 +272,19 @@ void ReadChars(CArchive& ar, Str& s, ULONGLONG nLength) {
     ar.CheckCount(nLength, sizeof(Ch));
     if (nLength > static_cast<ULONGLONG>(INT_MAX / 2)) AfxThrowMemoryException();
     int n = static_cast<int>(nLength);
-    Ch* p = s.GetBufferSetLength(n);
-    ar.EnsureRead(p, static_cast<UINT>(n * sizeof(Ch)));
-    s.ReleaseBuffer(n);
+    // Without a known stream length the text grows as it arrives.
+    const int step = n * sizeof(Ch) > CArchive::kReadStep && !ar.IsMeasured()
+                         ? static_cast<int>(CArchive::kReadStep / sizeof(Ch))
+                         : n;
+    s.Empty();
+    for (int done = 0; done < n;) {
+        int k = std::min(step, n - done);
+        if (done + k > s.GetAllocLength()) s.Preallocate(std::min(n, std::max(done + k, 2 * done)));
+        Ch* p = s.GetBufferSetLength(done + k);
+        ar.EnsureRead(p + done, static_cast<UINT>(k * sizeof(Ch)));
+        s.ReleaseBuffer(done + k);
+        done += k;
+    }
 }
 }  // namespace
 

@@ -78,6 +78,11 @@ public:
     // Raises endOfFile unless nCount items of at least nMinBytes each can
     // still be read. Every count from the stream passes this before use.
     void CheckCount(ULONGLONG nCount, ULONGLONG nMinBytes);
+    // Whether the stream knows how much it still holds. Readers of a stream
+    // that does not (a socket) grow their storage as the data arrives, in
+    // steps of kReadStep bytes, instead of trusting a stored count.
+    bool IsMeasured() { return GetBytesLeft() != ~0ULL; }
+    static constexpr size_t kReadStep = size_t(1) << 20;
 
     // ---- primitives ----
     CArchive& operator<<(bool b) { BYTE v = b ? 1 : 0; return Put(v); }

@@ -447,7 +447,25 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nSize));
     } else {
         DWORD_PTR nCount = ar.ReadCount();
-        ar.CheckCount(nCount, platform::ArchiveMinBytes<TYPE>::value);
+        constexpr size_t kMin = platform::ArchiveMinBytes<TYPE>::value;
+        ar.CheckCount(nCount, kMin);
+        if (nCount > static_cast<DWORD_PTR>(INTPTR_MAX / static_cast<INT_PTR>(sizeof(TYPE)))) AfxThrowMemoryException();
+        if (nCount > CArchive::kReadStep / kMin && !ar.IsMeasured()) {
+            // A stream without a known length: grow as the elements arrive,
+            // doubling the block, rather than allocating what the count claims.
+            const INT_PTR step = static_cast<INT_PTR>(CArchive::kReadStep / kMin);
+            const INT_PTR total = static_cast<INT_PTR>(nCount);
+            INT_PTR nGrowBy = m_nGrowBy;
+            SetSize(0, -1);
+            for (INT_PTR done = 0; done < total;) {
+                INT_PTR n = total - done < step ? total - done : step;
+                SetSize(done + n, done > step ? done : step);
+                SerializeElements(ar, m_pData + done, n);
+                done += n;
+            }
+            m_nGrowBy = nGrowBy;
+            return;
+        }
         SetSize(static_cast<INT_PTR>(nCount), -1);
     }
     SerializeElements(ar, m_pData, m_nSize);

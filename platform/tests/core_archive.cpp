@@ -419,6 +419,60 @@ TEST(ArchiveErrors, CountsAndLengthsAreCheckedBeforeAllocating) {
     }
 }
 
+// A memory file that cannot tell its length, as a socket cannot.
+class CStreamFile : public CMemFile {
+public:
+    using CMemFile::CMemFile;
+    ULONGLONG GetLength() const override { AfxThrowNotSupportedException(); }
+};
+
+TEST(ArchiveErrors, StreamsWithoutALengthGrowAsDataArrives) {
+    // Counts far beyond the data end with endOfFile without allocating what they claim.
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::function<void(CArchive&)> read;
+    } cases[] = {
+        {"array", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4},
+         [](CArchive& ar) {
+             CArray<double, double> a;
+             a.Serialize(ar);
+         }},
+        {"string", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 'a'},
+         [](CArchive& ar) {
+             CStringA s;
+             ar >> s;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes data = c.bytes;
+        CStreamFile f(data.data(), static_cast<UINT>(data.size()));
+        CArchive ar(&f, CArchive::load);
+        EXPECT_FALSE(ar.IsMeasured());
+        EXPECT_EQ(CauseOf([&] { c.read(ar); }), CArchiveException::endOfFile);
+    }
+
+    // Genuine large content still reads in full.
+    CArray<int, int> big;
+    big.SetSize(700000);
+    for (int i = 0; i < 700000; ++i) big[i] = i * 3;
+    CStringA text(CStringA("xyz") + CStringA('q', 2000000));
+    Bytes b = Store([&](CArchive& ar) {
+        big.Serialize(ar);
+        ar << text;
+    });
+    CStreamFile f(b.data(), static_cast<UINT>(b.size()));
+    CArchive ar(&f, CArchive::load);
+    CArray<int, int> back;
+    back.Serialize(ar);
+    CStringA textBack;
+    ar >> textBack;
+    ASSERT_EQ(back.GetSize(), 700000);
+    EXPECT_EQ(back[699999], 699999 * 3);
+    EXPECT_EQ(textBack, text);
+}
+
 TEST(ArchiveModes, WrongDirectionAndRawReads) {
     CMemFile f;
     CArchive st(&f, CArchive::store);
