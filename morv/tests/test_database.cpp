@@ -304,6 +304,34 @@ TEST_P(LongBinary, KeysAboveTheSignedRangeReachTheirRow) {
     EXPECT_EQ(rs.GetKeyID(), key);
 }
 
+TEST_P(LongBinary, DamagedDataAndDatabaseErrors) {
+    AddRow(5);
+    // A count of 3 with one byte behind it: the archive runs out.
+    db.ExecuteSQL(u"UPDATE [Building] SET [Input] = ?, [Plan] = ? WHERE [BuildingID] = 5",
+                  {DbValue::FromBinary({3, 0, 0, 0, 'x'}), DbValue::FromBinary({3, 0, 0, 0, 'x'})});
+    SRecordLongBinary rs(&db, u"[Building]", u"[Input]", u"[BuildingID]");
+    SBlob obj;
+    int status = -1;
+    EXPECT_THROW(rs.Read(5, &obj, &status), CArchiveException);
+    EXPECT_EQ(rs.m_data.m_hData, nullptr);
+
+    // The temporary recordset shows the archive error and gives false.
+    std::vector<CStringW> shown;
+    auto previous = SetExceptionReportHandler([&](const CStringW& text, UINT) {
+        shown.push_back(text);
+        return 1;
+    });
+    STempRecordset temp(&db, u"[BuildingID]", 5, u"[Plan]", u"[Building]", u"Kiv Document");
+    EXPECT_FALSE(temp.Read(&obj, &status));
+    SetExceptionReportHandler(previous);
+    EXPECT_EQ(shown.size(), 1u);
+
+    // A database error closes the recordset and passes on.
+    SRecordLongBinary missing(&db, u"[NoTable]", u"[Input]", u"[BuildingID]");
+    EXPECT_THROW(missing.Read(5), CDBException);
+    EXPECT_FALSE(missing.IsOpen());
+}
+
 TEST_P(LongBinary, AttachDetachAndCopyMoveTheBlock) {
     AddRow(5);
     SRecordLongBinary a(&db, u"[Building]", u"[Input]", u"[BuildingID]");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/db/protect.h"
 #include "platform/db/recordset.h"
@@ -114,6 +115,26 @@ TEST(DbDataSource, SystemDataSourceIsMadeOnFirstUse) {
     db.Close();
     // The second open finds the tables there.
     ASSERT_TRUE(db.OpenEx(u"ODBC;DSN=Kiv Document", CDatabase::noOdbcDialog));
+}
+
+TEST(DbDataSource, ConfiguredDataSourceIsUsedAsConfigured) {
+    dbtest::TempDir dir;
+    {
+        std::ofstream ini(dir.path + "/.odbc.ini");
+        ini << "[Kiv Document]\nDriver=" << platform::db::SqliteDriverPath() << "\nDatabase=" << dir.path
+            << "/configured.db\n";
+    }
+    // The driver manager reads the user's odbc.ini of the account, or this.
+    setenv("ODBCINI", (dir.path + "/.odbc.ini").c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("ODBCINI"); }
+    } unset;
+    ASSERT_TRUE(platform::db::IsDataSourceConfigured(u"kiv document"));
+    CDatabase db;
+    ASSERT_TRUE(db.OpenEx(u"ODBC;DSN=Kiv Document", CDatabase::noOdbcDialog));
+    struct stat st{};
+    EXPECT_EQ(stat((dir.path + "/configured.db").c_str(), &st), 0);
+    EXPECT_NE(stat((dir.path + "/data/morv/kivdocument.db").c_str(), &st), 0);
 }
 
 }  // namespace
