@@ -94,6 +94,7 @@ BOOL CDatabase::Open(const char16_t* dsn, BOOL exclusive, BOOL readOnly, const c
 
 BOOL CDatabase::OpenEx(const char16_t* connect, DWORD options) {
     if ((options & noOdbcDialog) && (options & forceOdbcDialog)) AfxThrowInvalidArgException();
+    if (IsOpen()) Close();  // a second open replaces the connection instead of leaking it
     m_bUpdatable = !(options & openReadOnly);
     m_strConnect = connect;
     ProtectConnect();
