@@ -117,6 +117,19 @@ int QueryOneInt(CRecordset& rs, int& value, const char16_t* table, const char16_
     return n;
 }
 
+// The table, filter and filter values of another recordset, lent to `self`
+// for one query.
+struct OtherQuery {
+    OtherQuery(CRecordset& self, CRecordset* other)
+        : owner(self), table(other->GetDefaultSQL()), filter(other->m_strFilter) {
+        owner.m_filterParams = other->m_filterParams;
+    }
+    ~OtherQuery() { owner.m_filterParams.clear(); }
+    CRecordset& owner;
+    CStringW table;
+    CStringW filter;
+};
+
 bool StartsWithNoCase(const CStringW& s, const char16_t* prefix) {
     return s.Left(static_cast<int>(std::char_traits<char16_t>::length(prefix))).CompareNoCase(prefix) == 0;
 }
@@ -386,10 +399,8 @@ int SRecordIndex::GetCount(const char16_t* table, const char16_t* column, const 
 }
 
 int SRecordIndex::GetCount(const char16_t* column, CRecordset* other) {
-    m_filterParams = other->m_filterParams;
-    CStringW table = other->GetDefaultSQL();
-    CStringW filter = other->m_strFilter;
-    return GetCount(table, column, filter);
+    OtherQuery q(*this, other);
+    return GetCount(q.table, column, q.filter);
 }
 
 int SRecordIndex::GetIndex(const char16_t* table, const char16_t* column, const char16_t* filter, DWORD* ids, int maximum) {
@@ -413,10 +424,8 @@ int SRecordIndex::GetIndex(const char16_t* table, const char16_t* column, const 
 }
 
 int SRecordIndex::GetIDs(DWORD* ids, int maximum, const char16_t* column, CRecordset* other) {
-    m_filterParams = other->m_filterParams;
-    CStringW table = other->GetDefaultSQL();
-    CStringW filter = other->m_strFilter;
-    return GetIndex(table, column, filter, ids, maximum);
+    OtherQuery q(*this, other);
+    return GetIndex(q.table, column, q.filter, ids, maximum);
 }
 
 SRecordLength::SRecordLength(CDatabase* database) : CRecordset(database) {}
@@ -434,10 +443,8 @@ int SRecordLength::GetMaxLength(const char16_t* column, const char16_t* table, c
 }
 
 int SRecordLength::GetMaxLength(const char16_t* column, CRecordset* other) {
-    m_filterParams = other->m_filterParams;
-    CStringW table = other->GetDefaultSQL();
-    CStringW filter = other->m_strFilter;
-    return GetMaxLength(column, table, filter);
+    OtherQuery q(*this, other);
+    return GetMaxLength(column, q.table, q.filter);
 }
 
 // ---- STempRecordset --------------------------------------------------------------

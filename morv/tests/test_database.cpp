@@ -380,6 +380,13 @@ TEST_P(LongBinary, IndexCountsAndLimits) {
     other.m_strFilter = u"[BuildingID] < 4";
     EXPECT_EQ(index.GetCount(u"[BuildingID]", &other), 3);
     EXPECT_EQ(index.GetIDs(ids, 2, u"[BuildingID]", &other), 3);
+    // A filter with bound values lends them for that query only.
+    other.m_strFilter = u"[BuildingID] < ? AND [Name] = ?";
+    other.m_filterParams = {DbValue::FromInt(3), DbValue::FromText(u"棟")};
+    EXPECT_EQ(index.GetCount(u"[BuildingID]", &other), 2);
+    EXPECT_EQ(index.GetCount(u"[Building]", u"[BuildingID]", u"[BuildingID] < 3"), 2);
+    SRecordLength length(&db);
+    EXPECT_EQ(length.GetMaxLength(u"[Input]", &other), 0);
 }
 
 TEST_P(LongBinary, TableExistenceNamesAreBound) {
