@@ -185,6 +185,7 @@ void GCircle2d::Transform(const GPoint2d& start, const GPoint2d& end, GPoints2d&
   d = RatioTo(end - center);
   a.Setup(d.x, d.y, true);
   double x2 = a.GetAngle() / step;
+  if (!std::isfinite(x1) || !std::isfinite(x2)) return;  // damaged values: no steps to walk
   const bool full = start == end;
   arcdetail::StepRange range;
   if (ccw) {

@@ -275,6 +275,7 @@ GPoints3d GCircle3d::TransformRing3d(const GPoint3d& start, const GPoint3d& end,
   const double step = arcStep.angle;
   const double x1 = localAngle(s) / step;
   double x2 = localAngle(e) / step;
+  if (!std::isfinite(x1) || !std::isfinite(x2)) return out;  // damaged values: no steps to walk
   if (x1 > x2 || start == end) x2 += arcStep.count;
   const arcdetail::StepRange range{static_cast<int>(std::ceil(x1)), static_cast<int>(std::floor(x2)), 1};
   const int count = range.Count();

@@ -6,6 +6,7 @@
 
 #include "object/circle.h"
 #include "object/points.h"
+#include "object/tests/arc_test_util.h"
 #include "object/tests/geom_store.h"
 
 using geomtest::Bytes;
@@ -13,20 +14,9 @@ using geomtest::Golden;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using arctest::kPi;
 constexpr double kEps = 1e-9;
 
-#define EXPECT_PT2(p, ex, ey)       \
-  do {                              \
-    EXPECT_NEAR((p).x, (ex), 1e-7); \
-    EXPECT_NEAR((p).y, (ey), 1e-7); \
-  } while (0)
-#define EXPECT_PT3(p, ex, ey, ez)   \
-  do {                              \
-    EXPECT_NEAR((p).x, (ex), 1e-7); \
-    EXPECT_NEAR((p).y, (ey), 1e-7); \
-    EXPECT_NEAR((p).z, (ez), 1e-7); \
-  } while (0)
 
 // The arc-convention angle of p about c, in degrees.
 double ArcDegrees(const GPoint2d& p, const GPoint2d& c = GPoint2d()) {

@@ -6,6 +6,7 @@
 
 #include "object/gframe2d.h"
 #include "object/gframe3d.h"
+#include "object/tests/arc_test_util.h"
 #include "object/tests/geom_store.h"
 
 using geomtest::Bytes;
@@ -13,20 +14,10 @@ using geomtest::Golden;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr int kNone = 0x7fffffff;
+using arctest::kPi;
+using arctest::kNone;
+using arctest::Angled;
 
-#define EXPECT_PT2(p, ex, ey)       \
-  do {                              \
-    EXPECT_NEAR((p).x, (ex), 1e-7); \
-    EXPECT_NEAR((p).y, (ey), 1e-7); \
-  } while (0)
-
-// A plan frame with a chosen orientation angle.
-class AngledFrame : public GFrame2d {
-public:
-  explicit AngledFrame(double degrees) { m_Angle = degrees; }
-};
 
 GFrame2d Polygon(std::initializer_list<GPoint2d> pts, bool loop = true) {
   GFrame2d f;
@@ -134,7 +125,7 @@ TEST(Frame, CopiesOwnTheirArcs) {
 }
 
 TEST(Frame, ArcEditing) {
-  AngledFrame f(30.0);
+  Angled<GFrame2d> f(30.0);
   f.Add(GPoint2d(0, 0));
   f.Add(GPoint2d(10, 0));
   f.InsertCircle(0);
@@ -506,7 +497,7 @@ TEST(PlanFrame, TransformsAndBounds) {
   EXPECT_PT2(f[0], -5, 0);
 
   // Bounds along the frame angle; the first point at the origin stays inside.
-  AngledFrame turned(45.0);
+  Angled<GFrame2d> turned(45.0);
   turned.Add(GPoint2d(0, 0));
   turned.Add(GPoint2d(10, 10));
   turned.Add(GPoint2d(0, 20));
@@ -517,7 +508,7 @@ TEST(PlanFrame, TransformsAndBounds) {
   EXPECT_TRUE(r.PtInRect(GPoint2d(0, 10)));
   EXPECT_FALSE(r.PtInRect(GPoint2d(10, 0)));
   SRectangle keep;
-  AngledFrame(30.0).GetRect(keep);
+  Angled<GFrame2d>(30.0).GetRect(keep);
   EXPECT_NEAR(keep.GetAngle().GetAngle(), 30.0, 1e-9);
   SRect2d untouched(1, 2, 3, 4);
   GFrame2d().GetRect(untouched);

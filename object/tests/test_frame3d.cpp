@@ -6,6 +6,7 @@
 
 #include "object/gframe2d.h"
 #include "object/gframe3d.h"
+#include "object/tests/arc_test_util.h"
 #include "object/tests/geom_store.h"
 
 using geomtest::Bytes;
@@ -13,21 +14,10 @@ using geomtest::Golden;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr int kNone = 0x7fffffff;
+using arctest::kPi;
+using arctest::kNone;
+using arctest::Angled;
 
-#define EXPECT_PT3(p, ex, ey, ez)   \
-  do {                              \
-    EXPECT_NEAR((p).x, (ex), 1e-7); \
-    EXPECT_NEAR((p).y, (ey), 1e-7); \
-    EXPECT_NEAR((p).z, (ez), 1e-7); \
-  } while (0)
-
-template <class Base>
-class Angled : public Base {
-public:
-  explicit Angled(double degrees) { this->m_Angle = degrees; }
-};
 
 GFrame3d Frame3(std::initializer_list<GPoint3d> pts, bool loop = true) {
   GFrame3d f;
