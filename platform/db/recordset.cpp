@@ -1,7 +1,9 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/core/datetime.h"
 #include "platform/db/statement.h"
