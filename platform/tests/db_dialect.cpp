@@ -53,6 +53,14 @@ const Case kCases[] = {
      u"CREATE TABLE T (ID integer NOT NULL PRIMARY KEY, Name varchar(50), Data bytea, Memo text, At timestamp)"},
     {u"ALTER TABLE [T] ADD [Extra] int NULL", u"ALTER TABLE [T] ADD [Extra] INTEGER NULL",
      u"ALTER TABLE \"t\" ADD \"extra\" integer NULL"},
+    // broken input passes through without running past its end
+    {u"", u"", u""},
+    {u"SELECT 'open", u"SELECT 'open", u"SELECT 'open"},
+    {u"SELECT [open", u"SELECT [open", u"SELECT \"open\""},
+    {u"SELECT TOP", u"SELECT TOP", u"SELECT TOP"},
+    {u"SELECT TOP (x) a", u"SELECT TOP (x) a", u"SELECT TOP (x) a"},
+    {u"CREATE TABLE t (a varbinary(", u"CREATE TABLE t (a BLOB", u"CREATE TABLE t (a bytea"},
+    {u"SELECT a -- [b] TOP 1\nFROM t", u"SELECT a -- [b] TOP 1\nFROM t", u"SELECT a -- [b] TOP 1\nFROM t"},
     // type words outside table definitions are names
     {u"SELECT int, text FROM t", u"SELECT int, text FROM t", u"SELECT int, text FROM t"},
 };
