@@ -211,6 +211,17 @@ void SObject::Compile()
 
 // ---- storage ------------------------------------------------------------------------
 
+template <class Load>
+void SObject::LoadGuarded(Load load)
+{
+    try {
+        load();
+    } catch (...) {
+        RemoveInvalidIndices();
+        throw;
+    }
+}
+
 void SObject::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
@@ -221,15 +232,19 @@ void SObject::Serialize(CArchive& ar, int version)
         ar << m_floorID << m_term << m_floorRank << m_baseParts << m_parts << m_spanID << m_extraID << m_setup;
         return;
     }
-    ar >> m_elementID;
-    m_points.Serialize(ar, version);
-    m_faces.SetParent(this);
-    m_faces.Serialize(ar, version);
-    // A damaged document must not make the faces reach past the points.
-    RemoveInvalidIndices();
-    LoadBounds(ar, m_bounds);
-    ar >> m_floorID >> m_term >> m_floorRank >> m_baseParts >> m_parts >> m_spanID >> m_extraID >> m_setup;
+    // A damaged document must not make the faces reach past the points, also
+    // when the load stops half-way and the caller keeps what was read.
+    LoadGuarded([&] {
+        ar >> m_elementID;
+        m_points.Serialize(ar, version);
+        m_faces.SetParent(this);
+        m_faces.Serialize(ar, version);
+        RemoveInvalidIndices();
+        LoadBounds(ar, m_bounds);
+        ar >> m_floorID >> m_term >> m_floorRank >> m_baseParts >> m_parts >> m_spanID >> m_extraID >> m_setup;
+    });
 }
+
 
 void SObject::SerializeOld(CArchive& ar)
 {
@@ -246,40 +261,42 @@ void SObject::SerializeOld(CArchive& ar)
         ar << BYTE(m_setup & 0xff);
         return;
     }
-    int32_t version = 0;
-    ar >> version >> m_elementID;
-    m_points.SerializeOld(ar);
-    m_faces.SetParent(this);
-    OldHeader header;
-    if (version >= 13) {
-        m_faces.SerializeOld(ar);
-        if (version >= 14)
-            header.Load(ar);
-        else
-            header.LoadRaw(ar);
-    } else {
-        ReadOldInlineFaces(ar);
-        if (version == 12) {
-            header.LoadRaw(ar);
+    LoadGuarded([&] {
+        int32_t version = 0;
+        ar >> version >> m_elementID;
+        m_points.SerializeOld(ar);
+        m_faces.SetParent(this);
+        OldHeader header;
+        if (version >= 13) {
+            m_faces.SerializeOld(ar);
+            if (version >= 14)
+                header.Load(ar);
+            else
+                header.LoadRaw(ar);
         } else {
-            ar >> header.floorID >> header.packed;
-            header.floorRank = 0;
+            ReadOldInlineFaces(ar);
+            if (version == 12) {
+                header.LoadRaw(ar);
+            } else {
+                ar >> header.floorID >> header.packed;
+                header.floorRank = 0;
+            }
         }
-    }
-    m_floorID = header.floorID;
-    m_term = header.Term();
-    m_floorRank = header.floorRank;
-    m_baseParts = BYTE(header.BaseParts());
-    m_parts = header.Parts() == 255 ? BYTE(255) : BYTE(SPartsList::From(header.Parts(), 0));
-    m_extraID = header.ExtraID();
-    m_spanID = header.SpanID();
-    LoadBounds(ar, m_bounds);
-    if (version > 10) {
-        BYTE flag = 0;
-        ar >> flag;
-        m_setup = int32_t((uint32_t(m_setup) & ~0xffu) | flag);
-    }
-    Compile();
+        m_floorID = header.floorID;
+        m_term = header.Term();
+        m_floorRank = header.floorRank;
+        m_baseParts = BYTE(header.BaseParts());
+        m_parts = header.Parts() == 255 ? BYTE(255) : BYTE(SPartsList::From(header.Parts(), 0));
+        m_extraID = header.ExtraID();
+        m_spanID = header.SpanID();
+        LoadBounds(ar, m_bounds);
+        if (version > 10) {
+            BYTE flag = 0;
+            ar >> flag;
+            m_setup = int32_t((uint32_t(m_setup) & ~0xffu) | flag);
+        }
+        Compile();
+    });
 }
 
 void SObject::ReadOldInlineFaces(CArchive& ar)

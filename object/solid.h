@@ -103,6 +103,10 @@ private:
     int OrderKey(const SObject& other) const;
     // Removes face indices that do not refer to a point.
     void RemoveInvalidIndices();
+    // Runs load; when it raises, drops face indices that refer to no point
+    // before passing the exception on.
+    template <class Load>
+    void LoadGuarded(Load load);
     void Grow(const GPoint3d& p, bool first);
     void ReadOldInlineFaces(CArchive& ar);
 

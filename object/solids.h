@@ -71,8 +71,13 @@ public:
 private:
     static int Compare(const void* a, const void* b)
     {
-        const T& x = **static_cast<T* const*>(a);
-        const T& y = **static_cast<T* const*>(b);
+        const T* pa = *static_cast<T* const*>(a);
+        const T* pb = *static_cast<T* const*>(b);
+        // Empty slots (SetSize can make them) sort last instead of being read.
+        if (!pa || !pb)
+            return pa == pb ? 0 : (pa ? -1 : 1);
+        const T& x = *pa;
+        const T& y = *pb;
         if (x > y)
             return 1;
         if (x < y)

@@ -110,15 +110,30 @@ TEST(SObject, LoadingDropsIndicesBeyondThePoints)
     s.m_faces.Add(face);
     const Bytes bytes = Store([&](CArchive& ar) { s.Serialize(ar, 0); });
 
+    // Read whole, and cut short after the faces: the caller may keep a
+    // partly read solid, so it must be safe to measure either way.
+    for (size_t cut : {size_t(0), size_t(20)}) {
+        SObject back;
+        const Bytes part(bytes.begin(), bytes.end() - cut);
+        if (cut)
+            EXPECT_THROW(Load(part, [&](CArchive& ar) { back.Serialize(ar, 0); }), CArchiveException);
+        else
+            Load(part, [&](CArchive& ar) { back.Serialize(ar, 0); });
+        ASSERT_EQ(back.m_faces.GetSize(), 1);
+        const SFace& f = back.m_faces[0];
+        ASSERT_EQ(f.GetSize(), 3);
+        EXPECT_EQ(f[0], 0);
+        EXPECT_EQ(f[1], 1);
+        EXPECT_EQ(f[2], 2);
+        EXPECT_GT(std::abs(f.GetSpace()), 0);
+    }
+    // The older layout cut short before its final compile.
+    const Bytes old = Store([&](CArchive& ar) { s.SerializeOld(ar); });
     SObject back;
-    Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 0); });
+    EXPECT_THROW(Load(Bytes(old.begin(), old.end() - 30), [&](CArchive& ar) { back.SerializeOld(ar); }),
+                 CArchiveException);
     ASSERT_EQ(back.m_faces.GetSize(), 1);
-    const SFace& f = back.m_faces[0];
-    ASSERT_EQ(f.GetSize(), 3);
-    EXPECT_EQ(f[0], 0);
-    EXPECT_EQ(f[1], 1);
-    EXPECT_EQ(f[2], 2);
-    EXPECT_GT(std::abs(f.GetSpace()), 0);
+    EXPECT_EQ(back.m_faces[0].GetSize(), 3);
 }
 
 TEST(SObject, OlderLayoutStoresVersion14)

@@ -138,6 +138,22 @@ TEST(SObjects, LookupsLeaveOutputsOnFailure)
     EXPECT_EQ(list.Find(DWORD(11)), 0x7fffffff); // null slots are passed over
 }
 
+TEST(SObjects, SortRestoresOrderAndPutsEmptySlotsLast)
+{
+    Pool pool;
+    SObjects list;
+    for (WORD term : {1, 2, 3})
+        list.Add(pool.Make(term));
+    list.SetSize(5);
+    list[0]->m_term = 9; // changed behind the list's back
+    list.Sort();
+    EXPECT_EQ(list[0]->m_term, 2);
+    EXPECT_EQ(list[1]->m_term, 3);
+    EXPECT_EQ(list[2]->m_term, 9);
+    EXPECT_EQ(list[3], nullptr);
+    EXPECT_EQ(list[4], nullptr);
+}
+
 TEST(SObjects, MeasuresAndSetUp)
 {
     Pool pool;
