@@ -11,7 +11,6 @@
 
 #include "platform/core/cp932.h"
 #include "platform/core/lasterror.h"
-#include "platform/core/utf7.h"
 #include "platform/net/http.h"
 
 namespace {
@@ -42,8 +41,6 @@ CStringW Decode(UINT codePage, const std::vector<char>& bytes)
     if (bytes.empty())
         return CStringW();
     const int n = static_cast<int>(bytes.size());
-    if (codePage == CP_UTF7)
-        return utf7::Decode(bytes.data(), n);
     const int need = MultiByteToWideChar(codePage, 0, bytes.data(), n, nullptr, 0);
     CStringW text;
     if (need > 0) {
@@ -59,8 +56,6 @@ std::string Encode(UINT codePage, const CStringW& text)
     const int n = text.GetLength();
     if (n == 0)
         return std::string();
-    if (codePage == CP_UTF7)
-        return utf7::Encode(text.GetString(), n);
     const int need = WideCharToMultiByte(codePage, 0, text.GetString(), n, nullptr, 0);
     std::string bytes(need > 0 ? static_cast<size_t>(need) : 0, '\0');
     if (need > 0)

@@ -1,4 +1,5 @@
 #include "platform/core/cp932.h"
+#include "platform/core/utf7.h"
 
 #include <cstring>
 
@@ -226,7 +227,9 @@ CStringW Utf8ToUtf16(const char* s, int length) {
     return r;
 }
 
-bool IsValidCodePage(UINT codePage) { return IsCp932(codePage) || codePage == CP_UTF8 || codePage == CP_UTF16LE; }
+bool IsValidCodePage(UINT codePage) {
+    return IsCp932(codePage) || codePage == CP_UTF8 || codePage == CP_UTF7 || codePage == CP_UTF16LE;
+}
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length, char16_t* out, int capacity) {
     if (!text || length == 0 || length < -1 || capacity < 0 || (capacity > 0 && !out)) {
@@ -237,6 +240,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length
     int needed = 0;
     auto run = [&](char16_t* dst, int cap) -> int {
         if (IsCp932(codePage)) return cp932::Decode(text, length, dst, cap);
+        if (codePage == CP_UTF7) {
+            const CStringW wide = utf7::Decode(text, length);
+            Sink<char16_t> sink{dst, cap};
+            for (int i = 0; i < wide.GetLength(); ++i) sink.Put(wide.GetString()[i]);
+            return sink.count;
+        }
         if (codePage == CP_UTF8) {
             Sink<char16_t> sink{dst, cap};
             DecodeUtf8(reinterpret_cast<const unsigned char*>(text), length, [&](char16_t c) { sink.Put(c); });
@@ -278,7 +287,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* text, int le
     auto run = [&](char* dst, int cap) -> int {
         if (IsCp932(codePage)) return cp932::Encode(text, length, dst, cap, &used);
         Sink<char> sink{dst, cap};
-        if (codePage == CP_UTF8) {
+        if (codePage == CP_UTF7) {
+            for (char c : utf7::Encode(text, length)) sink.Put(c);
+        } else if (codePage == CP_UTF8) {
             EncodeUtf8(text, length, [&](char c) { sink.Put(c); });
         } else {
             for (int i = 0; i < length; ++i) {
