@@ -294,6 +294,14 @@ bool SService::IsPaused() const {
     return m_paused;
 }
 
+void SService::SetPaused(bool paused) {
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_paused = paused;
+    }
+    m_stateChanged.notify_all();
+}
+
 void SService::WaitWhilePaused() {
     std::unique_lock lock(m_stateMutex);
     m_stateChanged.wait(lock, [this] { return !m_paused; });
@@ -309,41 +317,25 @@ bool SService::ReportState(DWORD state, const char16_t* warningLabel) {
 
 void SService::OnStopService() {
     ReportState(SERVICE_STOP_PENDING, u"SService::OnStopService()");
-    {
-        // A paused main loop must see the close request.
-        std::lock_guard lock(m_stateMutex);
-        m_paused = false;
-    }
-    m_stateChanged.notify_all();
+    SetPaused(false);  // a paused main loop must see the close request
     PostMessageW(m_mainWnd, WM_CLOSE, 0, 0);
 }
 
 void SService::OnPauseService() {
     ReportState(SERVICE_PAUSE_PENDING, u"SService::OnPauseService()");
-    {
-        std::lock_guard lock(m_stateMutex);
-        m_paused = true;
-    }
+    SetPaused(true);
     SetServiceStatus(SERVICE_PAUSED);
 }
 
 void SService::OnContinueService() {
     ReportState(SERVICE_CONTINUE_PENDING, u"SService::OnContinueService()");
-    {
-        std::lock_guard lock(m_stateMutex);
-        m_paused = false;
-    }
-    m_stateChanged.notify_all();
+    SetPaused(false);
     SetServiceStatus(SERVICE_RUNNING);
 }
 
 void SService::OnShutdownService() {
     ReportState(SERVICE_STOP_PENDING, u"SService::OnShutdownService()");
-    {
-        std::lock_guard lock(m_stateMutex);
-        m_paused = false;
-    }
-    m_stateChanged.notify_all();
+    SetPaused(false);
     PostMessageW(m_mainWnd, WM_CLOSE, 0, 0);
     std::unique_lock lock(m_stateMutex);
     if (!m_stateChanged.wait_for(lock, std::chrono::milliseconds(10000), [this] { return m_runEnded; })) {

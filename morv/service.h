@@ -143,6 +143,7 @@ protected:
 
 private:
     void ServiceMainBody();
+    void SetPaused(bool paused);
     bool ReportState(DWORD state, const char16_t* warningLabel);
 
     DWORD m_startType;

@@ -167,14 +167,10 @@ std::string FileEventSink::File() const {
 static void ReadLines(const std::string& path, std::vector<EventRecord>& out) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) end = bytes.size();
+    for (const std::string& line : SplitLines(bytes)) {
         EventRecord r;
-        if (end > pos && FromJsonLine(QByteArray(bytes.data() + pos, static_cast<qsizetype>(end - pos)), r))
+        if (!line.empty() && FromJsonLine(QByteArray(line.data(), static_cast<qsizetype>(line.size())), r))
             out.push_back(std::move(r));
-        pos = end + 1;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/os/settings.h"
 #include "platform/os/winerror.h"
 
 extern char** environ;
@@ -236,12 +237,8 @@ std::vector<std::u16string> FontFamilies() {
         o.output = [&](const char* d, size_t n) { text.append(d, n); };
         DWORD code = 0, err = 0;
         if (RunProcess(o, &code, &err) && code == 0) {
-            size_t i = 0;
-            while (i < text.size()) {
-                size_t j = text.find('\n', i);
-                if (j == std::string::npos) j = text.size();
+            for (const std::string& line : SplitLines(text)) {
                 // A font may list several family names separated by commas.
-                std::string line = text.substr(i, j - i);
                 size_t k = 0;
                 while (k <= line.size()) {
                     size_t e = line.find(',', k);
@@ -250,7 +247,6 @@ std::vector<std::u16string> FontFamilies() {
                     if (!name.empty()) names.insert(Utf16(name));
                     k = e + 1;
                 }
-                i = j + 1;
             }
         }
     }

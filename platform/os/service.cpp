@@ -177,12 +177,7 @@ bool ReadUnit(std::u16string_view name, ServiceUnit& unit) {
     unit = ServiceUnit{};
     unit.name = name;
     unit.startType = 3;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (const std::string& line : SplitLines(text)) {
         auto value = [&](const char* key) -> const char* {
             size_t n = std::strlen(key);
             return line.compare(0, n, key) == 0 ? line.c_str() + n : nullptr;

@@ -51,12 +51,7 @@ std::string XdgDocumentsDir() {
     const std::string home = HomeDir();
     std::string text;
     if (ReadWholeFile(XdgConfigHome() + "/user-dirs.dirs", text)) {
-        size_t pos = 0;
-        while (pos < text.size()) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            pos = end + 1;
+        for (const std::string& line : SplitLines(text)) {
             const std::string key = "XDG_DOCUMENTS_DIR=";
             if (line.compare(0, key.size(), key) != 0) continue;
             std::string val = line.substr(key.size());
@@ -76,6 +71,18 @@ bool MakeFolders(const std::string& path, unsigned mode) {
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), mode)) return false;
     if (mkdir(path.c_str(), mode) == 0) return true;
     return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -128,5 +128,7 @@ bool MakeFolders(const std::string& path, unsigned mode = 0700);
 // Replaces a file by writing a temporary file beside it, syncing and renaming.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0600);
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The lines of a text (split at LF, without it).
+std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace platform::os
