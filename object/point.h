@@ -5,6 +5,7 @@
 #include "platform/core/types.h"
 
 #include <cmath>
+#include <cstdint>
 
 class CArchive;
 class GPoint3d;
@@ -21,10 +22,13 @@ inline bool GeomWithin(double d, double t) { return d >= -t && d <= t; }
 
 // Rounding of a coordinate to an integer as the whole geometry does it: halves
 // go upward (2.5 -> 3, -2.5 -> -2), with a bias of 1e-8 so that values just
-// below a half caused by rounding noise still go up.
+// below a half caused by rounding noise still go up. A value outside the int
+// range (or NaN) gives INT_MIN, the x86 conversion's "indefinite" result,
+// instead of undefined behaviour.
 inline int GeomRound(double v) {
-  if (v >= -kGeomPrecision) return static_cast<int>(v + 0.50000001);
-  return static_cast<int>(v - 0.49999999);
+  const double r = v >= -kGeomPrecision ? v + 0.50000001 : v - 0.49999999;
+  if (!(r > -2147483649.0 && r < 2147483648.0)) return INT32_MIN;
+  return static_cast<int>(r);
 }
 
 // Plan point.

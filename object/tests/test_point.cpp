@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using geomtest::Bytes;
@@ -53,6 +55,9 @@ TEST(GPointTest, RoundingToIntegerCoordinates) {
   } cases[] = {
       {2.5, 3},  {-2.5, -2}, {-2.6, -3}, {-0.4, 0},  {0.49999998, 0}, {0.49999999, 1},
       {-1e-9, 0}, {1e-9, 0}, {-1.5, -1}, {-1.50000002, -2}, {7.0, 7}, {-7.0, -7},
+      {2147483647.2, 2147483647}, {-2147483648.4, INT32_MIN},
+      // Outside the int range: the indefinite integer, never undefined behaviour.
+      {3e9, INT32_MIN}, {-3e9, INT32_MIN}, {std::nan(""), INT32_MIN}, {1e300, INT32_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(GeomRound(c.v), c.expect) << c.v;
 
