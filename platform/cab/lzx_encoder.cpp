@@ -228,84 +228,102 @@ uint32_t LzxEncoder::MatchLength(uint32_t pos, uint32_t earlier, uint32_t maxLen
     return n;
 }
 
+LzxEncoder::Match LzxEncoder::FindMatch(uint32_t pos, uint32_t end, const uint32_t repeats[3]) {
+    InsertUpTo(pos);
+    Match best;
+    const uint32_t maxLength = std::min<uint32_t>(kMaxMatch, end - pos);
+    if (maxLength < kMinMatch) return best;
+    const uint32_t maxOffset = std::min(pos, windowSize_ - 3);
+    uint32_t repLength = 0;
+    int rep = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (repeats[i] > maxOffset) continue;
+        const uint32_t l = MatchLength(pos, pos - repeats[i], maxLength);
+        if (l > repLength) {
+            repLength = l;
+            rep = i;
+        }
+    }
+    uint32_t length = 0, offset = 0;
+    if (maxLength >= 3 && repLength < maxLength) {
+        uint32_t candidate = head_[Hash3(At(pos))];
+        for (int tries = chainLimit_; candidate && tries > 0; --tries) {
+            const uint32_t earlier = candidate - 1;
+            const uint32_t distance = pos - earlier;
+            if (earlier >= pos || distance > maxOffset) break;
+            if (At(earlier)[length] == At(pos)[length]) {
+                const uint32_t l = MatchLength(pos, earlier, maxLength);
+                if (l > length) {
+                    length = l;
+                    offset = distance;
+                    if (l == maxLength) break;
+                }
+            }
+            const uint32_t next = chain_[earlier & (windowSize_ - 1)];
+            if (next == 0 || next - 1 >= earlier) break;
+            candidate = next;
+        }
+        // A short match far back costs more than its literals.
+        if (length == 3 && offset > 0x4000) length = 0;
+    }
+    // A repeated offset costs no offset bits: it wins unless clearly shorter.
+    if (rep >= 0 && repLength >= kMinMatch && repLength + 1 >= length) {
+        best.length = repLength;
+        best.rep = rep;
+        best.offset = repeats[rep];
+    } else if (length >= 3) {
+        best.length = length;
+        best.offset = offset;
+        for (int i = 0; i < 3; ++i)
+            if (offset == repeats[i]) {
+                best.rep = i;
+                break;
+            }
+    }
+    return best;
+}
+
 void LzxEncoder::Parse(uint32_t start, uint32_t end, uint32_t repeats[3], std::vector<Item>& items) {
     items.clear();
+    // Lazy matching: a match is put off by one byte when the next position
+    // starts a longer one.
+    constexpr uint32_t kGoodEnough = 48;
+    Match match = FindMatch(start, end, repeats);
     for (uint32_t pos = start; pos < end;) {
-        InsertUpTo(pos);
-        const uint32_t maxLength = std::min<uint32_t>(kMaxMatch, end - pos);
-        const uint32_t maxOffset = std::min(pos, windowSize_ - 3);
-        uint32_t repLength = 0;
-        int rep = -1;
-        if (maxLength >= kMinMatch) {
-            for (int i = 0; i < 3; ++i) {
-                if (repeats[i] > maxOffset) continue;
-                const uint32_t l = MatchLength(pos, pos - repeats[i], maxLength);
-                if (l > repLength) {
-                    repLength = l;
-                    rep = i;
-                }
+        if (match.length > 0 && match.length < kGoodEnough && pos + 1 < end) {
+            const Match next = FindMatch(pos + 1, end, repeats);
+            const uint32_t bonus = match.rep >= 0 && next.rep < 0 ? 1 : 0;
+            if (next.length > match.length + bonus) {
+                items.push_back({*At(pos), kNone, 0, 0});
+                ++pos;
+                match = next;
+                continue;
             }
         }
-        uint32_t length = 0, offset = 0;
-        if (maxLength >= 3 && repLength < maxLength && pos + 2 < bufferBase_ + buffer_.size()) {
-            uint32_t candidate = head_[Hash3(At(pos))];
-            for (int tries = chainLimit_; candidate && tries > 0; --tries) {
-                const uint32_t earlier = candidate - 1;
-                const uint32_t distance = pos - earlier;
-                if (earlier >= pos || distance > maxOffset) break;
-                if (At(earlier)[length] == At(pos)[length]) {
-                    const uint32_t l = MatchLength(pos, earlier, maxLength);
-                    if (l > length) {
-                        length = l;
-                        offset = distance;
-                        if (l == maxLength) break;
-                    }
-                }
-                const uint32_t next = chain_[earlier & (windowSize_ - 1)];
-                if (next == 0 || next - 1 >= earlier) break;
-                candidate = next;
-            }
-            // A short match far back costs more than its literals.
-            if (length == 3 && offset > 0x4000) length = 0;
-        }
-        Item item{};
-        uint32_t taken = 1;
-        if (rep >= 0 && repLength >= kMinMatch && repLength + 1 >= length) {
-            taken = repLength;
-            item.main = static_cast<uint16_t>(kLiterals + rep * 8 + std::min<uint32_t>(taken - 2, 7));
-            if (rep == 1) std::swap(repeats[0], repeats[1]);
-            if (rep == 2) std::swap(repeats[0], repeats[2]);
-        } else if (length >= 3) {
-            taken = length;
-            int slot;
-            if (offset == repeats[0]) {
-                slot = 0;
-            } else if (offset == repeats[1]) {
-                slot = 1;
-                std::swap(repeats[0], repeats[1]);
-            } else if (offset == repeats[2]) {
-                slot = 2;
-                std::swap(repeats[0], repeats[2]);
-            } else {
-                const uint32_t formatted = offset + 2;
-                slot = kSlots.SlotOf(formatted);
-                item.extra = formatted - kSlots.base[slot];
-                item.extraBits = kSlots.bits[slot];
-                repeats[2] = repeats[1];
-                repeats[1] = repeats[0];
-                repeats[0] = offset;
-            }
-            item.main = static_cast<uint16_t>(kLiterals + slot * 8 + std::min<uint32_t>(taken - 2, 7));
-        } else {
-            item.main = *At(pos);
-            item.length = kNone;
-            items.push_back(item);
+        if (match.length == 0) {
+            items.push_back({*At(pos), kNone, 0, 0});
             ++pos;
+            match = pos < end ? FindMatch(pos, end, repeats) : Match{};
             continue;
         }
-        item.length = taken - 2 >= 7 ? static_cast<uint16_t>(taken - 9) : kNone;
+        Item item{};
+        int slot = match.rep;
+        if (slot == 1) std::swap(repeats[0], repeats[1]);
+        if (slot == 2) std::swap(repeats[0], repeats[2]);
+        if (slot < 0) {
+            const uint32_t formatted = match.offset + 2;
+            slot = kSlots.SlotOf(formatted);
+            item.extra = formatted - kSlots.base[slot];
+            item.extraBits = kSlots.bits[slot];
+            repeats[2] = repeats[1];
+            repeats[1] = repeats[0];
+            repeats[0] = match.offset;
+        }
+        item.main = static_cast<uint16_t>(kLiterals + slot * 8 + std::min<uint32_t>(match.length - 2, 7));
+        item.length = match.length - 2 >= 7 ? static_cast<uint16_t>(match.length - 9) : kNone;
         items.push_back(item);
-        pos += taken;
+        pos += match.length;
+        match = pos < end ? FindMatch(pos, end, repeats) : Match{};
     }
 }
 

@@ -3,10 +3,11 @@
 // The folder's bytes are cut into frames of 32,768 bytes (the last may be
 // shorter); each frame becomes one data block. Every frame is one block of
 // the LZX stream: a verbatim block (literals and LZ77 matches over the whole
-// window, found through hash chains, with the three repeated offsets) or,
-// when that comes out longer, an uncompressed block. The bit stream is a
-// sequence of 16-bit little-endian words, filled from the most significant
-// bit, and re-aligned to a word at the end of every frame. The decoder keeps
+// window, found through hash chains with one step of lazy evaluation, and
+// the three repeated offsets) or, when that comes out longer, an
+// uncompressed block. The bit stream is a sequence of 16-bit little-endian
+// words, filled from the most significant bit, and re-aligned to a word at
+// the end of every frame. The decoder keeps
 // its window, repeated offsets and previous code lengths from frame to frame,
 // so one encoder serves one folder.
 #pragma once
@@ -21,7 +22,7 @@ class LzxEncoder {
 public:
     // windowBits: the window as a power of two, clamped to 15..21.
     // chainLimit: how many earlier positions the match finder tries.
-    explicit LzxEncoder(int windowBits, int chainLimit = 64);
+    explicit LzxEncoder(int windowBits, int chainLimit = 32);
 
     // Compresses the next frame (at most 32,768 bytes; only the folder's
     // last frame may be shorter) and appends its bytes to out.
@@ -43,6 +44,13 @@ private:
     void AppendFrame(const uint8_t* data, size_t size);
     void InsertUpTo(uint32_t pos);
     uint32_t MatchLength(uint32_t pos, uint32_t earlier, uint32_t maxLength) const;
+    // The match chosen at pos: a repeated offset (rep 0-2) or a new offset.
+    struct Match {
+        uint32_t length = 0;  // 0: none, take a literal
+        uint32_t offset = 0;
+        int rep = -1;
+    };
+    Match FindMatch(uint32_t pos, uint32_t end, const uint32_t repeats[3]);
     void Parse(uint32_t start, uint32_t end, uint32_t repeats[3], std::vector<Item>& items);
     void WriteVerbatim(const std::vector<Item>& items, uint32_t size, std::vector<uint8_t>& out,
                        std::vector<uint8_t>& mainLengths, std::vector<uint8_t>& lengthLengths) const;

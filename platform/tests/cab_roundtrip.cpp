@@ -122,8 +122,7 @@ TEST(CabRoundTrip, MethodsAndDataAgainstDecoders) {
             ASSERT_EQ(cabtest::Run("cabextract -q -d " + ce + " " + cab), 0);
             for (const auto& f : files) EXPECT_TRUE(ReadBytes(ce + "/" + f.first) == f.second) << f.first;
         }
-        if (haveGcab && m.type != 0x0F03 && m.type != 0x1503) {
-            // gcab decodes none and MSZIP only.
+        if (haveGcab) {
             const std::string gc = out + "/gcab";
             std::filesystem::create_directories(gc);
             ASSERT_EQ(cabtest::Run("gcab -x -C " + gc + " " + cab), 0);
