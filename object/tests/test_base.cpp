@@ -304,6 +304,9 @@ TEST(LocalValueTest, StoredLayouts) {
   EXPECT_EQ(p2back, p);
   EXPECT_EQ(q3back, q);
   EXPECT_EQ(hback, h);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { p2back.Serialize(ar, 0); }), p2);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { q3back.SerializeOld(ar); }), q3);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { hback.SerializeOld(ar); }), hb);
   EXPECT_THROW(geomtest::Load(Golden().d(1).d(2), [&](CArchive& ar) { q3back.Serialize(ar, 0); }),
                CArchiveException);
 }

@@ -231,6 +231,8 @@ TEST(GPointsTest, StoredListsInBothLayouts) {
   geomtest::Load(old, [&](CArchive& ar) { b.SerializeOld(ar); });
   EXPECT_TRUE(a == list);
   EXPECT_TRUE(b == list);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { a.Serialize(ar, 0); }), current);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { b.SerializeOld(ar); }), old);
 
   GPoints3d empty;
   EXPECT_EQ(geomtest::Store([&](CArchive& ar) { empty.Serialize(ar, 0); }), Bytes({0, 0}));
@@ -252,6 +254,8 @@ TEST(GPointsTest, StoredListsInBothLayouts) {
   LPoints3d local3Back;
   geomtest::Load(Golden().i32(1).d(1).d(2).d(3).u32(0x7fffffff), [&](CArchive& ar) { local3Back.SerializeOld(ar); });
   EXPECT_TRUE(local3Back == local3);
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { local3Back.Serialize(ar, 0); }),
+            Bytes(Golden().u16(1).d(1).d(2).d(3).u32(0x7fffffff)));
 }
 
 TEST(GPointsTest, BadStoredCounts) {
