@@ -29,7 +29,10 @@ public:
   SRect2d& operator=(const CRect& r) { return *this = SRect2d(r); }
   // The plan bounds of a box.
   SRect2d(const SRect3d& r);
-  // The normalised axis-parallel bounds of the four corners.
+  // The normalised axis-parallel bounds of the four corners. SRectangle also
+  // converts to SRect2d (its two corners as they are), so copy-initialising
+  // from an SRectangle is ambiguous on purpose: write SRect2d(r) for the
+  // bounds, r.operator SRect2d() for the corners.
   SRect2d(const SRectangle& r);
 
   void SetRect(const GPoint2d& a, const GPoint2d& b) { *this = SRect2d(a, b); }
