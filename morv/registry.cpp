@@ -1,8 +1,9 @@
 #include "morv/registry.h"
 
-#include <charconv>
 #include <cstring>
 #include <vector>
+
+#include "morv/numbers.h"
 
 using platform::os::SettingsStore;
 
@@ -20,24 +21,6 @@ void SplitPath(const CString& path, CString& key, CString& last) {
         key = path.Left(slash);
         last = path.Mid(slash + 1);
     }
-}
-
-// The settings' number text: thousands separators ignored, the number read
-// up to the first other character, 0 when there is none.
-double ParseNumberText(const CString& text) {
-    std::string s;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        char16_t c = text[i];
-        if (c == u',') continue;
-        if (c > 0x7f) break;
-        s += static_cast<char>(c);
-    }
-    size_t b = s.find_first_not_of(" \t\n\v\f\r");
-    if (b == std::string::npos) return 0;
-    if (s[b] == '+') ++b;
-    double v = 0;
-    auto r = std::from_chars(s.data() + b, s.data() + s.size(), v);
-    return r.ec == std::errc() ? v : 0;
 }
 
 // A REG_SZ value's text: UTF-16LE units up to the first terminator.
@@ -141,7 +124,7 @@ double SRegKey::GetDouble(CString section, CString name, double defaultValue) {
     std::vector<BYTE> d;
     if (!Query(section, name, type, d)) return defaultValue;
     if (type == REG_SZ) {
-        return ParseNumberText(TextOfBytes(d.data(), d.size()));
+        return AtoF(TextOfBytes(d.data(), d.size()).GetString());
     }
     if (type == REG_BINARY && d.size() == 8) {
         double v;

@@ -16,6 +16,8 @@
 #include <map>
 
 #include "platform/core/clock.h"
+#include "platform/core/lasterror.h"
+#include "platform/os/winerror.h"
 #include "platform/os/settings.h"
 
 namespace platform::os {
@@ -39,6 +41,27 @@ std::u16string ComputerName() {
     }
     return out;
 }
+
+}  // namespace platform::os
+
+BOOL GetComputerNameW(char16_t* buffer, DWORD* size) {
+    if (!size) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::u16string name = platform::os::ComputerName();
+    if (!buffer || *size < name.size() + 1) {
+        *size = static_cast<DWORD>(name.size() + 1);
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return FALSE;
+    }
+    std::copy(name.begin(), name.end(), buffer);
+    buffer[name.size()] = 0;
+    *size = static_cast<DWORD>(name.size());
+    return TRUE;
+}
+
+namespace platform::os {
 
 // ----------------------------------------------------------- error texts --
 

@@ -88,3 +88,8 @@ std::u16string SystemErrorText(DWORD code);
 std::u16string ComputerName();
 
 }  // namespace platform::os
+
+// The computer name into buffer (*size characters with the terminator); on
+// success *size is its length. A buffer too small gives FALSE with
+// ERROR_BUFFER_OVERFLOW and the size needed (terminator included) in *size.
+BOOL GetComputerNameW(char16_t* buffer, DWORD* size);

@@ -62,6 +62,69 @@ unsigned HardwareThreads() {
 
 void SetHardwareThreadsCap(unsigned cap) { gThreadCap.store(cap); }
 
+TaskGroup::TaskGroup(unsigned threads) : limit_(threads ? threads : HardwareThreads()) {}
+
+TaskGroup::~TaskGroup() {
+    try {
+        Wait();
+    } catch (...) {
+        // A task's failure that nobody asked for is dropped with the group.
+    }
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void TaskGroup::Run(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.emplace_back(started_++, std::move(task));
+        errors_.emplace_back();
+        if (workers_.size() < limit_ && workers_.size() < started_ - finished_)
+            workers_.emplace_back([this] { Work(); });
+    }
+    changed_.notify_one();
+}
+
+void TaskGroup::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        auto [index, task] = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            task();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        errors_[index] = error;
+        ++finished_;
+        changed_.notify_all();
+    }
+}
+
+void TaskGroup::Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return finished_ == started_; });
+    std::exception_ptr first;
+    for (auto& e : errors_)
+        if (e && !first) first = e;
+    errors_.assign(errors_.size(), nullptr);
+    if (first) std::rethrow_exception(first);
+}
+
+size_t TaskGroup::Pending() {
+    std::lock_guard lock(mutex_);
+    return started_ - finished_;
+}
+
 namespace {
 // The tick of the clock service when this library was loaded.
 const uint64_t gStart = Clock().TickMilliseconds();
