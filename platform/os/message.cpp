@@ -59,6 +59,10 @@ std::shared_ptr<Queue> QueueOf(DWORD thread) {
 class Pump : public QObject {
 public:
     static constexpr QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::User + 0x4D4F);
+    // Set while a message pump of our own runs Qt's events: the messages it
+    // did not select stay queued for the outer loop.
+    static thread_local int nested;
+
     bool event(QEvent* e) override {
         if (e->type() != kWake) return QObject::event(e);
         auto q = QueueOf(CurrentThreadId());
@@ -66,6 +70,7 @@ public:
             std::lock_guard lock(q->mutex);
             q->wakePending = false;
         }
+        if (nested) return true;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -77,6 +82,8 @@ public:
         return true;
     }
 };
+
+thread_local int Pump::nested = 0;
 
 std::mutex gPumpMutex;
 DWORD gPumpThread = 0;
@@ -283,8 +290,18 @@ bool PreTranslate(MSG* msg) {
 
 void ProcessPendingEvents() {
     auto* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!app || QThread::currentThread() != app->thread()) return;
+    ++Pump::nested;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --Pump::nested;
+    // What is still queued is the outer loop's again.
+    auto q = QueueOf(CurrentThreadId());
+    bool waiting;
+    {
+        std::lock_guard lock(q->mutex);
+        waiting = !q->entries.empty();
+    }
+    if (waiting && !Pump::nested) Wake(CurrentThreadId(), *q);
 }
 
 int GetSystemMetric(int index) {

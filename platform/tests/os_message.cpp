@@ -49,6 +49,22 @@ TEST(Messages, WorkerPostsReachTheEventLoopInOrder) {
     EXPECT_EQ(target.handlerThread, platform::os::CurrentThreadId());
 }
 
+TEST(Messages, NestedPumpLeavesOtherMessagesToTheLoop) {
+    int argc = 1;
+    char name[] = "os_message";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    Counter target;
+    PostMessageW(target.Handle(), WM_APP + 9, 0, 0);
+    platform::os::ProcessPendingEvents();  // as a modal pump does between its own messages
+    EXPECT_TRUE(target.got.empty());
+    PostMessageW(target.Handle(), WM_APP + 2, 0, 0);
+    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(app.exec(), 0);
+    ASSERT_EQ(target.got.size(), 2u);
+    EXPECT_EQ(target.got[0].first, WM_APP + 9);
+}
+
 TEST(Messages, ThreadQueuesAndStaleWindows) {
     DWORD main = platform::os::CurrentThreadId();
     std::thread([main] { PostThreadMessageW(main, WM_APP + 5, 7, 8); }).join();
