@@ -2,6 +2,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
+#include "platform/os/uihook.h"
 
 using platform::os::Window;
 using platform::os::WindowFromHandle;
@@ -161,6 +162,21 @@ int DragDetect(HWND hwnd, CPoint start, UINT buttonUpMessage) {
         }
         if (GetFocus() != hwnd) return -1;
     }
+}
+
+bool ShowBrowseForFolder(HWND owner, CStringW& folder, const char16_t* title) {
+    CStringW chosen = folder;
+    if (!platform::ui::BrowseForFolder(IsWindow(owner) ? owner : nullptr, chosen, CStringW(title ? title : u"")))
+        return false;
+    if (!chosen.IsEmpty()) folder = chosen;
+    return true;
+}
+
+bool ShowBrowseForFolder(HWND owner, CStringA& folder, const char* title) {
+    CStringW wide(folder);
+    if (!ShowBrowseForFolder(owner, wide, CStringW(title ? title : ""))) return false;
+    folder = wide;
+    return true;
 }
 
 bool GetLongFilePathW(CStringW& out, const char16_t* path) {

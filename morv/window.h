@@ -43,6 +43,12 @@ bool SendThreadMessageA(UINT message, WPARAM wParam, LPARAM lParam);
 // buttonUpMessage arrives first, -1 for another button, a lost focus or WM_QUIT.
 int DragDetect(HWND hwnd, CPoint start, UINT buttonUpMessage);
 
+// The folder chooser with the title (empty when null), starting at folder;
+// the owner only when it is a window. True when the user chose a folder,
+// which then is in folder.
+bool ShowBrowseForFolder(HWND owner, CStringW& folder, const char16_t* title);
+bool ShowBrowseForFolder(HWND owner, CStringA& folder, const char* title);
+
 // False for a relative path; else the resolved long form and whether it resolved.
 bool GetLongFilePathW(CStringW& out, const char16_t* path);
 bool GetLongFilePathA(CStringA& out, const char* path);

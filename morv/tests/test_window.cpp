@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "morv/window.h"
+#include "platform/os/uihook.h"
 #include "platform/tests/os_testenv.h"
 
 using platform::os::Window;
@@ -201,6 +202,39 @@ TEST(Paths, LongAndTemporaryPaths) {
     EXPECT_FALSE(GetTempFilePath(kept, u"tmp"));
     EXPECT_EQ(kept, CStringW(u"kept"));
     unsetenv("TMPDIR");
+}
+
+struct FolderChooser : platform::ui::Hooks {
+    HWND owner = reinterpret_cast<HWND>(1);
+    CStringW start, title;
+    const char16_t* answer = nullptr;
+    int MessageBox(const CStringW&, const CStringW&, UINT) override { return IDOK; }
+    bool BrowseForFolder(HWND o, CStringW& folder, const CStringW& t) override {
+        owner = o;
+        start = folder;
+        title = t;
+        if (!answer) return false;
+        folder = answer;
+        return true;
+    }
+};
+
+TEST(Paths, BrowseForFolderGoesThroughTheHook) {
+    CStringW folder(u"/work");
+    EXPECT_FALSE(ShowBrowseForFolder(nullptr, folder, u"x"));  // no UI: nothing chosen
+    FolderChooser chooser;
+    platform::ui::SetHooks(&chooser);
+    Window frame;
+    EXPECT_FALSE(ShowBrowseForFolder(frame.Handle(), folder, nullptr));
+    EXPECT_EQ(chooser.owner, frame.Handle());
+    EXPECT_EQ(chooser.start, CStringW(u"/work"));
+    EXPECT_TRUE(chooser.title.IsEmpty());
+    chooser.answer = u"/work/案件";
+    EXPECT_TRUE(ShowBrowseForFolder(reinterpret_cast<HWND>(0x77), folder, u"フォルダーの選択"));
+    EXPECT_EQ(chooser.owner, nullptr);  // not a window
+    EXPECT_EQ(chooser.title, CStringW(u"フォルダーの選択"));
+    EXPECT_EQ(folder, CStringW(u"/work/案件"));
+    platform::ui::SetHooks(nullptr);
 }
 
 TEST(Lists, AddUpdateKeepsOneEntryPerObject) {

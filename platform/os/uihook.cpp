@@ -83,6 +83,11 @@ int MessageBox(const CStringW& text, const CStringW& caption, UINT flags) {
     return DefaultButton(flags);
 }
 
+bool BrowseForFolder(HWND owner, CStringW& folder, const CStringW& title) {
+    Hooks* h = gHooks.load();
+    return h && h->BrowseForFolder(owner, folder, title);
+}
+
 void Beep(UINT type) {
     if (Hooks* h = gHooks.load()) h->Beep(type);
 }

@@ -53,6 +53,9 @@ public:
     // Shows a message box; returns the button chosen (IDOK ...).
     virtual int MessageBox(const CStringW& text, const CStringW& caption, UINT flags) = 0;
     virtual void Beep(UINT type) {}
+    // The folder chooser: starts at `folder`, gives the chosen folder there;
+    // false when cancelled. `owner` is a window or null.
+    virtual bool BrowseForFolder(HWND owner, CStringW& folder, const CStringW& title) { return false; }
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 };
@@ -68,6 +71,8 @@ int DefaultButton(UINT flags);
 
 int MessageBox(const CStringW& text, const CStringW& caption, UINT flags);
 void Beep(UINT type);
+// Without a hook there is nobody to choose: false.
+bool BrowseForFolder(HWND owner, CStringW& folder, const CStringW& title);
 
 class WaitCursor {
 public:
