@@ -136,12 +136,14 @@ bool IsDataSourceConfigured(const std::u16string& dsn) {
     SQLWCHAR desc[256];
     SQLSMALLINT nameLen = 0, descLen = 0;
     SQLUSMALLINT dir = SQL_FETCH_FIRST;
+    bool found = false;
+    // The list is read to its end: the driver manager frees its copy of the
+    // ini file only then.
     while (SQL_SUCCEEDED(SQLDataSourcesW(Environment(), dir, name, SQL_MAX_DSN_LENGTH + 1, &nameLen, desc, 256, &descLen))) {
         dir = SQL_FETCH_NEXT;
-        std::u16string n(reinterpret_cast<const char16_t*>(name));
-        if (EqualNoCase(n, dsn)) return true;
+        if (EqualNoCase(std::u16string(reinterpret_cast<const char16_t*>(name)), dsn)) found = true;
     }
-    return false;
+    return found;
 }
 
 std::u16string ResolveConnectString(const std::u16string& connect, bool* embedded) {

@@ -3,6 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define KIV_LSAN_DISABLE() __lsan_disable()
+#define KIV_LSAN_ENABLE() __lsan_enable()
+#else
+#define KIV_LSAN_DISABLE()
+#define KIV_LSAN_ENABLE()
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -126,8 +135,14 @@ TEST(DbDataSource, ConfiguredDataSourceIsUsedAsConfigured) {
     }
     // The driver manager reads the user's odbc.ini of the account, or this.
     setenv("ODBCINI", (dir.path + "/.odbc.ini").c_str(), 1);
+    // The driver manager keeps its parse of a named odbc.ini to itself for
+    // the rest of the process; that is not ours to free.
+    KIV_LSAN_DISABLE();
     struct Unset {
-        ~Unset() { unsetenv("ODBCINI"); }
+        ~Unset() {
+            unsetenv("ODBCINI");
+            KIV_LSAN_ENABLE();
+        }
     } unset;
     ASSERT_TRUE(platform::db::IsDataSourceConfigured(u"kiv document"));
     CDatabase db;
