@@ -1,0 +1,154 @@
+#include "morv/ui/filedialog.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "morv/text.h"
+#include "platform/core/qstring_conv.h"
+#include "platform/os/uihook.h"
+
+namespace {
+
+using Pieces = CArray<CStringW, const CStringW&>;
+
+CStringW ExtensionOfPattern(const CStringW& pattern) {
+    const int semi = pattern.Find(u';');
+    const CStringW head = semi >= 0 ? pattern.Left(semi) : pattern;
+    const int dot = head.Find(u'.');
+    return dot >= 0 ? head.Mid(dot) : CStringW(u".") + head;
+}
+
+// The extension of a name from its last "." (empty when there is none).
+CStringW ExtensionOfName(const CStringW& name) {
+    const int dot = name.ReverseFind(u'.');
+    const int slash = std::max(name.ReverseFind(u'/'), name.ReverseFind(u'\\'));
+    return dot > slash ? name.Mid(dot) : CStringW();
+}
+
+}  // namespace
+
+std::vector<CStringW> CMorvFileDialog::ExtensionsOfFilter(const char16_t* filter) {
+    Pieces pieces;
+    DivideString(pieces, CStringW(filter ? filter : u""), u"|", false);
+    std::vector<CStringW> exts;
+    for (INT_PTR i = 1; i < pieces.GetSize(); i += 2) exts.push_back(ExtensionOfPattern(pieces[i]));
+    return exts;
+}
+
+CStringW CMorvFileDialog::RenameForType(const CStringW& name, const CStringW& newExt,
+                                        const std::vector<CStringW>& exts) {
+    // An empty box stays empty rather than naming a file ".ext".
+    if (name.IsEmpty()) return name;
+    const int dot = name.ReverseFind(u'.');
+    if (dot < 0) return name + newExt;
+    const CStringW ext = name.Mid(dot);
+    for (const CStringW& known : exts)
+        if (ext.CompareNoCase(known) == 0) return name.Left(dot) + newExt;
+    return name;
+}
+
+CMorvFileDialog::CMorvFileDialog(BOOL openFileDialog, const char16_t* defExt, const char16_t* fileName, DWORD flags,
+                                 const char16_t* filter, QWidget* parent)
+    : QFileDialog(parent), m_strFileName(fileName ? fileName : u""), m_dwFlags(flags) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setAcceptMode(openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (openFileDialog)
+        setFileMode(flags & OFN_ALLOWMULTISELECT ? QFileDialog::ExistingFiles
+                    : flags & OFN_FILEMUSTEXIST  ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
+    else
+        setOption(QFileDialog::DontConfirmOverwrite, !(flags & OFN_OVERWRITEPROMPT));
+    setOption(QFileDialog::ReadOnly, false);
+    SetDefExt(CStringW(defExt ? defExt : u""));
+
+    Pieces pieces;
+    DivideString(pieces, CStringW(filter ? filter : u""), u"|", false);
+    for (INT_PTR i = 0; i + 1 < pieces.GetSize(); i += 2) {
+        QString desc = ToQString(pieces[i]);
+        QString patterns = ToQString(pieces[i + 1]);
+        patterns.replace(u';', u' ');
+        // The list shows the description; the patterns in brackets do the filtering.
+        if (!desc.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            desc += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        m_qtFilters << desc;
+    }
+    m_arrExt = ExtensionsOfFilter(filter);
+    if (!m_qtFilters.isEmpty()) {
+        setNameFilters(m_qtFilters);
+        m_nFilterIndex = 1;
+    }
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) {
+        const int pos = FilterPosition(f);
+        if (pos >= 0) m_nFilterIndex = static_cast<DWORD>(pos + 1);
+        OnTypeChange();
+    });
+}
+
+int CMorvFileDialog::FilterPosition(const QString& nameFilter) const {
+    return static_cast<int>(m_qtFilters.indexOf(nameFilter));
+}
+
+void CMorvFileDialog::SetDefExt(const CStringW& ext) {
+    m_strDefExt = ext;
+    // A wildcard extension adds nothing to a typed name.
+    setDefaultSuffix(ext == u".*" || ext == u"*" ? QString() : ToQString(ext));
+}
+
+void CMorvFileDialog::PrepareModal() {
+    const CStringW ext = ExtensionOfName(m_strFileName);
+    if (!ext.IsEmpty()) {
+        for (size_t i = 0; i < m_arrExt.size(); ++i) {
+            if (ext.CompareNoCase(m_arrExt[i]) == 0) {
+                m_nFilterIndex = static_cast<DWORD>(i + 1);
+                SetDefExt(m_arrExt[i]);
+            }
+        }
+    }
+    if (m_nFilterIndex >= 1 && m_nFilterIndex <= static_cast<DWORD>(m_qtFilters.size()))
+        selectNameFilter(m_qtFilters[static_cast<qsizetype>(m_nFilterIndex - 1)]);
+    if (!m_strFileName.IsEmpty()) {
+        const QFileInfo info(ToQString(m_strFileName));
+        if (m_strFileName.FindOneOf(u"/\\") >= 0) setDirectory(info.absolutePath());
+        selectFile(info.fileName());
+    }
+    OnInitDone();
+}
+
+INT_PTR CMorvFileDialog::DoModal() {
+    PrepareModal();
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CMorvFileDialog::OnInitDone() {
+    if (!m_strCaption.IsEmpty()) setWindowTitle(ToQString(m_strCaption));
+}
+
+void CMorvFileDialog::OnTypeChange() {
+    if (m_nFilterIndex < 1 || m_nFilterIndex > m_arrExt.size()) return;
+    const CStringW ext = m_arrExt[m_nFilterIndex - 1];
+    SetDefExt(ext);
+    if (ext == u".*") return;
+    auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!box) return;
+    const CStringW name = FromQString(box->text().left(259));
+    const CStringW renamed = RenameForType(name, ext, m_arrExt);
+    if (renamed != name) box->setText(ToQString(renamed));
+}
+
+CStringW CMorvFileDialog::GetPathName() const {
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? CStringW() : FromQString(files.front());
+}
+
+CStringW CMorvFileDialog::GetFileName() const { return FromQString(QFileInfo(ToQString(GetPathName())).fileName()); }
+
+CStringW CMorvFileDialog::GetFileExt() const {
+    const CStringW ext = ExtensionOfName(GetFileName());
+    return ext.IsEmpty() ? ext : ext.Mid(1);
+}
+
+CStringW CMorvFileDialog::GetFileTitle() const {
+    const CStringW name = GetFileName();
+    const int dot = name.ReverseFind(u'.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
