@@ -21,7 +21,27 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
     m_pCur = m_pBuf;
     m_pEnd = m_bStoring ? m_pBuf + m_nBufSize : m_pBuf;
     m_strFileName = pFile->GetFilePath();
-    if (!m_bStoring) m_loadMap.push_back({LoadEntry::Object, 0, nullptr});
+    if (!m_bStoring) {
+        m_loadMap.push_back({LoadEntry::Object, 0, nullptr});
+        Measure();
+    }
+}
+
+void CArchive::Measure() {
+    try {
+        ULONGLONG len = m_pFile->GetLength();
+        ULONGLONG pos = m_pFile->GetPosition();
+        m_nFileLeft = len > pos ? len - pos : 0;
+        m_bMeasurable = true;
+    } catch (CException&) {
+        m_bMeasurable = false;  // a stream without a length (a socket)
+    }
+}
+
+UINT CArchive::ReadFile(void* p, UINT n) {
+    UINT got = m_pFile->Read(p, n);
+    m_nFileLeft -= std::min<ULONGLONG>(got, m_nFileLeft);
+    return got;
 }
 
 CArchive::~CArchive() {
@@ -53,6 +73,7 @@ void CArchive::Flush() {
         // Give the unread bytes back to the file when it can seek.
         try {
             m_pFile->Seek(-static_cast<LONGLONG>(m_pEnd - m_pCur), CFile::current);
+            m_nFileLeft += static_cast<ULONGLONG>(m_pEnd - m_pCur);
             m_pCur = m_pEnd = m_pBuf;
         } catch (CException&) {
         }
@@ -111,7 +132,7 @@ size_t CArchive::Fill(size_t nNeeded) {
         m_pEnd = m_pBuf + have;
     }
     while (have < nNeeded) {
-        UINT n = m_pFile->Read(m_pEnd, static_cast<UINT>(m_nBufSize - have));
+        UINT n = ReadFile(m_pEnd, static_cast<UINT>(m_nBufSize - have));
         if (n == 0) break;
         m_pEnd += n;
         have += n;
@@ -130,7 +151,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
             if (m_pFile == nullptr) break;
             if (want >= m_nBufSize) {
                 // Large reads go straight to the caller's memory.
-                UINT n = m_pFile->Read(dst + done, want);
+                UINT n = ReadFile(dst + done, want);
                 if (n == 0) break;
                 done += n;
                 continue;
@@ -164,25 +185,19 @@ bool CArchive::HasMoreData() {
 }
 
 ULONGLONG CArchive::GetBytesLeft() {
+    if (m_bStoring) return ULLONG_MAX;
     ULONGLONG buffered = static_cast<ULONGLONG>(m_pEnd - m_pCur);
-    if (m_bStoring || m_pFile == nullptr) return m_bStoring ? ULLONG_MAX : buffered;
-    if (m_bMeasurable) {
-        try {
-            ULONGLONG len = m_pFile->GetLength();
-            ULONGLONG pos = m_pFile->GetPosition();
-            return buffered + (len > pos ? len - pos : 0);
-        } catch (CException&) {
-            m_bMeasurable = false;  // a stream without a length (a socket)
-        }
-    }
-    return ULLONG_MAX;
+    if (m_pFile == nullptr) return buffered;
+    return m_bMeasurable ? buffered + m_nFileLeft : ULLONG_MAX;
 }
 
 void CArchive::CheckCount(ULONGLONG nCount, ULONGLONG nMinBytes) {
     if (nCount == 0 || m_bStoring) return;
     if (nMinBytes == 0) nMinBytes = 1;
-    ULONGLONG left = GetBytesLeft();
-    if (nCount > left / nMinBytes) ThrowArchive(CArchiveException::endOfFile);
+    if (nCount <= GetBytesLeft() / nMinBytes) return;
+    // The file may have grown since it was measured: look once more.
+    if (m_bMeasurable && m_pFile) Measure();
+    if (nCount > GetBytesLeft() / nMinBytes) ThrowArchive(CArchiveException::endOfFile);
 }
 
 // ---- counts and strings -----------------------------------------------------------

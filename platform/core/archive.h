@@ -201,6 +201,9 @@ private:
     // stream holds them; returns the count available.
     size_t Fill(size_t nNeeded);
     void FlushBuffer();
+    // Learns how much of the file is left to read (loading).
+    void Measure();
+    UINT ReadFile(void* p, UINT n);
     DWORD NewMapIndex();
     DWORD ReadTag();  // a WORD tag or its big form, as a 32-bit tag
     void LoadNewClass(const CRuntimeClass*& pClass, UINT& nSchema);
@@ -214,7 +217,8 @@ private:
     CFile* m_pFile;
     bool m_bStoring;
     bool m_bNoFlushOnDelete;
-    bool m_bMeasurable = true;
+    bool m_bMeasurable = false;
+    ULONGLONG m_nFileLeft = 0;  // loading: bytes of the file not yet taken into the buffer
     BYTE* m_pBuf;
     BYTE* m_pCur;
     BYTE* m_pEnd;  // storing: end of the buffer; loading: end of the valid bytes
