@@ -36,7 +36,8 @@ bool DeflateBlock(z_stream& z, const std::vector<uint8_t>& dictionary, const uin
     return true;
 }
 
-// One stored deflate block: the form that always fits the block size limit.
+// One stored deflate block (5 bytes of header), which always fits the
+// format's limit of 32,768 + 12 bytes per block.
 void StoredBlock(const uint8_t* data, uint32_t size, std::vector<uint8_t>& out) {
     out.push_back(0x01);  // last block, stored
     PutU16(out, static_cast<uint16_t>(size));
@@ -89,7 +90,8 @@ private:
         case kMethodMszip:
             packed = {'C', 'K'};
             if (!DeflateBlock(z_, dictionary_, pending_.data(), n, packed)) return false;
-            if (packed.size() > kBlockSize + 12) {
+            // Incompressible data: one stored block is the shortest form.
+            if (packed.size() > 2 + 5 + n) {
                 packed.resize(2);
                 StoredBlock(pending_.data(), n, packed);
             }
