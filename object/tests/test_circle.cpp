@@ -362,6 +362,13 @@ TEST(PlanArc, TessellationAtWholeSteps) {
   ASSERT_TRUE(SetInteriorAngle(45.0));
   EXPECT_EQ(UnitArc(true).Transform(AtAngle(0), AtAngle(0)).GetSize(), 8);
 
+  // Damaged values (a NaN centre) give no steps rather than an undefined count.
+  GCircle2d bad = UnitArc(true);
+  bad.center.x = std::nan("");
+  EXPECT_EQ(bad.Transform(AtAngle(0), AtAngle(90)).GetSize(), 0);
+  GCircle3d bad3(1, GPoint3d(0, 0, 10), GPoint3d(std::nan(""), 0, 0), 10.0, 1.0, GVector2d(), true);
+  EXPECT_EQ(bad3.Transform(GPoint3d(10, 0, 0), GPoint3d(-10, 0, 0)).GetSize(), 0);
+
   // A radius of about 0 leaves the target list as it was.
   GPoints2d keep;
   keep.Add(GPoint2d(7, 7));
