@@ -67,6 +67,18 @@ TEST(CabFormat, ChecksumAndGoldenUncompressedCabinet) {
     }
 }
 
+TEST(CabFormat, GoldenLzxUncompressedBlock) {
+    // One byte is cheaper stored: E8 bit 0, block type 3, size 1 in 24 bits,
+    // pad to the word, then R0-R2 = 1, 1, 1, the byte and a pad byte. Bits
+    // fill 16-bit little-endian words from the top.
+    LzxEncoder lzx(21);
+    std::vector<uint8_t> out;
+    const uint8_t a = 'A';
+    lzx.EncodeFrame(&a, 1, out);
+    const std::vector<uint8_t> expected = {0x00, 0x30, 0x10, 0x00, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'A', 0};
+    EXPECT_EQ(out, expected);
+}
+
 TEST(CabFormat, SafeMemberNames) {
     const struct {
         const char16_t* name;
