@@ -1,5 +1,6 @@
 #include "morv/ui/filedialog.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -77,6 +78,18 @@ CMorvFileDialog::CMorvFileDialog(BOOL openFileDialog, const char16_t* defExt, co
         setNameFilters(m_qtFilters);
         m_nFilterIndex = 1;
     }
+    // The toolkit's own handler of a type change rewrites any extension of
+    // the typed name; note the name before it runs, so that the rule below
+    // decides from what the user had typed.
+    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        const bool moved = QObject::disconnect(types, SIGNAL(activated(int)), this, SLOT(_q_useNameFilter(int)));
+        connect(types, &QComboBox::activated, this, [this] {
+            auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            m_strNameBeforeChange = box ? FromQString(box->text()) : CStringW();
+            m_bNameNoted = box != nullptr;
+        });
+        if (moved) QObject::connect(types, SIGNAL(activated(int)), this, SLOT(_q_useNameFilter(int)));
+    }
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) {
         const int pos = FilterPosition(f);
         if (pos >= 0) m_nFilterIndex = static_cast<DWORD>(pos + 1);
@@ -127,12 +140,19 @@ void CMorvFileDialog::OnTypeChange() {
     if (m_nFilterIndex < 1 || m_nFilterIndex > m_arrExt.size()) return;
     const CStringW ext = m_arrExt[m_nFilterIndex - 1];
     SetDefExt(ext);
-    if (ext == u".*") return;
+    if (ext == u".*") {
+        // The name is left as the user had it.
+        if (m_bNameNoted)
+            if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) box->setText(ToQString(m_strNameBeforeChange));
+        m_bNameNoted = false;
+        return;
+    }
     auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!box) return;
-    const CStringW name = FromQString(box->text().left(259));
+    const CStringW name = (m_bNameNoted ? m_strNameBeforeChange : FromQString(box->text())).Left(259);
+    m_bNameNoted = false;
     const CStringW renamed = RenameForType(name, ext, m_arrExt);
-    if (renamed != name) box->setText(ToQString(renamed));
+    if (FromQString(box->text()) != renamed) box->setText(ToQString(renamed));
 }
 
 CStringW CMorvFileDialog::GetPathName() const {

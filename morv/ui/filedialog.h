@@ -69,4 +69,6 @@ private:
     CStringW m_strFileName;
     DWORD m_nFilterIndex = 0;
     DWORD m_dwFlags = 0;
+    CStringW m_strNameBeforeChange;
+    bool m_bNameNoted = false;
 };
