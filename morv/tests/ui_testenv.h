@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,15 +34,31 @@ inline std::string UiTestHome() {
     return root;
 }
 
+inline QApplication*& UiAppPointer() {
+    static QApplication* app = nullptr;
+    return app;
+}
+
 inline QApplication& UiApp() {
     UiTestHome();
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "ui_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    if (!UiAppPointer()) UiAppPointer() = new QApplication(argc, argv);
+    return *UiAppPointer();
 }
+
+// The application ends after the last test, before the program's exit
+// handlers (Qt's own statics are gone by then).
+class UiAppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete UiAppPointer();
+        UiAppPointer() = nullptr;
+    }
+};
+inline ::testing::Environment* const kUiAppEnvironment = ::testing::AddGlobalTestEnvironment(new UiAppEnvironment);
 
 // Runs pending Qt events and dispatches the thread's queued window messages.
 inline void UiDrain() {

@@ -30,7 +30,8 @@ QString RenderedFamily(const QFont& font, const QString& text) {
 }
 
 bool IsJapaneseFamily(const QString& family) {
-    return family.startsWith(QStringLiteral("IPA")) || (family.startsWith(QStringLiteral("Noto ")) && family.contains(QStringLiteral("CJK")));
+    return family.startsWith(QStringLiteral("IPA"), Qt::CaseInsensitive) ||
+           (family.startsWith(QStringLiteral("Noto "), Qt::CaseInsensitive) && family.contains(QStringLiteral("CJK"), Qt::CaseInsensitive));
 }
 
 }  // namespace platform::gfx
