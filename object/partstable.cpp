@@ -1,5 +1,6 @@
 #include "object/partstable.h"
 
+#include "morv/text.h"
 #include "platform/core/archive.h"
 
 #include <iterator>
@@ -61,6 +62,23 @@ template <class T, size_t N>
 T Lookup(const T (&table)[N], int code, T fallback)
 {
     return code >= 0 && code < static_cast<int>(N) ? table[code] : fallback;
+}
+
+// A name is stored as narrow code page 932 text; a name stored wide is
+// accepted on loading.
+void StoreName(CArchive& ar, const CStringW& name)
+{
+    CStringA narrow;
+    UnicodeToMBSC(narrow, name.GetString());
+    ar << narrow;
+}
+
+void LoadName(CArchive& ar, CStringW& name)
+{
+    CStringA narrow;
+    ar >> narrow;
+    name.Empty();
+    MBSCToUnicode(name, narrow.GetString());
 }
 
 // Slot i of the version 0 parts list holds code i below 10 and i + 13 above.
@@ -179,13 +197,10 @@ void SPartsList::Serialize(CArchive& ar, int version)
         SetSize(kCount);
     if (version != 0) {
         for (int i = 0; i < kCount; ++i) {
-            if (ar.IsStoring()) {
-                ar << CStringA((*this)[i]);
-            } else {
-                CStringA name;
-                ar >> name;
-                (*this)[i] = CStringW(name);
-            }
+            if (ar.IsStoring())
+                StoreName(ar, (*this)[i]);
+            else
+                LoadName(ar, (*this)[i]);
         }
         return;
     }
@@ -193,15 +208,12 @@ void SPartsList::Serialize(CArchive& ar, int version)
     if (ar.IsStoring()) {
         ar << int32_t(10) << int32_t(kOldCount);
         for (int slot = 0; slot < kOldCount; ++slot)
-            ar << CStringA((*this)[PartsCodeOfOldSlot(slot)]);
+            StoreName(ar, (*this)[PartsCodeOfOldSlot(slot)]);
     } else {
         int32_t unused = 0, count = 0;
         ar >> unused >> count;
-        for (int slot = 0; slot < count && slot < kOldCount; ++slot) {
-            CStringA name;
-            ar >> name;
-            (*this)[PartsCodeOfOldSlot(slot)] = CStringW(name);
-        }
+        for (int slot = 0; slot < count && slot < kOldCount; ++slot)
+            LoadName(ar, (*this)[PartsCodeOfOldSlot(slot)]);
     }
 }
 
