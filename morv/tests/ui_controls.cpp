@@ -331,3 +331,25 @@ TEST_F(Controls, ComboTextColourAndBalloonTip) {
     dlg.Show();
     EXPECT_NE(edit->ShowBalloonTip(u"入力", u"数値を入力してください"), 0);
 }
+
+TEST_F(Controls, SpinAndInnerEditGoWithTheirControls) {
+    Dialog dlg;
+    auto* edit = new CMorvEditBox(0, &dlg.widget);
+    edit->setGeometry(0, 0, 100, 24);
+    ASSERT_TRUE(edit->SetSpinRange(0, 5));
+    QPointer<QWidget> spin(edit->GetSpinCtrl());
+    delete edit;
+    EXPECT_TRUE(spin.isNull());
+
+    auto* combo = new CMorvComboBox(0, &dlg.widget);
+    combo->setEditable(true);
+    ASSERT_NE(combo->InnerEdit(), nullptr);
+    combo->setEditable(false);
+    EXPECT_EQ(combo->GetComboType(), 3);
+    EXPECT_EQ(combo->InnerEdit(), nullptr);
+    combo->SetViewMode(1);  // no edit field to reach
+    combo->setEditable(true);
+    EXPECT_EQ(combo->GetComboType(), 2);
+    ASSERT_NE(combo->InnerEdit(), nullptr);
+    EXPECT_TRUE(combo->lineEdit()->isReadOnly());  // takes the box's view mode
+}

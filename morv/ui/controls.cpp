@@ -123,6 +123,7 @@ COLORREF CMorvComboBox::SetTextColor(COLORREF color) {
 void CMorvComboBox::SetViewMode(int mode) {
     m_nViewMode = mode;
     m_guard.SetViewMode(mode);
+    AttachInnerEdit();
     if (m_nComboType == 2 && m_pInnerEdit) {
         m_pInnerEdit->SetViewMode(mode);
         m_pInnerEdit->Edit()->setReadOnly(mode != 0);
@@ -130,8 +131,14 @@ void CMorvComboBox::SetViewMode(int mode) {
 }
 
 void CMorvComboBox::AttachInnerEdit() {
+    // The box's type follows whether it has an edit field now; a field that
+    // was given up (and is deleted later) is no longer ours.
     m_nComboType = isEditable() ? 2 : 3;
-    if (m_nComboType != 2 || !lineEdit() || (m_pInnerEdit && m_pInnerEdit->Edit() == lineEdit())) return;
+    if (m_nComboType != 2 || !lineEdit()) {
+        m_pInnerEdit = nullptr;
+        return;
+    }
+    if (m_pInnerEdit && m_pInnerEdit->Edit() == lineEdit()) return;
     m_pInnerEdit = new CInnerEdit(lineEdit());
     m_pInnerEdit->SetViewMode(m_nViewMode);
     lineEdit()->setReadOnly(m_nViewMode != 0);
@@ -141,9 +148,9 @@ void CMorvComboBox::AttachInnerEdit() {
 
 bool CMorvComboBox::event(QEvent* e) {
     // The edit field appears when the box is made editable.
-    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished) {
+    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished || e->type() == QEvent::ChildRemoved) {
         const bool result = QComboBox::event(e);
-        if (isEditable() != (m_nComboType == 2) || (isEditable() && lineEdit() && !m_pInnerEdit)) AttachInnerEdit();
+        AttachInnerEdit();
         return result;
     }
     return QComboBox::event(e);
@@ -192,7 +199,7 @@ CMorvEditBox::CMorvEditBox(int imeFlag, QWidget* parent)
     });
 }
 
-CMorvEditBox::~CMorvEditBox() = default;
+CMorvEditBox::~CMorvEditBox() { delete m_pSpin.data(); }
 
 bool CMorvEditBox::SetText(const char16_t* text) {
     const bool changed = UpdateWindowTextW(GetSafeHwnd(), text);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/core/cstring.h"
@@ -66,7 +67,10 @@ public:
     void SetViewMode(int mode);
     int GetViewMode() const { return m_nViewMode; }
     // 1 simple, 2 drop-down (editable), 3 drop-down list.
-    int GetComboType() const { return m_nComboType; }
+    int GetComboType() const {
+        const_cast<CMorvComboBox*>(this)->AttachInnerEdit();
+        return m_nComboType;
+    }
     int ShowBalloonTip(const char16_t* title, const char16_t* text, int icon = 0);
     // Width the drop-down list gets: the widest item plus the average
     // character width, two frame edges and a scroll bar; 0 for an empty list.
@@ -78,7 +82,10 @@ public:
         explicit CInnerEdit(QLineEdit* edit) : ViewModeGuard(edit, false) {}
         QLineEdit* Edit() const { return static_cast<QLineEdit*>(Watched()); }
     };
-    CInnerEdit* InnerEdit() const { return m_pInnerEdit; }
+    CInnerEdit* InnerEdit() const {
+        const_cast<CMorvComboBox*>(this)->AttachInnerEdit();
+        return m_pInnerEdit;
+    }
 
     void showPopup() override;
 
@@ -98,7 +105,7 @@ private:
     int m_nImeFlag = 0;
     platform::ui::InputMethodSwitch m_ime;
     COLORREF m_crText = 0xFFFFFFFFu;
-    CInnerEdit* m_pInnerEdit = nullptr;
+    QPointer<CInnerEdit> m_pInnerEdit;  // goes with the edit field
     int m_nViewMode = 0;
     int m_nComboType = 3;
     platform::ui::ViewModeGuard m_guard;
@@ -162,6 +169,6 @@ private:
     int m_nViewMode = 0;
     int m_nImeFlag = 0;
     platform::ui::InputMethodSwitch m_ime;
-    CSpin* m_pSpin = nullptr;
+    QPointer<CSpin> m_pSpin;  // a child of the parent; deleted with the edit
     platform::ui::ViewModeGuard m_guard;
 };
