@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
@@ -352,4 +353,29 @@ TEST_F(Controls, SpinAndInnerEditGoWithTheirControls) {
     EXPECT_EQ(combo->GetComboType(), 2);
     ASSERT_NE(combo->InnerEdit(), nullptr);
     EXPECT_TRUE(combo->lineEdit()->isReadOnly());  // takes the box's view mode
+}
+
+TEST_F(Controls, PendingReadingGoesIntoAnInputMethodOffBoxWhenShown) {
+    Dialog dlg;
+    auto* grid = new QLineEdit(&dlg.widget);
+    auto* editor = new CMorvEditBox(1, &dlg.widget);
+    editor->SetText(u"old");
+    editor->hide();
+    dlg.Show();
+    QInputMethodEvent composing(QString::fromUtf16(u"かべ"), {});
+    QApplication::sendEvent(grid, &composing);
+    editor->show();
+    EXPECT_EQ(editor->GetText(), u"かべ");  // in place of the selected text
+    EXPECT_TRUE(platform::ui::PendingReading().isEmpty());
+
+    // A committed reading is no longer pending.
+    editor->hide();
+    editor->SetText(u"old");
+    QInputMethodEvent preedit(QString::fromUtf16(u"はり"), {});
+    QApplication::sendEvent(grid, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf16(u"梁"));
+    QApplication::sendEvent(grid, &commit);
+    editor->show();
+    EXPECT_EQ(editor->GetText(), u"old");
 }

@@ -193,6 +193,7 @@ int CMorvComboBox::ShowBalloonTip(const char16_t* title, const char16_t* text, i
 
 CMorvEditBox::CMorvEditBox(int imeFlag, QWidget* parent)
     : QLineEdit(parent), WindowedWidget(this), m_nImeFlag(imeFlag), m_guard(this, false) {
+    if (imeFlag) platform::ui::WatchInputMethod();
     Window().SetHandler([this](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
         if (message == EM_SETMODIFY) setModified(wParam != 0);
         return 0;
@@ -266,7 +267,16 @@ void CMorvEditBox::showEvent(QShowEvent* e) {
         m_pSpin->update();
     }
     selectAll();
-    if (m_nImeFlag) m_ime.Close(this);
+    if (m_nImeFlag) {
+        // A reading still being composed (for instance the keys that opened
+        // this box in place) goes into the box, at most 50 characters.
+        const QString reading = platform::ui::PendingReading().left(50);
+        if (!reading.isEmpty()) {
+            insert(reading);
+            platform::ui::ClearPendingReading();
+        }
+        m_ime.Close(this);
+    }
 }
 
 void CMorvEditBox::hideEvent(QHideEvent* e) {

@@ -1,5 +1,7 @@
 #include "platform/ui/viewmode.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace platform::ui {
@@ -54,5 +56,38 @@ void InputMethodSwitch::Restore(QWidget* field) {
     field->setAttribute(Qt::WA_InputMethodEnabled, savedOpen_);
     saved_ = false;
 }
+
+namespace {
+
+QString& Reading() {
+    static QString reading;
+    return reading;
+}
+
+class InputMethodWatcher : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::InputMethod) {
+            const auto* ime = static_cast<const QInputMethodEvent*>(event);
+            Reading() = ime->commitString().isEmpty() ? ime->preeditString() : QString();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void WatchInputMethod() {
+    static InputMethodWatcher* watcher = nullptr;
+    if (watcher || !QCoreApplication::instance()) return;
+    watcher = new InputMethodWatcher;
+    watcher->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+    QObject::connect(watcher, &QObject::destroyed, [] { watcher = nullptr; });
+}
+
+QString PendingReading() { return Reading(); }
+
+void ClearPendingReading() { Reading().clear(); }
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QWidget>
 
 namespace platform::ui {
@@ -43,5 +44,12 @@ private:
     bool savedOpen_ = false;
     Qt::InputMethodHints savedHints_;
 };
+
+// The reading an input method is composing (its preedit text) in any widget
+// of the application, as last reported; empty once it was committed or
+// cancelled. WatchInputMethod installs the application-wide watcher (once).
+void WatchInputMethod();
+QString PendingReading();
+void ClearPendingReading();
 
 }  // namespace platform::ui
