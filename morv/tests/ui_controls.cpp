@@ -190,12 +190,12 @@ TEST_F(Controls, ViewModeRefusesMouseKeysAndWheelButTabMovesOn) {
 
     // Tab still leaves each control.
     edit->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), edit);
+    ASSERT_EQ(dlg.widget.focusWidget(), edit);
     Key(edit, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(dlg.widget.focusWidget(), after);
     list->setFocus();
     Key(list, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), list);
+    EXPECT_NE(dlg.widget.focusWidget(), list);
 
     // Back in edit mode the controls take input again.
     list->SetViewMode(0);
