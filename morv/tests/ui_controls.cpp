@@ -8,9 +8,12 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include "morv/appstate.h"
+#include "morv/window.h"
 #include "morv/ui/controls.h"
 #include "platform/os/uihook.h"
 #include "ui_testenv.h"
@@ -378,4 +381,24 @@ TEST_F(Controls, PendingReadingGoesIntoAnInputMethodOffBoxWhenShown) {
     QApplication::sendEvent(grid, &commit);
     editor->show();
     EXPECT_EQ(editor->GetText(), u"old");
+}
+
+TEST_F(Controls, ListTextChangesOnlyWhenItDiffers) {
+    QTableWidget table(2, 2);
+    WidgetWindow tableWindow(&table);
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("柱"), QStringLiteral("C1")}));
+    WidgetWindow treeWindow(&tree);
+    int changes = 0;
+    QObject::connect(&table, &QTableWidget::itemChanged, [&changes] { ++changes; });
+    EXPECT_TRUE(UpdateListTextW(tableWindow.Handle(), 1, 1, u"梁"));
+    EXPECT_EQ(table.item(1, 1)->text(), QStringLiteral("梁"));
+    EXPECT_FALSE(UpdateListTextW(tableWindow.Handle(), 1, 1, u"梁"));
+    EXPECT_TRUE(UpdateListTextW(tableWindow.Handle(), 1, 1, u"壁"));
+    EXPECT_EQ(changes, 2);  // the unchanged text signalled nothing
+    EXPECT_FALSE(UpdateListTextW(tableWindow.Handle(), 5, 0, u"x"));
+    EXPECT_FALSE(UpdateListTextW(treeWindow.Handle(), 0, 1, u"C1"));
+    EXPECT_TRUE(UpdateListTextW(treeWindow.Handle(), 0, 1, u"C2"));
+    EXPECT_EQ(tree.topLevelItem(0)->text(1), QStringLiteral("C2"));
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVariant>
 
 namespace platform::ui {
@@ -151,6 +153,38 @@ void WidgetWindow::ComboSetCurSel(int index) {
     if (!c) return Window::ComboSetCurSel(index);
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
     ++selectionChanges;
+}
+
+bool WidgetWindow::ListCellText(int item, int subItem, std::u16string& text) const {
+    if (auto* table = qobject_cast<QTableWidget*>(widget_.data())) {
+        if (item < 0 || subItem < 0 || item >= table->rowCount() || subItem >= table->columnCount()) return false;
+        const QTableWidgetItem* cell = table->item(item, subItem);
+        text = cell ? FromQ(cell->text()) : std::u16string();
+        return true;
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(widget_.data())) {
+        if (item < 0 || subItem < 0 || item >= tree->topLevelItemCount() || subItem >= tree->columnCount()) return false;
+        text = FromQ(tree->topLevelItem(item)->text(subItem));
+        return true;
+    }
+    return Window::ListCellText(item, subItem, text);
+}
+
+bool WidgetWindow::SetListCellText(int item, int subItem, std::u16string_view text) {
+    if (auto* table = qobject_cast<QTableWidget*>(widget_.data())) {
+        if (item < 0 || subItem < 0 || item >= table->rowCount() || subItem >= table->columnCount()) return false;
+        if (QTableWidgetItem* cell = table->item(item, subItem))
+            cell->setText(ToQ(text));
+        else
+            table->setItem(item, subItem, new QTableWidgetItem(ToQ(text)));
+        return true;
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(widget_.data())) {
+        if (item < 0 || subItem < 0 || item >= tree->topLevelItemCount() || subItem >= tree->columnCount()) return false;
+        tree->topLevelItem(item)->setText(subItem, ToQ(text));
+        return true;
+    }
+    return Window::SetListCellText(item, subItem, text);
 }
 
 }  // namespace platform::ui

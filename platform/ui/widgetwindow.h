@@ -47,6 +47,11 @@ public:
     int ComboFindExact(std::u16string_view text) const override;
     void ComboSetCurSel(int index) override;
 
+    // List-view cells of a QTableWidget (row, column) or a QTreeWidget
+    // (top-level item, column); false outside the rows that exist.
+    bool ListCellText(int item, int subItem, std::u16string& text) const override;
+    bool SetListCellText(int item, int subItem, std::u16string_view text) override;
+
 private:
     QPointer<QWidget> widget_;
     Handler handler_;
