@@ -1,6 +1,8 @@
 #include "morv/ui/filedialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -48,9 +50,25 @@ CStringW CMorvFileDialog::RenameForType(const CStringW& name, const CStringW& ne
     return name;
 }
 
+bool CMorvFileDialog::TypeWatch::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Show:
+        if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            dialog->m_strNameBeforeChange = FromQString(box->text());
+            dialog->m_bNameNoted = true;
+        }
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 CMorvFileDialog::CMorvFileDialog(BOOL openFileDialog, const char16_t* defExt, const char16_t* fileName, DWORD flags,
                                  const char16_t* filter, QWidget* parent)
     : QFileDialog(parent), m_strFileName(fileName ? fileName : u""), m_dwFlags(flags) {
+    m_typeWatch.dialog = this;
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (openFileDialog)
@@ -88,7 +106,14 @@ CMorvFileDialog::CMorvFileDialog(BOOL openFileDialog, const char16_t* defExt, co
             m_strNameBeforeChange = box ? FromQString(box->text()) : CStringW();
             m_bNameNoted = box != nullptr;
         });
-        if (moved) QObject::connect(types, SIGNAL(activated(int)), this, SLOT(_q_useNameFilter(int)));
+        if (moved) {
+            QObject::connect(types, SIGNAL(activated(int)), this, SLOT(_q_useNameFilter(int)));
+        } else {
+            // Where the handler cannot be put behind ours, note the name
+            // whenever the user starts to choose a type.
+            types->installEventFilter(&m_typeWatch);
+            types->view()->installEventFilter(&m_typeWatch);
+        }
     }
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) {
         const int pos = FilterPosition(f);

@@ -71,4 +71,9 @@ private:
     DWORD m_dwFlags = 0;
     CStringW m_strNameBeforeChange;
     bool m_bNameNoted = false;
+    // Notes the name box when the user starts to choose a type.
+    struct TypeWatch : QObject {
+        CMorvFileDialog* dialog = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    } m_typeWatch;
 };
