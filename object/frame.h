@@ -63,6 +63,10 @@ public:
 template <class P, class C>
 class TFrame {
 public:
+  // Arrays of frames move them as raw bytes: the vertex array and the angle
+  // are relocatable. A derived frame may add only fields that are as well.
+  using kiv_relocatable = std::true_type;
+
   using Vertex = baseFrame<P, C>;
   using PointType = P;
   using ArcType = C;

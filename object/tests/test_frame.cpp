@@ -26,11 +26,14 @@ GFrame2d Polygon(std::initializer_list<GPoint2d> pts, bool loop = true) {
   return f;
 }
 
+// The template alone: raw editing that never refits an arc.
+using RawFrame = TFrame<GPoint2d, GCircle2d>;
+
 GFrame2d Square(bool loop = true) { return Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, loop); }
 
 // Vertices with arcs whose radii tell them apart.
-GFrame2d WithArcs(int n, const std::vector<int>& arcs, bool loop = true) {
-  GFrame2d f;
+RawFrame WithArcs(int n, const std::vector<int>& arcs, bool loop = true) {
+  RawFrame f;
   for (int i = 0; i < n; ++i) f.Add(GPoint2d(i, 0));
   for (int i : arcs) {
     f.InsertCircle(i);
@@ -41,7 +44,7 @@ GFrame2d WithArcs(int n, const std::vector<int>& arcs, bool loop = true) {
 }
 
 // Radius of each vertex's arc, or -1 for a straight edge.
-std::vector<double> ArcRadii(const GFrame2d& f) {
+std::vector<double> ArcRadii(const RawFrame& f) {
   std::vector<double> r;
   for (int i = 0; i < f.GetSize(); ++i) r.push_back(f.IsCircle(i) ? f.GetRadius(i) : -1);
   return r;
@@ -59,7 +62,7 @@ GFrame2d HalfDisc() {
 // ---- vertex records, size and navigation ----------------------------------------
 
 TEST(Frame, SizesAndNavigation) {
-  GFrame2d f;
+  RawFrame f;
   EXPECT_EQ(f.GetSize(), 0);
   EXPECT_TRUE(f.IsLoop());
   EXPECT_EQ(f.GetLineSize(), 0);
@@ -73,7 +76,7 @@ TEST(Frame, SizesAndNavigation) {
   EXPECT_EQ(f.Add(GPoint2d(1, 1)), 0);
   EXPECT_EQ(f.GetLineSize(), 0);
 
-  GFrame2d sq = Square();
+  RawFrame sq = Square();
   EXPECT_EQ(sq.GetLineSize(), 4);
   EXPECT_EQ(sq.GetUpperBound(), 3);
   EXPECT_EQ(sq.Next(3), 0);
@@ -86,37 +89,48 @@ TEST(Frame, SizesAndNavigation) {
   EXPECT_PT2(sq[0], 5, 5);
   EXPECT_EQ(sq.InsertAt(1, GPoint2d(7, 7)), 2);
   EXPECT_PT2(sq.GetPoint(2), 7, 7);
-  GFrame2d empty;
+  RawFrame empty;
   EXPECT_EQ(empty.InsertAt(5, GPoint2d(1, 2)), 0);
   EXPECT_EQ(empty.GetSize(), 1);
 }
 
 TEST(Frame, CopiesOwnTheirArcs) {
-  GFrame2d a = WithArcs(3, {0, 2});
-  GFrame2d b(a);
+  RawFrame a = WithArcs(3, {0, 2});
+  RawFrame b(a);
   ASSERT_TRUE(b.IsCircle(0));
   EXPECT_NE(&a.Circle(0), &b.Circle(0));
   b.SetRadius(0, 5.0);
   EXPECT_EQ(a.GetRadius(0), 100.0);
 
-  GFrame2d c = WithArcs(5, {1, 3, 4});
+  RawFrame c = WithArcs(5, {1, 3, 4});
   c = a;  // earlier arcs released, new ones duplicated
   EXPECT_EQ(ArcRadii(c), (std::vector<double>{100, -1, 102}));
   EXPECT_NE(&a.Circle(2), &c.Circle(2));
   c.SetPassPoint(2, GPoint2d(9, 9));
   EXPECT_PT2(a.GetPassPoint(2), 0, 0);
 
-  const GFrame2d& self = c;
+  const RawFrame& self = c;
   c = self;
   EXPECT_EQ(ArcRadii(c), (std::vector<double>{100, -1, 102}));
 
   // Growth relocates the records without losing or sharing arcs.
-  GFrame2d big;
+  RawFrame big;
   for (int i = 0; i < 200; ++i) {
     big.Add(GPoint2d(i, i));
     big.InsertCircle(i, GPoint2d(i, -i));
   }
-  GFrame2d bigCopy = big;
+  RawFrame bigCopy = big;
+
+  // Arrays of frames keep every frame's arcs when they grow.
+  SArray<RawFrame> frames;
+  for (int i = 0; i < 50; ++i) {
+    frames.Add(WithArcs(3, {1}));
+    frames[i].SetRadius(1, i);
+  }
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(frames[i].GetRadius(1), i);
+  SArray<RawFrame> framesCopy = frames;
+  framesCopy[7].SetRadius(1, -1);
+  EXPECT_EQ(frames[7].GetRadius(1), 7.0);
   for (int i = 0; i < 200; ++i) {
     ASSERT_TRUE(bigCopy.IsCircle(i));
     EXPECT_PT2(bigCopy.GetPassPoint(i), i, -i);
@@ -125,7 +139,7 @@ TEST(Frame, CopiesOwnTheirArcs) {
 }
 
 TEST(Frame, ArcEditing) {
-  Angled<GFrame2d> f(30.0);
+  Angled<RawFrame> f(30.0);
   f.Add(GPoint2d(0, 0));
   f.Add(GPoint2d(10, 0));
   f.InsertCircle(0);
@@ -166,21 +180,21 @@ TEST(Frame, ArcEditing) {
 }
 
 TEST(Frame, SingleRemoval) {
-  GFrame2d f = WithArcs(4, {0, 1, 2});
+  RawFrame f = WithArcs(4, {0, 1, 2});
   f.RemoveAt(1);
   ASSERT_EQ(f.GetSize(), 3);
   EXPECT_EQ(ArcRadii(f), (std::vector<double>{-1, 102, -1}));
   EXPECT_PT2(f[1], 2, 0);
 
-  GFrame2d wrap = WithArcs(4, {3, 1});
+  RawFrame wrap = WithArcs(4, {3, 1});
   wrap.RemoveAt(0);  // the closing edge before vertex 0 becomes straight
   EXPECT_EQ(ArcRadii(wrap), (std::vector<double>{101, -1, -1}));
 
-  GFrame2d two = WithArcs(2, {0, 1});
+  RawFrame two = WithArcs(2, {0, 1});
   two.RemoveAt(0);
   EXPECT_EQ(ArcRadii(two), (std::vector<double>{100, 101}));
 
-  GFrame2d bad = WithArcs(4, {3});
+  RawFrame bad = WithArcs(4, {3});
   EXPECT_THROW(bad.RemoveAt(4), CInvalidArgException);
   EXPECT_THROW(bad.RemoveAt(-1), CInvalidArgException);
   EXPECT_EQ(ArcRadii(bad), (std::vector<double>{-1, -1, -1, 103}));
@@ -203,7 +217,7 @@ TEST(Frame, RangeRemoval) {
   };
   for (const Case& c : cases) {
     const std::vector<int> all = {0, 1, 2, 3, 4};
-    GFrame2d f = WithArcs(c.n, std::vector<int>(all.begin(), all.begin() + c.n), false);
+    RawFrame f = WithArcs(c.n, std::vector<int>(all.begin(), all.begin() + c.n), false);
     f.RemoveAt(c.first, c.last);
     std::vector<double> xs;
     for (int i = 0; i < f.GetSize(); ++i) xs.push_back(f[i].x);
@@ -257,7 +271,7 @@ TEST(FrameStorage, CurrentLayout) {
                           Golden().d(10).d(10).u8(0).d(0.0).u8(1)});
   EXPECT_EQ(bytes, exp.bytes());
 
-  GFrame2d back = WithArcs(5, {0, 4});
+  GFrame2d back = HalfDisc();  // replaced by what is read
   geomtest::Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 0); });
   EXPECT_TRUE(SameFrame(back, f));
   EXPECT_EQ(geomtest::Store([&](CArchive& ar) { back.Serialize(ar, 0); }), bytes);
