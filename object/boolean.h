@@ -1,0 +1,89 @@
+#pragma once
+
+// The boolean modeller: booleans of planar line loops, and of solids built
+// face by face from them.
+//
+// Loop booleans return boundaries as unordered sets of directed segments.
+// Solid booleans split every face of one solid along the outline in which
+// the other solid meets the face's plane and sort the pieces into inside and
+// outside. Results are not set up; call SObject::Setup before measuring.
+
+#include "morv/containers.h"
+#include "object/lines.h"
+#include "object/section.h"
+#include "object/solid.h"
+
+// ---- planar loops ----
+
+// Splits a and b at their crossings (and at their own self-crossings) and
+// sorts the pieces: pieces of a inside b (or equal to a piece of b with the
+// same direction) to aIn, the rest to aOut; pieces of b strictly inside a to
+// bIn, the rest to bOut. Pieces are added with the loop-joining addition.
+// Any output may be null. With a empty, bOut becomes b; otherwise with b
+// empty, aOut becomes a.
+void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut, const SLines3d& a,
+                    const SLines3d& b);
+// r = boundary of a ∩ b, a ∪ b, a minus b, or the symmetric difference.
+// r keeps its normal and may be a or b; the result is r's segment count.
+int BooleanLinesAND(SLines3d& r, const SLines3d& a, const SLines3d& b);
+int BooleanLinesOR(SLines3d& r, const SLines3d& a, const SLines3d& b);
+int BooleanLinesNOT(SLines3d& r, const SLines3d& a, const SLines3d& b);
+int BooleanLinesXOR(SLines3d& r, const SLines3d& a, const SLines3d& b);
+// r takes a's normal and is emptied first (so r being a gives nothing), then
+// receives a ∩ b, or a minus b when difference is set.
+int BooleanLines1(SLines3d& r, const SLines3d& a, const SLines3d& b, bool difference);
+// Appends the boundary of a ∩ b to inside and of a minus b to outside.
+void BooleanLinesSeparate(SLines3d* inside, SLines3d* outside, const SLines3d& a, const SLines3d& b);
+// True when the regions share area (both taken with positive area).
+bool HasAreaIntersection(const SLines3d& a, const SLines3d& b);
+
+// ---- solids ----
+
+// Splits a's faces by b: pieces outside b are appended to outside (which
+// takes a's attributes), pieces inside b to inside. With formworkOnly only
+// calculated, undecorated faces are split. Always true.
+bool BooleanObjectCut(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
+                      bool formworkOnly);
+// The same with the opposite-facing coplanar faces of b taking part; with
+// keepDecorated decorated faces are not split.
+bool BooleanObjectEnclose(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
+                          bool keepDecorated);
+bool BooleanObjectEnclose(SObject* outside, SObject* inside, const SObject* a, const SArray<SLines3d>& loops,
+                          bool sameFacing, bool keepDecorated);
+// r's shape = a ∩ b (attributes untouched). False when a or b has no face;
+// true and r untouched when the boxes are apart.
+bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b);
+bool BooleanObjectAnd(SObject* a, const SObject* b);
+// r's shape = a ∪ b. False when b has no face.
+bool BooleanObjectOr(SObject* r, const SObject* a, const SObject* b);
+bool BooleanObjectOr(SObject* a, const SObject* b);
+// r = a minus b with a's attributes. The faces taken from b are reversed;
+// with contact they lose the calculate flag and name b's base parts code as
+// the part they touch. False when either has no face or the boxes are apart.
+bool HollowOutObject(SObject* r, const SObject* a, const SObject* b, bool contact);
+bool HollowOutObject(SObject* a, const SObject* b, bool contact);
+// Splits a's formwork faces by b; both outputs compiled. False when apart.
+bool SeparateFace(SObject* outside, SObject* inside, const SObject* a, const SObject* b);
+// outside = a minus b, inside = a ∩ b, both closed. False when apart.
+bool SeparateObject(SObject* outside, SObject* inside, const SObject* a, const SObject* b);
+
+// Veto callback of BooleanObjectNot: a, b, the pieces of a's faces inside b
+// and the same reversed; false stops the operation.
+using BooleanVeto = bool (*)(const SObject*, const SObject*, SObject*, SObject*);
+
+// second receives b minus a (b's attributes); first receives a with b's
+// outline imprinted when both have the same term, a unchanged when a's term
+// is earlier. False when the boxes are apart (outputs untouched), when the
+// veto says no, or when a's term is later than b's. The faces of both solids
+// are split in parallel tasks, at most as many running at once as there are
+// hardware threads.
+bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const SObject* b, BooleanVeto veto);
+
+// The hardware thread count BooleanObjectNot works with: negative (the
+// default) asks the runtime. Meant for tests; not to be changed while a
+// subtraction runs.
+void SetBooleanThreadCount(int n);
+// Called on the caller's thread each time BooleanObjectNot waits for its
+// pending tasks, with the number of tasks started so far in the pass and the
+// number pending. Null (the default) for none.
+void SetBooleanWaitObserver(void (*observer)(int started, int pending));

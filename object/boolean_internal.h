@@ -1,0 +1,18 @@
+#pragma once
+
+// Shared by the solid booleans and the parallel subtraction.
+
+#include "morv/containers.h"
+#include "object/lines.h"
+#include "object/solid.h"
+
+// One loop per face of the solid, in face order.
+SArray<SLines3d> BooleanFaceLoops(const SObject* s);
+// The section of the plane (n, o) by the cutter loops, repaired when its
+// chains do not close.
+SLines3d BooleanFaceSection(const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& cutter, bool sameFacing,
+                            bool skipOpposite);
+// True when the section has segments and its box meets the face loop's box.
+bool BooleanSectionMeets(const SLines3d& face, const SLines3d& section);
+// True when the bounds of the solids are apart by more than 0.0001.
+bool BooleanObjectsApart(const SObject* a, const SObject* b);

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <vector>
+
+#include "object/boolean.h"
+#include "object/crossing.h"
+#include "object/loopchain.h"
+
+namespace {
+
+using CutLists = std::vector<std::vector<GPoint3d>>;
+
+// Adds p to a segment's cut list unless it is one of its ends or already
+// listed (points equal within 0.0001 per coordinate).
+void AddCut(std::vector<GPoint3d>& cuts, const SLine3d& s, const GPoint3d& p)
+{
+    if (p == s.start || p == s.end) return;
+    for (const GPoint3d& c : cuts)
+        if (c == p) return;
+    cuts.push_back(p);
+}
+
+// The crossing of two segments when it lies on both of them.
+bool CountedCrossing(GPoint3d& p, const SLine3d& s, const SLine3d& t)
+{
+    if (GetCrossPoint(p, s, t) != 1) return false;
+    return s.IsParallel(SLine3d(s.start, p)) != 0 && t.IsParallel(SLine3d(t.start, p)) != 0;
+}
+
+void CrossBetween(CutLists& ca, CutLists& cb, const SLines3d& a, const SLines3d& b)
+{
+    for (int i = 0; i < a.GetSize(); ++i)
+        for (int j = 0; j < b.GetSize(); ++j) {
+            GPoint3d p;
+            if (!CountedCrossing(p, a[i], b[j])) continue;
+            AddCut(ca[i], a[i], p);
+            AddCut(cb[j], b[j], p);
+        }
+}
+
+void CrossWithin(CutLists& c, const SLines3d& a)
+{
+    for (int i = int(a.GetSize()) - 1; i >= 1; --i)
+        for (int j = 0; j < i; ++j) {
+            GPoint3d p;
+            if (!CountedCrossing(p, a[i], a[j])) continue;
+            AddCut(c[i], a[i], p);
+            AddCut(c[j], a[j], p);
+        }
+}
+
+// The loop with every segment replaced by its pieces, in segment order.
+SLines3d Split(const SLines3d& a, CutLists& cuts)
+{
+    SLines3d r(a.normal);
+    for (int i = 0; i < a.GetSize(); ++i) {
+        const SLine3d& s = a[i];
+        std::vector<GPoint3d>& c = cuts[i];
+        if (c.empty()) {
+            r.Add(s);
+            continue;
+        }
+        const GVector3d dir(s.start, s.end);
+        std::sort(c.begin(), c.end(), [&](const GPoint3d& p, const GPoint3d& q) {
+            return dir.GetLength(s.start, p) < dir.GetLength(s.start, q);
+        });
+        GPoint3d from = s.start;
+        for (const GPoint3d& p : c) {
+            r.Add(SLine3d(from, p));
+            from = p;
+        }
+        r.Add(SLine3d(from, s.end));
+    }
+    return r;
+}
+
+// r's segments become the sum of the parts, r's normal stays.
+int Assign(SLines3d& r, std::initializer_list<const SLines3d*> parts)
+{
+    SLines3d sum(r.normal);
+    for (const SLines3d* p : parts) sum += *p;
+    static_cast<SArray<SLine3d>&>(r) = sum;
+    return int(r.GetSize());
+}
+
+} // namespace
+
+void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut, const SLines3d& a,
+                    const SLines3d& b)
+{
+    if (a.GetSize() == 0) {
+        if (bOut) *bOut = b;
+        return;
+    }
+    if (b.GetSize() == 0) {
+        if (aOut) *aOut = a;
+        return;
+    }
+    CutLists ca(a.GetSize()), cb(b.GetSize());
+    CrossBetween(ca, cb, a, b);
+    CrossWithin(ca, a);
+    CrossWithin(cb, b);
+    const SLines3d sa = Split(a, ca);
+    const SLines3d sb = Split(b, cb);
+
+    if (aIn || aOut) {
+        for (int i = 0; i < sa.GetSize(); ++i) {
+            const int c = LineInLines(sb, sa[i]);
+            SLines3d* to = (c == 1 || c == -1) ? aIn : aOut;
+            if (to) *to += sa[i];
+        }
+    }
+    if (bIn || bOut) {
+        for (int i = 0; i < sb.GetSize(); ++i) {
+            SLines3d* to = LineInLines(sa, sb[i]) == 1 ? bIn : bOut;
+            if (to) *to += sb[i];
+        }
+    }
+}
+
+int BooleanLinesAND(SLines3d& r, const SLines3d& a, const SLines3d& b)
+{
+    SLines3d aIn(a.normal), bIn(b.normal);
+    BooleanLinesEx(&aIn, nullptr, &bIn, nullptr, a, b);
+    return Assign(r, {&aIn, &bIn});
+}
+
+int BooleanLinesOR(SLines3d& r, const SLines3d& a, const SLines3d& b)
+{
+    SLines3d aOut(a.normal), bOut(b.normal);
+    BooleanLinesEx(nullptr, &aOut, nullptr, &bOut, a, b);
+    return Assign(r, {&aOut, &bOut});
+}
+
+int BooleanLinesNOT(SLines3d& r, const SLines3d& a, const SLines3d& b)
+{
+    SLines3d aOut(a.normal), bIn(b.normal);
+    BooleanLinesEx(nullptr, &aOut, &bIn, nullptr, a, b);
+    bIn.Turn();
+    return Assign(r, {&aOut, &bIn});
+}
+
+int BooleanLinesXOR(SLines3d& r, const SLines3d& a, const SLines3d& b)
+{
+    SLines3d aIn(a.normal), aOut(a.normal), bIn(b.normal), bOut(b.normal);
+    BooleanLinesEx(&aIn, &aOut, &bIn, &bOut, a, b);
+    aIn.Turn();
+    bIn.Turn();
+    return Assign(r, {&aIn, &aOut, &bIn, &bOut});
+}
+
+int BooleanLines1(SLines3d& r, const SLines3d& a, const SLines3d& b, bool difference)
+{
+    r.RemoveAll();
+    r.normal = a.normal;
+    SLines3d in(a.normal), out(a.normal), bIn(a.normal);
+    if (difference) {
+        BooleanLinesEx(nullptr, &out, &bIn, nullptr, a, b);
+        bIn.Turn();
+        r += out;
+    } else {
+        BooleanLinesEx(&in, nullptr, &bIn, nullptr, a, b);
+        r += in;
+    }
+    r += bIn;
+    return int(r.GetSize());
+}
+
+void BooleanLinesSeparate(SLines3d* inside, SLines3d* outside, const SLines3d& a, const SLines3d& b)
+{
+    SLines3d aIn(a.normal), aOut(a.normal), bIn(a.normal);
+    BooleanLinesEx(&aIn, &aOut, &bIn, nullptr, a, b);
+    if (inside) {
+        *inside += aIn;
+        *inside += bIn;
+    }
+    bIn.Turn();
+    if (outside) {
+        *outside += aOut;
+        *outside += bIn;
+    }
+}
+
+bool HasAreaIntersection(const SLines3d& a, const SLines3d& b)
+{
+    SLines3d ca = a, cb = b;
+    if (SLines3d::GetSpace(&ca) < 0.0) ca.Turn();
+    if (SLines3d::GetSpace(&cb) < 0.0) cb.Turn();
+    SLines3d aIn(a.normal), bIn(b.normal);
+    BooleanLinesEx(&aIn, nullptr, &bIn, nullptr, ca, cb);
+    SLines3d r(a.normal);
+    return Assign(r, {&aIn, &bIn}) >= 3;
+}

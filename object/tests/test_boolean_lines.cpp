@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "object/boolean.h"
+#include "object/loopchain.h"
+#include "object/section.h"
+
+namespace {
+
+using Seg = std::tuple<double, double, double, double, double, double>;
+
+// A closed polygon in the plane z = 0 with normal (0, 0, 1).
+SLines3d Loop(std::initializer_list<GPoint3d> pts, GVector3d n = GVector3d(0, 0, 1))
+{
+    SLines3d r(n);
+    std::vector<GPoint3d> v(pts);
+    for (size_t i = 0; i < v.size(); ++i) r.Add(SLine3d(v[i], v[(i + 1) % v.size()]));
+    return r;
+}
+
+SLines3d Square(double x0, double y0, double x1, double y1)
+{
+    return Loop({GPoint3d(x0, y0, 0), GPoint3d(x1, y0, 0), GPoint3d(x1, y1, 0), GPoint3d(x0, y1, 0)});
+}
+
+std::vector<Seg> Segs(const SLines3d& l)
+{
+    std::vector<Seg> r;
+    for (int i = 0; i < l.GetSize(); ++i)
+        r.emplace_back(l[i].start.x, l[i].start.y, l[i].start.z, l[i].end.x, l[i].end.y, l[i].end.z);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// The segments of a loop, rejoined by the loop's own addition, as a set.
+std::vector<Seg> Canon(const SLines3d& l)
+{
+    SLines3d r(l.normal);
+    r += l;
+    return Segs(r);
+}
+
+double Area(const SLines3d& l) { return std::fabs(SLines3d::GetSpace(&l)); }
+
+} // namespace
+
+TEST(BooleanLines, OverlappingSquares)
+{
+    const SLines3d a = Square(0, 0, 2, 2), b = Square(1, 1, 3, 3);
+    SLines3d r(GVector3d(0, 0, 1));
+
+    BooleanLinesAND(r, a, b);
+    EXPECT_EQ(Segs(r), Canon(Square(1, 1, 2, 2)));
+
+    BooleanLinesOR(r, a, b);
+    EXPECT_EQ(Segs(r), Canon(Loop({GPoint3d(0, 0, 0), GPoint3d(2, 0, 0), GPoint3d(2, 1, 0), GPoint3d(3, 1, 0),
+                                   GPoint3d(3, 3, 0), GPoint3d(1, 3, 0), GPoint3d(1, 2, 0), GPoint3d(0, 2, 0)})));
+
+    // The L-shaped rest: the two inner edges come from b, reversed.
+    BooleanLinesNOT(r, a, b);
+    EXPECT_EQ(Segs(r), Canon(Loop({GPoint3d(0, 0, 0), GPoint3d(2, 0, 0), GPoint3d(2, 1, 0), GPoint3d(1, 1, 0),
+                                   GPoint3d(1, 2, 0), GPoint3d(0, 2, 0)})));
+    EXPECT_TRUE(IsLooplineValidated(r));
+
+    BooleanLinesXOR(r, a, b);
+    EXPECT_NEAR(Area(r), 6.0, 1e-9);
+    EXPECT_TRUE(IsLooplineValidated(r));
+
+    // Separation: inside + outside make up a.
+    SLines3d in(a.normal), out(a.normal);
+    BooleanLinesSeparate(&in, &out, a, b);
+    EXPECT_NEAR(Area(in), 1.0, 1e-9);
+    EXPECT_NEAR(Area(out), 3.0, 1e-9);
+    EXPECT_EQ(Segs(out), Segs(r = [&] { SLines3d t(a.normal); BooleanLinesNOT(t, a, b); return t; }()));
+
+    // The single-result form: difference equals NOT, r takes a's normal.
+    SLines3d r1(GVector3d(1, 0, 0));
+    BooleanLines1(r1, a, b, true);
+    EXPECT_EQ(Segs(r1), Segs(r));
+    EXPECT_EQ(r1.normal, a.normal);
+    BooleanLines1(r1, a, b, false);
+    EXPECT_EQ(Segs(r1), Canon(Square(1, 1, 2, 2)));
+
+    EXPECT_TRUE(HasAreaIntersection(a, b));
+}
+
+TEST(BooleanLines, EmptyEqualAndTouching)
+{
+    const SLines3d sq = Square(0, 0, 2, 2), empty(GVector3d(0, 0, 1));
+    SLines3d r(GVector3d(0, 0, 1));
+    EXPECT_EQ(BooleanLinesOR(r, empty, sq), 4);
+    EXPECT_EQ(Segs(r), Segs(sq));
+    EXPECT_EQ(BooleanLinesAND(r, empty, sq), 0);
+    EXPECT_EQ(BooleanLinesNOT(r, empty, sq), 0);
+    EXPECT_EQ(BooleanLinesXOR(r, empty, sq), 4);
+
+    // Equal squares: the intersection once, nothing left of the difference.
+    EXPECT_EQ(Segs((BooleanLinesAND(r, sq, sq), r)), Segs(sq));
+    EXPECT_EQ(BooleanLinesNOT(r, sq, sq), 0);
+
+    // r may be one of the inputs.
+    SLines3d a = sq;
+    BooleanLinesAND(a, a, Square(1, 1, 3, 3));
+    EXPECT_EQ(Segs(a), Canon(Square(1, 1, 2, 2)));
+    a = sq;
+    EXPECT_EQ(BooleanLines1(a, a, Square(1, 1, 3, 3), false), 0);
+
+    // Touching along one side from outside: shared pieces go out on both.
+    const SLines3d c = Square(2, 0, 4, 2);
+    SLines3d aIn(sq.normal), aOut(sq.normal), bIn(sq.normal), bOut(sq.normal);
+    BooleanLinesEx(&aIn, &aOut, &bIn, &bOut, sq, c);
+    EXPECT_EQ(aIn.GetSize(), 0);
+    EXPECT_EQ(bIn.GetSize(), 0);
+    EXPECT_FALSE(HasAreaIntersection(sq, c));
+    // Both clockwise: the intersection test turns them to positive area first.
+    SLines3d cw = Square(1, 1, 3, 3), cw2 = sq;
+    cw.Turn();
+    cw2.Turn();
+    EXPECT_TRUE(HasAreaIntersection(cw2, cw));
+}
+
+TEST(BooleanLines, CutAtOtherSegmentsEndOnlyInThatSegment)
+{
+    // b's segment ends on a's bottom edge: a's edge is cut there, b's is not.
+    const SLines3d a = Square(0, 0, 4, 4);
+    const SLines3d b = Loop({GPoint3d(2, 0, 0), GPoint3d(3, -2, 0), GPoint3d(1, -2, 0)});
+    SLines3d aIn(a.normal), aOut(a.normal), bIn(b.normal), bOut(b.normal);
+    BooleanLinesEx(&aIn, &aOut, &bIn, &bOut, a, b);
+    EXPECT_EQ(aIn.GetSize() + aOut.GetSize(), 4); // bottom edge rejoined by the addition
+    EXPECT_EQ(Segs(bOut), Segs(b));
+}
+
+TEST(BooleanLines, DegenerateInputGivesDefinedResult)
+{
+    // Zero-area loops and zero-length segments: no crash, a finite result.
+    const SLines3d flat = Loop({GPoint3d(0, 0, 0), GPoint3d(2, 0, 0), GPoint3d(2, 0, 0)});
+    const SLines3d sq = Square(0, 0, 2, 2);
+    SLines3d r(sq.normal);
+    BooleanLinesAND(r, flat, sq);
+    EXPECT_LT(Area(r), 1e-9);
+    BooleanLinesNOT(r, sq, flat);
+    EXPECT_NEAR(Area(r), 4.0, 1e-9);
+    EXPECT_FALSE(HasAreaIntersection(flat, sq));
+}
+
+TEST(PlaneSection, OneLoop)
+{
+    const SLines3d sq = Loop({GPoint3d(0, 0, 0), GPoint3d(0, 10, 0), GPoint3d(10, 10, 0), GPoint3d(10, 0, 0)});
+    const GVector3d nx(1, 0, 0);
+    SLines3d out(nx);
+    EXPECT_TRUE(BooleanCutLines(&out, nx, GPoint3d(5, 0, 0), sq));
+    EXPECT_EQ(Segs(out), (std::vector<Seg>{{5, 10, 0, 5, 0, 0}}));
+
+    SLines3d back = sq;
+    back.Turn();
+    out.RemoveAll();
+    EXPECT_FALSE(BooleanCutLines(&out, nx, GPoint3d(5, 0, 0), back));
+    EXPECT_EQ(out.GetSize(), 0);
+
+    // Touching along a side: kept on the plane's negative side only.
+    out.RemoveAll();
+    BooleanCutLines(&out, nx, GPoint3d(10, 0, 0), sq);
+    EXPECT_EQ(Segs(out), (std::vector<Seg>{{10, 10, 0, 10, 0, 0}}));
+    out.RemoveAll();
+    BooleanCutLines(&out, nx, GPoint3d(0, 0, 0), sq);
+    EXPECT_EQ(out.GetSize(), 0);
+
+    // Appends: out is not emptied.
+    BooleanCutLines(&out, nx, GPoint3d(5, 0, 0), sq);
+    BooleanCutLines(&out, nx, GPoint3d(6, 0, 0), sq);
+    EXPECT_EQ(out.GetSize(), 2);
+}
+
+TEST(PlaneSection, ArrangeMergesCoplanarLoopsOfOneFacing)
+{
+    SArray<SLines3d> loops;
+    loops.Add(Square(0, 0, 1, 1));
+    loops.Add(Square(1, 0, 2, 1));
+    SLines3d down = Square(5, 5, 6, 6);
+    down.normal = GVector3d(0, 0, -1);
+    loops.Add(down);
+    loops.Add(SLines3d(GVector3d(0, 0, -1)));
+    EXPECT_EQ(ArrangeLinesObject(loops), 2);
+    EXPECT_EQ(Segs(loops[0]), Canon(Square(0, 0, 2, 1)));
+    EXPECT_EQ(Segs(loops[1]), Segs(down));
+
+    // A parallel plane of the same facing stays apart.
+    SArray<SLines3d> two;
+    two.Add(Square(0, 0, 1, 1));
+    SLines3d up = Square(0, 0, 1, 1);
+    up.Offset(GPoint3d(0, 0, 1));
+    two.Add(up);
+    EXPECT_EQ(ArrangeLinesObject(two), 2);
+}
+
+TEST(PlaneSection, CoplanarLoopsInTheArrayForm)
+{
+    const GVector3d nz(0, 0, 1);
+    SLines3d same = Square(0, 0, 1, 1);
+    same.Offset(GPoint3d(0, 0, 0.00001)); // within ZERO of the plane: projected onto it
+    SLines3d opposite = Square(3, 0, 4, 1);
+    opposite.normal = GVector3d(0, 0, -1);
+    SArray<SLines3d> loops;
+    loops.Add(same);
+    loops.Add(opposite);
+    const struct {
+        bool sameFacing, skipOpposite;
+        int count;
+    } cases[] = {{false, true, 0}, {true, true, 4}, {false, false, 4}, {true, false, 8}};
+    for (const auto& c : cases) {
+        SLines3d out(GVector3d(1, 0, 0));
+        EXPECT_TRUE(BooleanCutLines(&out, nz, GPoint3d(0, 0, 0), loops, c.sameFacing, c.skipOpposite));
+        EXPECT_EQ(out.GetSize(), c.count) << c.sameFacing << c.skipOpposite;
+        EXPECT_EQ(out.normal, nz);
+        for (int i = 0; i < out.GetSize(); ++i) {
+            EXPECT_EQ(out[i].start.z, 0.0);
+            EXPECT_EQ(out[i].end.z, 0.0);
+        }
+    }
+    EXPECT_EQ(loops[0][0].start.z, 0.00001); // the caller's array is not changed
+}
