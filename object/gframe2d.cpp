@@ -33,9 +33,10 @@ GFrame2d& GFrame2d::operator=(const GFrame3d& g) {
 GFrame3d GFrame2d::GetLine(int i) const {
   GFrame3d line;
   line.SetLoop(false);
-  line.Add(GPoint3d(GetPoint(i).x, GetPoint(i).y, 0.0));
+  // Raw appends: the two ends exactly as they are, even when they coincide.
+  line.TFrame<GPoint3d, GCircle3d>::Add(GPoint3d(GetPoint(i).x, GetPoint(i).y, 0.0));
   const GPoint2d& b = GetPoint(Next(i));
-  line.Add(GPoint3d(b.x, b.y, 0.0));
+  line.TFrame<GPoint3d, GCircle3d>::Add(GPoint3d(b.x, b.y, 0.0));
   if (IsCircle(i)) line.SetCircleDirect(0, static_cast<GCircle3d>(Circle(i)));
   return line;
 }

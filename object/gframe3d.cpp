@@ -90,8 +90,9 @@ GFrame3d GFrame3d::GetLine(int i) const {
   GFrame3d line;
   line.m_nType = m_nType;
   line.SetLoop(false);
-  line.Add(GetPoint(i));
-  line.Add(GetPoint(Next(i)));
+  // Raw appends: the two ends exactly as they are, even when they coincide.
+  line.TFrame::Add(GetPoint(i));
+  line.TFrame::Add(GetPoint(Next(i)));
   if (IsCircle(i)) line.SetCircleDirect(0, Circle(i));
   return line;
 }

@@ -21,7 +21,7 @@ using arctest::Angled;
 
 GFrame2d Polygon(std::initializer_list<GPoint2d> pts, bool loop = true) {
   GFrame2d f;
-  for (const GPoint2d& p : pts) f.Add(p);
+  for (const GPoint2d& p : pts) f.TFrame::Add(p);  // raw: coincident points stay
   f.SetLoop(loop);
   return f;
 }

@@ -21,7 +21,7 @@ using arctest::Angled;
 
 GFrame3d Frame3(std::initializer_list<GPoint3d> pts, bool loop = true) {
   GFrame3d f;
-  for (const GPoint3d& p : pts) f.Add(p);
+  for (const GPoint3d& p : pts) f.TFrame::Add(p);  // raw: coincident points stay
   f.SetLoop(loop);
   return f;
 }
