@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "object/boolean.h"
+#include "solid_fixtures.h"
+
+using solidtest::BuildBox;
+
+namespace {
+
+// A vertical prism over a plan polygon given counter-clockwise seen from above.
+void BuildPrism(SObject& s, const std::vector<GPoint2d>& plan, double z0, double z1)
+{
+    s.RemoveAll();
+    const int n = int(plan.size());
+    for (int level = 0; level < 2; ++level)
+        for (const GPoint2d& p : plan) s.InitPoint(GPoint3d(p.x, p.y, level ? z1 : z0));
+    auto addFace = [&](std::vector<int> v) {
+        SFace f(&s);
+        for (int i : v) f.Add(i);
+        s.m_faces.Add(f);
+    };
+    std::vector<int> bottom, top;
+    for (int i = n - 1; i >= 0; --i) bottom.push_back(i);
+    for (int i = 0; i < n; ++i) top.push_back(n + i);
+    addFace(bottom);
+    addFace(top);
+    for (int i = 0; i < n; ++i) addFace({i, (i + 1) % n, n + (i + 1) % n, n + i});
+    s.m_faces.SetParent(&s);
+    s.m_faces.Setup();
+}
+
+void Box(SObject& s, double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    BuildBox(s, GPoint3d(x0, y0, z0), GPoint3d(x1, y1, z1));
+}
+
+// A regular polygon prism with `sides` side faces.
+void Cylinder(SObject& s, double cx, double cy, double r, int sides, double z0, double z1)
+{
+    std::vector<GPoint2d> plan;
+    for (int i = 0; i < sides; ++i) {
+        const double t = 2 * M_PI * i / sides;
+        plan.emplace_back(cx + r * std::cos(t), cy + r * std::sin(t));
+    }
+    BuildPrism(s, plan, z0, z1);
+}
+
+// Sets the result up and measures it; an empty result has volume 0.
+double Volume(SObject s, bool* valid = nullptr)
+{
+    if (s.IsEmpty()) {
+        if (valid) *valid = true;
+        return 0.0;
+    }
+    s.Setup();
+    if (valid) *valid = s.Validate();
+    return s.GetVolume();
+}
+
+double V(const SObject& s) { return Volume(s); }
+
+struct Pair {
+    const char* name;
+    void (*a)(SObject&);
+    void (*b)(SObject&);
+    double and_; // the volume of the intersection, worked out by hand
+    // Coplanar faces of one facing are kept as they are, so the union meets
+    // the other solid's face pieces in T-junctions: closed, but not edge to edge.
+    bool unionTJunctions = false;
+};
+
+void NearRel(double got, double want, const std::string& what)
+{
+    EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want))) << what;
+}
+
+const Pair kPairs[] = {
+    {"overlapping", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 1, 1, 1, 3, 3, 3); }, 1},
+    {"shared planes", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 1, 1, 0, 3, 3, 2); }, 2, true},
+    {"through", [](SObject& s) { Box(s, 0, 0, 0, 4, 4, 1); }, [](SObject& s) { Box(s, 1, 1, -1, 2, 2, 2); }, 1},
+    {"nested", [](SObject& s) { Box(s, 0, 0, 0, 4, 4, 4); }, [](SObject& s) { Box(s, 1, 1, 1, 2, 2, 2); }, 1},
+    {"notch", [](SObject& s) { Box(s, 0, 0, 0, 4, 4, 4); }, [](SObject& s) { Box(s, 3, 1, 1, 5, 2, 2); }, 1},
+    {"prism", [](SObject& s) { Box(s, 0, 0, 0, 4, 4, 2); },
+     [](SObject& s) { BuildPrism(s, {{2, -1}, {5, 2}, {2, 5}}, 1, 3); },
+     7}, // the triangle's part over the square has area 7, the heights overlap by 1
+    {"touching", [](SObject& s) { Box(s, 0, 0, 0, 1, 1, 1); }, [](SObject& s) { Box(s, 1, 0, 0, 2, 1, 1); }, 0},
+};
+
+} // namespace
+
+TEST(BooleanSolid, VolumeIdentities)
+{
+    for (const Pair& p : kPairs) {
+        SObject a, b;
+        p.a(a);
+        p.b(b);
+        const double va = V(a), vb = V(b);
+        SObject i, u, d, n2;
+        ASSERT_TRUE(BooleanObjectAnd(&i, &a, &b)) << p.name;
+        ASSERT_TRUE(BooleanObjectOr(&u, &a, &b)) << p.name;
+        HollowOutObject(&d, &a, &b, false);
+        ASSERT_TRUE(BooleanObjectNot(nullptr, &n2, &b, &a, nullptr)) << p.name; // a minus b
+        bool vi, vu, vd, vn;
+        const double wi = Volume(i, &vi), wu = Volume(u, &vu), wd = Volume(d, &vd), wn = Volume(n2, &vn);
+        NearRel(wi, p.and_, std::string(p.name) + " and");
+        NearRel(wu, va + vb - wi, std::string(p.name) + " or");
+        NearRel(wd, va - wi, std::string(p.name) + " hollow");
+        NearRel(wn, va - wi, std::string(p.name) + " not");
+        EXPECT_TRUE(vi && (vu || p.unionTJunctions) && vd && vn) << p.name << vi << vu << vd << vn;
+    }
+}
+
+TEST(BooleanSolid, ApartBoxes)
+{
+    SObject a, b, r;
+    Box(a, 0, 0, 0, 1, 1, 1);
+    Box(b, 5, 0, 0, 6, 1, 1);
+    Box(r, 9, 9, 9, 10, 10, 10);
+    EXPECT_TRUE(BooleanObjectAnd(&r, &a, &b));
+    EXPECT_EQ(r.m_faces.GetSize(), 6); // untouched
+    SObject in = a;
+    EXPECT_TRUE(BooleanObjectAnd(&in, &b));
+    EXPECT_TRUE(in.IsEmpty());
+    SObject u;
+    EXPECT_TRUE(BooleanObjectOr(&u, &a, &b));
+    EXPECT_EQ(u.m_faces.GetSize(), 12);
+    NearRel(V(u), 2.0, "merge");
+    SObject h, o, i2;
+    EXPECT_FALSE(HollowOutObject(&h, &a, &b, true));
+    EXPECT_TRUE(h.IsEmpty());
+    EXPECT_FALSE(SeparateObject(&o, &i2, &a, &b));
+    EXPECT_FALSE(SeparateFace(&o, &i2, &a, &b));
+    SObject first, second;
+    second.m_elementID = 77;
+    EXPECT_FALSE(BooleanObjectNot(&first, &second, &a, &b, nullptr));
+    EXPECT_EQ(second.m_elementID, 77u);
+}
+
+TEST(BooleanSolid, EmptyInputs)
+{
+    SObject a, empty, r;
+    Box(a, 0, 0, 0, 1, 1, 1);
+    EXPECT_FALSE(BooleanObjectAnd(&r, &a, &empty));
+    EXPECT_FALSE(BooleanObjectAnd(&r, &empty, &a));
+    EXPECT_FALSE(BooleanObjectOr(&r, &a, &empty));
+    EXPECT_TRUE(BooleanObjectOr(&r, &empty, &a));
+    EXPECT_EQ(r.m_faces.GetSize(), 6);
+    SObject h;
+    EXPECT_FALSE(HollowOutObject(&h, &a, &empty, false));
+    EXPECT_EQ(h.m_faces.GetSize(), 6);
+    EXPECT_FALSE(HollowOutObject(&h, &empty, &a, false));
+    SObject keep = a;
+    EXPECT_FALSE(BooleanObjectOr(&keep, &empty));
+    EXPECT_FALSE(HollowOutObject(&keep, &empty, false));
+    EXPECT_FALSE(BooleanObjectAnd(&keep, &empty));
+    EXPECT_EQ(keep.m_faces.GetSize(), 6);
+}
+
+TEST(BooleanSolid, HollowOutMarksFacesFromTheCutter)
+{
+    SObject a, b;
+    Box(a, 0, 0, 0, 4, 4, 4);
+    Box(b, 3, 1, 1, 5, 2, 2);
+    b.m_baseParts = 9;
+    for (int i = 0; i < b.m_faces.GetSize(); ++i) b.m_faces[i].m_form = 3;
+    for (bool contact : {false, true}) {
+        SObject r;
+        ASSERT_TRUE(HollowOutObject(&r, &a, &b, contact));
+        int fromB = 0;
+        for (int i = 0; i < r.m_faces.GetSize(); ++i) {
+            const SFace& f = r.m_faces[i];
+            if (f.m_form != 3) {
+                EXPECT_TRUE(f.IsCalculate());
+                EXPECT_EQ(f.m_contact, 0);
+                continue;
+            }
+            ++fromB;
+            EXPECT_EQ(f.IsCalculate(), !contact);
+            EXPECT_EQ(f.m_contact, contact ? 9 : 0);
+        }
+        EXPECT_EQ(fromB, 5); // the notch: four walls and its end
+        NearRel(V(r), 63.0, "notched");
+    }
+    SObject in = a;
+    ASSERT_TRUE(HollowOutObject(&in, &b, true));
+    NearRel(V(in), 63.0, "in place");
+}
+
+TEST(BooleanSolid, SeparateFaceKeepsDecoratedAndUncalculatedFacesWhole)
+{
+    SObject a, b;
+    Box(a, 0, 0, 0, 4, 4, 4);
+    Box(b, -1, 1, 1, 5, 2, 2); // passes through the faces x = 0 and x = 4
+    a.m_faces[4].SetDecorate(true);  // x = 0
+    a.m_faces[5].SetCalculate(false); // x = 4
+    SObject out, in;
+    ASSERT_TRUE(SeparateFace(&out, &in, &a, &b));
+    EXPECT_EQ(in.m_faces.GetSize(), 0); // only those two faces meet b
+    EXPECT_EQ(out.m_faces.GetSize(), 6);
+
+    a.m_faces[4].SetDecorate(false);
+    a.m_faces[5].SetCalculate(true);
+    SObject out2, in2;
+    SeparateFace(&out2, &in2, &a, &b);
+    EXPECT_EQ(in2.m_faces.GetSize(), 2);
+
+    // Outputs are appended to.
+    SObject twice;
+    BooleanObjectCut(&twice, nullptr, &a, &b, true, false);
+    const int once = twice.m_faces.GetSize();
+    BooleanObjectCut(&twice, nullptr, &a, &b, true, false);
+    EXPECT_EQ(twice.m_faces.GetSize(), 2 * once);
+}
+
+TEST(BooleanSolid, SeparateObjectSplitsIntoTwoClosedSolids)
+{
+    SObject a, b, out, in;
+    Box(a, 0, 0, 0, 2, 2, 2);
+    Box(b, 1, 1, 1, 3, 3, 3);
+    ASSERT_TRUE(SeparateObject(&out, &in, &a, &b));
+    bool vo, vi;
+    NearRel(Volume(out, &vo), 7.0, "outside");
+    NearRel(Volume(in, &vi), 1.0, "inside");
+    EXPECT_TRUE(vo && vi);
+}
+
+TEST(BooleanSolid, BadInputGivesADefinedResult)
+{
+    SObject a, b, r;
+    Box(a, 0, 0, 0, 2, 2, 2);
+    // Coincident solids.
+    Box(b, 0, 0, 0, 2, 2, 2);
+    EXPECT_TRUE(BooleanObjectAnd(&r, &a, &b));
+    EXPECT_TRUE(BooleanObjectOr(&r, &a, &b));
+    SObject h;
+    HollowOutObject(&h, &a, &b, false);
+    EXPECT_LT(std::fabs(Volume(h)), 1e-6);
+    SObject s;
+    EXPECT_TRUE(BooleanObjectNot(nullptr, &s, &a, &b, nullptr));
+    EXPECT_LT(std::fabs(Volume(s)), 1e-6);
+
+    // Degenerate faces: one without vertices, one collapsed to a line, and a
+    // flat (zero-volume) box.
+    SObject bad;
+    Box(bad, 1, 1, 1, 3, 3, 3);
+    SFace none(&bad);
+    bad.m_faces.Add(none);
+    SFace line(&bad);
+    line.Add(0);
+    line.Add(1);
+    line.Add(0);
+    bad.m_faces.Add(line);
+    bad.m_faces.SetParent(&bad);
+    SObject flat;
+    Box(flat, 1, 1, 1, 3, 3, 1);
+    for (const SObject* cutter : {&bad, &flat}) {
+        SObject r1, r2, r3;
+        BooleanObjectAnd(&r1, &a, cutter);
+        BooleanObjectOr(&r2, &a, cutter);
+        HollowOutObject(&r3, &a, cutter, false);
+        SObject f, sec;
+        BooleanObjectNot(&f, &sec, cutter, &a, nullptr);
+        BooleanObjectNot(&f, &sec, &a, cutter, nullptr);
+    }
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> g_waits;
+void RecordWait(int started, int pending) { g_waits.emplace_back(started, pending); }
+
+// Points and faces, index by index.
+std::string Dump(const SObject& s)
+{
+    std::string r;
+    char buf[96];
+    for (int i = 0; i < s.m_points.GetSize(); ++i) {
+        std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g;", s.m_points[i].x, s.m_points[i].y, s.m_points[i].z);
+        r += buf;
+    }
+    for (int i = 0; i < s.m_faces.GetSize(); ++i) {
+        r += "|";
+        for (int k = 0; k < s.m_faces[i].GetSize(); ++k) r += std::to_string(s.m_faces[i][k]) + ",";
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(BooleanObjectNot, SameResultWhateverTheThreadCount)
+{
+    SObject cyl, wall;
+    Cylinder(cyl, 0, 0, 1.5, 48, -1, 3); // 50 faces
+    Box(wall, -4, -1, 0, 4, 1, 2);
+    std::string ref1, ref2;
+    for (int n : {1, 2, 8, 0}) {
+        SetBooleanThreadCount(n);
+        g_waits.clear();
+        SetBooleanWaitObserver(RecordWait);
+        SObject first, second;
+        ASSERT_TRUE(BooleanObjectNot(&first, &second, &cyl, &wall, nullptr));
+        SetBooleanWaitObserver(nullptr);
+        if (ref1.empty()) {
+            ref1 = Dump(first);
+            ref2 = Dump(second);
+        }
+        EXPECT_EQ(Dump(first), ref1) << n;
+        EXPECT_EQ(Dump(second), ref2) << n;
+        if (n == 8) {
+            // 50 faces of the cylinder, then 6 of the wall.
+            std::vector<std::pair<int, int>> want;
+            for (int k = 8; k <= 48; k += 8) want.emplace_back(k, 8);
+            want.emplace_back(50, 2);
+            want.emplace_back(6, 6);
+            EXPECT_EQ(g_waits, want);
+        }
+        if (n == 1) EXPECT_EQ(g_waits.size(), 56u);
+    }
+    SetBooleanThreadCount(-1);
+
+    // The wall with a round hole through its full height.
+    SObject thin;
+    Cylinder(thin, 0, 0, 0.8, 48, -1, 3);
+    const double hole = V(thin) * 2.0 / 4.0;
+    SObject second;
+    BooleanObjectNot(nullptr, &second, &thin, &wall, nullptr);
+    bool valid;
+    NearRel(Volume(second, &valid), 32.0 - hole, "holed wall");
+    EXPECT_TRUE(valid);
+}
+
+namespace {
+int g_vetoCalls;
+double g_vetoIn, g_vetoTurned;
+bool Veto(const SObject*, const SObject*, SObject* in, SObject* turned)
+{
+    ++g_vetoCalls;
+    g_vetoIn = in->m_faces.GetSize();
+    g_vetoTurned = turned->m_faces.GetSize();
+    return false;
+}
+} // namespace
+
+TEST(BooleanObjectNot, TermsAndVeto)
+{
+    SObject a, b;
+    Box(a, 3, 1, 1, 5, 2, 2); // cuts into one side of b
+    Box(b, 0, 0, 0, 4, 4, 4);
+    a.m_elementID = 1;
+    b.m_elementID = 2;
+
+    // Equal terms: b gets a notch, a gets b's outline imprinted.
+    SObject first, second;
+    ASSERT_TRUE(BooleanObjectNot(&first, &second, &a, &b, nullptr));
+    EXPECT_EQ(first.m_elementID, 1u);
+    EXPECT_EQ(second.m_elementID, 2u);
+    bool vf, vs;
+    NearRel(Volume(first, &vf), 2.0, "imprinted");
+    NearRel(Volume(second, &vs), 63.0, "notched");
+    EXPECT_TRUE(vf && vs);
+    EXPECT_GT(first.m_faces.GetSize(), 6);
+
+    // a's term earlier: a unchanged.
+    a.m_term = 1;
+    b.m_term = 2;
+    SObject f2, s2;
+    ASSERT_TRUE(BooleanObjectNot(&f2, &s2, &a, &b, nullptr));
+    EXPECT_EQ(f2.m_faces.GetSize(), 6);
+    NearRel(V(s2), 63.0, "earlier");
+
+    // a's term later: false, attributes only.
+    SObject f3, s3;
+    EXPECT_FALSE(BooleanObjectNot(&f3, &s3, &b, &a, nullptr));
+    EXPECT_TRUE(f3.IsEmpty());
+    EXPECT_TRUE(s3.IsEmpty());
+    EXPECT_EQ(f3.m_elementID, 2u);
+
+    // Veto.
+    a.m_term = b.m_term = 0;
+    SObject f4, s4;
+    EXPECT_FALSE(BooleanObjectNot(&f4, &s4, &a, &b, Veto));
+    EXPECT_EQ(g_vetoCalls, 1);
+    EXPECT_GT(g_vetoIn, 0);
+    EXPECT_EQ(g_vetoIn, g_vetoTurned);
+    EXPECT_TRUE(f4.IsEmpty());
+    EXPECT_TRUE(s4.IsEmpty());
+}
