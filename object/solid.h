@@ -17,6 +17,7 @@
 #include "platform/core/types.h"
 
 class CArchive;
+class SLines3d;
 
 class SObject : public CObject {
     DECLARE_SERIAL(SObject)
@@ -71,6 +72,9 @@ public:
     // ---- building and set-up (solid_build.cpp) ----
     // Adds one polygon face; its index, or 0x7fffffff when refused.
     int AddFace(const GPoints3d& polygon, const SFaceData& data);
+    // Adds the faces enclosed by coplanar segments, holes included
+    // (solid_loops.cpp); false when a chain did not close and was repaired.
+    bool AppendFace(const SLines3d& lines, const SFace& model);
     // Appends another solid's points and faces without merging points.
     SObject& operator+=(const SObject& other);
     // Appends a copy of a face of another solid (the face must have a parent).

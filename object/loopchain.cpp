@@ -1,0 +1,368 @@
+// Chains of line loops: validity, repair, containment and grouping.
+
+#include "object/loopchain.h"
+
+#include "object/crossing.h"
+#include "object/loopchain_internal.h"
+#include "object/tolerance.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Walks the chains from segment 0, always taking the lowest-index unused
+// segment that continues the open end; false when a chain cannot go on.
+template <class Lines>
+bool ChainsClose(const Lines& lines)
+{
+    const int n = int(lines.GetSize());
+    if (n == 0)
+        return true;
+    if (n < 3)
+        return false;
+    std::vector<char> used(size_t(n), 0);
+    used[0] = 1;
+    auto P = lines[0].start;
+    auto E = lines[0].end;
+    for (int step = 1; step < n; ++step) {
+        const bool closed = E == P;
+        int k = -1;
+        for (int i = 0; i < n && k < 0; ++i)
+            if (!used[size_t(i)] && (closed || lines[i].start == E))
+                k = i;
+        if (k < 0)
+            return false;
+        used[size_t(k)] = 1;
+        if (closed)
+            P = lines[k].start;
+        E = lines[k].end;
+    }
+    return E == P;
+}
+
+template <class Lines>
+void Reduce(Lines& lines)
+{
+    // Pruning: drop dangling segments, from the back, one at a time.
+    for (bool again = true; again;) {
+        again = false;
+        const int n = int(lines.GetSize());
+        for (int i = n - 1; i >= 0 && !again; --i) {
+            bool hasNext = false, hasPrev = false;
+            for (int k = 0; k < n; ++k) {
+                hasNext = hasNext || lines[k].start == lines[i].end;
+                hasPrev = hasPrev || lines[k].end == lines[i].start;
+            }
+            if (!hasNext || !hasPrev) {
+                lines.RemoveAt(i);
+                again = true;
+            }
+        }
+    }
+    // Linking: depth-first chains from the highest index, retreating from
+    // dead ends, within a budget of one step per segment.
+    const int n = int(lines.GetSize());
+    std::vector<int> link(size_t(n), -1);
+    int current = -1;
+    auto P = n > 0 ? lines[0].start : decltype(lines[0].start)();
+    auto E = P;
+    for (int budget = n; budget > 0;) {
+        if (current < 0) {
+            --budget;
+            for (int k = n - 1; k >= 0; --k)
+                if (link[size_t(k)] < 0) {
+                    link[size_t(k)] = k;
+                    P = lines[k].start;
+                    E = lines[k].end;
+                    current = k;
+                    break;
+                }
+            continue;
+        }
+        int k = n - 1;
+        while (k >= 0 && !(link[size_t(k)] < 0 && lines[k].start == E))
+            --k;
+        if (k >= 0) {
+            --budget;
+            link[size_t(k)] = current;
+            if (lines[k].end == P) {
+                current = -1;
+            } else {
+                E = lines[k].end;
+                current = k;
+            }
+            continue;
+        }
+        const int prev = link[size_t(current)];
+        link[size_t(current)] = -1;
+        if (prev == current) {
+            current = -1;
+        } else {
+            E = lines[prev].end;
+            current = prev;
+        }
+    }
+    // An open chain at the end is released.
+    while (current >= 0) {
+        const int prev = link[size_t(current)];
+        link[size_t(current)] = -1;
+        current = prev == current ? -1 : prev;
+    }
+    for (int k = n - 1; k >= 0; --k)
+        if (link[size_t(k)] < 0)
+            lines.RemoveAt(k);
+}
+
+// The closed chains of a loop as point lists, found by the walk of
+// ChainsClose; a chain that cannot go on ends the collection.
+template <class Lines, class Pt>
+std::vector<std::vector<Pt>> ClosedChains(const Lines& lines)
+{
+    std::vector<std::vector<Pt>> chains;
+    const int n = int(lines.GetSize());
+    if (n == 0)
+        return chains;
+    std::vector<char> used(size_t(n), 0);
+    used[0] = 1;
+    std::vector<Pt> points{lines[0].start};
+    Pt P = lines[0].start, E = lines[0].end;
+    for (int step = 1; step < n; ++step) {
+        if (E == P) {
+            chains.push_back(points);
+            int k = 0;
+            while (used[size_t(k)])
+                ++k;
+            used[size_t(k)] = 1;
+            points.assign(1, lines[k].start);
+            P = lines[k].start;
+            E = lines[k].end;
+            continue;
+        }
+        int k = -1;
+        for (int i = 0; i < n && k < 0; ++i)
+            if (!used[size_t(i)] && lines[i].start == E)
+                k = i;
+        if (k < 0) {
+            points.clear();
+            continue;
+        }
+        used[size_t(k)] = 1;
+        points.push_back(E);
+        E = lines[k].end;
+    }
+    if (E == P)
+        chains.push_back(points);
+    return chains;
+}
+
+// Parity over the fan triangles of every chain; side(X, Y) tells whether the
+// test point lies strictly on one side of X -> Y.
+template <class Pt, class Side>
+int FanParity(const std::vector<std::vector<Pt>>& chains, Side side)
+{
+    bool flag = false;
+    for (const std::vector<Pt>& c : chains) {
+        if (c.size() < 3)
+            continue;
+        bool a = side(c[0], c[1]);
+        for (size_t i = 2; i < c.size(); ++i) {
+            const bool b = side(c[0], c[i]);
+            const bool edge = side(c[i - 1], c[i]);
+            if ((edge && a && !b) || (!edge && !a && b))
+                flag = !flag;
+            a = b;
+        }
+    }
+    return flag ? 1 : 0;
+}
+
+// The segment test shared by the plan and space forms: -1 / -2 for a loop
+// segment, otherwise two rays from the midpoint counted over all segments;
+// when they disagree, or no ray can be set up, the point test decides.
+template <class Lines, class Line, class Pt, class Vec, class Turn, class PointTest>
+int SegmentInLoop(const Lines& lines, const Line& s, Turn turn, PointTest pointTest)
+{
+    const int n = int(lines.GetSize());
+    if (n < 3)
+        return 0;
+    for (int i = 0; i < n; ++i) {
+        if (s.start == lines[i].start && s.end == lines[i].end)
+            return -1;
+        if (s.start == lines[i].end && s.end == lines[i].start)
+            return -2;
+    }
+    const Pt M = (s.start + s.end) / 2;
+    const Pt C = (lines[0].start + lines[0].end) / 2;
+    const Vec v(M, C);
+    const Vec w = turn(v);
+    if (v.IsZero() || w.IsZero())
+        return pointTest(M);
+    bool c1 = false, c2 = false;
+    for (int i = 0; i < n; ++i) {
+        Pt X;
+        if (GetCrossPoint(X, w, M, lines[i]) == 1 && v.GetLength(M, X) > 0)
+            c1 = !c1;
+        if (GetCrossPoint(X, v, M, lines[i]) == 1 && w.GetLength(M, X) > 0)
+            c2 = !c2;
+    }
+    if (c1 != c2)
+        return pointTest(M);
+    return c1 ? 1 : 0;
+}
+
+struct Record {
+    double area;
+    int index;
+};
+
+double AreaOf(const SLines2d& l) { return SLines2d::GetSpace(&l); }
+double AreaOf(const SLines3d& l) { return SLines3d::GetSpace(&l); }
+SLines2d EmptyLike(const SLines2d&) { return SLines2d(); }
+SLines3d EmptyLike(const SLines3d& l) { return SLines3d(l.normal); }
+
+template <class Lines>
+loopchain::Groups<Lines> Group(const Lines& lines)
+{
+    loopchain::Groups<Lines> g;
+    const int n = int(lines.GetSize());
+    // Chaining in input order.
+    std::vector<char> used(size_t(n), 0);
+    int current = -1;
+    for (int remaining = n; remaining > 0;) {
+        int k = -1;
+        for (int i = 0; i < n && k < 0; ++i)
+            if (!used[size_t(i)] &&
+                (current < 0 || lines[i].start == g.loops[size_t(current)].Last().end))
+                k = i;
+        if (k < 0) {
+            current = -1;
+            continue;
+        }
+        if (current < 0) {
+            g.loops.push_back(EmptyLike(lines));
+            g.indices.emplace_back();
+            current = int(g.loops.size()) - 1;
+        }
+        g.loops[size_t(current)].Add(lines[k]);
+        g.indices[size_t(current)].Add(k);
+        used[size_t(k)] = 1;
+        --remaining;
+    }
+    // Checking and repair, from the last chain.
+    for (int c = int(g.loops.size()) - 1; c >= 0; --c) {
+        if (ChainsClose(g.loops[size_t(c)]))
+            continue;
+        Reduce(g.loops[size_t(c)]);
+        g.repaired = true;
+        if (g.loops[size_t(c)].GetSize() == 0) {
+            g.loops.erase(g.loops.begin() + c);
+            g.indices.erase(g.indices.begin() + c);
+        }
+    }
+    // Ordering by signed area.
+    std::vector<Record> records;
+    for (int c = 0; c < int(g.loops.size()); ++c)
+        records.push_back({AreaOf(g.loops[size_t(c)]), c});
+    if (!records.empty())
+        std::qsort(records.data(), records.size(), sizeof(Record), CompareDouble);
+    // Placing: every positive chain takes the negative ones inside it.
+    std::vector<char> placed(records.size(), 0);
+    for (int r = int(records.size()) - 1; r >= 0 && records[size_t(r)].area > 0; --r) {
+        placed[size_t(r)] = 1;
+        typename loopchain::Groups<Lines>::Outline outline;
+        outline.loop = records[size_t(r)].index;
+        Lines& outer = g.loops[size_t(outline.loop)];
+        outline.ownCount = int(outer.GetSize());
+        for (int h = 0; h < int(records.size()) && records[size_t(h)].area < 0; ++h) {
+            if (placed[size_t(h)])
+                continue;
+            const Lines& hole = g.loops[size_t(records[size_t(h)].index)];
+            if (LineInLines(outer, hole[0]) == 0)
+                continue;
+            placed[size_t(h)] = 1;
+            outline.holes.push_back(records[size_t(h)].index);
+            outer.Append(hole);
+        }
+        g.outlines.push_back(outline);
+    }
+    for (char p : placed)
+        g.allPlaced = g.allPlaced && p;
+    return g;
+}
+
+template <class Lines>
+bool LinkGroups(SArray<SArray<int>>& groups, const Lines& lines)
+{
+    if (lines.GetSize() < 1)
+        return true;
+    const loopchain::Groups<Lines> g = Group(lines);
+    for (const auto& outline : g.outlines) {
+        SArray<int> list(g.indices[size_t(outline.loop)]);
+        for (int h : outline.holes)
+            list.Append(g.indices[size_t(h)]);
+        groups.Add(list);
+    }
+    return !g.repaired && g.allPlaced;
+}
+
+} // namespace
+
+namespace loopchain {
+Groups<SLines2d> GroupLoops(const SLines2d& lines) { return Group(lines); }
+Groups<SLines3d> GroupLoops(const SLines3d& lines) { return Group(lines); }
+} // namespace loopchain
+
+bool IsLooplineValidated(const SLines3d& lines) { return ChainsClose(lines); }
+
+bool HaveParallelLine(const SLines3d& lines)
+{
+    for (int i = int(lines.GetSize()) - 1; i > 0; --i)
+        for (int j = 0; j < i; ++j)
+            if (lines[i].IsParallel(lines[j]) == 1 &&
+                (lines[i].end == lines[j].start || lines[i].start == lines[j].end))
+                return true;
+    return false;
+}
+
+void ReduceInvalidatedLoopline(SLines2d& lines) { Reduce(lines); }
+void ReduceInvalidatedLoopline(SLines3d& lines) { Reduce(lines); }
+
+int PtInLines(const SLines2d& lines, const GPoint2d& q)
+{
+    if (lines.GetSize() < 3)
+        return 0;
+    return FanParity(ClosedChains<SLines2d, GPoint2d>(lines), [&](const GPoint2d& X, const GPoint2d& Y) {
+        return (X.x - q.x) * (Y.y - X.y) - (X.y - q.y) * (Y.x - X.x) > 0;
+    });
+}
+
+int PtInLines(const SLines3d& lines, const GPoint3d& q)
+{
+    if (lines.GetSize() < 3)
+        return 0;
+    const GVector3d& n = lines.normal;
+    return FanParity(ClosedChains<SLines3d, GPoint3d>(lines), [&](const GPoint3d& X, const GPoint3d& Y) {
+        // ((Y - X) x n) . (Q - X)
+        const GPoint3d d = Y - X, r = q - X;
+        const double cx = d.y * n.z - d.z * n.y, cy = d.z * n.x - d.x * n.z, cz = d.x * n.y - d.y * n.x;
+        return cx * r.x + cy * r.y + cz * r.z > 0;
+    });
+}
+
+int LineInLines(const SLines2d& lines, const SLine2d& s)
+{
+    return SegmentInLoop<SLines2d, SLine2d, GPoint2d, GVector2d>(
+        lines, s, [](const GVector2d& v) { return GVector2d(v, false); },
+        [&](const GPoint2d& m) { return PtInLines(lines, m); });
+}
+
+int LineInLines(const SLines3d& lines, const SLine3d& s)
+{
+    return SegmentInLoop<SLines3d, SLine3d, GPoint3d, GVector3d>(
+        lines, s, [&](const GVector3d& v) { return GVector3d(v, lines.normal); },
+        [&](const GPoint3d& m) { return PtInLines(lines, m); });
+}
+
+bool LinkLinesGroup(SArray<SArray<int>>& groups, const SLines2d& lines) { return LinkGroups(groups, lines); }
+bool LinkLinesGroup(SArray<SArray<int>>& groups, const SLines3d& lines) { return LinkGroups(groups, lines); }

@@ -1,0 +1,176 @@
+#include "object/loopchain.h"
+
+#include "test_lines_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+SLines3d Ring(std::initializer_list<GPoint3d> pts) { return linestest::Ring3(pts); }
+
+// Square of the given side at (x0, y0), counter-clockwise seen from above
+// unless turned.
+SLines3d Square(double x0, double y0, double side, bool ccw = true)
+{
+    SLines3d l = Ring({{x0, y0, 0}, {x0 + side, y0, 0}, {x0 + side, y0 + side, 0}, {x0, y0 + side, 0}});
+    if (!ccw)
+        l.Turn();
+    return l;
+}
+
+SLine2d Plan(const SLine3d& s) { return SLine2d(GPoint2d(s.start.x, s.start.y), GPoint2d(s.end.x, s.end.y)); }
+
+std::vector<int> List(const SArray<int>& a) { return std::vector<int>(a.GetData(), a.GetData() + a.GetSize()); }
+
+} // namespace
+
+TEST(LoopChain, ValidityAndRepair)
+{
+    SLines3d sq = Square(0, 0, 10);
+    SLines3d shuffled;
+    for (int i : {2, 0, 3, 1})
+        shuffled.Add(sq[i]);
+    EXPECT_TRUE(IsLooplineValidated(shuffled));
+    EXPECT_TRUE(IsLooplineValidated(SLines3d()));
+    SLines3d two;
+    two.Add(sq[0]);
+    two.Add(SLine3d(sq[0].end, sq[0].start));
+    EXPECT_FALSE(IsLooplineValidated(two));
+
+    SLines3d both = Square(0, 0, 10);
+    both.Append(Square(20, 0, 5));
+    EXPECT_TRUE(IsLooplineValidated(both));
+    SLines3d kept(both);
+    ReduceInvalidatedLoopline(kept);
+    EXPECT_EQ(kept, both); // a valid loop loses nothing
+
+    // One segment reversed: every segment dangles in turn.
+    SLines3d bad = Square(0, 0, 10);
+    std::swap(bad[1].start, bad[1].end);
+    EXPECT_FALSE(IsLooplineValidated(bad));
+    ReduceInvalidatedLoopline(bad);
+    EXPECT_EQ(bad.GetSize(), 0);
+
+    // A spike from a corner goes; the square stays in order.
+    SLines3d spike = Square(0, 0, 10);
+    spike.InsertAt(2, SLine3d(GPoint3d(10, 10, 0), GPoint3d(15, 15, 0)));
+    EXPECT_FALSE(IsLooplineValidated(spike));
+    ReduceInvalidatedLoopline(spike);
+    EXPECT_EQ(spike, Square(0, 0, 10));
+    SLines2d spike2(Square(0, 0, 10));
+    spike2.Add(SLine2d(GPoint2d(0, 0), GPoint2d(-3, 0)));
+    ReduceInvalidatedLoopline(spike2);
+    EXPECT_EQ(spike2, SLines2d(Square(0, 0, 10)));
+}
+
+TEST(LoopChain, ParallelNeighbours)
+{
+    EXPECT_FALSE(HaveParallelLine(Square(0, 0, 10)));
+    SLines3d split = Ring({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    EXPECT_TRUE(HaveParallelLine(split));
+    SLines3d back;
+    back.Add(SLine3d(GPoint3d(0, 0, 0), GPoint3d(5, 0, 0)));
+    back.Add(SLine3d(GPoint3d(5, 0, 0), GPoint3d(0, 0, 0))); // opposite directions do not count
+    EXPECT_FALSE(HaveParallelLine(back));
+}
+
+TEST(LoopChain, PointsAndSegmentsInLoops)
+{
+    SLines3d holed = Square(0, 0, 10);
+    holed.Append(Square(4, 4, 2, false));
+    const SLines2d holed2(holed);
+    for (bool ccw : {true, false}) {
+        const SLines3d sq = Square(0, 0, 10, ccw);
+        EXPECT_EQ(PtInLines(sq, GPoint3d(5, 5, 0)), 1);
+        EXPECT_EQ(PtInLines(SLines2d(sq), GPoint2d(5, 5)), 1);
+        EXPECT_EQ(PtInLines(SLines2d(sq), GPoint2d(-1, 5)), 0);
+    }
+    EXPECT_EQ(PtInLines(holed, GPoint3d(5, 5, 0)), 0);
+    EXPECT_EQ(PtInLines(holed2, GPoint2d(5, 5)), 0);
+    EXPECT_EQ(PtInLines(holed2, GPoint2d(1, 1)), 1);
+    SLines3d two;
+    two.Add(SLine3d(GPoint3d(0, 0, 0), GPoint3d(10, 0, 0)));
+    two.Add(SLine3d(GPoint3d(10, 0, 0), GPoint3d(0, 0, 0)));
+    EXPECT_EQ(PtInLines(two, GPoint3d(5, 0, 0)), 0);
+
+    const SLines3d sq = Square(0, 0, 10);
+    const SLines2d sq2(sq);
+    EXPECT_EQ(LineInLines(sq, sq[1]), -1);
+    EXPECT_EQ(LineInLines(sq, SLine3d(sq[1].end, sq[1].start)), -2);
+    EXPECT_EQ(LineInLines(sq2, sq2[1]), -1);
+    EXPECT_EQ(LineInLines(sq2, SLine2d(sq2[1].end, sq2[1].start)), -2);
+    const SLine3d across(GPoint3d(0, 5, 0), GPoint3d(10, 5, 0));
+    EXPECT_EQ(LineInLines(sq, across), 1);
+    EXPECT_EQ(LineInLines(sq2, Plan(across)), 1);
+    const SLine3d away(GPoint3d(20, 5, 0), GPoint3d(30, 6, 0));
+    EXPECT_EQ(LineInLines(sq, away), 0);
+    EXPECT_EQ(LineInLines(sq2, Plan(away)), 0);
+    // A midpoint in the hole is outside.
+    const SLine3d inHole(GPoint3d(4.5, 5, 0), GPoint3d(5.5, 5, 0));
+    EXPECT_EQ(LineInLines(holed, inHole), 0);
+    EXPECT_EQ(LineInLines(holed2, Plan(inHole)), 0);
+    EXPECT_EQ(LineInLines(two, two[0]), 0);
+}
+
+TEST(LoopChain, GroupsOutlinesWithTheirHoles)
+{
+    for (bool plan : {false, true}) {
+        SLines3d lines = Square(0, 0, 10);
+        lines.Append(Square(4, 4, 2, false));
+        SArray<SArray<int>> groups;
+        groups.Add(SArray<int>()); // earlier entries stay
+        const bool ok = plan ? LinkLinesGroup(groups, SLines2d(lines)) : LinkLinesGroup(groups, lines);
+        // The space area of a counter-clockwise square is negative: the space
+        // form groups the turned loops.
+        if (!plan) {
+            EXPECT_FALSE(ok);
+            lines.Turn();
+            groups.RemoveAll();
+            groups.Add(SArray<int>());
+            EXPECT_TRUE(LinkLinesGroup(groups, lines));
+        } else {
+            EXPECT_TRUE(ok);
+        }
+        ASSERT_EQ(groups.GetSize(), 2) << plan;
+        EXPECT_EQ(groups[0].GetSize(), 0);
+        // Turned squares chain against their index order.
+        EXPECT_EQ(List(groups[1]), plan ? (std::vector<int>{0, 1, 2, 3, 4, 7, 6, 5})
+                                        : (std::vector<int>{0, 3, 2, 1, 4, 5, 6, 7}));
+    }
+
+    // A hole outside the outline and a lone negative loop are not placed.
+    SLines2d apart(Square(0, 0, 10));
+    apart.Append(SLines2d(Square(20, 20, 2, false)));
+    SArray<SArray<int>> groups;
+    EXPECT_FALSE(LinkLinesGroup(groups, apart));
+    ASSERT_EQ(groups.GetSize(), 1);
+    EXPECT_EQ(List(groups[0]), (std::vector<int>{0, 1, 2, 3}));
+    SArray<SArray<int>> none;
+    EXPECT_FALSE(LinkLinesGroup(none, SLines2d(Square(0, 0, 10, false))));
+    EXPECT_EQ(none.GetSize(), 0);
+    EXPECT_TRUE(LinkLinesGroup(none, SLines2d()));
+
+    // Two outlines, the segments interleaved: chaining follows the ends.
+    SLines2d a(Square(0, 0, 10)), b(Square(20, 0, 5));
+    SLines2d mixed;
+    for (int i = 0; i < 4; ++i) {
+        mixed.Add(a[i]);
+        mixed.Add(b[i]);
+    }
+    groups.RemoveAll();
+    EXPECT_TRUE(LinkLinesGroup(groups, mixed));
+    ASSERT_EQ(groups.GetSize(), 2);
+    EXPECT_EQ(List(groups[0]), (std::vector<int>{0, 2, 4, 6})); // the larger first
+    EXPECT_EQ(List(groups[1]), (std::vector<int>{1, 3, 5, 7}));
+
+    // A chain that does not close is repaired away and reported.
+    SLines2d broken(Square(0, 0, 10));
+    broken.Add(SLine2d(GPoint2d(30, 0), GPoint2d(40, 0)));
+    groups.RemoveAll();
+    EXPECT_FALSE(LinkLinesGroup(groups, broken));
+    ASSERT_EQ(groups.GetSize(), 1);
+    EXPECT_EQ(List(groups[0]), (std::vector<int>{0, 1, 2, 3}));
+}

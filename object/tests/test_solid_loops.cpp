@@ -1,0 +1,127 @@
+#include "object/lines.h"
+#include "object/solid.h"
+
+#include "test_lines_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+using linestest::Ring3;
+
+// Square of the given side at (x0, y0) in the plane z = 0, clockwise seen
+// from above (positive area with the normal (0, 0, 1)) unless turned.
+SLines3d Square(double x0, double y0, double side, bool cw = true)
+{
+    SLines3d l = Ring3({{x0, y0, 0}, {x0, y0 + side, 0}, {x0 + side, y0 + side, 0}, {x0 + side, y0, 0}},
+                      GVector3d(0, 0, 1));
+    if (!cw)
+        l.Turn();
+    return l;
+}
+
+std::vector<GPoint3d> Vertices(const SFace& f)
+{
+    std::vector<GPoint3d> v;
+    for (int k = 0; k < f.GetSize(); ++k)
+        v.push_back(f.GetPoint(k));
+    return v;
+}
+
+} // namespace
+
+TEST(AppendFace, OutlineWithHoleBridgesTheHole)
+{
+    SObject s;
+    SFace model;
+    model.m_type = kFaceBottom;
+    model.m_normal = GVector3d(0, 0, 1);
+    SLines3d lines = Square(0, 0, 10);
+    lines.Append(Square(4, 4, 2, false));
+    ASSERT_DOUBLE_EQ(SLines3d::GetSpace(&lines), 96);
+    EXPECT_TRUE(s.AppendFace(lines, model));
+    ASSERT_EQ(s.m_faces.GetSize(), 1);
+    const SFace& f = s.m_faces[0];
+    EXPECT_EQ(f.m_type, kFaceBottom);
+    EXPECT_EQ(f.GetParent(), &s);
+    const std::vector<GPoint3d> expected{{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0},
+                                         {4, 6, 0}, {4, 4, 0}, {6, 4, 0}, {6, 6, 0},  {4, 6, 0}};
+    EXPECT_EQ(Vertices(f), expected);
+    EXPECT_EQ(s.m_points.GetSize(), 8);
+    EXPECT_NEAR(f.GetSpace(), 96, 1e-9); // the bridge adds no area
+
+    // The small square outside the large one is dropped.
+    SObject t;
+    SLines3d apart = Square(0, 0, 10);
+    apart.Append(Square(20, 20, 2, false));
+    EXPECT_TRUE(t.AppendFace(apart, model));
+    ASSERT_EQ(t.m_faces.GetSize(), 1);
+    EXPECT_EQ(t.m_faces[0].GetSize(), 4);
+
+    // Two outlines make two faces, the larger first.
+    SObject two;
+    SLines3d pair = Square(0, 0, 2);
+    pair.Append(Square(5, 0, 3));
+    EXPECT_TRUE(two.AppendFace(pair, model));
+    ASSERT_EQ(two.m_faces.GetSize(), 2);
+    EXPECT_NEAR(two.m_faces[0].GetSpace(), 9, 1e-9);
+}
+
+TEST(AppendFace, OpenChainsAreRepairedAndReported)
+{
+    SObject s;
+    SFace model;
+    EXPECT_TRUE(s.AppendFace(SLines3d(), model));
+    SLines3d lines = Square(0, 0, 10);
+    lines.Add(SLine3d(GPoint3d(30, 0, 0), GPoint3d(40, 0, 0)));
+    EXPECT_FALSE(s.AppendFace(lines, model));
+    ASSERT_EQ(s.m_faces.GetSize(), 1); // the closed square still makes its face
+    EXPECT_EQ(s.m_faces[0].GetSize(), 4);
+
+    SObject none;
+    SLines3d open = Ring3({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, GVector3d());
+    open.RemoveAt(2);
+    EXPECT_FALSE(none.AppendFace(open, model));
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(AppendFace, BoxWithAHoleSetsUp)
+{
+    // A 10 x 10 x 10 box with a 2 x 2 shaft through it: top and bottom faces
+    // with holes from loops, the sides and the shaft walls from polygons.
+    SObject s;
+    const SFaceData side(kFaceSide);
+    SFace model;
+    model.m_type = kFaceLid;
+    for (double z : {0.0, 10.0}) {
+        SLines3d lines = Square(0, 0, 10);
+        lines.Append(Square(4, 4, 2, false));
+        lines.Offset(GPoint3d(0, 0, z));
+        model.m_normal = GVector3d(0, 0, 1);
+        ASSERT_TRUE(s.AppendFace(lines, model));
+    }
+    auto wall = [&](const GPoint2d& a, const GPoint2d& b) {
+        GPoints3d poly;
+        for (const GPoint3d& p : {GPoint3d(a.x, a.y, 0), GPoint3d(b.x, b.y, 0), GPoint3d(b.x, b.y, 10),
+                                  GPoint3d(a.x, a.y, 10)})
+            poly.Add(p);
+        ASSERT_NE(s.AddFace(poly, side), 0x7fffffff);
+    };
+    const GPoint2d outer[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const GPoint2d inner[] = {{4, 4}, {6, 4}, {6, 6}, {4, 6}};
+    for (int i = 0; i < 4; ++i) {
+        wall(outer[i], outer[(i + 1) % 4]);
+        wall(inner[(i + 1) % 4], inner[i]);
+    }
+    s.Setup();
+    EXPECT_NEAR(s.GetVolume(), 960, 1e-6);
+    EXPECT_TRUE(s.Validate());
+    ASSERT_EQ(s.m_faces.GetSize(), 10);
+    EXPECT_EQ(s.m_faces[0].GetSize(), 10); // the hole survives the set-up
+    EXPECT_NEAR(s.m_faces[0].m_normal.z, 1, 1e-12);  // the bottom's normal points up, into the solid
+    EXPECT_NEAR(s.m_faces[1].m_normal.z, -1, 1e-12); // the top's down
+}
