@@ -66,6 +66,40 @@ public:
   int IsHitPoint(const GPoint2d& p, double tol) const;  // 2i vertex, 2i + 1 pass point
   int HitLineWithThickness(const GPoint2d& p, double thick, int prefer) const;
 
+  // ---- editing: arcs stay fitted to their edges and pass points ----
+  // (gframe2d_edit.cpp). The template's raw insertion, raw new arc with a
+  // pass point and range removal stay available beside them.
+  using TFrame::InsertAt;
+  using TFrame::InsertCircle;
+  using TFrame::RemoveAt;
+  // Appends p; an arc on the edge before it is refitted to end at p.
+  int Add(const GPoint2d& p);
+  // Inserts after vertex i, snapped onto edge i when asked; an arc of that
+  // edge is split into two arcs of the same curve. 0x7fffffff for a bad i.
+  int InsertAt(int i, const GPoint2d& p, bool snap);
+  void InsertCircle(int i);  // pass point at the edge's midpoint, not fitted
+  void InsertCircle(int i, const GPoint2d& pass, double ratio);
+  // Removes vertex i; two arcs meeting there merge, otherwise the edge before
+  // becomes straight.
+  void RemoveAt(int i);
+  void SetPoint(int i, const GPoint2d& p);
+  void SetPassPoint(int i, const GPoint2d& p);
+  void SetRadius(int i, double r);
+  void SetRatio(int i, double k);
+  void SetCenter(int i, const GPoint2d& c);
+  void SetAngle(const SRadian& a, const GPoint2d& c);
+  void SetReverse(const SRadian& a, const GPoint2d& c);
+  void SetRect(const SRect2d& r);
+  void SetRect(const SRectangle& r);
+  void AdvancedSetupFrame();
+  bool Append(const GFrame2d& f);
+  bool Union(const GFrame2d& f);
+  bool Union(const GFrame2d& f, const SRadian& a);
+  bool InsertPointOnLine(const GPoints2d& pts, double d);
+  GFrame2d GetPartOfFrame(double from, double to) const;
+  GFrame2d CopyToLeft(double d) const;
+  GFrame2d CopyToRight(double d) const;
+
 private:
   GVector2d ArcTangentVector(int i, const GPoint2d& p) const;  // not normalised
   bool HitBand(int i, const GPoint2d& p, double thick, double& score) const;

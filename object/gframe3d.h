@@ -67,7 +67,32 @@ public:
   // Version 1: marker 10, count, old vertices, angle, type, closed flag.
   void SerializeOld(CArchive& ar, int version);
 
+  // ---- editing: arcs stay fitted (gframe3d_edit.cpp) ----
+  using TFrame::InsertAt;
+  using TFrame::InsertCircle;
+  using TFrame::RemoveAt;
+  int Add(const GPoint3d& p);
+  // Inserts after vertex i (the flag is accepted and not used); an arc of
+  // edge i is split into two arcs of the same curve. 0x7fffffff for a bad i.
+  int InsertAt(int i, const GPoint3d& p, bool snap);
+  void InsertCircle(int i);  // pass point at the edge's midpoint, not fitted
+  void InsertCircle(int i, const GPoint3d& pass);
+  // Removes vertex i; the edge before it becomes straight (never merged).
+  void RemoveAt(int i);
+  void SetPoint(int i, const GPoint3d& p);
+  void SetPassPoint(int i, const GPoint3d& p);
+  void SetCenter(int i, const GPoint3d& c);
+  void SetRadius(int i, double r);
+  void SetRatio(int i, double k);
+  void SetAngle(const SRadian& a, const GPoint2d& c);  // in plan, heights kept
+  void SetRect(const SRect2d& r);     // heights kept
+  void SetRect(const SRect3d& r);     // heights mapped, moves through SetPoint
+  void SetRect(const SRectangle& r);  // heights become 0
+
 protected:
+  // Points coincide in space for rings in space, in plan otherwise.
+  bool Coincide(const GPoint3d& a, const GPoint3d& b) const;
+
   int32_t m_nType = kCircleRing2d;
 
 private:
