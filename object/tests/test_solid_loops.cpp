@@ -124,4 +124,42 @@ TEST(AppendFace, BoxWithAHoleSetsUp)
     EXPECT_EQ(s.m_faces[0].GetSize(), 10); // the hole survives the set-up
     EXPECT_NEAR(s.m_faces[0].m_normal.z, 1, 1e-12);  // the bottom's normal points up, into the solid
     EXPECT_NEAR(s.m_faces[1].m_normal.z, -1, 1e-12); // the top's down
+    s.AdvancedSetup(); // no two faces share a plane and a normal
+    EXPECT_EQ(s.m_faces.GetSize(), 10);
+    EXPECT_EQ(s.m_faces[0].GetSize(), 10);
+    EXPECT_NEAR(s.GetVolume(), 960, 1e-6);
+}
+
+TEST(AppendFace, CubeFromLoopsOfEitherWinding)
+{
+    // Each face's loop is given in one winding or the other; the normal is
+    // chosen so that the loop's space area is positive, as the modeller does
+    // before it builds faces. Set-up then orients the whole cube.
+    const GPoint3d c[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {3, 0, 4, 7}, {1, 2, 6, 5}};
+    for (int flip : {0, 0x2A, 0x3F}) {
+        SObject cube;
+        for (int f = 0; f < 6; ++f) {
+            SLines3d loop;
+            for (int k = 0; k < 4; ++k)
+                loop.Add(SLine3d(c[faces[f][k]], c[faces[f][(k + 1) % 4]]));
+            if ((flip >> f) & 1)
+                loop.Turn();
+            loop.normal = GVector3d(c[faces[f][0]], c[faces[f][1]], c[faces[f][2]]);
+            if (SLines3d::GetSpace(&loop) < 0)
+                loop.normal.Turn();
+            SFace model;
+            model.m_normal = loop.normal;
+            ASSERT_TRUE(cube.AppendFace(loop, model));
+        }
+        cube.Setup();
+        EXPECT_NEAR(cube.GetVolume(), 1, 1e-12) << flip;
+        EXPECT_TRUE(cube.Validate()) << flip;
+        for (int f = 0; f < 6; ++f) {
+            const SFace& face = cube.m_faces[f];
+            // The normal points from the face towards the centre.
+            EXPECT_GT(face.m_normal.GetLength(face.GetPoint(0), GPoint3d(0.5, 0.5, 0.5)), 0) << flip << " " << f;
+            EXPECT_NEAR(face.GetSpace(), 1, 1e-12);
+        }
+    }
 }
