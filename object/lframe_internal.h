@@ -97,7 +97,7 @@ void StoreArc(L& l, int k, const GC& gc, const GBase& b) {
 template <class L, class G, class Op>
 void EditGlobal(L& l, const GBase& b, Op&& op) {
   G g;
-  ToGlobal(l, g, b);
+  l.ToGlobal(g, b);  // the frame's own conversion (the space frame adds its type)
   const G before = g;
   op(g);
   if (!SameBits(before.GetAngle(), g.GetAngle())) AngleOf(l) = g.GetAngle() - b.angle;
