@@ -1,0 +1,69 @@
+// Solid subtraction: the parallel face tasks on one and on all hardware
+// threads, beside CGAL's corefinement on the same inputs.
+#include <benchmark/benchmark.h>
+
+#include "object/boolean.h"
+#include "object/tests/boolean_cgal_util.h"
+#include "object/tests/boolean_fixtures.h"
+
+namespace {
+
+using namespace booleantest;
+
+// A wall and a cutter of 1,000 faces (a 998-sided prism through it).
+struct Round {
+    SObject wall, cutter;
+    Round()
+    {
+        Box(wall, -3000, -200, 0, 3000, 200, 3000);
+        Cylinder(cutter, 0, 0, 1500, 998, -100, 3100);
+    }
+};
+
+// A wall of 50 x 20 small openings, the openings merged into one solid.
+struct Openings {
+    SObject wall, cutter;
+    Openings()
+    {
+        Box(wall, 0, 0, 0, 50 * 400, 200, 20 * 400);
+        for (int i = 0; i < 50; ++i)
+            for (int j = 0; j < 20; ++j) {
+                SObject o, merged;
+                Box(o, i * 400 + 100, -50, j * 400 + 100, i * 400 + 300, 250, j * 400 + 300);
+                merged.Merge(&cutter, &o);
+                cutter.CopyShape(&merged);
+            }
+    }
+};
+
+template <class Input>
+void Subtract(benchmark::State& state)
+{
+    static const Input in;
+    SetBooleanThreadCount(state.range(0) == 0 ? -1 : int(state.range(0)));
+    for (auto _ : state) {
+        SObject second;
+        benchmark::DoNotOptimize(BooleanObjectNot(nullptr, &second, &in.cutter, &in.wall, nullptr));
+        benchmark::DoNotOptimize(second.m_faces.GetSize());
+    }
+    SetBooleanThreadCount(-1);
+}
+
+template <class Input>
+void Corefine(benchmark::State& state)
+{
+    static const Input in;
+    const cgaltest::Mesh wall = cgaltest::ToMesh(in.wall), cutter = cgaltest::ToMesh(in.cutter);
+    for (auto _ : state) {
+        cgaltest::Mesh a = wall, b = cutter, out;
+        benchmark::DoNotOptimize(cgaltest::PMP::corefine_and_compute_difference(a, b, out));
+    }
+}
+
+} // namespace
+
+// Argument: hardware threads, 0 for all the runtime reports.
+BENCHMARK(Subtract<Round>)->Name("Subtract/Round1000Faces")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Corefine<Round>)->Name("Corefine/Round1000Faces")->Unit(benchmark::kMillisecond);
+BENCHMARK(Subtract<Openings>)->Name("Subtract/Openings1000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Corefine<Openings>)->Name("Corefine/Openings1000")->Unit(benchmark::kMillisecond);
