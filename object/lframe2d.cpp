@@ -105,7 +105,7 @@ void LFrame2d::InsertCircle(int i, const GPoint2d& pass, const GBase& b, DWORD i
   LCircle2d c = Circle(i);
   c.center.id = id;
   SetCircleDirect(i, c);
-  SetPassPoint(i, pass, b);
+  ld::FitNewArc(*this, i, b);
 }
 
 void LFrame2d::InsertCircle(int i, const GBase& b, DWORD id) {

@@ -150,7 +150,7 @@ void LFrame3d::InsertCircle(int i, const GPoint3d& pass, const GBase& b, DWORD i
   p.GlobalTo(pass, b, id);
   InsertCircle(i, p);
   m_Points[i].circle->center.id = id;
-  SetPassPoint(i, pass, b);
+  ld::FitNewArc(*this, i, b);
 }
 
 void LFrame3d::InsertCircle(int i, const GBase& b, DWORD id) {

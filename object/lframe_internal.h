@@ -115,6 +115,15 @@ void EditGlobal(L& l, const GBase& b, Op&& op) {
   }
 }
 
+// A new arc through its pass point, fitted in global terms to its edge and
+// stored when it fits (a pass point on an end or on the chord leaves it as
+// made).
+template <class L>
+void FitNewArc(L& l, int k, const GBase& b) {
+  auto c = l.Circle(k).ToGlobal(b);
+  if (c.Setup(l.Point(k).ToGlobal(b), l.Point(l.Next(k)).ToGlobal(b))) StoreArc(l, k, c, b);
+}
+
 // Every arc refitted to the current global positions of its end vertices.
 template <class L>
 void Update(L& l, const GBase& b) {

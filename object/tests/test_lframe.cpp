@@ -220,6 +220,8 @@ TEST(LocalFrame, EditsThroughTheGlobalFrame) {
   ASSERT_TRUE(f.IsCircle(0));
   ExpectFitted(f.ToGlobal(b).Circle(0), GPoint2d(100, 10), GPoint2d(100, -10));
   EXPECT_EQ(f.Circle(0).center.id, 1u);
+  EXPECT_NEAR(f.Circle(0).radius, 5.0, 1e-9);  // the stored record is fitted too (10 / scale 2)
+  EXPECT_PT2(f.Circle(0).center, 0, 0);
 
   // Snapped insertion splits the arc; the new vertex is referred to base 2.
   EXPECT_EQ(f.InsertAt(0, GPoint2d(70, 0), b, 2, true), 1);
@@ -325,6 +327,34 @@ TEST(LocalFrame, PlanAndSpaceDifferences) {
   EXPECT_EQ(gh[2].z, 0.0);
   h.SetRect(SRect3d(0, 0, 0, 20, 20, 40), b);
   EXPECT_NEAR(h.GetPoint(2, b).z, 40.0, 1e-9);
+
+  // Fitting into an axis-parallel rectangle: the global plan frame resets the
+  // axes and scales radii without refitting; the base-relative one keeps the
+  // axes and refits every arc to its moved vertices.
+  LFrame2d arc = LocalPlan({{5, 0}, {-5, 0}}, false);
+  arc.InsertCircle(0, GPoint2d(90, 0), b, 1);
+  arc.ChangeAngle(SRadian(30.0));
+  GFrame2d garc = arc.ToGlobal(b);
+  arc.SetRect(SRect2d(0, 0, 20, 40), b);
+  EXPECT_NEAR(arc.Circle(0).axis.x, std::cos(arctest::kPi / 6), 1e-12);
+  const GFrame2d moved = arc.ToGlobal(b);
+  EXPECT_PT2(moved[0], 20, 40);
+  ExpectFitted(arc.Circle(0, b), moved[0], moved[1]);
+  garc.SetRect(SRect2d(0, 0, 20, 40));
+  EXPECT_EQ(garc.Circle(0).axis.x, 1.0);
+  EXPECT_NEAR(garc.GetRadius(0), 20.0, 1e-9);
+
+  // Turned rectangles: the global space frame turns the axes to the new
+  // angle, the base-relative one keeps them.
+  LFrame3d sa = LocalSpace({{5, 0, 0}, {-5, 0, 0}}, false);
+  sa.InsertCircle(0, GPoint3d(90, 0, 0), b, 1);
+  GFrame3d gsa = sa.ToGlobal(b);
+  const GVector2d axis = sa.Circle(0).axis;
+  sa.SetRect(SRectangle(GPoint2d(0, 0), GPoint2d(20, 20), SRadian(30.0)), b);
+  EXPECT_EQ(sa.Circle(0).axis, axis);
+  gsa.SetRect(SRectangle(GPoint2d(0, 0), GPoint2d(20, 20), SRadian(30.0)));
+  EXPECT_NEAR(gsa.Circle(0).axis.x, 0.5, 1e-12);  // (sin 30, -cos 30)
+  EXPECT_NEAR(gsa.Circle(0).axis.y, -std::cos(arctest::kPi / 6), 1e-12);
 
   // The plan edge as a space frame has type 0, the space one the frame's type.
   EXPECT_EQ(LocalPlan({{0, 0}, {1, 0}}).GetLine(0, b).GetType(), kCircleRing2d);
