@@ -454,3 +454,59 @@ TEST(LocalFrameStorage, SpaceFrameLayouts) {
   EXPECT_FALSE(v0Back.IsLoop());
   EXPECT_EQ(v0Back.GetType(), kCircleRing3d);
 }
+
+TEST(LocalFrame, SpaceSnappingTurnsAndMirrors) {
+  const GBase b = PlainBase();
+  struct Case {
+    GPoint3d g, expected;
+  } cases[] = {
+      {{5, 3, 0}, {2.5, 0, 2.5}},   // the foot in space
+      {{30, 0, 10}, {20, 0, 20}},   // not limited to the edge
+  };
+  for (const Case& c : cases) {
+    LFrame3d f = LocalSpace({{0, 0, 0}, {10, 0, 10}}, false);
+    EXPECT_EQ(f.InsertAt(0, c.g, b, true), 1);
+    EXPECT_PT3(f.GetPoint(1, b), c.expected.x, c.expected.y, c.expected.z);
+  }
+  LFrame3d f = LocalSpace({{0, 0, 0}, {10, 0, 10}}, false);
+  EXPECT_EQ(f.InsertAt(2, GPoint3d(1, 1, 1), b, true), kNone);
+
+  // A plan ring from (10, 0, 0) to (-10, 0, 0): snapping puts the point on the curve.
+  LFrame3d ring = LocalSpace({{10, 0, 0}, {-10, 0, 0}}, false);
+  ring.InsertCircle(0, GPoint3d(0, 10, 0), b, 1);
+  EXPECT_EQ(ring.InsertAt(0, GPoint3d(0, 15, 3), b, true), 1);
+  EXPECT_PT3(ring.GetPoint(1, b), 0, 10, 0);
+  // A ring in space takes the point as it is.
+  LFrame3d space = LocalSpace({{10, 0, 0}, {-10, 0, 0}}, false, kCircleRing3d);
+  space.InsertCircle(0, GPoint3d(0, 0, 10), b, 1);
+  EXPECT_EQ(space.InsertAt(0, GPoint3d(0, 3, 12), b, true), 1);
+  EXPECT_PT3(space.GetPoint(1, b), 0, 3, 12);
+
+  // Mirror across the level plane through the origin: heights negated, arcs reversed.
+  LFrame3d m = LocalSpace({{10, 0, 1}, {-10, 0, 2}}, false);
+  m.InsertCircle(0, GPoint3d(0, 10, 1.5), b, 1);
+  const bool ccw = m.Circle(0).ccw;
+  m.MirrorBy(GVector3d(0, 0, 1), GPoint3d(0, 0, 0), b);
+  EXPECT_PT3(m.GetPoint(1, b), -10, 0, -2);
+  EXPECT_NE(m.Circle(0).ccw, ccw);
+
+  // Turning in plan about a point keeps heights; the stored angle follows.
+  LFrame3d t = LocalSpace({{10, 0, 5}, {20, 0, 5}}, false);
+  t.SetAngle(SRadian(90.0), GPoint3d(0, 0, 0), b);
+  EXPECT_PT3(t.GetPoint(0, b), 0, 10, 5);
+  EXPECT_NEAR(t.GetAngle().GetAngle(), 90.0, 1e-9);
+}
+
+TEST(LocalFrame, PlanTurnsAndMirrors) {
+  const GBase b = TurnedBase();
+  LFrame2d f = LocalPlan({{5, 0}, {-5, 0}}, false);
+  f.InsertCircle(0, GPoint2d(90, 0), b, 1);  // global (100, 10) to (100, -10) bulging to x 90
+  f.SetReverse(SRadian(0.0), GPoint2d(100, 0), b);  // across the line x = 100
+  EXPECT_PT2(f.GetPassPoint(0, b), 110, 0);
+  EXPECT_FALSE(f.Circle(0).ccw);
+  EXPECT_NEAR(f.GetAngle(b).GetAngle(), 270.0, 1e-9);  // the global angle mirrored: 2a - 90
+  LFrame2d r = LocalPlan({{5, 0}, {-5, 0}}, false);
+  r.SetAngle(SRadian(180.0), GPoint2d(100, 0), b);  // from the global 90: a quarter turn
+  EXPECT_PT2(r.GetPoint(0, b), 90, 0);
+  EXPECT_NEAR(r.GetAngle().GetAngle(), 90.0, 1e-9);
+}
