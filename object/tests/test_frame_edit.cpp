@@ -141,6 +141,18 @@ TEST(PlanFrameEdit, CentreRadiusRatio) {
   EXPECT_PT2(f[0], 10, 5);
   EXPECT_PT2(f[1], -10, 5);
   EXPECT_PT2(f.GetPassPoint(0), 0, 15);
+  const geomtest::Bytes moved = Stored(f);
+  f.SetCenter(0, GPoint2d(0, -10));  // vertex 0 would land on (10, -10), its previous vertex
+  EXPECT_EQ(Stored(f), moved);
+  GFrame3d space;
+  space.Add(GPoint3d(10, 0, 0));
+  space.Add(GPoint3d(-10, 0, 0));
+  space.Add(GPoint3d(0, -10, 0));
+  space.InsertCircle(0, GPoint3d(0, 10, 0));
+  space.SetCenter(0, GPoint3d(0, 0, 5));  // the arc and both its vertices rise by 5
+  EXPECT_PT3(space[0], 10, 0, 5);
+  EXPECT_PT3(space[1], -10, 0, 5);
+  EXPECT_PT3(space.GetPassPoint(0), 0, 10, 5);
   f.SetRadius(0, 20);
   ExpectFitted(f, 0);
   EXPECT_NEAR(f.GetRadius(0), 20, 1e-9);
