@@ -20,13 +20,16 @@ struct Round {
     }
 };
 
-// A wall of 50 x 20 small openings, the openings merged into one solid.
+// A wall of columns x 20 small openings, the openings merged into one solid.
+// Their front and back faces are coplanar, so the cutter loops merge into two
+// large loops.
+template <int Columns>
 struct Openings {
     SObject wall, cutter;
     Openings()
     {
-        Box(wall, 0, 0, 0, 50 * 400, 200, 20 * 400);
-        for (int i = 0; i < 50; ++i)
+        Box(wall, 0, 0, 0, Columns * 400, 200, 20 * 400);
+        for (int i = 0; i < Columns; ++i)
             for (int j = 0; j < 20; ++j) {
                 SObject o, merged;
                 Box(o, i * 400 + 100, -50, j * 400 + 100, i * 400 + 300, 250, j * 400 + 300);
@@ -65,5 +68,7 @@ void Corefine(benchmark::State& state)
 // Argument: hardware threads, 0 for all the runtime reports.
 BENCHMARK(Subtract<Round>)->Name("Subtract/Round1000Faces")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Corefine<Round>)->Name("Corefine/Round1000Faces")->Unit(benchmark::kMillisecond);
-BENCHMARK(Subtract<Openings>)->Name("Subtract/Openings1000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Corefine<Openings>)->Name("Corefine/Openings1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(Subtract<Openings<5>>)->Name("Subtract/Openings100")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Corefine<Openings<5>>)->Name("Corefine/Openings100")->Unit(benchmark::kMillisecond);
+BENCHMARK(Subtract<Openings<50>>)->Name("Subtract/Openings1000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Corefine<Openings<50>>)->Name("Corefine/Openings1000")->Unit(benchmark::kMillisecond);
