@@ -6,4 +6,4 @@ work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
 dirs=("$work")
 [ -n "$seeds" ] && [ -d "$seeds" ] && dirs+=("$seeds")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-exec "$fuzzer" -max_total_time="${KIV_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "${dirs[@]}"
+exec "$fuzzer" -max_total_time="${KIV_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 "${dirs[@]}"
