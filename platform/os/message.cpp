@@ -96,8 +96,20 @@ void EnsurePump() {
     if (!app || QThread::currentThread() != app->thread()) return;
     std::lock_guard lock(gPumpMutex);
     if (gPump) return;
+    // The pump goes with its application; a later application gets a new one.
     gPump = new Pump;
+    gPump->setParent(app);
     gPumpThread = CurrentThreadId();
+    // A wake-up posted to an earlier application's pump was dropped with it:
+    // start afresh, and wake the new pump for what is already queued.
+    auto q = QueueOf(gPumpThread);
+    bool waiting;
+    {
+        std::lock_guard ql(q->mutex);
+        waiting = !q->entries.empty();
+        q->wakePending = waiting;
+    }
+    if (waiting) QCoreApplication::postEvent(gPump.data(), new QEvent(Pump::kWake));
 }
 
 void Wake(DWORD thread, Queue& q) {
@@ -173,10 +185,12 @@ bool Take(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
 // ----------------------------------------------------------------- window --
 
 Window::Window() : thread_(CurrentThreadId()) {
-    std::lock_guard lock(gTableMutex);
-    handle_ = reinterpret_cast<HWND>(gNextWindow);
-    gNextWindow += 0x10;
-    gWindows[reinterpret_cast<uintptr_t>(handle_)] = this;
+    {
+        std::lock_guard lock(gTableMutex);
+        handle_ = reinterpret_cast<HWND>(gNextWindow);
+        gNextWindow += 0x10;
+        gWindows[reinterpret_cast<uintptr_t>(handle_)] = this;
+    }
     EnsurePump();
 }
 
