@@ -1,8 +1,5 @@
 #include "morv/database.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +7,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/db/dialect.h"
+#include "platform/os/paths.h"
 #include "platform/db/value.h"
 
 namespace {
@@ -17,16 +15,12 @@ namespace {
 constexpr char16_t kDefaultConnect[] = u"ODBC;DSN=Kiv Document";
 constexpr int kArchiveBuffer = 4096;
 
-// A new, empty, uniquely named file in the user's temporary folder
-// ("<prefix>XXXXXX.TMP", created exclusively); false when none can be made.
+// A new, empty, uniquely named file in the user's temporary folder, created
+// exclusively; false when none can be made.
 bool MakeTempFile(const char* prefix, CStringW& path) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string name = std::string(dir != nullptr && dir[0] != 0 ? dir : "/tmp") + "/" + std::string(prefix).substr(0, 3) +
-                       "XXXXXX.TMP";
-    int fd = mkstemps(name.data(), 4);
-    if (fd < 0) return false;
-    close(fd);
-    path = CStringW::FromUtf8(name);
+    std::u16string made;
+    if (!platform::os::CreateTempFile(std::u16string(), std::u16string(CStringW(prefix).View()), made)) return false;
+    path = CStringW(std::u16string_view(made));
     return true;
 }
 
