@@ -229,6 +229,44 @@ public:
   }
 
 protected:
+  // The space frames' stored forms: the plan forms with the frame type added.
+  // Current layout: the template's, then the int type. Old version 0: count,
+  // vertices, type (no angle, no closed flag); version 1: marker 10, the
+  // vertices, angle, type, closed flag.
+  void SerializeTyped(CArchive& ar, int n, int32_t& type) {
+    Serialize(ar, n);
+    if (ar.IsStoring())
+      ar << type;
+    else
+      ar >> type;
+  }
+  void SerializeOldTyped(CArchive& ar, int version, int32_t& type) {
+    if (version != 0 && version != 1) return;
+    if (ar.IsStoring()) {
+      if (version == 1) ar << int32_t(10);
+      SerializeOldVertices(ar);
+      if (version == 1) ar << m_Angle.GetRadian();
+      ar << type;
+      if (version == 1) SerializeOldLoop(ar);
+      return;
+    }
+    if (version == 1) {
+      int32_t marker = 0;
+      ar >> marker;
+    }
+    SerializeOldVertices(ar);
+    if (version == 1) {
+      double angle = 0.0;
+      ar >> angle;
+      m_Angle.SetRadian(angle);
+    }
+    ar >> type;
+    if (version == 1)
+      SerializeOldLoop(ar);
+    else
+      m_bLoop = false;
+  }
+
   // Moves every vertex and every arc's pass point and centre by d.
   void Translate(const P& d) {
     for (int i = 0; i < GetSize(); ++i) {

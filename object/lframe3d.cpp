@@ -247,37 +247,6 @@ void LFrame3d::SetRect(const SRectangle& r, const GBase& b) {
   m_Angle = r.GetAngle() - b.angle;
 }
 
-void LFrame3d::Serialize(CArchive& ar, int n) {
-  TFrame::Serialize(ar, n);
-  if (ar.IsStoring())
-    ar << m_nType;
-  else
-    ar >> m_nType;
-}
+void LFrame3d::Serialize(CArchive& ar, int n) { SerializeTyped(ar, n, m_nType); }
 
-void LFrame3d::SerializeOld(CArchive& ar, int version) {
-  if (version != 0 && version != 1) return;
-  if (ar.IsStoring()) {
-    if (version == 1) ar << int32_t(10);
-    SerializeOldVertices(ar);
-    if (version == 1) ar << m_Angle.GetRadian();
-    ar << m_nType;
-    if (version == 1) SerializeOldLoop(ar);
-    return;
-  }
-  if (version == 1) {
-    int32_t marker = 0;
-    ar >> marker;
-  }
-  SerializeOldVertices(ar);
-  if (version == 1) {
-    double angle = 0.0;
-    ar >> angle;
-    m_Angle.SetRadian(angle);
-  }
-  ar >> m_nType;
-  if (version == 1)
-    SerializeOldLoop(ar);
-  else
-    m_bLoop = false;
-}
+void LFrame3d::SerializeOld(CArchive& ar, int version) { SerializeOldTyped(ar, version, m_nType); }
