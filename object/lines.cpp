@@ -82,8 +82,14 @@ double Dot2(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y
 
 // Merges the work list into loop. faceRule: the outline of one face, where
 // opposite overlaps are always split and lie on the line within 0.0001.
+// Sound loops need far fewer overlap splits than the square of the segment
+// count; loops whose ends are equal only within the tolerance can split the
+// same two pieces back and forth for ever, so past that bound overlaps are
+// no longer split (joins and cancellations still are).
 void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule)
 {
+    const uint64_t segments = uint64_t(work.size()) + uint64_t(loop.GetSize()) + 1;
+    uint64_t splitsLeft = 4 * segments * segments;
     for (size_t w = 0; w < work.size(); ++w) {
         SLine3d s = work[w];
         if (s.start == s.end)
@@ -121,7 +127,7 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
                 const GPoint3d be = t.end - s.end;
                 const bool ahead = (u.x * as.x + u.y * as.y + u.z * as.z) > 0 && (u.x * be.x + u.y * be.y + u.z * be.z) < 0;
                 const bool onLine = faceRule ? std::fabs(v * as) <= 0.0001 : (!v.IsZero() && std::fabs(v * as) <= 1e-8);
-                if (inPlane && ahead && onLine) {
+                if (inPlane && ahead && onLine && splitsLeft > 0) {
                     const GPoint3d ba = t.end - t.start;
                     const double uu = u.x * u.x + u.y * u.y + u.z * u.z;
                     const double bb = ba.x * ba.x + ba.y * ba.y + ba.z * ba.z;
@@ -132,6 +138,7 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
                         --i;
                         continue;
                     }
+                    --splitsLeft;
                     work.push_back(SLine3d(s.start, t.end));
                     s.start = t.start;
                     loop.RemoveAt(i);

@@ -281,6 +281,22 @@ TEST(LinesMerge, JoinsCancelsAndSplits)
     EXPECT_EQ(Set2(back), (std::multiset<Seg2>{{0, 0, 2, 0}}));
 }
 
+TEST(LinesMerge, EndsEqualOnlyWithinToleranceStillEnd)
+{
+    // Ends that match only within the tolerance used to split the same two
+    // pieces back and forth without end (found by fuzzing).
+    GVector3d n;  // a stored normal of length "1" that is not a unit vector
+    n.z = -3.1527943095110588e+231;
+    SLines3d l(n);
+    l.Add(SLine3d(GPoint3d(0, 6.3240402667679558e-322, 0), GPoint3d(10, 9.775796363198735e-150, 5.5626846462680035e-309)));
+    l.Add(SLine3d(GPoint3d(10, 3.2379086165851934e-319, 0), GPoint3d(10, 10, 0)));
+    l.Add(SLine3d(GPoint3d(10.000000000116415, 10.000000000000004, 0), GPoint3d(0, 10, 0)));
+    l.Add(SLine3d(GPoint3d(1.7957041373734911e-307, 1.7957041373733899e-307, 0), GPoint3d(0, 0, 0)));
+    SLines3d merged(l.normal);
+    merged += l;
+    EXPECT_LE(merged.GetSize(), 4);
+}
+
 TEST(LinesMerge, NeighbourSquaresGiveTheOutlineOfTheirUnion)
 {
     const std::multiset<Seg2> outline{{0, 0, 2, 0}, {2, 0, 2, 1}, {2, 1, 0, 1}, {0, 1, 0, 0}};
