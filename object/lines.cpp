@@ -4,6 +4,7 @@
 
 #include "object/gframe2d.h"
 #include "object/gframe3d.h"
+#include "object/lines_merge.h"
 #include "object/solid_storage.h"
 #include "object/tolerance.h"
 #include "platform/core/archive.h"
@@ -79,79 +80,6 @@ void SerializeSegments(Lines& lines, CArchive& ar, bool old, int version)
 
 double Cross2(const GPoint2d& a, const GPoint2d& b) { return a.x * b.y - a.y * b.x; }
 double Dot2(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
-
-// Merges the work list into loop. faceRule: the outline of one face, where
-// opposite overlaps are always split and lie on the line within 0.0001.
-// Sound loops need far fewer overlap splits than the square of the segment
-// count; loops whose ends are equal only within the tolerance can split the
-// same two pieces back and forth for ever, so past that bound overlaps are
-// no longer split (joins and cancellations still are).
-void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule)
-{
-    const uint64_t segments = uint64_t(work.size()) + uint64_t(loop.GetSize()) + 1;
-    uint64_t splitsLeft = 4 * segments * segments;
-    for (size_t w = 0; w < work.size(); ++w) {
-        SLine3d s = work[w];
-        if (s.start == s.end)
-            continue;
-        bool dropped = false;
-        int i = int(loop.GetSize()) - 1;
-        while (i >= 0) {
-            SLine3d& t = loop[i];
-            const int par = t.IsParallel(s);
-            if (t.start == s.end) {
-                if (t.end == s.start) {
-                    loop.RemoveAt(i);
-                    dropped = true;
-                    break;
-                }
-                if (par != 0) {
-                    s.end = t.end;
-                    loop.RemoveAt(i);
-                    i = int(loop.GetSize()) - 1;
-                    continue;
-                }
-            } else if (t.end == s.start) {
-                if (par != 0) {
-                    s.start = t.start;
-                    loop.RemoveAt(i);
-                    i = int(loop.GetSize()) - 1;
-                    continue;
-                }
-            } else if (par == -1 && t.start != s.start && t.end != s.end) {
-                const GPoint3d u = s.end - s.start;
-                const GPoint3d as = t.start - s.start;
-                const GVector3d un(s.start, s.end);
-                const GVector3d v(un, n);
-                const bool inPlane = faceRule || std::fabs(n * as) <= 0.0001;
-                const GPoint3d be = t.end - s.end;
-                const bool ahead = (u.x * as.x + u.y * as.y + u.z * as.z) > 0 && (u.x * be.x + u.y * be.y + u.z * be.z) < 0;
-                const bool onLine = faceRule ? std::fabs(v * as) <= 0.0001 : (!v.IsZero() && std::fabs(v * as) <= 1e-8);
-                if (inPlane && ahead && onLine && splitsLeft > 0) {
-                    const GPoint3d ba = t.end - t.start;
-                    const double uu = u.x * u.x + u.y * u.y + u.z * u.z;
-                    const double bb = ba.x * ba.x + ba.y * ba.y + ba.z * ba.z;
-                    if (!faceRule && uu <= bb) {
-                        const GPoint3d a = t.start;
-                        t.start = s.start;
-                        s.start = a;
-                        --i;
-                        continue;
-                    }
-                    --splitsLeft;
-                    work.push_back(SLine3d(s.start, t.end));
-                    s.start = t.start;
-                    loop.RemoveAt(i);
-                    i = int(loop.GetSize()) - 1;
-                    continue;
-                }
-            }
-            --i;
-        }
-        if (!dropped)
-            loop.Add(s);
-    }
-}
 
 } // namespace
 
@@ -356,13 +284,13 @@ void SLines3d::Turn()
 SLines3d& SLines3d::operator+=(const SLines3d& other)
 {
     std::vector<SLine3d> work(other.GetData(), other.GetData() + other.GetSize());
-    MergeSpace(*this, std::move(work), other.normal, false);
+    linesmerge::MergeSpace(*this, std::move(work), other.normal, false);
     return *this;
 }
 
 SLines3d& SLines3d::operator+=(const SLine3d& s)
 {
-    MergeSpace(*this, std::vector<SLine3d>{s}, normal, false);
+    linesmerge::MergeSpace(*this, std::vector<SLine3d>{s}, normal, false);
     return *this;
 }
 
@@ -373,5 +301,5 @@ SLines3d::SLines3d(const SFace& face) : normal(face.m_normal)
     std::vector<SLine3d> work;
     for (int k = 0; k < m; ++k)
         work.push_back(SLine3d(face.GetPoint(k), face.GetPoint((k + 1) % m)));
-    MergeSpace(*this, std::move(work), normal, true);
+    linesmerge::MergeSpace(*this, std::move(work), normal, true);
 }

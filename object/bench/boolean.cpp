@@ -31,10 +31,9 @@ struct Openings {
         Box(wall, 0, 0, 0, Columns * 400, 200, 20 * 400);
         for (int i = 0; i < Columns; ++i)
             for (int j = 0; j < 20; ++j) {
-                SObject o, merged;
+                SObject o;
                 Box(o, i * 400 + 100, -50, j * 400 + 100, i * 400 + 300, 250, j * 400 + 300);
-                merged.Merge(&cutter, &o);
-                cutter.CopyShape(&merged);
+                cutter += o; // apart boxes: nothing to merge
             }
     }
 };

@@ -1,0 +1,25 @@
+// The loop-joining merge of space loops, shared by the loop additions and the
+// face outline. Internal to the object library and its tests.
+#pragma once
+
+#include <vector>
+
+#include "object/lines.h"
+
+namespace linesmerge {
+
+// Merges the work list into loop, segment by segment: a segment that runs
+// back along one of the loop joins cancels it, one that continues a parallel
+// segment end to end is joined to it, and opposite overlaps are split.
+// faceRule: the outline of one face, where opposite overlaps are always split
+// and lie on the line within 0.0001.
+void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule);
+
+// Loops of at least this many segments (loop and work together) look their
+// partners up in a spatial index instead of scanning every segment; the
+// result is the same either way. Tests lower it to 0 or raise it past any
+// size to compare the two.
+int IndexThreshold();
+void SetIndexThreshold(int segments);
+
+} // namespace linesmerge
