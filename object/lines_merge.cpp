@@ -181,72 +181,106 @@ private:
     size_t m_used = 0;
 };
 
-// The loop under merge: segments by a stable id in loop order (a removal only
-// marks its segment dead), with an optional grid of their boxes.
+// The loop under merge. Small merges work on the loop itself, a segment's id
+// being its index. Indexed merges keep the segments by a stable id in loop
+// order (a removal only marks its segment dead, WriteBack compacts) with a
+// grid of their boxes.
 class MergeLoop {
 public:
-    MergeLoop(const SLines3d& loop, const std::vector<SLine3d>& work, bool indexed) : m_indexed(indexed)
+    MergeLoop(SLines3d& loop, const std::vector<SLine3d>& work, bool indexed) : m_loop(loop), m_indexed(indexed)
     {
+        if (!m_indexed)
+            return;
         const int count = int(loop.GetSize());
+        double sum = 0;
+        size_t used = 0;
+        auto take = [&](const SLine3d& s) {
+            const double l = Length(s);
+            if (std::isfinite(l) && l > 0) {
+                sum += l;
+                ++used;
+            }
+        };
+        for (int i = 0; i < count; ++i)
+            take(loop[i]);
+        for (const SLine3d& s : work)
+            take(s);
+        m_cell = used ? std::max(sum / double(used), 1e-3) : 0.0;
+        m_indexed = std::isfinite(m_cell) && m_cell > 0;
+        if (!m_indexed)
+            return;
         m_segs.reserve(size_t(count) + work.size());
-        if (m_indexed) {
-            double sum = 0;
-            size_t used = 0;
-            auto take = [&](const SLine3d& s) {
-                const double l = Length(s);
-                if (std::isfinite(l) && l > 0) {
-                    sum += l;
-                    ++used;
-                }
-            };
-            for (int i = 0; i < count; ++i)
-                take(loop[i]);
-            for (const SLine3d& s : work)
-                take(s);
-            m_cell = used ? std::max(sum / double(used), 1e-3) : 0.0;
-            m_indexed = std::isfinite(m_cell) && m_cell > 0;
-        }
         for (int i = 0; i < count; ++i)
             Append(loop[i]);
     }
 
-    SLine3d& operator[](int id) { return m_segs[size_t(id)]; }
+    SLine3d& operator[](int id) { return m_indexed ? m_segs[size_t(id)] : m_loop[id]; }
 
     void Append(const SLine3d& s)
     {
+        if (!m_indexed) {
+            m_loop.Add(s);
+            return;
+        }
         m_segs.push_back(s);
         m_alive.push_back(1);
         Place(int(m_segs.size()) - 1);
     }
 
-    void Kill(int id) { m_alive[size_t(id)] = 0; }
-
-    // After segment id changed its ends.
-    void Moved(int id) { Place(id); }
-
-    // The live segments below id `below` that may act on s, last first.
-    void Candidates(const SLine3d& s, const GVector3d& n, int below, std::vector<int>& out)
+    void Kill(int id)
     {
-        out.clear();
-        double reach = 0;
-        if (m_indexed && Reach(s, n, reach) && Gather(BoxWide(s, reach), below, out))
-            return;
-        out.clear();
-        for (int id = std::min(below, int(m_segs.size())) - 1; id >= 0; --id)
-            if (m_alive[size_t(id)])
-                out.push_back(id);
+        if (m_indexed)
+            m_alive[size_t(id)] = 0;
+        else
+            m_loop.RemoveAt(id);
     }
 
-    void WriteBack(SLines3d& loop) const
+    // After segment id changed its ends.
+    void Moved(int id)
     {
+        if (m_indexed)
+            Place(id);
+    }
+
+    // Starts a pass over the live segments below id `below` that may act on
+    // s, last first; Next gives them one by one and then -1.
+    void Begin(const SLine3d& s, const GVector3d& n, int below)
+    {
+        if (!m_indexed) {
+            m_next = std::min(below, int(m_loop.GetSize()));
+            return;
+        }
+        m_found.clear();
+        m_next = 0;
+        double reach = 0;
+        if (Reach(s, n, reach) && Gather(BoxWide(s, reach), below, m_found))
+            return;
+        m_found.clear();
+        for (int id = std::min(below, int(m_segs.size())) - 1; id >= 0; --id)
+            if (m_alive[size_t(id)])
+                m_found.push_back(id);
+    }
+
+    int Next()
+    {
+        if (!m_indexed)
+            return --m_next; // -1 after index 0
+        return m_next < int(m_found.size()) ? m_found[size_t(m_next++)] : -1;
+    }
+
+    // Puts an indexed merge's live segments back into the loop, in order.
+    void WriteBack()
+    {
+        if (!m_indexed)
+            return;
         int live = 0;
         for (char a : m_alive)
             live += a;
-        loop.SetSize(live);
+        m_loop.SetSize(live);
         int at = 0;
         for (size_t id = 0; id < m_segs.size(); ++id)
             if (m_alive[id])
-                loop[at++] = m_segs[id];
+                m_loop[at++] = m_segs[id];
     }
 
 private:
@@ -350,7 +384,10 @@ private:
         return true;
     }
 
+    SLines3d& m_loop;
     bool m_indexed;
+    int m_next = -1;
+    std::vector<int> m_found;
     double m_cell = 0;
     double m_longest = 0;
     std::vector<SLine3d> m_segs;
@@ -377,7 +414,6 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
     const int threshold = IndexThreshold();
     const bool indexed = !faceRule && (threshold <= 0 || (work.size() >= 16 && segments > uint64_t(threshold)));
     MergeLoop merged(loop, work, indexed);
-    std::vector<int> candidates;
     for (size_t w = 0; w < work.size(); ++w) {
         SLine3d s = work[w];
         if (s.start == s.end)
@@ -387,8 +423,8 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
         bool scan = true;
         while (scan && !dropped) {
             scan = false;
-            merged.Candidates(s, n, below, candidates);
-            for (int id : candidates) {
+            merged.Begin(s, n, below);
+            for (int id = merged.Next(); id >= 0; id = merged.Next()) {
                 const Step step = Visit(merged[id], s, n, faceRule, splitsLeft, work);
                 if (step == Step::Next)
                     continue;
@@ -407,7 +443,7 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
         if (!dropped)
             merged.Append(s);
     }
-    merged.WriteBack(loop);
+    merged.WriteBack();
 }
 
 } // namespace linesmerge

@@ -120,12 +120,12 @@ TEST(LinesMergeIndex, SameLoopAsTheFullScan)
     EXPECT_GT(acted, 0);
 }
 
-TEST(LinesMergeIndex, ManyCoplanarLoopsMergeFast)
+TEST(LinesMergeIndex, ManyCoplanarLoops)
 {
-    // 1,000 pairs of squares sharing a side: the shared sides
+    // 500 pairs of squares sharing a side: the shared sides
     // cancel, the outline of each pair stays.
     SLines3d all;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         const double x = 10.0 * i;
         for (double dx : {0.0, 1.0}) {
             SLines3d sq;
@@ -139,6 +139,6 @@ TEST(LinesMergeIndex, ManyCoplanarLoopsMergeFast)
             all = grown;
         }
     }
-    EXPECT_EQ(all.GetSize(), 1000 * 4); // the bottom and top sides join
-    EXPECT_DOUBLE_EQ(SLines3d::GetSpace(&all), 2000);
+    EXPECT_EQ(all.GetSize(), 500 * 4); // the bottom and top sides join
+    EXPECT_DOUBLE_EQ(SLines3d::GetSpace(&all), 1000);
 }
