@@ -28,8 +28,9 @@ struct PassSlots {
 };
 
 // Splits face k (loop loops[k], pieces carrying normal n) by the cutter
-// loops; writes only slot k.
-void FaceTask(PassSlots& slots, int k, const SLines3d& loop, const GVector3d& n, SArray<SLines3d> cutter,
+// loops; writes only slot k. The section works on its own copy of the cutter
+// loops (the array form of the cut takes them by value).
+void FaceTask(PassSlots& slots, int k, const SLines3d& loop, const GVector3d& n, const SArray<SLines3d>& cutter,
               bool sameFacing)
 {
     SLines3d s = BooleanFaceSection(loop.normal, loop[0].start, cutter, sameFacing, true);
