@@ -48,11 +48,7 @@ bool Meet(const Box& a, const Box& b)
     return true;
 }
 
-double Length(const SLine3d& s)
-{
-    const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y, dz = s.end.z - s.start.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
+double Length(const SLine3d& s) { return s.start.GetLength(s.end); }
 
 double Magnitude(const SLine3d& s)
 {
@@ -348,9 +344,8 @@ private:
     void Place(int id)
     {
         const SLine3d& s = m_segs[size_t(id)];
-        m_longest = std::max(m_longest, Length(s));
-        if (!std::isfinite(Length(s)))
-            m_longest = INFINITY;
+        const double length = Length(s);
+        m_longest = std::isfinite(length) ? std::max(m_longest, length) : INFINITY;
         if (!m_indexed)
             return;
         int64_t lo[3], hi[3];

@@ -17,6 +17,18 @@ struct Threshold {
     int saved;
 };
 
+// Adds `add` to both loops, to one by the full scan, to the other through
+// the lookup.
+void MergeBoth(SLines3d& scan, SLines3d& lookup, const SLines3d& add)
+{
+    {
+        Threshold off(INT_MAX);
+        scan += add;
+    }
+    Threshold on(0);
+    lookup += add;
+}
+
 bool Same(const SLines3d& a, const SLines3d& b)
 {
     return a.GetSize() == b.GetSize() &&
@@ -75,14 +87,7 @@ TEST(LinesMergeIndex, SameLoopAsTheFullScan)
         scan.Add(pair[0]);
         lookup.Add(pair[0]);
         add.Add(pair[1]);
-        {
-            Threshold off(INT_MAX);
-            scan += add;
-        }
-        {
-            Threshold on(0);
-            lookup += add;
-        }
+        MergeBoth(scan, lookup, add);
         EXPECT_FALSE(scan.GetSize() == 2 && std::memcmp(&scan[0], &pair[0], sizeof(SLine3d)) == 0);
         EXPECT_TRUE(Same(scan, lookup)) << pair[1].start.x;
     }
@@ -105,14 +110,7 @@ TEST(LinesMergeIndex, SameLoopAsTheFullScan)
         for (int k = 0; k < 6; ++k) {
             SLines3d add = RandomLoop(rng, pl.ex, pl.ey, pl.n, 4 + round % 24);
             add.normal = pl.n;
-            {
-                Threshold off(INT_MAX);
-                scan += add;
-            }
-            {
-                Threshold on(0);
-                lookup += add;
-            }
+            MergeBoth(scan, lookup, add);
             ASSERT_TRUE(Same(scan, lookup)) << "round " << round << " loop " << k;
             acted += scan.GetSize() != 0;
         }
