@@ -1,5 +1,6 @@
 #include "cadverbs/isolate/isolate.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -105,6 +106,22 @@ void HidePersistently(Drawing& drawing, IdIterator& it)
         drawing.xrecordAppendChain(xrecord, added);
     else
         drawing.xrecordSetFromChain(xrecord, added);
+}
+
+// Asks for a selection and hides what the iterator made from it yields.
+template <class MakeIterator>
+void SelectAndHide(CommandContext& context, const char16_t* nothing, MakeIterator makeIterator)
+{
+    Drawing& drawing = ContextDrawing(context);
+    UserIO& io = context.userIO();
+    const SelectionSet selection = io.select(u"Select objects:", kSelectOptions);
+    if (!HoldsEntity(drawing, selection)) {
+        io.putString(nothing);
+        return;
+    }
+    auto it = makeIterator(drawing, selection);
+    HideEntities(drawing, *it);
+    io.putString(u"Done");
 }
 
 } // namespace
@@ -227,30 +244,16 @@ void InvertedSelectionSetIterator::skipSelected()
 
 void HideObjectsCommand::execute(CommandContext& context)
 {
-    Drawing& drawing = ContextDrawing(context);
-    UserIO& io = context.userIO();
-    const SelectionSet selection = io.select(u"Select objects:", kSelectOptions);
-    if (!HoldsEntity(drawing, selection)) {
-        io.putString(u"Nothing to hide");
-        return;
-    }
-    SelectionSetIterator it(selection);
-    HideEntities(drawing, it);
-    io.putString(u"Done");
+    SelectAndHide(context, u"Nothing to hide", [](const Drawing&, const SelectionSet& selection) {
+        return std::make_unique<SelectionSetIterator>(selection);
+    });
 }
 
 void IsolateObjectsCommand::execute(CommandContext& context)
 {
-    Drawing& drawing = ContextDrawing(context);
-    UserIO& io = context.userIO();
-    const SelectionSet selection = io.select(u"Select objects:", kSelectOptions);
-    if (!HoldsEntity(drawing, selection)) {
-        io.putString(u"Nothing to isolate");
-        return;
-    }
-    InvertedSelectionSetIterator it(drawing, selection);
-    HideEntities(drawing, it);
-    io.putString(u"Done");
+    SelectAndHide(context, u"Nothing to isolate", [](const Drawing& drawing, const SelectionSet& selection) {
+        return std::make_unique<InvertedSelectionSetIterator>(drawing, selection);
+    });
 }
 
 void UnIsolateObjectsCommand::execute(CommandContext& context)
