@@ -1,8 +1,6 @@
 // Geocoding and map links.
 #include "morv/geocoding.h"
 
-#include <QProcess>
-#include <QStringList>
 
 #include <atomic>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "morv/eventlog.h"
 #include "morv/numbers.h"
 #include "morv/xml.h"
+#include "platform/os/process.h"
 #include "platform/core/exceptions.h"
 #include "platform/net/http.h"
 
@@ -95,9 +94,11 @@ CStringW Dms(double value, const char16_t* letter)
     return text;
 }
 
+// The desktop's handler, through the shell opener (which refuses an address
+// that the handler would read as an option).
 bool DefaultOpener(const CStringW& url)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromUtf16(url.GetString())});
+    return platform::os::ShellOpen(std::u16string(url.GetString()), u"", u"") > 32;
 }
 
 std::atomic<UrlOpener> g_opener{&DefaultOpener};

@@ -73,6 +73,7 @@ void LFrame2d::Setup(const SRectangle& r, const GBase& b) {
     p.GlobalTo(r[c], b, b.GetNearestID(r[c]));
     TFrame::Add(p);
   }
+  SetLoop(true);
   m_Angle = r.GetAngle() - b.angle;
 }
 

@@ -3,6 +3,7 @@
 #include "morv/text.h"
 #include "platform/core/archive.h"
 
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -247,6 +248,8 @@ void SPartsColor::Serialize(CArchive& ar)
         int32_t unused = 0;
         ar >> unused;
         const auto count = ar.ReadCount();
+        ar.CheckCount(count, sizeof(DWORD));
+        if (count > static_cast<DWORD_PTR>(INT_MAX)) AfxThrowMemoryException();
         SetSize(static_cast<int>(count));
         for (int i = 0; i < GetSize(); ++i)
             ar >> (*this)[i];

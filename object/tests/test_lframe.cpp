@@ -205,7 +205,11 @@ TEST(LocalFrame, SetupFromPoints) {
   ASSERT_EQ(f.GetSize(), 4);
   EXPECT_PT2(f.GetPoint(3, b), 0, 0);
   EXPECT_EQ(f.Point(3).id, 2u);  // (0, 100) is nearer than (100, 0)? no: a tie, first in map order
+  // The frame of a rectangle is closed, even when the frame was open before.
+  ASSERT_FALSE(f.IsLoop());
   f.Setup(SRectangle(GPoint2d(0, 0), GPoint2d(10, 5), SRadian(0.0)), b);
+  EXPECT_TRUE(f.IsLoop());
+  EXPECT_EQ(f.GetLineSize(), 4);
   EXPECT_PT2(f.GetPoint(2, b), 10, 5);
   EXPECT_PT2(f.GetPoint(3, b), 0, 5);
 }

@@ -253,6 +253,16 @@ TEST(SPartsColor, DefaultsAndStorage)
     back.Initialize();
     EXPECT_EQ(back.GetSize(), 28);
     EXPECT_EQ(back[27], RGB(0, 0, 0));
+
+    // A count beyond the stream is refused before anything is allocated: the
+    // colours stay as they were.
+    for (const Bytes& bad : {Bytes(Golden().i32(10).u16(1000).u32(1)),
+                             Bytes(Golden().i32(10).u16(0xFFFF).u32(0x7FFFFFF0u).u32(1)),
+                             Bytes(Golden().i32(10).u16(0xFFFF).u32(0xFFFFFFFFu).u32(0x40000000u).u32(0))}) {
+        SPartsColor kept;
+        EXPECT_THROW(Load(bad, [&](CArchive& ar) { kept.Serialize(ar); }), CArchiveException);
+        EXPECT_EQ(kept.GetSize(), 28);
+    }
 }
 
 } // namespace

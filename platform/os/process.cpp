@@ -217,6 +217,13 @@ int ShellOpen(const std::u16string& file, const std::u16string& parameter, const
             o.args.push_back(prm);
         }
     } else {
+        // xdg-open has no end-of-options marker (it refuses "--" like any
+        // other option), so no address may begin with '-': a file name is
+        // given as ./-name, and such an address is no URL.
+        if (!f.empty() && f[0] == '-') {
+            if (isUrl) return 2;  // SE_ERR_FNF
+            f.insert(0, "./");
+        }
         o.program = FindInPath("xdg-open");
         if (o.program.empty()) return 31;  // SE_ERR_NOASSOC
         o.args.push_back(f);
