@@ -295,11 +295,18 @@ bool CabWriter::Flush(const std::u16string& path) {
     };
     put(head.data(), head.size());
     put(blocks.data(), blocks.size());
-    if (ok) {
-        // The permissions a newly created file would get.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+    // The permissions a newly created file would get, set on the descriptor
+    // (the process-wide umask is read, never changed: other threads create
+    // files meanwhile).
+    if (ok && ::fchmod(fd, platform::os::NewFileMode()) != 0) {
+        e = errno;
+        ok = false;
+    }
+    // On disk before it takes the target's name, so that a crash leaves
+    // either the old cabinet or the whole new one.
+    if (ok && ::fsync(fd) != 0) {
+        e = errno;
+        ok = false;
     }
     if (fd >= 0 && ::close(fd) != 0 && ok) {
         e = errno;
@@ -309,6 +316,7 @@ bool CabWriter::Flush(const std::u16string& path) {
         e = errno;
         ok = false;
     }
+    if (ok) platform::os::SyncFolderOf(tempPath);
     if (!ok) ::unlink(tempPath.c_str());
     Reset();
     if (!ok) return Fail(kCompressCabFile, ErrnoToLastError(e));

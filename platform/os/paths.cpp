@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/lasterror.h"
@@ -65,6 +66,33 @@ bool LongPath(const std::u16string& path, std::u16string& out) {
     if (!realpath(Utf8(p).c_str(), buf)) return false;
     out = Utf16(buf);
     return true;
+}
+
+unsigned NewFileMode(unsigned requested) {
+    // Linux reports the umask in /proc/self/status ("Umask:\t0022").
+    unsigned mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned m = 0;
+            if (std::sscanf(line, "Umask: %o", &m) == 1) {
+                mask = m & 0777;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return requested & 07777 & ~mask;
+}
+
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace platform::os

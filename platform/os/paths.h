@@ -23,4 +23,13 @@ bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, 
 // false for a relative path or one that does not exist.
 bool LongPath(const std::u16string& path, std::u16string& out);
 
+// The permission bits a file created now with `requested` would get: the
+// process's umask applied. The umask is read, never changed (changing it
+// and back races with other threads that create files).
+unsigned NewFileMode(unsigned requested = 0666);
+
+// Makes renames and new names in the folder holding `path` durable (fsync of
+// the folder). False when the folder cannot be synced.
+bool SyncFolderOf(const std::string& path);
+
 }  // namespace platform::os

@@ -1,5 +1,7 @@
 #include "platform/os/settings.h"
 
+#include "platform/os/paths.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -125,6 +127,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsi
     if (close(fd) != 0) ok = false;
     if (ok) ok = rename(name.data(), path.c_str()) == 0;
     if (!ok) unlink(name.data());
+    if (ok) SyncFolderOf(path);
     return ok;
 }
 
