@@ -1,0 +1,28 @@
+#include "tickbook/references/referenceschema.h"
+
+#include "tickbook/references/referencetables.h"
+
+namespace tickbook {
+
+namespace {
+
+const staffdesk::TableSchema kReferenceTables[] = {
+    {u"[GeneralContractorList]", &SGeneralContractorList::GetColumns, u"[CompanyID]"},
+    {u"[OrderTypeList]", &SOrderTypeList::GetColumns, u"[OrderType]"},
+    {u"[OrderTypeMaster]", &SOrderTypeMaster::GetColumns, u"[CategoryID]"},
+    {u"[StructureStyleList]", &SStructureStyleList::GetColumns, u"[StructureStyleID]"},
+    {u"[StructureStyleMaster]", &SStructureStyleMaster::GetColumns, u"[CategoryID]"},
+    {u"[UseList]", &SUseListDB::GetColumns, u"[UseID]"},
+    {u"[UseListMaster]", &SUseListDBMaster::GetColumns, u"[CategoryID]"},
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    staffdesk::RegisterTables(kReferenceTables);
+    return true;
+}();
+
+}  // namespace
+
+std::span<const staffdesk::TableSchema> ReferenceTables() { return kReferenceTables; }
+
+}  // namespace tickbook
