@@ -1,0 +1,67 @@
+// Helpers of the schedule tests: golden bytes built field by field, and
+// storing or loading an object through an archive in memory.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/afx.h"
+
+namespace liststest {
+
+using Bytes = std::vector<BYTE>;
+
+// Little-endian fields, appended in the order they are called.
+class Golden {
+public:
+    Golden& u8(BYTE v) { return raw(&v, 1); }
+    Golden& u16(WORD v) { return raw(&v, 2); }
+    Golden& u32(DWORD v) { return raw(&v, 4); }
+    Golden& i32(int v) { return raw(&v, 4); }
+    Golden& f64(double v) { return raw(&v, 8); }
+    // The archive's count encoding (small counts).
+    Golden& count(DWORD n) {
+        if (n < 0xFFFF) return u16(static_cast<WORD>(n));
+        return u16(0xFFFF).u32(n);
+    }
+    // A narrow string of the given bytes (code page 932), short form.
+    Golden& text(const std::string& bytes) {
+        u8(static_cast<BYTE>(bytes.size()));
+        return raw(bytes.data(), bytes.size());
+    }
+    Golden& bytes(const Bytes& b) { return raw(b.data(), b.size()); }
+    const Bytes& get() const { return m_b; }
+    operator const Bytes&() const { return m_b; }
+
+private:
+    Golden& raw(const void* p, size_t n) {
+        const BYTE* b = static_cast<const BYTE*>(p);
+        m_b.insert(m_b.end(), b, b + n);
+        return *this;
+    }
+    Bytes m_b;
+};
+
+template <class F>
+Bytes Store(F write) {
+    CMemFile f;
+    {
+        CArchive ar(&f, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return Bytes(f.GetData(), f.GetData() + f.GetLength());
+}
+
+// Runs read on an archive over the bytes; true when every byte was used.
+template <class F>
+bool Load(const Bytes& bytes, F read) {
+    Bytes copy(bytes);
+    CMemFile f(copy.data(), static_cast<UINT>(copy.size()));
+    CArchive ar(&f, CArchive::load);
+    read(ar);
+    return !ar.HasMoreData();
+}
+
+}  // namespace liststest
