@@ -1,0 +1,386 @@
+#include "drawkit/dxf/dxffile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "drawkit/dxf/dxfcolor.h"
+#include "drawkit/dxf/dxfobject.h"
+#include "morv/kana.h"
+#include "morv/numbers.h"
+#include "platform/core/cp932.h"
+#include "platform/os/message.h"
+
+IMPLEMENT_DYNAMIC(SDxfFile, CStdioFile)
+
+uint64_t SDxfFile::file_pos = 0;
+uint64_t SDxfFile::file_size = 0;
+uint32_t SDxfFile::s_progress = 0;
+
+namespace {
+
+constexpr int kEndOfFileLine = 0x7fffffff;
+
+const char16_t kMsgEndOfFile[] = u"読込の途中でファイルが終了しました。";
+const char16_t kMsgEvenCode[] = u"偶数行でグループコードが読み込まれました。";
+const char16_t kMsgBadCode[] = u"無効なグループ･コードです。";
+const char16_t kMsgBadData[] = u"無効または不完全なDXFデータです。";
+const char16_t kMsgBadHandle[] = u"不正なハンドル番号です";
+
+bool IsBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
+
+CString Trimmed(const CString& s) {
+    const char16_t* p = s.GetString();
+    int b = 0, e = s.GetLength();
+    while (b < e && IsBlank(p[b])) ++b;
+    while (e > b && IsBlank(p[e - 1])) --e;
+    if (b == 0 && e == s.GetLength()) return s;
+    return CString(p + b, e - b);
+}
+
+}  // namespace
+
+// ---- SDxfException ----------------------------------------------------------
+
+SDxfException::SDxfException(const char16_t* message, const char16_t* section, const char16_t* object, int line)
+    : m_message(message ? message : u""), m_section(section ? section : u""), m_object(object ? object : u""),
+      m_line(line) {}
+
+void SDxfException::GetErrorMessage(CString& text) const {
+    const bool s = !m_section.IsEmpty();
+    const bool o = !m_object.IsEmpty();
+    if (s && o)
+        text.Format(u"%s\n%sセクション, %sオブジェクト, %d行目", m_message.GetString(), m_section.GetString(),
+                    m_object.GetString(), m_line);
+    else if (s)
+        text.Format(u"%s\n%sセクション, %d行目", m_message.GetString(), m_section.GetString(), m_line);
+    else if (o)
+        text.Format(u"%s\n%sオブジェクト, %d行目", m_message.GetString(), m_object.GetString(), m_line);
+    else
+        text.Format(u"%s\n%d行目", m_message.GetString(), m_line);
+}
+
+bool SDxfException::GetErrorMessage(char16_t* buffer, UINT maxChars, UINT*) const {
+    CString text;
+    GetErrorMessage(text);
+    if (buffer && maxChars > 0) wcscpy16_s(buffer, maxChars, text.GetString());
+    return true;
+}
+
+CStringW SDxfException::GetMessageText() const {
+    CString text;
+    GetErrorMessage(text);
+    return text;
+}
+
+// ---- SDxfFile: construction and state ------------------------------------------
+
+SDxfFile::SDxfFile(int version, unsigned bufferSize) : m_version(version) {
+    m_size = std::clamp(bufferSize, 128u, 65536u);
+    m_buffer = new unsigned char[m_size + 1];
+    m_buffer[0] = 0;
+}
+
+SDxfFile::~SDxfFile() { delete[] m_buffer; }
+
+bool SDxfFile::Open(const char16_t* fileName, UINT openFlags, CFileException* error) {
+    m_line = 0;
+    m_read = 0;
+    m_end = 0;
+    m_buffer[0] = 0;
+    return CStdioFile::Open(fileName, openFlags, error);
+}
+
+void SDxfFile::Close() { CStdioFile::Close(); }
+
+ULONGLONG SDxfFile::GetLength() const { return CStdioFile::GetLength(); }
+
+ULONGLONG SDxfFile::GetPosition() const {
+    const ULONGLONG pos = CStdioFile::GetPosition();
+    const ULONGLONG ahead = m_end - m_read;
+    return pos > ahead ? pos - ahead : 0;
+}
+
+void SDxfFile::SetDefaultDecimal(int decimals) {
+    if (decimals >= 0 && decimals <= 16) m_decimals = decimals;
+}
+
+void SDxfFile::SetMessageWnd(HWND wnd) {
+    if (wnd != nullptr && !IsWindow(wnd)) return;
+    m_wnd = wnd;
+}
+
+void SDxfFile::ThrowError(const char16_t* message) const {
+    throw SDxfException(message, m_section.GetString(), m_object.GetString(), m_line);
+}
+
+// ---- reading ------------------------------------------------------------------
+
+bool SDxfFile::Refill() {
+    if (m_read > 0) {
+        std::memmove(m_buffer, m_buffer + m_read, m_end - m_read);
+        m_end -= m_read;
+        m_read = 0;
+    }
+    UINT got = 0;
+    if (m_end < m_size) got = Read(m_buffer + m_end, m_size - m_end);
+    m_end += got;
+    m_buffer[m_end] = 0;
+    return got > 0;
+}
+
+bool SDxfFile::ReadRawLine() {
+    m_bytes.clear();
+    for (;;) {
+        bool took = false;
+        const unsigned char* start = m_buffer + m_read;
+        const unsigned char* stop = m_buffer + m_end;
+        const unsigned char* p = start;
+        while (p < stop && *p != '\r' && *p != '\n') ++p;
+        if (p > start) {
+            m_bytes.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+            took = true;
+        }
+        m_read = static_cast<uint32_t>(p - m_buffer);
+        if (m_read < m_end) {
+            const unsigned char c = m_buffer[m_read++];
+            if (c == '\r') {
+                if (m_read >= m_end) Refill();
+                if (m_read < m_end && m_buffer[m_read] == '\n')
+                    ++m_read;
+                else
+                    SetMacFormat(true);
+            }
+            return true;
+        }
+        if (!Refill()) return took || !m_bytes.empty();
+    }
+}
+
+BOOL SDxfFile::ReadString(CString& line) {
+    if (!ReadRawLine()) return 0;
+    // Plain ASCII lines (nearly all of a DXF file) widen byte by byte.
+    bool ascii = true;
+    for (unsigned char c : m_bytes)
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        const int n = static_cast<int>(m_bytes.size());
+        char16_t* out = line.GetBufferSetLength(n);
+        for (int i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(m_bytes[static_cast<size_t>(i)]);
+        line.ReleaseBufferSetLength(n);
+    } else {
+        line = cp932::ToWide(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    }
+    ++m_line;
+    return 1;
+}
+
+CString SDxfFile::ReadValueLine() {
+    CString line;
+    if (ReadString(line) == 0) {
+        m_line = kEndOfFileLine;
+        ThrowError(kMsgEndOfFile);
+    }
+    return Trimmed(line);
+}
+
+unsigned SDxfFile::ReadCode() {
+    const CString text = ReadValueLine();
+    if ((m_line & 1) == 0) ThrowError(kMsgEvenCode);
+    if (text.IsEmpty()) ThrowError(kMsgBadCode);
+    const int code = AtoI(text.GetString());
+    if (code < 0) ThrowError(kMsgBadCode);
+    return static_cast<unsigned>(code);
+}
+
+int SDxfFile::ReadInt() {
+    const CString text = ReadValueLine();
+    if (text.IsEmpty()) ThrowError(kMsgBadData);
+    return AtoI(text.GetString());
+}
+
+double SDxfFile::ReadFloat() {
+    const CString text = ReadValueLine();
+    if (text.IsEmpty()) ThrowError(kMsgBadData);
+    return AtoF(text.GetString());
+}
+
+unsigned SDxfFile::ReadHex() {
+    const CString text = ReadValueLine();
+    if (text.IsEmpty()) ThrowError(kMsgBadData);
+    uint32_t value = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        uint32_t digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            ThrowError(kMsgBadHandle);
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+CString SDxfFile::ReadString() { return ReadValueLine(); }
+
+SDxfFile& SDxfFile::operator>>(SDxfColor& color) {
+    color.SetColor(ReadInt() & 0x1FF);
+    return *this;
+}
+
+// ---- writing ------------------------------------------------------------------
+
+std::string SDxfFile::Narrow(const char16_t* text) {
+    if (!text) return {};
+    bool ascii = true;
+    size_t n = 0;
+    for (; text[n]; ++n)
+        if (text[n] >= 0x80) ascii = false;
+    if (ascii) return std::string(text, text + n);
+    const CStringA bytes = cp932::ToNarrow(text, static_cast<int>(n));
+    return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+}
+
+void SDxfFile::WriteRaw(std::string& bytes) {
+    if (IsMacFormat()) std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+    Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+void SDxfFile::WriteString(const CString& text) {
+    std::string bytes = Narrow(text.GetString());
+    WriteRaw(bytes);
+}
+
+void SDxfFile::WritePair(int code, const std::string& value) {
+    m_out.clear();
+    m_out.push_back(' ');
+    char num[16];
+    auto r = std::to_chars(num, num + sizeof num, code);
+    m_out.append(num, r.ptr);
+    m_out.push_back('\n');
+    m_out.append(value);
+    m_out.push_back('\n');
+    WriteRaw(m_out);
+    m_line += 2;
+}
+
+void SDxfFile::WriteInt(int code, int value) {
+    char num[16];
+    auto r = std::to_chars(num, num + sizeof num, value);
+    WritePair(code, std::string(num, r.ptr));
+}
+
+void SDxfFile::WriteChar(int code, char value) { WriteInt(code, static_cast<int>(value)); }
+
+void SDxfFile::WriteHex(int code, unsigned value) {
+    char num[16];
+    auto r = std::to_chars(num, num + sizeof num, value, 16);
+    std::string s(num, r.ptr);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    WritePair(code, s);
+}
+
+std::string SDxfFile::FormatFloat(double value, int decimals) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s(buf, r.ptr);
+    if (decimals >= 2 && s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.push_back('0');
+    }
+    return s;
+}
+
+void SDxfFile::WriteFloat(int code, double value) { WriteFloat(code, value, m_decimals); }
+
+void SDxfFile::WriteFloat(int code, double value, int decimals) {
+    WritePair(code, FormatFloat(value, std::clamp(decimals, 0, 300)));
+}
+
+CString SDxfFile::ToSymbolName(const CString& text) {
+    CString s(text);
+    SingleToMulti(s, WIDTH_KATAKANA);
+    MultiToSingle(s, WIDTH_SYMBOL);
+    static constexpr char16_t kToHyphen[] = u"\uFF65:;=+/";
+    static constexpr char16_t kToUnderscore[] = u" @()[]{}\uFF62\uFF63#!&%|~^\"'\\";
+    const int n = s.GetLength();
+    if (n == 0) return s;
+    char16_t* p = s.GetBuffer(n);
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (std::char_traits<char16_t>::find(kToHyphen, 6, c))
+            p[i] = u'-';
+        else if (std::char_traits<char16_t>::find(kToUnderscore, 20, c))
+            p[i] = u'_';
+    }
+    s.ReleaseBuffer(n);
+    return s;
+}
+
+void SDxfFile::WriteString(int code, const char16_t* text, bool symbolName) {
+    if (symbolName) {
+        const CString name = ToSymbolName(CString(text ? text : u""));
+        WritePair(code, Narrow(name.GetString()));
+    } else {
+        WritePair(code, Narrow(text));
+    }
+}
+
+void SDxfFile::WriteHandle(int code, unsigned handle) {
+    if (m_version < DXF_VERSION_R13) return;
+    if (m_version == DXF_VERSION_R13)
+        handle += 1;
+    else if (m_version == DXF_VERSION_R14)
+        handle += 23;
+    WriteHex(code, handle);
+}
+
+void SDxfFile::WriteHandle(const SDxfObject* object, int index) {
+    if (m_version < DXF_VERSION_R13 || !object) return;
+    WriteHandle(5, object->GetHandle(index));
+}
+
+void SDxfFile::WriteComment(const char16_t* text) { WriteString(999, text, true); }
+
+SDxfFile& SDxfFile::operator<<(const SDxfColor& color) {
+    const int index = static_cast<int>(color);
+    if (index == SDxfColor::ByLayer) return *this;
+    WriteInt(62, m_version < DXF_VERSION_R12 ? color.GetColor(3) : index);
+    return *this;
+}
+
+SDxfFile& SDxfFile::operator<<(SDxfObject*& object) {
+    object->WriteDxf(*this);
+    return *this;
+}
+
+// ---- progress -------------------------------------------------------------------
+
+bool SDxfFile::SendProgMsg(UINT message, int wParam, int lParam) const {
+    if (message < DXF_PROGRESS_READ || message > DXF_PROGRESS_HATCH || m_wnd == nullptr) return true;
+    if (!IsWindow(m_wnd)) return false;
+    if (s_progress < 500) {
+        ++s_progress;
+        return true;
+    }
+    SendMessageW(m_wnd, message, static_cast<WPARAM>(static_cast<uint32_t>(wParam)),
+                 static_cast<LPARAM>(static_cast<int32_t>(lParam)));
+    MSG msg;
+    while (PeekMessageW(&msg, m_wnd, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    s_progress = 0;
+    return true;
+}

@@ -1,0 +1,101 @@
+// Helpers of the DXF tests: files in a private temporary folder, written and
+// read back as bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drawkit/dxf/dxffile.h"
+#include "platform/core/cstring.h"
+
+namespace dxftest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kivdxf-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        path_ = mkdtemp(buf.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string File(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline CString Wide(const std::string& utf8) { return CString::FromUtf8(utf8.c_str()); }
+
+inline void PutBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string GetBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder for one test and a file in it.
+class Files {
+public:
+    // Opens `file` for reading over `bytes` (binary mode unless text is asked for).
+    void OpenRead(SDxfFile& file, const std::string& bytes, bool text = false) {
+        const std::string path = dir_.File("in.dxf");
+        PutBytes(path, bytes);
+        ASSERT_TRUE(file.Open(Wide(path), CFile::modeRead | (text ? CFile::typeText : CFile::typeBinary)));
+    }
+    // The bytes that `write` puts into a file opened for writing.
+    std::string Written(SDxfFile& file, const std::function<void(SDxfFile&)>& write, bool text = false) {
+        const std::string path = dir_.File("out.dxf");
+        EXPECT_TRUE(file.Open(Wide(path),
+                              CFile::modeCreate | CFile::modeWrite | (text ? CFile::typeText : CFile::typeBinary)));
+        write(file);
+        file.Close();
+        return GetBytes(path);
+    }
+    std::string Written(int version, const std::function<void(SDxfFile&)>& write, bool text = false) {
+        SDxfFile file(version);
+        return Written(file, write, text);
+    }
+
+private:
+    TempDir dir_;
+};
+
+// Pairs as text: " 0\nLINE\n" ... from a list of code, value.
+inline std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
+    std::string s;
+    for (const auto& p : pairs) s += " " + std::to_string(p.first) + "\n" + p.second + "\n";
+    return s;
+}
+
+// The message of an SDxfException raised by `f` (empty when none is raised).
+inline std::string ErrorOf(const std::function<void()>& f, int* line = nullptr) {
+    try {
+        f();
+    } catch (SDxfException& e) {
+        if (line) *line = e.GetLine();
+        return e.GetError().ToUtf8();
+    }
+    return {};
+}
+
+}  // namespace dxftest
