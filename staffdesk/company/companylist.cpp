@@ -179,15 +179,26 @@ void SCompanyList::Move(LONG rows, WORD fetchType) {
     AfterFetch();
 }
 
+BOOL SCompanyList::Open(UINT openType, const char16_t* sql, DWORD options) {
+    const BOOL opened = CRecordset::Open(openType, sql, options);
+    if (opened) AfterFetch();
+    return opened;
+}
+
+BOOL SCompanyList::Requery() {
+    const BOOL done = CRecordset::Requery();
+    if (done) AfterFetch();
+    return done;
+}
+
 bool SCompanyList::Open(DWORD companyID) {
     m_strFilter = KeyFilter(u"[CompanyID]", companyID);
     m_filterParams.clear();
-    if (!CRecordset::Open(dynaset, nullptr, none)) return false;
+    if (!Open(dynaset, nullptr, none)) return false;
     if (IsBOF()) {
         Close();
         return false;
     }
-    AfterFetch();
     return true;
 }
 

@@ -44,6 +44,11 @@ public:
     CStringW GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* fx) override;
     void Move(LONG rows, WORD fetchType = SQL_FETCH_RELATIVE) override;
+    // The first row of an open or requery gets the same fix-ups as every
+    // row that Move fetches. (No default arguments here: Open(id) is the
+    // single-row form.)
+    BOOL Open(UINT openType, const char16_t* sql, DWORD options) override;
+    BOOL Requery() override;
 
     // Opens the row of the company as a dynaset; false (and closed) when
     // there is none.

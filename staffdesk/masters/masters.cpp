@@ -75,6 +75,20 @@ void SBusinessList::Move(LONG rows, WORD fetchType) {
     m_NameRuby.TrimRight();
 }
 
+BOOL SBusinessList::Open(UINT openType, const char16_t* sql, DWORD options) {
+    const BOOL opened = CRecordset::Open(openType, sql, options);
+    m_Name.TrimRight();
+    m_NameRuby.TrimRight();
+    return opened;
+}
+
+BOOL SBusinessList::Requery() {
+    const BOOL done = CRecordset::Requery();
+    m_Name.TrimRight();
+    m_NameRuby.TrimRight();
+    return done;
+}
+
 int SAssignmentMaster::Compare(const void* a, const void* b) {
     return Diff(SlotRow<SAssignmentMaster>(a).m_MORVAssignmentID, SlotRow<SAssignmentMaster>(b).m_MORVAssignmentID);
 }

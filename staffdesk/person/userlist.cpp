@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "morv/registry.h"
+#include "platform/db/datasource.h"
 #include "platform/os/settings.h"
 #include "staffdesk/records/archivetext.h"
 #include "staffdesk/records/listing.h"
@@ -104,17 +105,30 @@ CStringW SUserList::GetDefaultConnect() { return u"ODBC;DSN=Kiv Document"; }
 CStringW SUserList::GetDefaultSQL() { return u"[UserList]"; }
 void SUserList::DoFieldExchange(CFieldExchange* fx) { ExchangeColumns(fx, this, kColumns); }
 
+void SUserList::AfterFetch() {
+    if (!IsEOF() && !IsBOF() && IsFieldNull(&m_SpeedDial)) m_SpeedDial = static_cast<int>(kNone);
+}
+
 void SUserList::Move(LONG rows, WORD fetchType) {
     CRecordset::Move(rows, fetchType);
-    if (!IsEOF() && !IsBOF() && IsFieldNull(&m_SpeedDial)) m_SpeedDial = static_cast<int>(kNone);
+    AfterFetch();
+}
+
+BOOL SUserList::Open(UINT openType, const char16_t* sql, DWORD options) {
+    const BOOL opened = CRecordset::Open(openType, sql, options);
+    if (opened) AfterFetch();
+    return opened;
+}
+
+BOOL SUserList::Requery() {
+    const BOOL done = CRecordset::Requery();
+    if (done) AfterFetch();
+    return done;
 }
 
 bool SUserList::OpenWhere(const CStringW& filter) {
     m_strFilter = filter;
-    if (!CRecordset::Open(dynaset, nullptr, none)) return false;
-    if (IsBOF()) return false;
-    if (IsFieldNull(&m_SpeedDial)) m_SpeedDial = static_cast<int>(kNone);
-    return true;
+    return Open(dynaset, nullptr, none) && !IsBOF();
 }
 
 bool SUserList::Open(DWORD userID) {
@@ -272,7 +286,9 @@ SUserListBulk::SUserListBulk(CDatabase* database) : SBulkReader(database, u"[Use
 BOOL SUserListBulk::Open(UINT openType, const char16_t* sql, DWORD options) {
     if (m_pDatabase != nullptr && !m_pDatabase->IsOpen()) {
         try {
-            if (!m_pDatabase->Open(GetDefaultConnect(), FALSE, FALSE, u"ODBC;", TRUE)) return FALSE;
+            // The data source's name goes in as the DSN (the whole connect
+            // string there would name a data source "ODBC").
+            if (!m_pDatabase->Open(platform::db::kSystemDataSource, FALSE, FALSE, u"ODBC;", TRUE)) return FALSE;
         } catch (CDBException&) {
             return FALSE;
         }

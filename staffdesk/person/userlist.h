@@ -27,6 +27,11 @@ public:
 
     void Close() override;
     void Move(LONG rows, WORD fetchType = SQL_FETCH_RELATIVE) override;
+    // The first row of an open or requery gets the same fix-ups as every
+    // row that Move fetches. (No default arguments here: Open(id) is the
+    // single-row form.)
+    BOOL Open(UINT openType, const char16_t* sql, DWORD options) override;
+    BOOL Requery() override;
     CStringW GetDefaultConnect() override;
     CStringW GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* fx) override;
@@ -97,6 +102,7 @@ public:
 
 private:
     bool OpenWhere(const CStringW& filter);
+    void AfterFetch();
     int NameSeparator() const;
 };
 

@@ -130,7 +130,7 @@ TEST_P(Companies, OpenFindsTheRowAndRebuildsItsDepartments) {
     SCompanyList again(&c);
     EXPECT_EQ(again.m_pDatabase, &db);
     EXPECT_EQ(again.m_strFilter, u"[CompanyID] = 4");
-    ASSERT_TRUE(again.CRecordset::Open());
+    ASSERT_TRUE(again.Open(AFX_DB_USE_DEFAULT_TYPE, nullptr, CRecordset::none));
     EXPECT_EQ(again.m_CompanyName, u"山田建設");
 }
 
@@ -140,7 +140,7 @@ TEST_P(Companies, AddAndUpdateStampTheStaffMemberAndTime) {
     ScopedClock scoped(clock);
     SCompanyList c(&db);
     c.m_strFilter = u"[CompanyID] = 10";
-    ASSERT_TRUE(c.CRecordset::Open());
+    ASSERT_TRUE(c.Open(AFX_DB_USE_DEFAULT_TYPE, nullptr, CRecordset::none));
     c.AddNew(3);
     c.m_CompanyID = 10;
     c.m_CompanyName = u"新会社";
