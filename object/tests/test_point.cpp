@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -247,6 +248,14 @@ TEST(GPointsTest, StoredListsInBothLayouts) {
   local.Add(LPoint2d(1.5, 2.5, 7));
   const Bytes localBytes = Golden().u16(1).d(1.5).d(2.5).u32(7);
   EXPECT_EQ(geomtest::Store([&](CArchive& ar) { local.Serialize(ar, 0); }), localBytes);
+  // The array's own raw form keeps the record as it lies in memory: the ID,
+  // four padding bytes written as zero, then the coordinates.
+  std::memset(static_cast<void*>(local.GetData()), 0xEE, sizeof(LPoint2d));
+  local[0].id = 7;
+  local[0].x = 1.5;
+  local[0].y = 2.5;
+  EXPECT_EQ(geomtest::Store([&](CArchive& ar) { local.SArray<LPoint2d>::Serialize(ar); }),
+            Bytes(Golden().u16(1).u32(7).u32(0).d(1.5).d(2.5)));
   LPoints3d local3;
   local3.Add(LPoint3d(1, 2, 3, 0x7fffffff));
   EXPECT_EQ(geomtest::Store([&](CArchive& ar) { local3.SerializeOld(ar); }),

@@ -66,6 +66,32 @@ struct HasRawStorableTag<T, std::void_t<typename T::kiv_raw_storable>> : T::kiv_
 template <class T>
 inline constexpr bool IsRawStorableV = std::is_trivially_copyable_v<T> || HasRawStorableTag<T>::value;
 
+// Raw-stored types whose bytes may include padding: their padding goes to the
+// archive as zero bytes, never as whatever the memory held, so that the same
+// data always stores as the same bytes. Classes without padding (only
+// integers), the scalar types other than long double and the flagged classes
+// (whose bytes are their layout) are written directly.
+template <class T>
+inline constexpr bool MayHavePaddingV =
+    std::is_trivially_copyable_v<T> &&
+    ((std::is_class_v<T> && !std::has_unique_object_representations_v<T>) || std::is_same_v<T, long double>);
+
+// Zeroes the padding bytes of the object at p (a copy about to be written).
+// Needs the compiler's knowledge of the layout (__builtin_clear_padding,
+// GCC 11 and later); elsewhere the bytes stay as they are.
+template <class T>
+inline void ClearPadding(T* p) {
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_clear_padding)
+    __builtin_clear_padding(p);
+#else
+    (void)p;
+#endif
+#else
+    (void)p;
+#endif
+}
+
 // The fewest bytes one element takes in an archive, used to check a count
 // read from a stream before anything is allocated.
 template <class T>
@@ -127,8 +153,33 @@ template <class TYPE>
 void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
     if constexpr (platform::IsRawStorableV<TYPE>) {
         if (nCount <= 0) return;
-        // Large blocks go in pieces so that each piece fits the 32-bit count.
         BYTE* p = reinterpret_cast<BYTE*>(pElements);
+        if constexpr (platform::MayHavePaddingV<TYPE>) {
+            if (ar.IsStoring()) {
+                // Through a copy whose padding is cleared, a block at a time.
+                constexpr size_t kBlock = sizeof(TYPE) >= 4096 ? 1 : 4096 / sizeof(TYPE);
+                constexpr bool kOnHeap = sizeof(TYPE) > 4096;
+                struct alignas(TYPE) Block {
+                    BYTE bytes[kBlock * sizeof(TYPE)];
+                };
+                alignas(TYPE) BYTE local[kOnHeap ? 1 : kBlock * sizeof(TYPE)];
+                std::unique_ptr<Block> heap;
+                BYTE* block = local;
+                if constexpr (kOnHeap) {
+                    heap.reset(new Block);
+                    block = heap->bytes;
+                }
+                for (INT_PTR done = 0; done < nCount;) {
+                    const size_t n = static_cast<size_t>(nCount - done) < kBlock ? static_cast<size_t>(nCount - done) : kBlock;
+                    std::memcpy(block, p + static_cast<size_t>(done) * sizeof(TYPE), n * sizeof(TYPE));
+                    for (size_t i = 0; i < n; ++i) platform::ClearPadding(reinterpret_cast<TYPE*>(block) + i);
+                    ar.Write(block, static_cast<UINT>(n * sizeof(TYPE)));
+                    done += static_cast<INT_PTR>(n);
+                }
+                return;
+            }
+        }
+        // Large blocks go in pieces so that each piece fits the 32-bit count.
         size_t nBytes = static_cast<size_t>(nCount) * sizeof(TYPE);
         while (nBytes > 0) {
             UINT n = nBytes > 0x40000000u ? 0x40000000u : static_cast<UINT>(nBytes);

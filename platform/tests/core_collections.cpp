@@ -176,6 +176,47 @@ TEST(CArrayTest, RawStorageOnlyForPlainOrFlaggedTypes) {
     EXPECT_THROW(Store([&](CArchive& ar) { u.Serialize(ar); }), CNotSupportedException);
 }
 
+// A record with padding after its ID (4 bytes) and at its end (7 bytes).
+struct Padded {
+    DWORD id = 0;
+    double x = 0;
+    BYTE flag = 0;
+};
+
+TEST(CArrayTest, PaddingOfRawRecordsIsStoredAsZero) {
+#if !defined(__has_builtin) || !__has_builtin(__builtin_clear_padding)
+    GTEST_SKIP() << "this compiler cannot tell the padding of a record";
+#endif
+    // Enough records for several blocks of the staged copy.
+    CArray<Padded, const Padded&> a;
+    a.SetSize(700);
+    std::memset(static_cast<void*>(a.GetData()), 0xCD, 700 * sizeof(Padded));
+    for (int i = 0; i < 700; ++i) {
+        a[i].id = static_cast<DWORD>(i);
+        a[i].x = 1.5;
+        a[i].flag = 1;
+    }
+    const Bytes b = Store([&](CArchive& ar) { a.Serialize(ar); });
+    ASSERT_EQ(b.size(), 2u + 700u * 24u);
+    const Bytes first(b.begin() + 2, b.begin() + 26);
+    EXPECT_EQ(first, (Bytes{0, 0, 0, 0, 0, 0, 0, 0,  // id, padding
+                            0, 0, 0, 0, 0, 0, 0xF8, 0x3F,  // 1.5
+                            1, 0, 0, 0, 0, 0, 0, 0}));  // flag, padding
+    for (size_t i = 0; i < 700; ++i) {
+        SCOPED_TRACE(i);
+        const uint8_t* r = b.data() + 2 + i * 24;
+        EXPECT_EQ(r[0] | r[1] << 8, static_cast<int>(i));
+        for (int k : {4, 5, 6, 7, 17, 18, 19, 20, 21, 22, 23}) ASSERT_EQ(r[k], 0) << k;
+    }
+    // The memory itself is left as it was, and the records read back.
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(a.GetData())[4], 0xCD);
+    CArray<Padded, const Padded&> back;
+    Load(b, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetSize(), 700);
+    EXPECT_EQ(back[699].id, 699u);
+    EXPECT_EQ(back[699].x, 1.5);
+}
+
 TEST(CStringListTest, OrderPositionsAndLayout) {
     CStringList l;
     l.AddTail(u"b");
