@@ -37,10 +37,10 @@ public:
     static void ReleaseData(SPArray<Self>& rows) { ReleaseRows(rows); }
 
 protected:
-    // A detached copy of the data.
-    STableRecord(const STableRecord& other) : CRecordset(nullptr) {
+    // A detached copy: the record class copies its own members (they are
+    // not constructed yet while this runs).
+    STableRecord(const STableRecord&) : CRecordset(nullptr) {
         m_nFields = static_cast<UINT>(Self::GetColumns().size());
-        CopyColumns(AsSelf(), static_cast<const Self*>(&other), Self::GetColumns());
     }
 
 private:
