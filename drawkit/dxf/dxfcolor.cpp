@@ -23,7 +23,8 @@ DWORD ComputeRef(int index) {
     case 9: return 0x808080;
     default: break;
     }
-    if (index >= 250 && index != 256) {
+    if (index == 256) return 0;
+    if (index >= 250) {
         // Indexes above 256 (read from the low nine bits of a group 62) keep
         // to the grey levels of the palette's end.
         const int g = std::min((index % 10) * 51, 255);

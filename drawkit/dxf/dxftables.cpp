@@ -42,11 +42,8 @@ SDxfLayer& SDxfLayer::operator=(const SDxfLayer& o) {
 }
 
 SDxfObject& SDxfLayer::operator=(const SDxfObject& o) {
-    if (const auto* layer = dynamic_cast<const SDxfLayer*>(&o)) {
-        m_name = layer->m_name;
-        m_lineType = layer->m_lineType;
-        m_color = layer->m_color;
-    }
+    // A copied drawing keeps its layers hidden, locked and unplotted as they were.
+    if (const auto* layer = dynamic_cast<const SDxfLayer*>(&o)) return *this = *layer;
     return SDxfObject::operator=(o);
 }
 

@@ -13,7 +13,7 @@ public:
     SDxfLayer(const char16_t* name, const char16_t* lineType, SDxfColor color);
     SDxfLayer(const SDxfLayer& o);
     SDxfLayer& operator=(const SDxfLayer& o);
-    // Name, line type and colour, then the base part; flags and plot flag stay.
+    // Every field and the base part.
     SDxfObject& operator=(const SDxfObject& o) override;
 
     bool operator==(const SDxfLayer& o) const { return m_name == o.m_name; }
