@@ -1,0 +1,126 @@
+// The plan document: its layers, and the document-wide tables the drawing
+// objects refer to (line types, groups, text styles, line widths), the paper
+// form, the scale and the counter that numbers every object.
+#pragma once
+
+#include "drawkit/plan/formtype.h"
+#include "drawkit/plan/layer.h"
+#include "drawkit/plan/linetype.h"
+#include "drawkit/plan/style.h"
+#include "drawkit/plan/tilesettings.h"
+
+class SDrawkit : public SPlanObjects {
+    DECLARE_SERIAL(SDrawkit)
+public:
+    SDrawkit();
+    SDrawkit(DWORD layoutID, const CString& name);
+    SDrawkit(const SFormType& form, double scale);
+    SDrawkit(const SDrawkit& other);
+    ~SDrawkit() override;
+    SDrawkit& operator=(const SDrawkit& other) {
+        Copy(&other);
+        return *this;
+    }
+
+    void Serialize(CArchive& ar) override;
+    void Draw(HDC dc, SPlanView& view, bool selected) override;
+    void DrawWithOpenGL(SPlanView& view, bool selected) override;
+    const SDrawkit* GetDrawkit() const override { return this; }
+    SDrawkit* GetDrawkit() override { return this; }
+    double GetScale() const override { return m_dScale; }
+    void Copy(const SPlanObject* other) override;
+    SPlanObject& operator=(const SPlanObject& other) override;
+
+    DWORD GetPlanID() const { return m_nPlanID; }
+    DWORD GetLayoutID() const { return m_nLayoutID; }
+    bool SetLayoutID(DWORD id) {
+        m_nLayoutID = id;
+        return true;
+    }
+    int GetType() const { return m_nType; }
+    bool SetType(int type);
+    const CString& GetName() const { return m_strName; }
+    bool SetName(CString name);
+    const SFormType& GetFormType() const { return m_FormType; }
+    SFormType& GetFormType() { return m_FormType; }
+    const SPlanTileSettings& GetTileSettings() const { return m_TileSettings; }
+    SPlanTileSettings& GetTileSettings() { return m_TileSettings; }
+    int GetNextObjectID() const { return m_nNextObjectID; }
+
+    bool SetScale(double scale, bool adjust);
+    double GetLineWidth(SPlanColor color) const;
+    bool SetLineWidth(SPlanColor color, double width);
+    int GetLineWidthCount() const { return static_cast<int>(m_LineWidths.GetSize()); }
+
+    SPlanLayer* operator[](int index);
+    const SPlanLayer* operator[](int index) const;
+    SPlanObject* operator[](DWORD id);
+    const SPlanObject* operator[](DWORD id) const;
+
+    // Layers (the document's direct children).
+    SPlanLayer* GetLayer(DWORD id);
+    const SPlanLayer* GetLayer(DWORD id) const;
+    SPlanLayer* GetLayer(const CString& name);
+    const SPlanLayer* GetLayer(const CString& name) const;
+    bool GetLayer(SPlanLayer*& out, DWORD id) const;
+    bool GetLayer(SPlanLayer*& out, const CString& name) const;
+    using SPlanObjects::GetLayer;
+    DWORD GetLayerID(const CString& name) const;
+    SArray<DWORD> GetLayerIDs() const;
+    int GetLayerIDs(SArray<DWORD>& out) const;
+    bool MoveLayer(DWORD before, DWORD id) { return MoveTo(id, before); }
+
+    // Line types; the ID none gives the first.
+    DWORD AddLineType(SPlanLineType* lineType) { return m_LineTypes.Add(lineType); }
+    SPlanLineType* GetLineType(DWORD id);
+    const SPlanLineType* GetLineType(DWORD id) const;
+    SPlanLineType* GetLineType(const CString& name);
+    const SPlanLineType* GetLineType(const CString& name) const;
+    DWORD GetLineTypeID(const char16_t* name) const;
+    SArray<DWORD> GetLineTypeIDs() const { return m_LineTypes.GetChildIDs(false); }
+    bool MoveLineType(DWORD before, DWORD id) { return m_LineTypes.MoveTo(id, before); }
+    bool RemoveLineType(DWORD id);
+    const SPlanObjects& GetLineTypes() const { return m_LineTypes; }
+
+    // Groups (kept in the group list).
+    DWORD AddGroup(SPlanObject* group) { return m_GroupList.Add(group); }
+    bool GetGroup(SPlanObject*& out, DWORD id) const;
+    SPlanGroupList* GetGroupList() { return &m_GroupList; }
+    const SPlanGroupList* GetGroupList() const { return &m_GroupList; }
+    SArray<DWORD> GetGroupListIDs() const { return m_GroupList.GetChildIDs(false); }
+    bool MoveGroup(DWORD before, DWORD id) { return m_GroupList.MoveTo(id, before); }
+    bool RemoveGroup(DWORD id) { return m_GroupList.RemoveAt(id); }
+
+    // Text styles; the ID none gives the first (the default style).
+    DWORD AddStyle(SPlanStyle* style) { return m_Styles.Add(style); }
+    SPlanStyle* GetStyle(DWORD id);
+    const SPlanStyle* GetStyle(DWORD id) const;
+    SPlanStyle* GetStyle(const CString& name);
+    const SPlanStyle* GetStyle(const CString& name) const;
+    DWORD GetStyleID(const char16_t* name) const;
+    SArray<DWORD> GetStyleListIDs() const { return m_Styles.GetChildIDs(false); }
+    SPlanStyle* GetDefaultStyle() { return GetStyle(kPlanNoID); }
+    const SPlanStyle* GetDefaultStyle() const { return GetStyle(kPlanNoID); }
+    bool MoveStyle(DWORD before, DWORD id) { return m_Styles.MoveTo(id, before); }
+    bool RemoveStyle(DWORD id);
+    const SPlanObjects& GetStyles() const { return m_Styles; }
+
+private:
+    void InitTables();
+    void SetWidths(int count, double width);
+
+    SFormType m_FormType;
+    SPlanTileSettings m_TileSettings;
+    DWORD m_nPlanID = kPlanNoID;
+    DWORD m_nLayoutID = kPlanNoID;
+    CString m_strName;
+    int m_nType = 1;
+    int m_nNextObjectID = 0;
+    SPlanObjects m_LineTypes;
+    SPlanGroupList m_GroupList;
+    SPlanObjects m_Styles;
+    SArray<double> m_LineWidths;
+    double m_dScale = 0.02;
+
+    friend class SPlanObjects;
+};

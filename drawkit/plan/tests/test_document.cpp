@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/tests/plan_bytes.h"
+
+using plantest::Bytes;
+using plantest::Rec;
+
+namespace {
+
+const std::string kStandardFont = "\x95\x57\x8f\x80\x83\x74\x83\x48\x83\x93\x83\x67";   // 標準フォント
+const std::string kGothic = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ Ｐゴシック
+const std::string kZu1 = "\x90\x7d\x31";                                                 // 図1
+constexpr uint32_t kNone = 0x7fffffff;
+
+Rec& TileSettings(Rec& r) {
+    r.i32(10).u32(0x60);
+    for (int i = 0; i < 4; ++i) r.f64(80.0).f64(95.0);
+    r.f64(4.5).f64(5.5).f64(4.5).f64(5.5).f64(12.0).f64(20.0).f64(3000.0).f64(4000.0);
+    return r.f64(0.5).f64(0.01);
+}
+
+Rec& EmptyContainer(Rec& r, uint8_t color = 0) { return r.base(kNone, kNone, color).i32(11).u16(0); }
+
+Rec& EmptyLayerRecord(Rec& r) {
+    EmptyContainer(r, 7);
+    return r.i32(12).str("").f64(0.0).i32(0x7fffffff).i32(7);
+}
+
+// A type-0 document "図1" with one layer "A" and its default style, as a
+// top-level archive object.
+Bytes LayoutDocument() {
+    Rec r;
+    r.newClass("SDrawkit").base(kNone, kNone, 0).i32(11).u16(1);
+    r.newClass("SPlanLayer").base(1, kNone, 7).i32(11).u16(0).i32(12).str("A").f64(0.0).i32(0x7fffffff).i32(7);
+    r.i32(14).i32(0).u32(kNone).u32(0x20).str(kZu1).i32(2).i32(1).i32(841).i32(594).f64(0.02);
+    TileSettings(r);
+    EmptyContainer(r);   // line types
+    EmptyLayerRecord(r);  // group list
+    r.base(kNone, kNone, 0).i32(11).u16(1);
+    r.newClass("SPlanStyle").base(0, kNone, 0).i32(11).str(kStandardFont).str(kGothic).f64(1.0).u32(0x100);
+    r.i32(16);
+    for (int i = 0; i < 16; ++i) r.f64(0.13);
+    return r.bytes;
+}
+
+std::unique_ptr<SDrawkit> ReadDocument(const Bytes& bytes) {
+    std::unique_ptr<SDrawkit> doc;
+    plantest::Load(bytes, [&](CArchive& ar) { doc.reset(static_cast<SDrawkit*>(ar.ReadObject(RUNTIME_CLASS(SDrawkit)))); });
+    return doc;
+}
+
+TEST(PlanDocument, StoredRecordVersion14) {
+    SDrawkit doc(0x20, CString(u"図1"));
+    doc.Add(new SPlanLayer(CString(u"A"), kNone, SPlanColor::White));
+    const Bytes bytes = plantest::Store([&](CArchive& ar) { ar.WriteObject(&doc); });
+    EXPECT_EQ(bytes, LayoutDocument());
+
+    auto back = ReadDocument(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetType(), 0);
+    EXPECT_EQ(back->GetLayoutID(), 0x20u);
+    EXPECT_EQ(back->GetPlanID(), kNone);
+    EXPECT_EQ(back->GetName(), CString(u"図1"));
+    EXPECT_EQ(back->GetNextObjectID(), 2);
+    EXPECT_EQ(back->GetLineWidthCount(), 16);
+    ASSERT_NE(back->GetDefaultStyle(), nullptr);
+    EXPECT_EQ(back->GetDefaultStyle()->GetName(), CString(u"標準フォント"));
+    EXPECT_EQ(back->GetLayer(CString(u"A"))->GetParent(), back.get());
+    EXPECT_EQ(plantest::Store([&](CArchive& ar) { ar.WriteObject(back.get()); }), bytes);
+}
+
+TEST(PlanDocument, ConstructorDefaults) {
+    SDrawkit plain;
+    EXPECT_EQ(plain.GetType(), 1);
+    EXPECT_EQ(plain.GetLineWidthCount(), 256);
+    EXPECT_DOUBLE_EQ(plain.GetLineWidth(SPlanColor::Red), 0.13);
+    EXPECT_EQ(plain.GetDefaultStyle(), nullptr);
+    EXPECT_EQ(plain.GetFormType().GetCode(), 1);
+    EXPECT_DOUBLE_EQ(plain.GetScale(), 0.02);
+    EXPECT_EQ(plain.GetColor(), SPlanColor(SPlanColor::ByParent));
+
+    SDrawkit sized(SFormType(3, 256), 0.01);
+    EXPECT_EQ(sized.GetType(), 1);
+    EXPECT_EQ(sized.GetFormType().GetCode(), 259);
+    EXPECT_DOUBLE_EQ(sized.GetScale(), 0.01);
+    ASSERT_NE(sized.GetDefaultStyle(), nullptr);
+    EXPECT_TRUE(sized.GetDefaultStyle()->IsFullHeight());
+    EXPECT_EQ(sized.GetStyleID(u"標準フォント"), sized.GetDefaultStyle()->GetObjectID());
+}
+
+// A version-10 document: no form, no tiles, a plain group list, no styles and
+// no widths; a line type stored among the layers.
+Bytes Version10Document(int version) {
+    Rec r;
+    r.newClass("SDrawkit").base(kNone, kNone, 0).i32(10).i32(2);
+    r.newClass("SPlanLineType").base(4, kNone, 0).i32(10).str("a").str("").i32(0).i32(0);
+    r.newClass("SPlanLayer").base(5, kNone, 7).i32(10).i32(0).i32(10).str("L").f64(0.0);
+    r.i32(version).i32(1).i32(9);
+    if (version >= 12) r.i32(257).i32(594).i32(841);
+    r.f64(0.05);
+    if (version >= 14) TileSettings(r);
+    r.base(kNone, kNone, 0).i32(10).i32(1).u16(0x8003).base(6, kNone, 0).i32(10).str("b").str("").i32(1).i32(3);
+    r.f64(1.0).f64(-2.0).f64(1.0);
+    if (version >= 13)
+        EmptyLayerRecord(r);
+    else
+        EmptyContainer(r);
+    if (version >= 11) {
+        EmptyContainer(r);  // styles: none
+        r.i32(2).f64(0.3).f64(0.4);
+    }
+    return r.bytes;
+}
+
+TEST(PlanDocument, OlderVersionsReadWithTheirDefaults) {
+    auto v10 = ReadDocument(Version10Document(10));
+    ASSERT_TRUE(v10);
+    EXPECT_EQ(v10->GetLineWidthCount(), 16);
+    EXPECT_DOUBLE_EQ(v10->GetLineWidth(SPlanColor::Red), 0.25);
+    EXPECT_EQ(v10->GetDefaultStyle(), nullptr);
+    EXPECT_DOUBLE_EQ(v10->GetGroupList()->GetOwnScale(), 1.0);
+    EXPECT_EQ(v10->GetFormType().GetCode(), 1);
+    EXPECT_DOUBLE_EQ(v10->GetScale(), 0.05);
+    EXPECT_TRUE(v10->GetName().IsEmpty());  // a memory file has no name
+    // The line type stored among the layers joins the table after the stored one.
+    EXPECT_EQ(v10->GetSize(), 1);
+    SArray<DWORD> ids = v10->GetLineTypeIDs();
+    ASSERT_EQ(ids.GetSize(), 2);
+    EXPECT_EQ(ids[0], 6u);
+    EXPECT_EQ(ids[1], 4u);
+    EXPECT_EQ(v10->GetLineType(DWORD(4))->GetParent(), &v10->GetLineTypes());
+    EXPECT_EQ(v10->GetLineType(CString(u"b"))->GetSize(), 3);
+
+    auto v12 = ReadDocument(Version10Document(12));
+    ASSERT_TRUE(v12);
+    EXPECT_EQ(v12->GetFormType().GetCode(), 257);
+    ASSERT_NE(v12->GetDefaultStyle(), nullptr);  // empty style table gets "STANDARD"
+    EXPECT_EQ(v12->GetDefaultStyle()->GetName(), CString(u"STANDARD"));
+    EXPECT_EQ(v12->GetDefaultStyle()->GetObjectID(), 9u);
+    EXPECT_EQ(v12->GetNextObjectID(), 10);
+    EXPECT_EQ(v12->GetLineWidthCount(), 2);
+    EXPECT_DOUBLE_EQ(v12->GetLineWidth(SPlanColor(1)), 0.4);
+
+    auto v14 = ReadDocument(Version10Document(14));
+    ASSERT_TRUE(v14);
+    EXPECT_DOUBLE_EQ(v14->GetGroupList()->GetOwnScale(), 0.0);
+    EXPECT_TRUE(v14->GetTileSettings() == SPlanTileSettings());
+    for (int version : {10, 12, 13, 14}) {
+        const Bytes good = Version10Document(version);
+        for (size_t cut = 0; cut < good.size(); cut += 3)
+            EXPECT_THROW(ReadDocument(Bytes(good.begin(), good.begin() + static_cast<long>(cut))), CArchiveException);
+    }
+}
+
+TEST(PlanDocument, SettersRefuseBadValues) {
+    SDrawkit doc;
+    EXPECT_FALSE(doc.SetType(2));
+    EXPECT_TRUE(doc.SetType(0));
+    EXPECT_FALSE(doc.SetName(CString(u"  ")));
+    EXPECT_TRUE(doc.SetName(CString(u" 平面 ")));
+    EXPECT_EQ(doc.GetName(), CString(u"平面"));
+    EXPECT_FALSE(doc.SetScale(0.00009, false));
+    EXPECT_FALSE(doc.SetScale(100.1, false));
+    EXPECT_TRUE(doc.SetScale(100.0, false));
+    EXPECT_FALSE(doc.SetLineWidth(SPlanColor::Red, 10.0));
+    EXPECT_FALSE(doc.SetLineWidth(SPlanColor::Red, -0.1));
+    EXPECT_TRUE(doc.SetLineWidth(SPlanColor::Red, 0.0));
+    EXPECT_DOUBLE_EQ(doc.GetLineWidth(SPlanColor::Red), 0.0);
+
+    SDrawkit layout(1, CString(u"x"));  // a 16-entry table
+    EXPECT_FALSE(layout.SetLineWidth(SPlanColor::ByLayer, 0.5));
+    EXPECT_DOUBLE_EQ(layout.GetLineWidth(SPlanColor::ByLayer), 0.13);
+}
+
+TEST(PlanDocument, TablesByIDAndName) {
+    SDrawkit doc;
+    EXPECT_EQ(doc.GetLineType(kNone), nullptr);
+    const DWORD solid = doc.AddLineType(new SPlanLineType(CString(u"solid"), 0, 0.0, CString()));
+    const DWORD dash = doc.AddLineType(new SPlanLineType(CString(u"dash"), 1, 4.0, CString()));
+    EXPECT_EQ(doc.GetLineType(kNone)->GetObjectID(), solid);
+    EXPECT_EQ(doc.GetLineType(DWORD(77)), nullptr);
+    EXPECT_EQ(doc.GetLineTypeID(u"dash"), dash);
+    EXPECT_EQ(doc.GetLineTypeID(u"Dash"), kNone);
+
+    auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::Red);
+    doc.Add(layer);
+    layer->Add(new SPlanObject(dash, SPlanColor()));
+    EXPECT_FALSE(doc.RemoveLineType(dash));  // in use
+    EXPECT_TRUE(doc.RemoveLineType(solid));
+    EXPECT_EQ(doc.GetLineTypeIDs().GetSize(), 1);
+
+    const DWORD s1 = doc.AddStyle(new SPlanStyle(CString(u"S1"), CString(u"F"), false));
+    const DWORD s2 = doc.AddStyle(new SPlanStyle(CString(u"S2"), CString(u"F"), false));
+    EXPECT_EQ(doc.GetStyle(kNone)->GetObjectID(), s1);
+    EXPECT_EQ(doc.GetStyle(CString(u"S2"))->GetObjectID(), s2);
+    EXPECT_FALSE(doc.RemoveStyle(s2));  // styles count as used
+    EXPECT_TRUE(doc.MoveStyle(s1, s2));
+    EXPECT_EQ(doc.GetDefaultStyle()->GetObjectID(), s2);
+
+    // Lookup by ID goes through line types, groups, then layers; not styles.
+    EXPECT_EQ(doc[dash]->GetObjectID(), dash);
+    EXPECT_EQ(doc[s1], nullptr);
+    const DWORD group = doc.AddGroup(new SPlanObjects);
+    SPlanObject* found = nullptr;
+    EXPECT_TRUE(doc.GetGroup(found, group));
+    EXPECT_EQ(doc[group], found);
+    EXPECT_TRUE(doc.RemoveGroup(group));
+    EXPECT_EQ(doc[0]->GetName(), CString(u"L"));
+    EXPECT_EQ(doc.GetLayerID(CString(u"L")), layer->GetObjectID());
+    EXPECT_EQ(doc.GetLayerID(CString(u"l")), kNone);
+    EXPECT_EQ(doc.GetLayerIDs().GetSize(), 1);
+}
+
+TEST(PlanDocument, CopyKeepsEveryIDAndTheTables) {
+    SDrawkit doc(7, CString(u"元"));
+    doc.AddLineType(new SPlanLineType(CString(u"dash"), 1, 4.0, CString()));
+    auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::Red);
+    doc.Add(layer);
+    layer->Add(new SPlanObject(0, SPlanColor()));
+    doc.SetLineWidth(SPlanColor::Blue, 0.7);
+
+    SDrawkit copy(doc);
+    EXPECT_EQ(copy.GetType(), 0);
+    EXPECT_EQ(copy.GetLayoutID(), 7u);
+    EXPECT_EQ(copy.GetName(), CString(u"元"));
+    EXPECT_EQ(copy.GetNextObjectID(), doc.GetNextObjectID());
+    EXPECT_EQ(copy.GetChildIDs(true), doc.GetChildIDs(true));
+    EXPECT_EQ(copy.GetLineTypeIDs(), doc.GetLineTypeIDs());
+    EXPECT_EQ(copy.GetStyleListIDs(), doc.GetStyleListIDs());
+    EXPECT_DOUBLE_EQ(copy.GetLineWidth(SPlanColor::Blue), 0.7);
+    EXPECT_EQ(copy.GetLineType(kNone)->GetDrawkit(), &copy);
+    EXPECT_EQ(copy.GetLayer(CString(u"L"))->GetDrawkit(), &copy);
+
+    SDrawkit assigned;
+    assigned = doc;
+    EXPECT_EQ(assigned.GetChildIDs(true), doc.GetChildIDs(true));
+    EXPECT_EQ(assigned.GetLineWidthCount(), 16);
+}
+
+}  // namespace
