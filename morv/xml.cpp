@@ -104,9 +104,14 @@ SXmlStringMap& SXmlStringMap::operator=(const SXmlStringMap& other)
 
 int SXmlStringMap::IndexOf(const char16_t* key) const
 {
-    const CStringW probe(Safe(key));
+    const char16_t* k = Safe(key);
+    return IndexOf(std::u16string_view(k, wcslen16(k)));
+}
+
+int SXmlStringMap::IndexOf(std::u16string_view key) const
+{
     for (int i = GetSize() - 1; i >= 0; --i)
-        if ((*this)[i].m_key == probe)
+        if ((*this)[i].m_key.View() == key)
             return i;
     return -1;
 }
@@ -172,7 +177,6 @@ int SXmlObject::GetIndentSize() const
 }
 
 bool SXmlObject::ReadData(const char16_t*, size_t&) { return true; }
-bool SXmlObject::WriteData(CStringW&) const { return true; }
 
 // A node outside any document has no document; the add operations of such a
 // node give it no number rather than failing.

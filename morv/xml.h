@@ -10,12 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "morv/containers.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 
 class SXmlData;
+class SXmlWriter;
 
 // One attribute or one processing-instruction pair.
 class SXmlStringKey
@@ -69,6 +71,9 @@ public:
 
 private:
     int IndexOf(const char16_t* key) const;
+    int IndexOf(std::u16string_view key) const;
+
+    friend class SXmlPairReader;
 };
 
 // Base of every node.
@@ -92,6 +97,7 @@ public:
     int GetIndentSize() const;
 
     virtual bool ReadData(const char16_t* text, size_t& pos);
+    // Replaces out with this node's text, its descendants' included.
     virtual bool WriteData(CStringW& out) const;
     virtual const SXmlData* GetXmlData() const;
     virtual SXmlData* GetXmlData();
@@ -109,6 +115,18 @@ protected:
 
     // The tab run that starts this node's line.
     CStringW Indent(int less = 0) const;
+
+    // Puts this node's text into out; indent is the node's ancestor count.
+    // A tree is written in two walks, one that measures and one that fills
+    // a single block, so the cost stays linear in the size of the text
+    // however deep the nesting.
+    virtual void WriteTo(SXmlWriter& out, int indent) const;
+
+    // What a reader found at the start of a node.
+    enum class ReadKind { Element, Term, Other };
+    struct ReadContext;
+    static bool ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, ReadContext& context,
+                         const char16_t* text, size_t& pos, ReadKind& kind);
 
     SXmlObject* m_parent;
     DWORD m_objectID;
@@ -140,9 +158,10 @@ public:
     static bool IsValidComment(const char* text);
 
     bool ReadData(const char16_t* text, size_t& pos) override;
-    bool WriteData(CStringW& out) const override;
 
 protected:
+    void WriteTo(SXmlWriter& out, int indent) const override;
+
     CStringW m_comment;
 };
 
@@ -157,10 +176,13 @@ public:
     CStringW GetName() const { return m_name; }
 
     bool ReadData(const char16_t* text, size_t& pos) override;
-    bool WriteData(CStringW& out) const override;
 
 protected:
+    void WriteTo(SXmlWriter& out, int indent) const override;
+
     CStringW m_name;
+
+    friend class SXmlElement;
 };
 
 class SXmlValue : public SXmlObject
@@ -183,9 +205,10 @@ public:
     static bool IsValidCData(const char16_t* text);
 
     bool ReadData(const char16_t* text, size_t& pos) override;
-    bool WriteData(CStringW& out) const override;
 
 protected:
+    void WriteTo(SXmlWriter& out, int indent) const override;
+
     CStringW m_value;
 };
 
@@ -220,11 +243,11 @@ public:
     static bool IsValidInstructionKey(const char* key);
 
     bool ReadData(const char16_t* text, size_t& pos) override;
-    bool WriteData(CStringW& out) const override;
 
 protected:
+    void WriteTo(SXmlWriter& out, int indent) const override;
     // " key="value"" for every pair in order.
-    CStringW PairList() const;
+    void AppendPairList(SXmlWriter& out) const;
 
     CStringW m_name;
     SXmlStringMap m_pairs;
@@ -292,11 +315,13 @@ public:
     static bool IsValidAttributeKey(const char16_t* key) { return SXmlObject::IsValidName(key, u":"); }
 
     bool ReadData(const char16_t* text, size_t& pos) override;
-    bool WriteData(CStringW& out) const override;
 
 protected:
+    void WriteTo(SXmlWriter& out, int indent) const override;
     template <class T> T* Attach(T* node);
-    bool ReadElement(const char16_t* text, size_t& pos, int depth);
+    // Reads this element at nesting depth `depth`; `ancestors` is the
+    // number of its ancestors, which its children's depth follows from.
+    bool ReadElement(const char16_t* text, size_t& pos, int depth, int ancestors, ReadContext& context);
 
     SPArray<SXmlObject> m_children;
 

@@ -3,23 +3,119 @@
 // The dialect is compact: a declaration must open the text, only processing
 // instructions may stand between it and the root element, references are
 // kept as they stand, and text is split into one node per line.
+//
+// The reader touches each character a bounded number of times: a run is
+// scanned once for its stop characters and for a markup start together,
+// attribute keys are checked for repeats through a hash index once a tag
+// holds more than a few, and the children of an element are gathered on a
+// stack shared by the whole read and stored in one block when the element
+// closes.
 #include "morv/xml.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-bool IsStop(char16_t c, const char16_t* stops)
-{
-    for (const char16_t* s = stops; *s; ++s)
-        if (*s == c)
-            return true;
-    return false;
-}
-
 bool AtEnd(const char16_t* text, size_t pos) { return text[pos] == 0; }
 
+// The stop characters of a scan as a bit set (they are all ASCII).
+struct StopSet {
+    uint64_t bits[2] = {0, 0};
+    explicit StopSet(const char16_t* stops)
+    {
+        for (const char16_t* s = stops; *s; ++s)
+            if (*s < 128)
+                bits[*s >> 6] |= uint64_t(1) << (*s & 63);
+    }
+    bool Has(char16_t c) const { return c < 128 && ((bits[c >> 6] >> (c & 63)) & 1); }
+};
+
 } // namespace
+
+
+// Attribute or instruction pairs as a tag is read: a repeated key replaces
+// the earlier value in its place. New pairs wait in a list and join the map
+// in one step when the reader goes (also when the tag proves bad).
+class SXmlPairReader
+{
+public:
+    using Pending = std::vector<std::pair<CStringW, CStringW>>;
+
+    SXmlPairReader(SXmlStringMap& pairs, Pending& pending) : m_pairs(pairs), m_pending(pending), m_base(pairs.GetSize())
+    {
+        m_pending.clear();
+    }
+    ~SXmlPairReader()
+    {
+        const int n = static_cast<int>(m_pending.size());
+        if (n > 0) {
+            m_pairs.SetSize(m_base + n);
+            for (int i = 0; i < n; ++i) {
+                SXmlStringKey& pair = m_pairs.ElementAt(m_base + i);
+                pair.m_key = std::move(m_pending[static_cast<size_t>(i)].first);
+                pair.m_value = std::move(m_pending[static_cast<size_t>(i)].second);
+            }
+        }
+        m_pending.clear();
+    }
+
+    void Set(CStringW&& key, CStringW&& value)
+    {
+        const int slot = Find(key.View());
+        if (slot >= 0) {
+            Value(slot) = std::move(value);
+            return;
+        }
+        m_pending.emplace_back(std::move(key), std::move(value));
+        // The key's characters stay where they are while the list grows.
+        if (!m_index.empty())
+            m_index.emplace(m_pending.back().first.View(), Count() - 1);
+    }
+
+private:
+    static constexpr int kIndexFrom = 16;
+
+    int Count() const { return m_base + static_cast<int>(m_pending.size()); }
+    const CStringW& Key(int slot) const
+    {
+        return slot < m_base ? m_pairs[slot].m_key : m_pending[static_cast<size_t>(slot - m_base)].first;
+    }
+    CStringW& Value(int slot)
+    {
+        return slot < m_base ? m_pairs.ElementAt(slot).m_value : m_pending[static_cast<size_t>(slot - m_base)].second;
+    }
+    int Find(std::u16string_view key)
+    {
+        const int n = Count();
+        if (n < kIndexFrom) {
+            for (int i = n - 1; i >= 0; --i)
+                if (Key(i).View() == key)
+                    return i;
+            return -1;
+        }
+        if (m_index.empty())
+            for (int i = 0; i < n; ++i)
+                m_index.emplace(Key(i).View(), i);
+        const auto it = m_index.find(key);
+        return it == m_index.end() ? -1 : it->second;
+    }
+
+    SXmlStringMap& m_pairs;
+    Pending& m_pending;
+    const int m_base;
+    std::unordered_map<std::u16string_view, int> m_index;
+};
+
+struct SXmlObject::ReadContext {
+    SXmlData* document = nullptr;
+    // Children read so far of every element still open, innermost last.
+    std::vector<SXmlObject*> children;
+    // Pairs of the tag being read.
+    SXmlPairReader::Pending pairs;
+};
 
 bool SXmlObject::ReadCompare(const char16_t* text, size_t& pos, const char16_t* expected)
 {
@@ -38,26 +134,32 @@ bool SXmlObject::ReadSkipBlank(const char16_t* text, size_t& pos)
     return true;
 }
 
+// Reads up to the first stop character (or the end). A markup start before
+// it fails the read and leaves the position on the '<'; an empty run fails
+// and leaves the position.
 bool SXmlObject::ReadString(const char16_t* text, size_t& pos, const char16_t* stops, CStringW& out)
 {
+    const StopSet set(stops);
+    const bool markupStops = set.Has(u'<');
+    const char16_t* p = text + pos;
     size_t n = 0;
-    while (text[pos + n] && !IsStop(text[pos + n], stops))
-        ++n;
-    size_t m = 0;
-    while (text[pos + m] && text[pos + m] != u'<')
-        ++m;
+    for (;; ++n) {
+        const char16_t c = p[n];
+        if (c == 0 || set.Has(c))
+            break;
+        if (c == u'<' && !markupStops) {
+            pos += n;
+            return false;
+        }
+    }
     if (n == 0)
         return false;
-    if (m < n) {
-        pos += m;
-        return false;
-    }
-    size_t b = pos, e = pos + n;
-    while (b < e && IsBlank(text[b]))
+    size_t b = 0, e = n;
+    while (b < e && IsBlank(p[b]))
         ++b;
-    while (e > b && IsBlank(text[e - 1]))
+    while (e > b && IsBlank(p[e - 1]))
         --e;
-    out = CStringW(text + b, static_cast<int>(e - b));
+    out.SetString(p + b, static_cast<int>(e - b));
     pos += n;
     return true;
 }
@@ -76,16 +178,27 @@ bool SXmlObject::ReadKeyValue(const char16_t* text, size_t& pos, CStringW& key, 
         ++end;
     if (!text[end])
         return false;
-    value = CStringW(text + pos + 1, static_cast<int>(end - pos - 1));
+    value.SetString(text + pos + 1, static_cast<int>(end - pos - 1));
     pos = end + 1;
     return true;
 }
 
 bool SXmlObject::ReadData(SXmlObject*& node, SXmlObject* parent, const char16_t* text, size_t& pos)
 {
+    ReadContext context;
+    context.document = parent ? parent->GetXmlData() : nullptr;
+    const int ancestors = parent ? parent->GetIndentSize() + 1 : 0;
+    ReadKind kind;
+    return ReadNode(node, parent, ancestors, context, text, pos, kind);
+}
+
+bool SXmlObject::ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, ReadContext& context,
+                          const char16_t* text, size_t& pos, ReadKind& kind)
+{
     node = nullptr;
     size_t probe = pos;
     SXmlObject* made = nullptr;
+    kind = ReadKind::Other;
     if (text[pos] != u'<')
         made = new SXmlValue(false);
     else if (ReadCompare(text, probe, u"<!")) {
@@ -95,26 +208,23 @@ bool SXmlObject::ReadData(SXmlObject*& node, SXmlObject* parent, const char16_t*
             made = new SXmlComment();
         else
             return false;
-    } else if (text[pos + 1] == u'/')
+    } else if (text[pos + 1] == u'/') {
         made = new SXmlElementTerm();
-    else if (text[pos + 1] == u'?')
+        kind = ReadKind::Term;
+    } else if (text[pos + 1] == u'?')
         made = new SXmlProcessing();
-    else
+    else {
         made = new SXmlElement();
+        kind = ReadKind::Element;
+    }
 
     made->m_parent = parent;
-    SXmlData* document = parent ? parent->GetXmlData() : nullptr;
-    made->m_objectID = document ? document->IncNextID() : 0xFFFFFFFF;
+    made->m_objectID = context.document ? context.document->IncNextID() : 0xFFFFFFFF;
     made->m_beginPos = static_cast<UINT>(pos);
 
-    bool ok;
-    if (auto* element = dynamic_cast<SXmlElement*>(made)) {
-        int depth = 1;
-        for (SXmlObject* p = parent; p; p = p->m_parent)
-            ++depth;
-        ok = element->ReadElement(text, pos, depth);
-    } else
-        ok = made->ReadData(text, pos);
+    const bool ok = kind == ReadKind::Element
+                        ? static_cast<SXmlElement*>(made)->ReadElement(text, pos, ancestors + 1, ancestors, context)
+                        : made->ReadData(text, pos);
     if (!ok) {
         delete made;
         return false;
@@ -134,7 +244,7 @@ bool SXmlComment::ReadData(const char16_t* text, size_t& pos)
         ++end;
     if (!text[end] || text[end + 2] != u'>')
         return false;
-    m_comment = CStringW(text + p, static_cast<int>(end - p));
+    m_comment.SetString(text + p, static_cast<int>(end - p));
     pos = end + 3;
     return true;
 }
@@ -147,7 +257,7 @@ bool SXmlElementTerm::ReadData(const char16_t* text, size_t& pos)
     CStringW name;
     if (!ReadString(text, p, u">", name) || name.IsEmpty() || text[p] != u'>')
         return false;
-    m_name = name;
+    m_name = std::move(name);
     pos = p + 1;
     return true;
 }
@@ -163,7 +273,7 @@ bool SXmlValue::ReadData(const char16_t* text, size_t& pos)
             ++end;
         if (!text[end])
             return false;
-        m_value = CStringW(text + p, static_cast<int>(end - p));
+        m_value.SetString(text + p, static_cast<int>(end - p));
         pos = end + 3;
         return true;
     }
@@ -178,7 +288,9 @@ bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
     CStringW name;
     if (!ReadString(text, p, u" \t\r\n?", name) || AtEnd(text, p))
         return false;
-    m_name = name;
+    m_name = std::move(name);
+    SXmlPairReader::Pending pending;
+    SXmlPairReader pairs(m_pairs, pending);
     for (;;) {
         if (text[p] == u'?') {
             if (!ReadCompare(text, p, u"?>"))
@@ -189,16 +301,21 @@ bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
         CStringW key, value;
         if (!ReadKeyValue(text, p, key, value))
             return false;
-        m_pairs.SetAt(key.GetString(), value.GetString());
+        pairs.Set(std::move(key), std::move(value));
         ReadSkipBlank(text, p);
         if (AtEnd(text, p))
             return false;
     }
 }
 
-bool SXmlElement::ReadData(const char16_t* text, size_t& pos) { return ReadElement(text, pos, 1); }
+bool SXmlElement::ReadData(const char16_t* text, size_t& pos)
+{
+    ReadContext context;
+    context.document = GetXmlData();
+    return ReadElement(text, pos, 1, GetIndentSize(), context);
+}
 
-bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth)
+bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int ancestors, ReadContext& context)
 {
     if (depth > SXmlData::kMaxDepth)
         return false;
@@ -210,37 +327,65 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth)
     CStringW name;
     if (!ReadString(text, pos, u" \t\r\n/>", name) || name.IsEmpty() || AtEnd(text, pos))
         return false;
-    m_name = name;
+    m_name = std::move(name);
+
+    // The attributes, up to "/>" (an element without content) or ">".
+    enum class Tag { Bad, Empty, Open };
+    const auto readAttributes = [&]() {
+        SXmlPairReader pairs(m_pairs, context.pairs);
+        for (;;) {
+            ReadSkipBlank(text, pos);
+            if (text[pos] == u'/') {
+                ++pos;
+                if (text[pos] != u'>')
+                    return Tag::Bad;
+                ++pos;
+                return Tag::Empty;
+            }
+            if (text[pos] == u'>') {
+                ++pos;
+                return Tag::Open;
+            }
+            CStringW key, value;
+            if (!ReadKeyValue(text, pos, key, value))
+                return Tag::Bad;
+            pairs.Set(std::move(key), std::move(value));
+            if (AtEnd(text, pos))
+                return Tag::Bad;
+        }
+    };
+    const Tag tag = readAttributes();
+    if (tag != Tag::Open)
+        return tag == Tag::Empty;
+
+    // The children, gathered above the mark and then stored together (also
+    // when the read fails, so that whoever owns this element frees them).
+    std::vector<SXmlObject*>& stack = context.children;
+    const size_t mark = stack.size();
+    bool ok = false;
     for (;;) {
         ReadSkipBlank(text, pos);
-        if (text[pos] == u'/') {
-            ++pos;
-            if (text[pos] != u'>')
-                return false;
-            ++pos;
-            return true;
+        SXmlObject* node = nullptr;
+        ReadKind kind;
+        if (!ReadNode(node, this, ancestors + 1, context, text, pos, kind))
+            break;
+        stack.push_back(node);
+        if (kind == ReadKind::Term) {
+            ok = static_cast<SXmlElementTerm*>(node)->m_name == m_name;
+            break;
         }
-        if (text[pos] == u'>') {
-            ++pos;
-            for (;;) {
-                ReadSkipBlank(text, pos);
-                SXmlObject* node = nullptr;
-                if (!SXmlObject::ReadData(node, this, text, pos))
-                    return false;
-                m_children.Add(node);
-                if (auto* term = dynamic_cast<SXmlElementTerm*>(node))
-                    return term->GetName() == m_name;
-                if (AtEnd(text, pos))
-                    return false;
-            }
-        }
-        CStringW key, value;
-        if (!ReadKeyValue(text, pos, key, value))
-            return false;
-        m_pairs.SetAt(key.GetString(), value.GetString());
         if (AtEnd(text, pos))
-            return false;
+            break;
     }
+    const int count = static_cast<int>(stack.size() - mark);
+    if (count > 0) {
+        const int base = m_children.GetSize();
+        m_children.SetSize(base + count);
+        for (int i = 0; i < count; ++i)
+            m_children[base + i] = stack[mark + static_cast<size_t>(i)];
+        stack.resize(mark);
+    }
+    return ok;
 }
 
 bool SXmlData::ReadData(const char16_t* text)
@@ -253,14 +398,17 @@ bool SXmlData::ReadData(const char16_t* text)
     if (!m_declaration.ReadData(text, pos))
         return false;
     ReadSkipBlank(text, pos);
+    ReadContext context;
+    context.document = this;
     while (text[pos] == u'<' && text[pos + 1] == u'?') {
         SXmlObject* node = nullptr;
-        if (!SXmlObject::ReadData(node, this, text, pos))
+        ReadKind kind;
+        if (!ReadNode(node, this, 1, context, text, pos, kind))
             return false;
         m_processings.Add(static_cast<SXmlProcessing*>(node));
         ReadSkipBlank(text, pos);
     }
-    if (!ReadElement(text, pos, 1))
+    if (!ReadElement(text, pos, 1, 0, context))
         return false;
     m_source = text;
     return true;

@@ -1,148 +1,244 @@
 // XML writing: one line per node, indented by one tab per ancestor.
+//
+// A text is written in two walks over the tree: the first only counts the
+// characters, the second copies them into one block of exactly that size.
 #include "morv/xml.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/exceptions.h"
+
+// Counts characters, or puts them into a block measured beforehand.
+class SXmlWriter
+{
+public:
+    explicit SXmlWriter(char16_t* block = nullptr) : m_block(block) {}
+
+    size_t Length() const { return m_length; }
+
+    void Put(const char16_t* text, size_t n)
+    {
+        if (m_block) {
+            // Most runs are names and short values: a plain loop beats a call.
+            char16_t* to = m_block + m_length;
+            if (n <= 16)
+                for (size_t i = 0; i < n; ++i)
+                    to[i] = text[i];
+            else
+                std::memcpy(to, text, n * sizeof(char16_t));
+        }
+        m_length += n;
+    }
+    void Put(std::u16string_view text) { Put(text.data(), text.size()); }
+    void Put(const CStringW& text) { Put(text.View()); }
+    template <size_t N> void Put(const char16_t (&text)[N]) { Put(text, N - 1); }
+    void Put(char16_t c)
+    {
+        if (m_block)
+            m_block[m_length] = c;
+        ++m_length;
+    }
+    void Tabs(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Put(u'\t');
+    }
+
+private:
+    char16_t* m_block;
+    size_t m_length = 0;
+};
 
 namespace {
 
 // Text values: blanks, quotes and markup characters become references; an
 // "&" that already starts a named reference (lowercase letters) stays.
-CStringW EscapeText(const CStringW& value)
+void PutEscapedText(SXmlWriter& out, const CStringW& value)
 {
-    CStringW out;
     const char16_t* p = value.GetString();
     const int n = value.GetLength();
+    int run = 0;  // start of the characters not yet put
     for (int i = 0; i < n; ++i) {
-        switch (const char16_t c = p[i]) {
-        case u' ': out += u"&#x20;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\'': out += u"&apos;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
+        std::u16string_view reference;
+        switch (p[i]) {
+        case u' ': reference = u"&#x20;"; break;
+        case u'"': reference = u"&quot;"; break;
+        case u'\'': reference = u"&apos;"; break;
+        case u'<': reference = u"&lt;"; break;
+        case u'>': reference = u"&gt;"; break;
         case u'&': {
             int j = i + 1;
             while (j < n && p[j] >= u'a' && p[j] <= u'z')
                 ++j;
             if (j > i + 1 && j < n && p[j] == u';') {
-                out += CStringW(p + i, j - i + 1);
                 i = j;
-            } else
-                out += u"&amp;";
+                continue;
+            }
+            reference = u"&amp;";
             break;
         }
-        default: out += c;
+        default: continue;
         }
+        out.Put(p + run, static_cast<size_t>(i - run));
+        out.Put(reference);
+        run = i + 1;
     }
-    return out;
+    out.Put(p + run, static_cast<size_t>(n - run));
+}
+
+// Puts text with every occurrence of `what` written as `with`.
+void PutReplaced(SXmlWriter& out, const CStringW& text, std::u16string_view what, std::u16string_view with)
+{
+    const std::u16string_view all = text.View();
+    size_t run = 0;
+    for (size_t hit = all.find(what); hit != std::u16string_view::npos; hit = all.find(what, run)) {
+        out.Put(all.substr(run, hit - run));
+        out.Put(with);
+        run = hit + what.size();
+    }
+    out.Put(all.substr(run));
 }
 
 // Attribute values are written as they are stored. A value holding a double
 // quote is delimited by apostrophes instead, and one holding both kinds has
 // its double quotes written as references, so that the text always reads back.
-CStringW QuoteValue(const CStringW& value)
+void PutQuotedValue(SXmlWriter& out, const CStringW& value)
 {
-    const bool dq = value.Find(u'"') >= 0;
-    if (!dq)
-        return u"\"" + value + u"\"";
-    if (value.Find(u'\'') < 0)
-        return u"'" + value + u"'";
-    CStringW escaped(value);
-    escaped.Replace(u"\"", u"&quot;");
-    return u"\"" + escaped + u"\"";
+    if (value.Find(u'"') < 0) {
+        out.Put(u'"');
+        out.Put(value);
+        out.Put(u'"');
+    } else if (value.Find(u'\'') < 0) {
+        out.Put(u'\'');
+        out.Put(value);
+        out.Put(u'\'');
+    } else {
+        out.Put(u'"');
+        PutReplaced(out, value, u"\"", u"&quot;");
+        out.Put(u'"');
+    }
 }
 
 // A comment may not hold "--" nor end with "-": such runs are spaced apart.
-CStringW SafeComment(const CStringW& comment)
+void PutSafeComment(SXmlWriter& out, const CStringW& comment)
 {
-    CStringW out;
+    const char16_t* p = comment.GetString();
     const int n = comment.GetLength();
-    for (int i = 0; i < n; ++i) {
-        out += comment[i];
-        if (comment[i] == u'-' && (i + 1 == n || comment[i + 1] == u'-'))
-            out += u' ';
-    }
-    return out;
+    int run = 0;
+    for (int i = 0; i < n; ++i)
+        if (p[i] == u'-' && (i + 1 == n || p[i + 1] == u'-')) {
+            out.Put(p + run, static_cast<size_t>(i + 1 - run));
+            out.Put(u' ');
+            run = i + 1;
+        }
+    out.Put(p + run, static_cast<size_t>(n - run));
+}
+
+// Replaces text with what write puts, measured first.
+template <class Write> void Fill(CStringW& text, Write write)
+{
+    SXmlWriter measure;
+    write(measure);
+    const size_t n = measure.Length();
+    if (n > static_cast<size_t>(INT32_MAX / 4))
+        AfxThrowMemoryException();
+    // A string with room enough is filled in place; otherwise its old
+    // characters are dropped before the new block is taken.
+    if (n > static_cast<size_t>(text.GetAllocLength()) || n == 0)
+        text.Empty();
+    if (n == 0)
+        return;
+    SXmlWriter fill(text.GetBuffer(static_cast<int>(n)));
+    write(fill);
+    text.ReleaseBuffer(static_cast<int>(n));
 }
 
 } // namespace
 
-CStringW SXmlProcessing::PairList() const
+void SXmlObject::WriteTo(SXmlWriter&, int) const {}
+
+void SXmlProcessing::AppendPairList(SXmlWriter& out) const
 {
-    CStringW list;
     for (int i = 0; i < m_pairs.GetSize(); ++i) {
-        list += u' ';
-        list += m_pairs[i].m_key;
-        list += u'=';
-        list += QuoteValue(m_pairs[i].m_value);
+        out.Put(u' ');
+        out.Put(m_pairs[i].m_key);
+        out.Put(u'=');
+        PutQuotedValue(out, m_pairs[i].m_value);
     }
-    return list;
 }
 
-bool SXmlProcessing::WriteData(CStringW& out) const
+void SXmlProcessing::WriteTo(SXmlWriter& out, int indent) const
 {
-    out = Indent() + u"<?" + m_name + PairList() + u" ?>\n";
-    return true;
+    out.Tabs(indent);
+    out.Put(u"<?");
+    out.Put(m_name);
+    AppendPairList(out);
+    out.Put(u" ?>\n");
 }
 
-bool SXmlElementTerm::WriteData(CStringW& out) const
+void SXmlElementTerm::WriteTo(SXmlWriter& out, int indent) const
 {
-    out = Indent(1) + u"</" + m_name + u">\n";
-    return true;
+    out.Tabs(indent - 1);
+    out.Put(u"</");
+    out.Put(m_name);
+    out.Put(u">\n");
 }
 
-bool SXmlComment::WriteData(CStringW& out) const
+void SXmlComment::WriteTo(SXmlWriter& out, int indent) const
 {
-    out = Indent() + u"<!--" + SafeComment(m_comment) + u"-->\n";
-    return true;
+    out.Tabs(indent);
+    out.Put(u"<!--");
+    PutSafeComment(out, m_comment);
+    out.Put(u"-->\n");
 }
 
-bool SXmlValue::WriteData(CStringW& out) const
+void SXmlValue::WriteTo(SXmlWriter& out, int indent) const
 {
+    out.Tabs(indent);
     if (IsCData()) {
         // "]]>" inside the value ends one section and opens the next.
-        CStringW value(m_value);
-        value.Replace(u"]]>", u"]]]]><![CDATA[>");
-        out = Indent() + u"<![CDATA[" + value + u"]]>\n";
-    } else
-        out = Indent() + EscapeText(m_value) + u"\n";
-    return true;
+        out.Put(u"<![CDATA[");
+        PutReplaced(out, m_value, u"]]>", u"]]]]><![CDATA[>");
+        out.Put(u"]]>\n");
+    } else {
+        PutEscapedText(out, m_value);
+        out.Put(u'\n');
+    }
 }
 
-bool SXmlElement::WriteData(CStringW& out) const
+void SXmlElement::WriteTo(SXmlWriter& out, int indent) const
 {
+    out.Tabs(indent);
+    out.Put(u'<');
+    out.Put(m_name);
+    AppendPairList(out);
     const int n = m_children.GetSize();
     if (n == 0) {
-        out = Indent() + u"<" + m_name + PairList() + u" />\n";
-        return true;
+        out.Put(u" />\n");
+        return;
     }
-    CStringW head = Indent() + u"<" + m_name + PairList() + u">\n";
-    SArray<CStringW> texts;
-    texts.SetSize(n);
-    int total = head.GetLength();
-    for (int i = 0; i < n; ++i) {
-        if (!m_children[i]->WriteData(texts[i]))
-            return false;
-        total += texts[i].GetLength();
-    }
-    out = head;
-    out.Preallocate(total);
+    out.Put(u">\n");
     for (int i = 0; i < n; ++i)
-        out += texts[i];
+        m_children[i]->WriteTo(out, indent + 1);
+}
+
+bool SXmlObject::WriteData(CStringW& out) const
+{
+    const int indent = GetIndentSize();
+    Fill(out, [&](SXmlWriter& writer) { WriteTo(writer, indent); });
     return true;
 }
 
 bool SXmlData::WriteData(CStringW& out) const
 {
-    CStringW declaration, prolog, root;
-    if (!m_declaration.WriteData(declaration))
-        return false;
-    for (int i = 0; i < m_processings.GetSize(); ++i) {
-        CStringW line;
-        if (!m_processings[i]->WriteData(line))
-            return false;
-        prolog += line;
-    }
-    if (!SXmlElement::WriteData(root))
-        return false;
-    out = declaration + prolog + root;
+    Fill(out, [&](SXmlWriter& writer) {
+        m_declaration.WriteTo(writer, m_declaration.GetIndentSize());
+        for (int i = 0; i < m_processings.GetSize(); ++i)
+            m_processings[i]->WriteTo(writer, m_processings[i]->GetIndentSize());
+        SXmlElement::WriteTo(writer, GetIndentSize());
+    });
     return true;
 }
 

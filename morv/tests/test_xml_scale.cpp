@@ -1,0 +1,174 @@
+// The XML reader and writer on large shapes: deep nesting and tags with very
+// many attributes. Writing is shown linear by the bytes it asks the heap for:
+// a writer that copied each subtree into its parent would ask for hundreds of
+// times the text it produced at this depth.
+#include <gtest/gtest.h>
+
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "morv/xml.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KIV_COUNT_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define KIV_COUNT_HEAP 0
+#endif
+#endif
+#ifndef KIV_COUNT_HEAP
+#define KIV_COUNT_HEAP 1
+#endif
+
+#if KIV_COUNT_HEAP
+// Bytes requested from malloc and realloc while counting is on. The C
+// library's own entry points do the work.
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<size_t> g_requested{0};
+} // namespace
+
+extern "C" void* malloc(size_t n)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_requested.fetch_add(n, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+
+extern "C" void* realloc(void* p, size_t n)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_requested.fetch_add(n, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+#endif
+
+namespace {
+
+std::u16string S(const CStringW& s) { return std::u16string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+
+std::u16string Number(int i)
+{
+    const std::string n = std::to_string(i);
+    return std::u16string(n.begin(), n.end());
+}
+
+// A chain of elements `depth` deep, a text at the bottom.
+std::u16string Nested(int depth)
+{
+    std::u16string text = u"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    for (int i = 0; i < depth; ++i)
+        text += std::u16string(static_cast<size_t>(i), u'\t') + u"<e n=\"" + Number(i) + u"\">\n";
+    text += std::u16string(static_cast<size_t>(depth), u'\t') + u"bottom\n";
+    for (int i = depth - 1; i >= 0; --i)
+        text += std::u16string(static_cast<size_t>(i), u'\t') + u"</e>\n";
+    return text;
+}
+
+TEST(XmlScale, DeepDocumentReadsAndWritesBackExactly)
+{
+    const int depth = SXmlData::kMaxDepth - 1;
+    const std::u16string text = Nested(depth);
+    SXmlData doc;
+    ASSERT_TRUE(doc.ReadData(text.c_str()));
+
+    // The innermost element knows its depth; numbering is in document order.
+    SXmlElement* e = &doc;
+    for (int i = 1; i < depth; ++i) {
+        e = dynamic_cast<SXmlElement*>((*e)[0]);
+        ASSERT_NE(e, nullptr);
+    }
+    EXPECT_EQ(e->GetIndentSize(), depth - 1);
+    EXPECT_EQ(e->GetObjectID(), static_cast<DWORD>(depth - 2));
+    CStringW n;
+    ASSERT_TRUE(e->Attribute(u"n", n));
+    EXPECT_EQ(S(n), Number(depth - 1));
+
+#if KIV_COUNT_HEAP
+    g_requested = 0;
+    g_counting = true;
+#endif
+    CStringW written;
+    ASSERT_TRUE(doc.WriteData(written));
+#if KIV_COUNT_HEAP
+    g_counting = false;
+    const size_t produced = static_cast<size_t>(written.GetLength()) * sizeof(char16_t);
+    EXPECT_GE(g_requested.load(), produced);  // the count sees the text's own block
+    EXPECT_LE(g_requested.load(), 2 * produced + 4096) << "bytes asked of the heap for " << produced << " written";
+#endif
+    EXPECT_EQ(S(written), text);
+
+    // A subtree alone is written at its own indentation.
+    CStringW inner;
+    ASSERT_TRUE(e->WriteData(inner));
+    const std::u16string tabs(static_cast<size_t>(depth - 1), u'\t');
+    EXPECT_EQ(S(inner), tabs + u"<e n=\"" + Number(depth - 1) + u"\">\n" + tabs + u"\tbottom\n" + tabs + u"</e>\n");
+
+    // One level more is refused.
+    EXPECT_FALSE(doc.ReadData(Nested(SXmlData::kMaxDepth + 1).c_str()));
+}
+
+TEST(XmlScale, ManyAttributesKeepOrderAndRepeatsReplaceInPlace)
+{
+    // 20,000 distinct keys, then every hundredth key again with a new value.
+    const int count = 20000;
+    std::u16string text = u"<?xml version=\"1.0\"?>\n<r";
+    for (int i = 0; i < count; ++i)
+        text += u" a" + Number(i) + u"=\"" + Number(i) + u"\"";
+    for (int i = 0; i < count; i += 100)
+        text += u" a" + Number(i) + u"='again" + Number(i) + u"'";
+    text += u"><c k='1' k='2' j='3'/></r>";
+
+    SXmlData doc;
+    ASSERT_TRUE(doc.ReadData(text.c_str()));
+    const SXmlStringMap& pairs = doc.GetPairs();
+    ASSERT_EQ(pairs.GetSize(), count);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(S(pairs[i].GetKey()), u"a" + Number(i));
+        ASSERT_EQ(S(pairs[i].GetValue()), (i % 100 == 0 ? u"again" : u"") + Number(i)) << i;
+    }
+    CStringW value;
+    EXPECT_TRUE(doc.Attribute(u"a19999", value));
+    EXPECT_FALSE(doc.Attribute(u"a20000", value));
+
+    // A small tag takes the other path to the same rule.
+    auto* c = dynamic_cast<SXmlElement*>(doc[0]);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->GetPairs().GetSize(), 2);
+    EXPECT_EQ(S(c->GetPairs()[0].GetKey()), u"k");
+    EXPECT_EQ(S(c->GetPairs()[0].GetValue()), u"2");
+    EXPECT_EQ(S(c->GetPairs()[1].GetKey()), u"j");
+
+    // Processing instructions follow the same rule.
+    SXmlData prolog;
+    std::u16string pi = u"<?xml version=\"1.0\"?><?p";
+    for (int i = 0; i < 40; ++i)
+        pi += u" k" + Number(i % 20) + u"='" + Number(i) + u"'";
+    pi += u"?><r/>";
+    ASSERT_TRUE(prolog.ReadData(pi.c_str()));
+    ASSERT_EQ(prolog.GetProcessingCount(), 1);
+    const SXmlStringMap& instructions = prolog.GetProcessing(0)->GetPairs();
+    ASSERT_EQ(instructions.GetSize(), 20);
+    EXPECT_EQ(S(instructions[5].GetValue()), u"25");
+}
+
+TEST(XmlScale, AttributesOfABrokenTagStayReadUpToTheFault)
+{
+    // The root keeps the pairs read before the fault, as it keeps children.
+    std::u16string text = u"<?xml version=\"1.0\"?><r";
+    for (int i = 0; i < 30; ++i)
+        text += u" a" + Number(i % 25) + u"='" + Number(i) + u"'";
+    text += u" broken></r>";
+    SXmlData doc;
+    EXPECT_FALSE(doc.ReadData(text.c_str()));
+    ASSERT_EQ(doc.GetPairs().GetSize(), 25);
+    EXPECT_EQ(S(doc.GetPairs()[0].GetValue()), u"25");
+    EXPECT_EQ(S(doc.GetPairs()[24].GetValue()), u"24");
+}
+
+} // namespace
