@@ -22,21 +22,22 @@ constexpr BYTE GfMul(BYTE a, BYTE b) {
 }
 
 // The S-box of FIPS-197: the multiplicative inverse in GF(2^8) followed by
-// the affine transformation.
+// the affine transformation. p walks through the powers of the generator 3
+// while q walks through the powers of its inverse, so q = 1 / p.
 constexpr std::array<BYTE, 256> MakeSBox() {
     std::array<BYTE, 256> s{};
-    for (int x = 0; x < 256; ++x) {
-        BYTE inv = 0;
-        if (x != 0)
-            for (int y = 1; y < 256; ++y)
-                if (GfMul(static_cast<BYTE>(x), static_cast<BYTE>(y)) == 1) {
-                    inv = static_cast<BYTE>(y);
-                    break;
-                }
-        BYTE b = inv;
-        BYTE r = static_cast<BYTE>(b ^ std::rotl(b, 1) ^ std::rotl(b, 2) ^ std::rotl(b, 3) ^ std::rotl(b, 4) ^ 0x63);
-        s[x] = r;
-    }
+    unsigned p = 1, q = 1;
+    do {
+        p = (p ^ (p << 1) ^ ((p & 0x80) ? 0x1B : 0)) & 0xFF;
+        q ^= q << 1;
+        q ^= q << 2;
+        q ^= q << 4;
+        q &= 0xFF;
+        if (q & 0x80) q ^= 0x09;
+        const BYTE b = static_cast<BYTE>(q);
+        s[p] = static_cast<BYTE>(b ^ std::rotl(b, 1) ^ std::rotl(b, 2) ^ std::rotl(b, 3) ^ std::rotl(b, 4) ^ 0x63);
+    } while (p != 1);
+    s[0] = 0x63;
     return s;
 }
 
