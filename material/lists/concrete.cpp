@@ -9,15 +9,7 @@ IMPLEMENT_DYNAMIC(SConcreteSharedList, CObject)
 // ---- SConcreteList ------------------------------------------------------------------
 
 void SConcreteList::Item::Serialize(CArchive& ar, int /*version*/) {
-    if (ar.IsStoring()) {
-        ar << m_dwID;
-        kivlists::StoreText(ar, m_strName);
-        ar << m_dwFlag;
-    } else {
-        ar >> m_dwID;
-        kivlists::LoadText(ar, m_strName);
-        ar >> m_dwFlag;
-    }
+    kivlists::SerializeRow(ar, m_dwID, m_strName, m_dwFlag);
 }
 
 bool SConcreteList::Find(int& index, DWORD id) const { return m_Items.FindID(index, id); }

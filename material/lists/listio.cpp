@@ -20,6 +20,18 @@ void LoadText(CArchive& ar, CStringW& text) {
     MBSCToUnicode(text, narrow.GetString());
 }
 
+void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag) {
+    if (ar.IsStoring()) {
+        ar << id;
+        StoreText(ar, name);
+        ar << flag;
+    } else {
+        ar >> id;
+        LoadText(ar, name);
+        ar >> flag;
+    }
+}
+
 void CheckCount(CArchive& ar, ULONGLONG count, ULONGLONG minBytes) {
     // Counts above what an int index can address are damage as well.
     if (count > 0x7ffffffeULL) ar.ThrowArchive(CArchiveException::badIndex);

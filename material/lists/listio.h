@@ -25,6 +25,9 @@ void StoreText(CArchive& ar, const CStringW& text);
 // empty or unconvertible text).
 void LoadText(CArchive& ar, CStringW& text);
 
+// The row record of the simple value lists: u32 ID, the name, u32 flag word.
+void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag);
+
 // The archive's count encoding, checked against the bytes left for records of
 // at least minBytes each.
 int LoadCount(CArchive& ar, ULONGLONG minBytes);

@@ -3,16 +3,8 @@
 IMPLEMENT_DYNAMIC(SSpanList, CObject)
 
 void SSpanList::List::Serialize(CArchive& ar, int /*version*/) {
-    if (ar.IsStoring()) {
-        ar << m_dwID;
-        kivlists::StoreText(ar, m_strName);
-        ar << m_dwFlag;
-    } else {
-        ar >> m_dwID;
-        kivlists::LoadText(ar, m_strName);
-        ar >> m_dwFlag;
-        m_dwUpdate = 0;
-    }
+    kivlists::SerializeRow(ar, m_dwID, m_strName, m_dwFlag);
+    if (ar.IsLoading()) m_dwUpdate = 0;
 }
 
 void SSpanList::Initialize() {
@@ -43,8 +35,8 @@ DWORD SSpanList::AddSpan(const CStringW& name) {
     row.m_dwID = m_dwNextID;
     row.m_strName = n;
     row.m_dwFlag = List::kEstimation | List::kObject;
-    row.Update();
     m_Lists.Add(row);
+    m_Lists.Last().Update();  // a copied row starts unmarked
     return m_dwNextID++;
 }
 
@@ -60,8 +52,8 @@ bool SSpanList::CopyTo(DWORD sourceID, DWORD beforeID) {
         row.m_strName.Format(u"%s(%d)", m_Lists[s].m_strName.GetString(), n);
         if (!FindName(i, row.m_strName)) break;
     }
-    row.Update();
     m_Lists.InsertAt(at, row);
+    m_Lists[at].Update();
     return true;
 }
 
