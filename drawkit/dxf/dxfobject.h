@@ -73,6 +73,11 @@ public:
     explicit SDxfObjects(SDxfObject* owner);
     ~SDxfObjects() override;
     SDxfObjects(const SDxfObjects&) = delete;
+    // Copies children as the virtual assignment does (never the pointers).
+    SDxfObjects& operator=(const SDxfObjects& o) {
+        operator=(static_cast<const SDxfObject&>(o));
+        return *this;
+    }
 
     SRect2d GetRect() const override;
     bool WriteDxf(SDxfFile& file) override;
