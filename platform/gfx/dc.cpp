@@ -1,6 +1,7 @@
 // The device context: state, objects, clipping and the QPainter back end.
 #include "platform/gfx/dc.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,7 @@ DcTable& Dcs() {
 }
 
 std::once_flag g_fontsInstalled;
+std::atomic<bool> g_fixedMetrics{false};
 
 }  // namespace
 
@@ -72,6 +74,9 @@ void EnsureGuiApplication() {
     }
     std::call_once(g_fontsInstalled, InstallFontSubstitutions);
 }
+
+void SetFixedTextMetrics(bool on) { g_fixedMetrics.store(on); }
+bool FixedTextMetrics() { return g_fixedMetrics.load(); }
 
 QFont MakeFont(const LOGFONTW& lf) {
     std::call_once(g_fontsInstalled, InstallFontSubstitutions);

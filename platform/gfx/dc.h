@@ -74,6 +74,14 @@ struct DcCall {
 // installs the font substitutions. Call from the main thread.
 void EnsureGuiApplication();
 
+// Fixed text measures for layout tests that must not depend on the fonts
+// installed: with them on, every full-width character advances one em and
+// every other character half an em; ascent one em, descent an eighth. The
+// same measures apply when the process has no Qt GUI application (text is
+// then measured but not drawn).
+void SetFixedTextMetrics(bool on);
+bool FixedTextMetrics();
+
 // The Qt font a LOGFONT stands for, with GDI's height rules: a negative
 // height is the em size in pixels, a positive one the cell height
 // (ascent + descent).

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <optional>
 #include <QImage>
 #include <QPainterPath>
 
@@ -780,20 +782,62 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sx, i
 namespace platform::gfx {
 namespace {
 
-QFontMetrics Metrics(CDC::Impl& d) {
-    if (d.external && d.external->device()) return QFontMetrics(d.Font(), d.external->device());
-    return QFontMetrics(d.Font());
-}
+bool GuiAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-int Advance(CDC::Impl& d, const QFontMetrics& fm, const QString& text) {
+// Text measures of the selected font: Qt's, or the fixed measures (every
+// full-width character one em, every other half an em) when they are asked
+// for or when no Qt application can give real ones.
+class FontMeasure {
+public:
+    explicit FontMeasure(CDC::Impl& d) {
+        if (!FixedTextMetrics() && GuiAvailable()) {
+            if (d.external && d.external->device())
+                fm_.emplace(d.Font(), d.external->device());
+            else
+                fm_.emplace(d.Font());
+            return;
+        }
+        const LONG h = d.s.fontObj->font.lfHeight;
+        em_ = h < 0 ? -h : (h == 0 ? 16 : static_cast<int>(std::lround(h * 8.0 / 9.0)));
+        em_ = std::max(em_, 1);
+    }
+    int ascent() const { return fm_ ? fm_->ascent() : em_; }
+    int descent() const { return fm_ ? fm_->descent() : em_ / 8; }
+    int height() const { return ascent() + descent(); }
+    int leading() const { return fm_ ? std::max(0, fm_->leading()) : 0; }
+    int averageCharWidth() const { return fm_ ? fm_->averageCharWidth() : std::max(em_ / 2, 1); }
+    int maxWidth() const { return fm_ ? fm_->maxWidth() : em_; }
+    // The em size (the font's pixel size).
+    int em(CDC::Impl& d) const { return fm_ ? d.Font().pixelSize() : em_; }
+    int horizontalAdvance(const QString& text) const {
+        if (fm_) return fm_->horizontalAdvance(text);
+        int w = 0;
+        for (QChar c : text) w += horizontalAdvance(c);
+        return w;
+    }
+    int horizontalAdvance(QChar c) const {
+        if (fm_) return fm_->horizontalAdvance(c);
+        const char16_t u = c.unicode();
+        const bool full = (IsCjk(c) && !(u >= 0xFF61 && u <= 0xFF9F)) || (u >= 0xFFE0 && u <= 0xFFE6);
+        return full ? em_ : std::max(em_ / 2, 1);
+    }
+
+private:
+    std::optional<QFontMetrics> fm_;
+    int em_ = 16;
+};
+
+FontMeasure Metrics(CDC::Impl& d) { return FontMeasure(d); }
+
+int Advance(CDC::Impl& d, const FontMeasure& fm, const QString& text) {
     return fm.horizontalAdvance(text) + d.s.charExtra * static_cast<int>(text.size());
 }
 
 // Paints one line of text at the reference point with the alignment.
 void PaintText(CDC::Impl& d, QPointF ref, const QString& text, UINT align, const QRectF* clip) {
     QPainter* p = d.Painter();
-    if (!p || text.isEmpty()) return;
-    const QFontMetrics fm = Metrics(d);
+    if (!p || text.isEmpty() || !GuiAvailable()) return;
+    const FontMeasure fm = Metrics(d);
     const int w = Advance(d, fm, text);
     const int ascent = fm.ascent(), descent = fm.descent();
     int dx = 0, dy = ascent;
@@ -835,7 +879,7 @@ QString StripPrefix(const QString& text) {
 }
 
 // Width of a line with tabs expanded to stops every tabWidth pixels.
-int LineWidth(CDC::Impl& d, const QFontMetrics& fm, const QString& line, int tabWidth) {
+int LineWidth(CDC::Impl& d, const FontMeasure& fm, const QString& line, int tabWidth) {
     if (tabWidth <= 0) return Advance(d, fm, line);
     int x = 0;
     const QStringList parts = line.split(u'\t');
@@ -848,7 +892,7 @@ int LineWidth(CDC::Impl& d, const QFontMetrics& fm, const QString& line, int tab
 
 // Splits text into lines at line ends, and where the width runs out at
 // blanks or between Japanese characters.
-QStringList BreakLines(CDC::Impl& d, const QFontMetrics& fm, const QString& text, UINT format, int maxWidth,
+QStringList BreakLines(CDC::Impl& d, const FontMeasure& fm, const QString& text, UINT format, int maxWidth,
                        int tabWidth) {
     QStringList lines;
     if (format & DT_SINGLELINE) {
@@ -961,7 +1005,7 @@ int CDC::DrawText(const char16_t* text, int length, RECT* rect, UINT format) {
     }
     QString q = QText(text, length);
     if (!(format & DT_NOPREFIX)) q = StripPrefix(q);
-    const QFontMetrics fm = Metrics(d);
+    const FontMeasure fm = Metrics(d);
     const int tabWidth = (format & DT_EXPANDTABS) ? tabLength * fm.averageCharWidth() : 0;
     const int lineHeight = fm.height() + ((format & DT_EXTERNALLEADING) ? fm.leading() : 0);
     const CRect box(*rect);
@@ -1020,20 +1064,20 @@ CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.
 
 CSize CDC::GetTextExtent(const char16_t* text, int length) const {
     if (!m_hDC) return CSize(0, 0);
-    const QFontMetrics fm = Metrics(*d_);
+    const FontMeasure fm = Metrics(*d_);
     return CSize(Advance(*d_, fm, QText(text, std::max(length, 0))), fm.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRICW* tm) const {
     if (!m_hDC || !tm) return FALSE;
-    const QFontMetrics fm = Metrics(*d_);
+    const FontMeasure fm = Metrics(*d_);
     const LOGFONTW& lf = d_->s.fontObj->font;
     std::memset(tm, 0, sizeof *tm);
     tm->tmAscent = fm.ascent();
     tm->tmDescent = fm.descent();
     tm->tmHeight = tm->tmAscent + tm->tmDescent;
-    tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - d_->Font().pixelSize());
-    tm->tmExternalLeading = std::max(0, fm.leading());
+    tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - fm.em(*d_));
+    tm->tmExternalLeading = fm.leading();
     tm->tmAveCharWidth = fm.averageCharWidth();
     tm->tmMaxCharWidth = fm.maxWidth();
     tm->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;

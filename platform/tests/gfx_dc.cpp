@@ -513,3 +513,64 @@ TEST(DcBlits, BitBltCopiesBetweenMemoryDcs) {
     dst.InvertRect(&r);
     EXPECT_EQ(Pixel(dst.GetImage(), 4, 4), kGreen);
 }
+
+TEST(DcText, FixedMetricsForLayoutTests) {
+    platform::gfx::SetFixedTextMetrics(true);
+    CRecordingDC dc;
+    CFont font;
+    font.CreatePointFont(90, u"ＭＳ Ｐゴシック");  // a 12-pixel em
+    dc.SelectObject(&font);
+    EXPECT_EQ(dc.GetTextExtent(CString(u"ab高さ")), CSize(6 + 6 + 12 + 12, 13));
+    TEXTMETRICW tm{};
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmAscent, 12);
+    EXPECT_EQ(tm.tmDescent, 1);
+    EXPECT_EQ(tm.tmInternalLeading, 1);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    // Three lines of two Japanese characters in 30 pixels.
+    CRect box(0, 0, 30, 0);
+    EXPECT_EQ(dc.DrawText(CString(u"高さ高さ高さ"), &box, DT_CALCRECT | DT_WORDBREAK), 3 * 13);
+    EXPECT_EQ(box.Width(), 24);
+    dc.SelectStockObject(SYSTEM_FONT);
+    platform::gfx::SetFixedTextMetrics(false);
+}
+
+TEST(DcText, EscapementTurnsTheTextCounterClockwise) {
+    CImageDC dc(100, 100);
+    CFont font;
+    font.CreateFont(-16, 0, 900, 900, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, u"ＭＳ ゴシック");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(50, 90, CString(u"上向き文字"));
+    dc.SelectStockObject(SYSTEM_FONT);
+    const CRect ink = InkBox(dc.GetImage());
+    EXPECT_GT(ink.Height(), 2 * ink.Width());  // runs upward
+    EXPECT_LE(ink.bottom, 91);
+    EXPECT_GE(ink.left, 50);  // the cell lies to the right of the reference point
+}
+
+TEST(DcState, WorldTransformAndOrigins) {
+    CRecordingDC dc;
+    const XFORM scale{2, 0, 0, 2, 10, 0};
+    EXPECT_FALSE(dc.SetWorldTransform(&scale));  // only in the advanced mode
+    dc.SetGraphicsMode(GM_ADVANCED);
+    EXPECT_TRUE(dc.SetWorldTransform(&scale));
+    dc.SetViewportOrg(5, 5);
+    dc.SetWindowOrg(1, 1);
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 20);
+    ASSERT_EQ(dc.Calls().size(), 1u);
+    // x' = 2x + 10, then moved by viewport - window origin (4, 4).
+    EXPECT_EQ(dc.Calls()[0].points[0].x, 14);
+    EXPECT_EQ(dc.Calls()[0].points[1].x, 34);
+    EXPECT_EQ(dc.Calls()[0].points[1].y, 44);
+    POINT p[2] = {{10, 20}, {-3, 7}};
+    dc.LPtoDP(p, 2);
+    EXPECT_EQ(p[0].x, 34);
+    dc.DPtoLP(p, 2);
+    EXPECT_EQ(p[1].x, -3);
+    EXPECT_EQ(p[1].y, 7);
+    dc.SetGraphicsMode(GM_COMPATIBLE);  // drops the world transform
+    dc.LPtoDP(p, 1);
+    EXPECT_EQ(p[0].x, 14);
+}
