@@ -107,7 +107,9 @@ bool SRegKey::Write(const CString& section, const CString& name, DWORD type, con
     if (!key) return false;
     bool ok = RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
     RegCloseKey(key);
-    return ok;
+    // The value is only kept once the store file holds it: a store that cannot
+    // be written (a full disk, a folder that cannot be made) fails the write.
+    return SettingsStore::Instance().Flush() && ok;
 }
 
 UINT SRegKey::GetInt(CString section, CString name, UINT defaultValue) {

@@ -123,6 +123,24 @@ TEST_F(RegistryTest, ValuesSurviveInTheStoreFile) {
     EXPECT_EQ(again.GetString(u"Option", u"Name", u""), CString(u"a\"b"));
 }
 
+TEST_F(RegistryTest, WritesFailWhenTheStoreCannotBeWritten) {
+    // The store's folder would have to be made below a plain file.
+    ASSERT_TRUE(platform::os::WriteFileAtomically(home.Path("blocker"), "x"));
+    SettingsStore::Instance().SetFiles(home.Path("blocker/registry/user.reg"), home.Path("machine.reg"));
+    const BYTE bytes[3] = {1, 2, 3};
+    EXPECT_FALSE(key.WriteString(u"Option", u"Name", u"lost"));
+    EXPECT_FALSE(key.WriteBinary(u"Option", u"Data", bytes, 3));
+    EXPECT_FALSE(key.WriteInt(u"Option", u"Count", 1));
+    EXPECT_FALSE(key.WriteRect(u"Option", u"Frame", CRect(1, 2, 3, 4)));
+    EXPECT_FALSE(SRegKey::WriteString(HKEY_CURRENT_USER, u"Software\\Morv\\Kiv-List\\Option\\Name", u"lost"));
+
+    // A writable store takes the writes again.
+    SettingsStore::Instance().SetFiles(home.Path("user.reg"), home.Path("machine.reg"));
+    EXPECT_TRUE(key.WriteString(u"Option", u"Name", u"kept"));
+    SettingsStore::Instance().Reload();
+    EXPECT_EQ(key.GetString(u"Option", u"Name", u""), CString(u"kept"));
+}
+
 TEST_F(RegistryTest, ReopeningClosesThePreviousKeys) {
     size_t before = platform::os::OpenKeyHandles();
     ASSERT_TRUE(key.Open(u"Kiv-Viewer", u"Morv", HKEY_CURRENT_USER));
