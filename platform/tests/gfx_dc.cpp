@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include <QPainter>
+
 #include "platform/gfx/dc.h"
 #include "platform/gfx/font.h"
 #include "gfx_testenv.h"
@@ -531,6 +533,11 @@ TEST(DcText, FixedMetricsForLayoutTests) {
     CRect box(0, 0, 30, 0);
     EXPECT_EQ(dc.DrawText(CString(u"高さ高さ高さ"), &box, DT_CALCRECT | DT_WORDBREAK), 3 * 13);
     EXPECT_EQ(box.Width(), 24);
+    // Tabs stop every 8 average characters (DT_TABSTOP puts another length
+    // in the high byte, which then holds no flags).
+    CRect tabs(0, 0, 0, 0);
+    dc.DrawText(CString(u"a\tb"), &tabs, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+    EXPECT_EQ(tabs.Width(), 8 * 6 + 6);
     dc.SelectStockObject(SYSTEM_FONT);
     platform::gfx::SetFixedTextMetrics(false);
 }
@@ -573,4 +580,32 @@ TEST(DcState, WorldTransformAndOrigins) {
     dc.SetGraphicsMode(GM_COMPATIBLE);  // drops the world transform
     dc.LPtoDP(p, 1);
     EXPECT_EQ(p[0].x, 14);
+}
+
+TEST(DcDevices, AnAttachedPainterDrawsIntoItsDevice) {
+    QImage page(50, 50, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        CDC dc;
+        ASSERT_TRUE(dc.AttachPainter(&painter, 50, 50, true, 600));
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 50);
+        CBrush red(kRed);
+        CBrush* old = dc.SelectObject(&red);
+        dc.Rectangle(10, 10, 20, 20);
+        dc.SelectObject(old);
+        // A point font follows the device's resolution.
+        CFont font;
+        font.CreatePointFont(90, u"ＭＳ 明朝", &dc);
+        LOGFONTW lf{};
+        font.GetLogFont(&lf);
+        EXPECT_EQ(lf.lfHeight, -75);
+        dc.DetachPainter();
+        EXPECT_EQ(dc.GetSafeHdc(), nullptr);
+    }
+    EXPECT_EQ(Pixel(page, 10, 10), kBlack);
+    EXPECT_EQ(Pixel(page, 15, 15), kRed);
+    EXPECT_EQ(Pixel(page, 20, 20), kWhite);
 }
