@@ -1,6 +1,7 @@
 #include "morv/database.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "morv/eventlog.h"
@@ -124,6 +125,14 @@ struct OtherQuery {
     CStringW filter;
 };
 
+// Whether every name is one identifier (see platform::db::IsSqlIdentifier):
+// names are pasted into the statements, so nothing else may pass.
+bool AreIdentifiers(std::initializer_list<const char16_t*> names) {
+    for (const char16_t* n : names)
+        if (n == nullptr || !platform::db::IsSqlIdentifier(n)) return false;
+    return true;
+}
+
 bool StartsWithNoCase(const CStringW& s, const char16_t* prefix) {
     return s.Left(static_cast<int>(std::char_traits<char16_t>::length(prefix))).CompareNoCase(prefix) == 0;
 }
@@ -185,18 +194,34 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column) {
     // Read and advance under the table's write lock, so that two programs
     // advancing one counter never get the same ID. Inside a transaction of
     // the caller's the caller's transaction decides.
-    const bool locked = database != nullptr && database->IsOpen() && !database->InTransaction() &&
-                        database->BeginLockedTrans(u"[IDManager]");
+    // A table that cannot be opened or locked (a database without
+    // [IDManager]) gives "none", like a failed open.
+    bool locked = false;
+    try {
+        locked = database != nullptr && database->IsOpen() && !database->InTransaction() &&
+                 database->BeginLockedTrans(u"[IDManager]");
+    } catch (CDBException& e) {
+        e.Delete();
+        return DB_ID_NONE;
+    }
     try {
         SIDManager rs(database);
         DWORD id = DB_ID_NONE;
-        if (rs.CRecordset::Open(dynaset)) {
+        bool opened = false;
+        try {
+            opened = rs.CRecordset::Open(dynaset) != FALSE;
+        } catch (CDBException& e) {
+            e.Delete();
+        }
+        if (opened) {
             bool haveRow = !rs.IsEOF();
             if (haveRow) rs.MoveFirst();
             else haveRow = rs.AddZeroRow();
-            if (haveRow) {
+            // "none" itself is never handed out: a counter that reached it
+            // (or a damaged, negative one) stays as it is.
+            const LONG v = haveRow ? rs.*column : 0;
+            if (haveRow && v >= 0 && static_cast<DWORD>(v) < DB_ID_NONE) {
                 rs.Edit();
-                LONG v = rs.*column;
                 rs.*column = v + 1;
                 rs.Update();
                 id = static_cast<DWORD>(v);
@@ -280,12 +305,12 @@ bool SRecordLongBinary::RunKeyQuery(DWORD key) {
 }
 
 bool SRecordLongBinary::Read(DWORD key) {
-    if (m_strTable.IsEmpty() || m_strDataColumn.IsEmpty()) return false;
+    if (!AreIdentifiers({m_strTable, m_strDataColumn, m_strKeyColumn})) return false;
     return RunKeyQuery(key);
 }
 
 bool SRecordLongBinary::Read(DWORD key, CObject* object, int* status, ULONGLONG* bytesRead, ULONGLONG* dataSize) {
-    if (m_strTable.IsEmpty() || m_strDataColumn.IsEmpty()) return false;
+    if (!AreIdentifiers({m_strTable, m_strDataColumn, m_strKeyColumn})) return false;
     if (!RunKeyQuery(key)) return false;
     if (IsEOF()) ReleaseData();  // no row: no data, whatever was held before
     return Read(object, status, bytesRead, dataSize);
@@ -315,7 +340,7 @@ bool SRecordLongBinary::Read(CObject* object, int* status, ULONGLONG* bytesRead,
 }
 
 bool SRecordLongBinary::Write(DWORD key, CObject* object) {
-    if (m_strTable.IsEmpty() || m_strDataColumn.IsEmpty() || m_strKeyColumn.IsEmpty()) return false;
+    if (!AreIdentifiers({m_strTable, m_strDataColumn, m_strKeyColumn})) return false;
     m_strFilter = KeyFilter(m_strKeyColumn, key);
     m_filterParams.clear();
     if (!IsOpen()) {
@@ -388,6 +413,7 @@ void SRecordIndex::DoBulkFieldExchange(CFieldExchange* fx) {
 }
 
 int SRecordIndex::GetCount(const char16_t* table, const char16_t* column, const char16_t* filter) {
+    if (!AreIdentifiers({table, column})) return 0;
     m_strColumn.Format(u"count(%s)", column);
     return QueryOneInt(*this, m_nValue, table, filter);
 }
@@ -398,6 +424,7 @@ int SRecordIndex::GetCount(const char16_t* column, CRecordset* other) {
 }
 
 int SRecordIndex::GetIndex(const char16_t* table, const char16_t* column, const char16_t* filter, DWORD* ids, int maximum) {
+    if (!AreIdentifiers({table, column})) return 0;
     m_strColumn = column;
     m_strFilter = filter;
     SetRowsetSize(4096);
@@ -432,6 +459,7 @@ void SRecordLength::DoFieldExchange(CFieldExchange* fx) {
 }
 
 int SRecordLength::GetMaxLength(const char16_t* column, const char16_t* table, const char16_t* filter) {
+    if (!AreIdentifiers({table, column})) return 0;
     m_strColumn.Format(u"max(datalength(%s))", column);
     return QueryOneInt(*this, m_nValue, table, filter);
 }
@@ -454,7 +482,10 @@ STempRecordset::STempRecordset(CDatabase* database, const char16_t* keyColumn, D
     m_strFilter = KeyFilter(m_strKeyColumn, key);
     CStringW c = connect != nullptr ? connect : u"";
     if (StartsWithNoCase(c, u"ODBC;DSN")) m_strConnect = c;
-    else m_strConnect.Format(u"ODBC;DSN=%s", c.GetString());
+    // A data-source name is a name only: one that would add attributes to
+    // the connect string (';', '=', braces) leaves the connect string empty,
+    // and nothing opens.
+    else if (c.FindOneOf(u";={}") < 0) m_strConnect.Format(u"ODBC;DSN=%s", c.GetString());
 }
 
 CStringW STempRecordset::GetDefaultConnect() { return m_strConnect; }
@@ -473,6 +504,7 @@ bool STempRecordset::Setup(DWORD key) {
 }
 
 bool STempRecordset::Read(CObject* object, int* status) {
+    if (m_strConnect.IsEmpty() || !AreIdentifiers({m_strTable, m_strKeyColumn, m_strDataColumn})) return false;
     if (IsOpen() ? !Requery() : !Open(dynaset)) return false;
     if (object != nullptr) {
         if (IsEOF() || IsFieldNull(&m_data)) {

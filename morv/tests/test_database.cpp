@@ -115,6 +115,31 @@ TEST_P(IdCounters, OpenAddsTheMissingRow) {
     EXPECT_EQ(db.CountRows(u"SELECT [UserID] FROM [IDManager]", {}), 1);
 }
 
+TEST_P(IdCounters, NoneIsNeverHandedOut) {
+    db.ExecuteSQL(u"INSERT INTO [IDManager] ([UserID],[CompanyID],[ProjectID],[BuildingID],[ChargeID]) "
+                  u"VALUES (-5, 0, 0, 2147483646, 0)");
+    // The last ID below "none" is still given; then the counter stops.
+    EXPECT_EQ(SIDManager::IncBuildingID(&db), 0x7ffffffeu);
+    EXPECT_EQ(Row(), (std::vector<LONG>{-5, 0, 0, 0x7fffffff, 0}));
+    EXPECT_EQ(SIDManager::IncBuildingID(&db), DB_ID_NONE);
+    EXPECT_EQ(SIDManager::IncBuildingID(&db), DB_ID_NONE);
+    // A damaged (negative) counter gives nothing either.
+    EXPECT_EQ(SIDManager::IncUserID(&db), DB_ID_NONE);
+    EXPECT_EQ(Row(), (std::vector<LONG>{-5, 0, 0, 0x7fffffff, 0}));
+}
+
+class IdCountersWithoutTable : public DbTest {};
+
+TEST_P(IdCountersWithoutTable, NoneWhenTheTableIsMissing) {
+    EXPECT_EQ(SIDManager::IncUserID(&db), DB_ID_NONE);
+    EXPECT_EQ(SIDManager::IncBuildingID(&db), DB_ID_NONE);
+    // The connection is usable afterwards: no transaction was left open.
+    EXPECT_FALSE(db.InTransaction());
+    db.ExecuteSQL(u"CREATE TABLE [After] ([A] int NULL)");
+}
+
+KIV_DB_ENGINES(IdCountersWithoutTable);
+
 TEST(IdCountersDefault, WithoutADatabaseTheSystemDataSourceIsUsed) {
     dbtest::TempDir dir;  // the embedded database goes into its data folder
     EXPECT_EQ(SIDManager::IncChargeID(nullptr), 0u);
@@ -400,6 +425,43 @@ TEST_P(LongBinary, TableExistenceNamesAreBound) {
     EXPECT_FALSE(IsTableExists(&closed, u"Building"));
 }
 
+TEST_P(LongBinary, NamesAndClausesCannotAddStatements) {
+    db.ExecuteSQL(u"CREATE TABLE [Victim] ([A] int NULL)");
+    for (LONG i = 1; i <= 3; ++i) AddRow(i);
+    const char16_t* drop = u"[Building]; DROP TABLE [Victim]";
+    SRecordIndex index(&db);
+    SRecordLength length(&db);
+    DWORD ids[4] = {};
+    // Names that are no identifiers are refused before any SQL runs.
+    EXPECT_EQ(index.GetCount(drop, u"[BuildingID]", u""), 0);
+    EXPECT_EQ(index.GetCount(u"[Building]", u"[BuildingID]) FROM [Building]; DROP TABLE [Victim]; --", u""), 0);
+    EXPECT_EQ(index.GetIndex(drop, u"[BuildingID]", u"", ids, 4), 0);
+    EXPECT_EQ(length.GetMaxLength(u"[Input]", drop, u""), 0);
+    EXPECT_EQ(length.GetMaxLength(u"[Input])) FROM [Building]; DROP TABLE [Victim]; --", u"[Building]", u""), 0);
+    EXPECT_FALSE(db.BeginLockedTrans(drop));
+    EXPECT_FALSE(db.InTransaction());
+    SRecordLongBinary rec(&db, drop, u"[Input]", u"[BuildingID]");
+    SBlob obj;
+    int status = -1;
+    EXPECT_FALSE(rec.Read(1, &obj, &status));
+    EXPECT_FALSE(rec.Write(1, &obj));
+    // Filters and sort orders stay SQL, one clause each.
+    EXPECT_THROW(index.GetCount(u"[Building]", u"[BuildingID]", u"1 = 1; DROP TABLE [Victim]"), CDBException);
+    EXPECT_THROW(index.GetCount(u"[Building]", u"[BuildingID]", u"[Name] = 'x'; DROP TABLE [Victim]; --'"),
+                 CDBException);
+    SRecordLongBinary sorted(&db, u"[Building]", u"[Input]", u"[BuildingID]");
+    sorted.m_strSort = u"[BuildingID]; DROP TABLE [Victim]";
+    EXPECT_THROW(sorted.Read(1), CDBException);
+    EXPECT_TRUE(IsTableExists(&db, u"Victim"));
+    // Plain names, Japanese names and separators inside literals still work.
+    EXPECT_EQ(index.GetCount(u"Building", u"BuildingID", u"[Name] <> 'a;b'"), 3);
+    db.ExecuteSQL(u"CREATE TABLE [棟一覧] ([番号] int NULL)");
+    db.ExecuteSQL(u"INSERT INTO [棟一覧] ([番号]) VALUES (7)");
+    EXPECT_EQ(index.GetCount(u"[棟一覧]", u"[番号]", u""), 1);
+    ASSERT_TRUE(db.BeginLockedTrans(u"[Building]"));
+    EXPECT_TRUE(db.CommitTrans());
+}
+
 TEST_P(LongBinary, TempRecordsetRoundTrip) {
     AddRow(5);
     STempRecordset rs(&db, u"[BuildingID]", 5, u"[Plan]", u"[Building]", u"ODBC;DSN=Kiv Document");
@@ -428,10 +490,15 @@ TEST(TempRecordset, ConnectTextAndSetup) {
         {u"ODBC;DSN=Kiv Document", u"ODBC;DSN=Kiv Document"},
         {u"odbc;dsn=Other", u"odbc;dsn=Other"},
         {u"X", u"ODBC;DSN=X"},
+        // A name that would add attributes to the connect string gives none.
+        {u"X;UID=sa;PWD=", u""},
+        {u"X;DRIVER={SQLite3}", u""},
+        {u"{X}", u""},
     };
     for (const Case& c : cases) {
         STempRecordset rs(nullptr, u"[ID]", 3, u"[Data]", u"[T]", c.given);
         EXPECT_EQ(rs.GetDefaultConnect(), CStringW(c.kept));
+        if (*c.kept == 0) EXPECT_FALSE(rs.Read(nullptr, nullptr));
         EXPECT_EQ(rs.m_strFilter, CStringW(u"[ID] = 3"));
         EXPECT_FALSE(rs.Setup(DB_ID_NONE));
         EXPECT_EQ(rs.m_strFilter, CStringW(u"[ID] = 3"));

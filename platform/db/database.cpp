@@ -258,6 +258,8 @@ BOOL CDatabase::BeginTrans() {
 
 BOOL CDatabase::BeginLockedTrans(const char16_t* table) {
     if (!IsOpen() || m_transKind != TransNone) return FALSE;
+    // The table name goes into the lock statement: a name only.
+    if (table == nullptr || !platform::db::IsSqlIdentifier(table)) return FALSE;
     if (m_engine == DbEngine::SQLite) {
         // The write lock at the start, not at the first write: two readers can
         // then never both read the same counter.

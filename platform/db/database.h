@@ -26,6 +26,9 @@ constexpr RETCODE AFX_SQL_ERROR_NO_ROWS_AFFECTED = 1008;
 constexpr RETCODE AFX_SQL_ERROR_DATA_TRUNCATED = 1009;
 constexpr RETCODE AFX_SQL_ERROR_ROW_FETCH = 1010;
 constexpr RETCODE AFX_SQL_ERROR_ODBC_LOAD_FAILED = 1011;
+// Refused before it reached the engine: a table, filter or sort text that could
+// end the statement, or a name that is no identifier.
+constexpr RETCODE KIV_SQL_ERROR_UNSAFE_TEXT = 1100;
 
 namespace platform::db {
 class Statement;

@@ -364,4 +364,87 @@ std::u16string EscapeLike(const std::u16string& text) {
     return r;
 }
 
+namespace {
+
+bool IsNameChar(char16_t c) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_') return true;
+    return (c >= 0x3005 && c <= 0x3007) ||  // 々 〆 〇
+           (c >= 0x3041 && c <= 0x30FF) ||  // hiragana, katakana, ー
+           (c >= 0x3400 && c <= 0x4DBF) ||  // ideographs, extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // ideographs
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) ||
+           c == 0xFF3F ||                   // full-width digits, letters, low line
+           (c >= 0xFF66 && c <= 0xFF9F);    // half-width katakana
+}
+
+// One reading of the text: true when a separator or comment stands outside
+// quotes, or a quote is left open.
+bool SeparatorUnder(std::u16string_view s, bool backslashEscapes, bool dollarQuotes) {
+    const size_t n = s.size();
+    size_t i = 0;
+    auto closing = [&](char16_t close, bool backslash) {  // i at the opening character
+        for (size_t j = i + 1; j < n; ++j) {
+            if (backslash && s[j] == u'\\') {
+                ++j;
+                continue;
+            }
+            if (s[j] == close) {
+                if (j + 1 < n && s[j + 1] == close) {
+                    ++j;
+                    continue;
+                }
+                return j + 1;
+            }
+        }
+        return std::u16string_view::npos;
+    };
+    while (i < n) {
+        const char16_t c = s[i];
+        size_t next = i + 1;
+        if (c == u'\'') {
+            next = closing(u'\'', backslashEscapes);
+        } else if (c == u'"') {
+            next = closing(u'"', false);
+        } else if (c == u'[') {
+            next = closing(u']', false);
+        } else if (c == u'$' && dollarQuotes) {
+            // $tag$ ... $tag$ (a tag does not start with a digit: $1 is a parameter).
+            size_t t = i + 1;
+            while (t < n && (IsNameChar(s[t]) && !(t == i + 1 && s[t] >= u'0' && s[t] <= u'9'))) ++t;
+            if (t < n && s[t] == u'$') {
+                const std::u16string_view tag = s.substr(i, t - i + 1);
+                const size_t end = s.find(tag, t + 1);
+                if (end == std::u16string_view::npos) return true;
+                next = end + tag.size();
+            }
+        } else if (c == u';') {
+            for (size_t k = i + 1; k < n; ++k)
+                if (!IsSpace(s[k])) return true;
+        } else if ((c == u'-' && i + 1 < n && s[i + 1] == u'-') || (c == u'/' && i + 1 < n && s[i + 1] == u'*')) {
+            return true;
+        }
+        if (next == std::u16string_view::npos) return true;
+        i = next;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsSqlIdentifier(std::u16string_view name) {
+    if (name.size() >= 2 && name.front() == u'[' && name.back() == u']') name = name.substr(1, name.size() - 2);
+    if (name.empty()) return false;
+    for (char16_t c : name)
+        if (!IsNameChar(c)) return false;
+    return true;
+}
+
+bool HasStatementSeparator(std::u16string_view sql) {
+    for (bool backslash : {false, true})
+        for (bool dollar : {false, true})
+            if (SeparatorUnder(sql, backslash, dollar)) return true;
+    return false;
+}
+
 }  // namespace platform::db

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform::db {
 
@@ -30,5 +31,18 @@ std::u16string CatalogName(DbEngine engine, const std::u16string& name);
 
 // A LIKE pattern matching `text` literally (escape character '\').
 std::u16string EscapeLike(const std::u16string& text);
+
+// Whether `name` is one identifier: a plain name, or one in brackets, made
+// only of ASCII letters, digits, '_' and Japanese characters (kana,
+// ideographs, full-width letters and digits). Table and column names given
+// to helpers that build SQL must pass this.
+bool IsSqlIdentifier(std::u16string_view name);
+
+// Whether SQL text meant to be one clause (a filter, a sort order, a table
+// list) could end the statement and start another: a ';' followed by more
+// text, or a comment, outside string literals and quoted names, under the
+// quoting rules of every engine (doubled quotes, backslash escapes, dollar
+// quotes); an unterminated literal or name counts as well.
+bool HasStatementSeparator(std::u16string_view sql);
 
 }  // namespace platform::db

@@ -295,12 +295,17 @@ void CRecordset::RunQuery() {
 
     CStringW req = m_strRequestedSQL;
     req.Trim();
+    // The filter and sort order are SQL text, but one clause each: never a
+    // way to end the statement and run another.
+    if (platform::db::HasStatementSeparator(m_strFilter.View()) || platform::db::HasStatementSeparator(m_strSort.View()))
+        platform::db::ThrowLayerError(KIV_SQL_ERROR_UNSAFE_TEXT);
     CStringW sql;
     if (StartsWithWord(req, u"SELECT") || StartsWithWord(req, u"WITH") || req.Left(1) == u"{" ||
         StartsWithWord(req, u"CALL") || StartsWithWord(req, u"EXEC")) {
         sql = req;
         m_strTableName = TableOfSelect(req);
     } else {
+        if (platform::db::HasStatementSeparator(req.View())) platform::db::ThrowLayerError(KIV_SQL_ERROR_UNSAFE_TEXT);
         m_strTableName = req;
         sql = u"SELECT ";
         bool first = true;

@@ -83,4 +83,46 @@ TEST(DbDialect, EngineAndCatalogNames) {
     EXPECT_EQ(platform::db::EscapeLike(u"50%_[a]\\"), u"50\\%\\_\\[a]\\\\");
 }
 
+TEST(DbDialect, IdentifiersOnly) {
+    for (const char16_t* ok : {u"Building", u"[Building]", u"[BuildingID]", u"_x9", u"[棟一覧]", u"番号", u"ｶﾅ",
+                               u"ＡＢ１"}) {
+        SCOPED_TRACE(CStringW(ok).ToUtf8());
+        EXPECT_TRUE(platform::db::IsSqlIdentifier(ok));
+    }
+    for (const char16_t* bad : {u"", u"[]", u"[Building]; DROP TABLE [Victim]", u"Building--", u"[a b]", u"a.b",
+                                u"[a]]", u"count(x)", u"[O'Neil]", u"a\"b", u"[x", u"x]", u"名前\u3000"}) {
+        SCOPED_TRACE(CStringW(bad).ToUtf8());
+        EXPECT_FALSE(platform::db::IsSqlIdentifier(bad));
+    }
+}
+
+TEST(DbDialect, ClausesThatCouldEndTheStatement) {
+    struct Clause {
+        const char16_t* text;
+        bool separator;
+    } clauses[] = {
+        {u"", false},
+        {u"[BuildingID] = 3 AND [Name] = ?", false},
+        {u"[Name] = 'a;b' OR [Name] = 'it''s; fine'", false},
+        {u"[Name] = \"x;y\"", false},
+        {u"[a;b] = 1", false},
+        {u"[BuildingID] DESC;  ", false},  // a trailing separator ends nothing
+        {u"$1 = 2", false},
+        {u"1 = 1; DROP TABLE [Victim]", true},
+        {u"1 = 1 -- the rest", true},
+        {u"1 = 1 /* x */", true},
+        {u"[Name] = 'open", true},
+        {u"[open = 1", true},
+        // Quoting that one engine reads otherwise than another.
+        {u"[Name] = E'\\''; DROP TABLE [Victim]; --'", true},      // backslash escapes
+        {u"[Name] = '\\'; DROP TABLE [Victim]; --'", true},        // backslash taken literally
+        {u"[Name] = $$'$$; DROP TABLE [Victim]; --'", true},       // dollar quotes
+        {u"[Name] = $q$;$q$", true},  // a literal only where dollar quotes exist
+    };
+    for (const Clause& c : clauses) {
+        SCOPED_TRACE(CStringW(c.text).ToUtf8());
+        EXPECT_EQ(platform::db::HasStatementSeparator(c.text), c.separator);
+    }
+}
+
 }  // namespace
