@@ -362,9 +362,10 @@ void SCompanyList::ReadStationList() {
     for (int i = 0; i < count; ++i) {
         CArray<CStringW, const CStringW&> fields;
         const int n = DivideString(fields, pieces[i], u":", true);
-        // An empty piece, or one with more fields than a department has,
-        // leaves no department.
+        // An empty piece, one of empty fields only, or one with more fields
+        // than a department has, leaves no department.
         if (n == 0 || n > 4) continue;
+        if (n < 4 && fields[0].IsEmpty() && (n < 2 || fields[1].IsEmpty()) && (n < 3 || fields[2].IsEmpty())) continue;
         m_stations.Add(new SStationList(this, fields[0], n > 1 ? fields[1] : CStringW(), n > 2 ? fields[2] : CStringW(),
                                         n > 3 ? AtoI(fields[3].GetString()) : static_cast<int>(kNone)));
     }
