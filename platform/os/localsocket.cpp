@@ -75,9 +75,10 @@ int ListenLocal(const std::string& path, bool messages, int* lockFd, DWORD* erro
     unlink(path.c_str());  // a dead server's socket
     int fd = socket(AF_UNIX, (messages ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0);
     if (fd < 0) return fail(ErrnoToLastError(errno), lock);
-    mode_t old = umask(0177);
+    // The socket appears with the umask's mode until the chmod below; the
+    // process-wide umask is left alone (other threads create files). The
+    // path lies in a folder only this user can enter (PipeSocketPath).
     int rc = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    umask(old);
     if (rc != 0 || chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
         DWORD e = ErrnoToLastError(errno);
         close(fd);

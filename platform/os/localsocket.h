@@ -21,7 +21,8 @@ std::string RuntimeFolder();
 // for a pipe on another computer.
 std::string PipeSocketPath(std::u16string_view pipePath);
 
-// A listening socket at path. `messages` keeps message boundaries
+// A listening socket at path, a path in a folder of this user's only (see
+// PipeSocketPath); the socket gets mode 0600. `messages` keeps message boundaries
 // (SOCK_SEQPACKET); else a byte stream. A stale socket of a dead server is
 // replaced; a live server's is refused (ERROR_PIPE_BUSY). *lockFd holds the
 // server's claim on the name until closed.
