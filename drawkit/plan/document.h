@@ -77,6 +77,7 @@ public:
     SPlanLineType* GetLineType(const CString& name);
     const SPlanLineType* GetLineType(const CString& name) const;
     DWORD GetLineTypeID(const char16_t* name) const;
+    using SPlanObjects::GetLineTypeID;
     SArray<DWORD> GetLineTypeIDs() const { return m_LineTypes.GetChildIDs(false); }
     bool MoveLineType(DWORD before, DWORD id) { return m_LineTypes.MoveTo(id, before); }
     bool RemoveLineType(DWORD id);

@@ -35,3 +35,7 @@ void SDrawkit::DrawWithOpenGL(SPlanView& view, bool selected) {
 void SPlanView::Initialize(const SDrawkit*) {}
 
 void SPlanView::ReleaseObjects() {}
+
+#include "drawkit/plan/text.h"
+
+void SPlanText::Draw(HDC dc, SPlanView& view, bool selected) { SPlanObject::Draw(dc, view, selected); }
