@@ -84,7 +84,7 @@ COleDateTime DayOfMonth(int year, int month, int day) {
 ColumnList SCompanyList::GetColumns() { return kColumns; }
 ColumnList SCompanyList::GetBulkColumns() { return kBulkColumns; }
 
-SCompanyList::SCompanyList(CDatabase* database) : CRecordset(database) {
+SCompanyList::SCompanyList(CDatabase* database) : SFetchFixups(database) {
     m_nFields = 31;
     m_nDefaultType = dynaset;
     Initialize();
@@ -168,27 +168,9 @@ CStringW SCompanyList::GetDefaultSQL() { return u"[CompanyList]"; }
 void SCompanyList::DoFieldExchange(CFieldExchange* fx) { ExchangeColumns(fx, this, kColumns); }
 
 void SCompanyList::AfterFetch() {
-    if (IsEOF() || IsBOF()) return;
     ReadStationList();
     for (int* day : {&m_SpeedDial, &m_CutoffDay, &m_PaymentDay})
         if (IsFieldNull(day)) *day = static_cast<int>(kNone);
-}
-
-void SCompanyList::Move(LONG rows, WORD fetchType) {
-    CRecordset::Move(rows, fetchType);
-    AfterFetch();
-}
-
-BOOL SCompanyList::Open(UINT openType, const char16_t* sql, DWORD options) {
-    const BOOL opened = CRecordset::Open(openType, sql, options);
-    if (opened) AfterFetch();
-    return opened;
-}
-
-BOOL SCompanyList::Requery() {
-    const BOOL done = CRecordset::Requery();
-    if (done) AfterFetch();
-    return done;
 }
 
 bool SCompanyList::Open(DWORD companyID) {

@@ -9,8 +9,9 @@
 #include "staffdesk/company/accountinginfo.h"
 #include "staffdesk/company/stationlist.h"
 #include "staffdesk/records/bulkreader.h"
+#include "staffdesk/records/fetchfixups.h"
 
-class SCompanyList : public CRecordset, public CObject {
+class SCompanyList : public staffdesk::SFetchFixups, public CObject {
     DECLARE_SERIAL(SCompanyList)
 
 public:
@@ -43,16 +44,11 @@ public:
     CStringW GetDefaultConnect() override;
     CStringW GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* fx) override;
-    void Move(LONG rows, WORD fetchType = SQL_FETCH_RELATIVE) override;
-    // The first row of an open or requery gets the same fix-ups as every
-    // row that Move fetches. (No default arguments here: Open(id) is the
-    // single-row form.)
-    BOOL Open(UINT openType, const char16_t* sql, DWORD options) override;
-    BOOL Requery() override;
 
     // Opens the row of the company as a dynaset; false (and closed) when
     // there is none.
     bool Open(DWORD companyID);
+    using SFetchFixups::Open;
     using CRecordset::AddNew;
     using CRecordset::Update;
     // Begins a new row stamped with its creator.
@@ -159,7 +155,8 @@ public:
 private:
     static bool Has(DWORD flags, DWORD bit) { return (flags & bit) != 0; }
     static void Set(DWORD& flags, DWORD bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
-    void AfterFetch();
+    // Rebuilds the departments; NULL days become none.
+    void AfterFetch() override;
     void DeleteStations();
 
     SPArray<SStationList> m_stations;

@@ -69,24 +69,9 @@ ColumnList SNewPrefectureList::GetColumns() { return kPrefecture; }
 ColumnList SStationMaster::GetColumns() { return kStation; }
 ColumnList STeamMaster::GetColumns() { return kTeam; }
 
-void SBusinessList::Move(LONG rows, WORD fetchType) {
-    CRecordset::Move(rows, fetchType);
+void SBusinessList::AfterFetch() {
     m_Name.TrimRight();
     m_NameRuby.TrimRight();
-}
-
-BOOL SBusinessList::Open(UINT openType, const char16_t* sql, DWORD options) {
-    const BOOL opened = CRecordset::Open(openType, sql, options);
-    m_Name.TrimRight();
-    m_NameRuby.TrimRight();
-    return opened;
-}
-
-BOOL SBusinessList::Requery() {
-    const BOOL done = CRecordset::Requery();
-    m_Name.TrimRight();
-    m_NameRuby.TrimRight();
-    return done;
 }
 
 int SAssignmentMaster::Compare(const void* a, const void* b) {

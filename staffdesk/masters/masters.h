@@ -46,17 +46,16 @@ public:
     static const char16_t* Table() { return u"[Business]"; }
     static staffdesk::ColumnList GetColumns();
     static int Compare(const void* a, const void* b);
-    // Also cuts trailing white space of [Name] and [NameRuby].
-    void Move(LONG rows, WORD fetchType = SQL_FETCH_RELATIVE) override;
-    // The first row of an open or requery is trimmed the same way.
-    BOOL Open(UINT openType = AFX_DB_USE_DEFAULT_TYPE, const char16_t* sql = nullptr, DWORD options = none) override;
-    BOOL Requery() override;
 
     DWORD m_BusinessID = 0;
     int m_IndexNum = 0;
     CStringW m_Name;
     CStringW m_NameRuby;
     BYTE m_Deleted = 0;
+
+protected:
+    // Each fetched row loses trailing white space of [Name] and [NameRuby].
+    void AfterFetch() override;
 };
 
 // [DistrictMaster]

@@ -69,7 +69,7 @@ CStringW Setting(const char16_t* name) {
 
 ColumnList SUserList::GetColumns() { return kColumns; }
 
-SUserList::SUserList(CDatabase* database) : CRecordset(database) {
+SUserList::SUserList(CDatabase* database) : SFetchFixups(database) {
     m_nFields = 16;
     m_nDefaultType = dynaset;
     Initialize();
@@ -106,24 +106,7 @@ CStringW SUserList::GetDefaultSQL() { return u"[UserList]"; }
 void SUserList::DoFieldExchange(CFieldExchange* fx) { ExchangeColumns(fx, this, kColumns); }
 
 void SUserList::AfterFetch() {
-    if (!IsEOF() && !IsBOF() && IsFieldNull(&m_SpeedDial)) m_SpeedDial = static_cast<int>(kNone);
-}
-
-void SUserList::Move(LONG rows, WORD fetchType) {
-    CRecordset::Move(rows, fetchType);
-    AfterFetch();
-}
-
-BOOL SUserList::Open(UINT openType, const char16_t* sql, DWORD options) {
-    const BOOL opened = CRecordset::Open(openType, sql, options);
-    if (opened) AfterFetch();
-    return opened;
-}
-
-BOOL SUserList::Requery() {
-    const BOOL done = CRecordset::Requery();
-    if (done) AfterFetch();
-    return done;
+    if (IsFieldNull(&m_SpeedDial)) m_SpeedDial = static_cast<int>(kNone);
 }
 
 bool SUserList::OpenWhere(const CStringW& filter) {

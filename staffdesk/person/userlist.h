@@ -8,8 +8,9 @@
 #include "platform/core/archive.h"
 #include "platform/core/object.h"
 #include "staffdesk/records/bulkreader.h"
+#include "staffdesk/records/fetchfixups.h"
 
-class SUserList : public CRecordset, public CObject {
+class SUserList : public staffdesk::SFetchFixups, public CObject {
     DECLARE_SERIAL(SUserList)
 
 public:
@@ -26,18 +27,13 @@ public:
     void CopyData(const SUserList* other);
 
     void Close() override;
-    void Move(LONG rows, WORD fetchType = SQL_FETCH_RELATIVE) override;
-    // The first row of an open or requery gets the same fix-ups as every
-    // row that Move fetches. (No default arguments here: Open(id) is the
-    // single-row form.)
-    BOOL Open(UINT openType, const char16_t* sql, DWORD options) override;
-    BOOL Requery() override;
     CStringW GetDefaultConnect() override;
     CStringW GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* fx) override;
 
     // The row of the person (removed persons too).
     bool Open(DWORD userID);
+    using SFetchFixups::Open;
     // The first person of the company (removed persons too); walk on with MoveNext.
     bool OpenFromCompanyID(DWORD companyID);
     // The live person whose address equals `email` without regard to case;
@@ -102,7 +98,8 @@ public:
 
 private:
     bool OpenWhere(const CStringW& filter);
-    void AfterFetch();
+    // A NULL speed dial becomes none.
+    void AfterFetch() override;
     int NameSeparator() const;
 };
 

@@ -7,14 +7,15 @@
 //   static constexpr bool kTrimTexts;        texts listed without trailing blanks
 #pragma once
 
+#include "staffdesk/records/fetchfixups.h"
 #include "staffdesk/records/listing.h"
 
 namespace staffdesk {
 
 template <class Self>
-class STableRecord : public CRecordset {
+class STableRecord : public SFetchFixups {
 public:
-    explicit STableRecord(CDatabase* database) : CRecordset(database) {
+    explicit STableRecord(CDatabase* database) : SFetchFixups(database) {
         m_nFields = static_cast<UINT>(Self::GetColumns().size());
     }
     // Copies the data; the target keeps its database, filter and sort.
@@ -24,6 +25,9 @@ public:
     }
     ~STableRecord() override { Close(); }
 
+    BOOL Open(UINT openType = AFX_DB_USE_DEFAULT_TYPE, const char16_t* sql = nullptr, DWORD options = none) override {
+        return SFetchFixups::Open(openType, sql, options);
+    }
     CStringW GetDefaultConnect() override { return u"ODBC;DSN=Kiv Document"; }
     CStringW GetDefaultSQL() override { return Self::Table(); }
     void DoFieldExchange(CFieldExchange* fx) override { ExchangeColumns(fx, AsSelf(), Self::GetColumns()); }
@@ -39,7 +43,7 @@ public:
 protected:
     // A detached copy: the record class copies its own members (they are
     // not constructed yet while this runs).
-    STableRecord(const STableRecord&) : CRecordset(nullptr) {
+    STableRecord(const STableRecord&) : SFetchFixups(nullptr) {
         m_nFields = static_cast<UINT>(Self::GetColumns().size());
     }
 

@@ -13,15 +13,6 @@ using namespace directorytest;
 
 namespace {
 
-template <class Row>
-struct Listed {
-    SPArray<Row> rows;
-    int count = 0;
-    Listed(CDatabase* db, const char16_t* sort = u"") { count = Row::ListupData(rows, db, u"", sort); }
-    ~Listed() { Row::ReleaseData(rows); }
-    void Sort() { std::qsort(rows.GetData(), static_cast<size_t>(rows.GetSize()), sizeof(Row*), Row::Compare); }
-};
-
 class Masters : public DirectoryDb {};
 
 TEST_P(Masters, BusinessNamesLoseTrailingBlanksInListingAndAfterEachFetch) {

@@ -23,15 +23,6 @@ protected:
     }
 };
 
-template <class Row>
-struct Listed {
-    SPArray<Row> rows;
-    int count = 0;
-    Listed(CDatabase* db, const char16_t* sort = u"") { count = Row::ListupData(rows, db, u"", sort); }
-    ~Listed() { Row::ReleaseData(rows); }
-    void Sort() { std::qsort(rows.GetData(), static_cast<size_t>(rows.GetSize()), sizeof(Row*), Row::Compare); }
-};
-
 TEST_P(References, ContractorsStartAtMinusOneButListNullsAsNone) {
     SGeneralContractorList fresh;
     EXPECT_EQ(fresh.m_CompanyID, 0x7FFFFFFFu);
