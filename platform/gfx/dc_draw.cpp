@@ -622,6 +622,9 @@ void RecordRect(CDC::Impl& d, const char* name, const RECT* r, const LOGBRUSH& b
     c.pen = LOGPEN{PS_NULL, {0, 0}, 0};
 }
 LOGBRUSH BrushOf(HBRUSH brush) {
+    // A small number is a system colour index + 1, as for window classes.
+    const uintptr_t h = reinterpret_cast<uintptr_t>(brush);
+    if (h >= 1 && h <= 32) return LOGBRUSH{BS_SOLID, GetSysColor(static_cast<int>(h - 1)), 0};
     auto o = LookupObject(reinterpret_cast<HGDIOBJ>(brush));
     return o && o->type == OBJ_BRUSH ? o->brush : LOGBRUSH{BS_NULL, 0, 0};
 }
@@ -629,7 +632,6 @@ LOGBRUSH BrushOf(HBRUSH brush) {
 
 void CDC::FillRect(const RECT* rect, HBRUSH brush) {
     if (!m_hDC || !rect) return;
-    // A small number is a system colour index + 1, as for window classes.
     LOGBRUSH b = BrushOf(brush);
     RecordRect(*d_, "FillRect", rect, b);
     d_->FillWithBrush(RectPath(rect), b, Qt::OddEvenFill);

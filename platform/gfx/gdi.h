@@ -298,6 +298,35 @@ QImage BitmapImage(HBITMAP bitmap);
 
 }  // namespace platform::gfx
 
+// ---- system colours ---------------------------------------------------------------------------------
+inline constexpr int COLOR_SCROLLBAR = 0;
+inline constexpr int COLOR_BACKGROUND = 1;
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWFRAME = 6;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+inline constexpr int COLOR_GRAYTEXT = 17;
+inline constexpr int COLOR_BTNTEXT = 18;
+inline constexpr int COLOR_BTNHIGHLIGHT = 20;
+inline constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
+inline constexpr int COLOR_3DDKSHADOW = 21;
+inline constexpr int COLOR_3DLIGHT = 22;
+inline constexpr int COLOR_INFOTEXT = 23;
+inline constexpr int COLOR_INFOBK = 24;
+
+// The colour of a system colour index, from the application's palette when
+// a Qt GUI application runs (the usual light defaults otherwise); 0 for an
+// unknown index.
+COLORREF GetSysColor(int index);
+// A stock brush of that colour (never deleted). FillRect also takes
+// (HBRUSH)(index + 1) for it, as window classes do.
+HBRUSH GetSysColorBrush(int index);
+
 // ---- object functions ---------------------------------------------------------------------------
 HGDIOBJ GetStockObject(int index);
 HPEN CreatePen(int style, int width, COLORREF color);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPolygon>
 
 #include "platform/gfx/dc.h"
@@ -96,8 +98,8 @@ HGDIOBJ RegisterObject(std::shared_ptr<GdiObject> object) {
     ObjectTable& t = Table();
     std::lock_guard<std::mutex> g(t.lock);
     const uintptr_t h = t.next++;
+    if (!object->stock) ++t.live;
     t.objects.emplace(h, std::move(object));
-    ++t.live;
     return reinterpret_cast<HGDIOBJ>(h);
 }
 
@@ -190,6 +192,56 @@ std::shared_ptr<GdiObject> Typed(HGDIOBJ h, DWORD type) {
 }
 
 }  // namespace
+
+COLORREF GetSysColor(int index) {
+    struct Entry {
+        int index;
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        COLORREF fallback;
+    };
+    static const Entry entries[] = {
+        {COLOR_SCROLLBAR, QPalette::Active, QPalette::Window, RGB(200, 200, 200)},
+        {COLOR_BACKGROUND, QPalette::Active, QPalette::Dark, RGB(0, 0, 0)},
+        {COLOR_WINDOW, QPalette::Active, QPalette::Base, RGB(255, 255, 255)},
+        {COLOR_WINDOWFRAME, QPalette::Active, QPalette::Shadow, RGB(100, 100, 100)},
+        {COLOR_WINDOWTEXT, QPalette::Active, QPalette::Text, RGB(0, 0, 0)},
+        {COLOR_HIGHLIGHT, QPalette::Active, QPalette::Highlight, RGB(0, 120, 215)},
+        {COLOR_HIGHLIGHTTEXT, QPalette::Active, QPalette::HighlightedText, RGB(255, 255, 255)},
+        {COLOR_BTNFACE, QPalette::Active, QPalette::Button, RGB(240, 240, 240)},
+        {COLOR_BTNSHADOW, QPalette::Active, QPalette::Mid, RGB(160, 160, 160)},
+        {COLOR_GRAYTEXT, QPalette::Disabled, QPalette::Text, RGB(109, 109, 109)},
+        {COLOR_BTNTEXT, QPalette::Active, QPalette::ButtonText, RGB(0, 0, 0)},
+        {COLOR_BTNHIGHLIGHT, QPalette::Active, QPalette::Light, RGB(255, 255, 255)},
+        {COLOR_3DDKSHADOW, QPalette::Active, QPalette::Shadow, RGB(105, 105, 105)},
+        {COLOR_3DLIGHT, QPalette::Active, QPalette::Midlight, RGB(227, 227, 227)},
+        {COLOR_INFOTEXT, QPalette::Active, QPalette::ToolTipText, RGB(0, 0, 0)},
+        {COLOR_INFOBK, QPalette::Active, QPalette::ToolTipBase, RGB(255, 255, 225)},
+    };
+    for (const Entry& e : entries) {
+        if (e.index != index) continue;
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return e.fallback;
+        const QColor c = QGuiApplication::palette().color(e.group, e.role);
+        return RGB(c.red(), c.green(), c.blue());
+    }
+    return 0;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+    // One stock brush per index, made on first use and never deleted.
+    static std::mutex lock;
+    static std::unordered_map<int, HGDIOBJ> brushes;
+    std::lock_guard<std::mutex> g(lock);
+    HGDIOBJ& slot = brushes[index];
+    if (!slot) {
+        auto o = std::make_shared<GdiObject>();
+        o->type = OBJ_BRUSH;
+        o->stock = true;
+        o->brush = LOGBRUSH{BS_SOLID, GetSysColor(index), 0};
+        slot = RegisterObject(std::move(o));
+    }
+    return reinterpret_cast<HBRUSH>(slot);
+}
 
 HGDIOBJ GetStockObject(int index) {
     if (index < 0 || index > DC_PEN || index == 9) return nullptr;

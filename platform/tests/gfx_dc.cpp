@@ -464,6 +464,17 @@ TEST(DcObjects, HandlesStockObjectsAndLeaks) {
     EXPECT_FALSE(LineTo(mem, 1, 1));
     EXPECT_EQ(CDC::FromHandle(mem), nullptr);
     EXPECT_EQ(platform::gfx::LiveObjectCount(), live);
+
+    // System colours: by index, as stock brushes, and as index + 1 in place of a brush.
+    CImageDC sys(4, 4, kBlack);
+    const RECT r{0, 0, 2, 4};
+    sys.FillRect(&r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
+    const RECT r2{2, 0, 4, 4};
+    sys.FillRect(&r2, GetSysColorBrush(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(sys.GetImage(), 0, 0), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(Pixel(sys.GetImage(), 3, 0), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_FALSE(DeleteObject(GetSysColorBrush(COLOR_HIGHLIGHT)));
 }
 
 TEST(DcDevices, InformationContextsMeasureOnAnyThread) {
