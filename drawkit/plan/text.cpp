@@ -62,6 +62,23 @@ void FillPlaceholders(CString& line, const std::tm& t, bool valid) {
     if (valid && era) line.Replace(u"[JY]", Digits("%d", year - 1988).GetString());
 }
 
+// The text cut at every line feed; with trim, each piece but the last loses
+// its trailing carriage returns.
+void SplitLines(const CString& text, bool trim, SArray<CString>& lines) {
+    int start = 0;
+    for (;;) {
+        const int feed = text.Find(u'\n', start);
+        if (feed < 0) {
+            lines.Add(text.Mid(start));
+            return;
+        }
+        CString piece = text.Mid(start, feed - start);
+        if (trim) piece.TrimRight(u'\r');
+        lines.Add(piece);
+        start = feed + 1;
+    }
+}
+
 }  // namespace
 
 SPlanText::SPlanText() = default;
@@ -154,18 +171,7 @@ void SPlanText::Serialize(CArchive& ar) {
 
 int SPlanText::ConvertText(SArray<CString>& lines) const {
     lines.RemoveAll();
-    int start = 0;
-    for (;;) {
-        const int feed = m_strText.Find(u'\n', start);
-        if (feed < 0) {
-            lines.Add(m_strText.Mid(start));
-            break;
-        }
-        CString piece = m_strText.Mid(start, feed - start);
-        piece.TrimRight(u'\r');
-        lines.Add(piece);
-        start = feed + 1;
-    }
+    SplitLines(m_strText, true, lines);
     const int64_t utc = Clock().NowUnixMicroseconds() / 1000000;
     const time_t local = static_cast<time_t>(utc + Clock().UtcOffsetSeconds(utc));
     std::tm t{};
@@ -416,16 +422,7 @@ void SPlanText::SetShowArrow(bool show) {
 SPArray<SPlanObject> SPlanText::TakeObjectApart() {
     SPArray<SPlanObject> out;
     SArray<CString> lines;
-    int start = 0;
-    for (;;) {
-        const int feed = m_strText.Find(u'\n', start);
-        if (feed < 0) {
-            lines.Add(m_strText.Mid(start));
-            break;
-        }
-        lines.Add(m_strText.Mid(start, feed - start));
-        start = feed + 1;
-    }
+    SplitLines(m_strText, false, lines);
     const int n = static_cast<int>(lines.GetSize());
     if (n == 1 && !m_pArrow) return out;
     const GBase base = GetParentBase();
