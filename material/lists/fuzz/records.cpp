@@ -1,0 +1,77 @@
+// Reads arbitrary bytes as one of the stored schedule records: the first
+// byte chooses the reader (the whole list section, or one list's record),
+// the rest is the record. A damaged record may raise the archive's
+// exception; anything else (a crash, a leak, a hang) is a fault.
+#include <cstdint>
+#include <vector>
+
+#include "material/lists/list.h"
+#include "platform/core/afx.h"
+
+namespace {
+
+void Read(uint8_t kind, CArchive& ar) {
+    switch (kind % 9) {
+        case 0: {
+            SList list;
+            list.Serialize(ar);
+            // What was read must store and read again.
+            list.m_Floor.Add(u"F");
+            list.m_Column.Add(u"C", 1);
+            break;
+        }
+        case 1: {
+            SList list;
+            list.m_Floor.Serialize(ar);
+            list.m_Floor.Add(u"F", 1, list.m_Floor.GetSize() > 0 ? list.m_Floor.GetID(0) : 0);
+            break;
+        }
+        case 2: {
+            SSpanList spans;
+            spans.Serialize(ar);
+            break;
+        }
+        case 3: {
+            SConcreteList kinds;
+            kinds.Serialize(ar);
+            break;
+        }
+        case 4:
+        case 5: {
+            SConcreteSharedList table;
+            table.Serialize(ar, kind % 9 == 4 ? 0 : 1);
+            break;
+        }
+        case 6: {
+            SList list;
+            list.m_Column.Serialize(ar);
+            list.m_Column.Sort();
+            break;
+        }
+        case 7: {
+            SGirderList girders;
+            girders.Serialize(ar);
+            girders.Sort();
+            break;
+        }
+        case 8: {
+            SGirderPCList precast;
+            precast.Serialize(ar);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    std::vector<BYTE> bytes(data + 1, data + size);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        Read(data[0], ar);
+    } catch (const CException&) {
+    }
+    return 0;
+}
