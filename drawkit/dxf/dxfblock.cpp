@@ -83,8 +83,7 @@ bool SDxfBlock::ReadDxf(SDxfFile& file) {
             file.AddMessage(message);
             SkipToNextObject(file);
         }
-        if (!file.SendProgMsg(DXF_PROGRESS_READ, static_cast<int>(file.GetPosition()),
-                              static_cast<int>(SDxfFile::file_size)))
+        if (!file.SendReadProgress())
             return false;
     }
     file.m_object = saved;

@@ -47,6 +47,8 @@ public:
     // Exact, case-sensitive.
     SDxfBlock* GetBlock(const char16_t* name) const;
 
+    using SDxfObjects::GetLayer;
+    using SDxfObjects::GetLineType;
     SDxfLayer* GetLayer(int index) const;
     int GetLayerSize() const;
     SDxfLayer* GetLayer(const char16_t* name) const;

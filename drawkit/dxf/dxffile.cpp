@@ -27,7 +27,14 @@ const char16_t kMsgBadCode[] = u"無効なグループ･コードです。";
 const char16_t kMsgBadData[] = u"無効または不完全なDXFデータです。";
 const char16_t kMsgBadHandle[] = u"不正なハンドル番号です";
 
-bool IsBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
+// White space as the wide C runtime classifies it for trimming.
+bool IsBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13) || c == 0x3000; }
+
+bool IsAscii(const std::string& bytes) {
+    for (unsigned char c : bytes)
+        if (c >= 0x80) return false;
+    return true;
+}
 
 CString Trimmed(const CString& s) {
     const char16_t* p = s.GetString();
@@ -187,40 +194,59 @@ CString SDxfFile::ReadValueLine() {
     return Trimmed(line);
 }
 
+const char* SDxfFile::ReadNumberLine() {
+    if (!ReadRawLine()) {
+        m_line = kEndOfFileLine;
+        ThrowError(kMsgEndOfFile);
+    }
+    ++m_line;
+    if (!IsAscii(m_bytes)) {
+        // Text beyond ASCII takes the wide path, trimmed as wide text.
+        const CString text = Trimmed(cp932::ToWide(m_bytes.data(), static_cast<int>(m_bytes.size())));
+        m_number = text.ToUtf8();
+        return m_number.c_str();
+    }
+    size_t b = 0, e = m_bytes.size();
+    while (b < e && IsBlank(static_cast<unsigned char>(m_bytes[b]))) ++b;
+    while (e > b && IsBlank(static_cast<unsigned char>(m_bytes[e - 1]))) --e;
+    m_number.assign(m_bytes, b, e - b);
+    return m_number.c_str();
+}
+
 unsigned SDxfFile::ReadCode() {
-    const CString text = ReadValueLine();
+    const char* text = ReadNumberLine();
     if ((m_line & 1) == 0) ThrowError(kMsgEvenCode);
-    if (text.IsEmpty()) ThrowError(kMsgBadCode);
-    const int code = AtoI(text.GetString());
+    if (*text == 0) ThrowError(kMsgBadCode);
+    const int code = AtoI(text);
     if (code < 0) ThrowError(kMsgBadCode);
     return static_cast<unsigned>(code);
 }
 
 int SDxfFile::ReadInt() {
-    const CString text = ReadValueLine();
-    if (text.IsEmpty()) ThrowError(kMsgBadData);
-    return AtoI(text.GetString());
+    const char* text = ReadNumberLine();
+    if (*text == 0) ThrowError(kMsgBadData);
+    return AtoI(text);
 }
 
 double SDxfFile::ReadFloat() {
-    const CString text = ReadValueLine();
-    if (text.IsEmpty()) ThrowError(kMsgBadData);
-    return AtoF(text.GetString());
+    const char* text = ReadNumberLine();
+    if (*text == 0) ThrowError(kMsgBadData);
+    return AtoF(text);
 }
 
 unsigned SDxfFile::ReadHex() {
-    const CString text = ReadValueLine();
-    if (text.IsEmpty()) ThrowError(kMsgBadData);
+    const char* text = ReadNumberLine();
+    if (*text == 0) ThrowError(kMsgBadData);
     uint32_t value = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
         uint32_t digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
         else
             ThrowError(kMsgBadHandle);
         value = value * 16 + digit;
@@ -306,8 +332,13 @@ void SDxfFile::WriteFloat(int code, double value, int decimals) {
 
 CString SDxfFile::ToSymbolName(const CString& text) {
     CString s(text);
-    SingleToMulti(s, WIDTH_KATAKANA);
-    MultiToSingle(s, WIDTH_SYMBOL);
+    // Only text beyond ASCII can hold half-width katakana or full-width symbols.
+    bool ascii = true;
+    for (int i = 0; i < s.GetLength() && ascii; ++i) ascii = s[i] < 0x80;
+    if (!ascii) {
+        SingleToMulti(s, WIDTH_KATAKANA);
+        MultiToSingle(s, WIDTH_SYMBOL);
+    }
     static constexpr char16_t kToHyphen[] = u"\uFF65:;=+/";
     static constexpr char16_t kToUnderscore[] = u" @()[]{}\uFF62\uFF63#!&%|~^\"'\\";
     const int n = s.GetLength();
@@ -362,6 +393,17 @@ SDxfFile& SDxfFile::operator<<(SDxfObject*& object) {
 }
 
 // ---- progress -------------------------------------------------------------------
+
+bool SDxfFile::SendReadProgress() const {
+    // As SendProgMsg with the position, which is only asked for a send.
+    if (m_wnd == nullptr) return true;
+    if (!IsWindow(m_wnd)) return false;
+    if (s_progress < 500) {
+        ++s_progress;
+        return true;
+    }
+    return SendProgMsg(DXF_PROGRESS_READ, static_cast<int>(GetPosition()), static_cast<int>(file_size));
+}
 
 bool SDxfFile::SendProgMsg(UINT message, int wParam, int lParam) const {
     if (message < DXF_PROGRESS_READ || message > DXF_PROGRESS_HATCH || m_wnd == nullptr) return true;

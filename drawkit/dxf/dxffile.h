@@ -111,6 +111,7 @@ public:
     unsigned ReadHex();
     CString ReadString();
 
+    using CStdioFile::WriteString;
     // Pair writers; each adds 2 to the line number (the handle writers
     // write only from version 257 on).
     void WriteInt(int code, int value);
@@ -129,6 +130,8 @@ public:
 
     // Progress: see the .cpp. False when the progress window is gone.
     bool SendProgMsg(UINT message, int wParam, int lParam) const;
+    // The reading progress (message 0x8000, the position and file_size).
+    bool SendReadProgress() const;
 
     // Raises SDxfException with the file's current section, object and line.
     [[noreturn]] void ThrowError(const char16_t* message) const;
@@ -163,6 +166,8 @@ private:
     bool Refill();
     // Reads one line for a typed read: trimmed text; raises at the end.
     CString ReadValueLine();
+    // Reads one line for a numeric read: the trimmed text, as ASCII or UTF-8.
+    const char* ReadNumberLine();
     void WritePair(int code, const std::string& value);
     void WriteRaw(std::string& bytes);
     static std::string Narrow(const char16_t* text);
@@ -178,6 +183,7 @@ private:
     uint32_t m_size = 0;
     std::string m_bytes;  // the line being assembled
     std::string m_out;    // scratch for a pair being written
+    std::string m_number; // the trimmed text of a numeric read
 
     static uint32_t s_progress;
 };

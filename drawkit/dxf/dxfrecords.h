@@ -110,6 +110,9 @@ public:
     bool operator!=(const SDxfMlineStyle& o) const { return !(*this == o); }
 
     SDxfColor GetColor() const override { return m_fill; }
+    using SDxfObject::GetLineType;
+    using SDxfObject::SetColor;
+    using SDxfObject::SetLineType;
     bool WriteDxf(SDxfFile& file) override;
     bool ReadDxf(SDxfFile& file) override;
 

@@ -102,8 +102,7 @@ CString SDxfSection::ReadFirstValue(SDxfFile& file) {
 }
 
 bool SDxfSection::Progress(const SDxfFile& file) const {
-    return file.SendProgMsg(DXF_PROGRESS_READ, static_cast<int>(file.GetPosition()),
-                            static_cast<int>(SDxfFile::file_size));
+    return file.SendReadProgress();
 }
 
 bool SDxfSection::ReadDxfClasses(SDxfFile& file) {
