@@ -59,9 +59,9 @@ public:
     virtual bool GetGlyph(HFONT font, char16_t ch, SPlanGlyph& out) = 0;
 };
 
-// The engine in use (never null). Until another is installed it is a built-in
-// engine that measures ASCII half and everything else full cell width and
-// gives no outlines.
+// The engine in use (never null). Until another is installed it is the
+// device-context layer's fonts, measured on an information context of the
+// display, with glyph outlines from Qt (none without a GUI application).
 SPlanFontEngine& GetPlanFontEngine();
 // Installs an engine (not owned); null restores the built-in one.
 void SetPlanFontEngine(SPlanFontEngine* engine);
