@@ -30,6 +30,7 @@ public:
     ~SArray2() override { Free(); }
 
     SArray2& operator=(const SArray2& o) {
+        if (this == &o) return *this;
         Free();
         CopyFrom(o);
         return *this;
@@ -52,7 +53,7 @@ public:
     int GetColumnCapacity() const { return m_nColumnCapacity; }
     int GetRowCapacity() const { return m_nRowCapacity; }
 
-    // Adds n columns (new elements are not initialised), or drops -n from the end.
+    // Adds n columns (new elements are zero), or drops -n from the end.
     void GrowColumn(int n) {
         if (n > 0) {
             const int count = m_nColumns + n;
@@ -63,8 +64,12 @@ public:
                 m_pData = table;
                 m_nColumnCapacity = count;
             }
-            for (int c = count - 1; c >= m_nColumns; --c)
-                m_pData[c] = m_nRowCapacity > 0 ? new T[m_nRowCapacity] : nullptr;
+            // An entry past the count may still hold the block of a column
+            // dropped from an array without rows.
+            for (int c = count - 1; c >= m_nColumns; --c) {
+                delete[] m_pData[c];
+                m_pData[c] = m_nRowCapacity > 0 ? new T[m_nRowCapacity]() : nullptr;
+            }
             m_nColumns = count;
         } else if (n < 0) {
             const int count = m_nColumns + n;
@@ -76,14 +81,14 @@ public:
         }
     }
 
-    // Adds n rows (new elements are not initialised), or drops -n from the
+    // Adds n rows (elements of new blocks are zero), or drops -n from the
     // end; dropped values stay in the blocks and come back when the rows grow
     // again within the capacity.
     void GrowRow(int n) {
         const int count = m_nRows + n;
         if (n > 0 && m_nRowCapacity < count) {
             for (int c = m_nColumns - 1; c >= 0; --c) {
-                T* block = new T[count];
+                T* block = new T[count]();
                 if (m_pData[c] && m_nRows > 0) std::memcpy(block, m_pData[c], sizeof(T) * m_nRows);
                 delete[] m_pData[c];
                 m_pData[c] = block;
@@ -132,6 +137,8 @@ public:
         }
     }
 
+    // Without rows only the count drops (the blocks stay where they are and
+    // are freed with the array).
     void RemoveColumn(int c) {
         if (m_nRows <= 0) {
             --m_nColumns;
@@ -165,7 +172,7 @@ private:
 
     void Free() {
         if (m_nColumnCapacity > 0) {
-            for (int c = m_nColumns - 1; c >= 0; --c) delete[] m_pData[c];
+            for (int c = m_nColumnCapacity - 1; c >= 0; --c) delete[] m_pData[c];
             delete[] m_pData;
         }
         m_pData = nullptr;
@@ -178,7 +185,7 @@ private:
         if (m_nColumns == 0) return;
         m_pData = new T*[m_nColumns];
         for (int c = 0; c < m_nColumns; ++c) {
-            m_pData[c] = m_nRows > 0 ? new T[m_nRows] : nullptr;
+            m_pData[c] = m_nRows > 0 ? new T[m_nRows]() : nullptr;
             if (m_nRows > 0 && o.m_pData[c]) std::memcpy(m_pData[c], o.m_pData[c], sizeof(T) * m_nRows);
         }
     }

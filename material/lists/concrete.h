@@ -120,8 +120,8 @@ class SConstructionList {
 public:
     enum { kCount = 18 };
     SConstructionList();
-    // index 0 to 17; not checked.
-    CStringW operator[](int index) const { return m_Names[index]; }
+    // An empty name outside 0 to 17.
+    CStringW operator[](int index) const { return index >= 0 && index < kCount ? m_Names[index] : CStringW(); }
 
 private:
     CStringW m_Names[kCount];

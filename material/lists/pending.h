@@ -25,7 +25,6 @@ protected:
     SList* m_pList = nullptr;
 };
 
-class SUnderConcreteList : public SPendingList {};
 class SPileList : public SPendingList {};
 class SFoundationList : public SPendingList {};
 class SSlabList : public SPendingList {};

@@ -342,7 +342,12 @@ private:
         m_FloorIDs.Add(floorID);
         const int c = Table::AddColumn(nullptr);
         for (int r = 0; r < GetSize(); ++r) Table::GetData(c, r) = new Cell;
+        // Adding a floor clears the update state, but names waiting to be
+        // purged stay marked for deletion.
+        std::vector<BYTE> deleted(GetSize());
+        for (int r = 0; r < GetSize(); ++r) deleted[r] = m_Names[r]->m_bDelete;
         ReleaseUpdate();
+        for (int r = 0; r < GetSize(); ++r) m_Names[r]->m_bDelete = deleted[r];
     }
     void RemoveFloor(DWORD floorID) {
         const int c = m_FloorIDs.Find(floorID);

@@ -210,6 +210,13 @@ TEST_F(Columns, NewFloorsClearTheUpdateStateAndCopiesMarkTheTarget) {
     const DWORD f3 = list.m_Floor.Add(u"3F");
     EXPECT_FALSE(columns.IsUpdate());
     ASSERT_NE(columns.GetData(f3, c1), nullptr);
+    // A name waiting to be purged stays marked through a new floor.
+    const DWORD c2 = columns.Add(u"C2", 0);
+    columns.Delete(c2);
+    list.m_Floor.Add(u"4F");
+    EXPECT_TRUE(columns.IsDelete(c2));
+    list.RemoveList();
+    EXPECT_TRUE(columns.IsListEmpty(c2));
     columns.GetData(f1, c1)->SetRect(SRect2d(0, 0, 500, 500));
     list.ReleaseUpdate();
     ASSERT_TRUE(list.m_Floor.CopyTo(f1, f3));
@@ -217,7 +224,7 @@ TEST_F(Columns, NewFloorsClearTheUpdateStateAndCopiesMarkTheTarget) {
     EXPECT_TRUE(columns.GetData(f3, c1)->IsUpdate());
     // An SL floor has no column, so copying from it changes nothing here.
     const DWORD sl3 = list.m_Floor.Add(u"SL3", kivFloor::kSL, f3);
-    EXPECT_EQ(columns.GetFloorSize(), 3);
+    EXPECT_EQ(columns.GetFloorSize(), 4);
     EXPECT_EQ(columns.GetData(sl3, c1), columns.GetData(f3, c1));
 }
 
