@@ -1,6 +1,7 @@
 #include "drawkit/dxf/dxfentities.h"
 
 #include "drawkit/dxf/dxfobject.h"
+#include "drawkit/dxf/dxfplain.h"
 
 namespace {
 
@@ -8,18 +9,21 @@ enum Where : unsigned { kEntities = 1, kBlocks = 2, kBoth = 3 };
 
 struct EntityName {
     const char16_t* name;
-    SDxfObject* (*create)();
+    CObject* (*create)();
     unsigned where;
 };
 
 // The entity classes by DXF name. An entity class joins by adding its row.
 const EntityName kEntityNames[] = {
-    {nullptr, nullptr, 0},
+    {u"POINT", &SDxfPoint::CreateObject, kBoth},
+    {u"LINE", &SDxfLine::CreateObject, kBoth},
+    {u"SOLID", &SDxfSolid::CreateObject, kBoth},
+    {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},
 };
 
 SDxfObject* Create(const CString& name, unsigned where) {
     for (const EntityName& e : kEntityNames)
-        if (e.name && (e.where & where) && name == e.name) return e.create();
+        if ((e.where & where) && name == e.name) return static_cast<SDxfObject*>(e.create());
     return nullptr;
 }
 
