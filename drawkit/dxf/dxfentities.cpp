@@ -1,5 +1,6 @@
 #include "drawkit/dxf/dxfentities.h"
 
+#include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfobject.h"
 #include "drawkit/dxf/dxfplain.h"
 
@@ -17,6 +18,9 @@ struct EntityName {
 const EntityName kEntityNames[] = {
     {u"POINT", &SDxfPoint::CreateObject, kBoth},
     {u"LINE", &SDxfLine::CreateObject, kBoth},
+    {u"ARC", &SDxfArc::CreateObject, kBoth},
+    {u"CIRCLE", &SDxfArc::CreateObject, kBoth},
+    {u"ELLIPSE", &SDxfArc::CreateObject, kBoth},
     {u"SOLID", &SDxfSolid::CreateObject, kBoth},
     {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},
 };

@@ -1,0 +1,254 @@
+#include "drawkit/dxf/dxfarc.h"
+
+#include <cmath>
+
+#include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "object/circle.h"
+#include "object/points.h"
+#include "object/vector.h"
+#include "platform/core/archive.h"
+
+IMPLEMENT_SERIAL(SDxfArc, SDxfObject, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+CString Text(const char16_t* s) { return CString(s ? s : u""); }
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+SDxfArc::SDxfArc(const GPoint3d& center, double radius, const SRadian& start, const SRadian& end,
+                 const char16_t* layer, const char16_t* lineType, SDxfColor color)
+    : m_center(center), m_center2d(center.x, center.y), m_start(start), m_end(end), m_rx(radius), m_ry(radius),
+      m_color(color), m_lineType(Text(lineType)), m_layer(Text(layer)) {}
+
+SDxfArc::SDxfArc(const GPoint3d& center, double radiusX, double radiusY, const SRadian& rotation,
+                 const SRadian& start, const SRadian& end, const char16_t* layer, const char16_t* lineType,
+                 SDxfColor color)
+    : m_center(center), m_center2d(center.x, center.y), m_rotation(rotation), m_start(start), m_end(end),
+      m_rx(radiusX), m_ry(radiusY), m_color(color), m_lineType(Text(lineType)), m_layer(Text(layer)) {}
+
+SDxfArc::SDxfArc(const SDxfArc& o) : SDxfObject(o) { *this = o; }
+
+SDxfArc& SDxfArc::operator=(const SDxfArc& o) {
+    if (this == &o) return *this;
+    SDxfObject::operator=(o);
+    m_center = o.m_center;
+    m_center2d = o.m_center2d;
+    m_rotation = o.m_rotation;
+    m_start = o.m_start;
+    m_end = o.m_end;
+    m_rx = o.m_rx;
+    m_ry = o.m_ry;
+    m_color = o.m_color;
+    m_lineType = o.m_lineType;
+    m_layer = o.m_layer;
+    return *this;
+}
+
+SDxfObject& SDxfArc::operator=(const SDxfObject& o) {
+    if (const auto* arc = dynamic_cast<const SDxfArc*>(&o)) return *this = *arc;
+    return SDxfObject::operator=(o);
+}
+
+bool SDxfArc::IsCircular() const { return std::fabs(m_rx - m_ry) <= 0.0001; }
+
+GPoint2d SDxfArc::GetPoint(const SRadian& t) const {
+    const double r = m_rotation.GetRadian(), a = t.GetRadian();
+    const double cx = m_rx * std::cos(a), cy = m_ry * std::sin(a);
+    return GPoint2d(m_center.x + cx * std::cos(r) - cy * std::sin(r), m_center.y + cx * std::sin(r) + cy * std::cos(r));
+}
+
+bool SDxfArc::SetLayer(const char16_t* layer) {
+    m_layer = Text(layer);
+    return true;
+}
+bool SDxfArc::SetLineType(const char16_t* lineType) {
+    m_lineType = Text(lineType);
+    return true;
+}
+bool SDxfArc::SetColor(SDxfColor color) {
+    m_color = color;
+    return true;
+}
+bool SDxfArc::SetCenter(const GPoint2d& p) {
+    m_center = GPoint3d(p.x, p.y, 0.0);
+    m_center2d = p;
+    return true;
+}
+bool SDxfArc::SetAngle(const SRadian& a) {
+    m_rotation = a;
+    return true;
+}
+bool SDxfArc::SetStart(const SRadian& a) {
+    m_start = a;
+    return true;
+}
+bool SDxfArc::SetEnd(const SRadian& a) {
+    m_end = a;
+    return true;
+}
+bool SDxfArc::SetRadius(double r) {
+    if (r < 0.0001) return false;
+    m_rx = m_ry = r;
+    return true;
+}
+bool SDxfArc::SetRadiusX(double r) {
+    if (r < 0.0001) return false;
+    m_rx = r;
+    return true;
+}
+bool SDxfArc::SetRadiusY(double r) {
+    if (r < 0.0001) return false;
+    m_ry = r;
+    return true;
+}
+
+bool SDxfArc::ReadDxf(SDxfFile& file) {
+    double r40 = 0.0, ax = 0.0, ay = 0.0;
+    bool ellipse = false;
+    for (unsigned code; (code = file.ReadCode()) != 0;) {
+        switch (code) {
+        case 5: SetHandle(file.ReadHex()); break;
+        case 6: m_lineType = file.ReadString(); break;
+        case 8: m_layer = file.ReadString(); break;
+        case 10: m_center.x = file.ReadFloat(); break;
+        case 20: m_center.y = file.ReadFloat(); break;
+        case 30: m_center.z = file.ReadFloat(); break;
+        case 11:
+            ax = file.ReadFloat();
+            ellipse = true;
+            break;
+        case 21: ay = file.ReadFloat(); break;
+        case 40: r40 = file.ReadFloat(); break;
+        case 41: m_start.SetRadian(file.ReadFloat()); break;
+        case 42: m_end.SetRadian(file.ReadFloat()); break;
+        case 50: m_start = SRadian(file.ReadFloat()); break;
+        case 51: m_end = SRadian(file.ReadFloat()); break;
+        case 62: m_color = file.ReadInt() & 0x1FF; break;
+        case 67: m_nPaperSpace = file.ReadInt(); break;
+        case 210:
+        case 220:
+        case 230: file.ReadFloat(); break;
+        default: file.ReadString(); break;
+        }
+    }
+    m_center2d = GPoint2d(m_center.x, m_center.y);
+    if (std::fabs(r40) <= 0.0001) return false;
+    if (ellipse) {
+        const double length = std::hypot(ax, ay);
+        if (length > 0.0001) m_rotation.SetRadian(std::atan2(ay, ax));
+        m_rx = length;
+        m_ry = length * r40;
+    } else {
+        m_rx = m_ry = r40;
+    }
+    CheckDxfEntityLayer(file, m_layer);
+    return true;
+}
+
+bool SDxfArc::WriteDxf(SDxfFile& file) {
+    if (IsCircular())
+        WriteCircle(file);
+    else if (file.GetVersion() >= DXF_VERSION_R13)
+        WriteEllipse(file);
+    else
+        WritePolyline(file);
+    return true;
+}
+
+void SDxfArc::WriteCircle(SDxfFile& file) {
+    const bool r13 = file.GetVersion() >= DXF_VERSION_R13;
+    double sweep = std::fmod(m_start.GetAngle() - m_end.GetAngle(), 360.0);
+    if (sweep < 0.0) sweep += 360.0;
+    const bool circle = sweep <= 0.0001 || 360.0 - sweep <= 0.0001;
+    WriteDxfEntityHead(file, *this, circle ? u"CIRCLE" : u"ARC", m_layer, &m_lineType, m_color, false, u"AcDbCircle");
+    file.WriteInt(67, m_nPaperSpace);
+    file.WriteFloat(10, m_center.x);
+    file.WriteFloat(20, m_center.y);
+    file.WriteFloat(30, m_center.z);
+    file.WriteFloat(40, m_rx);
+    if (!circle) {
+        if (r13) file.WriteString(100, u"AcDbArc");
+        file.WriteFloat(50, m_start.GetAngle(), 10);
+        file.WriteFloat(51, m_end.GetAngle(), 10);
+    }
+}
+
+void SDxfArc::WriteEllipse(SDxfFile& file) {
+    file.WriteString(0, u"ELLIPSE");
+    file.WriteHandle(this, 0);
+    file.WriteString(100, u"AcDbEntity");
+    if (!m_layer.IsEmpty()) file.WriteString(8, m_layer);
+    if (!m_lineType.IsEmpty()) file.WriteString(6, m_lineType);
+    file.WriteInt(67, m_nPaperSpace);
+    file << m_color;
+    file.WriteString(100, u"AcDbEllipse");
+    file.WriteFloat(10, m_center.x);
+    file.WriteFloat(20, m_center.y);
+    file.WriteFloat(30, m_center.z);
+    const double r = m_rotation.GetRadian();
+    const bool xMajor = m_rx > m_ry;
+    if (xMajor) {
+        file.WriteFloat(11, m_rx * std::cos(r));
+        file.WriteFloat(21, m_rx * std::sin(r));
+    } else {
+        file.WriteFloat(11, m_ry * std::sin(r));
+        file.WriteFloat(21, -m_ry * std::cos(r));
+    }
+    file.WriteFloat(31, 0.0);
+    file.WriteFloat(210, 0.0);
+    file.WriteFloat(220, 0.0);
+    file.WriteFloat(230, 1.0);
+    file.WriteFloat(40, xMajor ? m_ry / m_rx : m_rx / m_ry, 10);
+    if (IsClosed()) {
+        file.WriteFloat(41, 0.0, 10);
+        file.WriteFloat(42, 2.0 * kPi, 10);
+    } else if (xMajor) {
+        file.WriteFloat(41, m_start.GetRadian(), 10);
+        file.WriteFloat(42, m_end.GetRadian(), 10);
+    } else {
+        file.WriteFloat(41, (m_start + 90.0).GetRadian(), 10);
+        file.WriteFloat(42, (m_end + 90.0).GetRadian(), 10);
+    }
+}
+
+void SDxfArc::WritePolyline(SDxfFile& file) {
+    const double r = m_rotation.GetRadian();
+    const GPoint2d centre(m_center.x, m_center.y);
+    GCircle2d arc(centre, centre, m_rx, m_ry / m_rx, GVector2d(std::sin(r), -std::cos(r)), true);
+    auto at = [&](const SRadian& t) {
+        const double a = r + t.GetRadian();
+        const GPoint2d v = arc.ToRatio(GPoint2d(m_rx * std::cos(a), m_rx * std::sin(a)));
+        return GPoint2d(centre.x + v.x, centre.y + v.y);
+    };
+    const GPoint2d s = at(m_start), e = at(m_end);
+    GPoints2d inner;
+    arc.Transform(s, e, inner);
+    SArray<GPoint2d> points;
+    if (IsClosed()) {
+        if (inner.GetSize() == 0) return;
+        for (INT_PTR i = 0; i < inner.GetSize(); ++i) points.Add(inner[i]);
+        points.Add(inner[0]);
+    } else {
+        points.Add(s);
+        for (INT_PTR i = 0; i < inner.GetSize(); ++i) points.Add(inner[i]);
+        points.Add(e);
+    }
+    file.WriteString(0, u"POLYLINE");
+    if (!m_layer.IsEmpty()) file.WriteString(8, m_layer);
+    if (!m_lineType.IsEmpty()) file.WriteString(6, m_lineType);
+    file << m_color;
+    file.WriteInt(67, m_nPaperSpace);
+    file.WriteInt(66, 1);
+    file.WriteFloat(10, 0.0);
+    file.WriteFloat(20, 0.0);
+    file.WriteFloat(30, m_center.z);
+    for (INT_PTR i = 0; i < points.GetSize(); ++i) {
+        file.WriteString(0, u"VERTEX");
+        file.WriteString(8, m_layer);
+        file.WriteFloat(10, points[i].x);
+        file.WriteFloat(20, points[i].y);
+        file.WriteFloat(30, 0.0);
+    }
+    file.WriteString(0, u"SEQEND");
+}

@@ -1,0 +1,119 @@
+// ARC, CIRCLE and ELLIPSE: reading, the record each curve is written as per
+// version, and the polyline form of an ellipse in old versions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/tests/dxftest.h"
+#include "object/angle.h"
+
+using dxftest::Files;
+
+namespace {
+
+std::string WriteEntity(SDxfObject* entity, int version) {
+    SDxfData data;
+    data.Add(entity);
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+bool ReadArc(SDxfArc& arc, const std::string& bytes) {
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    return arc.ReadDxf(file);
+}
+
+int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(DxfArc, CircleAndArcRecords) {
+    SDxfArc circle;
+    ASSERT_TRUE(ReadArc(circle, " 8\n0\n 10\n1\n 20\n2\n 30\n0\n 40\n5\n 210\n0\n 220\n0\n 230\n1\n 0\nARC\n"));
+    EXPECT_DOUBLE_EQ(circle.GetRadiusX(), 5.0);
+    EXPECT_DOUBLE_EQ(circle.GetRadiusY(), 5.0);
+    EXPECT_TRUE(circle.IsClosed());
+    EXPECT_EQ(WriteEntity(new SDxfArc(circle), 256), " 0\nCIRCLE\n 8\n0\n 67\n0\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n5.0\n");
+
+    SDxfArc arc;
+    ASSERT_TRUE(ReadArc(arc, " 8\nA\n 6\nDOT\n 62\n3\n 10\n0\n 20\n0\n 40\n10\n 50\n350\n 51\n10\n 0\nEOF\n"));
+    EXPECT_NEAR(arc.GetStart().GetAngle(), 350.0, 1e-9);
+    EXPECT_NEAR(arc.GetEnd().GetAngle(), 10.0, 1e-9);
+    EXPECT_EQ(WriteEntity(new SDxfArc(arc), 258),
+              " 0\nARC\n 5\n25\n 100\nAcDbEntity\n 8\nA\n 6\nDOT\n 62\n3\n 100\nAcDbCircle\n 67\n0\n"
+              " 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n10.0\n 100\nAcDbArc\n 50\n350.0\n 51\n10.0\n");
+    // Radii within 0.0001 make a circle of the first radius.
+    auto* almost = new SDxfArc(GPoint3d(), 10.0, 10.00005, SRadian(30.0), SRadian(0.0), SRadian(0.0), u"0", u"", 256);
+    EXPECT_NE(WriteEntity(almost, 258).find(" 0\nCIRCLE\n"), std::string::npos);
+}
+
+TEST(DxfArc, WithoutARadiusTheEntityIsDropped) {
+    SDxfArc arc;
+    EXPECT_FALSE(ReadArc(arc, " 8\n0\n 10\n1\n 40\n0.00005\n 0\nEOF\n"));
+    SDxfData data;
+    Files files;
+    SDxfFile file;
+    file.SetShowInterface(false);
+    files.OpenRead(file, " 0\nSECTION\n 2\nENTITIES\n 0\nCIRCLE\n 8\n0\n 0\nCIRCLE\n 8\n0\n 40\n1\n 0\nENDSEC\n 0\nEOF\n");
+    ASSERT_TRUE(data.ReadDxf(file));
+    EXPECT_EQ(data.GetSize(), 1);
+}
+
+TEST(DxfArc, EllipseRecords) {
+    SDxfArc full;
+    ASSERT_TRUE(ReadArc(full, " 8\n0\n 10\n0\n 20\n0\n 11\n0\n 21\n5\n 40\n0.4\n 41\n0\n 42\n6.283185307179586\n 0\nEOF\n"));
+    EXPECT_NEAR(full.GetAngle().GetAngle(), 90.0, 1e-9);
+    EXPECT_DOUBLE_EQ(full.GetRadiusX(), 5.0);
+    EXPECT_DOUBLE_EQ(full.GetRadiusY(), 2.0);
+    EXPECT_TRUE(full.IsClosed());
+    EXPECT_EQ(WriteEntity(new SDxfArc(full), 257),
+              " 0\nELLIPSE\n 5\nF\n 100\nAcDbEntity\n 8\n0\n 67\n0\n 100\nAcDbEllipse\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+              " 11\n0.0\n 21\n5.0\n 31\n0.0\n 210\n0.0\n 220\n0.0\n 230\n1.0\n 40\n0.4\n 41\n0.0\n 42\n6.2831853072\n");
+
+    // The y axis is the major one: written pointing to rotation - 90 degrees, parameters shifted by 90.
+    auto* tall = new SDxfArc(GPoint3d(), 2.0, 5.0, SRadian(0.0), SRadian(0.0), SRadian(90.0), u"0", u"", 256);
+    const std::string bytes = WriteEntity(tall, 258);
+    EXPECT_NE(bytes.find(" 11\n0.0\n 21\n-5.0\n 31\n0.0\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(" 40\n0.4\n 41\n1.5707963268\n 42\n3.1415926536\n"), std::string::npos) << bytes;
+}
+
+TEST(DxfArc, OldVersionsGetAPolylineThroughTheEllipse) {
+    ASSERT_TRUE(SetInteriorAngle(10.0));
+    const SRadian rotation(30.0), start(20.0), end(200.0);
+    auto* arc = new SDxfArc(GPoint3d(10, 20, 3), 8.0, 3.0, rotation, start, end, u"E", u"", 256);
+    const GPoint2d s = arc->GetPoint(start), e = arc->GetPoint(end);
+    const std::string bytes = WriteEntity(arc, 256);
+    EXPECT_EQ(bytes.rfind(" 0\nPOLYLINE\n 8\nE\n 67\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n3.0\n", 0), 0u) << bytes;
+    EXPECT_GE(Count(bytes, "VERTEX"), 18);  // 180 degrees at 10-degree steps, plus both ends
+    const std::string first = " 0\nVERTEX\n 8\nE\n 10\n" + SDxfFile::FormatFloat(s.x, 5) + "\n 20\n" +
+                              SDxfFile::FormatFloat(s.y, 5) + "\n 30\n0.0\n";
+    EXPECT_NE(bytes.find(first), std::string::npos) << bytes;
+    const std::string last = " 0\nVERTEX\n 8\nE\n 10\n" + SDxfFile::FormatFloat(e.x, 5) + "\n 20\n" +
+                             SDxfFile::FormatFloat(e.y, 5) + "\n 30\n0.0\n 0\nSEQEND\n";
+    EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last);
+
+    auto* closed = new SDxfArc(GPoint3d(), 5.0, 2.0, SRadian(0.0), SRadian(0.0), SRadian(0.0), u"0", u"", 256);
+    EXPECT_EQ(Count(WriteEntity(closed, 0), "VERTEX"), 37);
+}
+
+TEST(DxfArc, SettersAndIdentity) {
+    SDxfArc arc(GPoint3d(1, 2, 3), 4.0, SRadian(0.0), SRadian(90.0), u"L", u"T", 5);
+    EXPECT_FALSE(arc.SetRadius(0.00009));
+    EXPECT_DOUBLE_EQ(arc.GetRadiusX(), 4.0);
+    EXPECT_TRUE(arc.SetRadiusY(2.0));
+    EXPECT_FALSE(arc.IsCircular());
+    arc.SetCenter(GPoint2d(7, 8));
+    EXPECT_DOUBLE_EQ(arc.GetCenter().x, 7.0);
+    EXPECT_DOUBLE_EQ(arc.GetCenterZ(), 0.0);
+    SDxfArc copy(arc);
+    EXPECT_NE(copy, arc);
+    EXPECT_EQ(arc.GetRect().right, 0.0);
+}
+
+}  // namespace
