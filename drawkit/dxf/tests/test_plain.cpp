@@ -88,11 +88,11 @@ TEST(DxfPoint, WrittenOnlyWithTheOptionAndWithoutZBeforeAc1012) {
 }
 
 TEST(DxfSolid, CornersInOutlineOrder) {
-    auto* solid = new SDxfSolid(GPoint3d(0, 0, 0), GPoint3d(1, 0, 0), GPoint3d(1, 1, 0), GPoint3d(0, 1, 0), u"S", 7);
-    EXPECT_EQ(WriteEntity(solid, 256), " 0\nSOLID\n 8\nS\n 62\n7\n 67\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    const SDxfSolid solid(GPoint3d(0, 0, 0), GPoint3d(1, 0, 0), GPoint3d(1, 1, 0), GPoint3d(0, 1, 0), u"S", 7);
+    EXPECT_EQ(WriteEntity(new SDxfSolid(solid), 256), " 0\nSOLID\n 8\nS\n 62\n7\n 67\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
                                        " 11\n1.0\n 21\n0.0\n 31\n0.0\n 12\n0.0\n 22\n1.0\n 32\n0.0\n"
                                        " 13\n1.0\n 23\n1.0\n 33\n0.0\n");
-    const std::string r14 = WriteEntity(new SDxfSolid(*solid), 258);
+    const std::string r14 = WriteEntity(new SDxfSolid(solid), 258);
     EXPECT_NE(r14.find(" 62\n7\n 67\n0\n 100\nAcDbTrace\n 10\n"), std::string::npos);
 
     SDxfSolid read;

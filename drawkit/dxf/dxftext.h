@@ -1,0 +1,72 @@
+// The single-line text (TEXT). The text is kept exactly as in the file,
+// control codes included; GetConvertText decodes them.
+#pragma once
+
+#include "drawkit/dxf/dxfobject.h"
+#include "object/angle.h"
+#include "object/point.h"
+
+class SDxfText : public SDxfObject {
+    DECLARE_SERIAL(SDxfText)
+public:
+    SDxfText() = default;
+    SDxfText(const char16_t* text, const GPoint3d& position, int base, const char16_t* layer, const char16_t* style,
+             SDxfColor color);
+    SDxfText(const SDxfText& o);
+    SDxfText& operator=(const SDxfText& o);
+    SDxfObject& operator=(const SDxfObject& o) override;
+
+    // Equal texts and positions within 0.0001.
+    bool operator==(const SDxfText& o) const;
+    bool operator!=(const SDxfText& o) const { return !(*this == o); }
+
+    CString GetLayer() const override { return m_layer; }
+    SDxfColor GetColor() const override { return m_color; }
+    // The position as a rectangle of no size.
+    SRect2d GetRect() const override;
+    bool WriteDxf(SDxfFile& file) override;
+    bool ReadDxf(SDxfFile& file) override;
+    bool SetLayer(const char16_t* layer) override;
+    bool SetColor(SDxfColor color) override;
+
+    CString GetText() const { return m_text; }
+    CString GetStyle() const { return m_style; }
+    const GPoint3d& GetPosition() const { return m_position; }
+    int GetBase() const { return m_base; }
+    double GetHeight() const { return m_height; }
+    double GetRatio() const { return m_ratio; }
+    const SRadian& GetAngle() const { return m_angle; }
+    const SRadian& GetGradient() const { return m_gradient; }
+    bool SetText(const char16_t* text);
+    bool SetStyle(const char16_t* style);
+    bool SetPosition(const GPoint3d& p);
+    bool SetBase(int base);
+    bool SetHeight(double h);
+    bool SetRatio(double r);
+    bool SetAngle(const SRadian& a);
+    bool SetGradient(const SRadian& a);
+
+    // The text with %%d, %%p, %%c, %%nnn, \U+XXXX and the like decoded.
+    CString GetConvertText() const { return ConvertText(m_text); }
+    static CString ConvertText(const CString& text);
+
+protected:
+    // Groups shared with attribute definitions and attributes: true when
+    // the code was one of them (its value has been read).
+    bool ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first);
+    // Alignment handling after the last group, and the layer check.
+    void FinishRead(SDxfFile& file, const GPoint3d& first);
+    // The first alignment point estimated from the position, for a height h.
+    GPoint3d FirstAlignmentPoint(double h) const;
+
+    CString m_text;
+    CString m_layer;
+    CString m_style;
+    SDxfColor m_color = SDxfColor(256);
+    GPoint3d m_position;
+    int m_base = 0;
+    double m_height = 0.0;
+    double m_ratio = 1.0;
+    SRadian m_angle;
+    SRadian m_gradient;
+};

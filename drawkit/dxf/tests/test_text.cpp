@@ -1,0 +1,100 @@
+// TEXT: decoding of control codes, alignment on reading and the estimated
+// first alignment point on writing.
+#include <gtest/gtest.h>
+
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxftext.h"
+#include "drawkit/dxf/tests/dxftest.h"
+#include "platform/core/cp932.h"
+
+using dxftest::ErrorOf;
+using dxftest::Files;
+using dxftest::Wide;
+
+namespace {
+
+TEST(DxfText, Decoding) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"50%%d", "50°"},     {"%%p0.5", "±0.5"},     {"%%c20", "φ20"},       {"100%%%", "100%"},
+        {"%%uA%%u", "A"},     {"%%oA%%O", "A"},       {"%%065", "A"},         {"%%123", "{"},
+        {"%%1234", "%%1234"}, {"%%x", "%%x"},         {"ab%%", "ab%%"},       {"5%", "5%"},
+        {"%%321", "A"},       {"%%0", ""},            {"\\U+00B0C", "°C"},    {"\\U+00b0", "\\U+00b0"},
+        {"\\U+0B0", "\\U+0B0"}, {"\\P", "\\P"},       {"a\\U+5B9F", "a実"},   {"%%D%%%%%c", "°%φ"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SDxfText::ConvertText(Wide(c.in)).ToUtf8(), c.out) << c.in;
+}
+
+SDxfText Read(const std::string& bytes) {
+    SDxfText text;
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    EXPECT_TRUE(text.ReadDxf(file));
+    return text;
+}
+
+TEST(DxfText, ReadingAlignment) {
+    SDxfText aligned = Read(" 8\n0\n 1\nX\n 10\n0\n 20\n0\n 11\n10\n 21\n10\n 72\n3\n 50\n7\n 0\nEOF\n");
+    EXPECT_EQ(aligned.GetBase(), 1);
+    EXPECT_DOUBLE_EQ(aligned.GetPosition().x, 5.0);
+    EXPECT_DOUBLE_EQ(aligned.GetPosition().y, 5.0);
+    EXPECT_NEAR(aligned.GetAngle().GetAngle(), 45.0, 1e-9);
+
+    SDxfText same = Read(" 8\n0\n 10\n2\n 20\n2\n 11\n2\n 21\n2\n 72\n5\n 50\n7\n 0\nEOF\n");
+    EXPECT_EQ(same.GetBase(), 1);
+    EXPECT_NEAR(same.GetAngle().GetAngle(), 7.0, 1e-9);
+
+    SDxfText middle = Read(" 8\n0\n 10\n1\n 20\n1\n 11\n4\n 21\n5\n 31\n6\n 72\n1\n 73\n2\n 51\n15\n 0\nEOF\n");
+    EXPECT_EQ(middle.GetBase(), 513);
+    EXPECT_DOUBLE_EQ(middle.GetPosition().z, 6.0);
+    EXPECT_DOUBLE_EQ(middle.GetGradient().GetAngle(), 0.0);
+
+    SDxfText left = Read(" 8\n0\n 10\n1\n 20\n2\n 40\n2.5\n 41\n0.8\n 62\n-1\n 0\nEOF\n");
+    EXPECT_DOUBLE_EQ(left.GetPosition().y, 2.0);
+    EXPECT_EQ(static_cast<int>(left.GetColor()), 511);
+
+    SDxfText none;
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, " 1\nX\n 0\nEOF\n");
+    EXPECT_EQ(ErrorOf([&] { none.ReadDxf(file); }), "無効なレイヤー名です");
+}
+
+std::string WriteText(SDxfText* text, int version, bool nullText = false) {
+    SDxfData data;
+    data.Add(text);
+    Files files;
+    SDxfFile file(version);
+    file.SetWriteNullText(nullText);
+    return files.Written(file, [&](SDxfFile& f) { EXPECT_TRUE(text->WriteDxf(f)); });
+}
+
+TEST(DxfText, WrittenWithTheEstimatedFirstPoint) {
+    auto* centred = new SDxfText(u"AB", GPoint3d(100, 0, 0), 1, u"T", u"", 256);
+    centred->SetHeight(10);
+    EXPECT_EQ(WriteText(centred, 256), " 0\nTEXT\n 8\nT\n 67\n0\n 10\n95.0\n 20\n0.0\n 30\n0.0\n 40\n10.0\n 1\nAB\n"
+                                       " 72\n1\n 11\n100.0\n 21\n0.0\n 31\n0.0\n 73\n0\n");
+    auto* middle = new SDxfText(u"AB", GPoint3d(100, 0, 0), 513, u"T", u"MINCHO", 3);
+    middle->SetHeight(10);
+    middle->SetRatio(0.5);
+    middle->SetAngle(SRadian(90.0));
+    middle->SetGradient(SRadian(350.0));
+    EXPECT_EQ(WriteText(middle, 258),
+              " 0\nTEXT\n 5\n25\n 100\nAcDbEntity\n 8\nT\n 62\n3\n 67\n0\n 100\nAcDbText\n 10\n105.0\n 20\n-2.5\n 30\n0.0\n"
+              " 40\n10.0\n 1\nAB\n 7\nMINCHO\n 41\n0.5\n 50\n90.0\n 51\n-10.0\n 72\n1\n 11\n100.0\n 21\n0.0\n 31\n0.0\n"
+              " 100\nAcDbText\n 73\n2\n");
+    EXPECT_EQ(WriteText(new SDxfText(u"", GPoint3d(1, 2, 0), 0, u"", u"", 256), 256), "");
+    EXPECT_EQ(WriteText(new SDxfText(u"", GPoint3d(1, 2, 0), 0, u"", u"", 256), 256, true),
+              " 0\nTEXT\n 67\n0\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.0\n 1\n\n");
+}
+
+TEST(DxfText, TheJwCadFlavourWritesDecodedText) {
+    const std::string jw = WriteText(new SDxfText(u"30%%d (W)", GPoint3d(), 0, u"T", u"", 256), 0);
+    EXPECT_NE(cp932::ToWide(jw.data(), static_cast<int>(jw.size())).ToUtf8().find(" 1\n30° (W)\n"), std::string::npos);
+    EXPECT_NE(WriteText(new SDxfText(u"30%%d (W)", GPoint3d(), 0, u"T", u"", 256), 256).find(" 1\n30%%d (W)\n"), std::string::npos);
+}
+
+}  // namespace
