@@ -90,7 +90,7 @@ DWORD SBulkReader::GetNumber(int column, int row) const {
 }
 
 double SBulkReader::GetReal(int column, int row) const {
-    if (IsNull(column, row)) return kNoneReal;
+    if (IsNull(column, row)) return m_columns[static_cast<size_t>(column)].null == NullAs::Zero ? 0.0 : kNoneReal;
     double v;
     std::memcpy(&v, Cell(column, row), sizeof v);
     return v;

@@ -24,7 +24,7 @@ public:
 
     // Values of column `column` (index in the bulk list) in row `row` of the
     // rowset last fetched. A NULL number gives the column's NULL value
-    // (0x7FFFFFFF or 0), a NULL text the empty string, a NULL date a date
+    // (0x7FFFFFFF or 0; reals 2147483647.0 or 0), a NULL text the empty string, a NULL date a date
     // with status null.
     DWORD GetNumber(int column, int row) const;
     double GetReal(int column, int row) const;

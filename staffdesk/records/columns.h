@@ -5,6 +5,7 @@
 // table's CREATE TABLE statement all follow from that list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -65,6 +66,15 @@ bool AnyColumnDirty(CRecordset& rs, void* record, ColumnList columns);
 // After a fetch: numbers of the listed columns that came back NULL become
 // the "none" value (MFC leaves its own pseudo-null there).
 void NoneForNullNumbers(CRecordset& rs, void* record, ColumnList columns);
+
+// Two column lists one after the other.
+template <size_t N, size_t M>
+std::array<Column, N + M> JoinColumns(const Column (&first)[N], const Column (&second)[M]) {
+    std::array<Column, N + M> all{};
+    for (size_t i = 0; i < N; ++i) all[i] = first[i];
+    for (size_t i = 0; i < M; ++i) all[N + i] = second[i];
+    return all;
+}
 
 // Copies the listed members from one record object to another of its class.
 void CopyColumns(void* to, const void* from, ColumnList columns);

@@ -9,11 +9,11 @@ using namespace staffdesk;
 
 IMPLEMENT_DYNAMIC(SCheckList, CObject)
 
-namespace {
+namespace tickbook {
 
 using R = SCheckList;
 
-const Column kColumns[] = {
+const Column kCheckListColumns[10] = {
     KIV_NUMBER(R, u"[ListID]", m_ListID),
     KIV_NUMBER(R, u"[ParentID]", m_ParentID),
     KIV_TEXT(R, u"[Name]", 200, 100, m_Name),
@@ -25,6 +25,12 @@ const Column kColumns[] = {
     KIV_DATE(R, u"[CreatedDate]", m_CreatedDate),
     KIV_DATE(R, u"[UpdatedDate]", m_UpdatedDate),
 };
+
+}  // namespace tickbook
+
+namespace {
+
+const auto& kColumns = tickbook::kCheckListColumns;
 
 // Half a second in days.
 constexpr double kHalfSecond = 0.5 / 86400.0;
@@ -128,6 +134,8 @@ bool SCheckList::Equality(const SCheckList* other) const {
            DatesEqual(m_CreatedDate, other->m_CreatedDate) && DatesEqual(m_UpdatedDate, other->m_UpdatedDate);
 }
 
+bool SCheckList::IsAnyColumnDirty() { return AnyColumnDirty(*this, this, kColumns); }
+
 BOOL SCheckList::OpenFromID(DWORD id) {
     m_strFilter = KeyFilter(u"[ListID]", id);
     m_filterParams.clear();
@@ -166,7 +174,7 @@ BOOL SCheckList::Update() {
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const DWORD staff = SUserList::GetLogonUserID(m_pDatabase);
     if (m_nEditMode != addnew) {
-        if (AnyColumnDirty(*this, this, kColumns)) {
+        if (IsAnyColumnDirty()) {
             m_UpdaterID = staff;
             m_UpdatedDate = now;
         }

@@ -9,6 +9,13 @@
 #include "staffdesk/records/bulkreader.h"
 #include "staffdesk/records/fetchfixups.h"
 
+class SCheckList;
+
+namespace tickbook {
+// The ten base columns in bind order.
+extern const staffdesk::Column kCheckListColumns[10];
+}  // namespace tickbook
+
 class SCheckList : public staffdesk::SFetchFixups, public CObject {
     DECLARE_DYNAMIC(SCheckList)
 
@@ -46,9 +53,13 @@ public:
     virtual bool Equality(const SCheckList* other) const;
     virtual BOOL OpenFromID(DWORD id);
 
+    // Whether any bound column changed since Edit/AddNew (derived records
+    // add their columns).
+    virtual bool IsAnyColumnDirty();
     // Two dates equal as the records compare them.
     static bool DatesEqual(const COleDateTime& a, const COleDateTime& b);
     static staffdesk::ColumnList GetColumns();
+    static constexpr size_t kColumnCount = 10;
 
     DWORD m_ListID;
     DWORD m_ParentID;
