@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/bench/ratio.h"
 #include "platform/core/afx.h"
 
 namespace {
@@ -184,3 +185,7 @@ BENCHMARK(BM_ReadDoubleArray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStrings)->Unit(benchmark::kMillisecond);
+
+KIV_BENCHMARK_RATIO_MAIN({"BM_WriteDoubles", "BM_MemcpyDoubles"}, {"BM_ReadDoubles", "BM_MemcpyDoubles"},
+                         {"BM_WriteDoubleArray", "BM_MemcpyDoubles"}, {"BM_ReadDoubleArray", "BM_MemcpyDoubles"},
+                         {"BM_WriteStrings", "BM_MemcpyStrings"}, {"BM_ReadStrings", "BM_MemcpyStrings"})

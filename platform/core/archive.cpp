@@ -16,11 +16,21 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
       m_bNoFlushOnDelete((nMode & bNoFlushOnDelete) != 0),
       m_nBufSize(std::max<size_t>(kMinBuffer, nBufSize > 0 ? static_cast<size_t>(nBufSize) : 0)) {
     if (pFile == nullptr) AfxThrowInvalidArgException();
-    m_buffer.reset(new BYTE[m_nBufSize]);
-    m_pBuf = m_buffer.get();
-    m_pCur = m_pBuf;
-    m_pEnd = m_bStoring ? m_pBuf + m_nBufSize : m_pBuf;
     m_strFileName = pFile->GetFilePath();
+    // A file held in memory is written and read in place: no bytes are
+    // copied through a buffer of the archive's own.
+    BYTE* begin = nullptr;
+    BYTE* end = nullptr;
+    if (pFile->GetDirectBuffer(0, m_bStoring, begin, end)) {
+        m_bDirect = true;
+        m_pBuf = m_pCur = begin;
+        m_pEnd = end;
+    } else {
+        m_buffer.reset(new BYTE[m_nBufSize]);
+        m_pBuf = m_buffer.get();
+        m_pCur = m_pBuf;
+        m_pEnd = m_bStoring ? m_pBuf + m_nBufSize : m_pBuf;
+    }
     if (!m_bStoring) {
         m_loadMap.push_back({LoadEntry::Object, 0, nullptr});
         Measure();
@@ -31,6 +41,8 @@ void CArchive::Measure() {
     try {
         ULONGLONG len = m_pFile->GetLength();
         ULONGLONG pos = m_pFile->GetPosition();
+        // The window already holds the bytes from the position to its end.
+        if (m_bDirect) pos += static_cast<ULONGLONG>(m_pEnd - m_pBuf);
         m_nFileLeft = len > pos ? len - pos : 0;
         m_bMeasurable = true;
     } catch (CException&) {
@@ -59,16 +71,26 @@ void CArchive::ThrowArchive(int cause) const { AfxThrowArchiveException(cause, m
 void CArchive::Close() {
     if (m_pFile == nullptr) return;
     Flush();
-    m_pFile = nullptr;
+    Detach();
 }
 
-void CArchive::Abort() { m_pFile = nullptr; }
+void CArchive::Abort() { Detach(); }
+
+void CArchive::Detach() {
+    m_pFile = nullptr;
+    // A window on the file's storage is given up with the file.
+    if (m_bDirect) m_pBuf = m_pCur = m_pEnd = nullptr;
+}
 
 void CArchive::Flush() {
     if (m_pFile == nullptr) return;
     if (m_bStoring) {
         FlushBuffer();
         m_pFile->Flush();
+    } else if (m_bDirect) {
+        // The file's position catches up with what was read.
+        m_pFile->DirectAdvance(static_cast<size_t>(m_pCur - m_pBuf), false);
+        m_pBuf = m_pCur;
     } else if (m_pCur != m_pEnd) {
         // Give the unread bytes back to the file when it can seek.
         try {
@@ -81,6 +103,11 @@ void CArchive::Flush() {
 }
 
 void CArchive::FlushBuffer() {
+    if (m_bDirect) {
+        m_pFile->DirectAdvance(static_cast<size_t>(m_pCur - m_pBuf), true);
+        m_pBuf = m_pCur;
+        return;
+    }
     if (m_pCur > m_pBuf) {
         UINT n = static_cast<UINT>(m_pCur - m_pBuf);
         m_pCur = m_pBuf;
@@ -90,21 +117,25 @@ void CArchive::FlushBuffer() {
 
 // ---- raw bytes ------------------------------------------------------------------
 
-void CArchive::Write(const void* lpBuf, UINT nMax) {
-    if (m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= nMax) {
-        if (nMax) std::memcpy(m_pCur, lpBuf, nMax);
-        m_pCur += nMax;
-    } else {
-        WriteSlow(lpBuf, nMax);
-    }
-}
-
 void CArchive::WriteSlow(const void* p, UINT n) {
     if (!m_bStoring) ThrowArchive(CArchiveException::readOnly);
     if (m_pFile == nullptr) ThrowArchive(CArchiveException::genericException);
     const BYTE* src = static_cast<const BYTE*>(p);
     size_t room = static_cast<size_t>(m_pEnd - m_pCur);
     if (n <= room) {
+        if (n) std::memcpy(m_pCur, src, n);
+        m_pCur += n;
+        return;
+    }
+    if (m_bDirect) {
+        // Count what the window holds, then take a window with room (the
+        // file grows geometrically).
+        FlushBuffer();
+        BYTE* begin = nullptr;
+        BYTE* end = nullptr;
+        m_pFile->GetDirectBuffer(n, true, begin, end);
+        m_pBuf = m_pCur = begin;
+        m_pEnd = end;
         std::memcpy(m_pCur, src, n);
         m_pCur += n;
         return;
@@ -124,7 +155,7 @@ void CArchive::WriteSlow(const void* p, UINT n) {
 
 size_t CArchive::Fill(size_t nNeeded) {
     size_t have = static_cast<size_t>(m_pEnd - m_pCur);
-    if (have >= nNeeded || m_pFile == nullptr) return have;
+    if (have >= nNeeded || m_pFile == nullptr || m_bDirect) return have;
     nNeeded = std::min(nNeeded, m_nBufSize);
     if (m_pCur != m_pBuf) {
         std::memmove(m_pBuf, m_pCur, have);
@@ -140,7 +171,7 @@ size_t CArchive::Fill(size_t nNeeded) {
     return have;
 }
 
-UINT CArchive::Read(void* lpBuf, UINT nMax) {
+UINT CArchive::ReadSlow(void* lpBuf, UINT nMax) {
     if (m_bStoring) ThrowArchive(CArchiveException::writeOnly);
     BYTE* dst = static_cast<BYTE*>(lpBuf);
     UINT done = 0;
@@ -148,7 +179,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
         size_t have = static_cast<size_t>(m_pEnd - m_pCur);
         if (have == 0) {
             UINT want = nMax - done;
-            if (m_pFile == nullptr) break;
+            if (m_pFile == nullptr || m_bDirect) break;
             if (want >= m_nBufSize) {
                 // Large reads go straight to the caller's memory.
                 UINT n = ReadFile(dst + done, want);
@@ -165,10 +196,6 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
         done += static_cast<UINT>(n);
     }
     return done;
-}
-
-void CArchive::EnsureRead(void* lpBuf, UINT nCount) {
-    if (Read(lpBuf, nCount) != nCount) ThrowArchive(CArchiveException::endOfFile);
 }
 
 UINT CArchive::Peek(void* lpBuf, UINT nCount) {
@@ -191,7 +218,7 @@ ULONGLONG CArchive::GetBytesLeft() {
     return m_bMeasurable ? buffered + m_nFileLeft : ULLONG_MAX;
 }
 
-void CArchive::CheckCount(ULONGLONG nCount, ULONGLONG nMinBytes) {
+void CArchive::CheckCountSlow(ULONGLONG nCount, ULONGLONG nMinBytes) {
     if (nCount == 0 || m_bStoring) return;
     if (nMinBytes == 0) nMinBytes = 1;
     if (nCount <= GetBytesLeft() / nMinBytes) return;
@@ -268,7 +295,7 @@ ULONGLONG CArchive::ReadStringLength(bool& bWide) {
     return q;
 }
 
-CArchive& CArchive::operator<<(const CStringA& s) {
+CArchive& CArchive::WriteString(const CStringA& s) {
     WriteStringLength(static_cast<ULONGLONG>(s.GetLength()), false);
     Write(s.GetString(), static_cast<UINT>(s.GetLength()));
     return *this;
@@ -291,6 +318,21 @@ void ReadChars(CArchive& ar, Str& s, ULONGLONG nLength) {
     const int step = n * sizeof(Ch) > CArchive::kReadStep && !ar.IsMeasured()
                          ? static_cast<int>(CArchive::kReadStep / sizeof(Ch))
                          : n;
+    if (n == 0) {
+        s.Empty();
+        return;
+    }
+    if (step == n) {
+        // All at once, in the string's own block when it has room (the old
+        // characters are not kept, so a smaller block is dropped first).
+        if (n > s.GetAllocLength()) s.Empty();
+        Ch* p = s.GetBufferSetLength(n);
+        if (ar.Read(p, static_cast<UINT>(n * sizeof(Ch))) != static_cast<UINT>(n * sizeof(Ch))) {
+            s.Empty();
+            ar.ThrowArchive(CArchiveException::endOfFile);
+        }
+        return;
+    }
     s.Empty();
     for (int done = 0; done < n;) {
         int k = std::min(step, n - done);
@@ -303,7 +345,7 @@ void ReadChars(CArchive& ar, Str& s, ULONGLONG nLength) {
 }
 }  // namespace
 
-CArchive& CArchive::operator>>(CStringA& s) {
+CArchive& CArchive::ReadString(CStringA& s) {
     bool bWide;
     ULONGLONG n = ReadStringLength(bWide);
     if (bWide) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -65,9 +66,25 @@ public:
 
     // Raw bytes. Read returns the count actually read and never throws for a
     // short stream; EnsureRead raises endOfFile instead.
-    UINT Read(void* lpBuf, UINT nMax);
-    void EnsureRead(void* lpBuf, UINT nCount);
-    void Write(const void* lpBuf, UINT nMax);
+    UINT Read(void* lpBuf, UINT nMax) {
+        if (!m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= nMax) {
+            CopyShort(lpBuf, m_pCur, nMax);
+            m_pCur += nMax;
+            return nMax;
+        }
+        return ReadSlow(lpBuf, nMax);
+    }
+    void EnsureRead(void* lpBuf, UINT nCount) {
+        if (Read(lpBuf, nCount) != nCount) ThrowArchive(CArchiveException::endOfFile);
+    }
+    void Write(const void* lpBuf, UINT nMax) {
+        if (m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= nMax) {
+            CopyShort(m_pCur, lpBuf, nMax);
+            m_pCur += nMax;
+        } else {
+            WriteSlow(lpBuf, nMax);
+        }
+    }
 
     // Look-ahead without consuming: copies up to nCount bytes, returns how many.
     UINT Peek(void* lpBuf, UINT nCount);
@@ -77,7 +94,13 @@ public:
     ULONGLONG GetBytesLeft();
     // Raises endOfFile unless nCount items of at least nMinBytes each can
     // still be read. Every count from the stream passes this before use.
-    void CheckCount(ULONGLONG nCount, ULONGLONG nMinBytes);
+    void CheckCount(ULONGLONG nCount, ULONGLONG nMinBytes) {
+        // Counts that the buffered bytes already cover need no more asking.
+        if (nCount < (1ULL << 32) && nMinBytes < (1ULL << 32) &&
+            nCount * (nMinBytes ? nMinBytes : 1) <= static_cast<size_t>(m_pEnd - m_pCur))
+            return;
+        CheckCountSlow(nCount, nMinBytes);
+    }
     // Whether the stream knows how much it still holds. Readers of a stream
     // that does not (a socket) grow their storage as the data arrives, in
     // steps of kReadStep bytes, instead of trusting a stored count.
@@ -118,9 +141,31 @@ public:
     CArchive& operator>>(double& v) { return Get(v); }
 
     // ---- strings ----
-    CArchive& operator<<(const CStringA& s);
+    // Short strings (the most common) take one length byte and their
+    // characters straight into the buffer.
+    CArchive& operator<<(const CStringA& s) {
+        const int n = s.GetLength();
+        if (n < 255 && m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) > static_cast<size_t>(n)) {
+            BYTE* cur = m_pCur;
+            cur[0] = static_cast<BYTE>(n);
+            CopyShort(cur + 1, s.GetString(), static_cast<size_t>(n));
+            m_pCur = cur + n + 1;
+            return *this;
+        }
+        return WriteString(s);
+    }
     CArchive& operator<<(const CStringW& s);
-    CArchive& operator>>(CStringA& s);
+    CArchive& operator>>(CStringA& s) {
+        const BYTE* cur = m_pCur;
+        if (!m_bStoring && cur != m_pEnd && cur[0] < 0xFF && static_cast<size_t>(m_pEnd - cur) > cur[0]) {
+            const int n = cur[0];
+            if (n > s.GetAllocLength() || n == 0) s.Empty();
+            if (n > 0) CopyShort(s.GetBufferSetLength(n), cur + 1, static_cast<size_t>(n));
+            m_pCur = const_cast<BYTE*>(cur) + 1 + n;
+            return *this;
+        }
+        return ReadString(s);
+    }
     CArchive& operator>>(CStringW& s);
     // The length code alone; ReadStringLength reports whether the wide marker came first.
     void WriteStringLength(ULONGLONG nLength, bool bWide);
@@ -176,11 +221,17 @@ public:
     CObject* m_pDocument = nullptr;
 
 private:
+    // A value stored at any address. Being typed, the store cannot change
+    // the archive's own pointers, so a run of values keeps them in registers.
+    template <class T>
+    using Unaligned [[gnu::aligned(1)]] = T;
+
     template <class T>
     CArchive& Put(T v) {
-        if (m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= sizeof(T)) {
-            std::memcpy(m_pCur, &v, sizeof(T));
-            m_pCur += sizeof(T);
+        BYTE* cur = m_pCur;
+        if (m_bStoring && static_cast<size_t>(m_pEnd - cur) >= sizeof(T)) {
+            *reinterpret_cast<Unaligned<T>*>(cur) = v;
+            m_pCur = cur + sizeof(T);
         } else {
             WriteSlow(&v, sizeof(T));
         }
@@ -188,19 +239,60 @@ private:
     }
     template <class T>
     CArchive& Get(T& v) {
-        if (!m_bStoring && static_cast<size_t>(m_pEnd - m_pCur) >= sizeof(T)) {
-            std::memcpy(&v, m_pCur, sizeof(T));
-            m_pCur += sizeof(T);
+        const BYTE* cur = m_pCur;
+        if (!m_bStoring && static_cast<size_t>(m_pEnd - cur) >= sizeof(T)) {
+            v = *reinterpret_cast<const Unaligned<T>*>(cur);
+            m_pCur = const_cast<BYTE*>(cur) + sizeof(T);
         } else {
             EnsureRead(&v, sizeof(T));
         }
         return *this;
     }
+    // Copies n bytes with at most four moves for n up to 32 (a call to the
+    // general copy costs more than the few bytes of a short string).
+    static void CopyShort(void* to, const void* from, size_t n) {
+        auto* d = static_cast<BYTE*>(to);
+        auto* f = static_cast<const BYTE*>(from);
+        if (n >= 8) {
+            if (n > 32) {
+                std::memcpy(d, f, n);
+                return;
+            }
+            uint64_t a, b;
+            std::memcpy(&a, f, 8);
+            std::memcpy(&b, f + n - 8, 8);
+            if (n > 16) {
+                uint64_t c, e;
+                std::memcpy(&c, f + 8, 8);
+                std::memcpy(&e, f + n - 16, 8);
+                std::memcpy(d + 8, &c, 8);
+                std::memcpy(d + n - 16, &e, 8);
+            }
+            std::memcpy(d, &a, 8);
+            std::memcpy(d + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, f, 4);
+            std::memcpy(&b, f + n - 4, 4);
+            std::memcpy(d, &a, 4);
+            std::memcpy(d + n - 4, &b, 4);
+        } else if (n > 0) {
+            const BYTE a = f[0], b = f[n / 2], c = f[n - 1];
+            d[0] = a;
+            d[n / 2] = b;
+            d[n - 1] = c;
+        }
+    }
+    UINT ReadSlow(void* lpBuf, UINT nMax);
     void WriteSlow(const void* p, UINT n);
+    CArchive& WriteString(const CStringA& s);
+    CArchive& ReadString(CStringA& s);
+    void CheckCountSlow(ULONGLONG nCount, ULONGLONG nMinBytes);
     // Loading: makes at least nNeeded bytes available in the buffer when the
     // stream holds them; returns the count available.
     size_t Fill(size_t nNeeded);
     void FlushBuffer();
+    void Detach();
     // Learns how much of the file is left to read (loading).
     void Measure();
     UINT ReadFile(void* p, UINT n);
@@ -218,6 +310,9 @@ private:
     bool m_bStoring;
     bool m_bNoFlushOnDelete;
     bool m_bMeasurable = false;
+    // The buffer is a window on the file's own storage (a memory file):
+    // m_pBuf is where the file's position stands.
+    bool m_bDirect = false;
     ULONGLONG m_nFileLeft = 0;  // loading: bytes of the file not yet taken into the buffer
     BYTE* m_pBuf;
     BYTE* m_pCur;

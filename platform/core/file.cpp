@@ -1,5 +1,6 @@
 #include "platform/core/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -207,6 +208,9 @@ bool StatusOf(const struct stat& st, CFileStatus& r) {
 }
 }  // namespace
 
+bool CFile::GetDirectBuffer(size_t, bool, BYTE*&, BYTE*&) { return false; }
+void CFile::DirectAdvance(size_t, bool) {}
+
 bool CFile::GetStatus(CFileStatus& rStatus) const {
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
@@ -294,6 +298,34 @@ void CMemFile::GrowFile(size_t dwNewLen) {
     m_bAutoDelete = true;
     m_lpBuffer = p;
     m_nBufferSize = newSize;
+}
+
+bool CMemFile::GetDirectBuffer(size_t nMinRoom, bool bWriting, BYTE*& pBegin, BYTE*& pEnd) {
+    if (bWriting) {
+        if (nMinRoom > SIZE_MAX / 2 - m_nPosition) AfxThrowMemoryException();
+        const size_t need = m_nPosition + nMinRoom;
+        if (need > m_nBufferSize) {
+            if (nMinRoom == 0) {  // nothing to write yet: no growing either
+                pBegin = pEnd = m_lpBuffer + m_nBufferSize;
+                return true;
+            }
+            GrowFile(need);
+        }
+        // A position beyond the end reads back as zeros once written past.
+        if (m_nPosition > m_nFileSize && m_nPosition <= m_nBufferSize)
+            std::memset(m_lpBuffer + m_nFileSize, 0, m_nPosition - m_nFileSize);
+        pBegin = m_lpBuffer + std::min(m_nPosition, m_nBufferSize);
+        pEnd = m_lpBuffer + m_nBufferSize;
+    } else {
+        pEnd = m_lpBuffer + m_nFileSize;
+        pBegin = m_lpBuffer + std::min(m_nPosition, m_nFileSize);
+    }
+    return true;
+}
+
+void CMemFile::DirectAdvance(size_t n, bool bWriting) {
+    m_nPosition += n;
+    if (bWriting && n > 0 && m_nPosition > m_nFileSize) m_nFileSize = m_nPosition;
 }
 
 UINT CMemFile::Read(void* lpBuf, UINT nCount) {

@@ -75,6 +75,16 @@ public:
     CStringW GetFileTitle() const;  // the last component without its extension
     void SetFilePath(const char16_t* lpszNewName) { m_strFileName = lpszNewName; }
 
+    // Direct access to a file's own storage, for archives over files held in
+    // memory. Writing: room for at least nMinRoom bytes from the position
+    // (the file grows as Write would make it); reading: the bytes from the
+    // position to the end. The window [pBegin, pEnd) stays valid until the
+    // file is next grown, written or closed; DirectAdvance(n) then moves the
+    // position past n bytes used there (writing: the file ends at least
+    // there). False for files without such storage.
+    virtual bool GetDirectBuffer(size_t nMinRoom, bool bWriting, BYTE*& pBegin, BYTE*& pEnd);
+    virtual void DirectAdvance(size_t n, bool bWriting);
+
     bool GetStatus(CFileStatus& rStatus) const;
     static bool GetStatus(const char16_t* lpszFileName, CFileStatus& rStatus);
     static void Remove(const char16_t* lpszFileName);
@@ -118,6 +128,9 @@ public:
     void Flush() override {}
     void Close() override;
     void Abort() override { Close(); }
+
+    bool GetDirectBuffer(size_t nMinRoom, bool bWriting, BYTE*& pBegin, BYTE*& pEnd) override;
+    void DirectAdvance(size_t n, bool bWriting) override;
 
     // The bytes written so far (valid until the next write).
     const BYTE* GetData() const { return m_lpBuffer; }

@@ -62,14 +62,6 @@ class CDerivedItem : public CTestItem {
 };
 IMPLEMENT_SERIAL(CDerivedItem, CTestItem, VERSIONABLE_SCHEMA | 10)
 
-int CauseOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CArchiveException& e) {
-        return e.m_cause;
-    }
-    return -1;
-}
 
 TEST(ArchivePrimitives, LittleEndianWidths) {
     Bytes b = Store([](CArchive& ar) {

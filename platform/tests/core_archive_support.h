@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -37,6 +38,16 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes r;
     for (const Bytes& p : parts) r.insert(r.end(), p.begin(), p.end());
     return r;
+}
+
+// The cause of the archive exception that f raises, or -1 when none.
+inline int CauseOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (CArchiveException& e) {
+        return e.m_cause;
+    }
+    return -1;
 }
 
 inline Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
