@@ -3,6 +3,7 @@
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfobject.h"
 #include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/dxf/dxftext.h"
 
 namespace {
@@ -22,6 +23,8 @@ const EntityName kEntityNames[] = {
     {u"ARC", &SDxfArc::CreateObject, kBoth},
     {u"CIRCLE", &SDxfArc::CreateObject, kBoth},
     {u"ELLIPSE", &SDxfArc::CreateObject, kBoth},
+    {u"LWPOLYLINE", &SDxfLWPolyline::CreateObject, kBoth},
+    {u"POLYLINE", &SDxfPolyline::CreateObject, kBoth},
     {u"TEXT", &SDxfText::CreateObject, kBoth},
     {u"SOLID", &SDxfSolid::CreateObject, kBoth},
     {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},

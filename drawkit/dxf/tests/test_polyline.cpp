@@ -1,0 +1,162 @@
+// POLYLINE and LWPOLYLINE: bulges and arcs both ways, the closed flag,
+// vertex checks, and the record each version gets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/tests/dxftest.h"
+
+using dxftest::ErrorOf;
+using dxftest::Files;
+
+namespace {
+
+template <class T>
+bool ReadInto(T& poly, const std::string& bytes) {
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    return poly.ReadDxf(file);
+}
+
+template <class T>
+std::string ErrorReading(const std::string& bytes) {
+    T poly;
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    return ErrorOf([&] { poly.ReadDxf(file); });
+}
+
+std::string WriteIn(SDxfData& data, SDxfObject* entity, int version) {
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(DxfPolyline, ClosedFlagAndCoincidentVertices) {
+    const std::string vertices = " 0\nVERTEX\n 8\n0\n 10\n0\n 20\n0\n 0\nVERTEX\n 8\n0\n 10\n0.00005\n 20\n0\n"
+                                 " 0\nVERTEX\n 8\n0\n 10\n10\n 20\n0\n 0\nVERTEX\n 8\n0\n 10\n10\n 20\n10\n 0\nSEQEND\n 8\n0\n 0\nEOF\n";
+    struct Case {
+        const char* flags;
+        bool closed;
+    } cases[] = {{"1", true}, {"0", false}, {"129", true}, {"8", false}};
+    for (const Case& c : cases) {
+        SDxfPolyline poly;
+        ASSERT_TRUE(ReadInto(poly, std::string(" 8\nP\n 66\n1\n 70\n") + c.flags + "\n" + vertices));
+        EXPECT_EQ(poly.GetFrame().IsLoop(), c.closed) << c.flags;
+        EXPECT_EQ(poly.GetFrame().GetSize(), 3);
+    }
+    SDxfLWPolyline light;
+    ASSERT_TRUE(ReadInto(light, " 8\nP\n 90\n3\n 70\n129\n 10\n0\n 20\n0\n 10\n0\n 20\n0\n 10\n5\n 20\n5\n 0\nEOF\n"));
+    EXPECT_TRUE(light.GetFrame().IsLoop());
+    EXPECT_EQ(light.GetFrame().GetSize(), 3);
+}
+
+TEST(DxfPolyline, BulgesBecomeArcsAndBack) {
+    SDxfLWPolyline quarter;
+    ASSERT_TRUE(ReadInto(quarter, " 8\n0\n 90\n2\n 70\n0\n 10\n1\n 20\n0\n 42\n0.4142135624\n 10\n0\n 20\n1\n 0\nEOF\n"));
+    ASSERT_TRUE(quarter.GetFrame().IsCircle(0));
+    EXPECT_NEAR(quarter.GetFrame().GetPassPoint(0).x, std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(quarter.GetFrame().GetPassPoint(0).y, std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(quarter.GetFrame().GetCenter(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(quarter.GetBulge(0), 0.4142135624, 1e-10);
+
+    struct Case {
+        double bulge;
+        const char* written;
+    } cases[] = {{-1.0, "-1.0"}, {2.4142135624, "2.4142135624"}, {0.25, "0.25"}};
+    for (const Case& c : cases) {
+        SDxfLWPolyline arc;
+        ASSERT_TRUE(ReadInto(arc, " 8\n0\n 90\n2\n 10\n0\n 20\n0\n 42\n" + SDxfFile::FormatFloat(c.bulge, 10) +
+                                      "\n 10\n2\n 20\n0\n 0\nEOF\n"));
+        SDxfData data;
+        auto* copy = new SDxfLWPolyline(arc.GetFrame(), u"0", u"", 256);
+        data.Add(copy);
+        EXPECT_NE(WriteIn(data, copy, 258).find(std::string(" 42\n") + c.written + "\n"), std::string::npos) << c.bulge;
+    }
+}
+
+TEST(DxfPolyline, VertexErrors) {
+    EXPECT_EQ(ErrorReading<SDxfPolyline>(" 8\n0\n 0\nVERTEX\n 10\n0\n 0\nLINE\n"), "頂点情報がありません");
+    EXPECT_EQ(ErrorReading<SDxfLWPolyline>(" 8\n0\n 90\n3\n 10\n0\n 10\n1\n 10\n2\n 10\n3\n 0\nEOF\n"),
+              "頂点の数が一致しません");
+    EXPECT_EQ(ErrorReading<SDxfLWPolyline>(" 8\n0\n 90\n3\n 10\n0\n 10\n1\n 0\nEOF\n"), "頂点の数が一致しません");
+    EXPECT_EQ(ErrorReading<SDxfLWPolyline>(" 8\n0\n 10\n0\n 90\n1\n 0\nEOF\n"), "頂点の数が一致しません");
+    EXPECT_EQ(ErrorReading<SDxfLWPolyline>(" 90\n1\n 10\n0\n 0\nEOF\n"), "無効なレイヤー名です");
+    // A huge declared count costs nothing until its vertices come.
+    EXPECT_EQ(ErrorReading<SDxfLWPolyline>(" 8\n0\n 90\n2000000000\n 20\n5\n 42\n1\n 10\n0\n 0\nEOF\n"),
+              "頂点の数が一致しません");
+    SDxfPolyline single;
+    EXPECT_FALSE(ReadInto(single, " 8\n0\n 0\nVERTEX\n 10\n1\n 0\nVERTEX\n 10\n1\n 0\nSEQEND\n 0\nEOF\n"));
+    SDxfLWPolyline empty;
+    EXPECT_TRUE(ReadInto(empty, " 8\n0\n 90\n0\n 0\nEOF\n"));
+}
+
+GFrame2d Triangle(bool closed) {
+    GFrame2d frame;
+    frame.Add(GPoint2d(0, 0));
+    frame.Add(GPoint2d(10, 0));
+    frame.Add(GPoint2d(10, 5));
+    frame.SetLoop(closed);
+    return frame;
+}
+
+TEST(DxfPolyline, PolylineFormWithHandlesZeroToFour) {
+    SDxfData data;
+    auto* poly = new SDxfPolyline(Triangle(true), u"P", u"", 256);
+    data.Add(poly);  // handles 14 to 18
+    poly->SetWidth(0.5);
+    EXPECT_EQ(WriteIn(data, poly, 257),
+              " 0\nPOLYLINE\n 5\nF\n 100\nAcDbEntity\n 8\nP\n 100\nAcDbPolyline\n 66\n1\n 67\n0\n"
+              " 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n0.5\n 41\n0.5\n 70\n1\n"
+              " 0\nVERTEX\n 5\n10\n 100\nAcDbEntity\n 8\nP\n 100\nAcDbVertex\n 100\nAcDb2Vertex\n"
+              " 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n0.5\n 41\n0.5\n"
+              " 0\nVERTEX\n 5\n11\n 100\nAcDbEntity\n 8\nP\n 100\nAcDbVertex\n 100\nAcDb2Vertex\n"
+              " 10\n10.0\n 20\n0.0\n 30\n0.0\n 40\n0.5\n 41\n0.5\n"
+              " 0\nVERTEX\n 5\n12\n 100\nAcDbEntity\n 8\nP\n 100\nAcDbVertex\n 100\nAcDb2Vertex\n"
+              " 10\n10.0\n 20\n5.0\n 30\n0.0\n 40\n0.5\n 41\n0.5\n"
+              " 0\nSEQEND\n 5\n13\n 100\nAcDbEntity\n 8\nP\n");
+    auto* open = new SDxfPolyline(Triangle(false), u"", u"DASHED", 2);
+    data.Add(open);
+    EXPECT_EQ(WriteIn(data, open, 256), " 0\nPOLYLINE\n 62\n2\n 6\nDASHED\n 66\n1\n 67\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                                        " 0\nVERTEX\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 0\nVERTEX\n 10\n10.0\n 20\n0.0\n 30\n0.0\n"
+                                        " 0\nVERTEX\n 10\n10.0\n 20\n5.0\n 30\n0.0\n 0\nSEQEND\n");
+}
+
+TEST(DxfPolyline, EdgeFormInTheJwCadFlavourAndForEllipticEdges) {
+    SDxfData data;
+    auto* poly = new SDxfPolyline(Triangle(true), u"P", u"", 256);
+    data.Add(poly);
+    const std::string jw = WriteIn(data, poly, 0);
+    EXPECT_EQ(Count(jw, " 0\nLINE\n"), 3);
+    EXPECT_EQ(data.GetSize(), 1);  // the temporary edges are gone again
+    poly->SetPaperSpace(1);
+    EXPECT_EQ(WriteIn(data, poly, 0), "");
+
+    GFrame2d frame = Triangle(false);
+    frame.InsertCircle(0, GPoint2d(5, -2), 0.5);
+    auto* elliptic = new SDxfLWPolyline(frame, u"E", u"", 256);
+    data.Add(elliptic);
+    for (int version : {256, 258}) {
+        const std::string bytes = WriteIn(data, elliptic, version);
+        EXPECT_EQ(Count(bytes, " 0\nLINE\n"), 1) << version;
+        EXPECT_EQ(Count(bytes, " 0\nLWPOLYLINE\n"), 0);
+    }
+    auto* light = new SDxfLWPolyline(Triangle(false), u"L", u"", 256);
+    data.Add(light);
+    // Handle 31: the polylines took 14-18 and 22-26, their temporary edges 19-21 and 27-30.
+    EXPECT_EQ(WriteIn(data, light, 258),
+              " 0\nLWPOLYLINE\n 5\n36\n 100\nAcDbEntity\n 8\nL\n 67\n0\n 100\nAcDbPolyline\n"
+              " 90\n3\n 70\n0\n 43\n0.0\n 38\n0.0\n 10\n0.0\n 20\n0.0\n 10\n10.0\n 20\n0.0\n 10\n10.0\n 20\n5.0\n");
+    EXPECT_EQ(Count(WriteIn(data, light, 257), " 0\nPOLYLINE\n"), 1);
+}
+
+}  // namespace
