@@ -16,6 +16,7 @@ SBulkReader::SBulkReader(CDatabase* database, const char16_t* table, ColumnList 
       m_widths(columns.size(), 0) {
     m_nFields = static_cast<UINT>(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].bulk == Kind::Binary) m_widths[i] = kUnmeasuredWidth;
         if (columns[i].bulk != Kind::Text) continue;
         m_widths[i] = columns[i].width == kMeasured ? kUnmeasuredWidth : columns[i].width + 1;
     }
@@ -28,7 +29,8 @@ CStringW SBulkReader::GetDefaultSQL() { return m_strTable; }
 
 void SBulkReader::MeasureLongColumns() {
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].bulk != Kind::Text || m_columns[i].width != kMeasured) continue;
+        const bool binary = m_columns[i].bulk == Kind::Binary;
+        if (!binary && (m_columns[i].bulk != Kind::Text || m_columns[i].width != kMeasured)) continue;
         SRecordLength length(m_pDatabase);
         const int longest = length.GetMaxLength(m_columns[i].name, this);
         m_widths[i] = longest > 0 ? longest + 1 : kUnmeasuredWidth;
@@ -37,7 +39,7 @@ void SBulkReader::MeasureLongColumns() {
 
 BOOL SBulkReader::Open(UINT openType, const char16_t* sql, DWORD options) {
     if (std::any_of(m_columns.begin(), m_columns.end(),
-                    [](const Column& c) { return c.bulk == Kind::Text && c.width == kMeasured; }))
+                    [](const Column& c) { return (c.bulk == Kind::Text && c.width == kMeasured) || c.bulk == Kind::Binary; }))
         MeasureLongColumns();
     return CRecordset::Open(openType, sql, options);
 }
@@ -56,6 +58,7 @@ void SBulkReader::DoBulkFieldExchange(CFieldExchange* fx) {
             RFX_Text_Bulk(fx, c.name, reinterpret_cast<char16_t**>(buffer), lengths, m_widths[i]);
             break;
         case Kind::Date: RFX_Date_Bulk(fx, c.name, reinterpret_cast<TIMESTAMP_STRUCT**>(buffer), lengths); break;
+        case Kind::Binary: RFX_Binary_Bulk(fx, c.name, reinterpret_cast<BYTE**>(buffer), lengths, m_widths[i]); break;
         }
     }
 }
@@ -76,6 +79,7 @@ const void* SBulkReader::Cell(int column, int row) const {
     case Kind::Double: size = sizeof(double); break;
     case Kind::Text: size = static_cast<size_t>(m_widths[static_cast<size_t>(column)]) * sizeof(char16_t); break;
     case Kind::Date: size = sizeof(TIMESTAMP_STRUCT); break;
+    case Kind::Binary: size = static_cast<size_t>(m_widths[static_cast<size_t>(column)]); break;
     }
     return base + size * static_cast<size_t>(row);
 }
@@ -109,6 +113,17 @@ CStringW SBulkReader::GetText(int column, int row, bool trimRight) const {
     return s;
 }
 
+bool SBulkReader::GetBinary(int column, int row, const BYTE*& data, UINT& length) const {
+    if (IsNull(column, row)) return false;
+    const LONG stored = m_lengths[static_cast<size_t>(column)][row];
+    // Never more than the row's buffer holds.
+    const LONG room = m_widths[static_cast<size_t>(column)];
+    if (stored <= 0) return false;
+    data = static_cast<const BYTE*>(Cell(column, row));
+    length = static_cast<UINT>(std::min(stored, room));
+    return true;
+}
+
 COleDateTime SBulkReader::GetDate(int column, int row) const {
     COleDateTime d;
     if (IsNull(column, row)) {
@@ -133,6 +148,7 @@ void SBulkReader::CopyRow(int row, void* record, bool trimTexts) const {
         case Kind::Double: *static_cast<double*>(p) = GetReal(col, row); break;
         case Kind::Text: *static_cast<CStringW*>(p) = GetText(col, row, trimTexts); break;
         case Kind::Date: *static_cast<COleDateTime*>(p) = GetDate(col, row); break;
+        case Kind::Binary: break;
         }
     }
 }

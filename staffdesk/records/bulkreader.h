@@ -31,6 +31,9 @@ public:
     CStringW GetText(int column, int row, bool trimRight = false) const;
     COleDateTime GetDate(int column, int row) const;
     bool IsNull(int column, int row) const;
+    // The stored bytes of a binary column (at most the row's buffer); false
+    // for NULL or empty data.
+    bool GetBinary(int column, int row, const BYTE*& data, UINT& length) const;
 
     // The width of a text column in characters, terminator included.
     int GetWidth(int column) const { return m_widths[static_cast<size_t>(column)]; }

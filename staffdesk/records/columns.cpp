@@ -17,6 +17,7 @@ void ExchangeColumns(CFieldExchange* fx, void* record, ColumnList columns, DateE
             if (dates == DateExchange::NullFromStatus) RFX_DateTime(fx, c.name, *static_cast<COleDateTime*>(p));
             else RFX_Date(fx, c.name, *static_cast<COleDateTime*>(p));
             break;
+        case Kind::Binary: break;
         }
     }
 }
@@ -50,6 +51,7 @@ void CopyColumns(void* to, const void* from, ColumnList columns) {
         case Kind::Double: *static_cast<double*>(t) = *static_cast<const double*>(f); break;
         case Kind::Text: *static_cast<CStringW*>(t) = *static_cast<const CStringW*>(f); break;
         case Kind::Date: *static_cast<COleDateTime*>(t) = *static_cast<const COleDateTime*>(f); break;
+        case Kind::Binary: break;
         }
     }
 }
@@ -74,6 +76,7 @@ CStringW CreateTableSql(const char16_t* table, ColumnList columns, const char16_
         case Kind::Byte: sql += u" tinyint"; break;
         case Kind::Double: sql += u" float"; break;
         case Kind::Date: sql += u" datetime"; break;
+        case Kind::Binary: sql += u" varbinary(max)"; break;
         case Kind::Text:
             if (c.length >= 4000) sql += u" nvarchar(max)";
             else sql.AppendFormat(u" nvarchar(%d)", c.length);

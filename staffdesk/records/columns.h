@@ -26,7 +26,8 @@ inline constexpr int kLongText = 16000;  // [Comment], [StationList]
 inline constexpr int kMeasured = 0;      // bulk width of a long column: measured before opening
 inline constexpr int kUnmeasuredWidth = 1024;
 
-enum class Kind : unsigned char { Long, Int, Byte, Double, Text, Date };
+// Binary: a long-binary column read only in bulk (never bound per row).
+enum class Kind : unsigned char { Long, Int, Byte, Double, Text, Date, Binary };
 // The value a NULL number takes when it is copied out of a bulk buffer.
 enum class NullAs : unsigned char { None, Zero };
 
@@ -36,6 +37,7 @@ struct Column {
     Kind bulk;             // bulk exchange (RFX_Long_Bulk or RFX_Int_Bulk for numbers)
     int length;            // text: single-row maximum length in characters
     int width;             // text: bulk width in characters without the terminator; kMeasured
+                           // (binary: always measured, in bytes)
     NullAs null;           // numbers: the listing's value for NULL
     void* (*at)(void* record);  // the member of a record object
 };
