@@ -54,6 +54,17 @@ std::string ReadBytes(CArchive& ar, int n) {
     return s;
 }
 
+// The measuring and writing pass of the text form: copies what fits (with a
+// terminator) and returns the whole length.
+int CopyOut(const std::u16string& text, char16_t* buffer, int size) {
+    if (buffer && size > 0) {
+        const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
+        buffer[n] = 0;
+    }
+    return static_cast<int>(text.size());
+}
+
 }  // namespace
 
 // ---- SNetCommandInfo::InfoData ------------------------------------------------
@@ -363,12 +374,7 @@ void SNetCommandInfo::AppendText(std::u16string& out) const {
 int SNetCommandInfo::WriteCommand(char16_t* buffer, int size) const {
     std::u16string text;
     AppendText(text);
-    if (buffer && size > 0) {
-        const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
-        buffer[n] = 0;
-    }
-    return static_cast<int>(text.size());
+    return CopyOut(text, buffer, size);
 }
 
 bool SNetCommandInfo::WriteCommand(CStringW& text) const {
@@ -471,15 +477,7 @@ std::u16string SNetCommand::Text() const {
     return text;
 }
 
-int SNetCommand::WriteCommand(char16_t* buffer, int size) const {
-    const std::u16string text = Text();
-    if (buffer && size > 0) {
-        const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer);
-        buffer[n] = 0;
-    }
-    return static_cast<int>(text.size());
-}
+int SNetCommand::WriteCommand(char16_t* buffer, int size) const { return CopyOut(Text(), buffer, size); }
 
 bool SNetCommand::WriteCommand(CStringW& text) const {
     const std::u16string t = Text();

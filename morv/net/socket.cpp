@@ -857,6 +857,28 @@ int SSocket::ReceiveBuffer(BYTE* buffer, UINT& room, int maxFrames) {
 
 // ---- transfer ---------------------------------------------------------------------------
 
+// A socket whose peer has gone still hands out what it holds; a closed,
+// empty one fails with WSAENOTCONN. Makes sure of the memory buffer.
+bool SSocket::ReadyToReceive() {
+    if (!IsOpen() && SSocket::IsBufferEmpty()) {
+        WSASetLastError(WSAENOTCONN);
+        return false;
+    }
+    if (m_ReceiveBuffer.GetSize() < static_cast<INT_PTR>(2 * m_nBufferUnit)) m_ReceiveBuffer.SetSize(2 * m_nBufferUnit);
+    return true;
+}
+
+// A frame that cannot be decoded ends the connection (the stream cannot be
+// followed past it); a failure of the receive file leaves it open.
+int SSocket::DecodeFailed() {
+    const int e = WSAGetLastError();
+    if (e != WSAENOBUFS) {
+        Abort();
+        WSASetLastError(e);
+    }
+    return -1;
+}
+
 int SSocket::SendBuffer(SocketBuffer* frame) {
     if (!IsOpen()) {
         WSASetLastError(WSAENOTCONN);
@@ -954,15 +976,10 @@ int SSocket::Receive(void* buffer, int length, int flags) {
         }
         return static_cast<int>(n);
     }
-    // A socket whose peer has gone still hands out what it holds.
-    if (!IsOpen() && SSocket::IsBufferEmpty()) {
-        WSASetLastError(WSAENOTCONN);
-        return -1;
-    }
+    if (!ReadyToReceive()) return -1;
     if (length <= 0) return 0;
     BYTE* out = static_cast<BYTE*>(buffer);
     const UINT want = static_cast<UINT>(length);
-    if (m_ReceiveBuffer.GetSize() < static_cast<INT_PTR>(2 * m_nBufferUnit)) m_ReceiveBuffer.SetSize(2 * m_nBufferUnit);
     UINT got = 0;
     for (;;) {
         if (m_nBufferRead < m_nBufferWrite) {
@@ -991,14 +1008,7 @@ int SSocket::Receive(void* buffer, int length, int flags) {
                 produced = ReceiveBuffer(out + got, room);
                 if (produced > 0) got += static_cast<UINT>(produced);
             }
-            if (produced < 0) {
-                // A frame that cannot be decoded: the stream cannot go on.
-                const int e = WSAGetLastError();
-                if (e == WSAENOBUFS) return -1;
-                Abort();
-                WSASetLastError(e);
-                return -1;
-            }
+            if (produced < 0) return DecodeFailed();
             if (produced == 0) {
                 if (room > size) {
                     m_ReceiveBuffer.SetSize(room);
@@ -1019,10 +1029,7 @@ int SSocket::Receive(void* buffer, int length, int flags) {
 }
 
 int SSocket::Receive(void* buffer, int length, const SRsaKeyBase<32>* key) {
-    if (!IsOpen() && SSocket::IsBufferEmpty()) {
-        WSASetLastError(WSAENOTCONN);
-        return -1;
-    }
+    if (!ReadyToReceive()) return -1;
     const int r = ReceiveBufferFile();
     if (r < 0) {
         Abort();
@@ -1052,12 +1059,8 @@ int SSocket::Receive(void* buffer, int length, const SRsaKeyBase<32>* key) {
 }
 
 int SSocket::ReceiveWithinFrame(void* buffer, int length) {
-    if (!IsOpen() && SSocket::IsBufferEmpty()) {
-        WSASetLastError(WSAENOTCONN);
-        return -1;
-    }
+    if (!ReadyToReceive()) return -1;
     if (length <= 0) return 0;
-    if (m_ReceiveBuffer.GetSize() < static_cast<INT_PTR>(2 * m_nBufferUnit)) m_ReceiveBuffer.SetSize(2 * m_nBufferUnit);
     for (;;) {
         if (m_nBufferRead < m_nBufferWrite) {
             const UINT n = std::min(static_cast<UINT>(length), m_nBufferWrite - m_nBufferRead);
@@ -1074,13 +1077,7 @@ int SSocket::ReceiveWithinFrame(void* buffer, int length) {
         if (r == 0 && SSocket::IsBufferEmpty()) return 0;
         UINT room = static_cast<UINT>(m_ReceiveBuffer.GetSize());
         const int produced = ReceiveBuffer(m_ReceiveBuffer.GetData(), room, 1);
-        if (produced < 0) {
-            const int e = WSAGetLastError();
-            if (e == WSAENOBUFS) return -1;
-            Abort();
-            WSASetLastError(e);
-            return -1;
-        }
+        if (produced < 0) return DecodeFailed();
         if (produced > 0) {
             m_nBufferWrite = static_cast<UINT>(produced);
             continue;

@@ -159,6 +159,8 @@ private:
     bool ReadFileBytes(ULONGLONG offset, BYTE* out, size_t count);
     bool TruncateIfConsumed();
     void HandleReadable();
+    bool ReadyToReceive();
+    int DecodeFailed();
     static void PostOnce(SSocket* socket, UINT message, UINT errorCode);
 
     std::unique_ptr<Window> m_window;
