@@ -476,19 +476,44 @@ int CGdiObject::GetObject(int size, void* out) const { return ::GetObjectW(m_hOb
 
 UINT CGdiObject::GetObjectType() const { return ::GetObjectType(m_hObject); }
 
+namespace {
+
+// A wrapper of the handle's own class that does not own the handle.
+template <class T>
+class TempObject : public T {
+public:
+    explicit TempObject(HGDIOBJ handle) { this->m_hObject = handle; }
+    ~TempObject() override { this->m_hObject = nullptr; }
+};
+
+std::unique_ptr<CGdiObject> MakeTemp(HGDIOBJ object) {
+    auto o = LookupObject(object);
+    switch (o ? o->type : 0) {
+    case OBJ_PEN: return std::make_unique<TempObject<CPen>>(object);
+    case OBJ_BRUSH: return std::make_unique<TempObject<CBrush>>(object);
+    case OBJ_FONT: return std::make_unique<TempObject<CFont>>(object);
+    case OBJ_PAL: return std::make_unique<TempObject<CPalette>>(object);
+    case OBJ_BITMAP: return std::make_unique<TempObject<CBitmap>>(object);
+    case OBJ_REGION: return std::make_unique<TempObject<CRgn>>(object);
+    default: return std::make_unique<TempObject<CGdiObject>>(object);
+    }
+}
+
+constexpr size_t kTempMapPrune = 4096;
+
+}  // namespace
+
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
     if (!object) return nullptr;
     if (!t_tempMap) t_tempMap = new std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>>;
-    auto& slot = (*t_tempMap)[object];
-    if (!slot) {
-        // One wrapper class for every kind: the typed classes add no data.
-        class TempObject : public CGdiObject {
-        public:
-            ~TempObject() override { m_hObject = nullptr; }
-        };
-        slot = std::make_unique<TempObject>();
-        slot->m_hObject = object;
+    if (t_tempMap->size() >= kTempMapPrune) {
+        // Drop the wrappers of deleted objects now and then (the framework
+        // empties its temporary map when idle).
+        for (auto it = t_tempMap->begin(); it != t_tempMap->end();)
+            it = LookupObject(it->first) ? std::next(it) : t_tempMap->erase(it);
     }
+    auto& slot = (*t_tempMap)[object];
+    if (!slot) slot = MakeTemp(object);
     return slot.get();
 }
 

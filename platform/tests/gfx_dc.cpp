@@ -435,6 +435,14 @@ TEST(DcObjects, HandlesStockObjectsAndLeaks) {
         EXPECT_EQ(pen.GetObjectType(), static_cast<UINT>(OBJ_PEN));
         CBrush brush;
         EXPECT_FALSE(brush.CreateHatchBrush(6, 0));  // no such hatch
+        // The previous object comes back as a wrapper of its own class.
+        CRecordingDC dc;
+        CPen* previous = dc.SelectObject(&pen);
+        ASSERT_NE(dynamic_cast<CPen*>(static_cast<CGdiObject*>(previous)), nullptr);
+        previous->GetLogPen(&lp);
+        EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_SOLID));
+        EXPECT_EQ(dc.SelectObject(previous)->GetSafeHandle(), pen.GetSafeHandle());
+        EXPECT_EQ(previous->GetSafeHandle(), GetStockObject(BLACK_PEN));
         EXPECT_EQ(platform::gfx::LiveObjectCount(), live + 1);
     }
     EXPECT_EQ(platform::gfx::LiveObjectCount(), live);
