@@ -8,8 +8,11 @@
 #include "material/lists/concrete.h"
 #include "material/lists/earthwork.h"
 #include "material/lists/floor.h"
+#include "material/lists/foundation.h"
 #include "material/lists/girder.h"
+#include "material/lists/opening.h"
 #include "material/lists/pending.h"
+#include "material/lists/slab.h"
 #include "material/lists/span.h"
 #include "object/partstable.h"
 

@@ -20,16 +20,22 @@ void LoadText(CArchive& ar, CStringW& text) {
     MBSCToUnicode(text, narrow.GetString());
 }
 
-void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag) {
+void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name) {
     if (ar.IsStoring()) {
         ar << id;
         StoreText(ar, name);
-        ar << flag;
     } else {
         ar >> id;
         LoadText(ar, name);
-        ar >> flag;
     }
+}
+
+void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag) {
+    SerializeIDName(ar, id, name);
+    if (ar.IsStoring())
+        ar << flag;
+    else
+        ar >> flag;
 }
 
 void CheckCount(CArchive& ar, ULONGLONG count, ULONGLONG minBytes) {

@@ -25,6 +25,9 @@ void StoreText(CArchive& ar, const CStringW& text);
 // empty or unconvertible text).
 void LoadText(CArchive& ar, CStringW& text);
 
+// u32 list ID, then the name: how every row record opens.
+void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name);
+
 // The row record of the simple value lists: u32 ID, the name, u32 flag word.
 void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag);
 

@@ -25,12 +25,6 @@ protected:
     SList* m_pList = nullptr;
 };
 
-class SPileList : public SPendingList {};
-class SFoundationList : public SPendingList {};
-class SSlabList : public SPendingList {};
-class SWallList : public SPendingList {};
-class SStaircaseList : public SPendingList {};
 class SOthersList : public SPendingList {};
-class SOpeningList : public SPendingList {};
 class SDecorationList : public SPendingList {};
 class SEntityList : public SPendingList {};

@@ -11,7 +11,7 @@
 namespace {
 
 void Read(uint8_t kind, CArchive& ar) {
-    switch (kind % 9) {
+    switch (kind % 16) {
         case 0: {
             SList list;
             list.Serialize(ar);
@@ -39,7 +39,7 @@ void Read(uint8_t kind, CArchive& ar) {
         case 4:
         case 5: {
             SConcreteSharedList table;
-            table.Serialize(ar, kind % 9 == 4 ? 0 : 1);
+            table.Serialize(ar, kind % 16 == 4 ? 0 : 1);
             break;
         }
         case 6: {
@@ -57,6 +57,44 @@ void Read(uint8_t kind, CArchive& ar) {
         case 8: {
             SGirderPCList precast;
             precast.Serialize(ar);
+            break;
+        }
+        case 9: {
+            SUnderConcreteList earthwork;
+            earthwork.Serialize(ar);
+            break;
+        }
+        case 10: {
+            SFoundationList foundations;
+            foundations.Serialize(ar);
+            for (int i = 0; i < foundations.GetSize(); ++i) foundations.GetData(i)->SetValue(0, 100.0);
+            break;
+        }
+        case 11: {
+            SSlabList slabs;
+            slabs.Serialize(ar);
+            slabs.Sort();
+            break;
+        }
+        case 12: {
+            SWallList walls;
+            walls.Serialize(ar);
+            break;
+        }
+        case 13: {
+            SStaircaseList stairs;
+            stairs.Serialize(ar);
+            break;
+        }
+        case 14: {
+            SOpeningList openings;
+            openings.Serialize(ar);
+            for (int i = 0; i < openings.GetSize(); ++i) openings.GetData(i)->SetType(1);
+            break;
+        }
+        case 15: {
+            SPileList piles;
+            piles.Serialize(ar);
             break;
         }
     }

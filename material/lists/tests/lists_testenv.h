@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "object/gframe2d.h"
 #include "platform/core/afx.h"
 
 namespace liststest {
@@ -62,6 +65,15 @@ bool Load(const Bytes& bytes, F read) {
     CArchive ar(&f, CArchive::load);
     read(ar);
     return !ar.HasMoreData();
+}
+
+// The outline's vertices, each within 1e-9 of the wanted point.
+inline void ExpectPoints(const GFrame2d& f, std::vector<GPoint2d> want) {
+    ASSERT_EQ(f.GetSize(), static_cast<int>(want.size()));
+    for (int i = 0; i < f.GetSize(); ++i) {
+        EXPECT_NEAR(f.GetPoint(i).x, want[i].x, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(f.GetPoint(i).y, want[i].y, 1e-9) << "vertex " << i;
+    }
 }
 
 }  // namespace liststest

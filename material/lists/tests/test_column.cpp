@@ -9,15 +9,8 @@
 
 namespace {
 
+using liststest::ExpectPoints;
 using liststest::Golden;
-
-void ExpectPoints(const GFrame2d& f, std::vector<GPoint2d> want) {
-    ASSERT_EQ(f.GetSize(), static_cast<int>(want.size()));
-    for (int i = 0; i < f.GetSize(); ++i) {
-        EXPECT_NEAR(f.GetPoint(i).x, want[i].x, 1e-9) << "vertex " << i;
-        EXPECT_NEAR(f.GetPoint(i).y, want[i].y, 1e-9) << "vertex " << i;
-    }
-}
 
 std::vector<int> Arcs(const GFrame2d& f) {
     std::vector<int> v;
