@@ -332,6 +332,10 @@ public:
     BOOL PolyBezier(const POINT* points, int count);
     BOOL PolyBezierTo(const POINT* points, int count);
     void SetPixel(int x, int y, COLORREF color);
+    BOOL SetPixelV(int x, int y, COLORREF color) {
+        SetPixel(x, y, color);
+        return m_hDC != nullptr;
+    }
     COLORREF GetPixel(int x, int y) const;
 
     // ---- fills -------------------------------------------------------------------------------------------
@@ -342,6 +346,9 @@ public:
     void FrameRect(const RECT* rect, CBrush* brush);
     void FrameRect(const RECT* rect, HBRUSH brush);
     void InvertRect(const RECT* rect);
+    // One-pixel frame: top and left in the first colour, right and bottom in the second.
+    void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
+    void Draw3dRect(int x, int y, int width, int height, COLORREF topLeft, COLORREF bottomRight);
     void DrawFocusRect(const RECT* rect);
     BOOL FillRgn(CRgn* region, CBrush* brush);
     BOOL FillRgn(HRGN region, HBRUSH brush);

@@ -671,6 +671,19 @@ void CDC::FrameRect(const RECT* rect, HBRUSH brush) {
 
 void CDC::FrameRect(const RECT* rect, CBrush* brush) { FrameRect(rect, brush ? static_cast<HBRUSH>(*brush) : nullptr); }
 
+void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight) {
+    if (rect) Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft, bottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int width, int height, COLORREF topLeft, COLORREF bottomRight) {
+    // As the framework draws it: four solid fills (the background colour is
+    // left at the last one).
+    FillSolidRect(x, y, width - 1, 1, topLeft);
+    FillSolidRect(x, y, 1, height - 1, topLeft);
+    FillSolidRect(x + width, y, -1, height, bottomRight);
+    FillSolidRect(x, y + height, width, -1, bottomRight);
+}
+
 void CDC::InvertRect(const RECT* rect) {
     if (!m_hDC || !rect) return;
     RecordRect(*d_, "InvertRect", rect, LOGBRUSH{BS_NULL, 0, 0});

@@ -518,6 +518,16 @@ TEST(DcDevices, InformationContextsMeasureOnAnyThread) {
     EXPECT_EQ(mismatches.load(), 0);
 }
 
+TEST(DcShapes, ThreeDimensionalFrames) {
+    CImageDC dc(6, 6);
+    dc.Draw3dRect(1, 1, 4, 4, kRed, kGreen);
+    const QImage img = dc.GetImage();
+    EXPECT_EQ(Row(img, 1, 0, 6), "wrrrgw");
+    EXPECT_EQ(Row(img, 2, 0, 6), "wrwwgw");
+    EXPECT_EQ(Row(img, 4, 0, 6), "wggggw");
+    EXPECT_EQ(dc.GetBkColor(), kGreen);
+}
+
 TEST(DcBlits, BitBltCopiesBetweenMemoryDcs) {
     CImageDC src(10, 10, kRed);
     src.FillSolidRect(5, 5, 5, 5, kGreen);
