@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -518,6 +519,20 @@ int SSocket::SetTimeout(int seconds) {
     if (seconds < 0 || seconds > 65535) return -1;
     m_nTimeout = seconds;
     return seconds;
+}
+
+BOOL SSocket::IOCtl(long command, DWORD* argument) {
+    if (!IsOpen() || !argument) {
+        WSASetLastError(WSAENOTSOCK);
+        return FALSE;
+    }
+    int value = static_cast<int>(*argument);
+    if (::ioctl(static_cast<int>(m_nSocket), static_cast<unsigned long>(command), &value) != 0) {
+        morv::net::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    *argument = static_cast<DWORD>(value);
+    return TRUE;
 }
 
 int SSocket::WaitLimitMs() const { return (m_nTimeout > 0 ? m_nTimeout : kDefaultTimeout) * 1000; }

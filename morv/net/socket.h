@@ -84,6 +84,9 @@ public:
     int SetTimeout(int seconds);
     int GetTimeout() const { return m_nTimeout; }
     BOOL IsListeningSocket() const { return (m_nFlags & FlagListening) != 0; }
+    // FIONREAD (bytes waiting on the connection) and FIONBIO (non-blocking
+    // mode on or off); FALSE when closed or the call fails.
+    BOOL IOCtl(long command, DWORD* argument);
     BOOL GetPeerName(CStringW& address, UINT& port) const;
     BOOL GetSockName(CStringW& address, UINT& port) const;
     SOCKET GetHandle() const { return m_nSocket; }

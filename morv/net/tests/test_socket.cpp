@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <numeric>
+
+#include <sys/ioctl.h>
 #include <thread>
 
 #include "morv/crypt/tests/testkeys.h"
@@ -115,6 +117,16 @@ TEST(SocketTest, PartialAndLargeReceives) {
     Bytes rest = ReceiveExactly(peer, 59900);
     first.insert(first.end(), rest.begin(), rest.end());
     EXPECT_EQ(first, big);
+
+    // Bytes still on the connection, as the system counts them.
+    client.Send("xyz", 3);
+    DWORD waiting = 0;
+    for (int i = 0; i < 100 && waiting == 0; ++i) {
+        ASSERT_TRUE(peer.IOCtl(FIONREAD, &waiting));
+        if (waiting == 0) ::usleep(2000);
+    }
+    EXPECT_EQ(waiting, 9u);
+    EXPECT_EQ(ReceiveExactly(peer, 3), (Bytes{'x', 'y', 'z'}));
 
     // Several frames in one request; empty frames deliver nothing.
     client.Send("ab", 2);
