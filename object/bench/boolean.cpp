@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "object/boolean.h"
+#include "platform/bench/ratio.h"
 #include "object/tests/boolean_cgal_util.h"
 #include "object/tests/boolean_fixtures.h"
 
@@ -71,3 +72,8 @@ BENCHMARK(Subtract<Openings<5>>)->Name("Subtract/Openings100")->Arg(1)->Arg(0)->
 BENCHMARK(Corefine<Openings<5>>)->Name("Corefine/Openings100")->Unit(benchmark::kMillisecond);
 BENCHMARK(Subtract<Openings<50>>)->Name("Subtract/Openings1000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Corefine<Openings<50>>)->Name("Corefine/Openings1000")->Unit(benchmark::kMillisecond);
+
+KIV_BENCHMARK_RATIO_MAIN({"Subtract/Round1000Faces/0", "Corefine/Round1000Faces"},
+                         {"Subtract/Openings100/0", "Corefine/Openings100"},
+                         {"Subtract/Openings1000/0", "Corefine/Openings1000"},
+                         {"Subtract/Openings1000/0", "Subtract/Openings1000/1"})
