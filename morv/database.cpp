@@ -1,14 +1,13 @@
 #include "morv/database.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
-#include "morv/eventlog.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/db/dialect.h"
-#include "platform/os/paths.h"
 #include "platform/db/value.h"
 
 namespace {
@@ -16,68 +15,23 @@ namespace {
 constexpr char16_t kDefaultConnect[] = u"ODBC;DSN=Kiv Document";
 constexpr int kArchiveBuffer = 4096;
 
-// A new, empty, uniquely named file in the user's temporary folder, created
-// exclusively; false when none can be made.
-bool MakeTempFile(const char* prefix, CStringW& path) {
-    std::u16string made;
-    if (!platform::os::CreateTempFile(std::u16string(), std::u16string(CStringW(prefix).View()), made)) return false;
-    path = CStringW(std::u16string_view(made));
-    return true;
-}
-
-void RemoveQuietly(const CStringW& path) {
-    try {
-        CFile::Remove(path);
-    } catch (CException&) {
+// The whole serialised object in one movable block, stored through a memory
+// file: no temporary file, no disk write before the database's own.
+void SerializeToBlock(CObject* object, CLongBinary& out) {
+    CMemFile file(64 * 1024);
+    {
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        object->Serialize(ar);
+        ar.Close();
     }
-}
-
-// The whole serialised object in one movable block, made through a file in
-// the temporary folder (opened exclusively; deleted again in every case).
-// False when no file can be had; the event-log entry names `where` when the
-// file cannot be opened.
-bool SerializeToBlock(CObject* object, const char* prefix, UINT openFlags, const char16_t* where, CLongBinary& out) {
-    CStringW path;
-    if (!MakeTempFile(prefix, path)) return false;
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, openFlags, &error)) {
-        if (where != nullptr) SEventLog::ReportException(nullptr, nullptr, 1, 1, &error, where);
-        RemoveQuietly(path);
-        return false;
-    }
-    HGLOBAL block = nullptr;
-    try {
-        {
-            CArchive ar(&file, CArchive::store, kArchiveBuffer);
-            object->Serialize(ar);
-            ar.Close();
-        }
-        file.Flush();
-        const ULONGLONG length = file.GetLength();
-        block = GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(length));
-        if (block == nullptr) AfxThrowMemoryException();
-        auto* p = static_cast<BYTE*>(GlobalLock(block));
-        file.SeekToBegin();
-        ULONGLONG done = 0;
-        while (done < length) {
-            UINT n = file.Read(p + done, static_cast<UINT>(std::min<ULONGLONG>(length - done, 1u << 30)));
-            if (n == 0) AfxThrowFileException(CFileException::endOfFile, -1, path);
-            done += n;
-        }
-        GlobalUnlock(block);
-        file.Close();
-        CFile::Remove(path);
-        out.Free();
-        out.m_hData = block;
-        out.m_dwDataLength = static_cast<size_t>(length);
-    } catch (CException&) {
-        if (block != nullptr) GlobalFree(block);
-        file.Abort();
-        RemoveQuietly(path);
-        throw;
-    }
-    return true;
+    const size_t length = static_cast<size_t>(file.GetLength());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length);
+    if (block == nullptr) AfxThrowMemoryException();
+    if (length > 0) std::memcpy(GlobalLock(block), file.GetData(), length);
+    GlobalUnlock(block);
+    out.Free();
+    out.m_hData = block;
+    out.m_dwDataLength = length;
 }
 
 // Reads an object from a held block through a memory file laid over it (no
@@ -356,9 +310,7 @@ bool SRecordLongBinary::Write(CObject* object) {
     if (IsOpen() ? !Requery() : !Open(dynaset)) return false;
     Edit();
     if (object != nullptr) {
-        if (!SerializeToBlock(object, "wri", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive,
-                              u"SRecordLongBinary::Write()", m_data))
-            return false;
+        SerializeToBlock(object, m_data);
     } else {
         if (IsFieldNull(&m_data)) {
             CancelUpdate();
@@ -537,7 +489,7 @@ bool STempRecordset::Write(CObject* object) {
         return true;
     }
     CLongBinary block;
-    if (!SerializeToBlock(object, "temp", CFile::modeCreate | CFile::modeReadWrite, nullptr, block)) return false;
+    SerializeToBlock(object, block);
     try {
         Edit();
         m_data.Free();

@@ -200,6 +200,7 @@ void CDatabase::GetConnectInfo() {
 
 void CDatabase::Free() {
     if (m_hdbc == SQL_NULL_HDBC) return;
+    DropRepeated();
     SQLDisconnect(m_hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = SQL_NULL_HDBC;
@@ -236,8 +237,39 @@ CStringW CDatabase::TranslateSQL(const char16_t* sql) const {
 void CDatabase::ExecuteSQL(const char16_t* sql) { ExecuteSQL(sql, {}); }
 
 void CDatabase::ExecuteSQL(const char16_t* sql, const std::vector<DbValue>& params) {
+    if (!params.empty()) {
+        const std::u16string* translated = nullptr;
+        Statement& st = Repeated(sql, translated);
+        st.Execute(*translated, params);
+        // No cursor stays open and nothing stays bound to the caller's values.
+        st.CloseCursor();
+        return;
+    }
     Statement st(*this);
     st.Execute(U16(TranslateSQL(sql)), params);
+}
+
+Statement& CDatabase::Repeated(const char16_t* sql, const std::u16string*& translated) {
+    if (m_repeated != nullptr && m_repeatedTimeout != m_dwQueryTimeout) DropRepeated();
+    if (m_repeated == nullptr) {
+        m_repeated = std::make_unique<Statement>(*this);
+        m_repeatedTimeout = m_dwQueryTimeout;
+        m_repeatedSource.Empty();
+        m_repeatedSql.clear();
+    }
+    if (m_repeatedSql.empty() || m_repeatedSource != (sql != nullptr ? sql : u"")) {
+        m_repeatedSql.clear();
+        m_repeatedSql = U16(TranslateSQL(sql));
+        m_repeatedSource = sql != nullptr ? sql : u"";
+    }
+    translated = &m_repeatedSql;
+    return *m_repeated;
+}
+
+void CDatabase::DropRepeated() {
+    m_repeated.reset();
+    m_repeatedSource.Empty();
+    m_repeatedSql.clear();
 }
 
 int CDatabase::CountRows(const char16_t* sql, const std::vector<DbValue>& params) {
@@ -295,6 +327,7 @@ BOOL CDatabase::Rollback() {
 void CDatabase::EndTrans(bool commit) {
     TransKind kind = m_transKind;
     m_transKind = TransNone;
+    if (m_repeated != nullptr) m_repeated->Forget();
     if (kind == TransSqliteLocked) {
         ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
         return;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/cstring.h"
@@ -118,6 +120,15 @@ protected:
 private:
     enum TransKind { TransNone, TransOdbc, TransSqliteLocked };
     void EndTrans(bool commit);
+    // The statement of the last ExecuteSQL with parameters, kept prepared
+    // for the next one with the same text (a run of inserts), with the text
+    // as given and as translated.
+    platform::db::Statement& Repeated(const char16_t* sql, const std::u16string*& translated);
+    void DropRepeated();
+    std::unique_ptr<platform::db::Statement> m_repeated;
+    CStringW m_repeatedSource;
+    std::u16string m_repeatedSql;
+    DWORD m_repeatedTimeout = 0;
 
     platform::db::DbEngine m_engine = platform::db::DbEngine::Other;
     bool m_embedded = false;  // the embedded default data source

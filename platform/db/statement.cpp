@@ -54,11 +54,16 @@ void Statement::CloseCursor() {
 void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& params) {
     CloseCursor();
     if (params.empty()) {
+        m_prepared.clear();
         SQLRETURN rc = SQLExecDirectW(m_h, W(sql), SQL_NTS);
         if (rc != SQL_NO_DATA) Check(rc);
         return;
     }
-    Check(SQLPrepareW(m_h, W(sql), SQL_NTS));
+    if (m_prepared != sql) {
+        m_prepared.clear();
+        Check(SQLPrepareW(m_h, W(sql), SQL_NTS));
+        m_prepared = sql;
+    }
     // Indicators must stay where they are until the statement has run.
     std::vector<SQLLEN> ind(params.size());
     const bool sqlServer = m_db.GetEngine() == DbEngine::SqlServer;

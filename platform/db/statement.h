@@ -18,7 +18,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Runs `sql` as it stands (already translated) with the parameters.
-    // Errors go through the database's exception hook.
+    // Errors go through the database's exception hook. With parameters the
+    // text is prepared, once for repeated runs of the same text.
     void Execute(const std::u16string& sql, const std::vector<DbValue>& params = {});
     // The next row; false at the end.
     bool Fetch();
@@ -29,11 +30,15 @@ public:
     // Ends the current result; the statement can run again.
     void CloseCursor();
     SQLHSTMT Handle() const { return m_h; }
+    // The next Execute prepares its text again (after a transaction ends,
+    // when a driver may have dropped what was prepared).
+    void Forget() { m_prepared.clear(); }
 
 private:
     void Check(SQLRETURN rc);
     CDatabase& m_db;
     SQLHSTMT m_h = SQL_NULL_HSTMT;
+    std::u16string m_prepared;  // the text prepared on the handle, if any
 };
 
 }  // namespace platform::db

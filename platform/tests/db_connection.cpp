@@ -111,6 +111,42 @@ TEST_P(DbConnection, StatementsWithBoundValuesAndTransactions) {
     EXPECT_FALSE(db.InTransaction());
 }
 
+// A run of statements with the same text reuses what was prepared: through
+// commits and rollbacks, a failing run, other texts in between, a changed
+// timeout and a reopened connection every run must still do its own work.
+TEST_P(DbConnection, RepeatedStatementsKeepTheirOwnValues) {
+    db.ExecuteSQL(u"CREATE TABLE [Item] ([ID] int NOT NULL PRIMARY KEY, [Size] int NULL, [Name] nvarchar(20) NULL)");
+    const char16_t* insert = u"INSERT INTO [Item] ([ID], [Size], [Name]) VALUES (?, ?, ?)";
+    auto add = [&](int id) {
+        db.ExecuteSQL(insert, {DbValue::FromInt(id), DbValue::FromInt(id * 10), DbValue::FromText(u"n" + dbtest::Widen(std::to_string(id)))});
+    };
+    ASSERT_TRUE(db.BeginTrans());
+    for (int i = 1; i <= 50; ++i) add(i);
+    ASSERT_TRUE(db.CommitTrans());
+    ASSERT_TRUE(db.BeginTrans());
+    add(51);
+    ASSERT_TRUE(db.Rollback());
+    add(52);  // after the rollback, outside any transaction
+    EXPECT_THROW(add(52), CDBException);  // the key is taken
+    add(53);
+    db.ExecuteSQL(u"UPDATE [Item] SET [Size] = ? WHERE [ID] = ?", {DbValue::FromInt(-1), DbValue::FromInt(2)});
+    add(54);
+    db.SetQueryTimeout(30);
+    add(55);
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Item]", {}), 54);
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Item] WHERE [ID] = ?", {DbValue::FromInt(51)}), 0);
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Item] WHERE [Size] = ? AND [Name] = ?",
+                           {DbValue::FromInt(530), DbValue::FromText(u"n53")}),
+              1);
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Item] WHERE [Size] = ?", {DbValue::FromInt(-1)}), 1);
+
+    const std::u16string connect = scratch->connect;
+    db.Close();
+    ASSERT_TRUE(db.OpenEx(connect.c_str(), CDatabase::noOdbcDialog));
+    add(56);
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Item]", {}), 55);
+}
+
 KIV_DB_ENGINES(DbConnection);
 
 TEST(DbDataSource, SystemDataSourceIsMadeOnFirstUse) {
