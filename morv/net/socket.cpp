@@ -299,6 +299,13 @@ void SSocket::Close() {
 
 void SSocket::Abort() {
     const int e = WSAGetLastError();
+    if (m_nSocketWnd && m_ownerThread != platform::os::CurrentThreadId()) {
+        // From another thread only the connection is shut down: a wait of the
+        // owning thread ends and the owner closes the handle itself.
+        if (IsOpen()) ::shutdown(static_cast<int>(m_nSocket), SHUT_RDWR);
+        PostMessageW(m_nSocketWnd, WM_SOCKET_CLOSE, 0, static_cast<LPARAM>(e));
+        return;
+    }
     if (IsOpen()) ::shutdown(static_cast<int>(m_nSocket), SHUT_RDWR);
     CloseHandleOnly();
     DeleteBufferFile();

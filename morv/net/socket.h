@@ -65,7 +65,9 @@ public:
     SOCKET Detach();
     BOOL AsyncSelect(long events = FD_ALL_EVENTS);
     virtual void Close();
-    // Hard close: the window stays and the close notice follows.
+    // Hard close: the window stays and the close notice follows. Called from
+    // another thread it shuts the connection down, which ends a wait of the
+    // owning thread, and posts the close notice to it.
     void Abort();
 
     // ---- transfer ----

@@ -312,6 +312,24 @@ TEST(SocketTest, ConnectFailuresAreBounded) {
     EXPECT_EQ(GetFirstHostIpV4(u"no-such-host.invalid"), 0u);
 }
 
+// Abort from another thread ends a receive that waits on the owning thread.
+TEST(SocketTest, AbortFromAnotherThreadEndsAWait) {
+    SSocket listener, client, peer;
+    loopback::Pair(listener, client, peer);
+    peer.SetTimeout(20);
+    std::thread aborter([&peer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WSASetLastError(WSAECONNABORTED);
+        peer.Abort();
+    });
+    const auto start = Clock::now();
+    char buf[4];
+    EXPECT_LE(peer.Receive(buf, 4), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    aborter.join();
+    EXPECT_FALSE(peer.IsOpen());
+}
+
 // Two threads: a sender of many frames and a receiver, with big transfers.
 TEST(SocketTest, TwoThreadsTransferMegabytes) {
     SSocket listener;
