@@ -162,9 +162,29 @@ DbValue Statement::Get(int col, DbValue::Type type) {
             size_t room = kChunk;  // a text chunk also holds its terminating zero
             size_t got = (ind == SQL_NO_TOTAL || static_cast<size_t>(ind) > room) ? room : static_cast<size_t>(ind);
             got -= got % unit;
-            if (all.empty() && ind != SQL_NO_TOTAL && static_cast<size_t>(ind) > room) all.reserve(static_cast<size_t>(ind));
+            const bool first = all.empty();
+            if (first && ind != SQL_NO_TOTAL && static_cast<size_t>(ind) > room) all.reserve(static_cast<size_t>(ind));
             all.insert(all.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(got));
             if (rc == SQL_SUCCESS) break;
+            if (!text && first && ind != SQL_NO_TOTAL && static_cast<size_t>(ind) > room) {
+                // A binary value of known length: the rest in one round,
+                // straight into its place (drivers pay per round).
+                const size_t total = static_cast<size_t>(ind);
+                all.resize(total);
+                SQLLEN restInd = 0;
+                rc = SQLGetData(m_h, c, SQL_C_BINARY, all.data() + got, static_cast<SQLLEN>(total - got), &restInd);
+                if (rc == SQL_NO_DATA) {
+                    all.resize(got);
+                    break;
+                }
+                Check(rc);
+                size_t more = (restInd == SQL_NO_TOTAL || static_cast<size_t>(restInd) > total - got)
+                                  ? total - got
+                                  : static_cast<size_t>(restInd);
+                all.resize(got + more);
+                if (rc == SQL_SUCCESS) break;
+                // Still more than announced: go on in chunks.
+            }
         }
         if (ind != SQL_NULL_DATA) {
             v.null = false;
