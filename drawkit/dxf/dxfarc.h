@@ -55,6 +55,11 @@ public:
     bool SetRadius(double r);
     bool SetRadiusX(double r);
     bool SetRadiusY(double r);
+    // Both radii as given, unchecked (placing a copy under an insert's scales).
+    void SetRadii(double rx, double ry) {
+        m_rx = rx;
+        m_ry = ry;
+    }
 
 private:
     void WriteCircle(SDxfFile& file);

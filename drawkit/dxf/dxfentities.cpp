@@ -1,6 +1,8 @@
 #include "drawkit/dxf/dxfentities.h"
 
 #include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfattribute.h"
+#include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfobject.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
@@ -28,6 +30,8 @@ const EntityName kEntityNames[] = {
     {u"TEXT", &SDxfText::CreateObject, kBoth},
     {u"SOLID", &SDxfSolid::CreateObject, kBoth},
     {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},
+    {u"INSERT", &SDxfInsert::CreateObject, kBoth},
+    {u"ATTDEF", &kivDxfBlock::CreateObject, kBlocks},
 };
 
 SDxfObject* Create(const CString& name, unsigned where) {

@@ -44,6 +44,34 @@ void CheckDxfEntityLayer(SDxfFile& file, const CString& layer) {
     if (layer.IsEmpty()) file.ThrowError(u"無効なレイヤー名です");
 }
 
+bool WriteDxfTemporary(SDxfFile& file, SDxfObject* owner, SDxfObject* piece, const DWORD* handle) {
+    auto* container = dynamic_cast<SDxfObjects*>(owner);
+    if (!container) {
+        const bool ok = piece->WriteDxf(file);
+        delete piece;
+        return ok;
+    }
+    const int index = container->Add(piece);
+    if (handle && file.GetVersion() >= DXF_VERSION_R13) piece->SetHandle(*handle);
+    bool ok = false;
+    try {
+        ok = piece->WriteDxf(file);
+    } catch (...) {
+        // The piece leaves its owner whatever happened to the write.
+        if (auto* holder = dynamic_cast<SDxfObjects*>(piece->GetParent());
+            holder && index < holder->GetSize() && (*holder)[index] == piece)
+            holder->RemoveAt(index);
+        throw;
+    }
+    // The owner's Add may have put it elsewhere (a drawing sorts into sections).
+    auto* holder = dynamic_cast<SDxfObjects*>(piece->GetParent());
+    if (holder && index < holder->GetSize() && (*holder)[index] == piece)
+        holder->RemoveAt(index);
+    else
+        delete piece;
+    return ok;
+}
+
 // ---- SDxfLine ----------------------------------------------------------------------------
 
 SDxfLine::SDxfLine(const GPoint2d& start, const GPoint2d& end, const char16_t* layer, const char16_t* lineType,

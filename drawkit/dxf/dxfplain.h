@@ -165,3 +165,9 @@ void WriteDxfEntityHead(SDxfFile& file, const SDxfObject& entity, const char16_t
                         const CString* lineType, SDxfColor color, bool paperSpace, const char16_t* subclass);
 // Raises the read error of an entity without a layer.
 void CheckDxfEntityLayer(SDxfFile& file, const CString& layer);
+
+// Writes an entity made for the moment: it joins `owner` (when there is one)
+// for the time of its writing, so that it has handles and finds the drawing,
+// and is deleted afterwards. With `handle` its first handle is replaced from
+// version 257 on. Returns the entity's WriteDxf result.
+bool WriteDxfTemporary(SDxfFile& file, SDxfObject* owner, SDxfObject* piece, const DWORD* handle = nullptr);

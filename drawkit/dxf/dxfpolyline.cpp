@@ -220,22 +220,8 @@ bool SDxfPolyline::WriteEdges(SDxfFile& file) {
                 edge = std::make_unique<SDxfArc>(centre, arc.radius * arc.ratio, arc.radius, m_frame.GetAngle(),
                                                  a1 - 90.0, a2 - 90.0, m_layer, m_lineType, m_color);
         }
-        bool ok;
-        if (owner) {
-            SDxfObject* temp = edge.release();
-            const int index = owner->Add(temp);
-            if (file.GetVersion() >= DXF_VERSION_R13) temp->SetHandle(GetHandle(i));
-            ok = temp->WriteDxf(file);
-            // The owner's Add may have put it elsewhere than its own list
-            // (a drawing sorts into sections): remove it where it stands.
-            auto* holder = dynamic_cast<SDxfObjects*>(temp->GetParent());
-            if (holder && index < holder->GetSize() && (*holder)[index] == temp)
-                holder->RemoveAt(index);
-            else
-                delete temp;
-        } else {
-            ok = edge->WriteDxf(file);
-        }
+        const DWORD handle = GetHandle(i);
+        const bool ok = owner ? WriteDxfTemporary(file, owner, edge.release(), &handle) : edge->WriteDxf(file);
         if (!ok) return false;
     }
     return true;

@@ -48,6 +48,8 @@ public:
 
     // The text with %%d, %%p, %%c, %%nnn, \U+XXXX and the like decoded.
     CString GetConvertText() const { return ConvertText(m_text); }
+    // The first alignment point estimated from the position, for a height h.
+    GPoint3d FirstAlignmentPoint(double h) const;
     static CString ConvertText(const CString& text);
 
 protected:
@@ -56,9 +58,6 @@ protected:
     bool ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first);
     // Alignment handling after the last group, and the layer check.
     void FinishRead(SDxfFile& file, const GPoint3d& first);
-    // The first alignment point estimated from the position, for a height h.
-    GPoint3d FirstAlignmentPoint(double h) const;
-
     CString m_text;
     CString m_layer;
     CString m_style;

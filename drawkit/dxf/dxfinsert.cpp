@@ -1,0 +1,367 @@
+#include "drawkit/dxf/dxfinsert.h"
+
+#include <cmath>
+#include <memory>
+
+#include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfattribute.h"
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/dxftext.h"
+#include "object/points.h"
+#include "platform/core/archive.h"
+
+IMPLEMENT_SERIAL(SDxfInsert, SDxfObjects, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+CString Text(const char16_t* s) { return CString(s ? s : u""); }
+CString Upper(const char16_t* s) {
+    CString t = Text(s);
+    t.MakeUpper();
+    return t;
+}
+
+// Blocks inserting themselves, directly or through others, stop here.
+constexpr int kMaxNesting = 32;
+
+// The placement of block points by an insert.
+struct Placement {
+    GPoint3d base, at;
+    double sx, sy, alpha;
+    GPoint3d operator()(const GPoint3d& p) const {
+        const double c = std::cos(alpha), s = std::sin(alpha);
+        const double x = sx * (p.x - base.x), y = sy * (p.y - base.y);
+        return GPoint3d(at.x + x * c - y * s, at.y + x * s + y * c, 0.0);
+    }
+    GPoint2d operator()(const GPoint2d& p) const {
+        const GPoint3d q = (*this)(GPoint3d(p));
+        return GPoint2d(q.x, q.y);
+    }
+};
+
+bool IsHalfTurn(const SRadian& a, double degrees) { return a == SRadian(degrees); }
+
+// A rotated ellipse under unequal scales: its outline as a polyline.
+SDxfObject* PlaceEllipse(const SDxfArc& arc, const Placement& T) {
+    double sweep = arc.GetEnd().GetAngle() - arc.GetStart().GetAngle();
+    while (sweep <= 0.0) sweep += 360.0;
+    if (arc.IsClosed()) sweep = 360.0;
+    const double step = GetInteriorAngle();
+    GFrame2d frame;
+    const GPoint2d start = arc.GetPoint(arc.GetStart()), end = arc.GetPoint(arc.GetEnd());
+    frame.Add(T(start));
+    for (double t = step; t < sweep - 1e-9; t += step) frame.Add(T(arc.GetPoint(arc.GetStart() + t)));
+    const bool closed = std::fabs(start.x - end.x) <= 0.0001 && std::fabs(start.y - end.y) <= 0.0001;
+    if (!closed) frame.Add(T(end));
+    frame.SetLoop(closed);
+    return new SDxfPolyline(frame, arc.GetLayer(), arc.GetLineType(), arc.GetColor());
+}
+
+// Places one piece; returns the piece to keep (a replacement deletes the old one).
+SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
+    if (auto* text = dynamic_cast<SDxfText*>(piece)) {
+        text->SetPosition(T(text->GetPosition()));
+        text->SetAngle(text->GetAngle() + SRadian(alpha * 180.0 / kGeomPi));
+        text->SetHeight(text->GetHeight() * T.sy);
+    } else if (auto* line = dynamic_cast<SDxfLine*>(piece)) {
+        line->SetStart(T(line->GetStart()));
+        line->SetEnd(T(line->GetEnd()));
+    } else if (auto* arc = dynamic_cast<SDxfArc*>(piece)) {
+        const SRadian turn(alpha * 180.0 / kGeomPi);
+        const bool even = std::fabs(T.sx - T.sy) <= 0.0001;
+        if (!even && !IsHalfTurn(arc->GetAngle(), 0.0) && !IsHalfTurn(arc->GetAngle(), 180.0) &&
+            !IsHalfTurn(arc->GetAngle(), 90.0) && !IsHalfTurn(arc->GetAngle(), 270.0)) {
+            SDxfObject* poly = PlaceEllipse(*arc, T);
+            delete piece;
+            return poly;
+        }
+        const double rx = arc->GetRadiusX(), ry = arc->GetRadiusY();
+        const bool across = !even && (IsHalfTurn(arc->GetAngle(), 90.0) || IsHalfTurn(arc->GetAngle(), 270.0));
+        const GPoint3d c = T(GPoint3d(arc->GetCenter()));
+        arc->SetCenter(GPoint2d(c.x, c.y));
+        arc->SetAngle(arc->GetAngle() + turn);
+        arc->SetStart(arc->GetStart() + turn);
+        arc->SetEnd(arc->GetEnd() + turn);
+        arc->SetRadii(across ? rx * T.sy : rx * T.sx, across ? ry * T.sx : ry * T.sy);
+    } else if (auto* poly = dynamic_cast<SDxfPolyline*>(piece)) {
+        GFrame2d frame = poly->GetFrame();
+        if (std::fabs(T.sx - T.sy) <= 0.0001) {
+            frame -= GPoint2d(T.base.x, T.base.y);
+            frame *= T.sx;
+            frame.SetAngle(frame.GetAngle() + SRadian(alpha * 180.0 / kGeomPi), GPoint2d(0.0, 0.0));
+            frame += GPoint2d(T.at.x, T.at.y);
+        } else {
+            GPoints2d points;
+            frame.Transform(points);
+            GFrame2d rebuilt;
+            for (INT_PTR i = 0; i < points.GetSize(); ++i) rebuilt.Add(T(points[i]));
+            rebuilt.SetLoop(frame.IsLoop());
+            frame = rebuilt;
+        }
+        *poly = frame;
+    } else if (auto* point = dynamic_cast<SDxfPoint*>(piece)) {
+        point->SetPosition(T(point->GetPosition()));
+    } else if (auto* solid = dynamic_cast<SDxfSolid*>(piece)) {
+        for (int i = 0; i < 4; ++i) solid->SetPoint(i, T(solid->GetPoint(i)));
+    }
+    return piece;
+}
+
+}  // namespace
+
+SDxfInsert::SDxfInsert(const char16_t* block, const GPoint3d& position, const char16_t* layer,
+                       const char16_t* lineType, SDxfColor color)
+    : m_block(Upper(block)), m_position(position), m_layer(Text(layer)), m_lineType(Text(lineType)), m_color(color) {}
+
+SDxfInsert::SDxfInsert(const char16_t* block, const GPoint3d& position, const SRadian& angle, double scale,
+                       const char16_t* layer, const char16_t* lineType, SDxfColor color)
+    : m_block(Upper(block)), m_position(position), m_ratio(scale, scale, scale), m_angle(angle),
+      m_layer(Text(layer)), m_lineType(Text(lineType)), m_color(color) {}
+
+SDxfInsert::SDxfInsert(const SDxfInsert& o) : SDxfObjects() { *this = o; }
+
+SDxfInsert& SDxfInsert::operator=(const SDxfInsert& o) {
+    if (this == &o) return *this;
+    SDxfObjects::operator=(static_cast<const SDxfObject&>(o));
+    m_block = o.m_block;
+    m_position = o.m_position;
+    m_ratio = o.m_ratio;
+    m_angle = o.m_angle;
+    m_columns = o.m_columns;
+    m_rows = o.m_rows;
+    m_columnWidth = o.m_columnWidth;
+    m_rowHeight = o.m_rowHeight;
+    m_layer = o.m_layer;
+    m_lineType = o.m_lineType;
+    m_color = o.m_color;
+    return *this;
+}
+
+SDxfObject& SDxfInsert::operator=(const SDxfObject& o) {
+    if (const auto* insert = dynamic_cast<const SDxfInsert*>(&o)) return *this = *insert;
+    return SDxfObjects::operator=(o);
+}
+
+SRect2d SDxfInsert::GetRect() const { return SRect2d(m_position.x, m_position.y, m_position.x, m_position.y); }
+
+bool SDxfInsert::SetLayer(const char16_t* layer) {
+    m_layer = Text(layer);
+    return true;
+}
+bool SDxfInsert::SetLineType(const char16_t* lineType) {
+    m_lineType = Text(lineType);
+    return true;
+}
+bool SDxfInsert::SetColor(SDxfColor color) {
+    m_color = color;
+    return true;
+}
+bool SDxfInsert::SetBlock(const char16_t* block) {
+    m_block = Upper(block);
+    return true;
+}
+bool SDxfInsert::SetPosition(const GPoint3d& p) {
+    m_position = p;
+    return true;
+}
+bool SDxfInsert::SetAngle(const SRadian& a) {
+    m_angle = a;
+    return true;
+}
+bool SDxfInsert::SetColumnWidth(double w) {
+    m_columnWidth = w;
+    return true;
+}
+bool SDxfInsert::SetRowHeight(double h) {
+    m_rowHeight = h;
+    return true;
+}
+bool SDxfInsert::SetColumns(int n) {
+    if (n < 1) return false;
+    m_columns = n;
+    return true;
+}
+bool SDxfInsert::SetRows(int n) {
+    if (n < 1) return false;
+    m_rows = n;
+    return true;
+}
+bool SDxfInsert::SetRatioX(double k) {
+    if (k < 0.0001) return false;
+    m_ratio.x = k;
+    return true;
+}
+bool SDxfInsert::SetRatioY(double k) {
+    if (k < 0.0001) return false;
+    m_ratio.y = k;
+    return true;
+}
+bool SDxfInsert::SetRatioZ(double k) {
+    if (k < 0.0001) return false;
+    m_ratio.z = k;
+    return true;
+}
+bool SDxfInsert::SetRatio(const GPoint3d& k) {
+    if (k.x < 0.0001) return false;
+    m_ratio = k;
+    return true;
+}
+
+bool SDxfInsert::ReadDxf(SDxfFile& file) {
+    int follows = 0;
+    for (unsigned code; (code = file.ReadCode()) != 0;) {
+        switch (code) {
+        case 2: m_block = file.ReadString(); break;
+        case 5: SetHandle(file.ReadHex()); break;
+        case 6: m_lineType = file.ReadString(); break;
+        case 8: m_layer = file.ReadString(); break;
+        case 10: m_position.x = file.ReadFloat(); break;
+        case 20: m_position.y = file.ReadFloat(); break;
+        case 30: m_position.z = file.ReadFloat(); break;
+        case 41: m_ratio.x = file.ReadFloat(); break;
+        case 42: m_ratio.y = file.ReadFloat(); break;
+        case 43: m_ratio.z = file.ReadFloat(); break;
+        case 44: m_columnWidth = file.ReadFloat(); break;
+        case 45: m_rowHeight = file.ReadFloat(); break;
+        case 50: m_angle = SRadian(file.ReadFloat()); break;
+        case 62: m_color = file.ReadInt() & 0x1FF; break;
+        case 66: follows = file.ReadInt(); break;
+        case 67: m_nPaperSpace = file.ReadInt(); break;
+        case 70: m_columns = file.ReadInt(); break;
+        case 71: m_rows = file.ReadInt(); break;
+        default: file.ReadString(); break;
+        }
+    }
+    if (follows != 0) {
+        const CString saved = file.m_object;
+        for (CString value = file.ReadString(); value != u"SEQEND"; value = file.ReadString()) {
+            file.m_object = value;
+            if (value != u"ATTRIB") file.ThrowError(u"属性情報がありません");
+            auto* attribute = new kivDxfInsert;
+            const int index = Add(attribute);
+            if (!attribute->ReadDxf(file)) RemoveAt(index);
+        }
+        file.m_object = saved;
+        SkipToNextObject(file);
+    }
+    CheckDxfEntityLayer(file, m_layer);
+    return true;
+}
+
+bool SDxfInsert::WriteDxf(SDxfFile& file) {
+    const int version = file.GetVersion();
+    if (version == DXF_VERSION_JWCAD) {
+        if (m_nPaperSpace != 0) return true;
+        SPArray<SDxfObject> pieces;
+        TakeApartBlock(pieces);
+        for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+            if (!WriteDxfTemporary(file, GetParent(), pieces[i])) {
+                for (INT_PTR j = i + 1; j < pieces.GetSize(); ++j) delete pieces[j];
+                return false;
+            }
+        }
+        return true;
+    }
+    const SDxfData* data = GetDxfData();
+    if (!data || !data->GetBlock(m_block)) {
+        CString message;
+        message.Format(u"ブロック名 %s が不正です", m_block.GetString());
+        file.ThrowError(message);
+    }
+    const bool r13 = version >= DXF_VERSION_R13;
+    WriteDxfEntityHead(file, *this, u"INSERT", m_layer, &m_lineType, m_color, false, u"AcDbBlockReference");
+    if (GetSize() > 0) file.WriteInt(66, 1);
+    file.WriteInt(67, m_nPaperSpace);
+    file.WriteString(2, m_block);
+    file.WriteFloat(10, m_position.x);
+    file.WriteFloat(20, m_position.y);
+    file.WriteFloat(30, m_position.z);
+    if (std::fabs(m_ratio.x - 1.0) > 0.0001 || std::fabs(m_ratio.y - 1.0) > 0.0001 ||
+        std::fabs(m_ratio.z - 1.0) > 0.0001) {
+        file.WriteFloat(41, m_ratio.x, 10);
+        file.WriteFloat(42, m_ratio.y, 10);
+        file.WriteFloat(43, m_ratio.z, 10);
+    }
+    if (m_angle != SRadian(0.0)) file.WriteFloat(50, m_angle.GetAngle());
+    if (m_columns > 1 || m_rows > 1) {
+        file.WriteInt(70, m_columns);
+        file.WriteInt(71, m_rows);
+        file.WriteFloat(44, m_columnWidth);
+        file.WriteFloat(45, m_rowHeight);
+    }
+    if (GetSize() > 0) {
+        for (int i = 0; i < GetSize(); ++i)
+            if (SDxfObject* attribute = (*this)[i]; attribute && !attribute->WriteDxf(file)) return false;
+        file.WriteString(0, u"SEQEND");
+        file.WriteHandle(5, GetHandle(1));
+        if (r13) file.WriteString(100, u"AcDbEntity");
+        file.WriteString(8, m_layer);
+    }
+    return true;
+}
+
+bool SDxfInsert::TakeApartBlock(SPArray<SDxfObject>& out) const { return TakeApart(out, 0); }
+
+bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
+    const SDxfData* data = GetDxfData();
+    const SDxfBlock* block = data ? data->GetBlock(m_block) : nullptr;
+    if (!block || depth > kMaxNesting) return false;
+
+    CString byBlockType = m_lineType;
+    SDxfColor byBlockColor = m_color;
+    if (block->GetLayer() != u"0")
+        if (const SDxfLayer* layer = data->GetLayer(block->GetLayer())) {
+            if (block->GetLineType().IsEmpty() || block->GetLineType() == u"BYLAYER") byBlockType = layer->GetLineType();
+            if (block->GetColor() == SDxfColor::ByLayer) byBlockColor = layer->GetColor();
+        }
+
+    SPArray<SDxfObject> local;
+    for (int i = 0; i < block->GetSize(); ++i) {
+        const SDxfObject* entity = (*block)[i];
+        if (!entity) continue;
+        auto* copy = static_cast<SDxfObject*>(entity->GetRuntimeClass()->CreateObject());
+        if (!copy) continue;
+        *copy = *entity;
+        if (copy->GetLayer() != u"0")
+            if (const SDxfLayer* layer = data->GetLayer(copy->GetLayer())) {
+                if (copy->GetLineType().IsEmpty() || copy->GetLineType() == u"BYLAYER")
+                    copy->SetLineType(layer->GetLineType());
+                if (copy->GetColor() == SDxfColor::ByLayer) copy->SetColor(layer->GetColor());
+            }
+        if (copy->GetLineType() == u"BYBLOCK") copy->SetLineType(byBlockType);
+        if (copy->GetColor() == SDxfColor::ByBlock) copy->SetColor(byBlockColor);
+        copy->SetLayer(m_layer);
+
+        if (auto* definition = dynamic_cast<kivDxfBlock*>(copy)) {
+            const kivDxfInsert* value = nullptr;
+            for (int a = 0; a < GetSize() && !value; ++a)
+                if (auto* attribute = dynamic_cast<const kivDxfInsert*>((*this)[a]);
+                    attribute && attribute->GetKeyText() == definition->GetKeyText())
+                    value = attribute;
+            if (value) {
+                auto* text = new SDxfText(static_cast<const SDxfText&>(*definition));
+                text->SetText(value->GetText());
+                delete copy;
+                copy = text;
+            }
+            local.Add(copy);
+        } else if (auto* nested = dynamic_cast<SDxfInsert*>(copy)) {
+            SPArray<SDxfObject> pieces;
+            nested->TakeApart(pieces, depth + 1);
+            for (INT_PTR p = 0; p < pieces.GetSize(); ++p) out.Add(pieces[p]);
+            delete copy;
+        } else {
+            local.Add(copy);
+        }
+    }
+    for (INT_PTR i = 0; i < local.GetSize(); ++i) out.Add(local[i]);
+
+    const Placement T{block->GetPosition(), m_position, m_ratio.x, m_ratio.y, m_angle.GetRadian()};
+    for (INT_PTR i = 0; i < out.GetSize(); ++i) out[i] = Place(out[i], T, T.alpha);
+    return true;
+}

@@ -1,0 +1,76 @@
+// The INSERT entity: a block placed at a point with scales, a rotation and
+// an optional array, owning the attributes (ATTRIB) that fill the block's
+// attribute definitions. TakeApartBlock breaks it up into copies of the
+// block's entities, placed where the insert shows them.
+#pragma once
+
+#include "drawkit/dxf/dxfobject.h"
+#include "object/angle.h"
+#include "object/point.h"
+
+class SDxfInsert : public SDxfObjects {
+    DECLARE_SERIAL(SDxfInsert)
+public:
+    SDxfInsert() = default;
+    SDxfInsert(const char16_t* block, const GPoint3d& position, const char16_t* layer, const char16_t* lineType,
+               SDxfColor color);
+    SDxfInsert(const char16_t* block, const GPoint3d& position, const SRadian& angle, double scale,
+               const char16_t* layer, const char16_t* lineType, SDxfColor color);
+    SDxfInsert(const SDxfInsert& o);
+    SDxfInsert& operator=(const SDxfInsert& o);
+    SDxfObject& operator=(const SDxfObject& o) override;
+
+    bool operator==(const SDxfInsert& o) const { return this == &o; }
+    bool operator!=(const SDxfInsert& o) const { return this != &o; }
+
+    CString GetLayer() const override { return m_layer; }
+    CString GetLineType() const override { return m_lineType; }
+    SDxfColor GetColor() const override { return m_color; }
+    SRect2d GetRect() const override;
+    // The INSERT and its SEQEND.
+    unsigned GetHandleSize() const override { return 2; }
+    bool WriteDxf(SDxfFile& file) override;
+    bool ReadDxf(SDxfFile& file) override;
+    bool SetLayer(const char16_t* layer) override;
+    bool SetLineType(const char16_t* lineType) override;
+    bool SetColor(SDxfColor color) override;
+
+    CString GetBlock() const { return m_block; }
+    const GPoint3d& GetPosition() const { return m_position; }
+    const GPoint3d& GetRatio() const { return m_ratio; }
+    const SRadian& GetAngle() const { return m_angle; }
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+    double GetColumnWidth() const { return m_columnWidth; }
+    double GetRowHeight() const { return m_rowHeight; }
+    bool SetBlock(const char16_t* block);
+    bool SetPosition(const GPoint3d& p);
+    bool SetAngle(const SRadian& a);
+    bool SetColumnWidth(double w);
+    bool SetRowHeight(double h);
+    bool SetColumns(int n);
+    bool SetRows(int n);
+    bool SetRatioX(double k);
+    bool SetRatioY(double k);
+    bool SetRatioZ(double k);
+    bool SetRatio(const GPoint3d& k);
+
+    // Copies of the block's entities placed as this insert shows them, into
+    // `out` (which the caller owns). False when the block does not exist.
+    bool TakeApartBlock(SPArray<SDxfObject>& out) const;
+
+private:
+    bool TakeApart(SPArray<SDxfObject>& out, int depth) const;
+
+    CString m_block;
+    GPoint3d m_position;
+    GPoint3d m_ratio = GPoint3d(1.0, 1.0, 1.0);
+    SRadian m_angle;
+    int m_columns = 1;
+    int m_rows = 1;
+    double m_columnWidth = 0.0;
+    double m_rowHeight = 0.0;
+    CString m_layer;
+    CString m_lineType;
+    SDxfColor m_color = SDxfColor(256);
+};

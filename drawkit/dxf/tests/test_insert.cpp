@@ -1,0 +1,231 @@
+// INSERT with its attributes, attribute definitions, and breaking an insert
+// up into placed copies of its block's entities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfattribute.h"
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/dxftext.h"
+#include "drawkit/dxf/tests/dxftest.h"
+
+using dxftest::ErrorOf;
+using dxftest::Files;
+
+namespace {
+
+struct Pieces : SPArray<SDxfObject> {
+    ~Pieces() {
+        for (INT_PTR i = 0; i < GetSize(); ++i) delete (*this)[i];
+    }
+};
+
+SDxfBlock* AddBlock(SDxfData& data, const char16_t* name, GPoint3d base = GPoint3d(), const char16_t* layer = u"0") {
+    auto* block = new SDxfBlock(name, base, layer, u"", SDxfColor(256));
+    data.Add(block);
+    return block;
+}
+
+TEST(DxfInsert, ReadingAttributes) {
+    SDxfInsert insert;
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, " 8\nI\n 2\nDoor\n 66\n1\n 10\n1\n 20\n2\n 41\n2\n 50\n30\n 70\n3\n 71\n2\n"
+                         " 0\nATTRIB\n 8\nI\n 1\n12\n 2\nNO\n 10\n1\n 20\n2\n 0\nATTRIB\n 8\nI\n 1\nA\n 2\nNAME\n 72\n1\n 73\n3\n"
+                         " 11\n5\n 21\n6\n 0\nSEQEND\n 5\n99\n 0\nEOF\n");
+    ASSERT_TRUE(insert.ReadDxf(file));
+    EXPECT_EQ(insert.GetBlock().ToUtf8(), "Door");
+    EXPECT_DOUBLE_EQ(insert.GetRatio().x, 2.0);
+    EXPECT_EQ(insert.GetColumns(), 3);
+    ASSERT_EQ(insert.GetSize(), 2);
+    const auto* second = dynamic_cast<const kivDxfInsert*>(insert[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetKeyText().ToUtf8(), "NAME");
+    EXPECT_EQ(second->GetBase(), 769);
+    EXPECT_DOUBLE_EQ(second->GetPosition().y, 6.0);
+
+    SDxfInsert bad;
+    Files more;
+    SDxfFile other;
+    more.OpenRead(other, " 8\nI\n 2\nB\n 66\n1\n 0\nATTDEF\n 8\n0\n 0\nSEQEND\n 0\nEOF\n");
+    EXPECT_EQ(ErrorOf([&] { bad.ReadDxf(other); }), "属性情報がありません");
+}
+
+std::string Write(SDxfData& data, SDxfObject* entity, int version) {
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+TEST(DxfInsert, WrittenPerVersion) {
+    SDxfData data;
+    AddBlock(data, u"DOOR");
+    auto* insert = new SDxfInsert(u"door", GPoint3d(1, 2, 0), u"I", u"", 256);
+    data.Add(insert);
+    EXPECT_EQ(Write(data, insert, 256), " 0\nINSERT\n 8\nI\n 67\n0\n 2\nDOOR\n 10\n1.0\n 20\n2.0\n 30\n0.0\n");
+    insert->SetRatio(GPoint3d(2, 2, 2));
+    insert->SetAngle(SRadian(45.0));
+    insert->SetColumns(2);
+    insert->SetColumnWidth(100);
+    insert->Add(new kivDxfInsert(u"1 / 2", u"NO", GPoint3d(3, 4, 0), 0, u"I", u""));
+    EXPECT_EQ(Write(data, insert, 258),
+              // The block took handles 14-16, the insert 17 and 18, the attribute 19 (each written plus 23).
+              " 0\nINSERT\n 5\n28\n 100\nAcDbEntity\n 8\nI\n 100\nAcDbBlockReference\n 66\n1\n 67\n0\n"
+              " 2\nDOOR\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 41\n2.0\n 42\n2.0\n 43\n2.0\n 50\n45.0\n"
+              " 70\n2\n 71\n1\n 44\n100.0\n 45\n0.0\n"
+              " 0\nATTRIB\n 5\n2A\n 100\nAcDbEntity\n 8\nI\n 100\nAcDbText\n 10\n3.0\n 20\n4.0\n 30\n0.0\n 40\n0.0\n"
+              " 1\n1 / 2\n 100\nAcDbAttribute\n 2\nNO\n 70\n0\n"
+              " 0\nSEQEND\n 5\n29\n 100\nAcDbEntity\n 8\nI\n");
+    auto* orphan = new SDxfInsert(u"NONE", GPoint3d(), u"I", u"", 256);
+    data.Add(orphan);
+    Files files;
+    SDxfFile file(256);
+    std::string error;
+    files.Written(file, [&](SDxfFile& f) { error = ErrorOf([&] { orphan->WriteDxf(f); }); });
+    EXPECT_EQ(error, "ブロック名 NONE が不正です");
+}
+
+TEST(DxfInsert, AttributeDefinitionsReadAndWritten) {
+    kivDxfBlock definition;
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, " 8\n0\n 1\n\n 2\nTAG\n 3\nPrompt?\n 10\n0\n 20\n0\n 11\n4\n 21\n0\n 72\n1\n 73\n3\n 70\n0\n 0\nEOF\n");
+    ASSERT_TRUE(definition.ReadDxf(file));
+    EXPECT_EQ(definition.GetBase(), 769);
+    EXPECT_EQ(definition.GetComment().ToUtf8(), "Prompt?");
+    SDxfData data;
+    SDxfBlock* block = AddBlock(data, u"B");
+    auto* copy = new kivDxfBlock(definition);
+    block->Add(copy);
+    EXPECT_EQ(Write(data, copy, 256), " 0\nATTDEF\n 8\n0\n 10\n4.0\n 20\n0.0\n 30\n0.0\n 40\n0.0\n 1\n\n"
+                                      " 72\n1\n 11\n4.0\n 21\n0.0\n 31\n0.0\n 73\n3\n 3\nPrompt?\n 2\nTAG\n 70\n0\n");
+}
+
+// Insert at (100, 50), 90 degrees, ratio (2, 3, 1) of a block with base (10, 0).
+struct Scene {
+    SDxfData data;
+    SDxfBlock* block;
+    SDxfInsert* insert;
+    Scene() {
+        data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"WALL", u"DASHED", SDxfColor(3)));
+        block = AddBlock(data, u"B", GPoint3d(10, 0, 0));
+        insert = new SDxfInsert(u"B", GPoint3d(100, 50, 0), SRadian(90.0), 1.0, u"INS", u"HIDDEN", SDxfColor(5));
+        insert->SetRatio(GPoint3d(2, 3, 1));
+        data.Add(insert);
+    }
+};
+
+TEST(DxfInsertTakeApart, PlacesLinesTextsAndArcs) {
+    Scene s;
+    s.block->Add(new SDxfLine(10, 0, 20, 0, u"0", u"", 256));
+    auto* text = new SDxfText(u"T", GPoint3d(10, 0, 0), 0, u"0", u"", 256);
+    text->SetHeight(2.5);
+    s.block->Add(text);
+    s.block->Add(new SDxfArc(GPoint3d(10, 0, 0), 5.0, SRadian(0.0), SRadian(0.0), u"0", u"", 256));
+    Pieces pieces;
+    ASSERT_TRUE(s.insert->TakeApartBlock(pieces));
+    ASSERT_EQ(pieces.GetSize(), 3);
+    const auto* line = dynamic_cast<const SDxfLine*>(pieces[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->GetStart().x, 100.0, 1e-9);
+    EXPECT_NEAR(line->GetStart().y, 50.0, 1e-9);
+    EXPECT_NEAR(line->GetEnd().x, 100.0, 1e-9);
+    EXPECT_NEAR(line->GetEnd().y, 70.0, 1e-9);
+    EXPECT_EQ(line->GetLayer().ToUtf8(), "INS");
+    const auto* placed = dynamic_cast<const SDxfText*>(pieces[1]);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_DOUBLE_EQ(placed->GetHeight(), 7.5);
+    EXPECT_NEAR(placed->GetAngle().GetAngle(), 90.0, 1e-9);
+    const auto* arc = dynamic_cast<const SDxfArc*>(pieces[2]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_DOUBLE_EQ(arc->GetRadiusX(), 10.0);
+    EXPECT_DOUBLE_EQ(arc->GetRadiusY(), 15.0);
+}
+
+TEST(DxfInsertTakeApart, ByLayerAndByBlockValues) {
+    Scene s;
+    s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"", 256));
+    s.block->Add(new SDxfLine(0, 0, 1, 0, u"WALL", u"", 256));
+    s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"BYBLOCK", 0));
+    Pieces pieces;
+    ASSERT_TRUE(s.insert->TakeApartBlock(pieces));
+    ASSERT_EQ(pieces.GetSize(), 3);
+    EXPECT_EQ(static_cast<int>(pieces[0]->GetColor()), 256);
+    EXPECT_EQ(static_cast<int>(pieces[1]->GetColor()), 3);
+    EXPECT_EQ(pieces[1]->GetLineType().ToUtf8(), "DASHED");
+    EXPECT_EQ(static_cast<int>(pieces[2]->GetColor()), 5);
+    EXPECT_EQ(pieces[2]->GetLineType().ToUtf8(), "HIDDEN");
+    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) EXPECT_EQ(pieces[i]->GetLayer().ToUtf8(), "INS");
+}
+
+TEST(DxfInsertTakeApart, NestedInsertsComeFirstAndAttributesFillDefinitions) {
+    Scene s;
+    SDxfBlock* inner = AddBlock(s.data, u"INNER");
+    inner->Add(new SDxfPoint(GPoint3d(1, 0, 0), u"0", 256));
+    s.block->Add(new SDxfLine(10, 0, 20, 0, u"0", u"", 256));
+    s.block->Add(new SDxfInsert(u"INNER", GPoint3d(10, 0, 0), u"0", u"", 256));
+    s.block->Add(new kivDxfBlock(u"default", u"NO", u"", GPoint3d(10, 0, 0), 0, u"0", u"", 256));
+    s.block->Add(new kivDxfBlock(u"keep", u"OTHER", u"", GPoint3d(10, 0, 0), 0, u"0", u"", 256));
+    s.insert->Add(new kivDxfInsert(u"12", u"NO", GPoint3d(), 0, u"INS", u""));
+    Pieces pieces;
+    ASSERT_TRUE(s.insert->TakeApartBlock(pieces));
+    ASSERT_EQ(pieces.GetSize(), 4);
+    const auto* point = dynamic_cast<const SDxfPoint*>(pieces[0]);
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->GetPosition().x, 100.0, 1e-9);  // (11, 0) in the block: 1 along x, scaled by 2, turned 90
+    EXPECT_NEAR(point->GetPosition().y, 52.0, 1e-9);
+    EXPECT_NE(dynamic_cast<const SDxfLine*>(pieces[1]), nullptr);
+    const auto* filled = dynamic_cast<const SDxfText*>(pieces[2]);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(dynamic_cast<const kivDxfBlock*>(pieces[2]), nullptr);
+    EXPECT_EQ(filled->GetText().ToUtf8(), "12");
+    const auto* kept = dynamic_cast<const kivDxfBlock*>(pieces[3]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetText().ToUtf8(), "keep");
+}
+
+TEST(DxfInsertTakeApart, ABlockInsertingItselfEnds) {
+    Scene s;
+    s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"", 256));
+    s.block->Add(new SDxfInsert(u"B", GPoint3d(), u"0", u"", 256));
+    Pieces pieces;
+    EXPECT_TRUE(s.insert->TakeApartBlock(pieces));
+    EXPECT_GT(pieces.GetSize(), 1);
+    SDxfInsert missing(u"NONE", GPoint3d(), u"0", u"", 256);
+    Pieces none;
+    EXPECT_FALSE(missing.TakeApartBlock(none));
+}
+
+TEST(DxfInsertTakeApart, PolylinesUnderUnequalScalesKeepTheirClosedFlag) {
+    Scene s;
+    GFrame2d frame;
+    frame.Add(GPoint2d(10, 0));
+    frame.Add(GPoint2d(20, 0));
+    frame.Add(GPoint2d(20, 10));
+    frame.SetLoop(true);
+    s.block->Add(new SDxfPolyline(frame, u"0", u"", 256));
+    Pieces pieces;
+    ASSERT_TRUE(s.insert->TakeApartBlock(pieces));
+    const auto* poly = dynamic_cast<const SDxfPolyline*>(pieces[0]);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_TRUE(poly->GetFrame().IsLoop());
+    EXPECT_NEAR(poly->GetFrame().GetPoint(0).x, 100.0, 1e-9);
+    EXPECT_NEAR(poly->GetFrame().GetPoint(0).y, 50.0, 1e-9);
+}
+
+TEST(DxfInsert, TheJwCadFlavourWritesThePieces) {
+    Scene s;
+    s.block->Add(new SDxfLine(10, 0, 20, 0, u"0", u"", 256));
+    const std::string bytes = Write(s.data, s.insert, 0);
+    // On layer "0" and by layer, the line stays by layer on the insert's layer.
+    EXPECT_EQ(bytes, " 0\nLINE\n 8\nINS\n 67\n0\n 10\n100.0\n 20\n50.0\n 30\n0.0\n"
+                     " 11\n100.0\n 21\n70.0\n 31\n0.0\n");
+    EXPECT_EQ(s.data.GetSize(), 1);
+}
+
+}  // namespace
