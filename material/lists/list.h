@@ -6,6 +6,7 @@
 
 #include "material/lists/column.h"
 #include "material/lists/concrete.h"
+#include "material/lists/decoration.h"
 #include "material/lists/earthwork.h"
 #include "material/lists/floor.h"
 #include "material/lists/foundation.h"

@@ -26,5 +26,4 @@ protected:
 };
 
 class SOthersList : public SPendingList {};
-class SDecorationList : public SPendingList {};
 class SEntityList : public SPendingList {};

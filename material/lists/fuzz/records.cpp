@@ -11,7 +11,7 @@
 namespace {
 
 void Read(uint8_t kind, CArchive& ar) {
-    switch (kind % 16) {
+    switch (kind % 17) {
         case 0: {
             SList list;
             list.Serialize(ar);
@@ -39,7 +39,7 @@ void Read(uint8_t kind, CArchive& ar) {
         case 4:
         case 5: {
             SConcreteSharedList table;
-            table.Serialize(ar, kind % 16 == 4 ? 0 : 1);
+            table.Serialize(ar, kind % 17 == 4 ? 0 : 1);
             break;
         }
         case 6: {
@@ -95,6 +95,18 @@ void Read(uint8_t kind, CArchive& ar) {
         case 15: {
             SPileList piles;
             piles.Serialize(ar);
+            break;
+        }
+        case 16: {
+            SDecorationList finishes;
+            finishes.Serialize(ar);
+            for (int i = 0; i < finishes.GetListSize(); ++i) {
+                kivDecorationList* row = finishes[i];
+                row->InsertLayer(0, true);
+                if (row->GetLayerSize() > 0) row->GetLayer(0)->GetAgreementCast(4, 40, 2, 0);
+                row->MoveLayer(0, 9);
+            }
+            finishes.Sort();
             break;
         }
     }
