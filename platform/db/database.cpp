@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "platform/db/datasource.h"
 #include "platform/db/protect.h"
@@ -77,6 +78,9 @@ CDatabase::~CDatabase() {
 
 BOOL CDatabase::Open(const char16_t* dsn, BOOL exclusive, BOOL readOnly, const char16_t* connect, BOOL useCursorLib) {
     CStringW cs = connect != nullptr ? connect : u"ODBC;";
+    // A data-source name is a name: one that would add attributes to the
+    // connect string is refused.
+    if (dsn != nullptr && std::u16string_view(dsn).find_first_of(u";={}") != std::u16string_view::npos) return FALSE;
     if (dsn != nullptr && dsn[0] != 0) {
         if (cs.IsEmpty()) cs = u"ODBC;";
         if (cs.Right(1) != u";") cs += u";";

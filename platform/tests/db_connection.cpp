@@ -160,6 +160,14 @@ TEST(DbDataSource, SystemDataSourceIsMadeOnFirstUse) {
     db.Close();
     // The second open finds the tables there.
     ASSERT_TRUE(db.OpenEx(u"ODBC;DSN=Kiv Document", CDatabase::noOdbcDialog));
+    db.Close();
+    // A data-source name cannot carry further connect attributes.
+    const std::string other = dir.path + "/other.db";
+    const std::u16string dsn = u"Kiv Document;Database=" + std::u16string(other.begin(), other.end());
+    EXPECT_FALSE(db.Open(dsn.c_str()));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_NE(stat(other.c_str(), &st), 0);
+    ASSERT_TRUE(db.Open(u"Kiv Document"));
 }
 
 TEST(DbDataSource, ConfiguredDataSourceIsUsedAsConfigured) {
