@@ -1,5 +1,7 @@
 #include "tickbook/references/referenceschema.h"
 
+#include "tickbook/building/buildinginfo.h"
+#include "tickbook/estimate/projectinfo.h"
 #include "tickbook/references/referencetables.h"
 
 namespace tickbook {
@@ -14,6 +16,8 @@ const staffdesk::TableSchema kReferenceTables[] = {
     {u"[StructureStyleMaster]", &SStructureStyleMaster::GetColumns, u"[CategoryID]"},
     {u"[UseList]", &SUseListDB::GetColumns, u"[UseID]"},
     {u"[UseListMaster]", &SUseListDBMaster::GetColumns, u"[CategoryID]"},
+    {u"[ProjectInfo]", &SProjectInfo::GetOrderColumns, u"[ListID]"},
+    {u"[BuildingInfo]", &SBuildingInfo::GetBuildingColumns, u"[ListID]"},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

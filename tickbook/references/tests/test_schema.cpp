@@ -4,5 +4,5 @@
 
 TEST(ReferenceSchema, ShippedScriptsMatchTheColumnLists) {
     schematest::ExpectShippedScripts(schematest::SchemaFolder(KIV_TEST_DATA),
-                                     "The reference tables of the work orders.", tickbook::ReferenceTables());
+                                     "The tables of the work orders.", tickbook::ReferenceTables());
 }
