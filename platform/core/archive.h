@@ -224,13 +224,15 @@ private:
     // A value stored at any address. Being typed, the store cannot change
     // the archive's own pointers, so a run of values keeps them in registers.
     template <class T>
-    using Unaligned [[gnu::aligned(1)]] = T;
+    struct [[gnu::packed]] Unaligned {
+        T value;
+    };
 
     template <class T>
     CArchive& Put(T v) {
         BYTE* cur = m_pCur;
         if (m_bStoring && static_cast<size_t>(m_pEnd - cur) >= sizeof(T)) {
-            *reinterpret_cast<Unaligned<T>*>(cur) = v;
+            reinterpret_cast<Unaligned<T>*>(cur)->value = v;
             m_pCur = cur + sizeof(T);
         } else {
             WriteSlow(&v, sizeof(T));
@@ -241,7 +243,7 @@ private:
     CArchive& Get(T& v) {
         const BYTE* cur = m_pCur;
         if (!m_bStoring && static_cast<size_t>(m_pEnd - cur) >= sizeof(T)) {
-            v = *reinterpret_cast<const Unaligned<T>*>(cur);
+            v = reinterpret_cast<const Unaligned<T>*>(cur)->value;
             m_pCur = const_cast<BYTE*>(cur) + sizeof(T);
         } else {
             EnsureRead(&v, sizeof(T));
