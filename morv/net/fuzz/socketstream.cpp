@@ -11,6 +11,7 @@
 
 #include "morv/net/containersocket.h"
 #include "morv/net/netcommandsocket.h"
+#include "platform/os/eventlog.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ bool Open(Socket& s, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The socket layer logs what peers do wrong: keep that in memory here.
+    static platform::os::MemoryEventSink sink;
+    platform::os::SetEventSink(&sink);
+    sink.Clear();
     if (size == 0 || size > 60000) return 0;
     const uint8_t choice = data[0];
     ++data;
