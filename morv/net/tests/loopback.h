@@ -100,11 +100,23 @@ inline Bytes Header(WORD total, WORD length, WORD mode) {
     return {BYTE(total), BYTE(total >> 8), BYTE(length), BYTE(length >> 8), BYTE(mode), BYTE(mode >> 8)};
 }
 
-// Installs a memory event log for the test's lifetime.
+// The socket layer logs every peer that misbehaves; the tests keep those
+// entries in memory instead of the user's log.
+inline platform::os::MemoryEventSink& QuietSink() {
+    static platform::os::MemoryEventSink sink;
+    return sink;
+}
+struct QuietLog : ::testing::Environment {
+    void SetUp() override { platform::os::SetEventSink(&QuietSink()); }
+    void TearDown() override { platform::os::SetEventSink(nullptr); }
+};
+inline ::testing::Environment* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
+
+// Installs a memory event log of its own for the test's lifetime.
 struct EventLog {
     platform::os::MemoryEventSink sink;
     EventLog() { platform::os::SetEventSink(&sink); }
-    ~EventLog() { platform::os::SetEventSink(nullptr); }
+    ~EventLog() { platform::os::SetEventSink(&QuietSink()); }
     std::vector<std::u16string> Texts() {
         std::vector<std::u16string> out;
         for (const auto& r : sink.Records())
