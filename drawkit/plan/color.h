@@ -1,6 +1,7 @@
 // The plan colour: one byte, a palette index shared by every plan object.
 #pragma once
 
+#include "drawkit/dxf/dxfcolor.h"
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
@@ -34,6 +35,8 @@ public:
     SPlanColor(DefaultColor c) : m_index(static_cast<BYTE>(c)) {}
     // The nearest of the palette colours 1..15 to an RGB value.
     explicit SPlanColor(DWORD rgb) : m_index(Nearest(rgb)) {}
+    // DXF colour 256 gives ByLayer, any other its reduction to 16 colours.
+    explicit SPlanColor(const SDxfColor& dxf) : m_index(FromDxf(dxf)) {}
 
     SPlanColor& operator=(const SPlanColor&) = default;
     SPlanColor& operator=(int index) {
@@ -72,6 +75,7 @@ public:
     // table map back to their index; other numbers take the nearest palette
     // colour of their 16-colour reduction, given by the caller.
     static SPlanColor FromDxfColor(int dxf, int reducedIndex);
+    SDxfColor ToDxfColor() const { return SDxfColor(GetDxfColor()); }
 
     CString GetColorName() const { return GetColorName(*this); }
     static CString GetColorName(const SPlanColor& c);
@@ -81,6 +85,9 @@ public:
 
 private:
     static BYTE Nearest(DWORD rgb);
+    static BYTE FromDxf(const SDxfColor& dxf) {
+        return static_cast<int>(dxf) == 256 ? BYTE(ByLayer) : static_cast<BYTE>(dxf.GetColor(4));
+    }
     BYTE m_index = 0;
 };
 

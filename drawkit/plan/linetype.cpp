@@ -1,5 +1,6 @@
 #include "drawkit/plan/linetype.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "morv/numbers.h"
@@ -14,7 +15,7 @@ bool NearZero(double v) { return v >= -0.0001 && v <= 0.0001; }
 // More periods than this along one polyline are drawn solid: the dashes
 // would be far below what any device shows, and a damaged pattern must not
 // make one object's drawing cache unbounded.
-constexpr double kMaxPeriods = 100000.0;
+constexpr double kMaxPeriods = 10000.0;
 
 }  // namespace
 
@@ -247,6 +248,9 @@ void SPlanLineType::GetDrawLines(SArray<GPoints2d>& out, const GPoints2d& points
     }
     const double factor = total / (periods * period);
     const int m = GetSize();
+    // One piece per dash at most: grow the list in large steps.
+    const INT_PTR expected = static_cast<INT_PTR>(periods) * m / 2 + 1;
+    out.SetSize(out.GetSize(), std::min<INT_PTR>(std::max<INT_PTR>(expected, 16), 65536));
     GPoints2d current;
     current.Add(points[0]);
     const auto emit = [&out, &current](const GPoint2d& restart) {

@@ -14,6 +14,7 @@ IMPLEMENT_SERIAL(SPlanPolyline, SPlanObject, kPlanSchema)
 namespace {
 
 constexpr DWORD kKindMask = 0xC0000;
+constexpr INT_PTR kMaxDashPieces = 100000;
 
 DWORD KindOf(DWORD id) { return id & kKindMask; }
 int IndexOf(DWORD id) { return static_cast<int>((id & 0xFFFFF) - KindOf(id)); }
@@ -514,7 +515,9 @@ void SPlanPolyline::Update() {
     data.outline = g.Transform();
     for (int i = 0; i < g.GetLineSize(); ++i) {
         const GPoints2d points = g.Transform(i);
-        if (lineType)
+        // Past the budget the remaining edges are drawn solid, so that one
+        // outline of many long edges keeps a bounded cache.
+        if (lineType && data.lines.GetSize() < kMaxDashPieces)
             lineType->GetDrawLines(data.lines, points);
         else
             data.lines.Add(points);

@@ -55,6 +55,8 @@ public:
     DWORD RemovePoint(DWORD id, const GPoint2d& point) override;
     SPArray<SPlanObject> TakeObjectApart() override;
     void Update() override;
+    void MakeDxfData(SDxfObjects* objects) override;
+    bool MakeDrawkit(const SDxfObject* entity) override;
     bool Clipping(SRectangle rect, SPArray<SPlanObject>& out) override;
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
@@ -67,6 +69,13 @@ public:
     virtual DWORD SetCircle(DWORD id, const GPoint2d* pass);
     virtual void SetLoop(bool closed);
     virtual void SetRadius(DWORD id, double radius);
+
+    // Joins the open polylines of objects that share first's parent, line
+    // type and colour into longer polylines (mode 2), new and without parent;
+    // objects comes back holding the polylines consumed. Joining into
+    // hatchings (hatch set) is not offered here and gives nothing.
+    static SPArray<SPlanObject> UnionPolyline(SPArray<SPlanObject>& objects, SPlanPolyline* first,
+                                              const SRadian& angle, bool hatch);
 
     const LFrame2d& GetFrame() const { return m_Frame; }
     LFrame2d& GetFrame() { return m_Frame; }

@@ -222,6 +222,16 @@ TEST(PlanPolyline, DashesFromTheShownLineType) {
     ASSERT_EQ(lines.GetSize(), 4);  // half dash, two joined dashes, half dash
     EXPECT_NEAR(lines[0][1].x, 2.5 * 25.0 / 30.0, 1e-9);
     EXPECT_NEAR(lines[3][0].x, 25.0 - 2.5 * 25.0 / 30.0, 1e-9);
+    // A pattern far finer than the line is drawn solid instead of as
+    // hundreds of thousands of dashes.
+    auto* fine = new SPlanLineType;
+    fine->SetSize(2);
+    (*fine)[0] = 0.001;
+    (*fine)[1] = -0.001;
+    const DWORD fineID = plan.doc.AddLineType(fine);
+    auto* longLine = plan.Add(new SPlanPolyline(Frame({{0, 0}, {50000, 0}}, false), fineID, SPlanColor()));
+    longLine->Update();
+    EXPECT_EQ(longLine->GetDrawData()->lines.GetSize(), 1);
 }
 
 Bytes PolylineRecord(int version, int mode) {

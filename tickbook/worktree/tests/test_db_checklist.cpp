@@ -26,6 +26,17 @@ public:
     CStringW GetDefaultSQL() override { return u"[TestOrders]"; }
 };
 
+// Re-reads a row other than the one just added.
+class SWrongRereadOrder : public STestOrder {
+public:
+    using STestOrder::STestOrder;
+    BOOL Requery() override {
+        const BOOL done = STestOrder::Requery();
+        m_ListID = 999;
+        return done;
+    }
+};
+
 class STestOrderBulk : public SCheckListBulk {
 public:
     explicit STestOrderBulk(CDatabase* db) : SCheckListBulk(db, u"[TestOrders]", SCheckList::GetColumns()) {}
@@ -117,6 +128,15 @@ TEST_P(CheckList, NoKeyWithoutTheTableAndNothingWritten) {
     order.m_Name = u"lost";
     Exec(u"DROP TABLE [TestOrders]");
     EXPECT_FALSE(order.Update());
+    EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_P(CheckList, ReReadOfAnotherRowRaises) {
+    SWrongRereadOrder order(&db);
+    ASSERT_TRUE(order.Open());
+    order.AddNew();
+    order.m_Name = u"x";
+    EXPECT_THROW(order.Update(), CDBException);
     EXPECT_FALSE(db.InTransaction());
 }
 

@@ -1,0 +1,142 @@
+// Joining polylines and their conversion to and from DXF entities.
+#include <cmath>
+
+#include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/polyline.h"
+
+namespace {
+
+bool SameEnd(const GPoint2d& a, const GPoint2d& b) {
+    return std::fabs(a.x - b.x) <= 0.0001 && std::fabs(a.y - b.y) <= 0.0001;
+}
+
+}  // namespace
+
+SPArray<SPlanObject> SPlanPolyline::UnionPolyline(SPArray<SPlanObject>& objects, SPlanPolyline* first,
+                                                  const SRadian& angle, bool hatch) {
+    SPArray<SPlanObject> result;
+    if (!first || hatch) return result;
+    SPArray<SPlanPolyline> candidates;
+    for (int i = static_cast<int>(objects.GetSize()) - 1; i >= 0; --i) {
+        SPlanPolyline* p = dynamic_cast<SPlanPolyline*>(objects[i]);
+        if (p && p->m_pParent == first->m_pParent && p->GetLineTypeID() == first->GetLineTypeID() &&
+            p->GetColor() == first->GetColor() && !p->IsLoop())
+            candidates.Add(p);
+    }
+    if (candidates.GetSize() < 2 || first->IsLoop()) return result;
+    (void)angle;
+    objects.RemoveAll();
+    while (candidates.GetSize() > 0) {
+        SPlanPolyline* seed = candidates[0];
+        candidates.RemoveAt(0);
+        GFrame2d chain = seed->GetGlobalFrame();
+        SPArray<SPlanPolyline> used;
+        used.Add(seed);
+        for (;;) {
+            int found = -1;
+            const GPoint2d head = chain.GetPoint(0);
+            const GPoint2d tail = chain.Last();
+            for (int i = 0; i < candidates.GetSize() && found < 0; ++i) {
+                const LFrame2d& f = candidates[i]->m_Frame;
+                if (f.GetSize() == 0) continue;
+                const GBase base = candidates[i]->GetParentBase();
+                const GPoint2d a = f.GetPoint(0, base);
+                const GPoint2d b = f.GetPoint(f.GetSize() - 1, base);
+                if (SameEnd(a, head) || SameEnd(a, tail) || SameEnd(b, head) || SameEnd(b, tail)) found = i;
+            }
+            if (found < 0) break;
+            SPlanPolyline* next = candidates[found];
+            candidates.RemoveAt(found);
+            used.Add(next);
+            chain.Union(next->GetGlobalFrame());
+            if (chain.IsLoop() || candidates.GetSize() == 0) break;
+        }
+        if (used.GetSize() < 2) continue;
+        for (int i = 0; i < used.GetSize(); ++i) objects.Add(used[i]);
+        auto* joined = new SPlanPolyline(chain, first->GetLineTypeID(), first->GetColor());
+        joined->SetMode(2);
+        result.Add(joined);
+    }
+    return result;
+}
+
+void SPlanPolyline::MakeDxfData(SDxfObjects* objects) {
+    if (!objects) return;
+    const GFrame2d g = GetGlobalFrame();
+    if (g.GetSize() == 0) return;
+    const SDxfData* data = objects->GetDxfData();
+    SDxfColor color = m_Color.ToDxfColor();
+    // Inside a group (a container below the layer) coordinates keep the
+    // group's own scale; on a layer they go to the drawing's scale.
+    double f = 1.0;
+    const bool inGroup = m_pParent && m_pParent != GetLayer();
+    if (!inGroup) {
+        const double dxfScale = data ? data->GetScale() : 1.0;
+        f = dxfScale != 0.0 ? GetLayerScale() / dxfScale : GetLayerScale();
+        if (static_cast<int>(color) == 0) color = SDxfColor(SDxfColor::ByLayer);
+    } else {
+        const GBase base = GetParentBase();
+        f = base.scale != 0.0 ? 1.0 / base.scale : 1.0;
+    }
+    CString lineType;
+    const SDrawkit* doc = GetDrawkit();
+    if (m_nLineTypeID != kPlanNoID && doc) {
+        const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID);
+        if (lt) lineType = lt->GetName();
+    }
+    const SPlanLayer* layer = GetLayer();
+    const CString layerName = layer ? layer->GetName() : CString();
+    const int edges = g.GetLineSize();
+    if (edges == 1 && !g.IsCircle(0)) {
+        objects->Add(new SDxfLine(g.GetPoint(0) * f, g.GetPoint(g.Next(0)) * f, layerName, lineType, color));
+        return;
+    }
+    if (edges == 1 && g.IsCircle(0)) {
+        SRadian start = g.GetStartAngle(0) - 90.0;
+        SRadian end = g.GetEndAngle(0) - 90.0;
+        if (!g.Circle(0).ccw) std::swap(start, end);
+        const GPoint2d c = g.GetCenter(0) * f;
+        const double r = g.GetRadius(0) * f;
+        const double ratio = g.GetRatio(0);
+        if (std::fabs(ratio - 1.0) <= 0.0001) {
+            objects->Add(new SDxfArc(GPoint3d(c.x, c.y, 0.0), r, start, end, layerName, lineType, color));
+        } else {
+            start -= g.GetAngle();
+            end -= g.GetAngle();
+            objects->Add(new SDxfArc(GPoint3d(c.x, c.y, 0.0), r * ratio, r, g.GetAngle(), start, end, layerName,
+                                     lineType, color));
+        }
+        return;
+    }
+    GFrame2d scaled = g;
+    if (std::fabs(f - 1.0) > 0.0001) scaled *= f;
+    objects->Add(new SDxfLWPolyline(scaled, layerName, lineType, color));
+}
+
+bool SPlanPolyline::MakeDrawkit(const SDxfObject* entity) {
+    const SDxfPolyline* poly = dynamic_cast<const SDxfPolyline*>(entity);
+    if (!poly) return true;
+    GFrame2d frame = poly->GetFrame();
+    if (!dynamic_cast<const SDxfBlock*>(poly->GetParent())) {
+        if (const SDxfData* data = poly->GetDxfData()) {
+            const SRect2d& limits = data->GetLimits();
+            frame -= GPoint2d(limits.left, limits.top);
+        }
+    }
+    m_Frame.GlobalTo(frame, GBase());
+    m_Color = SPlanColor(poly->GetColor());
+    m_nMode = frame.IsLoop() ? 1 : 2;
+    const CString lineType = poly->GetLineType();
+    if (!lineType.IsEmpty()) {
+        if (const SDrawkit* doc = GetDrawkit()) {
+            const DWORD id = doc->GetLineTypeID(lineType.GetString());
+            if (id != kPlanNoID) m_nLineTypeID = id;
+        }
+    }
+    return true;
+}
