@@ -37,6 +37,8 @@
 #include "platform/gfx/gdi.h"
 
 class QPainter;
+class QPainterPath;
+class QColor;
 class QImage;
 class QFont;
 class CDC;
@@ -383,6 +385,10 @@ public:
     void Flush();
     // The pixels of the selected bitmap (a copy); empty without one.
     QImage GetImage() const;
+    // Strokes a path given in logical units with a pen of a real width and
+    // an alpha (the curve library's drawing); recorded under name with the
+    // path's points.
+    void StrokeQtPath(const QPainterPath& path, const QColor& color, double width, bool antialias, const char* name);
     // Records every primitive from now on (see DcCall).
     void StartRecording();
     void StopRecording();

@@ -604,6 +604,31 @@ COLORREF CDC::GetPixel(int x, int y) const {
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
+void CDC::StrokeQtPath(const QPainterPath& path, const QColor& color, double width, bool antialias, const char* name) {
+    if (!m_hDC) return;
+    if (d_->recording) {
+        DcCall& c = d_->Record(name);
+        const QTransform t = d_->Transform();
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            c.points.push_back(d_->Device(t, e.x, e.y));
+        }
+        c.pen = LOGPEN{PS_SOLID, {static_cast<LONG>(std::lround(width)), 0},
+                       RGB(color.red(), color.green(), color.blue())};
+        c.brush = LOGBRUSH{BS_NULL, 0, 0};
+    }
+    QPainter* p = d_->Painter();
+    if (!p || color.alpha() == 0) return;
+    PaintScope scope(*d_, p);
+    p->setRenderHint(QPainter::Antialiasing, antialias);
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawPath(path);
+}
+
 // ---- fills and blits -------------------------------------------------------------------------------------------------
 
 namespace {
