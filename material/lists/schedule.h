@@ -182,6 +182,8 @@ public:
         if (!m_pList) return;
         kivlists::FloorIDs(m_pList, m_FloorIDs, m_bStoreys ? 0 : 4);
         const int old = Table::GetColumnSize();
+        for (int c = GetFloorSize(); c < old; ++c)  // columns dropped under existing names
+            for (int r = 0; r < GetSize(); ++r) delete Table::GetData(c, r);
         Table::SetColumnSize(GetFloorSize());
         // Columns added under existing names get cells too.
         for (int c = old; c < Table::GetColumnSize(); ++c)
