@@ -65,6 +65,9 @@ void SDxfObjects::InsertAt(int index, SDxfObject* object) {
     if (index < 0) AfxThrowInvalidArgException();
     object->m_pParent = this;
     GiveHandles(object);
+    // Large containers (a drawing's entities) grow geometrically, so that
+    // reading a million entities does not copy the list a thousand times.
+    if (const INT_PTR n = m_children.GetSize(); n >= 1024) m_children.SetSize(n, n / 2);
     if (index < GetSize())
         m_children.InsertAt(index, object);
     else

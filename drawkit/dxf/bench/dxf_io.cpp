@@ -1,7 +1,7 @@
 // Reading and writing a DXF file of about 50 MB (lines, arcs, polylines and
 // texts), each beside a peer measured in the same run on the same bytes:
 // splitting the file into lines (every line into a std::string and nothing
-// more), and writing the same bytes through a plain buffered stream.
+// more), and writing the written bytes again through a plain buffered stream.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -119,24 +119,32 @@ void BM_ReadDxf(benchmark::State& state) {
 BENCHMARK(BM_ReadDxf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WriteDxf(benchmark::State& state) {
-    const std::string& sample = SampleFile();
-    std::string bytes;
+    // The drawing read from the sample, written again as AC1014.
+    SDxfData data;
     {
-        std::ifstream in(sample, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        SDxfFile file;
+        file.SetShowInterface(false);
+        file.Open(CString::FromUtf8(SampleFile()), CFile::modeRead | CFile::typeBinary);
+        data.ReadDxf(file);
+        file.Close();
     }
-    const double mb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
     const std::string path = TempPath("-out.dxf");
+    std::string bytes;
     double dxfSeconds = 0.0, plainSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         {
             SDxfFile f(258);
             f.Open(CString::FromUtf8(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-            WriteEntities(f, kTargetBytes);
+            benchmark::DoNotOptimize(data.WriteDxf(f));
             f.Close();
         }
         const auto t1 = std::chrono::steady_clock::now();
+        if (bytes.empty()) {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const auto t2 = std::chrono::steady_clock::now();
         {
             // The peer: the same bytes, line by line, through a buffered stream.
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -144,12 +152,13 @@ void BM_WriteDxf(benchmark::State& state) {
             for (size_t at; (at = bytes.find('\n', from)) != std::string::npos; from = at + 1)
                 out.write(bytes.data() + from, static_cast<std::streamsize>(at + 1 - from));
         }
-        const auto t2 = std::chrono::steady_clock::now();
+        const auto t3 = std::chrono::steady_clock::now();
         dxfSeconds += Seconds(t0, t1);
-        plainSeconds += Seconds(t1, t2);
+        plainSeconds += Seconds(t2, t3);
         state.SetIterationTime(Seconds(t0, t1));
     }
     std::remove(path.c_str());
+    const double mb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
     const double n = static_cast<double>(state.iterations());
     state.counters["dxf_MBps"] = mb * n / dxfSeconds;
     state.counters["plain_MBps"] = mb * n / plainSeconds;
