@@ -54,7 +54,7 @@ struct DcState {
 
 }  // namespace platform::gfx
 
-struct CDC::Impl : platform::gfx::DcPainterOwner {
+struct CDC::Impl final : platform::gfx::DcPainterOwner {
     using DcState = platform::gfx::DcState;
     using GdiObject = platform::gfx::GdiObject;
 
