@@ -100,8 +100,14 @@ bool SDxfDimStyle::ReadDxf(SDxfFile& file) {
         switch (code) {
         case 2: m_name = file.ReadString(); break;
         case 5: m_arrow0 = m_arrow1 = file.ReadString(); break;
-        case 6: m_arrow0 = file.ReadString(); break;
-        case 7: m_arrow1 = file.ReadString(); break;
+        // The writer leaves 6 and 7 empty when both arrows are the same
+        // (group 5 carries them): an empty value keeps what group 5 set.
+        case 6:
+            if (CString name = file.ReadString(); !name.IsEmpty()) m_arrow0 = name;
+            break;
+        case 7:
+            if (CString name = file.ReadString(); !name.IsEmpty()) m_arrow1 = name;
+            break;
         case 40: m_dimScale = file.ReadFloat(); break;
         case 41: m_arrowSize = file.ReadFloat(); break;
         case 42: m_offset = file.ReadFloat(); break;

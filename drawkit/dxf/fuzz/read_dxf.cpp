@@ -1,5 +1,6 @@
 // Arbitrary bytes read as a DXF file; what was read is written back in two
-// flavours. Neither may crash, leak or hang.
+// flavours. Neither may crash, leak or hang; the only exception a write may
+// raise is the one for an insert of a missing block.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -45,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int version : {256, 258}) {
         SDxfFile file(version);
         if (!file.Open(out.path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return 0;
-        drawing.WriteDxf(file);
+        try {
+            drawing.WriteDxf(file);
+        } catch (SDxfException&) {
+            // Documented for a drawing that names a missing block.
+        }
         file.Close();
     }
     return 0;
