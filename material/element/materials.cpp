@@ -1,0 +1,467 @@
+#include "material/element/materials.h"
+
+#include <algorithm>
+#include <set>
+
+#include "material/lists/list.h"
+#include "material/view/view.h"
+#include "platform/core/exceptions.h"
+
+IMPLEMENT_SERIAL(SMaterials, CObject, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+constexpr int kCodes = 30;   // base parts codes 0..29
+constexpr int kTypes = 8;    // factory types 0..7; slot kTypes is "any type"
+
+struct FactoryTable {
+    const CRuntimeClass* made[kCodes][kTypes + 1] = {};
+    const CRuntimeClass* family[kCodes] = {};
+    FactoryTable() { family[SMaterials::kAnyKind] = RUNTIME_CLASS(SMaterial); }
+};
+
+FactoryTable& Table() {
+    static FactoryTable table;
+    return table;
+}
+}  // namespace
+
+void SMaterials::RegisterMadeClass(int baseParts, int type, const CRuntimeClass* made) {
+    // Code 29 selects every element but makes none.
+    if (baseParts < 1 || baseParts >= kAnyKind || type < -1 || type >= kTypes) return;
+    Table().made[baseParts][type < 0 ? kTypes : type] = made;
+}
+
+void SMaterials::RegisterFamily(int baseParts, const CRuntimeClass* family) {
+    if (baseParts < 1 || baseParts >= kAnyKind) return;
+    Table().family[baseParts] = family;
+}
+
+const CRuntimeClass* SMaterials::GetMadeClass(int baseParts, int type) {
+    if (baseParts < 1 || baseParts >= kAnyKind) return nullptr;
+    const auto& row = Table().made[baseParts];
+    if (row[kTypes]) return row[kTypes];
+    if (type < 0 || type >= kTypes) return nullptr;
+    return row[type];
+}
+
+const CRuntimeClass* SMaterials::GetMaterialClass(int baseParts) {
+    if (baseParts < 1 || baseParts >= kCodes) return nullptr;
+    return Table().family[baseParts];
+}
+
+// ---- life cycle ----
+
+SMaterials::SMaterials() {
+    std::fill(std::begin(m_dwDefaultListIDs), std::end(m_dwDefaultListIDs), kNone);
+}
+
+SMaterials::~SMaterials() {
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) delete m_Materials[i];
+    delete m_pPrototype;
+    ClearExtendOthers();
+}
+
+void SMaterials::ClearExtendOthers() {
+    for (INT_PTR i = 0; i < m_ExtendOthers.GetSize(); ++i) delete m_ExtendOthers[i];
+    m_ExtendOthers.RemoveAll();
+}
+
+DWORD FirstFloorOf(const SList* list) {
+    if (!list) return SMaterials::kNone;
+    SArray<DWORD> ids;
+    list->m_Floor.GetIDs(ids, 4);
+    return ids.GetSize() > 0 ? ids[0] : SMaterials::kNone;
+}
+
+void SMaterials::Setup(SList* list) {
+    m_pList = list;
+    for (int i = 0; i < GetSize(); ++i)
+        if (m_Materials[i]) m_Materials[i]->PostUpdate();
+    m_dwFloorID = FirstFloorOf(list);
+}
+
+// ---- factory ----
+
+SMaterial* SMaterials::MakeMaterial(int baseParts, int type, DWORD floorID, DWORD listID) {
+    const CRuntimeClass* cls = GetMadeClass(baseParts, type);
+    if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(SMaterial))) return nullptr;
+    auto* m = static_cast<SMaterial*>(cls->CreateObject());
+    if (!m) return nullptr;
+    m->m_pMaterials = this;
+    if (floorID != kNone) {
+        if (!m->SetFloorID(floorID) || (listID != kNone && !m->SetListID(listID))) {
+            delete m;
+            return nullptr;
+        }
+    }
+    return m;
+}
+
+SMaterial* SMaterials::MakeDefaultMaterial() {
+    return MakeMaterial(m_nDefaultBaseParts, m_nDefaultType, m_dwFloorID, GetListID());
+}
+
+namespace {
+DWORD AddNew(SMaterials& ms, SMaterial* m, DWORD floorID, DWORD listID, const SRadian& angle) {
+    if (!m) return SMaterials::kNone;
+    if (!m->SetFloorID(floorID) || !m->SetListID(listID)) {
+        delete m;
+        return SMaterials::kNone;
+    }
+    m->m_Angle = angle;
+    try {
+        return ms.Add(m);
+    } catch (CMemoryException& e) {
+        e.ReportError();
+        delete m;
+        return SMaterials::kNone;
+    }
+}
+}  // namespace
+
+DWORD SMaterials::New(const SRadian& angle) {
+    SMaterial* m = MakeMaterial(m_nDefaultBaseParts, m_nDefaultType, kNone, kNone);
+    return AddNew(*this, m, m_dwFloorID, GetListID(), angle);
+}
+
+DWORD SMaterials::NewDrain(const SRadian& angle) {
+    SMaterial* m = MakeMaterial(20, static_cast<int>(kNone), kNone, kNone);
+    return AddNew(*this, m, m_dwFloorID, m_dwDefaultListIDs[20], angle);
+}
+
+// ---- lookups ----
+
+int SMaterials::Find(DWORD id) const {
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i)
+        if (m_Materials[i] && m_Materials[i]->m_dwMaterialID == id) return static_cast<int>(i);
+    return static_cast<int>(kNone);
+}
+
+SMaterial* SMaterials::operator[](DWORD id) {
+    const int i = Find(id);
+    return i == static_cast<int>(kNone) ? nullptr : m_Materials[i];
+}
+
+const SMaterial* SMaterials::operator[](DWORD id) const {
+    const int i = Find(id);
+    return i == static_cast<int>(kNone) ? nullptr : m_Materials[i];
+}
+
+SPArray<SMaterial> SMaterials::operator[](const SArray<DWORD>& ids) {
+    SPArray<SMaterial> out;
+    GetMaterials(out, ids);
+    return out;
+}
+
+void SMaterials::GetMaterials(SPArray<SMaterial>& out, const SArray<DWORD>& ids) {
+    out.SetSize(ids.GetSize());
+    const std::set<DWORD> wanted(ids.GetData(), ids.GetData() + ids.GetSize());
+    INT_PTR n = 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize() && n < out.GetSize(); ++i)
+        if (m_Materials[i] && wanted.count(m_Materials[i]->m_dwMaterialID)) out[n++] = m_Materials[i];
+}
+
+int SMaterials::GetMaterials(SPArray<SMaterial>& out, int baseParts, DWORD floorID) const {
+    out.RemoveAll();
+    const CRuntimeClass* cls = GetMaterialClass(baseParts);
+    if (!cls) return 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials.GetAt(i);
+        if (!m || !m->IsKindOf(cls)) continue;
+        if (floorID != kNone && m->m_dwFloorID != kNone && m->m_dwFloorID != floorID) continue;
+        out.Add(m);
+    }
+    return static_cast<int>(out.GetSize());
+}
+
+int SMaterials::GetIDs(SArray<DWORD>& ids, int baseParts, DWORD floorID) const {
+    SPArray<SMaterial> ms;
+    GetMaterials(ms, baseParts, floorID);
+    ids.SetSize(ms.GetSize());
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i) ids[i] = ms[i]->m_dwMaterialID;
+    return static_cast<int>(ids.GetSize());
+}
+
+SArray<DWORD> SMaterials::GetIDs(int baseParts, DWORD floorID) const {
+    SArray<DWORD> ids;
+    GetIDs(ids, baseParts, floorID);
+    return ids;
+}
+
+int SMaterials::GetChilds(SPArray<SMaterial>& out, DWORD parentID) const {
+    out.RemoveAll();
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials.GetAt(i);
+        if (m && m->m_dwParentID == parentID) out.Add(m);
+    }
+    return static_cast<int>(out.GetSize());
+}
+
+int SMaterials::GetChildIDs(SArray<DWORD>& ids, DWORD parentID) const {
+    SPArray<SMaterial> ms;
+    GetChilds(ms, parentID);
+    ids.SetSize(ms.GetSize());
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i) ids[i] = ms[i]->m_dwMaterialID;
+    return static_cast<int>(ids.GetSize());
+}
+
+SArray<DWORD> SMaterials::GetChildIDs(DWORD parentID) const {
+    SArray<DWORD> ids;
+    GetChildIDs(ids, parentID);
+    return ids;
+}
+
+DWORD SMaterials::GetFirstMaterialID(const SView& view, const CPoint& point, const CRuntimeClass* cls,
+                                     DWORD floorID) const {
+    if (floorID == kNone) return kNone;
+    const auto* floor = GetFloorData(floorID);
+    if (!floor) return kNone;
+    for (SMaterial* m : *floor)
+        if (m && (!cls || m->IsKindOf(cls)) && m->IsHit(view, point) != kNone) return m->m_dwMaterialID;
+    return kNone;
+}
+
+const std::vector<SMaterial*>* SMaterials::GetFloorData(DWORD floorID) const {
+    auto it = m_FloorMap.find(floorID);
+    return it == m_FloorMap.end() ? nullptr : &it->second;
+}
+
+// ---- defaults ----
+
+bool SMaterials::SetDefault(int baseParts, int type) {
+    if (baseParts == m_nDefaultBaseParts && type == m_nDefaultType) return true;
+    SMaterial* proto = nullptr;
+    if (baseParts != kAnyKind) {
+        proto = MakeMaterial(baseParts, type, m_dwFloorID, kNone);
+        if (!proto) return false;
+        // Codes outside the remembered range keep no list ID.
+        if (baseParts >= 0 && baseParts < kKinds) {
+            DWORD& remembered = m_dwDefaultListIDs[baseParts];
+            const SArray<DWORD> ids = proto->GetListIDs();
+            if (ids.Find(remembered) == static_cast<int>(kNone)) remembered = ids.GetSize() > 0 ? ids[0] : kNone;
+            if (!proto->SetListID(remembered)) remembered = kNone;
+        }
+    }
+    delete m_pPrototype;
+    m_pPrototype = proto;
+    m_nDefaultBaseParts = baseParts;
+    m_nDefaultType = type;
+    return true;
+}
+
+bool SMaterials::SetFloorID(DWORD id) {
+    if (!m_pList || m_pList->m_Floor.IsEmpty(id)) return false;
+    if (m_pPrototype) m_pPrototype->SetFloorID(id);
+    m_dwFloorID = id;
+    return true;
+}
+
+DWORD SMaterials::GetListID() const {
+    if (m_nDefaultBaseParts < 0 || m_nDefaultBaseParts >= kKinds) return kNone;
+    return m_dwDefaultListIDs[m_nDefaultBaseParts];
+}
+
+bool SMaterials::SetListID(DWORD id) {
+    if (!m_pPrototype || !m_pPrototype->SetListID(id)) return false;
+    if (m_nDefaultBaseParts >= 0 && m_nDefaultBaseParts < kKinds) m_dwDefaultListIDs[m_nDefaultBaseParts] = id;
+    return true;
+}
+
+SArray<DWORD> SMaterials::GetListIDs() const { return m_pPrototype ? m_pPrototype->GetListIDs() : SArray<DWORD>(); }
+
+CStringW SMaterials::GetListName(DWORD listID) const {
+    return m_pPrototype ? m_pPrototype->GetListName(listID) : CStringW();
+}
+
+CStringW SMaterials::GetListSize(DWORD listID) const {
+    return m_pPrototype ? m_pPrototype->GetListSize(listID) : CStringW();
+}
+
+// ---- adding and removing ----
+
+void SMaterials::FileNewObjects(SMaterial* m) {
+    for (int kind = 3; kind >= 0; --kind)
+        if (m->IsMakeObject(kind))
+            if (SObject* solid = m->GetObjectW(kind)) solid->m_elementID = m->m_dwMaterialID;
+}
+
+void SMaterials::AddToFloorMap(SMaterial* m) {
+    auto& entry = m_FloorMap[m->m_dwFloorID];
+    if (std::find(entry.begin(), entry.end(), m) == entry.end()) entry.push_back(m);
+}
+
+void SMaterials::RemoveFromFloorMap(SMaterial* m) {
+    auto it = m_FloorMap.find(m->m_dwFloorID);
+    if (it == m_FloorMap.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), m), v.end());
+    if (v.empty()) m_FloorMap.erase(it);
+}
+
+DWORD SMaterials::Add(SMaterial* m) {
+    m->m_pMaterials = this;
+    m->m_dwMaterialID = m_dwNextID;
+    FileNewObjects(m);
+    m_Materials.Add(m);
+    UpdateObjectList(m);
+    AddToFloorMap(m);
+    return m_dwNextID++;
+}
+
+void SMaterials::Add(SPArray<SMaterial>& ms) {
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i) {
+        SMaterial* m = ms[i];
+        if (!m) continue;
+        m->m_pMaterials = this;
+        m->m_dwMaterialID = m_dwNextID++;
+        FileNewObjects(m);
+        UpdateObjectList(m);
+        AddToFloorMap(m);
+    }
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i)
+        if (ms[i]) m_Materials.Add(ms[i]);
+}
+
+void SMaterials::Attach(SPArray<SMaterial>& ms) {
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i) {
+        SMaterial* m = ms[i];
+        if (!m) continue;
+        m->m_pMaterials = this;
+        FileNewObjects(m);
+        UpdateObjectList(m);
+        AddToFloorMap(m);
+    }
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i)
+        if (ms[i]) m_Materials.Add(ms[i]);
+}
+
+void SMaterials::RemoveAt(DWORD id) {
+    const int i = Find(id);
+    if (i == static_cast<int>(kNone)) return;  // nothing of that ID: nothing to remove
+    SMaterial* m = m_Materials[i];
+    for (auto& list : m_Objects) {
+        int k;
+        while (list.Find(k, id)) list.RemoveAt(k);
+    }
+    RemoveFromFloorMap(m);
+    // The parked arrays and other elements' child arrays must not keep the pointer.
+    for (SPArray<SMaterial>* parked : {&m_Underlays, &m_ExtendMaterials}) {
+        int k;
+        while (parked->FindPointer(k, m)) parked->RemoveAt(k);
+    }
+    for (INT_PTR j = 0; j < m_Materials.GetSize(); ++j) {
+        SMaterial* other = m_Materials[j];
+        if (!other || other == m) continue;
+        for (INT_PTR c = other->m_Children.GetSize() - 1; c >= 0; --c)
+            if (other->m_Children[c] == m) other->m_Children.RemoveAt(c);
+    }
+    m_Materials.RemoveAt(i);
+    delete m;
+}
+
+void SMaterials::RemoveAt(const SArray<DWORD>& ids) {
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) RemoveAt(ids[i]);
+}
+
+void SMaterials::RemoveAll() {
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) delete m_Materials[i];
+    m_Materials.RemoveAll();
+    for (auto& list : m_Objects) list.RemoveAll();
+    m_FloorMap.clear();
+    // Parked pointers were elements of this container.
+    m_Underlays.RemoveAll();
+    m_ExtendMaterials.RemoveAll();
+}
+
+// ---- keeping things current ----
+
+void SMaterials::UpdateObjectList(SMaterial* m) {
+    if (!m || m->m_dwMaterialID == kNone) return;
+    for (int kind = 3; kind >= 0; --kind) {
+        SObjects& list = m_Objects[kind];
+        int index;
+        const bool listed = list.Find(index, m->m_dwMaterialID);
+        SObject* solid = m->GetObjectW(kind);
+        if (m->IsMakeObject(kind) && solid) {
+            if (!listed) list.Add(solid);
+        } else if (listed) {
+            list.RemoveAt(index);
+        }
+    }
+}
+
+void SMaterials::BuildFloorDataMap() {
+    m_FloorMap.clear();
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+        if (m_Materials[i] && !m_Materials[i]->IsDelete()) AddToFloorMap(m_Materials[i]);
+}
+
+void SMaterials::PostUpdateOne(int index) {
+    SMaterial* m = m_Materials[index];
+    if (!m) return;
+    m->PostUpdate();
+    if (m->IsDelete()) {
+        RemoveAt(m->m_dwMaterialID);
+        return;
+    }
+    const SArray<DWORD> points = m->GetIDs(3, SMaterial::kPoint);
+    // An element that offers no point keeps its fix point ID.
+    if (points.GetSize() > 0 && points.Find(m->m_dwFixPointID) == static_cast<int>(kNone))
+        m->m_dwFixPointID = points[0];
+}
+
+void SMaterials::PostUpdateAll() {
+    for (int i = GetSize() - 1; i >= 0; --i)
+        if (i < GetSize()) PostUpdateOne(i);
+}
+
+void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
+    const std::set<DWORD> changed(ids.begin(), ids.end());
+    for (int i = GetSize() - 1; i >= 0; --i) {
+        if (i >= GetSize()) continue;
+        SMaterial* m = m_Materials[i];
+        if (!m) continue;
+        if (!changed.count(m->m_dwMaterialID)) {
+            const int code = m->GetBaseParts();
+            if (m->IsMakeObject(0) || code == 22 || code == 23) continue;
+        }
+        PostUpdateOne(i);
+    }
+}
+
+bool SMaterials::CancelDeleteList() {
+    bool any = false;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+        if (m_Materials[i] && m_Materials[i]->CancelDeleteList()) any = true;
+    return any;
+}
+
+// ---- copy ----
+
+SMaterials& SMaterials::operator=(const SMaterials& o) {
+    if (this == &o) return *this;
+    // Also empties the floor map and the parked arrays, which pointed at the
+    // elements deleted here.
+    RemoveAll();
+    for (INT_PTR i = 0; i < o.m_Materials.GetSize(); ++i) {
+        const SMaterial* src = o.m_Materials.GetAt(i);
+        if (!src) continue;
+        auto* copy = static_cast<SMaterial*>(src->GetRuntimeClass()->CreateObject());
+        if (!copy) continue;
+        *copy = *src;
+        copy->m_pMaterials = this;
+        m_Materials.Add(copy);
+        for (int kind = 0; kind < 4; ++kind) {
+            if (!copy->IsMakeObject(kind)) continue;
+            SObject* solid = copy->GetObjectW(kind);
+            if (!solid) continue;
+            solid->m_elementID = copy->m_dwMaterialID;
+            if (const SObject* from = src->GetObjectW(kind)) solid->m_bounds = from->m_bounds;
+            m_Objects[kind].Add(solid);
+        }
+    }
+    m_dwFloorID = o.m_dwFloorID;
+    m_dwNextID = o.m_dwNextID;
+    BuildFloorDataMap();
+    return *this;
+}

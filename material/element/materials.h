@@ -1,0 +1,135 @@
+// SMaterials: the elements of one building. It owns them, hands out their
+// material IDs, finds them by ID, floor, kind and parent, keeps their solids
+// filed by solid kind, makes new elements by base parts code and type (the
+// element factory), keeps the defaults for the next element drawn, brings
+// every element up to date after loading or a change, and stores them.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "material/element/material.h"
+#include "object/solids.h"
+
+class SList;
+class SView;
+
+// The first floor of the floor list (all types, list order); none without one.
+DWORD FirstFloorOf(const SList* list);
+
+class SMaterials : public CObject {
+    DECLARE_SERIAL(SMaterials)
+
+public:
+    static constexpr DWORD kNone = 0x7fffffffu;
+    static constexpr DWORD kRecordVersion = 102;
+    static constexpr int kAnyKind = 29;
+    static constexpr int kKinds = 28;        // default list IDs, base parts codes 0..27
+    static constexpr int kHollowOutStates = 28;
+
+    SMaterials();
+    ~SMaterials() override;
+    SMaterials(const SMaterials&) = delete;
+    SMaterials& operator=(const SMaterials& o);
+
+    // ---- life cycle ----
+    void Setup(SList* list);
+    SList* List() const { return m_pList; }
+
+    // ---- the element factory ----
+    // The element classes enter themselves here: the class made for a code
+    // and type (type -1: any type) and the class family a code selects.
+    static void RegisterMadeClass(int baseParts, int type, const CRuntimeClass* made);
+    static void RegisterFamily(int baseParts, const CRuntimeClass* family);
+    // The class made for a code and type; null when none (also for the
+    // kinds whose classes are not built yet).
+    static const CRuntimeClass* GetMadeClass(int baseParts, int type);
+    static const CRuntimeClass* GetMaterialClass(int baseParts);
+    SMaterial* MakeMaterial(int baseParts, int type, DWORD floorID, DWORD listID);
+    SMaterial* MakeDefaultMaterial();
+    DWORD New(const SRadian& angle);
+    DWORD NewDrain(const SRadian& angle);
+
+    // ---- lookups ----
+    SMaterial* operator[](DWORD id);
+    const SMaterial* operator[](DWORD id) const;
+    SPArray<SMaterial> operator[](const SArray<DWORD>& ids);
+    void GetMaterials(SPArray<SMaterial>& out, const SArray<DWORD>& ids);
+    SMaterial* GetDataByIndex(int i) const { return m_Materials.GetAt(i); }
+    int GetSize() const { return static_cast<int>(m_Materials.GetSize()); }
+    int GetIDs(SArray<DWORD>& ids, int baseParts, DWORD floorID) const;
+    SArray<DWORD> GetIDs(int baseParts, DWORD floorID) const;
+    int GetMaterials(SPArray<SMaterial>& out, int baseParts, DWORD floorID) const;
+    int GetChildIDs(SArray<DWORD>& ids, DWORD parentID) const;
+    SArray<DWORD> GetChildIDs(DWORD parentID) const;
+    int GetChilds(SPArray<SMaterial>& out, DWORD parentID) const;
+    DWORD GetFirstMaterialID(const SView& view, const CPoint& point, const CRuntimeClass* cls, DWORD floorID) const;
+    DWORD GetNextMaterialID() const { return m_dwNextID; }
+    const SObjects& GetObjects(int kind) const { return m_Objects[kind]; }
+    // The elements of a floor (kNone: those without floor); null when none.
+    const std::vector<SMaterial*>* GetFloorData(DWORD floorID) const;
+
+    // ---- defaults for new elements ----
+    int GetDefaultBaseParts() const { return m_nDefaultBaseParts; }
+    int GetDefaultType() const { return m_nDefaultType; }
+    DWORD GetFloorID() const { return m_dwFloorID; }
+    const CRuntimeClass* GetDefaultClass() const { return GetMaterialClass(m_nDefaultBaseParts); }
+    bool SetDefault(int baseParts, int type);
+    bool SetFloorID(DWORD id);
+    DWORD GetListID() const;
+    bool SetListID(DWORD id);
+    SArray<DWORD> GetListIDs() const;
+    CStringW GetListName(DWORD listID) const;
+    CStringW GetListSize(DWORD listID) const;
+    CStringW GetListName() const { return GetListName(GetListID()); }
+    CStringW GetListSize() const { return GetListSize(GetListID()); }
+    const SMaterial* GetPrototype() const { return m_pPrototype; }
+
+    // ---- adding and removing ----
+    DWORD Add(SMaterial* m);
+    void Add(SPArray<SMaterial>& ms);
+    void Attach(SPArray<SMaterial>& ms);
+    void RemoveAt(DWORD id);
+    void RemoveAt(const SArray<DWORD>& ids);
+    void RemoveAll();
+
+    // ---- keeping things current ----
+    void UpdateObjectList(SMaterial* m);
+    void BuildFloorDataMap();
+    void PostUpdateAll();
+    void PostUpdateByChangeIds(std::vector<DWORD> ids);
+    bool CancelDeleteList();
+
+    // ---- storage ----
+    void Serialize(CArchive& ar) override;
+    // What the last store parked for the project store.
+    SPArray<SMaterial>& GetUnderlayArray() { return m_Underlays; }
+    SPArray<SMaterial>& GetExtendMaterialArray() { return m_ExtendMaterials; }
+    SPArray<CObject>& GetExtendOthersArray() { return m_ExtendOthers; }
+
+    // Used by the element base.
+    void RemoveFromFloorMap(SMaterial* m);
+
+private:
+    int Find(DWORD id) const;
+    void AddToFloorMap(SMaterial* m);
+    void FileNewObjects(SMaterial* m);
+    void PostUpdateOne(int index);
+    void Store(CArchive& ar);
+    void Load(CArchive& ar);
+    void ClearExtendOthers();
+
+    SPArray<SMaterial> m_Underlays;
+    SPArray<SMaterial> m_ExtendMaterials;
+    SPArray<CObject> m_ExtendOthers;  // owned
+    std::unordered_map<DWORD, std::vector<SMaterial*>> m_FloorMap;
+    SList* m_pList = nullptr;
+    int m_nDefaultBaseParts = kAnyKind;
+    int m_nDefaultType = 0;
+    DWORD m_dwFloorID = kNone;
+    DWORD m_dwDefaultListIDs[kKinds];
+    SMaterial* m_pPrototype = nullptr;
+    DWORD m_dwNextID = 0;
+    SPArray<SMaterial> m_Materials;
+    SObjects m_Objects[4];
+};

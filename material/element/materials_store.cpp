@@ -1,0 +1,142 @@
+// The stored record of the element container and the elements it parks
+// beside the building for the project store.
+#include "material/element/extendothers.h"
+#include "material/element/materials.h"
+#include "material/lists/list.h"
+#include "platform/core/archive.h"
+
+namespace {
+bool IsKind(const SMaterial* m, const CRuntimeClass* cls) { return m && cls && m->IsKindOf(cls); }
+const CRuntimeClass* OpeningClass() { return SMaterials::GetMaterialClass(19); }
+const CRuntimeClass* BearingWallClass() { return SMaterials::GetMadeClass(14, 3); }
+const CRuntimeClass* UnderlayClass() { return SMaterials::GetMaterialClass(27); }
+const CRuntimeClass* OthersClass() { return SMaterials::GetMaterialClass(18); }
+}  // namespace
+
+void SMaterials::Serialize(CArchive& ar) {
+    if (ar.IsStoring())
+        Store(ar);
+    else
+        Load(ar);
+}
+
+void SMaterials::Store(CArchive& ar) {
+    ar << kRecordVersion;
+    m_ExtendMaterials.RemoveAll();
+    const CRuntimeClass* opening = OpeningClass();
+    const CRuntimeClass* bearing = BearingWallClass();
+    // Openings: dropped without host, parked with a bearing wall as host.
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+        SMaterial* m = m_Materials[i];
+        if (!IsKind(m, opening)) continue;
+        SMaterial* host = (*this)[m->m_dwParentID];
+        if (!host) {
+            RemoveAt(m->m_dwMaterialID);
+        } else if (IsKind(host, bearing)) {
+            m_ExtendMaterials.Add(m);
+            m_Materials.RemoveAt(i);
+        }
+    }
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+        SMaterial* m = m_Materials[i];
+        if (IsKind(m, bearing)) {
+            m_ExtendMaterials.Add(m);
+            m_Materials.RemoveAt(i);
+        }
+    }
+    m_Underlays.RemoveAll();
+    const CRuntimeClass* underlay = UnderlayClass();
+    for (INT_PTR i = 0; i < m_Materials.GetSize();) {
+        if (IsKind(m_Materials[i], underlay)) {
+            m_Underlays.Add(m_Materials[i]);
+            m_Materials.RemoveAt(i);
+        } else {
+            ++i;
+        }
+    }
+    // Null slots are not elements and are not written.
+    int n = 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+        if (m_Materials[i]) ++n;
+    ar << m_dwNextID << n;
+    try {
+        for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+            if (m_Materials[i]) ar.WriteObject(m_Materials[i]);
+    } catch (...) {
+        // The parked elements come back even when writing fails.
+        m_Materials.Append(m_Underlays);
+        m_Materials.Append(m_ExtendMaterials);
+        throw;
+    }
+    m_Materials.Append(m_Underlays);
+    m_Materials.Append(m_ExtendMaterials);
+
+    ClearExtendOthers();
+    const CRuntimeClass* others = OthersClass();
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials[i];
+        if (!IsKind(m, others)) continue;
+        auto* states = dynamic_cast<SHollowOutStates*>(m);
+        if (!states) continue;
+        std::vector<int> v = states->GetHollowOutPartsCheckStates();
+        if (v.empty()) {
+            v.assign(kHollowOutStates, 1);
+            states->SetHollowOutPartsCheckStates(v, false);
+        }
+        m_ExtendOthers.Add(new SExtendOthers(v, m->m_dwMaterialID));
+    }
+}
+
+void SMaterials::Load(CArchive& ar) {
+    RemoveAll();
+    DWORD version = 0;
+    int n = 0;
+    ar >> version >> m_dwNextID >> n;
+    if (n < 0) ar.ThrowArchive(CArchiveException::badIndex);
+    ar.CheckCount(static_cast<ULONGLONG>(n), 2);  // every object takes at least a tag
+    for (int i = 0; i < n; ++i) {
+        CObject* ob = ar.ReadClassAndCreate(RUNTIME_CLASS(SMaterial));
+        if (!ob) ar.ThrowArchive(CArchiveException::badIndex);
+        auto* m = static_cast<SMaterial*>(ob);
+        m->m_pMaterials = this;
+        try {
+            // Entered in the archive's table before its body, as the writer
+            // numbered it, so that references inside its record resolve.
+            ar.MapObject(m);
+            m->Serialize(ar);
+        } catch (...) {
+            delete m;
+            throw;
+        }
+        m_Materials.Add(m);
+    }
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials[i];
+        for (int kind = 3; kind >= 0; --kind) {
+            if (!m->IsMakeObject(kind)) continue;
+            if (SObject* solid = m->GetObjectW(kind)) {
+                solid->m_elementID = m->m_dwMaterialID;
+                m_Objects[kind].Add(solid);
+            }
+        }
+    }
+    m_dwFloorID = FirstFloorOf(m_pList);
+    if (version < 11 && m_pList) {
+        for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+            SMaterial* m = m_Materials[i];
+            if (m->m_dwFloorID != kNone && m_pList->m_Floor.IsEmpty(m->m_dwFloorID)) RemoveAt(m->m_dwMaterialID);
+        }
+    }
+    if (version < 12) {
+        const CRuntimeClass* opening = OpeningClass();
+        for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+            SMaterial* m = m_Materials[i];
+            if (!IsKind(m, opening)) continue;
+            const SMaterial* host = (*this)[m->m_dwParentID];
+            auto* height = dynamic_cast<SHostedHeight*>(m);
+            // An opening without host has nothing to be re-based on.
+            if (host && height) height->ChangeHeightBase(host->GetThisBase(), host->GetBase());
+        }
+    }
+    SetDefault(kAnyKind, 0);
+}
