@@ -47,6 +47,8 @@ public:
     SPArray<SPlanObject> TakeObjectApart() override;
     void Update() override;
     bool Clipping(SRectangle rect, SPArray<SPlanObject>& out) override;
+    // From a DXF TEXT entity (multi-line MTEXT entities are not read here).
+    bool MakeDrawkit(const SDxfObject* entity) override;
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
     void AdjustScale(double ratio) override { m_dHeight *= ratio; }

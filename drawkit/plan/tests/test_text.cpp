@@ -225,3 +225,31 @@ TEST_F(PlanTextTest, DrawingCacheHoldsLinesOutlinesAndLeader) {
 }
 
 }  // namespace
+
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxftext.h"
+
+namespace {
+
+TEST_F(PlanTextTest, ImportOfDxfText) {
+    SDxfData data;
+    data.SetLimits(SRect2d(5, 6, 100, 100));
+    auto* entity = new SDxfText(u"abc", GPoint3d(15, 26, 0), 0x202, u"0", u"STANDARD", SDxfColor(5));
+    entity->SetHeight(3.5);
+    entity->SetAngle(SRadian(45.0));
+    data.Add(entity);
+    SPlanText* t = Add(new SPlanText(0x7fffffff, SPlanColor()));
+    ASSERT_TRUE(t->MakeDrawkit(entity));
+    EXPECT_EQ(t->GetText(0), CString(u"abc"));
+    EXPECT_EQ(t->GetAnchor(), 6);  // middle-right
+    EXPECT_EQ(t->GetFocusPointID(), 6u);
+    EXPECT_DOUBLE_EQ(t->GetHeight(), 3.5);  // plan scale 1
+    EXPECT_EQ(t->GetColor(), SPlanColor(SPlanColor::Blue));
+    EXPECT_EQ(t->GetPosition().x, 10.0);
+    EXPECT_EQ(t->GetPosition().y, 20.0);
+    EXPECT_TRUE(t->GetAngle() == SRadian(45.0));
+    EXPECT_EQ(t->GetStyleID(), 0x7fffffffu);  // no plan style of that name
+    EXPECT_FALSE(t->MakeDrawkit(nullptr));
+}
+
+}  // namespace
