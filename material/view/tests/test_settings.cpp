@@ -138,6 +138,12 @@ TEST(ViewFonts, TextRectanglesAroundAWorldPoint) {
     EXPECT_EQ(view.GetTextRect(GPoint3d(10, 20, 0), text), r);
     dc.SelectObject(old);
 
+    // With fixed measures (six full-width characters of a 12-pixel em, a
+    // cell of 13): 72 / 2 + 4 to the sides, 13 / 2 + 1 above and below.
+    platform::gfx::SetFixedTextMetrics(true);
+    EXPECT_EQ(view.GetTextRect(GPoint3d(10, 20, 0), text), CRect(110 - 40, 70 - 7, 111 + 40, 71 + 7));
+    platform::gfx::SetFixedTextMetrics(false);
+
     // Changing the font makes a new one.
     const int size = SView::GetFontSize();
     SView::SetFontSize(120);
