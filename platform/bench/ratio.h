@@ -1,6 +1,8 @@
 // A main for benchmark programs that set our code beside a peer: after the
 // usual table it prints, for each named pair, the time of ours divided by
-// the peer's time measured in the same run (median when repeated).
+// the peer's time measured in the same run (median when repeated), by wall
+// clock and by processor time (the steadier one on a busy machine, for work
+// on one thread).
 //
 //   KIV_BENCHMARK_RATIO_MAIN({"BM_ParseOwn", "BM_ParsePugixml"}, ...)
 #pragma once
@@ -29,25 +31,30 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const Times t{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
             if (run.run_type == Run::RT_Iteration)
-                m_times[Key(run)].push_back(seconds);
+                m_times[Key(run)].push_back(t);
             else if (run.aggregate_name == "median")
-                m_medians[Key(run)] = seconds;
+                m_medians[Key(run)] = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Median real time in seconds, or a negative value when not run.
-    double Seconds(const std::string& name) const
+    struct Times {
+        double real, cpu;
+    };
+
+    // Median times in seconds, negative when not run.
+    Times Seconds(const std::string& name) const
     {
         if (auto m = m_medians.find(name); m != m_medians.end())
             return m->second;
         auto it = m_times.find(name);
         if (it == m_times.end() || it->second.empty())
-            return -1;
-        std::vector<double> t = it->second;
-        std::sort(t.begin(), t.end());
+            return {-1, -1};
+        std::vector<Times> t = it->second;
+        std::sort(t.begin(), t.end(), [](const Times& a, const Times& b) { return a.real < b.real; });
         return t[t.size() / 2];
     }
 
@@ -64,8 +71,8 @@ private:
         return key;
     }
 
-    std::map<std::string, std::vector<double>> m_times;
-    std::map<std::string, double> m_medians;
+    std::map<std::string, std::vector<Times>> m_times;
+    std::map<std::string, Times> m_medians;
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<Pair>& pairs)
@@ -75,11 +82,11 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Pair>& pairs)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratio to peer (ours / peer, same run):\n");
+    std::printf("\nratio to peer (ours / peer, same run)          %-32s     wall      cpu\n", "");
     for (const Pair& p : pairs) {
-        const double ours = reporter.Seconds(p.ours), peer = reporter.Seconds(p.peer);
-        if (ours > 0 && peer > 0)
-            std::printf("  %-40s / %-40s %8.2fx\n", p.ours, p.peer, ours / peer);
+        const RatioReporter::Times ours = reporter.Seconds(p.ours), peer = reporter.Seconds(p.peer);
+        if (ours.real > 0 && peer.real > 0 && peer.cpu > 0)
+            std::printf("  %-40s / %-40s %8.2fx %8.2fx\n", p.ours, p.peer, ours.real / peer.real, ours.cpu / peer.cpu);
     }
     benchmark::Shutdown();
     return 0;
