@@ -383,7 +383,11 @@ void SMaterials::UpdateObjectList(SMaterial* m) {
         const bool listed = list.Find(index, m->m_dwMaterialID);
         SObject* solid = m->GetObjectW(kind);
         if (m->IsMakeObject(kind) && solid) {
-            if (!listed) list.Add(solid);
+            if (!listed) {
+                // A solid that was not built yet still carries no element ID.
+                solid->m_elementID = m->m_dwMaterialID;
+                list.Add(solid);
+            }
         } else if (listed) {
             list.RemoveAt(index);
         }

@@ -1,0 +1,371 @@
+// The element container: factory, IDs, lookups, defaults, refresh, copy,
+// and its stored record with the elements it parks for the project store.
+#include <gtest/gtest.h>
+
+#include "material/element/extendothers.h"
+#include "material/element/tests/element_kinds.h"
+#include "material/lists/list.h"
+#include "material/lists/tests/lists_testenv.h"
+
+using namespace elementtest;
+using liststest::Bytes;
+using liststest::Golden;
+
+namespace {
+
+struct Building {
+    SList list;
+    SMaterials ms;
+    DWORD f1, f2;
+    Building() {
+        f2 = list.m_Floor.Add(u"2F");
+        f1 = list.m_Floor.Add(u"1F");
+        ms.Setup(&list);
+    }
+    template <class T>
+    T* Add(DWORD floor, DWORD parent = kNone) {
+        auto* m = new T;
+        m->m_dwFloorID = floor;
+        m->m_dwParentID = parent;
+        ms.Add(m);
+        return m;
+    }
+    Bytes Store() {
+        return liststest::Store([&](CArchive& ar) { ms.Serialize(ar); });
+    }
+    // The elements in container order, by class name.
+    std::vector<std::string> Order() const {
+        std::vector<std::string> v;
+        for (int i = 0; i < ms.GetSize(); ++i) v.emplace_back(ms.GetDataByIndex(i)->GetRuntimeClass()->m_lpszClassName);
+        return v;
+    }
+};
+
+std::vector<DWORD> Ids(const SArray<DWORD>& a) { return std::vector<DWORD>(a.GetData(), a.GetData() + a.GetSize()); }
+
+template <class T>
+T* Make(DWORD id, DWORD floor = kNone, DWORD parent = kNone) {
+    auto* m = new T;
+    m->m_dwMaterialID = id;
+    m->m_dwFloorID = floor;
+    m->m_dwParentID = parent;
+    return m;
+}
+
+}  // namespace
+
+TEST(SMaterialsFactory, KindsWithoutClassGiveNullButFamiliesStillSelect) {
+    Building b;
+    struct Case {
+        int code, type;
+    } none[] = {{11, 2}, {11, 3}, {8, 0}, {12, 0}, {29, 0}, {0, 0}, {30, 0}, {3, 0}, {28, 0}, {-1, 0}};
+    for (const auto& c : none) EXPECT_EQ(b.ms.MakeMaterial(c.code, c.type, b.f1, kNone), nullptr) << c.code;
+    EXPECT_EQ(SMaterials::GetMaterialClass(29), RUNTIME_CLASS(SMaterial));
+    EXPECT_EQ(SMaterials::GetMaterialClass(8), RUNTIME_CLASS(TestGirder));
+    EXPECT_EQ(SMaterials::GetMaterialClass(30), nullptr);
+    b.Add<TestGirder>(b.f1);
+    b.Add<TestColumn>(b.f1);
+    b.Add<TestGirder>(kNone);  // no floor: passes every floor restriction
+    b.Add<TestGirder>(b.f2);
+    EXPECT_EQ(Ids(b.ms.GetIDs(8, b.f1)), (std::vector<DWORD>{0, 2}));
+    EXPECT_EQ(Ids(b.ms.GetIDs(6, kNone)), (std::vector<DWORD>{0, 2, 3}));
+    EXPECT_EQ(Ids(b.ms.GetIDs(29, b.f2)), (std::vector<DWORD>{2, 3}));
+    EXPECT_EQ(Ids(b.ms.GetIDs(3, kNone)), std::vector<DWORD>{});
+    // A made element is owned by the container but not added; a refused list ID drops it.
+    SMaterial* m = b.ms.MakeMaterial(4, 0, b.f1, 10);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Materials(), &b.ms);
+    EXPECT_EQ(m->GetListID(), 10u);
+    EXPECT_EQ(m->GetMaterialID(), kNone);
+    delete m;
+    EXPECT_EQ(b.ms.MakeMaterial(4, 0, b.f1, 99), nullptr);
+    EXPECT_EQ(b.ms.GetSize(), 4);
+}
+
+TEST(SMaterialsIDs, AddHandsOutIDsAndAttachKeepsThem) {
+    Building b;
+    EXPECT_EQ(b.ms.Add(Make<TestColumn>(kNone, b.f1)), 0u);
+    EXPECT_EQ(b.ms.Add(Make<TestColumn>(kNone, b.f1)), 1u);
+    SPArray<SMaterial> parked;
+    parked.Add(Make<TestWall>(5, b.f1));
+    parked.Add(Make<TestWall>(9, b.f1));
+    b.ms.Attach(parked);
+    EXPECT_EQ(b.ms.GetNextMaterialID(), 2u);
+    EXPECT_NE(b.ms[5u], nullptr);
+    EXPECT_EQ(b.ms[9u]->Materials(), &b.ms);
+    SArray<DWORD> want;
+    want.Add(3);
+    want.Add(99);
+    want[0] = 1;
+    SPArray<SMaterial> found = b.ms[want];
+    ASSERT_EQ(found.GetSize(), 2);
+    EXPECT_EQ(found[0], b.ms[1u]);
+    EXPECT_EQ(found[1], nullptr);
+    // The array Add files every element before appending them.
+    SPArray<SMaterial> more;
+    more.Add(new TestColumn);
+    more.Add(new TestColumn);
+    b.ms.Add(more);
+    EXPECT_EQ(more[1]->GetMaterialID(), 3u);
+    EXPECT_EQ(b.ms.GetSize(), 6);
+    b.ms.RemoveAt(99);  // no such element: nothing happens
+    b.ms.RemoveAt(5);
+    EXPECT_EQ(b.ms[5u], nullptr);
+    EXPECT_EQ(b.ms.GetFloorData(b.f1)->size(), 3u);  // two added, two attached, one removed
+}
+
+TEST(SMaterialsSolids, SolidListsFollowWhatElementsBuild) {
+    Building b;
+    auto* c = b.Add<TestColumn>(b.f1);
+    EXPECT_EQ(b.ms.GetObjects(0).GetSize(), 1);
+    EXPECT_EQ(b.ms.GetObjects(0)[0]->m_elementID, c->GetMaterialID());
+    c->makeMask = 0b1010;
+    b.ms.UpdateObjectList(c);
+    EXPECT_EQ(b.ms.GetObjects(0).GetSize(), 0);
+    EXPECT_EQ(b.ms.GetObjects(1).GetSize(), 1);
+    EXPECT_EQ(b.ms.GetObjects(3).GetSize(), 1);
+    b.ms.RemoveAt(c->GetMaterialID());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(b.ms.GetObjects(k).GetSize(), 0);
+}
+
+TEST(SMaterialsDefaults, PrototypeAnswersListQuestions) {
+    Building b;
+    EXPECT_EQ(b.ms.GetFloorID(), b.list.m_Floor.GetID(0));  // the first floor of the list
+    EXPECT_EQ(b.ms.GetListID(), kNone);
+    EXPECT_FALSE(b.ms.SetListID(10));    // no prototype
+    EXPECT_FALSE(b.ms.SetDefault(8, 0)); // nothing is made for small beams
+    EXPECT_EQ(b.ms.GetDefaultBaseParts(), 29);
+    ASSERT_TRUE(b.ms.SetDefault(4, 0));
+    EXPECT_EQ(b.ms.GetListID(), 10u);
+    EXPECT_EQ(Ids(b.ms.GetListIDs()), (std::vector<DWORD>{10, 11}));
+    EXPECT_TRUE(b.ms.SetListID(11));
+    EXPECT_FALSE(b.ms.SetListID(99));
+    EXPECT_EQ(b.ms.GetListID(), 11u);
+    EXPECT_FALSE(b.ms.SetFloorID(1234));
+    EXPECT_TRUE(b.ms.SetFloorID(b.f1));
+    const DWORD id = b.ms.New(SRadian(30.0));
+    ASSERT_EQ(id, 0u);
+    EXPECT_EQ(b.ms[id]->GetListID(), 11u);
+    EXPECT_EQ(b.ms[id]->GetFloorID(), b.f1);
+    EXPECT_NEAR(b.ms[id]->m_Angle.GetAngle(), 30.0, 1e-9);
+    EXPECT_EQ(b.ms.NewDrain(SRadian()), kNone);  // no drain class
+    // Remembered per kind: back to columns after another kind.
+    ASSERT_TRUE(b.ms.SetDefault(6, 0));
+    ASSERT_TRUE(b.ms.SetDefault(4, 1));
+    EXPECT_EQ(b.ms.GetListID(), 11u);
+    ASSERT_TRUE(b.ms.SetDefault(29, 0));
+    EXPECT_EQ(b.ms.GetPrototype(), nullptr);
+    EXPECT_EQ(b.ms.GetListID(), kNone);
+    EXPECT_EQ(b.ms.GetListIDs().GetSize(), 0);
+}
+
+TEST(SMaterialsRefresh, PostUpdateAllRemovesDeletedAndFixesFixPoints) {
+    Building b;
+    auto* keep = b.Add<TestColumn>(b.f1);
+    keep->m_dwFixPointID = 7;  // not among its points
+    b.Add<TestColumn>(b.f2);
+    auto* gone = b.Add<TestGroup>(b.f1);
+    auto* child = b.Add<TestColumn>(b.f1, keep->GetMaterialID());
+    gone->Delete();
+    b.list.m_Floor.Delete(b.f2);
+    b.list.RemoveList();
+    b.ms.PostUpdateAll();
+    EXPECT_EQ(b.Order(), (std::vector<std::string>{"TestColumn", "TestColumn"}));
+    EXPECT_EQ(keep->GetFixPointID(), 0u);
+    ASSERT_EQ(keep->GetChildArray().GetSize(), 1);
+    EXPECT_EQ(keep->GetChildArray().GetAt(0), child);
+}
+
+TEST(SMaterialsRefresh, ChangedIdsRefreshOnlyThemAndElementsWithoutBody) {
+    Building b;
+    auto* changed = b.Add<TestColumn>(b.f1);
+    auto* quiet = b.Add<TestColumn>(b.f1);
+    auto* noBody = b.Add<TestColumn>(b.f1);
+    noBody->makeMask = 0;
+    b.ms.PostUpdateByChangeIds({changed->GetMaterialID()});
+    EXPECT_EQ(changed->postUpdates, 1);
+    EXPECT_EQ(quiet->postUpdates, 0);
+    EXPECT_EQ(noBody->postUpdates, 1);
+}
+
+TEST(SMaterialsCopy, AssignmentKeepsOrderIDsAndFilesSolids) {
+    Building b;
+    b.Add<TestGirder>(b.f1);
+    b.Add<TestColumn>(b.f2);
+    b.Add<TestWall>(b.f1);
+    b.ms.RemoveAt(0);
+    SMaterials copy;
+    copy.Setup(&b.list);
+    copy.Add(new TestColumn);
+    copy = b.ms;
+    ASSERT_EQ(copy.GetSize(), 2);
+    EXPECT_EQ(copy.GetDataByIndex(0)->GetMaterialID(), 1u);
+    EXPECT_EQ(copy.GetDataByIndex(1)->GetMaterialID(), 2u);
+    EXPECT_STREQ(copy.GetDataByIndex(1)->GetRuntimeClass()->m_lpszClassName, "TestWall");
+    EXPECT_EQ(copy.GetDataByIndex(0)->Materials(), &copy);
+    EXPECT_EQ(copy.GetNextMaterialID(), 3u);
+    ASSERT_EQ(copy.GetObjects(0).GetSize(), 1);
+    EXPECT_NE(copy.GetObjects(0)[0], b.ms.GetObjects(0)[0]);
+    // The floor map holds the copies, never the elements the copy replaced.
+    ASSERT_NE(copy.GetFloorData(b.f1), nullptr);
+    EXPECT_EQ(copy.GetFloorData(b.f1)->front(), copy.GetDataByIndex(1));
+}
+
+// ---- storage ----
+
+TEST(SMaterialsStore, ParksBearingWallsTheirOpeningsAndUnderlays) {
+    Building b;
+    auto* wall = b.Add<TestWall>(b.f1);                                    // 0
+    auto* bearing = b.Add<TestBearingWall>(b.f1);                          // 1
+    auto* early = b.Add<TestOpening>(b.f1, bearing->GetMaterialID());      // 2
+    b.Add<TestUnderlay>(kNone);                                            // 3
+    auto* late = b.Add<TestOpening>(b.f1, bearing->GetMaterialID());       // 4
+    const Bytes wallRecord = liststest::Store([&](CArchive& ar) { wall->Serialize(ar); });
+    const Bytes got = b.Store();
+    const std::string name = "TestWall";
+    const Bytes want = Golden()
+                           .u32(102).u32(5).i32(1)
+                           .u16(0xFFFF).u16(10).u16(static_cast<WORD>(name.size())).bytes(Bytes(name.begin(), name.end()))
+                           .bytes(wallRecord);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(b.Order(), (std::vector<std::string>{"TestWall", "TestUnderlay", "TestOpening", "TestOpening",
+                                                   "TestBearingWall"}));
+    EXPECT_EQ(b.ms.GetDataByIndex(2), late);
+    EXPECT_EQ(b.ms.GetDataByIndex(3), early);
+    EXPECT_EQ(b.ms.GetUnderlayArray().GetSize(), 1);
+    ASSERT_EQ(b.ms.GetExtendMaterialArray().GetSize(), 3);
+    EXPECT_EQ(b.ms.GetExtendMaterialArray()[2], bearing);
+}
+
+TEST(SMaterialsStore, OrphanOpeningsAreDroppedAndHostedOnesWritten) {
+    Building b;
+    auto* wall = b.Add<TestWall>(b.f1);
+    b.Add<TestOpening>(b.f1, 77);                    // no host
+    b.Add<TestOpening>(b.f1, wall->GetMaterialID()); // hosted by a normal wall
+    const Bytes got = b.Store();
+    EXPECT_EQ(b.Order(), (std::vector<std::string>{"TestWall", "TestOpening"}));
+    EXPECT_EQ(b.ms.GetExtendMaterialArray().GetSize(), 0);
+    SMaterials back;
+    back.Setup(&b.list);
+    EXPECT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); }));
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back.GetDataByIndex(1)->GetParentID(), wall->GetMaterialID());
+    EXPECT_EQ(back.GetNextMaterialID(), 3u);
+}
+
+TEST(SMaterialsStore, OthersGetDefaultHollowOutStates) {
+    Building b;
+    auto* plain = b.Add<TestOthers>(b.f1);
+    auto* set = b.Add<TestOthers>(b.f1);
+    set->states = {0, 1, 0};
+    b.list.ReleaseUpdate();
+    b.Store();
+    EXPECT_EQ(plain->states, std::vector<int>(28, 1));
+    EXPECT_FALSE(plain->IsUpdate());
+    auto& ext = b.ms.GetExtendOthersArray();
+    ASSERT_EQ(ext.GetSize(), 2);
+    auto* e0 = static_cast<SExtendOthers*>(ext[0]);
+    auto* e1 = static_cast<SExtendOthers*>(ext[1]);
+    EXPECT_EQ(e0->GetObjectID(), plain->GetMaterialID());
+    EXPECT_EQ(e0->GetHollowOutPartsCheckStates(), std::vector<int>(28, 1));
+    EXPECT_EQ(e1->GetHollowOutPartsCheckStates(), (std::vector<int>{0, 1, 0}));
+    // Its record: version, material ID, count, states.
+    const Bytes rec = liststest::Store([&](CArchive& ar) { e1->Serialize(ar); });
+    EXPECT_EQ(rec, Bytes(Golden().u32(15).u32(1).i32(3).i32(0).i32(1).i32(0)));
+    SExtendOthers back;
+    EXPECT_TRUE(liststest::Load(rec, [&](CArchive& ar) { back.Serialize(ar); }));
+    EXPECT_EQ(back.GetHollowOutPartsCheckStates(), e1->GetHollowOutPartsCheckStates());
+    b.Store();  // a second store rebuilds the array
+    EXPECT_EQ(ext.GetSize(), 2);
+}
+
+namespace {
+// A container record of a given version with one element per floor ID.
+Bytes OldContainer(DWORD version, const std::vector<DWORD>& floors) {
+    Golden g;
+    g.u32(version).u32(static_cast<DWORD>(floors.size())).i32(static_cast<int>(floors.size()));
+    const std::string name = "TestColumn";
+    for (size_t i = 0; i < floors.size(); ++i) {
+        if (i == 0)
+            g.u16(0xFFFF).u16(10).u16(static_cast<WORD>(name.size())).bytes(Bytes(name.begin(), name.end()));
+        else
+            g.u16(0x8001);  // the class read first
+        g.u32(version < 11 ? 10 : 11).u32(static_cast<DWORD>(i)).u32(kNone).u32(kNone).u32(floors[i]).u32(kNone).f64(0);
+        g.u32(0);                       // flag word (parts code from the kind below version 12)
+        if (version >= 11) g.text("");
+    }
+    return g;
+}
+}  // namespace
+
+TEST(SMaterialsLoad, OldContainersDropElementsOnMissingFloorsBelowVersion11) {
+    Building b;
+    for (DWORD version : {10u, 11u}) {
+        b.ms.SetDefault(4, 0);
+        const Bytes rec = OldContainer(version, {b.f1, 4321, kNone});
+        EXPECT_TRUE(liststest::Load(rec, [&](CArchive& ar) { b.ms.Serialize(ar); })) << version;
+        EXPECT_EQ(b.ms.GetSize(), version < 11 ? 2 : 3) << version;
+        EXPECT_EQ(b.ms.GetFloorID(), b.list.m_Floor.GetID(0));
+        EXPECT_EQ(b.ms.GetDefaultBaseParts(), 29);
+        EXPECT_EQ(b.ms.GetObjects(0).GetSize(), version < 11 ? 2 : 3);
+        EXPECT_EQ(b.ms.GetDataByIndex(0)->GetParts(), 1);  // column's default parts code
+    }
+}
+
+TEST(SMaterialsLoad, OpeningsOfOldRecordsAreRebasedOnTheirHost) {
+    Building b;
+    auto* wall = b.Add<TestWall>(b.f1);
+    b.Add<TestOpening>(b.f1, wall->GetMaterialID());
+    Bytes rec = b.Store();
+    for (DWORD version : {11u, 12u}) {
+        std::memcpy(rec.data(), &version, 4);
+        SMaterials back;
+        back.Setup(&b.list);
+        liststest::Load(rec, [&](CArchive& ar) { back.Serialize(ar); });
+        EXPECT_EQ(static_cast<TestOpening*>(back.GetDataByIndex(1))->rebased, version < 12 ? 1 : 0);
+    }
+}
+
+TEST(SMaterialsLoad, DamagedRecordsRaiseAndKeepWhatWasRead) {
+    Building b;
+    b.Add<TestWall>(b.f1);
+    b.Add<TestColumn>(b.f1);
+    const Bytes good = b.Store();
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int cause;
+        int kept;
+    };
+    Bytes truncated(good.begin(), good.end() - 5);
+    Bytes hugeCount = good;
+    const int n = 1 << 30;
+    std::memcpy(hugeCount.data() + 8, &n, 4);
+    Bytes negative = good;
+    const int minus = -1;
+    std::memcpy(negative.data() + 8, &minus, 4);
+    const std::string other = "TestNotElement";
+    Bytes notElement = Golden().u32(102).u32(1).i32(1).u16(0xFFFF).u16(1).u16(static_cast<WORD>(other.size()))
+                           .bytes(Bytes(other.begin(), other.end()));
+    Bytes nullObject = Golden().u32(102).u32(1).i32(1).u16(0);
+    Bytes unknown = Golden().u32(102).u32(1).i32(1).u16(0xFFFF).u16(10).u16(4).bytes(Bytes{'N', 'o', 'n', 'e'});
+    Case cases[] = {
+        {"truncated", truncated, CArchiveException::endOfFile, 1},
+        {"count beyond the stream", hugeCount, CArchiveException::endOfFile, 0},
+        {"negative count", negative, CArchiveException::badIndex, 0},
+        {"not an element", notElement, CArchiveException::badClass, 0},
+        {"null object", nullObject, CArchiveException::badIndex, 0},
+        {"unknown class", unknown, CArchiveException::badClass, 0},
+    };
+    for (const auto& c : cases) {
+        SMaterials back;
+        back.Setup(&b.list);
+        try {
+            liststest::Load(c.bytes, [&](CArchive& ar) { back.Serialize(ar); });
+            ADD_FAILURE() << c.what << ": no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, c.cause) << c.what;
+        }
+        EXPECT_EQ(back.GetSize(), c.kept) << c.what;
+    }
+}
