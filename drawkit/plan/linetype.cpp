@@ -242,7 +242,7 @@ void SPlanLineType::GetDrawLines(SArray<GPoints2d>& out, const GPoints2d& points
     if (NearZero(total)) return;
     const double period = GetLength();
     const double periods = period > 0.0001 ? std::floor(total / period + 0.5) : 0.0;
-    if (periods < 1.0 || periods > kMaxPeriods) {
+    if (!(periods >= 1.0 && periods <= kMaxPeriods)) {  // also NaN from damaged lengths
         out.Add(points);
         return;
     }

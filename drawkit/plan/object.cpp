@@ -173,9 +173,15 @@ SPlanObjects::SPlanObjects(const SPlanObjects& other) : SPlanObject(other) { Cop
 
 SPlanObjects::~SPlanObjects() { RemoveAll(); }
 
+// The counter never hands out "none" (a stored counter may stand there) and
+// wraps without overflow.
 DWORD SPlanObjects::NextObjectID() {
     SDrawkit* doc = GetDrawkit();
-    return doc ? static_cast<DWORD>(doc->m_nNextObjectID++) : kPlanNoID;
+    if (!doc) return kPlanNoID;
+    DWORD id = static_cast<DWORD>(doc->m_nNextObjectID);
+    if (id == kPlanNoID) ++id;
+    doc->m_nNextObjectID = static_cast<int>(id + 1u);
+    return id;
 }
 
 void SPlanObjects::CopyChildren(const SPlanObjects& source, bool keepIDs) {

@@ -269,3 +269,19 @@ TEST(PlanObject, DefaultAnswersOfTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanObject, IdCounterSkipsNoneAndWraps) {
+    // A stored counter at "none": the next object gets the one after it.
+    Bytes doc = Rec().newClass("SDrawkit").base(0x7fffffff, 0x7fffffff, 0).i32(11).u16(0).i32(10).i32(1)
+                    .i32(0x7fffffff).f64(0.02).base(0x7fffffff, 0x7fffffff, 0).i32(11).u16(0)
+                    .base(0x7fffffff, 0x7fffffff, 7).i32(11).u16(0).bytes;
+    std::unique_ptr<SDrawkit> read;
+    plantest::Load(doc, [&](CArchive& ar) { read.reset(static_cast<SDrawkit*>(ar.ReadObject(RUNTIME_CLASS(SDrawkit)))); });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Add(new SPlanLayer), 0x80000000u);
+    EXPECT_EQ(read->GetNextObjectID(), static_cast<int>(0x80000001u));
+}
+
+}  // namespace
