@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "material/element/materials.h"
+#include "material/lists/list.h"
 #include "platform/core/archive.h"
 
 namespace elementtest {
@@ -151,5 +152,25 @@ struct Registration {
     }
 };
 inline const Registration registration;
+
+// A building of two floors with its container bound to the schedules.
+struct Building {
+    SList list;
+    SMaterials ms;
+    DWORD f1, f2;
+    Building() {
+        f2 = list.m_Floor.Add(u"2F");
+        f1 = list.m_Floor.Add(u"1F");
+        ms.Setup(&list);
+    }
+    template <class T>
+    T* Add(DWORD floor = kNone, DWORD parent = kNone) {
+        auto* m = new T;
+        m->m_dwFloorID = floor;
+        m->m_dwParentID = parent;
+        ms.Add(m);
+        return m;
+    }
+};
 
 }  // namespace elementtest

@@ -5,32 +5,17 @@
 #include "material/element/tests/element_kinds.h"
 #include "material/lists/list.h"
 #include "material/lists/tests/lists_testenv.h"
+#include "material/view/view.h"
 #include "platform/core/clock.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace elementtest;
 using liststest::Bytes;
 using liststest::Golden;
 
 namespace {
-
-struct Building {
-    SList list;
-    SMaterials ms;
-    DWORD f1, f2;
-    Building() {
-        f2 = list.m_Floor.Add(u"2F");
-        f1 = list.m_Floor.Add(u"1F");
-        ms.Setup(&list);
-    }
-    template <class T>
-    T* Add(DWORD floor = kNone, DWORD parent = kNone) {
-        auto* m = new T;
-        m->m_dwFloorID = floor;
-        m->m_dwParentID = parent;
-        ms.Add(m);
-        return m;
-    }
-};
 
 Bytes StoreElement(SMaterial& m) {
     return liststest::Store([&](CArchive& ar) { m.Serialize(ar); });
@@ -321,4 +306,59 @@ TEST(SMaterialBase, ChildrenTakeTheParentsBase) {
     EXPECT_TRUE(c->SetParentPointID(0, 0));
     EXPECT_FALSE(c->SetParentPointID(0, 5));  // the parent offers no point 5
     EXPECT_FALSE(c->SetParentPointID(1, 0));  // point 1 may not move
+}
+
+namespace {
+// A body of one triangle in the plane z = 0, its normal set toward or away from the viewer.
+void MakeTriangle(SObject& s, const GVector3d& normal) {
+    GPoints3d tri;
+    tri.Add(GPoint3d(0, 0, 0));
+    tri.Add(GPoint3d(1000, 0, 0));
+    tri.Add(GPoint3d(0, 1000, 0));
+    s.RemoveAll();
+    s.AddFace(tri, SFaceData());
+    s.m_faces[0].m_normal = normal;
+}
+CRect AroundDevice(const SView& v, std::initializer_list<GPoint3d> pts, int margin) {
+    LONG l = 1 << 30, t = 1 << 30, r = -(1 << 30), btm = -(1 << 30);
+    for (const auto& p : pts) {
+        const GPoint2d d = v.GetPoint2d(p);
+        l = std::min<LONG>(l, std::lround(d.x));
+        r = std::max<LONG>(r, std::lround(d.x));
+        t = std::min<LONG>(t, std::lround(d.y));
+        btm = std::max<LONG>(btm, std::lround(d.y));
+    }
+    return CRect(l - margin, t - margin, r + margin + 1, btm + margin + 1);
+}
+}  // namespace
+
+TEST(SMaterialHit, RectangleTouchingAndPointTestsOfTheBody) {
+    SView view(GPoint2d(500, 400), GPoint3d(), 0.2);
+    TestColumn c;
+    const GPoint3d a(0, 0, 0), b(1000, 0, 0), d(0, 1000, 0);
+    const CRect all = AroundDevice(view, {a, b, d}, 2);
+    const CRect part = AroundDevice(view, {a}, 2);
+    const CRect none(-100, -100, -90, -90);
+    MakeTriangle(*c.solids[0], view.GetFront());
+    EXPECT_TRUE(c.IsHit(view, all));
+    EXPECT_FALSE(c.IsHit(view, part));
+    EXPECT_TRUE(c.IsHit2(view, part));
+    EXPECT_FALSE(c.IsHit2(view, none));
+    const GPoint2d inside = view.GetPoint2d(GPoint3d(200, 200, 0));
+    EXPECT_EQ(c.IsHit(view, CPoint(std::lround(inside.x), std::lround(inside.y))), 0x3000000u);
+    EXPECT_EQ(c.IsHit(view, CPoint(-100, -100)), kNone);
+    // Faces turned away: every rectangle holds the body, none touches it.
+    MakeTriangle(*c.solids[0], -view.GetFront());
+    EXPECT_TRUE(c.IsHit(view, none));
+    EXPECT_FALSE(c.IsHit2(view, all));
+    // No faces at all: hit by both.
+    c.solids[0]->RemoveAll();
+    EXPECT_TRUE(c.IsHit(view, none));
+    EXPECT_TRUE(c.IsHit2(view, none));
+    // No body: never hit.
+    SMaterial* plain = NewPlain();
+    EXPECT_FALSE(plain->IsHit(view, all));
+    EXPECT_FALSE(plain->IsHit2(view, all));
+    EXPECT_EQ(plain->IsHit(view, CPoint(1, 1)), kNone);
+    delete plain;
 }

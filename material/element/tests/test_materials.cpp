@@ -13,23 +13,7 @@ using liststest::Golden;
 
 namespace {
 
-struct Building {
-    SList list;
-    SMaterials ms;
-    DWORD f1, f2;
-    Building() {
-        f2 = list.m_Floor.Add(u"2F");
-        f1 = list.m_Floor.Add(u"1F");
-        ms.Setup(&list);
-    }
-    template <class T>
-    T* Add(DWORD floor, DWORD parent = kNone) {
-        auto* m = new T;
-        m->m_dwFloorID = floor;
-        m->m_dwParentID = parent;
-        ms.Add(m);
-        return m;
-    }
+struct Stored : Building {
     Bytes Store() {
         return liststest::Store([&](CArchive& ar) { ms.Serialize(ar); });
     }
@@ -55,7 +39,7 @@ T* Make(DWORD id, DWORD floor = kNone, DWORD parent = kNone) {
 }  // namespace
 
 TEST(SMaterialsFactory, KindsWithoutClassGiveNullButFamiliesStillSelect) {
-    Building b;
+    Stored b;
     struct Case {
         int code, type;
     } none[] = {{11, 2}, {11, 3}, {8, 0}, {12, 0}, {29, 0}, {0, 0}, {30, 0}, {3, 0}, {28, 0}, {-1, 0}};
@@ -83,7 +67,7 @@ TEST(SMaterialsFactory, KindsWithoutClassGiveNullButFamiliesStillSelect) {
 }
 
 TEST(SMaterialsIDs, AddHandsOutIDsAndAttachKeepsThem) {
-    Building b;
+    Stored b;
     EXPECT_EQ(b.ms.Add(Make<TestColumn>(kNone, b.f1)), 0u);
     EXPECT_EQ(b.ms.Add(Make<TestColumn>(kNone, b.f1)), 1u);
     SPArray<SMaterial> parked;
@@ -115,7 +99,7 @@ TEST(SMaterialsIDs, AddHandsOutIDsAndAttachKeepsThem) {
 }
 
 TEST(SMaterialsSolids, SolidListsFollowWhatElementsBuild) {
-    Building b;
+    Stored b;
     auto* c = b.Add<TestColumn>(b.f1);
     EXPECT_EQ(b.ms.GetObjects(0).GetSize(), 1);
     EXPECT_EQ(b.ms.GetObjects(0)[0]->m_elementID, c->GetMaterialID());
@@ -129,7 +113,7 @@ TEST(SMaterialsSolids, SolidListsFollowWhatElementsBuild) {
 }
 
 TEST(SMaterialsDefaults, PrototypeAnswersListQuestions) {
-    Building b;
+    Stored b;
     EXPECT_EQ(b.ms.GetFloorID(), b.list.m_Floor.GetID(0));  // the first floor of the list
     EXPECT_EQ(b.ms.GetListID(), kNone);
     EXPECT_FALSE(b.ms.SetListID(10));    // no prototype
@@ -160,7 +144,7 @@ TEST(SMaterialsDefaults, PrototypeAnswersListQuestions) {
 }
 
 TEST(SMaterialsRefresh, PostUpdateAllRemovesDeletedAndFixesFixPoints) {
-    Building b;
+    Stored b;
     auto* keep = b.Add<TestColumn>(b.f1);
     keep->m_dwFixPointID = 7;  // not among its points
     b.Add<TestColumn>(b.f2);
@@ -177,7 +161,7 @@ TEST(SMaterialsRefresh, PostUpdateAllRemovesDeletedAndFixesFixPoints) {
 }
 
 TEST(SMaterialsRefresh, ChangedIdsRefreshOnlyThemAndElementsWithoutBody) {
-    Building b;
+    Stored b;
     auto* changed = b.Add<TestColumn>(b.f1);
     auto* quiet = b.Add<TestColumn>(b.f1);
     auto* noBody = b.Add<TestColumn>(b.f1);
@@ -189,7 +173,7 @@ TEST(SMaterialsRefresh, ChangedIdsRefreshOnlyThemAndElementsWithoutBody) {
 }
 
 TEST(SMaterialsCopy, AssignmentKeepsOrderIDsAndFilesSolids) {
-    Building b;
+    Stored b;
     b.Add<TestGirder>(b.f1);
     b.Add<TestColumn>(b.f2);
     b.Add<TestWall>(b.f1);
@@ -214,7 +198,7 @@ TEST(SMaterialsCopy, AssignmentKeepsOrderIDsAndFilesSolids) {
 // ---- storage ----
 
 TEST(SMaterialsStore, ParksBearingWallsTheirOpeningsAndUnderlays) {
-    Building b;
+    Stored b;
     auto* wall = b.Add<TestWall>(b.f1);                                    // 0
     auto* bearing = b.Add<TestBearingWall>(b.f1);                          // 1
     auto* early = b.Add<TestOpening>(b.f1, bearing->GetMaterialID());      // 2
@@ -238,7 +222,7 @@ TEST(SMaterialsStore, ParksBearingWallsTheirOpeningsAndUnderlays) {
 }
 
 TEST(SMaterialsStore, OrphanOpeningsAreDroppedAndHostedOnesWritten) {
-    Building b;
+    Stored b;
     auto* wall = b.Add<TestWall>(b.f1);
     b.Add<TestOpening>(b.f1, 77);                    // no host
     b.Add<TestOpening>(b.f1, wall->GetMaterialID()); // hosted by a normal wall
@@ -254,7 +238,7 @@ TEST(SMaterialsStore, OrphanOpeningsAreDroppedAndHostedOnesWritten) {
 }
 
 TEST(SMaterialsStore, OthersGetDefaultHollowOutStates) {
-    Building b;
+    Stored b;
     auto* plain = b.Add<TestOthers>(b.f1);
     auto* set = b.Add<TestOthers>(b.f1);
     set->states = {0, 1, 0};
@@ -299,7 +283,7 @@ Bytes OldContainer(DWORD version, const std::vector<DWORD>& floors) {
 }  // namespace
 
 TEST(SMaterialsLoad, OldContainersDropElementsOnMissingFloorsBelowVersion11) {
-    Building b;
+    Stored b;
     for (DWORD version : {10u, 11u}) {
         b.ms.SetDefault(4, 0);
         const Bytes rec = OldContainer(version, {b.f1, 4321, kNone});
@@ -313,7 +297,7 @@ TEST(SMaterialsLoad, OldContainersDropElementsOnMissingFloorsBelowVersion11) {
 }
 
 TEST(SMaterialsLoad, OpeningsOfOldRecordsAreRebasedOnTheirHost) {
-    Building b;
+    Stored b;
     auto* wall = b.Add<TestWall>(b.f1);
     b.Add<TestOpening>(b.f1, wall->GetMaterialID());
     Bytes rec = b.Store();
@@ -327,7 +311,7 @@ TEST(SMaterialsLoad, OpeningsOfOldRecordsAreRebasedOnTheirHost) {
 }
 
 TEST(SMaterialsLoad, DamagedRecordsRaiseAndKeepWhatWasRead) {
-    Building b;
+    Stored b;
     b.Add<TestWall>(b.f1);
     b.Add<TestColumn>(b.f1);
     const Bytes good = b.Store();
