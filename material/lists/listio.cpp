@@ -30,6 +30,14 @@ void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name) {
     }
 }
 
+void SerializeIDNameType(CArchive& ar, DWORD& id, CStringW& name, int& type) {
+    SerializeIDName(ar, id, name);
+    if (ar.IsStoring())
+        ar << type;
+    else
+        ar >> type;
+}
+
 void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag) {
     SerializeIDName(ar, id, name);
     if (ar.IsStoring())

@@ -28,6 +28,9 @@ void LoadText(CArchive& ar, CStringW& text);
 // u32 list ID, then the name: how every row record opens.
 void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name);
 
+// u32 list ID, the name, int type code: the head of the typed rows.
+void SerializeIDNameType(CArchive& ar, DWORD& id, CStringW& name, int& type);
+
 // The row record of the simple value lists: u32 ID, the name, u32 flag word.
 void SerializeRow(CArchive& ar, DWORD& id, CStringW& name, DWORD& flag);
 

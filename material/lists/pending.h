@@ -25,5 +25,4 @@ protected:
     SList* m_pList = nullptr;
 };
 
-class SOthersList : public SPendingList {};
 class SEntityList : public SPendingList {};

@@ -20,13 +20,7 @@ bool SetPositive(double& field, double t, kivKindRow& row) {
 }
 }  // namespace
 
-void kivKindRow::SerializeHead(CArchive& ar) {
-    kivlists::SerializeIDName(ar, m_dwID, m_strName);
-    if (ar.IsStoring())
-        ar << m_nType;
-    else
-        ar >> m_nType;
-}
+void kivKindRow::SerializeHead(CArchive& ar) { kivlists::SerializeIDNameType(ar, m_dwID, m_strName, m_nType); }
 
 void kivKindRow::SerializeVersionedHead(CArchive& ar) {
     DWORD version = 10;  // written as 10; any stored value is skipped

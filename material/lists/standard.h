@@ -21,6 +21,8 @@ class SList;
 template <class Row>
 class TStandardList : public SPArray<Row> {
     friend class SList;
+
+protected:
     using Base = SPArray<Row>;
 
 public:
@@ -91,7 +93,7 @@ public:
         Row* target = nullptr;
         if (index >= GetSize()) {
             const DWORD id = AddRow(source.m_strName + u"'", [&](DWORD newID, const CStringW& n) {
-                return new Row(newID, n, source.TypeCode());
+                return MakeRow(newID, n, source.TypeCode());
             });
             if (id == kNoListID) return false;
             target = GetData(id);
@@ -204,8 +206,20 @@ private:
         return kivlists::CompareNames((*static_cast<Row* const*>(a))->m_strName,
                                       (*static_cast<Row* const*>(b))->m_strName);
     }
+    // Rows of several classes make and copy themselves by class.
+    static Row* MakeRow(DWORD id, const CStringW& name, int type) {
+        if constexpr (requires { Row::Make(id, name, type); })
+            return Row::Make(id, name, type);
+        else
+            return new Row(id, name, type);
+    }
     void CopyRows(const TStandardList& o) {
-        for (int i = 0; i < o.GetSize(); ++i) Base::Add(new Row(*o.GetData(i)));
+        for (int i = 0; i < o.GetSize(); ++i) {
+            if constexpr (requires(const Row& r) { r.Clone(); })
+                Base::Add(o.GetData(i)->Clone());
+            else
+                Base::Add(new Row(*o.GetData(i)));
+        }
     }
 
     // ---- reached through the registry ----

@@ -11,7 +11,7 @@
 namespace {
 
 void Read(uint8_t kind, CArchive& ar) {
-    switch (kind % 17) {
+    switch (kind % 18) {
         case 0: {
             SList list;
             list.Serialize(ar);
@@ -39,7 +39,7 @@ void Read(uint8_t kind, CArchive& ar) {
         case 4:
         case 5: {
             SConcreteSharedList table;
-            table.Serialize(ar, kind % 17 == 4 ? 0 : 1);
+            table.Serialize(ar, kind % 18 == 4 ? 0 : 1);
             break;
         }
         case 6: {
@@ -107,6 +107,14 @@ void Read(uint8_t kind, CArchive& ar) {
                 row->MoveLayer(0, 9);
             }
             finishes.Sort();
+            break;
+        }
+        case 17: {
+            SOthersList others;
+            others.Serialize(ar);
+            for (int i = 0; i < others.GetSize(); ++i) others.GetData(i)->SetValue(0, 200.0);
+            SOthersList copy;
+            copy = others;
             break;
         }
     }
