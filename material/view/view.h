@@ -25,6 +25,10 @@
 #include "platform/gfx/dc.h"
 
 class SViewBuffer;
+class SViewBufferGDI;
+class SObjects;
+class SLines2d;
+class SLines3d;
 
 // The window a view draws into, as far as the view needs it. Windows of the
 // user interface implement it; tests give a stand-in.
@@ -236,10 +240,73 @@ public:
     // The device rectangle touches the projected box of the solid.
     bool RectIsHitObject(CRect r, const SObject& solid) const;
 
-    // ---- drawing buffer ---------------------------------------------------------------------------------------
+    // ---- drawing solids (viewdraw.cpp) ---------------------------------------------------------------------------
+    // Pens and brushes passed in are borrowed; the context's objects are
+    // selected back before return.
+    // Outlines of the faces facing the viewer (last face first); unmarked
+    // uncalculated bottom faces are hatched when bottom hatching is on and a
+    // brush is given.
+    void Draw(HDC dc, const SObject* solid, HPEN pen, HBRUSH brush) const;
+    void Draw(CDC* dc, const SObject& solid, DWORD colour) const;
+    void Draw(CDC* dc, const SObject& solid) const;
+    void Draw(CDC* dc, const SObjects& solids) const;
+    // The solids of one floor: dimmed ones of the mode first, then full ones.
+    void Draw(CDC* dc, const SObjects& solids, DWORD floorID, int mode) const;
+    // Edges in front of the view plane (edge pen) and the cut by the view
+    // plane (section pen for unmarked faces, marked pen for faces touching a
+    // part of a higher code). A null pen switches its lines off.
+    void DrawFrame(HDC dc, const SObject* solid, HPEN sectionPen, HPEN markedPen, HPEN edgePen) const;
+    void DrawFrame(CDC* dc, const SObject& solid) const;
+    // Whole lists, culled by the clip box: edges first, then the section
+    // lines of every solid the view plane cuts.
+    void DrawFrame(CDC* dc, const SObjects& solids) const;
+    void DrawFrame(CDC* dc, const SObjects& solids, int mode) const;
+    // Segments as polylines, joined where a start meets the previous end
+    // within 0.0001; one PolyPolyline. A null pen draws with the current one.
+    void DrawLines(HDC dc, const SLines3d& lines, HPEN pen) const;
+    void DrawLine(CDC* dc, const GPoint3d& a, const GPoint3d& b) const;
+    void DrawLine(CDC* dc, const GPoint3d& a, const GPoint3d& b, DWORD colour) const;
+    // A square or round marker of the hit size around p.
+    void DrawHitPoint(CDC* dc, const GPoint3d& p, DWORD colour, bool fill, bool round) const;
+    void DrawHitPoint(CDC* dc, const GPoint3d& p, bool fill, bool round) const;
+    void DrawHitPoint(const GPoint3d& p, DWORD colour, bool fill, bool round) const;
+    void DrawHitPoint(const GPoint3d& p, bool fill, bool round) const;
+
+    // ---- section and see-through lines (viewlines.cpp) ------------------------------------------------------------
+    void GetSectionLines(const SFace& face, SLines2d* out) const;
+    void GetSectionLines(const SObject& solid, SLines2d* unmarked, SLines2d* marked) const;
+    void GetSectionLines(const SObject& solid, SArray<CPoint>& unmarked, SArray<CPoint>& marked) const;
+    void GetSectionLinesDirect(const SObject* solid, SLines3d* unmarked, SLines3d* marked) const;
+    // Edges of faces facing the viewer clipped to the slab between the view
+    // plane and the visible depth: in view coordinates, device points or
+    // world coordinates.
+    void GetSeeThroughLines(const SFace& face, SLines3d* out) const;
+    void GetSeeThroughLines(const SObject& solid, SLines3d* out) const;
+    void GetSeeThroughLines(const SObject* solid, SArray<CPoint>& out) const;
+    void GetSeeThroughLinesDirect(const SObject* solid, SLines3d* out) const;
+    // Each segment as a dot at its start and a chain of short steps.
+    void TraceLines(CDC* dc, const SLines3d& lines, DWORD colour) const;
+
+    // ---- drawing buffer (viewbuffer.cpp) ---------------------------------------------------------------------------------
     SViewBuffer* GetBuffer() const { return m_pBuffer; }
     // Replaces the buffer (owned; null deletes it).
     void SetBuffer(SViewBuffer* buffer);
+    // 0 and 2 draw at once, 1 records and replays, others draw nothing.
+    static int GetBufferType() { return m_nBufferType; }
+    // A new type deletes every view's buffer.
+    static void SetBufferType(int type);
+    void InitializeBuffer();
+    static void InitializeAllBuffer();
+    // A buffer with figures, stamped with this front and an origin on this view plane.
+    bool IsBufferValid() const;
+    void DrawBufferLines(HDC dc, const SLine3d* lines, int n, DWORD colour, int penStyle) const;
+    void DrawBufferPolygon(HDC dc, const GPoint3d* pts, int n, DWORD colour, int hatchStyle) const;
+    void DrawBufferPolygon(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int hatchStyle) const;
+    void DrawBufferPolyline(HDC dc, const GPoint3d* pts, int n, DWORD colour, int penStyle) const;
+    void DrawBufferPolyline(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int penStyle) const;
+    // Replays the recorded figures (buffer type 1).
+    void DrawBuffer(HDC dc, CRect* rect) const;
+    static int m_nBufferType;
 
     // Every live view in order of construction.
     static SArray<SView*> m_pViewList;
@@ -260,6 +327,14 @@ private:
     void Register();
     void SetFlag(DWORD bit, bool on) { m_dwFlags = on ? (m_dwFlags | bit) : (m_dwFlags & ~bit); }
     static void SetupPalette();
+    SViewBufferGDI* RecordingBuffer() const;
+    void DrawBufferFigure(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int style,
+                          bool fill) const;
+    // Clips an outline edge to the slab before the view plane; false when dropped.
+    bool ClipSeeThrough(const GPoint3d& s, const GPoint3d& e, GPoint3d& a, GPoint3d& b) const;
+    // Draws the visible edges of a face; true when one was drawn up to the view plane.
+    bool DrawFaceEdges(CDC* dc, const SFace& face) const;
+    void DrawFrameList(CDC* dc, const SObjects& solids, const int* mode) const;
     static void RecreateFont();
 
     GPoint3d m_ptO;
