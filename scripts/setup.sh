@@ -10,7 +10,7 @@ PKGS=(
   libgl-dev libglu1-mesa-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
   zlib1g-dev libmspack-dev cabextract gcab
-  libicu-dev libssl-dev libpugixml-dev libcgal-dev
+  libicu-dev libssl-dev libpugixml-dev libcgal-dev libsqlite3-dev
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   locales fontconfig
 )
