@@ -192,6 +192,7 @@ void SView::DrawBuffer(HDC dc, CRect* /*rect*/) const {
     HPEN lastPen = nullptr;
     HBRUSH lastBrush = nullptr;
     std::vector<CPoint> dev;
+    std::vector<DWORD> counts;
     for (INT_PTR i = 0; i < buffer->m_records.GetSize(); ++i) {
         const kivViewBufferGDI& r = *buffer->m_records[i];
         if (r.m_hPen != lastPen) {
@@ -209,7 +210,7 @@ void SView::DrawBuffer(HDC dc, CRect* /*rect*/) const {
             if (r.m_hBrush) {
                 PolyPolygon(dc, dev.data(), r.m_pCounts, r.m_nCount);
             } else {
-                std::vector<DWORD> counts(r.m_pCounts, r.m_pCounts + r.m_nCount);
+                counts.assign(r.m_pCounts, r.m_pCounts + r.m_nCount);
                 PolyPolyline(dc, dev.data(), counts.data(), static_cast<DWORD>(r.m_nCount));
             }
         } else if (r.m_hBrush) {

@@ -128,16 +128,11 @@ void SView::GetSeeThroughLines(const SObject* solid, SArray<CPoint>& out) const 
         if (k == 0 || d > hi) hi = d;
     }
     if (!(lo <= m_dVisible + kEps && hi >= -kEps)) return;
-    GPoint3d s, e;
-    for (INT_PTR f = 0; f < solid->m_faces.GetSize(); ++f) {
-        const SFace& face = solid->m_faces[f];
-        if (face.m_contact != 0 || !(face.m_normal * m_vFront > 0)) continue;
-        const SLines3d edges(face);
-        for (INT_PTR i = 0; i < edges.GetSize(); ++i)
-            if (ClipSeeThrough(edges[i].start, edges[i].end, s, e)) {
-                out.Add(GetPoint2d(s));
-                out.Add(GetPoint2d(e));
-            }
+    SLines3d world;
+    GetSeeThroughLinesDirect(solid, &world);
+    for (INT_PTR i = 0; i < world.GetSize(); ++i) {
+        out.Add(GetPoint2d(world[i].start));
+        out.Add(GetPoint2d(world[i].end));
     }
 }
 

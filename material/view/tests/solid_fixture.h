@@ -1,8 +1,6 @@
-// Small solids for the drawing tests: faces with the normals set by hand so
+// Small solids for the drawing tests and benchmarks: faces with the normals set by hand so
 // that which faces face the viewer is plain from the test.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <initializer_list>
 
@@ -15,8 +13,7 @@ inline int AddFace(SObject& solid, std::initializer_list<GPoint3d> outline, GVec
     GPoints3d pts;
     for (const GPoint3d& p : outline) pts.Add(p);
     const int i = solid.AddFace(pts, data);
-    EXPECT_NE(i, static_cast<int>(SObject::kNone));
-    solid.m_faces[i].m_normal = normal;
+    if (i != static_cast<int>(SObject::kNone)) solid.m_faces[i].m_normal = normal;
     return i;
 }
 
