@@ -259,13 +259,7 @@ bool SDxfInsert::WriteDxf(SDxfFile& file) {
         if (m_nPaperSpace != 0) return true;
         SPArray<SDxfObject> pieces;
         TakeApartBlock(pieces);
-        for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
-            if (!WriteDxfTemporary(file, GetParent(), pieces[i])) {
-                for (INT_PTR j = i + 1; j < pieces.GetSize(); ++j) delete pieces[j];
-                return false;
-            }
-        }
-        return true;
+        return WriteDxfPieces(file, GetParent(), pieces);
     }
     const SDxfData* data = GetDxfData();
     if (!data || !data->GetBlock(m_block)) {

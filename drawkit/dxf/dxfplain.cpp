@@ -72,6 +72,18 @@ bool WriteDxfTemporary(SDxfFile& file, SDxfObject* owner, SDxfObject* piece, con
     return ok;
 }
 
+bool WriteDxfPieces(SDxfFile& file, SDxfObject* owner, SPArray<SDxfObject>& pieces) {
+    for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+        if (!WriteDxfTemporary(file, owner, pieces[i])) {
+            for (INT_PTR j = i + 1; j < pieces.GetSize(); ++j) delete pieces[j];
+            pieces.RemoveAll();
+            return false;
+        }
+    }
+    pieces.RemoveAll();
+    return true;
+}
+
 // ---- SDxfLine ----------------------------------------------------------------------------
 
 SDxfLine::SDxfLine(const GPoint2d& start, const GPoint2d& end, const char16_t* layer, const char16_t* lineType,

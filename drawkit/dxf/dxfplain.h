@@ -171,3 +171,6 @@ void CheckDxfEntityLayer(SDxfFile& file, const CString& layer);
 // and is deleted afterwards. With `handle` its first handle is replaced from
 // version 257 on. Returns the entity's WriteDxf result.
 bool WriteDxfTemporary(SDxfFile& file, SDxfObject* owner, SDxfObject* piece, const DWORD* handle = nullptr);
+// Writes each piece with WriteDxfTemporary in order and deletes them all,
+// also those after a piece whose writer returned false. Returns false then.
+bool WriteDxfPieces(SDxfFile& file, SDxfObject* owner, SPArray<SDxfObject>& pieces);
