@@ -34,6 +34,8 @@ public:
     bool ReadHeader(CStringA name, CStringA value) override;
     bool ReadFile(FILE* fp);
     void Serialize(CArchive& ar) override;
+    // Logs in over SMTP, sends this message through a temporary file and logs out.
+    bool Send(const CStringA& server, int port, HWND wnd);
 
     CStringArray m_aReceived;
     CStringA m_strMessageID;
