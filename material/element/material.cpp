@@ -211,9 +211,22 @@ bool SMaterial::IsParentOf(DWORD id) const {
 
 // ---- base and coordinates ----
 
+const SMaterial* SMaterial::BaseParent() const {
+    if (!m_pMaterials || m_dwParentID == kNone) return nullptr;
+    const SMaterial* parent = (*m_pMaterials)[m_dwParentID];
+    // A damaged record can make the parent chain come back to this element:
+    // the chain then never reaches a floor, and the element stands on its own.
+    std::set<const SMaterial*> seen;
+    for (const SMaterial* p = parent; p;) {
+        if (p == this) return nullptr;
+        if (!seen.insert(p).second) break;  // a loop above; its members stand on their own
+        p = p->m_dwParentID == kNone ? nullptr : (*m_pMaterials)[p->m_dwParentID];
+    }
+    return parent;
+}
+
 GBase SMaterial::GetBase() const {
-    if (m_pMaterials && m_dwParentID != kNone)
-        if (const SMaterial* parent = (*m_pMaterials)[m_dwParentID]) return parent->GetThisBase();
+    if (const SMaterial* parent = BaseParent()) return parent->GetThisBase();
     const SList* list = List();
     if (!list) return GBase();
     return list->m_Floor.GetBase(m_dwFloorID);
@@ -477,7 +490,9 @@ void SMaterial::Serialize(CArchive& ar) {
         } else {
             DWORD parts = 0;
             ar >> parts;
-            m_nParts = parts == kNone ? static_cast<int>(kNone) : SPartsList::From(static_cast<int>(parts), 0);
+            // Codes past the parts table stay as read (raising them could overflow).
+            const bool raise = parts != kNone && parts < 0x10000u;
+            m_nParts = raise ? SPartsList::From(static_cast<int>(parts), 0) : static_cast<int>(parts);
         }
         DWORD flag = 0;
         ar >> flag;

@@ -281,6 +281,9 @@ protected:
 
     void SetStateBit(DWORD bit, bool b) { m_dwState = b ? (m_dwState | bit) : (m_dwState & ~bit); }
     void SetFlagBit(DWORD bit, bool b);
+    // The parent whose base this element takes; null without one or when the
+    // parent chain loops back to this element.
+    const SMaterial* BaseParent() const;
 
 public:
     // Members in the order of the original layout.

@@ -89,6 +89,8 @@ TEST(SMaterialRecord, OlderVersionsConvertPartsFlagsTermNameAndTime) {
         // old code 12 becomes 25; none stays none
         {12, 12, 0x4, 25, 0x124, 0, true, false},
         {12, kNone, 0x0, 0x7fffffff, 0x120, 0, true, false},
+        // a code past the table is kept rather than raised past the int range
+        {12, 0x7ffffff5, 0x0, 0x7ffffff5, 0x120, 0, true, false},
         {13, 5, 0x1, 5, 0x120, 1, true, true},
         {14, 5, 0x1, 5, 0x100, 1, true, true},
     };
@@ -361,4 +363,22 @@ TEST(SMaterialHit, RectangleTouchingAndPointTestsOfTheBody) {
     EXPECT_FALSE(plain->IsHit2(view, all));
     EXPECT_EQ(plain->IsHit(view, CPoint(1, 1)), kNone);
     delete plain;
+}
+
+TEST(SMaterialBase, ParentLoopsFromDamagedRecordsEndAtTheFloor) {
+    Building b;
+    auto* x = b.Add<TestColumn>(b.f1);
+    auto* y = b.Add<TestColumn>(b.f1, x->GetMaterialID());
+    x->m_dwParentID = y->GetMaterialID();  // as a damaged record can have it
+    auto* self = b.Add<TestColumn>(b.f1);
+    self->m_dwParentID = self->GetMaterialID();
+    b.ms.PostUpdateAll();
+    const double floorAngle = b.list.m_Floor.GetAngle().GetRadian();
+    EXPECT_NEAR(x->GetBase().angle.GetRadian(), floorAngle, 1e-12);
+    EXPECT_NEAR(self->GetBase().angle.GetRadian(), floorAngle, 1e-12);
+    SArray<DWORD> ids;
+    EXPECT_EQ(x->GetChildIDs(ids, true), 1);
+    x->SetUpdate(true);
+    x->Delete();
+    EXPECT_TRUE(y->IsDelete());
 }
