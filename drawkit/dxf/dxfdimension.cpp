@@ -373,7 +373,9 @@ void SDxfDimension::WriteDxfOption(SDxfFile& file) const {
 
 // ---- explosion -------------------------------------------------------------------------------
 
-bool SDxfDimension::TakeApartBlock(SPArray<SDxfObject>& out) const {
+bool SDxfDimension::TakeApartBlock(SPArray<SDxfObject>& out) const { return TakeApart(out, 0); }
+
+bool SDxfDimension::TakeApart(SPArray<SDxfObject>& out, int depth) const {
     auto* container = dynamic_cast<SDxfObjects*>(const_cast<SDxfObject*>(GetParent()));
     if (!container) return false;
     auto* insert = new SDxfInsert(m_block.GetString(), m_blockPos, m_layer.GetString(), m_lineType.GetString(), m_color);
@@ -387,7 +389,7 @@ bool SDxfDimension::TakeApartBlock(SPArray<SDxfObject>& out) const {
             delete insert;
     };
     try {
-        ok = insert->TakeApartBlock(out);
+        ok = insert->TakeApart(out, depth);
     } catch (...) {
         remove();
         throw;

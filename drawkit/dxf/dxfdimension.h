@@ -84,6 +84,8 @@ public:
     bool TakeApartBlock(SPArray<SDxfObject>& out) const;
 
 private:
+    friend class SDxfInsert;
+    bool TakeApart(SPArray<SDxfObject>& out, int depth) const;
     void CopyFields(const SDxfDimension& o);
     void ReadDxfOption(SDxfFile& file);
     void WriteDxfStraight(SDxfFile& file);

@@ -4,6 +4,7 @@
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfobject.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
@@ -29,6 +30,7 @@ const EntityName kEntityNames[] = {
     {u"LWPOLYLINE", &SDxfLWPolyline::CreateObject, kBoth},
     {u"POLYLINE", &SDxfPolyline::CreateObject, kBoth},
     {u"TEXT", &SDxfText::CreateObject, kBoth},
+    {u"MTEXT", &SDxfMultiText::CreateObject, kBoth},
     {u"SOLID", &SDxfSolid::CreateObject, kBoth},
     {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},
     {u"INSERT", &SDxfInsert::CreateObject, kBoth},

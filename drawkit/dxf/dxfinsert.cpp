@@ -7,7 +7,9 @@
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/dxf/dxftables.h"
@@ -104,6 +106,11 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
             frame = rebuilt;
         }
         *poly = frame;
+    } else if (auto* mtext = dynamic_cast<SDxfMultiText*>(piece)) {
+        mtext->SetPosition(T(mtext->GetPosition()));
+        mtext->SetVector(mtext->GetVector() + SRadian(alpha * 180.0 / kGeomPi));
+        mtext->SetWidth(mtext->GetWidth() * T.sx);
+        mtext->SetHeight(mtext->GetHeight() * T.sy);
     } else if (auto* point = dynamic_cast<SDxfPoint*>(piece)) {
         point->SetPosition(T(point->GetPosition()));
     } else if (auto* solid = dynamic_cast<SDxfSolid*>(piece)) {
@@ -347,6 +354,11 @@ bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
         } else if (auto* nested = dynamic_cast<SDxfInsert*>(copy)) {
             SPArray<SDxfObject> pieces;
             nested->TakeApart(pieces, depth + 1);
+            for (INT_PTR p = 0; p < pieces.GetSize(); ++p) out.Add(pieces[p]);
+            delete copy;
+        } else if (auto* dimension = dynamic_cast<SDxfDimension*>(copy)) {
+            SPArray<SDxfObject> pieces;
+            dimension->TakeApart(pieces, depth + 1);
             for (INT_PTR p = 0; p < pieces.GetSize(); ++p) out.Add(pieces[p]);
             delete copy;
         } else {

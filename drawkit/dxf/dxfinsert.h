@@ -60,6 +60,9 @@ public:
     bool TakeApartBlock(SPArray<SDxfObject>& out) const;
 
 private:
+    friend class SDxfDimension;
+    // depth counts the blocks entered on the way, to stop blocks that
+    // insert themselves.
     bool TakeApart(SPArray<SDxfObject>& out, int depth) const;
 
     CString m_block;

@@ -1,0 +1,99 @@
+// The multiline text (MTEXT): one string with the MTEXT formatting codes, an
+// attachment point, a height, a reference width for wrapping and a
+// direction. Versions before AC1012 have no MTEXT and get one TEXT a line.
+//
+// Wrapping and the frame need the width of text in the font of the text
+// style; that goes through SDxfTextMeasure, which tests replace by a
+// deterministic one.
+#pragma once
+
+#include <memory>
+
+#include "drawkit/dxf/dxfobject.h"
+#include "object/angle.h"
+#include "object/point.h"
+#include "object/vector.h"
+
+// Widths of text in one face at a font height of 1000 units.
+class SDxfTextMeasure {
+public:
+    virtual ~SDxfTextMeasure() = default;
+    virtual double GetExtent(const char16_t* text, int length) const = 0;
+};
+
+// Makes the measure for a face name (the name of a STYLE entry; empty when
+// the drawing has none).
+using SDxfTextMeasureMaker = std::unique_ptr<SDxfTextMeasure> (*)(const CString& face);
+std::unique_ptr<SDxfTextMeasure> MakeDxfTextMeasure(const CString& face);
+// Replaces the maker (null restores the one measuring with the display's
+// fonts); returns the previous one.
+SDxfTextMeasureMaker SetDxfTextMeasureMaker(SDxfTextMeasureMaker maker);
+
+class SDxfMultiText : public SDxfObject {
+    DECLARE_SERIAL(SDxfMultiText)
+public:
+    SDxfMultiText() = default;
+    // `text` is already coded (see SetConvertText).
+    SDxfMultiText(const char16_t* text, const GPoint3d& position, int base, const char16_t* layer,
+                  const char16_t* style, SDxfColor color);
+    SDxfMultiText(const SDxfMultiText& o);
+    SDxfMultiText& operator=(const SDxfMultiText& o);
+    SDxfObject& operator=(const SDxfObject& o) override;
+
+    // Equal texts (exact); nothing else is compared.
+    bool operator==(const SDxfMultiText& o) const { return m_text == o.m_text; }
+    bool operator!=(const SDxfMultiText& o) const { return !(*this == o); }
+
+    CString GetLayer() const override { return m_layer; }
+    SDxfColor GetColor() const override { return m_color; }
+    // The axis-parallel bounds of the text's frame.
+    SRect2d GetRect() const override;
+    unsigned GetHandleSize() const override { return 1; }
+    bool WriteDxf(SDxfFile& file) override;
+    bool ReadDxf(SDxfFile& file) override;
+    bool SetLayer(const char16_t* layer) override;
+    bool SetColor(SDxfColor color) override;
+    virtual CString GetStyle() const { return m_style; }
+
+    CString GetText() const { return m_text; }
+    const GPoint3d& GetPosition() const { return m_position; }
+    const GVector3d& GetVector() const { return m_vector; }
+    int GetBase() const { return m_base; }
+    int GetTextDirection() const { return m_direction; }
+    double GetHeight() const { return m_height; }
+    double GetWidth() const { return m_width; }
+    bool SetText(const char16_t* text);
+    bool SetStyle(const char16_t* style);
+    bool SetPosition(const GPoint3d& p);
+    // 1 top left ... 9 bottom right; others refused.
+    bool SetBase(int base);
+    // 1 to 4; others refused.
+    bool SetTextDirection(int direction);
+    // Refused below 0.0001.
+    bool SetHeight(double height);
+    // Refused below -0.0001; 0 means no wrapping.
+    bool SetWidth(double width);
+    bool SetVector(const GVector3d& v);
+    // (sin a, -cos a, 0): pass a text angle plus 90 degrees.
+    bool SetVector(const SRadian& a);
+
+    // Stores plain text coded: line feeds as \P, % as %%%, and \ { } escaped.
+    bool SetConvertText(const char16_t* text);
+    // The text decoded into lines separated by CR LF, wrapped at the width.
+    CString ConvertText() const;
+
+private:
+    std::unique_ptr<SDxfTextMeasure> MakeMeasure() const;
+    CString Convert(const SDxfTextMeasure& measure) const;
+
+    CString m_text;
+    GPoint3d m_position;
+    signed char m_base = 1;
+    signed char m_direction = 1;
+    double m_width = 0.0;
+    double m_height = 0.0;
+    GVector3d m_vector = GVector3d(1.0, 0.0, 0.0);
+    CString m_layer;
+    CString m_style;
+    SDxfColor m_color = SDxfColor(256);
+};

@@ -1,0 +1,260 @@
+// MTEXT: coding and decoding of the text, wrapping and the frame with a
+// measure of fixed-width characters, reading, the MTEXT groups of AC1012
+// and later, and the TEXT lines of older versions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfmtext.h"
+#include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/tests/dxftest.h"
+
+using dxftest::ErrorOf;
+using dxftest::Files;
+
+namespace {
+
+// Every character is 1000 units wide (the font height), and the face
+// measured last is kept for the test.
+CString g_face;
+class FixedMeasure : public SDxfTextMeasure {
+public:
+    double GetExtent(const char16_t*, int length) const override { return 1000.0 * length; }
+};
+std::unique_ptr<SDxfTextMeasure> MakeFixed(const CString& face) {
+    g_face = face;
+    return std::make_unique<FixedMeasure>();
+}
+
+class DxfMultiText : public ::testing::Test {
+protected:
+    void SetUp() override { old_ = SetDxfTextMeasureMaker(&MakeFixed); }
+    void TearDown() override { SetDxfTextMeasureMaker(old_); }
+    SDxfTextMeasureMaker old_ = nullptr;
+};
+
+std::string U8(const CString& s) { return s.ToUtf8(); }
+
+TEST_F(DxfMultiText, CodingPlainText) {
+    SDxfMultiText t;
+    t.SetConvertText(u"A{1}\n50%");
+    EXPECT_EQ(U8(t.GetText()), "A\\{1\\}\\P50%%%");
+    t.SetConvertText(u"a\r\nb\\");
+    EXPECT_EQ(U8(t.GetText()), "a\\Pb\\\\");
+}
+
+TEST_F(DxfMultiText, DecodingWithoutWrapping) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"\\A1;abc\\Pdef", "abc\r\ndef"},
+        {u"{\\H2.5x;big}", "big"},
+        {u"\\U+00B0", "%%d"},
+        {u"\\U+00B1x", "%%px"},
+        {u"\\U+2205", "%%c"},
+        {u"\\U+65E5", "日"},
+        {u"\\U+12", "\\U+12"},
+        {u"\\U+00b0", "\\U+00b0"},
+        {u"\\Ux", "x"},
+        {u"\\S1/2;", ""},
+        {u"\\fArial|b0", ""},
+        {u"\\LA\\l", " A "},
+        {u"\\\\", "\\"},
+        {u"a\\", "a"},
+        {u"\\N\\X9", "9"},
+        {u"a\r\nb\rc\nd e", "a\r\nb\r\nc\r\nd e"},
+        {u"50%%%", "50%%%"},
+    };
+    for (const auto& c : cases) {
+        SDxfMultiText t(c.first, GPoint3d(), 1, u"0", u"", 256);
+        EXPECT_EQ(U8(t.ConvertText()), c.second) << CString(c.first).ToUtf8();
+    }
+}
+
+TEST_F(DxfMultiText, WrapsAtTheWidthBetweenAnyCharacters) {
+    SDxfMultiText t(u"abcdefghij\\Pxy", GPoint3d(), 1, u"0", u"", 256);
+    t.SetHeight(2);
+    t.SetWidth(7);  // three characters of 2 units fit
+    EXPECT_EQ(U8(t.ConvertText()), "abc\r\ndef\r\nghi\r\nj\r\nxy");
+    // A character wider than the width stays alone on its line.
+    t.SetWidth(1);
+    t.SetText(u"abc");
+    EXPECT_EQ(U8(t.ConvertText()), "a\r\nb\r\nc");
+    t.SetWidth(0);
+    t.SetText(u"abcdefghijklmnop");
+    EXPECT_EQ(U8(t.ConvertText()), "abcdefghijklmnop");
+}
+
+TEST_F(DxfMultiText, FrameFollowsAttachmentAndDirection) {
+    struct Case {
+        int base;
+        double vx, vy;
+        double left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 100, 98, 110, 100},
+        {5, 1, 0, 95, 99, 105, 101},
+        {9, 1, 0, 90, 100, 100, 102},
+        {1, 0, 1, 100, 100, 102, 110},
+    };
+    for (const Case& c : cases) {
+        SDxfMultiText t(u"x", GPoint3d(100, 100, 0), c.base, u"0", u"", 256);
+        t.SetWidth(10);
+        t.SetHeight(2);
+        t.SetVector(GVector3d(c.vx, c.vy, 0));
+        const SRect2d r = t.GetRect();
+        EXPECT_NEAR(r.left, c.left, 1e-9) << c.base;
+        EXPECT_NEAR(r.top, c.top, 1e-9) << c.base;
+        EXPECT_NEAR(r.right, c.right, 1e-9) << c.base;
+        EXPECT_NEAR(r.bottom, c.bottom, 1e-9) << c.base;
+    }
+    // Without a width the measured text gives it: 4 characters of height 2.
+    SDxfMultiText m(u"abcd", GPoint3d(0, 0, 0), 1, u"0", u"", 256);
+    m.SetHeight(2);
+    EXPECT_DOUBLE_EQ(m.GetRect().right, 8.0);
+    SDxfMultiText odd(u"x", GPoint3d(3, 4, 0), 0, u"0", u"", 256);
+    EXPECT_DOUBLE_EQ(odd.GetRect().left, 3.0);
+    EXPECT_DOUBLE_EQ(odd.GetRect().bottom, 4.0);
+}
+
+TEST_F(DxfMultiText, MeasuresInTheFontOfItsStyle) {
+    SDxfData data;
+    data.GetTable(DXF_TABLE_STYLE)->Add(new SDxfStyle(u"Mincho", 0, u"mincho.ttf", u"", 1, SRadian(0.0)));
+    auto* t = new SDxfMultiText(u"a", GPoint3d(), 1, u"0", u"mincho", 256);
+    data.Add(t);
+    t->ConvertText();
+    EXPECT_EQ(U8(g_face), "Mincho");
+    t->SetStyle(u"none");
+    t->ConvertText();
+    EXPECT_EQ(U8(g_face), "");
+}
+
+TEST_F(DxfMultiText, Reading) {
+    SDxfMultiText t;
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, " 5\n2B\n 8\nNOTE\n 7\nST\n 10\n1\n 20\n2\n 40\n2.5\n 41\n30\n 71\n5\n 72\n3\n 62\n1000\n"
+                         " 3\nabc\n 3\ndef\n 1\nghi\n 50\n45\n 0\nEOF\n");
+    ASSERT_TRUE(t.ReadDxf(file));
+    EXPECT_EQ(U8(t.GetText()), "abcdefghi");
+    EXPECT_EQ(t.GetBase(), 5);
+    EXPECT_EQ(t.GetTextDirection(), 3);
+    EXPECT_EQ(static_cast<int>(t.GetColor()), 488);
+    EXPECT_DOUBLE_EQ(t.GetWidth(), 30.0);
+    EXPECT_DOUBLE_EQ(t.GetVector().x, 1.0);  // group 50 alone does not turn it
+    EXPECT_EQ(U8(t.GetStyle()), "ST");
+
+    SDxfMultiText turned;
+    Files more;
+    SDxfFile other;
+    more.OpenRead(other, " 8\nL\n 11\n0\n 21\n3\n 71\n300\n 0\nEOF\n");
+    ASSERT_TRUE(turned.ReadDxf(other));
+    EXPECT_DOUBLE_EQ(turned.GetVector().y, 1.0);
+    EXPECT_DOUBLE_EQ(turned.GetVector().length, 3.0);
+    EXPECT_EQ(turned.GetBase(), 44);
+
+    SDxfMultiText bad;
+    Files third;
+    SDxfFile file3;
+    third.OpenRead(file3, " 1\nx\n 0\nEOF\n");
+    EXPECT_EQ(ErrorOf([&] { bad.ReadDxf(file3); }), "無効なレイヤー名です");
+}
+
+TEST_F(DxfMultiText, SettersRefuseOutOfRangeValues) {
+    SDxfMultiText t;
+    EXPECT_FALSE(t.SetBase(0));
+    EXPECT_FALSE(t.SetBase(10));
+    EXPECT_TRUE(t.SetBase(9));
+    EXPECT_FALSE(t.SetTextDirection(5));
+    EXPECT_FALSE(t.SetHeight(0.00009));
+    EXPECT_TRUE(t.SetWidth(-0.00009));
+    EXPECT_FALSE(t.SetWidth(-0.001));
+    t.SetVector(SRadian(90.0));
+    EXPECT_NEAR(t.GetVector().x, 1.0, 1e-12);
+    EXPECT_NEAR(t.GetVector().y, 0.0, 1e-12);
+    SDxfMultiText a(u"same", GPoint3d(), 1, u"A", u"", 1), b(u"same", GPoint3d(5, 5, 5), 2, u"B", u"", 2);
+    EXPECT_EQ(a, b);
+    b.SetText(u"Same");
+    EXPECT_NE(a, b);
+}
+
+std::string Write(SDxfData& data, SDxfObject* entity, int version) {
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+TEST_F(DxfMultiText, WrittenAsMText) {
+    SDxfData data;
+    auto* t = new SDxfMultiText(u"", GPoint3d(1, 2, 0), 7, u"NOTE", u"ST", 3);
+    data.Add(t);
+    EXPECT_EQ(Write(data, t, 258), "");  // empty text, null texts not asked for
+    t->SetText(CString(std::u16string(600, u'a').c_str()));
+    t->SetHeight(2.5);
+    t->SetWidth(40);
+    const std::string s = Write(data, t, 258);
+    const std::string head = " 0\nMTEXT\n 5\n25\n 100\nAcDbEntity\n 8\nNOTE\n 7\nST\n 62\n3\n 100\nAcDbMText\n"
+                             " 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n2.5\n 41\n40.0\n 67\n0\n 71\n7\n 72\n1\n";
+    EXPECT_EQ(s, head + " 3\n" + std::string(250, 'a') + "\n 3\n" + std::string(250, 'a') + "\n 1\n" +
+                     std::string(100, 'a') + "\n");
+    t->SetText(u"x");
+    t->SetVector(GVector3d(0, 2, 0));
+    EXPECT_NE(Write(data, t, 257).find(" 72\n1\n 11\n0.0\n 21\n1.0\n 31\n0.0\n 1\nx\n"), std::string::npos);
+}
+
+TEST_F(DxfMultiText, OlderVersionsGetOneTextALine) {
+    SDxfData data;
+    auto* t = new SDxfMultiText(u"a\\Pb\\Pc", GPoint3d(10, 0, 0), 5, u"NOTE", u"", 256);
+    t->SetHeight(3);
+    t->SetVector(GVector3d(0, 1, 0));  // up is -x
+    data.Add(t);
+    SDxfObjects* owner = dynamic_cast<SDxfObjects*>(t->GetParent());
+    ASSERT_NE(owner, nullptr);
+    const int before = owner->GetSize();
+    const std::string s = Write(data, t, 256);
+    EXPECT_EQ(owner->GetSize(), before);
+    const char* expected[] = {"a", "b", "c"};
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        at = s.find(" 0\nTEXT\n", at);
+        ASSERT_NE(at, std::string::npos) << i;
+        const std::string x = std::to_string(static_cast<int>(10 - 5 + 5 * i)) + ".0";
+        const std::string text = " 0\nTEXT\n 8\nNOTE\n 67\n0\n";
+        EXPECT_EQ(s.compare(at, text.size(), text), 0);
+        EXPECT_NE(s.find(std::string(" 1\n") + expected[i] + "\n", at), std::string::npos);
+        EXPECT_NE(s.find(" 72\n1\n 11\n" + x + "\n 21\n0.0\n", at), std::string::npos) << s;
+        EXPECT_NE(s.find(" 50\n90.0\n", at), std::string::npos);
+        ++at;
+    }
+    EXPECT_EQ(s.find(" 0\nTEXT\n", at), std::string::npos);
+    // A paper-space text or one without attachment writes nothing.
+    t->SetPaperSpace(1);
+    EXPECT_EQ(Write(data, t, 0), "");
+}
+
+TEST_F(DxfMultiText, PlacedByAnInsert) {
+    SDxfData data;
+    auto* block = new SDxfBlock(u"B", GPoint3d(), u"0", u"", SDxfColor(256));
+    data.Add(block);
+    auto* t = new SDxfMultiText(u"x", GPoint3d(1, 0, 0), 1, u"0", u"", 256);
+    t->SetHeight(2);
+    t->SetWidth(10);
+    block->Add(t);
+    auto* insert = new SDxfInsert(u"B", GPoint3d(100, 50, 0), SRadian(90.0), 1.0, u"I", u"", 256);
+    insert->SetRatio(GPoint3d(2, 3, 1));
+    data.Add(insert);
+    SPArray<SDxfObject> pieces;
+    ASSERT_TRUE(insert->TakeApartBlock(pieces));
+    ASSERT_EQ(pieces.GetSize(), 1);
+    auto* placed = dynamic_cast<SDxfMultiText*>(pieces[0]);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NEAR(placed->GetPosition().x, 100, 1e-9);
+    EXPECT_NEAR(placed->GetPosition().y, 52, 1e-9);
+    EXPECT_NEAR(placed->GetVector().y, 1, 1e-9);
+    EXPECT_DOUBLE_EQ(placed->GetWidth(), 20);
+    EXPECT_DOUBLE_EQ(placed->GetHeight(), 6);
+    delete placed;
+}
+
+}  // namespace
