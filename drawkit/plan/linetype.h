@@ -4,6 +4,8 @@
 
 #include "drawkit/plan/object.h"
 
+class SPlanView;
+
 // One pattern element: a positive length is a dash, zero or negative a gap.
 class kivPlanLineType {
 public:
@@ -64,6 +66,16 @@ public:
 
     SArray<GPoints2d> GetDrawLines(const GPoints2d& points) const;
     void GetDrawLines(SArray<GPoints2d>& out, const GPoints2d& points) const;
+
+    // Draws a polyline in sheet coordinates with the pattern through the view.
+    void DrawLine(HDC dc, const GPoints2d& points, const SPlanView& view) const;
+    // Incremental drawing: the pattern continues from one LineTo to the next.
+    // The state is shared by all line types of the process (one thread at a
+    // time); MoveTo resets it. With connect set, a gap at the start of a
+    // segment is drawn as part of the following dash and the segment ends
+    // in a line.
+    void MoveTo(HDC dc, const GPoint2d& point, const SPlanView& view) const;
+    void LineTo(HDC dc, const GPoint2d& point, const SPlanView& view, bool connect) const;
 
 private:
     CString m_strName;
