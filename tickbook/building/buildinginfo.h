@@ -10,6 +10,8 @@
 #include "tickbook/building/workcontent.h"
 #include "tickbook/worktree/checklist.h"
 
+class SProjectInfo;
+
 class SBuildingInfo : public SCheckList {
     DECLARE_DYNCREATE(SBuildingInfo)
 
@@ -88,6 +90,23 @@ public:
     static void ReleaseData(SPArray<SBuildingInfo>& rows);
 
     static staffdesk::ColumnList GetBuildingColumns();
+
+    // Charge contents of the building (codes 0-30, see BuildingChargeContent)
+    // under its order and the price term in force for the building.
+    bool IsChargeContentEnabled(const SProjectInfo* order, int content, int term) const;
+    static bool IsChargeContentUnitCostVariable(int content);
+    CStringW GetChargeContentText(const SProjectInfo* order, int content, bool brief) const;
+    double GetChargeContentValue(const SProjectInfo* order, int content, int term) const;
+    CStringW GetChargeContentUnit(const SProjectInfo* order, int content, int term) const;
+    int GetChargeContentUnitCost(const SProjectInfo* order, int content, int term) const;
+    int GetChargeContentPrice(const SProjectInfo* order, int content, int term) const;
+    // The sum of the prices of all charge contents.
+    int CalcPriceNormal(const SProjectInfo* order, int term) const;
+    // Stores a unit cost of a stored-cost content that applies; the free
+    // options' costs are the order's (shared by its buildings).
+    bool SetChargeContentUnitCost(SProjectInfo* order, int content, int cost, int term);
+    // True for state 0 or 1 when the content's quantity is exactly 0.
+    bool CheckSStructureState(const SProjectInfo* order, int content, unsigned state, int term) const;
 
     DWORD m_BuildingID;
     DWORD m_UseID;

@@ -5,6 +5,24 @@
 
 #include "tickbook/worktree/checkinfo.h"
 
+class SBuildingInfo;
+
+// The numbered charge contents of an estimating order.
+namespace OrderChargeContent {
+enum : int {
+    BasicCharge = 0,
+    StructureLumpSum = 1,
+    FinishLumpSum = 2,
+    TotalHours = 3,
+    Option0 = 4,
+    Option11 = 15,
+    EstimationStandard = 16,
+    CalculationSheet = 17,
+    CdDelivery = 18,
+    Count = 19,
+};
+}
+
 class SProjectInfo : public SCheckInfo {
     DECLARE_DYNCREATE(SProjectInfo)
 
@@ -67,6 +85,40 @@ public:
     static int ListupData(SPArray<SProjectInfo>& rows, CDatabase* database, const char16_t* filter,
                           const char16_t* sort);
     static void ReleaseData(SPArray<SProjectInfo>& rows);
+
+    // Charge contents of the order (0-18). The buildings are an array of
+    // `count` building records; `term` is the price term of the order's
+    // own contents.
+    bool IsChargeContentEnabled(int content) const;
+    static bool IsChargeContentUnitCostVariable(int content) { return content >= 1 && content <= 15; }
+    CStringW GetChargeContentText(int content, bool abbreviated) const;
+    CStringW GetChargeContentUnit(int content) const;
+    double GetChargeContentValue(SBuildingInfo* const* buildings, int count, int content) const;
+    int GetChargeContentUnitCost(int content, bool raw) const;
+    bool SetChargeContentUnitCost(int content, int cost);
+    int GetChargeContentPrice(SBuildingInfo* const* buildings, int count, int content, int term) const;
+    // The order's total: its lump sum, or every building priced by the term
+    // in force at its creation plus the order's own contents.
+    int CalcPrice(SBuildingInfo* const* buildings, int count, int term) const;
+
+    // The [ListID] of the order's buildings in the cursor's order.
+    bool GetBuildingIDs(SArray<DWORD>& ids);
+    // Totals the buildings' quantities into the order (not written).
+    bool CalcQuantity(SBuildingInfo* const* buildings, int count);
+    int GetWorkerIDs(SBuildingInfo* const* buildings, int count, SArray<DWORD>& ids) const;
+    double GetWorkingHours(SBuildingInfo* const* buildings, int count, bool withFinished) const;
+    int GetWorkingHours(SBuildingInfo* const* buildings, int count, SMap<DWORD, double>& map, bool withFinished) const;
+    int GetSharingRate(SBuildingInfo* const* buildings, int count, SMap<DWORD, double>& map, bool withFinished) const;
+    void GetWorkingHoursofUsers(SBuildingInfo* const* buildings, int count, SArray<DWORD>* ids,
+                                SArray<double>* hours) const;
+    // Days from the earlier of today and the first building start to the
+    // last building end; 0 without an end on or after that day.
+    int GetWorkingDays(SBuildingInfo* const* buildings, int count) const;
+    // Whole days from the order's creation to the first building start.
+    int GetWaitDays(SBuildingInfo* const* buildings, int count) const;
+    void GetWorkingDaysofUsers(SBuildingInfo* const* buildings, int count, SArray<DWORD>* ids,
+                               SArray<int>* days) const;
+    int GetWorkingDays(SBuildingInfo* const* buildings, int count, SMap<DWORD, int>& map, bool withFinished) const;
     // Base, header and order columns in bind order.
     static staffdesk::ColumnList GetOrderColumns();
 

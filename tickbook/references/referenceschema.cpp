@@ -1,6 +1,7 @@
 #include "tickbook/references/referenceschema.h"
 
 #include "tickbook/building/buildinginfo.h"
+#include "tickbook/charge/chargeinfo.h"
 #include "tickbook/estimate/projectinfo.h"
 #include "tickbook/references/referencetables.h"
 
@@ -18,6 +19,8 @@ const staffdesk::TableSchema kReferenceTables[] = {
     {u"[UseListMaster]", &SUseListDBMaster::GetColumns, u"[CategoryID]"},
     {u"[ProjectInfo]", &SProjectInfo::GetOrderColumns, u"[ListID]"},
     {u"[BuildingInfo]", &SBuildingInfo::GetBuildingColumns, u"[ListID]"},
+    {u"[ChargeInfo]", &SChargeInfo::GetColumns, u"[ChargeID]"},
+    {u"[TermInfo]", &STermInfo::GetColumns, u"[TermInfoID]"},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

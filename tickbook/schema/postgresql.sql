@@ -237,3 +237,28 @@ CREATE TABLE "buildinginfo" (
     PRIMARY KEY ("listid")
 );
 
+CREATE TABLE "chargeinfo" (
+    "chargeid" integer NOT NULL,
+    "paycompanyid" integer NULL,
+    "chargedate" timestamp NULL,
+    "chargeamount" integer NULL,
+    "discount" integer NULL,
+    "balancecarried" integer NULL,
+    "createddate" timestamp NULL,
+    "creatorid" integer NULL,
+    "checkeddate" timestamp NULL,
+    "checkerid" integer NULL,
+    "updateddate" timestamp NULL,
+    "updaterid" integer NULL,
+    "comment" text NULL,
+    PRIMARY KEY ("chargeid")
+);
+
+CREATE TABLE "terminfo" (
+    "terminfoid" integer NOT NULL,
+    "termstart" timestamp NULL,
+    "termend" timestamp NULL,
+    "memo" varchar(200) NULL,
+    PRIMARY KEY ("terminfoid")
+);
+

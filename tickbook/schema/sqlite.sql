@@ -237,3 +237,28 @@ CREATE TABLE [BuildingInfo] (
     PRIMARY KEY ([ListID])
 );
 
+CREATE TABLE [ChargeInfo] (
+    [ChargeID] INTEGER NOT NULL,
+    [PayCompanyID] INTEGER NULL,
+    [ChargeDate] TEXT NULL,
+    [ChargeAmount] INTEGER NULL,
+    [Discount] INTEGER NULL,
+    [BalanceCarried] INTEGER NULL,
+    [CreatedDate] TEXT NULL,
+    [CreatorID] INTEGER NULL,
+    [CheckedDate] TEXT NULL,
+    [CheckerID] INTEGER NULL,
+    [UpdatedDate] TEXT NULL,
+    [UpdaterID] INTEGER NULL,
+    [Comment] TEXT NULL,
+    PRIMARY KEY ([ChargeID])
+);
+
+CREATE TABLE [TermInfo] (
+    [TermInfoID] INTEGER NOT NULL,
+    [TermStart] TEXT NULL,
+    [TermEnd] TEXT NULL,
+    [Memo] TEXT NULL,
+    PRIMARY KEY ([TermInfoID])
+);
+

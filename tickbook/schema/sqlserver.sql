@@ -237,3 +237,28 @@ CREATE TABLE [BuildingInfo] (
     PRIMARY KEY ([ListID])
 );
 
+CREATE TABLE [ChargeInfo] (
+    [ChargeID] int NOT NULL,
+    [PayCompanyID] int NULL,
+    [ChargeDate] datetime NULL,
+    [ChargeAmount] int NULL,
+    [Discount] int NULL,
+    [BalanceCarried] int NULL,
+    [CreatedDate] datetime NULL,
+    [CreatorID] int NULL,
+    [CheckedDate] datetime NULL,
+    [CheckerID] int NULL,
+    [UpdatedDate] datetime NULL,
+    [UpdaterID] int NULL,
+    [Comment] nvarchar(max) NULL,
+    PRIMARY KEY ([ChargeID])
+);
+
+CREATE TABLE [TermInfo] (
+    [TermInfoID] int NOT NULL,
+    [TermStart] datetime NULL,
+    [TermEnd] datetime NULL,
+    [Memo] nvarchar(200) NULL,
+    PRIMARY KEY ([TermInfoID])
+);
+
