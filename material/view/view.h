@@ -29,6 +29,7 @@ class SViewBufferGDI;
 class SObjects;
 class SLines2d;
 class SLines3d;
+class SFloor;
 
 // The window a view draws into, as far as the view needs it. Windows of the
 // user interface implement it; tests give a stand-in.
@@ -271,6 +272,9 @@ public:
     void DrawHitPoint(CDC* dc, const GPoint3d& p, bool fill, bool round) const;
     void DrawHitPoint(const GPoint3d& p, DWORD colour, bool fill, bool round) const;
     void DrawHitPoint(const GPoint3d& p, bool fill, bool round) const;
+    // Floor levels, heights, names and the ground line of an elevation
+    // (nothing in a plan, nor in an oblique view that is not level).
+    void DrawFloorLine(CDC* dc, const SFloor& floors) const;
 
     // ---- section and see-through lines (viewlines.cpp) ------------------------------------------------------------
     void GetSectionLines(const SFace& face, SLines2d* out) const;
