@@ -3,6 +3,7 @@
 #include "tickbook/building/buildinginfo.h"
 #include "tickbook/charge/chargeinfo.h"
 #include "tickbook/estimate/projectinfo.h"
+#include "tickbook/planning/planningcontent.h"
 #include "tickbook/references/referencetables.h"
 
 namespace tickbook {
@@ -21,6 +22,7 @@ const staffdesk::TableSchema kReferenceTables[] = {
     {u"[BuildingInfo]", &SBuildingInfo::GetBuildingColumns, u"[ListID]"},
     {u"[ChargeInfo]", &SChargeInfo::GetColumns, u"[ChargeID]"},
     {u"[TermInfo]", &STermInfo::GetColumns, u"[TermInfoID]"},
+    {u"[PlanningContent]", &SPlanningContent::GetContentColumns, u"[ListID]"},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -262,3 +262,36 @@ CREATE TABLE "terminfo" (
     PRIMARY KEY ("terminfoid")
 );
 
+CREATE TABLE "planningcontent" (
+    "listid" integer NOT NULL,
+    "parentid" integer NULL,
+    "name" varchar(200) NULL,
+    "comment" text NULL,
+    "amount" integer NULL,
+    "workhours" double precision NULL,
+    "creatorid" integer NULL,
+    "updaterid" integer NULL,
+    "createddate" timestamp NULL,
+    "updateddate" timestamp NULL,
+    "previousid" integer NULL,
+    "formtype" integer NULL,
+    "formsize" integer NULL,
+    "formscale" double precision NULL,
+    "unitcost" integer NULL,
+    "unitcount" integer NULL,
+    "howtopresent" integer NULL,
+    "chargetype" integer NULL,
+    "discount" integer NULL,
+    "scheduledworkerid" integer NULL,
+    "scheduledstartdate" timestamp NULL,
+    "scheduledfinishdate" timestamp NULL,
+    "scheduledchargedate" timestamp NULL,
+    "presenterid" integer NULL,
+    "presenteddate" timestamp NULL,
+    "finisherid" integer NULL,
+    "finisheddate" timestamp NULL,
+    "chargeid" integer NULL,
+    "workcontent" bytea NULL,
+    PRIMARY KEY ("listid")
+);
+

@@ -262,3 +262,36 @@ CREATE TABLE [TermInfo] (
     PRIMARY KEY ([TermInfoID])
 );
 
+CREATE TABLE [PlanningContent] (
+    [ListID] INTEGER NOT NULL,
+    [ParentID] INTEGER NULL,
+    [Name] TEXT NULL,
+    [Comment] TEXT NULL,
+    [Amount] INTEGER NULL,
+    [WorkHours] REAL NULL,
+    [CreatorID] INTEGER NULL,
+    [UpdaterID] INTEGER NULL,
+    [CreatedDate] TEXT NULL,
+    [UpdatedDate] TEXT NULL,
+    [PreviousID] INTEGER NULL,
+    [FormType] INTEGER NULL,
+    [FormSize] INTEGER NULL,
+    [FormScale] REAL NULL,
+    [UnitCost] INTEGER NULL,
+    [UnitCount] INTEGER NULL,
+    [HowToPresent] INTEGER NULL,
+    [ChargeType] INTEGER NULL,
+    [Discount] INTEGER NULL,
+    [ScheduledWorkerID] INTEGER NULL,
+    [ScheduledStartDate] TEXT NULL,
+    [ScheduledFinishDate] TEXT NULL,
+    [ScheduledChargeDate] TEXT NULL,
+    [PresenterID] INTEGER NULL,
+    [PresentedDate] TEXT NULL,
+    [FinisherID] INTEGER NULL,
+    [FinishedDate] TEXT NULL,
+    [ChargeID] INTEGER NULL,
+    [WorkContent] BLOB NULL,
+    PRIMARY KEY ([ListID])
+);
+

@@ -262,3 +262,36 @@ CREATE TABLE [TermInfo] (
     PRIMARY KEY ([TermInfoID])
 );
 
+CREATE TABLE [PlanningContent] (
+    [ListID] int NOT NULL,
+    [ParentID] int NULL,
+    [Name] nvarchar(200) NULL,
+    [Comment] nvarchar(max) NULL,
+    [Amount] int NULL,
+    [WorkHours] float NULL,
+    [CreatorID] int NULL,
+    [UpdaterID] int NULL,
+    [CreatedDate] datetime NULL,
+    [UpdatedDate] datetime NULL,
+    [PreviousID] int NULL,
+    [FormType] int NULL,
+    [FormSize] int NULL,
+    [FormScale] float NULL,
+    [UnitCost] int NULL,
+    [UnitCount] int NULL,
+    [HowToPresent] int NULL,
+    [ChargeType] int NULL,
+    [Discount] int NULL,
+    [ScheduledWorkerID] int NULL,
+    [ScheduledStartDate] datetime NULL,
+    [ScheduledFinishDate] datetime NULL,
+    [ScheduledChargeDate] datetime NULL,
+    [PresenterID] int NULL,
+    [PresentedDate] datetime NULL,
+    [FinisherID] int NULL,
+    [FinishedDate] datetime NULL,
+    [ChargeID] int NULL,
+    [WorkContent] varbinary(max) NULL,
+    PRIMARY KEY ([ListID])
+);
+
