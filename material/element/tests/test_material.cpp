@@ -382,3 +382,27 @@ TEST(SMaterialBase, ParentLoopsFromDamagedRecordsEndAtTheFloor) {
     x->Delete();
     EXPECT_TRUE(y->IsDelete());
 }
+
+TEST(SMaterialBase, OrderByKindThenFloorAndLocalPointsRoundTrip) {
+    Building b;
+    auto* upper = b.Add<TestColumn>(b.f2);
+    auto* lower = b.Add<TestColumn>(b.f1);
+    auto* girder = b.Add<TestGirder>(b.f2);
+    const bool upperFirst = b.list.m_Floor.Ranking(b.f2) < b.list.m_Floor.Ranking(b.f1);
+    EXPECT_EQ(*upper < *lower, upperFirst);
+    EXPECT_EQ(*upper > *lower, !upperFirst);
+    EXPECT_TRUE(*lower < *girder);  // base parts code 4 before 6
+    auto* same = b.Add<TestColumn>(b.f2);
+    EXPECT_FALSE(*upper < *same);
+    EXPECT_FALSE(*upper > *same);
+    b.list.m_Floor.SetBottom(b.f1, 1000);
+    const GPoint3d g(1500, -250, 1300);
+    LPoint3d l(0, 0, 0, 0);
+    lower->GlobalTo(l, g);
+    EXPECT_NEAR(l.z, 300.0, 1e-9);  // above the floor's bottom level (base point 0)
+    GPoint3d back;
+    lower->ToGlobal(l, back);
+    EXPECT_NEAR(back.x, g.x, 1e-9);
+    EXPECT_NEAR(back.y, g.y, 1e-9);
+    EXPECT_NEAR(back.z, g.z, 1e-9);
+}
