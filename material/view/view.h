@@ -337,7 +337,7 @@ private:
     // Clips an outline edge to the slab before the view plane; false when dropped.
     bool ClipSeeThrough(const GPoint3d& s, const GPoint3d& e, GPoint3d& a, GPoint3d& b) const;
     // Draws the visible edges of a face; true when one was drawn up to the view plane.
-    bool DrawFaceEdges(CDC* dc, const SFace& face) const;
+    bool DrawFaceEdges(HDC dc, const SFace& face) const;
     void DrawFrameList(CDC* dc, const SObjects& solids, const int* mode) const;
     static void RecreateFont();
 

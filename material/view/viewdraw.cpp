@@ -97,8 +97,7 @@ void SView::Draw(CDC* dc, const SObjects& solids, DWORD floorID, int mode) const
 
 // ---- edges and sections ---------------------------------------------------------------------------------------------------
 
-bool SView::DrawFaceEdges(CDC* dc, const SFace& face) const {
-    HDC h = dc->GetSafeHdc();
+bool SView::DrawFaceEdges(HDC h, const SFace& face) const {
     bool cut = false;
     const SLines3d edges(face);
     for (INT_PTR i = 0; i < edges.GetSize(); ++i) {
@@ -130,14 +129,12 @@ bool SView::DrawFaceEdges(CDC* dc, const SFace& face) const {
 
 void SView::DrawFrame(HDC dc, const SObject* solid, HPEN sectionPen, HPEN markedPen, HPEN edgePen) const {
     if (!solid) return;
-    CDC* cdc = CDC::FromHandle(dc);
-    if (!cdc) return;
     SetBkMode(dc, TRANSPARENT);
     if (edgePen) {
         Selection sel(dc, edgePen);
         for (INT_PTR f = 0; f < solid->m_faces.GetSize(); ++f) {
             const SFace& face = solid->m_faces[f];
-            if (face.m_contact == 0 && face.m_normal * m_vFront > kEps) DrawFaceEdges(cdc, face);
+            if (face.m_contact == 0 && face.m_normal * m_vFront > kEps) DrawFaceEdges(dc, face);
         }
     }
     if (!sectionPen || !markedPen) return;
@@ -200,7 +197,7 @@ void SView::DrawFrameList(CDC* dc, const SObjects& solids, const int* mode) cons
             const bool facing = face.m_normal * m_vFront > kEps;
             const bool edges = mode ? (facing && face.m_contact == 0) : (facing && face.IsSubtract());
             if (edges) {
-                if (DrawFaceEdges(dc, face)) cut[i] = 1;
+                if (DrawFaceEdges(h, face)) cut[i] = 1;
             } else if (!cut[i] && face.GetSize() > 0) {
                 const bool first = GetFrontDistance(face.GetPoint(0)) > 0;
                 for (INT_PTR v = 1; v < face.GetSize(); ++v)
