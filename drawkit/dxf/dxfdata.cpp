@@ -5,6 +5,7 @@
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdimstyle.h"
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfrecords.h"
 #include "drawkit/dxf/dxftables.h"
 #include "object/angle.h"
@@ -400,9 +401,24 @@ bool SDxfData::SetupDefault(SDxfFile& file) {
                                               SDxfColor(256)));
     }
 
-    // 7. Hatch pattern blocks for versions without the HATCH entity: made by
-    // the hatches themselves (none are known to this drawing yet).
+    // 7. Hatch patterns become blocks of lines for versions without HATCH:
+    // the hatches of the blocks first, then those of the entities.
     SDxfFile::file_size = 1;
+    if (version == DXF_VERSION_JWCAD || version == DXF_VERSION_R12 || version == DXF_VERSION_R13) {
+        SPArray<SDxfHatching> hatches;
+        auto collect = [&hatches](const SDxfObjects* holder) {
+            for (int i = 0; holder && i < holder->GetSize(); ++i)
+                if (auto* hatch = dynamic_cast<SDxfHatching*>((*holder)[i])) hatches.Add(hatch);
+        };
+        for (int b = 0; b < GetBlockSize(); ++b) collect(GetBlock(b));
+        collect(GetSection(DXF_SECTION_ENTITIES));
+        SDxfFile::file_size = static_cast<uint64_t>(hatches.GetSize());
+        for (INT_PTR i = 0; i < hatches.GetSize(); ++i) {
+            if (!file.SendProgMsg(DXF_PROGRESS_HATCH, static_cast<int>(i), static_cast<int>(SDxfFile::file_size)))
+                return false;
+            hatches[i]->SetupBlock();
+        }
+    }
 
     // 8.
     file.SendProgMsg(DXF_PROGRESS_HATCH, static_cast<int>(SDxfFile::file_size), static_cast<int>(SDxfFile::file_size));

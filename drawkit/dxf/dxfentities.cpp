@@ -3,6 +3,7 @@
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfdimension.h"
+#include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfobject.h"
@@ -34,6 +35,7 @@ const EntityName kEntityNames[] = {
     {u"SOLID", &SDxfSolid::CreateObject, kBoth},
     {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},
     {u"INSERT", &SDxfInsert::CreateObject, kBoth},
+    {u"HATCH", &SDxfHatching::CreateObject, kBoth},
     {u"DIMENSION", &SDxfDimension::CreateObject, kBoth},
     {u"ATTDEF", &kivDxfBlock::CreateObject, kBlocks},
 };

@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
@@ -361,6 +362,8 @@ bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
             dimension->TakeApart(pieces, depth + 1);
             for (INT_PTR p = 0; p < pieces.GetSize(); ++p) out.Add(pieces[p]);
             delete copy;
+        } else if (dynamic_cast<SDxfHatching*>(copy)) {
+            delete copy;  // a hatch is not drawn from a block
         } else {
             local.Add(copy);
         }

@@ -85,21 +85,26 @@ void SDxfPolyline::ApplyBulges(const std::vector<double>& bulges) {
         if (std::fabs(b) <= 0.0001) continue;
         const GPoint2d p = m_frame.GetPoint(i), q = m_frame.GetPoint((i + 1) % n);
         if (Same(p, q)) continue;
-        const double c = std::hypot(q.x - p.x, q.y - p.y);
-        const double dx = (q.x - p.x) / c, dy = (q.y - p.y) / c;
-        const double mx = dy, my = -dx;
-        const GPoint2d pass((p.x + q.x) / 2.0 + mx * (b * c / 2.0), (p.y + q.y) / 2.0 + my * (b * c / 2.0));
-        m_frame.InsertCircle(i, pass, 1.0);
+        m_frame.InsertCircle(i, DxfBulgePass(p, q, b), 1.0);
     }
 }
 
-double SDxfPolyline::GetBulge(int i) const {
-    const int n = m_frame.GetSize();
-    const GPoint2d p = m_frame.GetPoint(i), q = m_frame.GetPoint((i + 1) % n);
+double SDxfPolyline::GetBulge(int i) const { return DxfFrameBulge(m_frame, i); }
+
+GPoint2d DxfBulgePass(const GPoint2d& p, const GPoint2d& q, double bulge) {
+    const double c = std::hypot(q.x - p.x, q.y - p.y);
+    const double dx = (q.x - p.x) / c, dy = (q.y - p.y) / c;
+    const double mx = dy, my = -dx;
+    return GPoint2d((p.x + q.x) / 2.0 + mx * (bulge * c / 2.0), (p.y + q.y) / 2.0 + my * (bulge * c / 2.0));
+}
+
+double DxfFrameBulge(const GFrame2d& frame, int i) {
+    const int n = frame.GetSize();
+    const GPoint2d p = frame.GetPoint(i), q = frame.GetPoint((i + 1) % n);
     const double c = std::hypot(q.x - p.x, q.y - p.y);
     if (c <= 0.0) return 0.0;
     const double mx = (q.y - p.y) / c, my = -(q.x - p.x) / c;
-    const GCircle2d& arc = m_frame.Circle(i);
+    const GCircle2d& arc = frame.Circle(i);
     const double s = arc.ccw ? 1.0 : -1.0;
     return 2.0 * ((arc.center.x - p.x) * mx + (arc.center.y - p.y) * my + s * arc.radius) / c;
 }

@@ -71,3 +71,9 @@ public:
     bool WriteDxf(SDxfFile& file) override;
     bool ReadDxf(SDxfFile& file) override;
 };
+
+// The pass point of the arc from p to q with the given bulge (the tangent
+// of a quarter of its sweep, negative clockwise); p and q must differ.
+GPoint2d DxfBulgePass(const GPoint2d& p, const GPoint2d& q, double bulge);
+// The bulge of the frame's edge i, whose vertex carries a circular arc.
+double DxfFrameBulge(const GFrame2d& frame, int i);

@@ -1,0 +1,284 @@
+// HATCH: reading of polyline paths and patterns with their errors, the
+// HATCH groups of AC1014, the SOLID of older versions, and the pattern
+// drawn as lines in a block (dashes, dots, clipping by the boundary).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfhatch.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/tests/dxftest.h"
+
+using dxftest::ErrorOf;
+using dxftest::Files;
+
+namespace {
+
+std::string ReadInto(SDxfHatching& h, const std::string& bytes, bool* result = nullptr) {
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    return ErrorOf([&] {
+        const bool ok = h.ReadDxf(file);
+        if (result) *result = ok;
+    });
+}
+
+const char kSquare[] = " 92\n2\n 72\n0\n 73\n1\n 93\n4\n 10\n0\n 20\n0\n 10\n10\n 20\n0\n 10\n10\n 20\n10\n 10\n0\n 20\n10\n 97\n0\n";
+const char kTriangle[] = " 92\n6\n 72\n1\n 73\n1\n 93\n3\n 10\n2\n 20\n2\n 42\n0\n 10\n4\n 20\n2\n 42\n0\n 20\n4\n 10\n3\n 42\n0\n"
+                         " 97\n1\n 330\n2F\n";
+
+TEST(DxfHatch, ReadingPathsAndPattern) {
+    SDxfHatching h;
+    bool ok = false;
+    EXPECT_EQ(ReadInto(h, std::string(" 5\n3C\n 8\nH\n 2\nANSI31\n 70\n0\n 71\n1\n 91\n2\n") + kSquare + kTriangle +
+                              " 75\n0\n 76\n1\n 52\n0\n 41\n2\n 77\n0\n 78\n2\n"
+                              " 53\n45\n 43\n1\n 44\n2\n 45\n-3\n 46\n3\n 79\n2\n 49\n5\n 49\n-5\n"
+                              " 53\n0\n 43\n0\n 44\n0\n 45\n0\n 46\n1\n 79\n0\n 98\n1\n 10\n5\n 20\n5\n 0\nHATCH\n",
+                          &ok),
+              "");
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(h.IsSolid());
+    EXPECT_TRUE(h.IsAutoAdjustment());
+    EXPECT_EQ(h.GetName().ToUtf8(), "ANSI31");
+    EXPECT_DOUBLE_EQ(h.GetScale(), 0.5);
+    ASSERT_EQ(h.m_frame.GetSize(), 9);  // 4 + 1 + 3 + 1
+    EXPECT_DOUBLE_EQ(h.m_frame.GetPoint(4).x, 0.0);
+    EXPECT_DOUBLE_EQ(h.m_frame.GetPoint(7).y, 4.0);
+    EXPECT_DOUBLE_EQ(h.m_frame.GetPoint(8).x, 2.0);
+    ASSERT_EQ(h.m_hatchings.GetSize(), 2);
+    EXPECT_NEAR(h.m_hatchings[0].m_angle.GetAngle(), 45.0, 1e-9);
+    EXPECT_DOUBLE_EQ(h.m_hatchings[0].m_offset.x, -3.0);
+    EXPECT_DOUBLE_EQ(h.m_hatchings[0].GetLength(), 10.0);
+    EXPECT_EQ(h.m_hatchings[1].m_dashes.GetSize(), 0);
+
+    // Solid: the pattern groups are not looked at.
+    SDxfHatching solid;
+    EXPECT_EQ(ReadInto(solid, std::string(" 8\nH\n 70\n1\n 91\n1\n") + kSquare + " 99\nx\n 0\nX\n"), "");
+    EXPECT_TRUE(solid.IsSolid());
+    EXPECT_EQ(solid.m_frame.GetSize(), 4);
+    EXPECT_TRUE(solid.m_frame.IsLoop());
+    // 70 = 2 is a pattern hatch.
+    SDxfHatching two;
+    ReadInto(two, std::string(" 8\nH\n 70\n2\n 91\n1\n") + kSquare + " 78\n0\n 0\nX\n");
+    EXPECT_FALSE(two.IsSolid());
+}
+
+TEST(DxfHatch, BulgesBecomeArcs) {
+    SDxfHatching h;
+    ReadInto(h, " 8\nH\n 70\n1\n 91\n1\n 92\n2\n 72\n1\n 93\n2\n 10\n0\n 20\n0\n 42\n1\n 10\n10\n 20\n0\n 42\n1\n 97\n0\n 0\nX\n");
+    ASSERT_EQ(h.m_frame.GetSize(), 2);
+    ASSERT_TRUE(h.m_frame.IsCircle(0));
+    ASSERT_TRUE(h.m_frame.IsCircle(1));
+    EXPECT_NEAR(h.m_frame.GetRadius(0), 5.0, 1e-9);
+    EXPECT_NEAR(h.m_frame.GetPassPoint(0).y, -5.0, 1e-9);
+}
+
+TEST(DxfHatch, EdgePathsDropTheHatchAndDamageRaises) {
+    SDxfHatching edges;
+    bool ok = true;
+    EXPECT_EQ(ReadInto(edges, " 8\nH\n 91\n1\n 92\n1\n 93\n1\n 72\n2\n 10\n0\n 20\n0\n 40\n5\n 0\nLINE\n", &ok), "");
+    EXPECT_FALSE(ok);
+
+    const std::pair<std::string, const char*> bad[] = {
+        {" 8\nH\n 0\nX\n", "境界の情報がありません"},
+        {" 8\nH\n 91\n1\n 93\n1\n", "境界情報がありません"},
+        {" 8\nH\n 91\n1\n 92\n2\n 10\n0\n", "境界情報が不正です"},
+        {" 8\nH\n 91\n1\n 92\n2\n 93\n1\n 10\n0\n 30\n0\n", "境界情報が不正です"},
+        {" 8\nH\n 91\n1\n 92\n2\n 93\n0\n 75\n0\n", "境界情報が不正です"},
+        {" 8\nH\n 91\n1\n 92\n2\n 93\n0\n 97\n1\n 5\n0\n", "境界情報が不正です"},
+        {" 8\nH\n 91\n1\n 92\n2\n 93\n0\n 97\n0\n 98\n1\n", "パターン情報がありません"},
+        {" 8\nH\n 91\n1\n 92\n2\n 93\n0\n 97\n0\n 78\n1\n 10\n0\n", "ダッシュ(線種)の情報がありません"},
+        {" 8\nH\n 91\n1\n 92\n2\n 93\n0\n 97\n0\n 78\n1\n 79\n1\n 48\n0\n", "ダッシュ(線種)の情報にエラー"},
+        {std::string(" 70\n1\n 91\n1\n") + kSquare + " 0\nX\n", "無効なレイヤー名です"},
+    };
+    for (const auto& b : bad) {
+        SDxfHatching h;
+        EXPECT_EQ(ReadInto(h, b.first), b.second) << b.first;
+    }
+    // A huge path count meets the end of the file instead of a long loop.
+    SDxfHatching huge;
+    EXPECT_NE(ReadInto(huge, " 8\nH\n 91\n2000000000\n"), "");
+}
+
+std::string Write(SDxfData& data, SDxfObject* entity, int version, bool white = false) {
+    Files files;
+    SDxfFile file(version);
+    file.SetWriteWhiteHatching(white);
+    return files.Written(file, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+GFrame2d Square(double size, int corners = 4) {
+    GFrame2d f;
+    const GPoint2d pts[5] = {{0, 0}, {size, 0}, {size, size}, {0, size}, {-size / 2, size / 2}};
+    for (int i = 0; i < corners; ++i) f.Add(pts[i]);
+    f.SetLoop(true);
+    return f;
+}
+
+TEST(DxfHatch, WrittenAsHatch) {
+    SDxfData data;
+    auto* h = new SDxfHatching(u"SOLID", Square(10), u"H", u"", SDxfColor(1));
+    h->SetSolid(true);
+    data.Add(h);
+    EXPECT_EQ(Write(data, h, 258),
+              " 0\nHATCH\n 5\n25\n 100\nAcDbEntity\n 100\nAcDbHatch\n 8\nH\n 62\n1\n"
+              " 10\n0.0\n 20\n0.0\n 30\n0.0\n 210\n0.0\n 220\n0.0\n 230\n1.0\n 2\nSOLID\n 67\n0\n 70\n1\n 71\n0\n 91\n1\n"
+              " 92\n2\n 72\n0\n 73\n1\n 93\n4\n 10\n0.0\n 20\n0.0\n 10\n10.0\n 20\n0.0\n 10\n10.0\n 20\n10.0\n"
+              " 10\n0.0\n 20\n10.0\n 97\n0\n 75\n0\n 76\n0\n 98\n1\n 10\n0.0\n 20\n0.0\n");
+
+    // A pattern read back writes the same pattern groups; density 0.5 is scale 2.
+    auto* p = new SDxfHatching;
+    ReadInto(*p, std::string(" 8\nH\n 2\nP\n 70\n0\n 91\n1\n") + kSquare +
+                     " 52\n30\n 41\n2\n 78\n1\n 53\n45\n 43\n1\n 44\n2\n 45\n-3\n 46\n3\n 79\n2\n 49\n5\n 49\n-5\n 0\nX\n");
+    data.Add(p);
+    const std::string s = Write(data, p, 258);
+    EXPECT_NE(s.find(" 97\n0\n 75\n0\n 76\n0\n 52\n30.0\n 41\n2.0\n 77\n0\n 78\n1\n 53\n45.0\n 43\n1.0\n 44\n2.0\n"
+                     " 45\n-3.0\n 46\n3.0\n 79\n2\n 49\n5.0\n 49\n-5.0\n 98\n1\n"),
+              std::string::npos)
+        << s;
+
+    // A full circle is an edge path.
+    GFrame2d circle;
+    circle.Add(GPoint2d(5, 0));
+    circle.InsertCircle(0, GPoint2d(-5, 0), 1.0);
+    circle.SetLoop(true);
+    auto* round = new SDxfHatching(u"SOLID", circle, u"H", u"", SDxfColor(256));
+    round->SetSolid(true);
+    data.Add(round);
+    const std::string r = Write(data, round, 258);
+    EXPECT_NE(r.find(" 91\n1\n 92\n0\n 93\n1\n 72\n2\n 10\n0.0\n 20\n0.0\n 40\n5.0\n 50\n0.0\n 51\n360.0\n 73\n1\n 97\n0\n"),
+              std::string::npos)
+        << r;
+    // Coinciding neighbours are written once; a bulged edge writes 42 for every point.
+    GFrame2d arcs = Square(10);
+    arcs.InsertAt(0, GPoint2d(10, 0));
+    arcs.InsertCircle(2, GPoint2d(12, 5), 1.0);
+    auto* bulged = new SDxfHatching(u"SOLID", arcs, u"H", u"", SDxfColor(256));
+    bulged->SetSolid(true);
+    data.Add(bulged);
+    const std::string b = Write(data, bulged, 258);
+    EXPECT_NE(b.find(" 92\n2\n 72\n1\n 73\n1\n 93\n4\n 10\n0.0\n 20\n0.0\n 42\n0.0\n 10\n10.0\n 20\n0.0\n 42\n0.4\n"),
+              std::string::npos)
+        << b;
+}
+
+TEST(DxfHatch, OlderVersionsWriteSolidsOnly) {
+    SDxfData data;
+    auto* square = new SDxfHatching(u"SOLID", Square(10), u"H", u"", SDxfColor(3));
+    square->SetSolid(true);
+    data.Add(square);
+    SDxfObjects* owner = dynamic_cast<SDxfObjects*>(square->GetParent());
+    const int before = owner->GetSize();
+    EXPECT_EQ(Write(data, square, 256), " 0\nSOLID\n 8\nH\n 62\n3\n 67\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n10.0\n 21\n0.0\n"
+                                        " 31\n0.0\n 12\n0.0\n 22\n10.0\n 32\n0.0\n 13\n10.0\n 23\n10.0\n 33\n0.0\n");
+    EXPECT_EQ(owner->GetSize(), before);
+    auto* pentagon = new SDxfHatching(u"SOLID", Square(10, 5), u"H", u"", SDxfColor(3));
+    pentagon->SetSolid(true);
+    data.Add(pentagon);
+    EXPECT_EQ(Write(data, pentagon, 257), "");
+    auto* pattern = new SDxfHatching(u"ANSI31", Square(10), u"H", u"", SDxfColor(3));
+    data.Add(pattern);
+    EXPECT_EQ(Write(data, pattern, 0), "");
+    auto* white = new SDxfHatching(u"SOLID", Square(10), u"H", u"", SDxfColor(255));
+    white->SetSolid(true);
+    data.Add(white);
+    EXPECT_EQ(Write(data, white, 258), "");
+    EXPECT_NE(Write(data, white, 256, true).find(" 0\nSOLID\n"), std::string::npos);
+}
+
+TEST(DxfHatch, DashesAlongAPiece) {
+    kivDxfHatching line;
+    line.m_dashes.Add(5.0);
+    line.m_dashes.Add(-5.0);
+    SArray<GPoint2d> spans;
+    DxfHatchDashes(line, 12, 27, spans);
+    ASSERT_EQ(spans.GetSize(), 2);
+    EXPECT_DOUBLE_EQ(spans[0].x, 12);
+    EXPECT_DOUBLE_EQ(spans[0].y, 15);
+    EXPECT_DOUBLE_EQ(spans[1].x, 20);
+    EXPECT_DOUBLE_EQ(spans[1].y, 25);
+
+    kivDxfHatching dots;
+    dots.m_dashes.Add(0.0);
+    dots.m_dashes.Add(-2.0);
+    spans.RemoveAll();
+    DxfHatchDashes(dots, 1, 6, spans);
+    ASSERT_EQ(spans.GetSize(), 2);  // at 2 and 4 (a dot at the start of the piece is not drawn)
+    EXPECT_DOUBLE_EQ(spans[0].x, 2);
+    EXPECT_NEAR(spans[0].y - spans[0].x, 0.01, 1e-12);
+
+    kivDxfHatching continuous;
+    spans.RemoveAll();
+    DxfHatchDashes(continuous, -3, 4, spans);
+    ASSERT_EQ(spans.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(spans[0].y, 4);
+}
+
+TEST(DxfHatch, PatternDrawnInABlockWhenWritingOldVersions) {
+    SDxfData data;
+    auto* h = new SDxfHatching(u"LINES", Square(10), u"H", u"DASHED", SDxfColor(5));
+    // Horizontal lines 2 apart, through y = 1.
+    h->m_hatchings.Add(kivDxfHatching(GPoint2d(0, 2), GPoint2d(0, 1), SRadian(0.0)));
+    data.Add(h);
+    Files files;
+    SDxfFile file(DXF_VERSION_R13);
+    const std::string s = files.Written(file, [&](SDxfFile& f) { EXPECT_TRUE(data.WriteDxf(f)); });
+    EXPECT_EQ(s.find(" 0\nHATCH\n"), std::string::npos);
+    const SDxfBlock* block = data.GetBlock(u"*H0");
+    ASSERT_NE(block, nullptr) << s;
+    EXPECT_DOUBLE_EQ(block->GetPosition().x, 5.0);
+    ASSERT_EQ(block->GetSize(), 5);  // across runs downwards: y = 9, 7, 5, 3, 1
+    for (int i = 0; i < block->GetSize(); ++i) {
+        const auto* line = dynamic_cast<const SDxfLine*>((*block)[i]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLayer().ToUtf8(), "0");
+        EXPECT_EQ(line->GetLineType().ToUtf8(), "CONTINUOUS");
+        EXPECT_EQ(static_cast<int>(line->GetColor()), 0);
+        EXPECT_NEAR(std::fabs(line->GetEnd().x - line->GetStart().x), 10.0, 1e-6);
+        EXPECT_NEAR(line->GetStart().y, 9.0 - 2 * i, 1e-6);
+    }
+    EXPECT_NE(s.find(" 0\nINSERT\n"), std::string::npos);
+    EXPECT_NE(s.find(" 2\n*H0\n"), std::string::npos);
+
+    // A line family that does not step across draws nothing and ends.
+    SDxfData other;
+    auto* flat = new SDxfHatching(u"FLAT", Square(10), u"H", u"", SDxfColor(5));
+    flat->m_hatchings.Add(kivDxfHatching(GPoint2d(3, 0), GPoint2d(0, 1), SRadian(0.0)));
+    other.Add(flat);
+    Files more;
+    SDxfFile old(DXF_VERSION_R12);
+    more.Written(old, [&](SDxfFile& f) { EXPECT_TRUE(other.WriteDxf(f)); });
+    ASSERT_NE(other.GetBlock(u"*H0"), nullptr);
+    EXPECT_EQ(other.GetBlock(u"*H0")->GetSize(), 0);
+}
+
+TEST(DxfHatch, SettersAndInserts) {
+    SDxfHatching h;
+    EXPECT_FALSE(h.SetScale(0.00005));
+    EXPECT_TRUE(h.SetScale(2));
+    h.SetSolid(true);
+    h.SetAutoAdjustment(true);
+    h.SetSolid(false);
+    EXPECT_TRUE(h.IsAutoAdjustment());
+    EXPECT_FALSE(h.IsSolid());
+
+    // A hatch inside a block gives nothing when the insert is broken up.
+    SDxfData data;
+    auto* block = new SDxfBlock(u"B", GPoint3d(), u"0", u"", SDxfColor(256));
+    data.Add(block);
+    block->Add(new SDxfHatching(u"SOLID", Square(1), u"0", u"", SDxfColor(1)));
+    block->Add(new SDxfLine(0, 0, 1, 1, u"0", u"", SDxfColor(1)));
+    auto* insert = new SDxfInsert(u"B", GPoint3d(), u"I", u"", 256);
+    data.Add(insert);
+    SPArray<SDxfObject> pieces;
+    ASSERT_TRUE(insert->TakeApartBlock(pieces));
+    ASSERT_EQ(pieces.GetSize(), 1);
+    EXPECT_NE(dynamic_cast<SDxfLine*>(pieces[0]), nullptr);
+    delete pieces[0];
+}
+
+}  // namespace
