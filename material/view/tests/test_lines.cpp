@@ -68,6 +68,24 @@ TEST(ViewLines, SeeThroughEdgesClippedToTheSlab) {
     }
 }
 
+TEST(ViewLines, ZeroDepthDropsNothing) {
+    SView view = TopView();
+    view.SetVisible(0);
+    // Parallel edges stay whole on either side; a crossing edge shrinks to its crossing.
+    SObject flat;
+    AddFace(flat, {{0, 0, 3000}, {10, 0, 3000}, {0, 10, 3000}}, GVector3d(0, 0, 1));
+    SLines3d lines;
+    view.GetSeeThroughLinesDirect(&flat, &lines);
+    EXPECT_EQ(lines.GetSize(), 3);
+    SObject tilted;
+    AddFace(tilted, {{0, 0, -100}, {10, 0, 100}, {0, 10, -100}}, GVector3d(-1, 0, 1));
+    SLines3d out;
+    view.GetSeeThroughLinesDirect(&tilted, &out);
+    ASSERT_EQ(out.GetSize(), 3);
+    EXPECT_NEAR(out[0].start.x, 5.0, 1e-9);
+    EXPECT_NEAR(out[0].end.x, 5.0, 1e-9);
+}
+
 TEST(ViewLines, SeeThroughFormsAgree) {
     SView view = TopView();
     view.SetSize(2.0);
