@@ -17,6 +17,7 @@ class SDecorationList;
 class kivDecorationList : public CObject, public STemplateBase {
     DECLARE_DYNAMIC(kivDecorationList)
     friend class SDecorationList;
+    friend class SDecoration1List3;  // rebuilds rows from the older lists
 
 public:
     enum { kMaxLayers = 5, kMaxCast = 21 };
@@ -58,6 +59,7 @@ public:
     // A height band: from its height up to the next layer's.
     class Layer {
         friend class kivDecorationList;
+        friend class SDecoration1List3;
 
     public:
         ~Layer();
@@ -168,6 +170,7 @@ private:
 class SDecorationList : public SPArray<kivDecorationList> {
     DECLARE_DYNAMIC(SDecorationList)
     friend class SList;
+    friend class SDecoration1List3;
 
 public:
     SDecorationList() = default;

@@ -1,5 +1,7 @@
 #include "material/lists/list.h"
 
+#include "material/lists/oldfinish.h"
+
 IMPLEMENT_DYNAMIC(SList, CObject)
 
 SList::SList() {
@@ -82,7 +84,7 @@ void SList::SetDefaultSettings() {
 bool SList::IsUpdate() const {
     return m_Floor.IsUpdate() || m_Foundation.IsUpdate() || m_Column.IsUpdate() || m_Girder.IsUpdate() ||
            m_GirderPC.IsUpdate() || m_Slab.IsUpdate() || m_Wall.IsUpdate() || m_Staircase.IsUpdate() ||
-           m_Others.IsUpdate() || m_Opening.IsUpdate() || m_Decoration.IsUpdate() || m_Entity.IsUpdate() ||
+           m_Others.IsUpdate() || m_Opening.IsUpdate() || m_Decoration.IsUpdate() || m_Entity.IsUpdated() ||
            m_ConcreteShared.IsUpdate() || m_Span.IsUpdated() || m_UnderConcrete.IsUpdated() ||
            m_Pile.IsUpdate();
 }
@@ -206,11 +208,7 @@ void SList::Serialize(CArchive& ar) {
     }
 }
 
-void SList::LoadOldFinishLists(CArchive& ar) {
-    // The older formwork lists are not readable yet: refuse the section rather
-    // than misread what follows.
-    ar.ThrowArchive(CArchiveException::badSchema);
-}
+void SList::LoadOldFinishLists(CArchive& ar) { SDecoration1List3::LoadOld(ar, m_Decoration); }
 
 // ---- what the per-floor schedules ask of the floor list ---------------------------
 

@@ -13,7 +13,7 @@
 #include "material/lists/girder.h"
 #include "material/lists/opening.h"
 #include "material/lists/others.h"
-#include "material/lists/pending.h"
+#include "material/lists/entity.h"
 #include "material/lists/slab.h"
 #include "material/lists/span.h"
 #include "object/partstable.h"

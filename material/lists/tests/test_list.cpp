@@ -4,6 +4,7 @@
 
 #include "material/lists/list.h"
 #include "material/lists/tests/lists_testenv.h"
+#include "material/lists/tests/oldfinish_golden.h"
 
 namespace {
 
@@ -105,14 +106,33 @@ TEST_F(Registry, InitializeEmptiesTheLists) {
 }
 
 TEST_F(Registry, SectionRoundTrips) {
+    list.m_Entity.InitialUpdate();
+    ASSERT_TRUE(list.m_Entity.EstimateColumnPiece(0, true));
+    ASSERT_TRUE(list.m_Entity.InsertStepRange(0, u"S1"));
     const liststest::Bytes bytes = liststest::Store([&](CArchive& ar) { list.Serialize(ar); });
     // The section opens with its version and the concrete kinds' record.
     const liststest::Bytes head = liststest::Golden().u32(13).u32(11).count(2).u32(0).text("FC21N 15cm");
     ASSERT_GT(bytes.size(), head.size());
     EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
 
+    // It closes with the estimate settings: the last of the ten maps (the
+    // precast girder entries), then the three range lists.
+    const liststest::Bytes tail = liststest::Golden()
+                                      .count(1).u32(0).text("P1").u8(0)
+                                      .count(1).text("\x8e\xe8\x90\xa0").f64(0).u8(0)
+                                      .count(2).text("S1").f64(100).u8(1).text("\x92\x69\x8d\xb7").f64(0).u8(0)
+                                      .count(1).text("\x83\x7e\x83\x5d").f64(0).u8(0);
+    ASSERT_GT(bytes.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - static_cast<long>(tail.size())));
+
     SList read;
+    read.m_Pile.SetSize(2);
+    const CStringW work = read.m_Construction[0];
     ASSERT_TRUE(liststest::Load(bytes, [&](CArchive& ar) { read.Serialize(ar); }));
+    EXPECT_EQ(read.m_Pile.GetSize(), 2);
+    EXPECT_EQ(read.m_Construction[0], work);
+    EXPECT_TRUE(read.m_Entity.IsColumnPieceEstimated(0));
+    EXPECT_EQ(read.m_Entity.GetStepRangeUpperLimit(0), 100.0);
     EXPECT_EQ(read.m_Floor.GetTop(f1), 3500.0);
     EXPECT_EQ(read.m_Parts[40], CStringW(u"部位40"));
     EXPECT_EQ(read.m_Span.GetName(1), CStringW(u"X1"));
@@ -125,11 +145,60 @@ TEST_F(Registry, SectionRoundTrips) {
     EXPECT_NE(read.m_Column.GetData(f3, DWORD(0)), nullptr);
 }
 
-TEST_F(Registry, OlderSectionsAreRefusedUntilTheirFinishListsCanBeRead) {
-    liststest::Bytes bytes = liststest::Store([&](CArchive& ar) { list.Serialize(ar); });
-    bytes[0] = 12;
-    SList read;
-    EXPECT_THROW(liststest::Load(bytes, [&](CArchive& ar) { read.Serialize(ar); }), CArchiveException);
+// A section in an older form, written member by member; before version 13
+// the older formwork lists follow the opening schedule.
+liststest::Bytes OldSection(SList& l, DWORD version) {
+    liststest::Golden old;
+    liststest::OldLeadLists(old, {{0, 7}});
+    liststest::OldFinishTypes(old, 4, {{3, "\x8b\x8c", 1, 1, {3000, 2500, 0, 0}, {{32, 0}}}});
+    return liststest::Store([&](CArchive& ar) {
+        ar << version;
+        l.m_Concrete.Serialize(ar);
+        l.m_Parts.Serialize(ar, 0);
+        l.m_Span.Serialize(ar);
+        l.m_Floor.Serialize(ar);
+        if (version >= 11) l.m_ConcreteShared.Serialize(ar, 0);
+        if (version == 12) l.m_UnderConcrete.Serialize(ar);
+        l.m_Foundation.Serialize(ar);
+        l.m_Column.Serialize(ar);
+        l.m_Girder.Serialize(ar);
+        l.m_Slab.Serialize(ar);
+        l.m_Wall.Serialize(ar);
+        l.m_Staircase.Serialize(ar);
+        l.m_Others.Serialize(ar);
+        l.m_Opening.Serialize(ar);
+        ar.Write(old.get().data(), static_cast<UINT>(old.get().size()));
+    });
+}
+
+TEST_F(Registry, OlderSectionsGetDefaultsAndConvertTheirFinishLists) {
+    SGirderPCList precastDefaults;
+    precastDefaults.SetDefaultSettings();
+    for (DWORD version : {12u, 11u, 10u}) {
+        SCOPED_TRACE(version);
+        SList read;
+        // Every byte is used: the earthwork record is read exactly when present.
+        ASSERT_TRUE(liststest::Load(OldSection(list, version), [&](CArchive& ar) { read.Serialize(ar); }));
+        EXPECT_EQ(read.m_Parts[40], CStringW(u"部位40"));
+        EXPECT_EQ(read.m_Girder.GetData(sl, DWORD(0))->Width(1), 400.0);
+        EXPECT_EQ(read.m_GirderPC.GetSize(), precastDefaults.GetSize());
+        EXPECT_EQ(read.m_GirderPC.FindName(u"P1"), kNoListID);
+        // The finish layer list is rebuilt from the older lists.
+        ASSERT_EQ(read.m_Decoration.GetListSize(), 1);
+        EXPECT_EQ(read.m_Decoration.GetNextID(), 4u);
+        EXPECT_EQ(read.m_Decoration[0]->GetName(), CStringW(u"旧"));
+        EXPECT_EQ(read.m_Decoration[0]->GetLayerSize(), 2);
+        EXPECT_EQ(read.m_Decoration[0]->GetLayer(0)->GetConditionCast(1), 11);
+        // The estimate settings carry defaults and the schedules' names.
+        EXPECT_EQ(read.m_Entity.GetStepRangeSize(), 1);
+        EXPECT_EQ(read.m_Entity.GetStepRangeName(0), CStringW(u"段差"));
+        EXPECT_EQ(read.m_Entity.GetColumnPieceName(0), CStringW(u"C1"));
+        EXPECT_EQ(read.m_Entity.GetColumnLengthName(0), CStringW(u"C1"));
+        EXPECT_EQ(read.m_Entity.GetGirderName(0), CStringW(u"G1"));
+        EXPECT_FALSE(read.m_Entity.IsColumnPieceEstimated(0));
+        // The per-floor concrete kinds exist from version 11 on.
+        EXPECT_EQ(read.m_ConcreteShared.GetConcreteID(f2, 3) == 1u, version >= 11);
+    }
 }
 
 TEST_F(Registry, TruncatedSectionsRaiseTheArchiveError) {
