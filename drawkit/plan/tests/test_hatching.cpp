@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/hatching.h"
+#include "drawkit/plan/tests/plan_bytes.h"
+#include "drawkit/plan/view.h"
+#include "object/lines.h"
+#include "platform/core/exceptions.h"
+#include "platform/gfx/dc.h"
+
+using plantest::Bytes;
+using plantest::Rec;
+
+namespace {
+
+constexpr uint32_t kNone = 0x7fffffff;
+
+GFrame2d Square(double x0, double y0, double x1, double y1) {
+    GFrame2d f;
+    f.Add(GPoint2d(x0, y0));
+    f.Add(GPoint2d(x1, y0));
+    f.Add(GPoint2d(x1, y1));
+    f.Add(GPoint2d(x0, y1));
+    f.SetLoop(true);
+    return f;
+}
+
+// The distinct offsets (rounded to 1e-6) of horizontal hatch lines from y0.
+std::vector<double> Offsets(const SLines2d& lines, double y0) {
+    std::set<long long> keys;
+    for (int i = 0; i < lines.GetSize(); ++i) keys.insert(std::llround((lines[i].start.y - y0) * 1e6));
+    std::vector<double> out;
+    for (long long k : keys) out.push_back(k / 1e6);
+    return out;
+}
+
+std::vector<double> Symmetric(std::initializer_list<double> positive, bool withZero) {
+    std::vector<double> out;
+    for (double v : positive) {
+        out.push_back(v);
+        out.push_back(-v);
+    }
+    if (withZero) out.push_back(0.0);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Rec& HatchingBody(Rec& r, bool version, uint32_t flags) {
+    r.base(kNone, kNone, 0).i32(11).i32(2).u16(0).f64(0.0).u8(1);
+    if (version) r.i32(10);
+    return r.u32(flags).i32(1).i32(0).u32(kNone).f64(5.0).f64(1.0).u32(0);
+}
+
+}  // namespace
+
+TEST(PlanHatching, DefaultsFlagsAndLoop) {
+    SPlanHatching h(kNone, SPlanColor::ByParent);
+    EXPECT_EQ(h.GetFlags(), 0x21u);
+    EXPECT_EQ(h.GetHatchingType(), 1);
+    EXPECT_TRUE(h.IsShowDisplay());
+    EXPECT_FALSE(h.IsBasicPoint());
+    h.SetLoop(false);
+    EXPECT_TRUE(h.IsLoop());
+    // Bits of the type outside the mask are set as well.
+    h.SetHatchingType(12, 1);
+    EXPECT_EQ(h.GetHatchingType(), 12);
+    h.SetHatchingType(2, 15);
+    EXPECT_EQ(h.GetHatchingType(), 2);
+    h.SetBasicPoint(true);
+    h.SetShowDisplay(false);
+    EXPECT_EQ(h.GetFlags(), 0x12u);
+}
+
+TEST(PlanHatching, StoredRecordBySchema) {
+    SPlanHatching h(kNone, SPlanColor::ByParent);
+    const Bytes bytes = plantest::Store([&](CArchive& ar) { h.Serialize(ar); });
+    Rec want;
+    HatchingBody(want, true, 0x21);
+    EXPECT_EQ(bytes, want.bytes);
+
+    // Through the object stream: schema 11 reads the version, schema 10 has
+    // none and turns show display on.
+    for (uint16_t schema : {uint16_t(11), uint16_t(10)}) {
+        Rec r;
+        r.newClass("SPlanHatching", schema);
+        HatchingBody(r, schema == 11, 0x03);
+        plantest::Load(r.bytes, [&](CArchive& ar) {
+            std::unique_ptr<CObject> back(ar.ReadObject(RUNTIME_CLASS(SPlanObject)));
+            auto* read = dynamic_cast<SPlanHatching*>(back.get());
+            ASSERT_NE(read, nullptr) << schema;
+            EXPECT_EQ(read->GetFlags(), schema == 10 ? 0x23u : 0x03u);
+            EXPECT_DOUBLE_EQ(read->GetPitch(), 5.0);
+        });
+    }
+    // A truncated record raises.
+    Bytes cut(want.bytes.begin(), want.bytes.end() - 3);
+    EXPECT_THROW(plantest::Load(cut, [&](CArchive& ar) { h.Serialize(ar); }), CArchiveException);
+    // Written through the object stream it carries schema 11.
+    const Bytes stream = plantest::Store([&](CArchive& ar) { ar.WriteObject(&h); });
+    Rec head;
+    head.newClass("SPlanHatching", 11);
+    ASSERT_GE(stream.size(), head.bytes.size());
+    EXPECT_TRUE(std::equal(head.bytes.begin(), head.bytes.end(), stream.begin()));
+}
+
+TEST(PlanHatching, GroupOffsetsAroundTheCentre) {
+    struct Case {
+        int main, sub;
+        std::vector<double> mainOffsets, subOffsets;
+    };
+    const Case cases[] = {
+        {2, 0, Symmetric({0.5, 5.5, 6.5, 11.5, 12.5, 17.5, 18.5}, false), {}},
+        {1, 2, Symmetric({11.0}, true), Symmetric({5.0, 6.0, 16.0, 17.0}, false)},
+        {1, 0, Symmetric({5.0, 10.0, 15.0}, true), {}},
+    };
+    const GFrame2d square = Square(0, 0, 40, 40);
+    for (const Case& c : cases) {
+        SPlanHatching h(square, kNone, SPlanColor::ByParent);
+        h.SetHatchingType(4, 15);  // horizontal lines
+        h.SetBasicPoint(true);
+        h.SetMainCount(c.main);
+        h.SetSubCount(c.sub);
+        SLines2d main, sub;
+        h.MakeHatchLines(square, 1.0, main, sub);
+        SCOPED_TRACE(c.main * 10 + c.sub);
+        EXPECT_EQ(Offsets(main, 20.0), c.mainOffsets);
+        EXPECT_EQ(Offsets(sub, 20.0), c.subOffsets);
+        for (int i = 0; i < main.GetSize(); ++i) {  // clipped to the square
+            EXPECT_NEAR(std::min(main[i].start.x, main[i].end.x), 0.0, 1e-9);
+            EXPECT_NEAR(std::max(main[i].start.x, main[i].end.x), 40.0, 1e-9);
+        }
+    }
+}
+
+TEST(PlanHatching, NeighboursContinueTheirLines) {
+    // Without the basic point the vertical lines lie on a grid through the
+    // origin, so both squares put them on multiples of the pitch.
+    for (const GFrame2d& frame : {Square(0, 0, 7, 7), Square(7, 0, 14, 7)}) {
+        SPlanHatching h(frame, kNone, SPlanColor::ByParent);
+        h.SetHatchingType(8, 15);
+        SLines2d main, sub;
+        h.MakeHatchLines(frame, 1.0, main, sub);
+        ASSERT_GT(main.GetSize(), 0);
+        for (int i = 0; i < main.GetSize(); ++i) {
+            const double x = main[i].start.x;
+            EXPECT_NEAR(x / 5.0, std::round(x / 5.0), 1e-9) << x;
+        }
+    }
+    // Zero spacing and pitch end.
+    SPlanHatching zero(Square(0, 0, 10, 10), kNone, SPlanColor::ByParent);
+    zero.SetPitch(0.0);
+    zero.SetSpacing(0.0);
+    zero.Update();
+    SUCCEED();
+}
+
+TEST(PlanHatching, TakingApart) {
+    SDrawkit doc(SFormType(), 1.0);
+    auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::Red);
+    doc.Add(layer);
+    auto* h = new SPlanHatching(Square(0, 0, 12, 12), kNone, SPlanColor::Blue);
+    layer->Add(h);
+    h->SetHatchingType(4, 15);
+    h->SetBasicPoint(true);
+    h->SetFillColor(SPlanHatching::kFilled | 0xFF);
+    SPArray<SPlanObject> parts = h->TakeObjectApart();
+    // Lines through the centre and 5 to either side, and a fill-only copy.
+    ASSERT_EQ(parts.GetSize(), 4);
+    auto* fill = dynamic_cast<SPlanHatching*>(parts[3]);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetHatchingType(), 0);
+    EXPECT_EQ(fill->TakeObjectApart().GetSize(), 0);  // fill only: nothing
+}
+
+TEST(PlanHatching, FillIsPaintedWhenTheTopByteIsSet) {
+    platform::gfx::EnsureGuiApplication();
+    SPlanView view;
+    view.SetCenter(0, 0);
+    view.SetScale(1.0);
+    for (DWORD fill : {DWORD(0x0000FF), DWORD(0x10000FF)}) {
+        SPlanHatching h(Square(0, 0, 10, 10), kNone, SPlanColor::ByParent);
+        h.SetFillColor(fill);
+        h.Update();
+        CRecordingDC dc;
+        dc.StartRecording();
+        h.Draw(dc, view, false);
+        int polygons = 0;
+        for (const auto& call : dc.Calls())
+            if (call.name == "Polygon") {
+                ++polygons;
+                EXPECT_EQ(call.brush.lbColor, COLORREF(0xFF));
+            }
+        EXPECT_EQ(polygons, fill >= SPlanHatching::kFilled ? 1 : 0);
+    }
+    // A hit inside the area, not only on its lines.
+    SPlanHatching h(Square(0, 0, 10, 10), kNone, SPlanColor::ByParent);
+    EXPECT_TRUE(h.IsHit(view.GPtoSP(GPoint2d(3, 3)), view));
+    EXPECT_FALSE(h.IsHit(view.GPtoSP(GPoint2d(13, 3)), view));
+}
+
+namespace {
+
+std::set<std::pair<long long, long long>> Corners(const SPlanObject* object) {
+    std::set<std::pair<long long, long long>> out;
+    const auto* h = dynamic_cast<const SPlanHatching*>(object);
+    if (!h) return out;
+    const GFrame2d g = h->GetGlobalFrame();
+    for (int i = 0; i < g.GetSize(); ++i)
+        out.insert({std::llround(g.GetPoint(i).x * 1000), std::llround(g.GetPoint(i).y * 1000)});
+    return out;
+}
+
+SRectangle Window(double x0, double y0, double x1, double y1) {
+    return SRectangle(GPoint2d(x0, y0), GPoint2d(x1, y1), GVector2d(1.0, 0.0));
+}
+
+}  // namespace
+
+TEST(PlanHatchingClipping, WindowCutsTheArea) {
+    SPlanHatching h(Square(0, 0, 10, 10), kNone, SPlanColor::Green);
+    h.SetPitch(3.0);
+    SPArray<SPlanObject> out;
+    ASSERT_TRUE(h.Clipping(Window(5, -5, 15, 5), out));
+    ASSERT_EQ(out.GetSize(), 1);
+    const std::set<std::pair<long long, long long>> want = {{5000, 0}, {10000, 0}, {10000, 5000}, {5000, 5000}};
+    EXPECT_EQ(Corners(out[0]), want);
+    EXPECT_DOUBLE_EQ(static_cast<SPlanHatching*>(out[0])->GetPitch(), 3.0);
+    for (int i = 0; i < out.GetSize(); ++i) delete out[i];
+    out.RemoveAll();
+
+    // Wholly inside: a copy; wholly outside: nothing.
+    ASSERT_TRUE(h.Clipping(Window(-1, -1, 11, 11), out));
+    ASSERT_EQ(out.GetSize(), 1);
+    EXPECT_EQ(Corners(out[0]).size(), 4u);
+    delete out[0];
+    out.RemoveAll();
+    EXPECT_FALSE(h.Clipping(Window(20, 20, 30, 30), out));
+    EXPECT_FALSE(h.Clipping(Window(2, 2, 8, 8), out));  // window inside the area
+    EXPECT_EQ(out.GetSize(), 0);
+}
+
+TEST(PlanHatchingClipping, UShapeGivesTwoPieces) {
+    GFrame2d u;
+    for (const GPoint2d& p : {GPoint2d(0, 0), GPoint2d(30, 0), GPoint2d(30, 30), GPoint2d(20, 30), GPoint2d(20, 10),
+                              GPoint2d(10, 10), GPoint2d(10, 30), GPoint2d(0, 30)})
+        u.Add(p);
+    u.SetLoop(true);
+    SPlanHatching h(u, kNone, SPlanColor::ByParent);
+    SPArray<SPlanObject> out;
+    ASSERT_TRUE(h.Clipping(Window(-5, 20, 35, 40), out));
+    EXPECT_EQ(out.GetSize(), 2);
+    for (int i = 0; i < out.GetSize(); ++i) {
+        EXPECT_EQ(Corners(out[i]).size(), 4u);
+        delete out[i];
+    }
+}
