@@ -27,6 +27,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     void Draw(HDC dc, SPlanView& view, bool selected) override;
+    void DrawWithOpenGL(SPlanView& view, bool selected) override;
     bool IsHit(const CRect& rect, const SPlanView& view) const override { return SPlanPolyline::IsHit(rect, view); }
     bool IsHit(const GPoint2d& point, const SPlanView& view) const override;
     GPoints2d GetHitPoints() const override;
