@@ -7,6 +7,7 @@
 #include "tickbook/building/chargecontent.h"
 #include "tickbook/charge/chargeinfo.h"
 #include "tickbook/estimate/projectinfo.h"
+#include "tickbook/worktree/workspan.h"
 
 namespace O = OrderChargeContent;
 namespace B = BuildingChargeContent;
@@ -14,7 +15,6 @@ namespace B = BuildingChargeContent;
 namespace {
 
 constexpr const char16_t* kLumpUnit = u"一式";
-constexpr double kHalfSecond = 0.5 / 86400.0;
 
 bool IsFreeOption(int content) { return content >= O::Option0 && content <= O::Option11; }
 
@@ -37,15 +37,8 @@ CStringW GroupText(const SProjectInfo& order, const char16_t* format, std::initi
     return text;
 }
 
-double Continuous(const COleDateTime& d) { return COleDateTime::ToContinuous(d.m_dt); }
 // a at or before b, equality within half a second.
-bool AtOrBefore(const COleDateTime& a, const COleDateTime& b) { return Continuous(a) < Continuous(b) + kHalfSecond; }
-bool IsSetDate(const COleDateTime& d) { return d.GetStatus() == COleDateTime::valid && d.m_dt != 0.0; }
 
-// Whole days of a date value: fractions below a day count down.
-double WholeDays(double x) {
-    return x >= -0.00000001 ? std::floor(x + 0.00000001) : std::ceil(x - 0.99999999);
-}
 
 }  // namespace
 
@@ -193,9 +186,9 @@ int SProjectInfo::CalcPrice(SBuildingInfo* const* buildings, int count, int term
             const bool openEnd = r.m_TermEnd.GetStatus() == COleDateTime::null;
             bool match;
             if (dated)
-                match = AtOrBefore(r.m_TermStart, b->m_CreatedDate) && (openEnd || AtOrBefore(b->m_CreatedDate, r.m_TermEnd));
+                match = tickbook::AtOrBefore(r.m_TermStart, b->m_CreatedDate) && (openEnd || tickbook::AtOrBefore(b->m_CreatedDate, r.m_TermEnd));
             else
-                match = openEnd && AtOrBefore(r.m_TermStart, now);
+                match = openEnd && tickbook::AtOrBefore(r.m_TermStart, now);
             if (r.m_TermStart.GetStatus() == COleDateTime::null) match = false;
             if (match) {
                 found = static_cast<int>(r.m_TermInfoID);
@@ -253,16 +246,7 @@ bool SProjectInfo::CalcQuantity(SBuildingInfo* const* buildings, int count) {
 }
 
 int SProjectInfo::GetWorkerIDs(SBuildingInfo* const* buildings, int count, SArray<DWORD>& ids) const {
-    for (int i = 0; i < count; ++i) {
-        const SWorkContent& list = buildings[i]->m_WorkContent;
-        for (INT_PTR e = list.GetSize() - 1; e >= 0; --e) {
-            const DWORD user = list[e].m_dwUserID;
-            bool known = false;
-            for (INT_PTR k = 0; k < ids.GetSize() && !known; ++k) known = ids[k] == user;
-            if (!known) ids.Add(user);
-        }
-    }
-    return static_cast<int>(ids.GetSize());
+    return tickbook::OrderWorkerIDs(buildings, count, ids);
 }
 
 double SProjectInfo::GetWorkingHours(SBuildingInfo* const* buildings, int count, bool withFinished) const {
@@ -289,72 +273,16 @@ void SProjectInfo::GetWorkingHoursofUsers(SBuildingInfo* const* buildings, int c
 }
 
 int SProjectInfo::GetWorkingDays(SBuildingInfo* const* buildings, int count) const {
-    COleDateTime start = COleDateTime::GetCurrentTime();
-    COleDateTime end;  // day 0, valid
-    for (int i = 0; i < count; ++i) {
-        const COleDateTime s = buildings[i]->GetWorkingStartDate();
-        const COleDateTime e = buildings[i]->GetWorkingEndDate();
-        if (IsSetDate(s) && AtOrBefore(s, start)) start = s;
-        if (IsSetDate(e) && AtOrBefore(end, e)) end = e;
-    }
-    if (!AtOrBefore(start, end)) return 0;
-    return static_cast<int>(std::trunc(end.m_dt) - std::trunc(start.m_dt) + 1);
+    return tickbook::OrderWorkingDays(buildings, count);
 }
 
 int SProjectInfo::GetWaitDays(SBuildingInfo* const* buildings, int count) const {
-    COleDateTime start;
-    bool any = false;
-    for (int i = 0; i < count; ++i) {
-        const COleDateTime s = buildings[i]->GetWorkingStartDate();
-        if (s.GetStatus() != COleDateTime::valid) continue;
-        if (!any || AtOrBefore(s, start)) start = s;
-        any = true;
-    }
-    if (!any) return 0;
-    return static_cast<int>(WholeDays(start.m_dt) - WholeDays(m_CreatedDate.m_dt));
+    return tickbook::OrderWaitDays(buildings, count, m_CreatedDate);
 }
 
 void SProjectInfo::GetWorkingDaysofUsers(SBuildingInfo* const* buildings, int count, SArray<DWORD>* ids,
                                          SArray<int>* days) const {
-    // Each building's first and last dates per staff member, merged into
-    // one span per member over all buildings.
-    SArray<COleDateTime> starts;
-    SArray<COleDateTime> ends;
-    starts.SetSize(ids->GetSize());
-    ends.SetSize(ids->GetSize());
-    for (INT_PTR k = 0; k < ids->GetSize(); ++k) {
-        starts[k].SetStatus(COleDateTime::invalid);
-        ends[k].SetStatus(COleDateTime::invalid);
-    }
-    for (int i = 0; i < count; ++i) {
-        SArray<DWORD> own;
-        SArray<COleDateTime> ownStarts;
-        SArray<COleDateTime> ownEnds;
-        buildings[i]->GetWorkingDaysofUsers(&own, &ownStarts, &ownEnds);
-        for (INT_PTR j = 0; j < own.GetSize(); ++j) {
-            INT_PTR k = 0;
-            while (k < ids->GetSize() && (*ids)[k] != own[j]) ++k;
-            if (k == ids->GetSize()) {
-                ids->Add(own[j]);
-                starts.Add(ownStarts[j]);
-                ends.Add(ownEnds[j]);
-                continue;
-            }
-            if (ownStarts[j].GetStatus() == COleDateTime::valid &&
-                (starts[k].GetStatus() != COleDateTime::valid || AtOrBefore(ownStarts[j], starts[k])))
-                starts[k] = ownStarts[j];
-            if (ownEnds[j].GetStatus() == COleDateTime::valid &&
-                (ends[k].GetStatus() != COleDateTime::valid || AtOrBefore(ends[k], ownEnds[j])))
-                ends[k] = ownEnds[j];
-        }
-    }
-    days->SetSize(ids->GetSize());
-    for (INT_PTR k = 0; k < ids->GetSize(); ++k) {
-        const double first = std::trunc(starts[k].m_dt);
-        const double last = std::trunc(ends[k].m_dt);
-        const bool known = starts[k].GetStatus() == COleDateTime::valid && ends[k].GetStatus() == COleDateTime::valid;
-        (*days)[k] = known && AtOrBefore(starts[k], ends[k]) ? static_cast<int>(last - first + 1) : 0;
-    }
+    tickbook::OrderWorkingDaysofUsers(buildings, count, ids, days);
 }
 
 int SProjectInfo::GetWorkingDays(SBuildingInfo* const* buildings, int count, SMap<DWORD, int>& map, bool) const {

@@ -4,6 +4,7 @@
 #include "tickbook/charge/chargeinfo.h"
 #include "tickbook/estimate/projectinfo.h"
 #include "tickbook/planning/planningcontent.h"
+#include "tickbook/planning/planninginfo.h"
 #include "tickbook/references/referencetables.h"
 
 namespace tickbook {
@@ -22,6 +23,7 @@ const staffdesk::TableSchema kReferenceTables[] = {
     {u"[BuildingInfo]", &SBuildingInfo::GetBuildingColumns, u"[ListID]"},
     {u"[ChargeInfo]", &SChargeInfo::GetColumns, u"[ChargeID]"},
     {u"[TermInfo]", &STermInfo::GetColumns, u"[TermInfoID]"},
+    {u"[PlanningInfo]", &SPlanningInfo::GetPlanningColumns, u"[ListID]"},
     {u"[PlanningContent]", &SPlanningContent::GetContentColumns, u"[ListID]"},
 };
 
