@@ -220,15 +220,18 @@ bool SEntityList::EstimateEntry(Kind kind, DWORD id, bool counted) {
 }
 
 namespace {
+// Rows marked deleted are skipped when skipDeleted is set: while the
+// schedules are being purged they would otherwise come back as stale entries.
 template <class L>
-void NameRows(const L& list, const SArray<DWORD>& ids, SEntityList::EstimateList& map) {
-    for (int i = 0; i < static_cast<int>(ids.GetSize()); ++i) map.SetName(ids[i], list.GetName(ids[i]));
+void NameRows(const L& list, const SArray<DWORD>& ids, SEntityList::EstimateList& map, bool skipDeleted) {
+    for (int i = 0; i < static_cast<int>(ids.GetSize()); ++i)
+        if (!skipDeleted || !list.IsDelete(ids[i])) map.SetName(ids[i], list.GetName(ids[i]));
 }
 template <class L>
-void NameAll(const L& list, SEntityList::EstimateList& map) {
+void NameAll(const L& list, SEntityList::EstimateList& map, bool skipDeleted) {
     SArray<DWORD> ids;
     list.GetListIDs(ids);
-    NameRows(list, ids, map);
+    NameRows(list, ids, map, skipDeleted);
 }
 template <class L>
 void DropRows(const L& list, SEntityList::EstimateList& a, SEntityList::EstimateList* b = nullptr) {
@@ -242,30 +245,30 @@ void DropRows(const L& list, SEntityList::EstimateList& a, SEntityList::Estimate
 }
 }  // namespace
 
-void SEntityList::FillNames(Group group) {
+void SEntityList::FillNames(Group group, bool skipDeleted) {
     const SList& l = *m_pList;
     SArray<DWORD> ids;
     switch (group) {
         case kFoundations:
             l.m_Foundation.GetListIDs(ids, 0);
-            NameRows(l.m_Foundation, ids, m_Maps[kDetachedFoundation]);
+            NameRows(l.m_Foundation, ids, m_Maps[kDetachedFoundation], skipDeleted);
             l.m_Foundation.GetListIDs(ids, 1);
-            NameRows(l.m_Foundation, ids, m_Maps[kClothedFoundation]);
+            NameRows(l.m_Foundation, ids, m_Maps[kClothedFoundation], skipDeleted);
             break;
         case kColumns:
-            NameAll(l.m_Column, m_Maps[kColumnPiece]);
-            NameAll(l.m_Column, m_Maps[kColumnLength]);
+            NameAll(l.m_Column, m_Maps[kColumnPiece], skipDeleted);
+            NameAll(l.m_Column, m_Maps[kColumnLength], skipDeleted);
             break;
-        case kGirders: NameAll(l.m_Girder, m_Maps[kGirder]); break;
-        case kWalls: NameAll(l.m_Wall, m_Maps[kWall]); break;
+        case kGirders: NameAll(l.m_Girder, m_Maps[kGirder], skipDeleted); break;
+        case kWalls: NameAll(l.m_Wall, m_Maps[kWall], skipDeleted); break;
         case kOthers:
             l.m_Others.GetListIDs(ids, 0x100);
-            NameRows(l.m_Others, ids, m_Maps[kType2Others]);
+            NameRows(l.m_Others, ids, m_Maps[kType2Others], skipDeleted);
             l.m_Others.GetListIDs(ids, 0x200);
-            NameRows(l.m_Others, ids, m_Maps[kType3Others]);
+            NameRows(l.m_Others, ids, m_Maps[kType3Others], skipDeleted);
             break;
-        case kOpenings: NameAll(l.m_Opening, m_Maps[kOpening]); break;
-        case kGirdersPC: NameAll(l.m_GirderPC, m_Maps[kGirderPC]); break;
+        case kOpenings: NameAll(l.m_Opening, m_Maps[kOpening], skipDeleted); break;
+        case kGirdersPC: NameAll(l.m_GirderPC, m_Maps[kGirderPC], skipDeleted); break;
         default: break;
     }
 }
@@ -300,14 +303,14 @@ void SEntityList::DropDeleted(Group group) {
 
 void SEntityList::InitialUpdate() {
     if (!m_pList) return;
-    for (int g = 0; g < kGroups; ++g) FillNames(static_cast<Group>(g));
+    for (int g = 0; g < kGroups; ++g) FillNames(static_cast<Group>(g), false);
 }
 
 void SEntityList::Remove() {
     if (!m_pList) return;
     for (int g = 0; g < kGroups; ++g) DropDeleted(static_cast<Group>(g));
     for (int g = 0; g < kGroups; ++g)
-        if (GroupUpdated(static_cast<Group>(g))) FillNames(static_cast<Group>(g));
+        if (GroupUpdated(static_cast<Group>(g))) FillNames(static_cast<Group>(g), true);
 }
 
 void SEntityList::Serialize(CArchive& ar) {

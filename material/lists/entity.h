@@ -213,7 +213,7 @@ private:
     bool Accepts(Kind kind, DWORD id) const;
     // Names of the rows of one schedule group (foundations, columns, ...).
     enum Group { kFoundations, kColumns, kGirders, kWalls, kOthers, kOpenings, kGirdersPC, kGroups };
-    void FillNames(Group group);
+    void FillNames(Group group, bool skipDeleted);
     bool GroupUpdated(Group group) const;
     void DropDeleted(Group group);
 
