@@ -13,6 +13,7 @@ PKGS=(
   libicu-dev libssl-dev libpugixml-dev libcgal-dev libsqlite3-dev
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   locales fontconfig
+  python3-aiosmtpd dovecot-pop3d
 )
 
 missing=()
