@@ -72,10 +72,14 @@ public:
 
     // Joins the open polylines of objects that share first's parent, line
     // type and colour into longer polylines (mode 2), new and without parent;
-    // objects comes back holding the polylines consumed. Joining into
-    // hatchings (hatch set) is not offered here and gives nothing.
+    // objects comes back holding the polylines consumed. With hatch set only
+    // closed chains count, and they become hatchings (outlines inside one
+    // another joined into one hatching with holes).
     static SPArray<SPlanObject> UnionPolyline(SPArray<SPlanObject>& objects, SPlanPolyline* first,
                                               const SRadian& angle, bool hatch);
+    // A new hatching of this closed outline without parent; null for an open
+    // outline or a hatching.
+    SPlanObject* MakeHatching() const;
 
     const LFrame2d& GetFrame() const { return m_Frame; }
     LFrame2d& GetFrame() { return m_Frame; }

@@ -1,5 +1,6 @@
 // Joining polylines and their conversion to and from DXF entities.
 #include <cmath>
+#include <vector>
 
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfblock.h"
@@ -7,6 +8,7 @@
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/hatching.h"
 #include "drawkit/plan/polyline.h"
 
 namespace {
@@ -20,7 +22,7 @@ bool SameEnd(const GPoint2d& a, const GPoint2d& b) {
 SPArray<SPlanObject> SPlanPolyline::UnionPolyline(SPArray<SPlanObject>& objects, SPlanPolyline* first,
                                                   const SRadian& angle, bool hatch) {
     SPArray<SPlanObject> result;
-    if (!first || hatch) return result;
+    if (!first) return result;
     SPArray<SPlanPolyline> candidates;
     for (int i = static_cast<int>(objects.GetSize()) - 1; i >= 0; --i) {
         SPlanPolyline* p = dynamic_cast<SPlanPolyline*>(objects[i]);
@@ -29,8 +31,8 @@ SPArray<SPlanObject> SPlanPolyline::UnionPolyline(SPArray<SPlanObject>& objects,
             candidates.Add(p);
     }
     if (candidates.GetSize() < 2 || first->IsLoop()) return result;
-    (void)angle;
     objects.RemoveAll();
+    std::vector<GFrame2d> groups;
     while (candidates.GetSize() > 0) {
         SPlanPolyline* seed = candidates[0];
         candidates.RemoveAt(0);
@@ -53,16 +55,54 @@ SPArray<SPlanObject> SPlanPolyline::UnionPolyline(SPArray<SPlanObject>& objects,
             SPlanPolyline* next = candidates[found];
             candidates.RemoveAt(found);
             used.Add(next);
-            chain.Union(next->GetGlobalFrame());
+            if (hatch)
+                chain.Union(next->GetGlobalFrame(), angle);
+            else
+                chain.Union(next->GetGlobalFrame());
             if (chain.IsLoop() || candidates.GetSize() == 0) break;
         }
         if (used.GetSize() < 2) continue;
+        if (hatch && !chain.IsLoop()) continue;  // open chains make no area
         for (int i = 0; i < used.GetSize(); ++i) objects.Add(used[i]);
-        auto* joined = new SPlanPolyline(chain, first->GetLineTypeID(), first->GetColor());
-        joined->SetMode(2);
-        result.Add(joined);
+        groups.push_back(chain);
+    }
+    if (!hatch) {
+        for (const GFrame2d& chain : groups) {
+            auto* joined = new SPlanPolyline(chain, first->GetLineTypeID(), first->GetColor());
+            joined->SetMode(2);
+            result.Add(joined);
+        }
+        return result;
+    }
+    // Outlines inside one another become one hatching with holes.
+    while (!groups.empty()) {
+        GFrame2d taken = groups.front();
+        groups.erase(groups.begin());
+        for (size_t i = 0; i < groups.size();) {
+            const GFrame2d& other = groups[i];
+            if (other.GetSize() > 0 && taken.GetSize() > 0 &&
+                (taken.IsHit(other.GetPoint(0)) || other.IsHit(taken.GetPoint(0)))) {
+                taken.Append(other);
+                groups.erase(groups.begin() + static_cast<long>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        auto* h = new SPlanHatching(taken, first->GetLineTypeID(), first->GetColor());
+        h->SetMode(2);
+        result.Add(h);
     }
     return result;
+}
+
+SPlanObject* SPlanPolyline::MakeHatching() const {
+    if (!IsLoop() || dynamic_cast<const SPlanHatching*>(this)) return nullptr;
+    auto* h = new SPlanHatching(m_nLineTypeID, m_Color);
+    h->m_Frame = m_Frame;
+    h->m_nMode = m_nMode;
+    h->m_nFocusPointID = m_nFocusPointID;
+    return h;
 }
 
 void SPlanPolyline::MakeDxfData(SDxfObjects* objects) {

@@ -260,3 +260,51 @@ TEST(PlanHatchingClipping, UShapeGivesTwoPieces) {
         delete out[i];
     }
 }
+
+namespace {
+
+SPlanPolyline* OpenLine(SPlanLayer* layer, std::initializer_list<GPoint2d> points) {
+    GFrame2d f;
+    for (const GPoint2d& p : points) f.Add(p);
+    f.SetLoop(false);
+    auto* line = new SPlanPolyline(f, kNone, SPlanColor::Red);
+    layer->Add(line);
+    return line;
+}
+
+}  // namespace
+
+TEST(PlanHatchingFromOutlines, JoiningClosedChainsAndMakingHatchings) {
+    SDrawkit doc(SFormType(), 1.0);
+    auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::Red);
+    doc.Add(layer);
+    SPlanPolyline* a = OpenLine(layer, {GPoint2d(0, 0), GPoint2d(10, 0)});
+    SPlanPolyline* b = OpenLine(layer, {GPoint2d(10, 0), GPoint2d(10, 10)});
+    SPlanPolyline* c = OpenLine(layer, {GPoint2d(10, 10), GPoint2d(0, 0)});
+    SPArray<SPlanObject> objects;
+    objects.Add(a);
+    objects.Add(b);
+    objects.Add(c);
+    SPArray<SPlanObject> made = SPlanPolyline::UnionPolyline(objects, a, SRadian(), true);
+    ASSERT_EQ(made.GetSize(), 1);
+    std::unique_ptr<SPlanObject> owner(made[0]);
+    auto* h = dynamic_cast<SPlanHatching*>(made[0]);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GetFrame().GetSize(), 3);
+    EXPECT_EQ(objects.GetSize(), 3);
+
+    // An open chain makes no hatching, yet the list is emptied.
+    SPArray<SPlanObject> open;
+    open.Add(a);
+    open.Add(b);
+    EXPECT_EQ(SPlanPolyline::UnionPolyline(open, a, SRadian(), true).GetSize(), 0);
+    EXPECT_EQ(open.GetSize(), 0);
+
+    // A closed outline turns into a hatching; open ones and hatchings do not.
+    SPlanPolyline closed(Square(0, 0, 5, 5), kNone, SPlanColor::Red);
+    std::unique_ptr<SPlanObject> fromClosed(closed.MakeHatching());
+    ASSERT_NE(dynamic_cast<SPlanHatching*>(fromClosed.get()), nullptr);
+    EXPECT_EQ(static_cast<SPlanHatching*>(fromClosed.get())->GetFrame().GetSize(), 4);
+    EXPECT_EQ(a->MakeHatching(), nullptr);
+    EXPECT_EQ(h->MakeHatching(), nullptr);
+}
