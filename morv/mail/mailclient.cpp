@@ -126,6 +126,9 @@ bool SendCommand(SOCKET sock, const CStringA& command, CStringA& reply) {
     return ReceiveReply(sock, reply);
 }
 
+// A value that would end its command line early and start another one.
+bool BreaksLine(const CStringA& value) { return value.FindOneOf("\r\n") >= 0; }
+
 bool IsCode(const CStringA& reply, int code) { return AtoI(reply.GetString()) == code; }
 
 bool IsRefusal(const CStringA& reply) { return reply.GetLength() >= 4 && reply.Left(4).CompareNoCase("-ERR") == 0; }
@@ -520,6 +523,7 @@ SOCKET LoginSmtpAuth(const CStringA& user, const CStringA& password, const CStri
     if (sock == INVALID_SOCKET) return INVALID_SOCKET;
     Status(wnd, WM_SMTP_STATUS, kLoggingIn);
     CStringA reply;
+    if (kind == 1 && (BreaksLine(user) || BreaksLine(password))) return Fail(sock, MAILERR_LOGIN);
     if (kind == 1) {
         if (!Exchange(sock, "AUTH LOGIN\r\n", 334)) return Fail(sock, MAILERR_AUTH);
         Status(wnd, WM_SMTP_STATUS, kLoggingIn);
@@ -580,14 +584,14 @@ bool SendMail(SOCKET sock, SMailInfo* mail, HWND wnd, bool inMemory) {
     }
     CStringA command;
     command.Format("MAIL FROM: <%s>\r\n", mail->m_aFrom[0].m_strAddress.GetString());
-    if (!Exchange(sock, command, 250)) {
+    if (BreaksLine(mail->m_aFrom[0].m_strAddress) || !Exchange(sock, command, 250)) {
         Fail(sock, MAILERR_MAILFROM);
         return false;
     }
     for (const SArray<SMailAddress>* list : {&mail->m_aTo, &mail->m_aCc, &mail->m_aBcc}) {
         for (INT_PTR i = 0; i < list->GetSize(); ++i) {
             command.Format("RCPT TO: <%s>\r\n", (*list)[i].m_strAddress.GetString());
-            if (!Exchange(sock, command, 250)) {
+            if (BreaksLine((*list)[i].m_strAddress) || !Exchange(sock, command, 250)) {
                 Fail(sock, MAILERR_RCPTTO);
                 return false;
             }
@@ -644,6 +648,7 @@ SOCKET LoginPop3(const CStringA& user, const CStringA& password, const CStringA&
     if (sock == INVALID_SOCKET) return INVALID_SOCKET;
     if (!greeted || IsRefusal(greeting)) return Fail(sock, MAILERR_REFUSED);
     Status(wnd, WM_POP3_STATUS, kLoggingIn);
+    if (BreaksLine(user) || BreaksLine(password)) return Fail(sock, MAILERR_LOGIN);
     CStringA reply;
     if (kind == 2 || kind == 3) {
         const int lt = greeting.Find('<');

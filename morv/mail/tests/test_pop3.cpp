@@ -64,6 +64,14 @@ TEST(Pop3, LoginKinds) {
         EXPECT_EQ(GetMailLastError(), 4);
     }
     {
+        // A user name that would start a second command is refused before sending.
+        ScriptServer s("+OK ready\r\n", Pop3());
+        EXPECT_EQ(LoginPop3("mrose\r\nDELE 1", "x", kHost, s.Port(), 0, nullptr), INVALID_SOCKET);
+        EXPECT_EQ(GetMailLastError(), 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(s.Lines().empty());
+    }
+    {
         ScriptServer s("+OK ready\r\n", Pop3({{"PASS", "-err wrong\r\n"}}));
         EXPECT_EQ(Login(s), INVALID_SOCKET);
         EXPECT_EQ(GetMailLastError(), 5);

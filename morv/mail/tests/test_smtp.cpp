@@ -139,6 +139,19 @@ TEST(Smtp, NoSenderFailsBeforeAnyCommand) {
     EXPECT_EQ(s.Lines(), std::vector<std::string>{"HELO 127.0.0.1"});
 }
 
+TEST(Smtp, LineBreaksInValuesNeverReachTheServer) {
+    ScriptServer s("220 ready\r\n", Smtp());
+    const SOCKET sock = LoginSmtp(kHost, s.Port(), nullptr);
+    ASSERT_NE(sock, INVALID_SOCKET);
+    SMailInfo m;
+    m.AddFrom("a@example.jp", "");
+    m.AddTo("b@example.jp>\r\nRCPT TO: <victim@example.jp", "");
+    EXPECT_FALSE(SendMail(sock, &m, nullptr, true));
+    EXPECT_EQ(GetMailLastError(), 259);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const std::string& line : s.Lines()) EXPECT_EQ(line.find("victim"), std::string::npos);
+}
+
 TEST(Smtp, Authentication) {
     // PLAIN for kinds 0, 4 and -1.
     for (int kind : {0, 4, -1}) {
