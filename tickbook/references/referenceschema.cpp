@@ -2,6 +2,7 @@
 
 #include "tickbook/building/buildinginfo.h"
 #include "tickbook/charge/chargeinfo.h"
+#include "tickbook/checksheet/castchecksheet.h"
 #include "tickbook/estimate/projectinfo.h"
 #include "tickbook/planning/planningcontent.h"
 #include "tickbook/planning/planninginfo.h"
@@ -25,6 +26,8 @@ const staffdesk::TableSchema kReferenceTables[] = {
     {u"[TermInfo]", &STermInfo::GetColumns, u"[TermInfoID]"},
     {u"[PlanningInfo]", &SPlanningInfo::GetPlanningColumns, u"[ListID]"},
     {u"[PlanningContent]", &SPlanningContent::GetContentColumns, u"[ListID]"},
+    {u"[CastCheckSheetList]", &SCastCheckSheetList::GetColumns, u"[ListID]"},
+    {u"[CastCheckSheetItemMaster]", &SCastCheckSheetItemMaster::GetColumns, u"[ID]"},
 };
 
 [[maybe_unused]] const bool kRegistered = [] {
