@@ -1,0 +1,59 @@
+// The angular dimension: a chain of points measured along a circular
+// dimension arc around a common centre, with extension lines from each point
+// to its foot on the arc and an optional total on a second arc.
+#pragma once
+
+#include "drawkit/plan/dimension.h"
+#include "object/circle.h"
+
+class SPlanArcDim : public SPlanDimension {
+    DECLARE_SERIAL(SPlanArcDim)
+public:
+    SPlanArcDim();
+    SPlanArcDim(DWORD lineTypeID, SPlanColor color);
+    SPlanArcDim(const SPlanArcDim& other);
+    ~SPlanArcDim() override;
+    SPlanArcDim& operator=(const SPlanArcDim& other) {
+        operator=(static_cast<const SPlanObject&>(other));
+        return *this;
+    }
+
+    void Serialize(CArchive& ar) override;
+    GBase GetThisBase() const override { return GBase(); }
+    SRectangle GetTextRect(DWORD id) const override;
+    GPoints2d GetHitPoints() const override;
+    void GetObjectRect(SRectangle& rect, bool sheet) const override;
+    bool ChangeBase(const GBase& oldBase, const GBase& newBase) override;
+    void Update() override;
+    void Copy(const SPlanObject* other) override;
+    SPlanObject& operator=(const SPlanObject& other) override;
+    // The angle from start to end around the stored centre, in degrees.
+    double GetTotal() const override;
+    CString GetDefaultText() const override { return CString(u"[A]"); }
+
+    // Text index with "[A]" replaced by the angle of its segment (the whole
+    // chain for the total's text) and "[D]" by the arc length at the first
+    // point's radius.
+    CString GetConvertText(int index) const;
+
+    const LPoint2d& GetStart() const { return m_Start; }
+    const LPoint2d& GetEnd() const { return m_End; }
+    const LCircle2d& GetArc() const { return m_Arc; }
+
+protected:
+    // The arc and the feet of the points on the sheet.
+    struct SheetArc {
+        GPoint2d centre;
+        double radius = 0.0;
+        bool ccw = true;
+        GPoints2d feet;
+    };
+    SheetArc GetSheetArc() const;
+    // Anchor and direction of text j on the sheet.
+    void GetTextAnchor(const SheetArc& arc, int j, GPoint2d& anchor, GVector2d& direction) const;
+    void CopyArcFields(const SPlanArcDim& other);
+
+    LPoint2d m_Start;
+    LPoint2d m_End;
+    LCircle2d m_Arc;
+};

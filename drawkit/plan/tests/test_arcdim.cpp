@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "drawkit/plan/arcdim.h"
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/layer.h"
+#include "drawkit/plan/tests/fake_font.h"
+#include "drawkit/plan/tests/plan_bytes.h"
+#include "platform/core/exceptions.h"
+
+using plantest::Bytes;
+using plantest::Rec;
+
+namespace {
+
+// An arc dimension whose chain and arc are set directly.
+class TestArc : public SPlanArcDim {
+public:
+    TestArc() : SPlanArcDim(0x7fffffff, SPlanColor::ByParent) {}
+    // Points on a circle around (cx, cy) of radius pr at the given degrees
+    // (0 along +X, counter-clockwise), and a dimension arc of radius r.
+    void Set(std::initializer_list<double> degrees, double pr, double r, bool ccw, double cx = 0, double cy = 0) {
+        SetSize(static_cast<int>(degrees.size()));
+        int i = 0;
+        for (double d : degrees) {
+            const double a = d * 3.14159265358979323846 / 180.0;
+            // Rounded to micrometres so that stored bytes are exact.
+            const auto snap = [](double v) { return std::round(v * 1e6) / 1e6; };
+            m_Points[i++] = LPoint2d(snap(cx + pr * std::cos(a)), snap(cy + pr * std::sin(a)), 0);
+        }
+        const auto foot = [&](const LPoint2d& p) {
+            const double len = std::hypot(p.x - cx, p.y - cy);
+            return LPoint2d(cx + (p.x - cx) * r / len, cy + (p.y - cy) * r / len, 0);
+        };
+        m_Start = foot(m_Points[0]);
+        m_End = foot(m_Points[i - 1]);
+        m_Arc.center = LPoint2d(cx, cy, 0);
+        m_Arc.radius = r;
+        m_Arc.ccw = ccw;
+        m_Arc.pass = m_Start;
+    }
+    void Offset(int i, double x, double y) { m_TextOffsets[i] = GPoint2d(x, y); }
+};
+
+std::string Utf8(const CString& s) {
+    std::string out;
+    for (char16_t c : std::u16string(s.GetString())) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {  // three-byte forms are all these texts use
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+TEST(PlanArcDim, TextsShowAnglesAndArcLengths) {
+    TestArc d;
+    d.Set({0, 90}, 1000, 1000, true);
+    EXPECT_EQ(d.GetDefaultText(), CString(u"[A]"));
+    struct Case {
+        const char16_t* text;
+        bool ccw;
+        const char* shown;
+    } cases[] = {
+        {u"[A]", true, "90\xE3\x82\x9C"},  // U+309C, not the degree sign
+        {u"[A]", false, "270\xE3\x82\x9C"},
+        {u"[D]", true, "1570.8"},
+        {u"R=[D] ([A])", true, "R=1570.8 (90\xE3\x82\x9C)"},
+        {u"free text", true, "free text"},
+    };
+    for (const Case& c : cases) {
+        TestArc t;
+        t.Set({0, 90}, 1000, 1000, c.ccw);
+        t.SetText(kPlanTextKind, CString(c.text));
+        EXPECT_EQ(Utf8(t.GetConvertText(0)), c.shown) << c.ccw;
+    }
+    // The arc length is taken at the first point's radius.
+    TestArc far;
+    far.Set({0, 90}, 2000, 1000, true);
+    far.SetText(kPlanTextKind, CString(u"[D]"));
+    EXPECT_EQ(Utf8(far.GetConvertText(0)), "3141.59");
+}
+
+TEST(PlanArcDim, TotalSpansTheWholeChain) {
+    TestArc d;
+    d.Set({0, 30, 75}, 1000, 800, true);
+    d.SetShowTotal(true);
+    EXPECT_EQ(Utf8(d.GetConvertText(0)), "30\xE3\x82\x9C");
+    EXPECT_EQ(Utf8(d.GetConvertText(1)), "45\xE3\x82\x9C");
+    EXPECT_EQ(Utf8(d.GetConvertText(2)), "75\xE3\x82\x9C");
+    EXPECT_NEAR(d.GetTotal(), 75.0, 1e-6);
+    TestArc cw;
+    cw.Set({0, 30, 75}, 1000, 800, false);
+    EXPECT_NEAR(cw.GetTotal(), 285.0, 1e-6);
+}
+
+TEST(PlanArcDim, UpdateBuildsLinesPointsAndTexts) {
+    plantest::FakeFontEngine engine;
+    SDrawkit doc(SFormType(), 1.0);
+    auto* layer = new SPlanLayer(CString(u"L"), 0x7fffffff, SPlanColor::Red);
+    doc.Add(layer);
+    auto* d = new TestArc;
+    layer->Add(d);
+    // Point 1 lies on the dimension arc itself.
+    d->Set({0, 45, 90}, 1000, 800, true);
+    const_cast<LPoint2d&>(d->GetPoints()[1]) = LPoint2d(800 * std::sqrt(0.5), 800 * std::sqrt(0.5), 0);
+    d->Update();
+    const SPlanDrawData* data = d->GetDrawData();
+    ASSERT_NE(data, nullptr);
+    const double s = d->GetLayerScale();
+    ASSERT_EQ(data->points.GetSize(), 3);
+    EXPECT_NEAR(data->points[2].x, 0.0, 1e-9);
+    EXPECT_NEAR(data->points[2].y, 800 * s, 1e-9);
+    ASSERT_EQ(data->lines.GetSize(), 4);  // three extension lines and the arc
+    // Extension line 0 runs from the foot to one sheet millimetre short of the point.
+    EXPECT_NEAR(data->lines[0][0].x, 800 * s, 1e-9);
+    EXPECT_NEAR(data->lines[0][1].x, 1000 * s - 1.0, 1e-9);
+    // The point on the arc gets a line of length 0.
+    EXPECT_NEAR(data->lines[1][0].x, data->lines[1][1].x, 1e-9);
+    EXPECT_NEAR(data->lines[1][0].y, data->lines[1][1].y, 1e-9);
+    // The arc keeps to its radius.
+    for (int k = 0; k < data->lines[3].GetSize(); ++k)
+        EXPECT_NEAR(std::hypot(data->lines[3][k].x, data->lines[3][k].y), 800 * s, 1e-6);
+    EXPECT_EQ(data->texts.GetSize(), 2);
+    EXPECT_EQ(data->textRects.GetSize(), 2);
+    EXPECT_EQ(data->pointRadius, 0.3);
+
+    d->SetShowTotal(true);
+    d->Update();
+    ASSERT_EQ(data->texts.GetSize(), 3);
+    EXPECT_EQ(Utf8(data->texts[2]), "90\xE3\x82\x9C");
+    ASSERT_EQ(data->lines.GetSize(), 7);  // plus the total's arc and its two links
+    // The default total offset puts the total 5 sheet millimetres outside.
+    EXPECT_NEAR(std::hypot(data->lines[4][0].x, data->lines[4][0].y), 800 * s + 5.0, 1e-9);
+    EXPECT_NEAR(data->lines[5][1].x, 800 * s, 1e-9);
+    const GPoints2d hits = d->GetHitPoints();
+    ASSERT_EQ(hits.GetSize(), 3 + 3 + 1 + 2);
+    EXPECT_NEAR(hits[6].x, 0.0, 1e-12);
+    EXPECT_NEAR(hits[7].x, 800 * s + 5.0, 1e-9);
+}
+
+TEST(PlanArcDim, TextAnchorsFollowTheOffsets) {
+    // Without document or draw data the rectangle collapses onto the anchor.
+    struct Case {
+        double y;
+        bool ccw;
+        double distance;  // of the anchor from the centre, sheet mm
+    } cases[] = {{0.0, true, 10.0}, {-0.4, true, 9.6}, {0.0, false, 10.0}, {-0.4, false, 10.4}};
+    for (const Case& c : cases) {
+        TestArc d;
+        d.Set({0, 90}, 20, 10, c.ccw);
+        d.Offset(0, 0.0, c.y);
+        const SRectangle r = d.GetTextRect(kPlanTextKind);
+        EXPECT_NEAR(std::hypot(r.p1.x, r.p1.y), c.distance, 1e-9) << c.y << " " << c.ccw;
+    }
+    // Counter-clockwise, the segment text of a quarter sits on the bisector.
+    TestArc d;
+    d.Set({0, 90}, 20, 10, true);
+    d.Offset(0, 0.0, 0.0);
+    const SRectangle r = d.GetTextRect(kPlanTextKind);
+    EXPECT_NEAR(r.p1.x, r.p1.y, 1e-9);
+    EXPECT_GT(r.p1.x, 0.0);
+}
+
+TEST(PlanArcDim, ChangeBaseAndObjectRect) {
+    TestArc d;
+    d.Set({0, 90}, 1000, 800, true);
+    SRectangle rect(SRadian(0.0));
+    rect |= GPoint2d(0, 0);
+    d.GetObjectRect(rect, false);
+    EXPECT_NEAR(rect.p2.x - rect.p1.x, 1000.0, 1e-6);
+    GBase none;
+    GBase scaled(SRadian(0.0), 2.0);
+    EXPECT_TRUE(d.ChangeBase(none, scaled));
+    EXPECT_NEAR(d.GetArc().radius, 400.0, 1e-9);
+    EXPECT_NEAR(d.GetTotal(), 90.0, 1e-9);
+}
+
+// The v11 record of a two-point counter-clockwise quarter.
+Bytes ArcRecord11() {
+    return Rec()
+        .base(0x7fffffff, 0x7fffffff, 0)
+        .i32(11).f64(2.0).i32(0).f64(-5.0).i32(2)
+        .f64(1000).f64(0).u32(0).str("[A]").f64(0).f64(-0.4)
+        .f64(0).f64(1000).u32(0).str("[A]").f64(0).f64(-0.4)
+        .i32(11)
+        .f64(800).f64(0).u32(0)            // start
+        .f64(0).f64(800).u32(0)            // end
+        .i32(0).f64(800).f64(1).u8(1)      // type, radius, ratio, counter-clockwise
+        .f64(800).f64(0).u32(0)            // pass point
+        .f64(0).f64(0).u32(0)              // centre
+        .f64(1).f64(0).f64(1)              // axis
+        .bytes;
+}
+
+TEST(PlanArcDim, StoredRecordRoundTripsAndOldRecordsLoad) {
+    TestArc d;
+    d.Set({0, 90}, 1000, 800, true);
+    const Bytes bytes = plantest::Store([&](CArchive& ar) { d.Serialize(ar); });
+    EXPECT_EQ(bytes, ArcRecord11());
+    TestArc back;
+    plantest::Load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_NEAR(back.GetTotal(), 90.0, 1e-9);
+    EXPECT_EQ(plantest::Store([&](CArchive& ar) { back.Serialize(ar); }), bytes);
+
+    // Both parts at version 10: no texts, and the old arc layout.
+    const Bytes v10 = Rec()
+                          .base(1, 0x7fffffff, 0)
+                          .i32(10).f64(2.0).i32(0).f64(-5.0).i32(2)
+                          .f64(1000).f64(0).u32(0).f64(0).f64(1000).u32(0)
+                          .f64(0).f64(-0.4).f64(0).f64(-0.4)
+                          .i32(10)
+                          .f64(800).f64(0).u32(0)
+                          .f64(0).f64(800).u32(0)
+                          .f64(800).f64(1)             // radius, ratio
+                          .f64(800).f64(0).u32(0)      // pass point
+                          .f64(0).f64(0).u32(0)        // centre
+                          .i32(0).i32(0)               // clockwise, type
+                          .f64(1).f64(0).f64(0).f64(1) // axis with its unused z
+                          .bytes;
+    TestArc old;
+    plantest::Load(v10, [&](CArchive& ar) { old.Serialize(ar); });
+    EXPECT_EQ(old.GetText(kPlanTextKind + 1), CString(u"[A]"));
+    EXPECT_FALSE(old.GetArc().ccw);
+    EXPECT_EQ(old.GetArc().radius, 800.0);
+    EXPECT_NEAR(old.GetTotal(), 270.0, 1e-9);
+
+    for (size_t cut = 0; cut < bytes.size(); cut += 11) {
+        TestArc t;
+        EXPECT_THROW(plantest::Load(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
+                                    [&](CArchive& ar) { t.Serialize(ar); }),
+                     CArchiveException)
+            << cut;
+    }
+}
+
+}  // namespace
