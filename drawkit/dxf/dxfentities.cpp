@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxfobject.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "drawkit/dxf/dxftext.h"
 
 namespace {
@@ -31,6 +32,7 @@ const EntityName kEntityNames[] = {
     {u"LWPOLYLINE", &SDxfLWPolyline::CreateObject, kBoth},
     {u"POLYLINE", &SDxfPolyline::CreateObject, kBoth},
     {u"TEXT", &SDxfText::CreateObject, kBoth},
+    {u"SPLINE", &SDxfSpline::CreateObject, kBoth},
     {u"MTEXT", &SDxfMultiText::CreateObject, kBoth},
     {u"SOLID", &SDxfSolid::CreateObject, kBoth},
     {u"3DFACE", &SDxf3DFace::CreateObject, kEntities},

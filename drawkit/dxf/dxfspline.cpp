@@ -1,0 +1,400 @@
+#include "drawkit/dxf/dxfspline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
+#include "platform/core/archive.h"
+
+IMPLEMENT_SERIAL(SDxfSpline, SDxfObject, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+
+CString Text(const char16_t* s) { return CString(s ? s : u""); }
+
+using Vec = std::array<double, 3>;
+
+Vec Of(const GPoint3d& p) { return {p.x, p.y, p.z}; }
+
+// Solves a tridiagonal system in place (sub a, diagonal b, super c); d
+// receives the solution.
+void SolveTridiagonal(std::vector<double> a, std::vector<double> b, std::vector<double> c, std::vector<double>& d) {
+    const size_t m = b.size();
+    for (size_t i = 1; i < m; ++i) {
+        const double w = a[i] / b[i - 1];
+        b[i] -= w * c[i - 1];
+        d[i] -= w * d[i - 1];
+    }
+    d[m - 1] /= b[m - 1];
+    for (size_t i = m - 1; i-- > 0;) d[i] = (d[i] - c[i] * d[i + 1]) / b[i];
+}
+
+// The same with the corners: alpha at (m-1, 0), beta at (0, m-1); m >= 3.
+void SolveCyclic(const std::vector<double>& a, const std::vector<double>& b, const std::vector<double>& c,
+                 double alpha, double beta, std::vector<double>& d) {
+    const size_t m = b.size();
+    const double gamma = -b[0];
+    std::vector<double> bb(b);
+    bb[0] -= gamma;
+    bb[m - 1] -= alpha * beta / gamma;
+    std::vector<double> z(m, 0.0);
+    z[0] = gamma;
+    z[m - 1] = alpha;
+    SolveTridiagonal(a, bb, c, d);
+    SolveTridiagonal(a, bb, c, z);
+    const double factor = (d[0] + beta * d[m - 1] / gamma) / (1.0 + z[0] + beta * z[m - 1] / gamma);
+    for (size_t i = 0; i < m; ++i) d[i] -= factor * z[i];
+}
+
+// The interpolating cubic through points at parameters t (0 to 1).
+class Cubic {
+public:
+    Cubic(const std::vector<Vec>& p, bool periodic, const Vec* startTangent, const Vec* endTangent) : m_p(p) {
+        const size_t n = p.size();
+        std::vector<double> L(n, 0.0);
+        for (size_t i = 1; i < n; ++i)
+            L[i] = L[i - 1] + std::sqrt(Sq(p[i][0] - p[i - 1][0]) + Sq(p[i][1] - p[i - 1][1]) + Sq(p[i][2] - p[i - 1][2]));
+        const double total = L[n - 1];
+        m_t.resize(n);
+        for (size_t i = 0; i < n; ++i) m_t[i] = L[i] / total;
+        m_t[n - 1] = 1.0;
+        std::vector<double> h(n, 0.0);
+        for (size_t i = 1; i < n; ++i) h[i] = m_t[i] - m_t[i - 1];
+        m_c.assign(n, Vec{0.0, 0.0, 0.0});
+        for (int k = 0; k < 3; ++k) {
+            std::vector<double> q(n, 0.0);
+            for (size_t i = 1; i < n; ++i) q[i] = (p[i][k] - p[i - 1][k]) / h[i];
+            if (periodic) {
+                const size_t m = n - 1;  // c of the last point is that of the first
+                std::vector<double> a(m), b(m), c(m), d(m);
+                for (size_t i = 0; i < m; ++i) {
+                    const double hi = i == 0 ? h[n - 1] : h[i];
+                    const double hn = h[i + 1];
+                    const double qi = i == 0 ? q[n - 1] : q[i];
+                    a[i] = hi;
+                    b[i] = 2.0 * (hi + hn);
+                    c[i] = hn;
+                    d[i] = q[i + 1] - qi;
+                }
+                if (m == 2) {
+                    // Both neighbours of each point are the other point.
+                    const double a00 = b[0], a01 = a[0] + c[0], a10 = a[1] + c[1], a11 = b[1];
+                    const double det = a00 * a11 - a01 * a10;
+                    const double x0 = (d[0] * a11 - a01 * d[1]) / det, x1 = (a00 * d[1] - a10 * d[0]) / det;
+                    d[0] = x0;
+                    d[1] = x1;
+                } else {
+                    SolveCyclic(a, b, c, c[m - 1], a[0], d);
+                }
+                for (size_t i = 0; i < m; ++i) m_c[i][k] = d[i];
+                m_c[n - 1][k] = d[0];
+            } else {
+                std::vector<double> a(n, 0.0), b(n, 1.0), c(n, 0.0), d(n, 0.0);
+                if (startTangent) {
+                    b[0] = 2.0 * h[1];
+                    c[0] = h[1];
+                    d[0] = q[1] - total * (*startTangent)[k];
+                }
+                for (size_t i = 1; i + 1 < n; ++i) {
+                    a[i] = h[i];
+                    b[i] = 2.0 * (h[i] + h[i + 1]);
+                    c[i] = h[i + 1];
+                    d[i] = q[i + 1] - q[i];
+                }
+                if (endTangent) {
+                    a[n - 1] = h[n - 1];
+                    b[n - 1] = 2.0 * h[n - 1];
+                    d[n - 1] = total * (*endTangent)[k] - q[n - 1];
+                }
+                SolveTridiagonal(a, b, c, d);
+                for (size_t i = 0; i < n; ++i) m_c[i][k] = d[i];
+            }
+        }
+    }
+
+    // The point at t; segments are searched upwards from the last one used.
+    Vec At(double t) {
+        const size_t last = m_t.size() - 2;
+        if (t < m_t[m_segment]) m_segment = 0;
+        while (m_segment < last && t > m_t[m_segment + 1]) ++m_segment;
+        const size_t s = m_segment;
+        const double h = m_t[s + 1] - m_t[s], u = t - m_t[s];
+        Vec r;
+        for (int k = 0; k < 3; ++k) {
+            const double cs = m_c[s][k], cn = m_c[s + 1][k];
+            r[k] = m_p[s][k] + u * ((m_p[s + 1][k] - m_p[s][k]) / h - h * (2.0 * cs + cn)) + 3.0 * cs * u * u +
+                   (cn - cs) * u * u * u / h;
+        }
+        return r;
+    }
+
+private:
+    static double Sq(double v) { return v * v; }
+    std::vector<Vec> m_p;
+    std::vector<double> m_t;
+    std::vector<Vec> m_c;
+    size_t m_segment = 0;
+};
+
+}  // namespace
+
+SDxfSpline::SDxfSpline() { m_control.SetSize(2); }
+
+SDxfSpline::SDxfSpline(const GPoints3d& fit, bool closed, const char16_t* layer, const char16_t* lineType,
+                       SDxfColor color)
+    : m_fit(fit), m_color(color), m_lineType(Text(lineType)), m_layer(Text(layer)), m_flags(closed ? kClosed : 0) {
+    m_control.SetSize(fit.GetSize() + (closed ? 0 : 2));
+}
+
+SDxfSpline::SDxfSpline(const SDxfSpline& o) : SDxfObject(o) { *this = o; }
+
+SDxfSpline& SDxfSpline::operator=(const SDxfSpline& o) {
+    if (this == &o) return *this;
+    SDxfObject::operator=(o);
+    m_fit = o.m_fit;
+    m_control = o.m_control;
+    m_start = o.m_start;
+    m_end = o.m_end;
+    m_color = o.m_color;
+    m_lineType = o.m_lineType;
+    m_layer = o.m_layer;
+    m_flags = o.m_flags;
+    return *this;
+}
+
+SDxfObject& SDxfSpline::operator=(const SDxfObject& o) {
+    if (const auto* spline = dynamic_cast<const SDxfSpline*>(&o)) return *this = *spline;
+    return SDxfObject::operator=(o);
+}
+
+SRect2d SDxfSpline::GetRect() const {
+    if (m_fit.GetSize() == 0) return SRect2d();
+    SRect2d r(m_fit[0].x, m_fit[0].y, m_fit[0].x, m_fit[0].y);
+    for (INT_PTR i = 1; i < m_fit.GetSize(); ++i) {
+        r.left = std::min(r.left, m_fit[i].x);
+        r.top = std::min(r.top, m_fit[i].y);
+        r.right = std::max(r.right, m_fit[i].x);
+        r.bottom = std::max(r.bottom, m_fit[i].y);
+    }
+    return r;
+}
+
+bool SDxfSpline::SetLayer(const char16_t* layer) {
+    m_layer = Text(layer);
+    return true;
+}
+bool SDxfSpline::SetLineType(const char16_t* lineType) {
+    m_lineType = Text(lineType);
+    return true;
+}
+bool SDxfSpline::SetColor(SDxfColor color) {
+    m_color = color;
+    return true;
+}
+
+void SDxfSpline::SetSize(int n) {
+    if (n < 2) return;
+    m_fit.SetSize(n);
+    m_control.SetSize(n + (IsLoop() ? 0 : 2));
+}
+
+void SDxfSpline::AddPoint(const GPoint2d& p) {
+    const GPoint3d q(p.x, p.y, 0.0);
+    if (!IsLoop()) {
+        if (m_control.GetSize() > 0) m_control[m_control.GetSize() - 1] = q;
+        if (m_fit.GetSize() == 0 && m_control.GetSize() > 0) m_control[0] = q;
+    }
+    m_fit.Add(q);
+    m_control.Add(q);
+}
+
+void SDxfSpline::SetLoop(bool closed) {
+    if (closed == IsLoop()) return;
+    if (closed) {
+        if (m_control.GetSize() == 0) AfxThrowInvalidArgException();
+        m_control.RemoveAt(0);
+        if (m_control.GetSize() > 0) m_control.RemoveAt(m_control.GetSize() - 1);
+        m_flags |= kClosed;
+    } else {
+        if (m_control.GetSize() > 0) {
+            const GPoint3d first = m_control[0], last = m_control[m_control.GetSize() - 1];
+            m_control.InsertAt(0, first);
+            m_control.Add(last);
+        }
+        m_flags &= ~kClosed;
+    }
+}
+
+void SDxfSpline::SetStart(const GVector3d& v) {
+    m_start = v;
+    m_flags |= kValidStart;
+}
+
+void SDxfSpline::SetEnd(const GVector3d& v) {
+    m_end = v;
+    m_flags |= kValidEnd;
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+bool SDxfSpline::ReadDxf(SDxfFile& file) {
+    m_fit.RemoveAll();
+    m_control.RemoveAll();
+    m_flags = 0;
+    m_start.x = m_start.y = m_start.z = 0.0;
+    m_end.x = m_end.y = m_end.z = 0.0;
+    INT_PTR control = -1, fit = -1;
+    // A declared count is believed only as far as the file can still hold
+    // that many points.
+    auto count = [&file](int n, const char16_t* error) {
+        const ULONGLONG left = file.GetLength() - std::min(file.GetPosition(), file.GetLength());
+        if (n < 0 || static_cast<ULONGLONG>(n) > left / 4) file.ThrowError(error);
+        return static_cast<INT_PTR>(n);
+    };
+    for (unsigned code; (code = file.ReadCode()) != 0;) {
+        switch (code) {
+        case 5: SetHandle(file.ReadHex()); break;
+        case 6: m_lineType = file.ReadString(); break;
+        case 8: m_layer = file.ReadString(); break;
+        case 10:
+            if (++control >= m_control.GetSize()) file.ThrowError(u"コントロールポイントの数が一致しません");
+            m_control[control].x = file.ReadFloat();
+            break;
+        case 20:
+        case 30: {
+            const double v = file.ReadFloat();
+            if (control >= 0) (code == 20 ? m_control[control].y : m_control[control].z) = v;
+            break;
+        }
+        case 11: {
+            const double v = file.ReadFloat();
+            if (++fit < m_fit.GetSize()) m_fit[fit].x = v;
+            break;
+        }
+        case 21:
+        case 31: {
+            const double v = file.ReadFloat();
+            if (fit >= 0 && fit < m_fit.GetSize()) (code == 21 ? m_fit[fit].y : m_fit[fit].z) = v;
+            break;
+        }
+        case 12: m_start.x = file.ReadFloat(), m_flags |= kValidStart; break;
+        case 22: m_start.y = file.ReadFloat(), m_flags |= kValidStart; break;
+        case 32: m_start.z = file.ReadFloat(), m_flags |= kValidStart; break;
+        case 13: m_end.x = file.ReadFloat(), m_flags |= kValidEnd; break;
+        case 23: m_end.y = file.ReadFloat(), m_flags |= kValidEnd; break;
+        case 33: m_end.z = file.ReadFloat(), m_flags |= kValidEnd; break;
+        case 62: m_color = file.ReadInt() & 0x1FF; break;
+        case 67: m_nPaperSpace = file.ReadInt(); break;
+        case 70: m_flags |= static_cast<DWORD>(file.ReadInt()); break;
+        case 73: m_control.SetSize(count(file.ReadInt(), u"コントロールポイントの数が一致しません")); break;
+        case 74: m_fit.SetSize(count(file.ReadInt(), u"頂点の数が一致しません")); break;
+        default: file.ReadString(); break;
+        }
+    }
+    if (fit != m_fit.GetSize() - 1) file.ThrowError(u"頂点の数が一致しません");
+    return true;
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+SArray<double> SDxfSpline::GetKnots() const {
+    const int n = GetSize();
+    SArray<double> knots;
+    double length = 0.0;
+    int summed = 0;  // the fit point the length reaches
+    for (int j = -3; j <= n + 2; ++j) {
+        if (j > 0) {
+            for (const int to = std::min(j, n - 1); summed < to; ++summed)
+                length += std::hypot(m_fit[summed + 1].x - m_fit[summed].x, m_fit[summed + 1].y - m_fit[summed].y);
+        }
+        knots.Add(j <= 0 ? 0.0 : length);
+    }
+    return knots;
+}
+
+bool SDxfSpline::Approximate(GFrame2d& frame) const {
+    // Coinciding neighbours would give a segment of no length: one is kept.
+    std::vector<Vec> points;
+    for (INT_PTR i = 0; i < m_fit.GetSize(); ++i) {
+        const Vec p = Of(m_fit[i]);
+        if (points.empty() || std::fabs(p[0] - points.back()[0]) > 1e-9 || std::fabs(p[1] - points.back()[1]) > 1e-9 ||
+            std::fabs(p[2] - points.back()[2]) > 1e-9)
+            points.push_back(p);
+    }
+    if (points.size() < 2) return false;
+    const bool periodic = IsLoop() && !IsValidStart() && !IsValidEnd() && points.size() >= 3;
+    const Vec start{m_start.x, m_start.y, m_start.z}, end{m_end.x, m_end.y, m_end.z};
+    Cubic curve(points, periodic, IsValidStart() ? &start : nullptr, IsValidEnd() ? &end : nullptr);
+
+    const int m = static_cast<int>(points.size()) - (periodic ? 1 : 0);
+    const int N = 20 * (m - 1);
+    frame.RemoveAll();
+    for (int k = 0; k < (periodic ? N : N + 1); ++k) {
+        const Vec p = curve.At(static_cast<double>(k) / N);
+        frame.Add(GPoint2d(p[0], p[1]));
+    }
+    frame.SetLoop(periodic);
+    const int count = frame.GetSize();
+    for (int j = 0; j < N; ++j) {
+        const Vec mid = curve.At((j + 0.5) / N);
+        const GPoint2d M(mid[0], mid[1]);
+        const GPoint2d& A = frame.GetPoint(j);
+        const GPoint2d& B = frame.GetPoint((j + 1) % count);
+        const double la = std::hypot(A.x - M.x, A.y - M.y), lb = std::hypot(B.x - M.x, B.y - M.y);
+        if (la <= 0.0 || lb <= 0.0) continue;
+        const double ax = (A.x - M.x) / la, ay = (A.y - M.y) / la, bx = (B.x - M.x) / lb, by = (B.y - M.y) / lb;
+        if (std::fabs(bx * ay - by * ax) > 0.01) frame.InsertCircle(j, M, 1.0);
+    }
+    return true;
+}
+
+bool SDxfSpline::WriteDxf(SDxfFile& file) {
+    if (file.GetVersion() >= DXF_VERSION_R13) {
+        const int n = GetSize();
+        WriteDxfEntityHead(file, *this, u"SPLINE", m_layer, &m_lineType, m_color, false, u"AcDbSpline");
+        file.WriteFloat(210, 0.0);
+        file.WriteFloat(220, 0.0);
+        file.WriteFloat(230, -1.0);
+        file.WriteInt(67, m_nPaperSpace);
+        file.WriteInt(70, static_cast<int>(m_flags & 0xFFFF));
+        file.WriteInt(71, 3);
+        file.WriteInt(72, n + 6);
+        file.WriteInt(73, static_cast<int>(m_control.GetSize()));
+        file.WriteInt(74, n);
+        file.WriteFloat(42, 0.0000001);
+        file.WriteFloat(43, 0.0000001);
+        file.WriteFloat(44, 0.0);
+        if (IsValidStart()) {
+            file.WriteFloat(12, m_start.x);
+            file.WriteFloat(22, m_start.y);
+            file.WriteFloat(32, m_start.z);
+        }
+        if (IsValidEnd()) {
+            file.WriteFloat(13, m_end.x);
+            file.WriteFloat(23, m_end.y);
+            file.WriteFloat(33, m_end.z);
+        }
+        const SArray<double> knots = GetKnots();
+        for (INT_PTR i = 0; i < knots.GetSize(); ++i) file.WriteFloat(40, knots[i]);
+        for (INT_PTR i = 0; i < m_control.GetSize(); ++i) {
+            file.WriteFloat(10, m_control[i].x);
+            file.WriteFloat(20, m_control[i].y);
+            file.WriteFloat(30, m_control[i].z);
+        }
+        for (INT_PTR i = 0; i < m_fit.GetSize(); ++i) {
+            file.WriteFloat(11, m_fit[i].x);
+            file.WriteFloat(21, m_fit[i].y);
+            file.WriteFloat(31, m_fit[i].z);
+        }
+        return true;
+    }
+    if (m_nPaperSpace != 0 || GetSize() < 2) return true;
+    GFrame2d frame;
+    if (!Approximate(frame)) return true;
+    return WriteDxfTemporary(file, GetParent(),
+                             new SDxfPolyline(frame, m_layer.GetString(), m_lineType.GetString(), m_color));
+}

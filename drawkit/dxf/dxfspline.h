@@ -1,0 +1,73 @@
+// The SPLINE entity: fit points, control points, optional end tangents and
+// the spline flags. AC1012 and later write SPLINE with knots from the fit
+// points; older versions get a polyline through the interpolating cubic.
+#pragma once
+
+#include "drawkit/dxf/dxfobject.h"
+#include "object/gframe2d.h"
+#include "object/points.h"
+#include "object/vector.h"
+
+class SDxfSpline : public SDxfObject {
+    DECLARE_SERIAL(SDxfSpline)
+public:
+    enum : DWORD { kClosed = 0x1, kValidStart = 0x10000, kValidEnd = 0x20000 };
+
+    SDxfSpline();
+    SDxfSpline(const GPoints3d& fit, bool closed, const char16_t* layer, const char16_t* lineType, SDxfColor color);
+    SDxfSpline(const SDxfSpline& o);
+    SDxfSpline& operator=(const SDxfSpline& o);
+    SDxfObject& operator=(const SDxfObject& o) override;
+
+    bool operator==(const SDxfSpline& o) const { return this == &o; }
+    bool operator!=(const SDxfSpline& o) const { return this != &o; }
+
+    CString GetLayer() const override { return m_layer; }
+    CString GetLineType() const override { return m_lineType; }
+    SDxfColor GetColor() const override { return m_color; }
+    // The bounds of the fit points.
+    SRect2d GetRect() const override;
+    unsigned GetHandleSize() const override { return 1; }
+    bool WriteDxf(SDxfFile& file) override;
+    bool ReadDxf(SDxfFile& file) override;
+    bool SetLayer(const char16_t* layer) override;
+    bool SetLineType(const char16_t* lineType) override;
+    bool SetColor(SDxfColor color) override;
+
+    int GetSize() const { return static_cast<int>(m_fit.GetSize()); }
+    // x and y of fit point i.
+    const GPoint2d& GetPoint(int i) const { return reinterpret_cast<const GPoint2d&>(m_fit[i]); }
+    const GPoints3d& GetFitPoints() const { return m_fit; }
+    const GPoints3d& GetControlPoints() const { return m_control; }
+    // n fit points (n below 2 changes nothing).
+    void SetSize(int n);
+    void AddPoint(const GPoint2d& p);
+    bool IsLoop() const { return (m_flags & kClosed) != 0; }
+    void SetLoop(bool closed);
+    DWORD GetFlags() const { return m_flags; }
+
+    const GVector3d& GetStart() const { return m_start; }
+    const GVector3d& GetEnd() const { return m_end; }
+    void SetStart(const GVector3d& v);
+    void SetEnd(const GVector3d& v);
+    bool IsValidStart() const { return (m_flags & kValidStart) != 0; }
+    bool IsValidEnd() const { return (m_flags & kValidEnd) != 0; }
+    void SetValidStart(bool on) { m_flags = on ? m_flags | kValidStart : m_flags & ~kValidStart; }
+    void SetValidEnd(bool on) { m_flags = on ? m_flags | kValidEnd : m_flags & ~kValidEnd; }
+
+    // The knot values written with the SPLINE: fit count + 6 of them.
+    SArray<double> GetKnots() const;
+    // The polyline outline of the interpolating cubic (older versions);
+    // false for fewer than 2 distinct fit points.
+    bool Approximate(GFrame2d& frame) const;
+
+private:
+    GPoints3d m_fit;
+    GPoints3d m_control;
+    GVector3d m_start;
+    GVector3d m_end;
+    SDxfColor m_color = SDxfColor(256);
+    CString m_lineType;
+    CString m_layer;
+    DWORD m_flags = 0;
+};

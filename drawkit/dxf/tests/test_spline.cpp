@@ -1,0 +1,173 @@
+// SPLINE: reading with its count checks, the SPLINE groups with knots from
+// the fit points, and the polyline of the interpolating cubic for older
+// versions (checked against values worked out by hand).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfspline.h"
+#include "drawkit/dxf/tests/dxftest.h"
+
+using dxftest::ErrorOf;
+using dxftest::Files;
+
+namespace {
+
+std::string ReadInto(SDxfSpline& s, const std::string& bytes) {
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    return ErrorOf([&] { EXPECT_TRUE(s.ReadDxf(file)); });
+}
+
+GPoints3d Points(std::initializer_list<GPoint3d> list) {
+    GPoints3d p;
+    for (const GPoint3d& q : list) p.Add(q);
+    return p;
+}
+
+std::string Write(SDxfData& data, SDxfObject* entity, int version) {
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+TEST(DxfSpline, KnotsFromTheFitPoints) {
+    SDxfSpline s(Points({{0, 0, 0}, {3, 4, 0}, {6, 8, 0}}), false, u"S", u"", 256);
+    const SArray<double> k = s.GetKnots();
+    const double expected[] = {0, 0, 0, 0, 5, 10, 10, 10, 10};
+    ASSERT_EQ(k.GetSize(), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(k[i], expected[i]) << i;
+}
+
+TEST(DxfSpline, ReadingAndWrittenBack) {
+    SDxfSpline s;
+    EXPECT_EQ(ReadInto(s, " 8\nS\n 70\n8\n 71\n3\n 72\n6\n 73\n2\n 74\n0\n 40\n0\n 10\n1\n 20\n2\n 30\n0\n 10\n3\n 20\n4\n"
+                          " 30\n0\n 12\n1\n 22\n0\n 32\n0\n 13\n0\n 23\n1\n 33\n0\n 0\nX\n"),
+              "");
+    EXPECT_EQ(s.GetSize(), 0);
+    ASSERT_EQ(s.GetControlPoints().GetSize(), 2);
+    EXPECT_DOUBLE_EQ(s.GetControlPoints()[1].y, 4.0);
+    EXPECT_TRUE(s.IsValidStart());
+    EXPECT_TRUE(s.IsValidEnd());
+    EXPECT_EQ(s.GetFlags() & 0xFFFF, 8u);
+
+    SDxfData data;
+    auto* copy = new SDxfSpline(s);
+    data.Add(copy);
+    EXPECT_EQ(Write(data, copy, 257),
+              " 0\nSPLINE\n 5\nF\n 100\nAcDbEntity\n 8\nS\n 100\nAcDbSpline\n 210\n0.0\n 220\n0.0\n 230\n-1.0\n 67\n0\n"
+              " 70\n8\n 71\n3\n 72\n6\n 73\n2\n 74\n0\n 42\n0.0\n 43\n0.0\n 44\n0.0\n"
+              " 12\n1.0\n 22\n0.0\n 32\n0.0\n 13\n0.0\n 23\n1.0\n 33\n0.0\n"
+              " 40\n0.0\n 40\n0.0\n 40\n0.0\n 40\n0.0\n 40\n0.0\n 40\n0.0\n"
+              " 10\n1.0\n 20\n2.0\n 30\n0.0\n 10\n3.0\n 20\n4.0\n 30\n0.0\n");
+
+    SDxfSpline fit;
+    EXPECT_EQ(ReadInto(fit, " 8\nS\n 74\n2\n 11\n1\n 21\n2\n 11\n3\n 21\n4\n 0\nX\n"), "");
+    EXPECT_DOUBLE_EQ(fit.GetPoint(1).y, 4.0);
+    EXPECT_EQ(fit.GetControlPoints().GetSize(), 0);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {" 8\nS\n 73\n1\n 10\n1\n 10\n2\n 0\nX\n", "コントロールポイントの数が一致しません"},
+        {" 8\nS\n 10\n1\n 0\nX\n", "コントロールポイントの数が一致しません"},
+        {" 8\nS\n 74\n2\n 11\n1\n 0\nX\n", "頂点の数が一致しません"},
+        {" 8\nS\n 74\n1\n 11\n1\n 11\n2\n 0\nX\n", "頂点の数が一致しません"},
+        {" 8\nS\n 74\n2000000000\n 0\nX\n", "頂点の数が一致しません"},
+        {" 8\nS\n 73\n-1\n 0\nX\n", "コントロールポイントの数が一致しません"},
+    };
+    for (const auto& b : bad) {
+        SDxfSpline t;
+        Files files;
+        SDxfFile file;
+        files.OpenRead(file, b.first);
+        EXPECT_EQ(ErrorOf([&] { t.ReadDxf(file); }), b.second) << b.first;
+    }
+}
+
+TEST(DxfSpline, PointEditing) {
+    SDxfSpline s;
+    s.AddPoint(GPoint2d(1, 0));
+    s.AddPoint(GPoint2d(2, 0));
+    s.AddPoint(GPoint2d(3, 0));
+    const GPoints3d& c = s.GetControlPoints();
+    ASSERT_EQ(c.GetSize(), 5);
+    const double xs[] = {1, 1, 2, 3, 3};
+    for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(c[i].x, xs[i]) << i;
+    s.SetLoop(true);
+    EXPECT_TRUE(s.IsLoop());
+    EXPECT_EQ(c.GetSize(), 3);
+    s.AddPoint(GPoint2d(4, 0));
+    EXPECT_EQ(c.GetSize(), s.GetSize());
+    s.SetLoop(false);
+    EXPECT_EQ(c.GetSize(), s.GetSize() + 2);
+    s.SetSize(1);
+    EXPECT_EQ(s.GetSize(), 4);
+    SDxfSpline empty(GPoints3d(), true, u"S", u"", 256);
+    empty.SetLoop(false);
+    EXPECT_EQ(empty.GetControlPoints().GetSize(), 0);
+    EXPECT_THROW(empty.SetLoop(true), CInvalidArgException);
+    EXPECT_DOUBLE_EQ(SDxfSpline(Points({{1, 5, 0}, {-2, 3, 0}}), false, u"", u"", 256).GetRect().left, -2.0);
+}
+
+TEST(DxfSpline, InterpolatingCubicForOlderVersions) {
+    // Natural ends through (0,0), (1,1), (2,0): y(t) = 3t - 4t^3 on the first half.
+    SDxfSpline s(Points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), false, u"S", u"", 256);
+    GFrame2d f;
+    ASSERT_TRUE(s.Approximate(f));
+    ASSERT_EQ(f.GetSize(), 41);
+    EXPECT_FALSE(f.IsLoop());
+    EXPECT_NEAR(f.GetPoint(10).x, 0.5, 1e-9);
+    EXPECT_NEAR(f.GetPoint(10).y, 0.6875, 1e-9);
+    EXPECT_NEAR(f.GetPoint(20).y, 1.0, 1e-9);
+    EXPECT_NEAR(f.GetPoint(40).x, 2.0, 1e-9);
+    // A sharp bend gets arcs between its samples.
+    SDxfSpline peak(Points({{0, 0, 0}, {1, 10, 0}, {2, 0, 0}}), false, u"S", u"", 256);
+    ASSERT_TRUE(peak.Approximate(f));
+    int arcs = 0;
+    for (int i = 0; i < f.GetSize(); ++i) arcs += f.IsCircle(i) ? 1 : 0;
+    EXPECT_GT(arcs, 0);
+
+    // Closed: four points, the last the first again; a square's corners.
+    SDxfSpline closed(Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}), true, u"S", u"", 256);
+    ASSERT_TRUE(closed.Approximate(f));
+    EXPECT_EQ(f.GetSize(), 60);
+    EXPECT_TRUE(f.IsLoop());
+    EXPECT_NEAR(f.GetPoint(15).x, 1.0, 1e-9);
+    EXPECT_NEAR(f.GetPoint(15).y, 0.0, 1e-9);
+    // By symmetry the curve crosses the diagonal's mirror at the same distance.
+    EXPECT_NEAR(f.GetPoint(7).y + f.GetPoint(22).x - 1.0, 0.0, 1e-9);
+    SDxfSpline four(Points({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}}), true, u"S", u"", 256);
+    ASSERT_TRUE(four.Approximate(f));
+    EXPECT_EQ(f.GetSize(), 40);
+
+    // Straight fit points give no arcs; a start tangent bends the start.
+    SDxfSpline straight(Points({{0, 0, 0}, {1, 1, 0}, {3, 3, 0}}), false, u"S", u"", 256);
+    ASSERT_TRUE(straight.Approximate(f));
+    for (int i = 0; i < f.GetSize(); ++i) EXPECT_FALSE(f.IsCircle(i)) << i;
+    straight.SetStart(GVector3d(1, 0, 0));
+    ASSERT_TRUE(straight.Approximate(f));
+    EXPECT_GT(f.GetPoint(1).x - f.GetPoint(0).x, f.GetPoint(1).y - f.GetPoint(0).y);
+
+    // Repeated points are passed once; a single distinct point draws nothing.
+    SDxfSpline repeated(Points({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}), false, u"S", u"", 256);
+    ASSERT_TRUE(repeated.Approximate(f));
+    EXPECT_EQ(f.GetSize(), 21);
+    EXPECT_FALSE(SDxfSpline(Points({{1, 1, 0}, {1, 1, 0}}), false, u"S", u"", 256).Approximate(f));
+}
+
+TEST(DxfSpline, OlderVersionsWriteAPolyline) {
+    SDxfData data;
+    auto* s = new SDxfSpline(Points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), false, u"S", u"", 256);
+    data.Add(s);
+    const std::string r12 = Write(data, s, 256);
+    EXPECT_EQ(r12.rfind(" 0\nPOLYLINE\n", 0), 0u) << r12.substr(0, 200);
+    size_t vertices = 0;
+    for (size_t at = r12.find(" 0\nVERTEX\n"); at != std::string::npos; at = r12.find(" 0\nVERTEX\n", at + 1)) ++vertices;
+    EXPECT_EQ(vertices, 41u);
+    EXPECT_NE(r12.find(" 42\n"), std::string::npos);
+    s->SetPaperSpace(1);
+    EXPECT_EQ(Write(data, s, 256), "");
+    EXPECT_NE(Write(data, s, 257).find(" 0\nSPLINE\n"), std::string::npos);
+}
+
+}  // namespace
