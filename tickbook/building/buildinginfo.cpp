@@ -309,24 +309,10 @@ bool SBuildingInfo::CalcFloorTotal(bool merge) {
 // ---- working time ----------------------------------------------------------------------
 
 void SBuildingInfo::GetWorkingHoursofUsers(SArray<DWORD>* ids, SArray<double>* hours) const {
-    m_WorkContent.GetWorkerIDs(*ids, true);
-    if (hours == nullptr) return;
-    const INT_PTR old = hours->GetSize();
-    hours->SetSize(ids->GetSize());
-    for (INT_PTR i = old; i < ids->GetSize(); ++i) (*hours)[i] = 0.0;
-    for (INT_PTR i = ids->GetSize() - 1; i >= 0; --i) (*hours)[i] += m_WorkContent.GetWorkingHours((*ids)[i], true);
+    m_WorkContent.AddHoursOfUsers(ids, hours);
 }
 
-COleDateTime SBuildingInfo::WorkingBound(bool start) const {
-    COleDateTime result = COleDateTime::GetCurrentTime();
-    if (m_WorkContent.GetSize() == 0) {
-        result.SetStatus(COleDateTime::invalid);
-        return result;
-    }
-    COleDateTime end = result;
-    m_WorkContent.GetWorkingDate(result, end, true);
-    return start ? result : end;
-}
+COleDateTime SBuildingInfo::WorkingBound(bool start) const { return m_WorkContent.GetWorkingBound(start); }
 
 // ---- listing ---------------------------------------------------------------------------
 

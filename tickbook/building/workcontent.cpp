@@ -148,3 +148,23 @@ int SWorkContent::GetWorkingDaysOfUsers(SArray<DWORD>& ids, SArray<int>& days, b
     for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) days[i] = DaysFrom(DayOfUser(ends[i].m_dt) - DayOfUser(starts[i].m_dt));
     return static_cast<int>(ids.GetSize());
 }
+
+void SWorkContent::AddHoursOfUsers(SArray<DWORD>* ids, SArray<double>* hours) const {
+    GetWorkerIDs(*ids, true);
+    if (hours == nullptr) return;
+    const INT_PTR old = hours->GetSize();
+    hours->SetSize(ids->GetSize());
+    for (INT_PTR i = old; i < ids->GetSize(); ++i) (*hours)[i] = 0.0;
+    for (INT_PTR i = ids->GetSize() - 1; i >= 0; --i) (*hours)[i] += GetWorkingHours((*ids)[i], true);
+}
+
+COleDateTime SWorkContent::GetWorkingBound(bool start) const {
+    COleDateTime result = COleDateTime::GetCurrentTime();
+    if (GetSize() == 0) {
+        result.SetStatus(COleDateTime::invalid);
+        return result;
+    }
+    COleDateTime end = result;
+    GetWorkingDate(result, end, true);
+    return start ? result : end;
+}

@@ -88,6 +88,13 @@ public:
     // member or of all); false, leaving both, when none counts.
     bool GetWorkingDate(DWORD userID, COleDateTime& start, COleDateTime& end, bool withFinished) const;
     bool GetWorkingDate(COleDateTime& start, COleDateTime& end, bool withFinished) const;
+    // Appends the members of all entries not yet in `ids` and adds each
+    // member's hours (finished or not) to `hours`, so that several lists can
+    // be totalled into one pair; only IDs when `hours` is null.
+    void AddHoursOfUsers(SArray<DWORD>* ids, SArray<double>* hours) const;
+    // The first start (or last end) of all entries; the current time with
+    // status invalid without entries.
+    COleDateTime GetWorkingBound(bool start) const;
     int GetWorkingDateOfUsers(SArray<DWORD>& ids, SArray<COleDateTime>& starts, SArray<COleDateTime>& ends,
                               bool withFinished) const;
     // Calendar days from the earliest start to the latest end (at least 1);

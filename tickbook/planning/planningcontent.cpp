@@ -286,27 +286,11 @@ int SPlanningContent::CalcPrice() const {
 // ---- working time -----------------------------------------------------------------------
 
 void SPlanningContent::GetWorkingHoursofUsers(SArray<DWORD>* ids, SArray<double>* hours) const {
-    m_WorkContent.GetWorkerIDs(*ids, true);
-    if (hours == nullptr) return;
-    const INT_PTR old = hours->GetSize();
-    hours->SetSize(ids->GetSize());
-    for (INT_PTR i = old; i < ids->GetSize(); ++i) (*hours)[i] = 0.0;
-    for (INT_PTR i = ids->GetSize() - 1; i >= 0; --i) (*hours)[i] += m_WorkContent.GetWorkingHours((*ids)[i], true);
+    m_WorkContent.AddHoursOfUsers(ids, hours);
 }
 
-COleDateTime SPlanningContent::WorkingBound(bool start) const {
-    COleDateTime result = COleDateTime::GetCurrentTime();
-    if (m_WorkContent.GetSize() == 0) {
-        result.SetStatus(COleDateTime::invalid);
-        return result;
-    }
-    COleDateTime end = result;
-    m_WorkContent.GetWorkingDate(result, end, true);
-    return start ? result : end;
-}
-
-COleDateTime SPlanningContent::GetWorkingStartDate() const { return WorkingBound(true); }
-COleDateTime SPlanningContent::GetWorkingEndDate() const { return WorkingBound(false); }
+COleDateTime SPlanningContent::GetWorkingStartDate() const { return m_WorkContent.GetWorkingBound(true); }
+COleDateTime SPlanningContent::GetWorkingEndDate() const { return m_WorkContent.GetWorkingBound(false); }
 
 int SPlanningContent::GetWorkingDays(SMap<DWORD, int>& map, bool) const {
     SArray<DWORD> ids;

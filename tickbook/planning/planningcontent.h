@@ -110,7 +110,6 @@ public:
 
 private:
     void InitializeContent();
-    COleDateTime WorkingBound(bool start) const;
 };
 
 class SPlanningContentBulk : public SCheckListBulk {
