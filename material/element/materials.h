@@ -17,6 +17,13 @@ class SView;
 // The first floor of the floor list (all types, list order); none without one.
 DWORD FirstFloorOf(const SList* list);
 
+// One element named for drawing over an underlay; the drawing reads only
+// the material ID and the key.
+struct UnderlayMaterial {
+    DWORD materialID = 0x7fffffffu;
+    DWORD key = 0x7fffffffu;
+};
+
 class SMaterials : public CObject {
     DECLARE_SERIAL(SMaterials)
 
@@ -69,6 +76,45 @@ public:
     // The elements of a floor (kNone: those without floor); null when none.
     const std::vector<SMaterial*>* GetFloorData(DWORD floorID) const;
 
+    // ---- hit testing (materials_hit.cpp) ----
+    // The material IDs of the elements hit, in container order. The point
+    // test runs on the calling thread; the rectangle tests split the element
+    // array into one chunk per hardware thread and join the chunks' results
+    // in order. Code 29 selects every element that builds a body.
+    SArray<DWORD> IsHit(const SView& view, const CPoint& point) const;
+    SArray<DWORD> IsHit(const SView& view, const CPoint& point, int baseParts, DWORD floorID) const;
+    SArray<DWORD> IsHit(const SView& view, const CRect& rect) const;
+    SArray<DWORD> IsHit(const SView& view, const CRect& rect, int baseParts, DWORD floorID) const;
+    // Elements wholly inside the rectangle, without the underlay rules.
+    SArray<DWORD> IsHit2(const SView& view, const CRect& rect, DWORD floorID, int baseParts) const;
+    struct HitChunk {
+        int begin;
+        int end;  // not included
+    };
+    // The chunks of n elements over a number of threads (0 or 1: one chunk).
+    static std::vector<HitChunk> HitChunks(int n, unsigned threads);
+    // The thread count the rectangle tests split for; -1 asks the system.
+    static int s_nHitThreads;
+
+    // ---- drawing and editing in a view (materials_draw.cpp) ----
+    // Draws a floor (kNone: all floors): the solids into the view's buffer
+    // when it is invalid, the buffer into the context, then each visible
+    // element's overlay. Solids of the selected code come last at full colour.
+    void Draw(CDC* dc, SView* view, DWORD floorID) const;
+    void Draw(CDC* dc, SView* view, DWORD floorID, int selected) const;
+    // Draws the elements named by the records carrying the key.
+    void DrawMaterialUnderlay(CDC* dc, SView* view, DWORD floorID, std::vector<UnderlayMaterial> records,
+                              DWORD key) const;
+    // Moves the point onto the nearest-found section line of a bearing wall of
+    // the floor within the hit size, keeping its depth in the view; false and
+    // both untouched when no line is close enough.
+    bool CheckSnapPointToLine(SView* view, DWORD floorID, GPoint3d& point, SLine3d& line) const;
+    // Gathers the intersections of one element with the others of its floor;
+    // true when it has any.
+    bool FindIntersectionMaterial(const SView& view, DWORD floorID, DWORD materialID);
+    // How many times the drawing read the solid lists (the buffer refills).
+    int GetSolidListReads() const { return m_nSolidListReads; }
+
     // ---- defaults for new elements ----
     int GetDefaultBaseParts() const { return m_nDefaultBaseParts; }
     int GetDefaultType() const { return m_nDefaultType; }
@@ -111,6 +157,10 @@ public:
     void RemoveFromFloorMap(SMaterial* m);
 
 private:
+    // The kind and floor filters shared by the hit tests.
+    enum class HitMode { kPoint, kSelect, kPlain };
+    bool PassesHitFilter(const SMaterial& m, const SView& view, int baseParts, DWORD floorID, HitMode mode,
+                         int variant) const;
     int Find(DWORD id) const;
     void AddToFloorMap(SMaterial* m);
     void FileNewObjects(SMaterial* m);
@@ -132,4 +182,5 @@ private:
     DWORD m_dwNextID = 0;
     SPArray<SMaterial> m_Materials;
     SObjects m_Objects[4];
+    mutable int m_nSolidListReads = 0;
 };

@@ -49,6 +49,9 @@ SView& SView::operator=(const SView& other) {
     m_Z = other.m_Z;
     m_pWnd = other.m_pWnd;
     m_dwFlags = other.m_dwFlags;
+    m_bVisibleUnderlay = other.m_bVisibleUnderlay;
+    m_nUnderlayMode = other.m_nUnderlayMode;
+    m_dwFocusUnderlayID = other.m_dwFocusUnderlayID;
     return *this;
 }
 

@@ -151,6 +151,16 @@ public:
     bool IsSpecificationVisibled() const { return (m_dwFlags & kSpecification) != 0; }
     DWORD GetFlags() const { return m_dwFlags; }
 
+    // ---- underlays ----------------------------------------------------------------------------------------
+    // Whether underlays are shown (and can be picked), how they are shown
+    // (1: the focused one alone) and which one has the focus.
+    void SetVisibleUnderlay(bool on) { m_bVisibleUnderlay = on; }
+    bool IsVisibleUnderlay() const { return m_bVisibleUnderlay; }
+    void SetUnderlayMode(int mode) { m_nUnderlayMode = mode; }
+    int GetUnderlayMode() const { return m_nUnderlayMode; }
+    void SetFocusUnderlayID(DWORD id) { m_dwFocusUnderlayID = id; }
+    DWORD GetFocusUnderlayID() const { return m_dwFocusUnderlayID; }
+
     // ---- transforms ---------------------------------------------------------------------------------------
     // The device point of a world point (not rounded).
     GPoint2d GetPoint2d(const GPoint3d& p) const;
@@ -356,4 +366,7 @@ private:
     double m_dVisible = 2000.0;
     SViewWindow* m_pWnd = nullptr;
     SViewBuffer* m_pBuffer = nullptr;
+    bool m_bVisibleUnderlay = true;
+    int m_nUnderlayMode = 0;
+    DWORD m_dwFocusUnderlayID = kNone;
 };
