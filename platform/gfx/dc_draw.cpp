@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -136,6 +137,68 @@ bool IsCjk(QChar c) {
 }  // namespace
 }  // namespace platform::gfx
 
+namespace platform::gfx {
+namespace {
+
+constexpr DashPattern MakeDash(std::initializer_list<int> runs) {
+    uint32_t mask = 0;
+    int at = 0, j = 0;
+    for (int n : runs) {
+        for (int i = 0; i < n; ++i, ++at)
+            if (j % 2 == 0) mask |= uint32_t{1} << at;
+        ++j;
+    }
+    return DashPattern{mask, at};
+}
+
+constexpr DashPattern kDashes[] = {
+    {0, 0}, MakeDash({18, 6}), MakeDash({3, 3}), MakeDash({9, 6, 3, 6}), MakeDash({9, 3, 3, 3, 3, 3}),
+};
+
+bool g_directThinLines = true;
+
+// Walks the pixels of each segment of the figures (counts[i] points each)
+// from its start up to, not including, its end; the style pattern runs on
+// along each figure.
+template <class Plot>
+void WalkThin(const std::vector<QPoint>& points, const std::vector<int>& counts, const DashPattern& dash, Plot&& plot) {
+    size_t first = 0;
+    for (int count : counts) {
+        const QPoint* poly = points.data() + first;
+        first += static_cast<size_t>(count);
+        int k = 0;
+        for (int i = 0; i + 1 < count; ++i) {
+            int x = poly[i].x(), y = poly[i].y();
+            const int x1 = poly[i + 1].x(), y1 = poly[i + 1].y();
+            const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y), sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+            int err = dx + dy;
+            while (x != x1 || y != y1) {
+                bool lit = true;
+                if (dash.period) {
+                    lit = (dash.mask >> k) & 1;
+                    if (++k == dash.period) k = 0;
+                }
+                plot(x, y, lit);
+                const int e2 = 2 * err;
+                if (e2 >= dy) {
+                    err += dy;
+                    x += sx;
+                }
+                if (e2 <= dx) {
+                    err += dx;
+                    y += sy;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SetDirectThinLines(bool on) { g_directThinLines = on; }
+
+}  // namespace platform::gfx
+
 using namespace platform::gfx;
 
 // ---- Impl --------------------------------------------------------------------------------------------------
@@ -222,18 +285,59 @@ const QFont& CDC::Impl::Font() {
     return *s.qfont;
 }
 
+QColor CDC::Impl::PenColor(const LOGPEN& lp) const {
+    if (s.rop2 == R2_BLACK) return Qt::black;
+    if (s.rop2 == R2_WHITE) return Qt::white;
+    return Color(lp.lopnColor);
+}
+
+bool CDC::Impl::IsThin(const LOGPEN& lp) { return lp.lopnWidth.x <= 1 && (lp.lopnStyle & PS_TYPE_MASK) != PS_GEOMETRIC; }
+
+void CDC::Impl::StrokeLines(const POINT* pts, const DWORD* counts, int figures) {
+    const LOGPEN lp = CurrentPen();
+    if (!g_directThinLines || !IsThin(lp)) {
+        QPainterPath path;
+        int at = 0;
+        for (int i = 0; i < figures; ++i) {
+            path.addPath(PolyPath(pts + at, static_cast<int>(counts[i]), false));
+            at += static_cast<int>(counts[i]);
+        }
+        Stroke(path);
+        return;
+    }
+    // Thin lines skip the path: the points are mapped as the path maps them.
+    const int style = static_cast<int>(lp.lopnStyle & PS_STYLE_MASK);
+    if (style == PS_NULL || s.rop2 == R2_NOP || !Painter()) return;
+    const QColor color = PenColor(lp);
+    const QTransform t = Transform();
+    thinPoints.clear();
+    thinCounts.clear();
+    int at = 0;
+    for (int i = 0; i < figures; ++i) {
+        for (DWORD j = 0; j < counts[i]; ++j, ++at) {
+            const QPointF q = t.map(QPointF(pts[at].x, pts[at].y));
+            thinPoints.emplace_back(std::lround(q.x()), std::lround(q.y()));
+        }
+        thinCounts.push_back(static_cast<int>(counts[i]));
+    }
+    StrokeThin(color, style);
+}
+
 void CDC::Impl::Stroke(const QPainterPath& path) {
     const LOGPEN lp = CurrentPen();
     const int style = static_cast<int>(lp.lopnStyle & PS_STYLE_MASK);
     if (style == PS_NULL || s.rop2 == R2_NOP) return;
     QPainter* p = Painter();
     if (!p) return;
-    QColor color = Color(lp.lopnColor);
-    if (s.rop2 == R2_BLACK) color = Qt::black;
-    if (s.rop2 == R2_WHITE) color = Qt::white;
-    const bool thin = lp.lopnWidth.x <= 1 && (lp.lopnStyle & PS_TYPE_MASK) != PS_GEOMETRIC;
-    if (thin) {
-        StrokeThin(path, color, style);
+    const QColor color = PenColor(lp);
+    if (IsThin(lp)) {
+        thinPoints.clear();
+        thinCounts.clear();
+        for (const QPolygonF& poly : path.toSubpathPolygons(Transform())) {
+            for (const QPointF& q : poly) thinPoints.emplace_back(std::lround(q.x()), std::lround(q.y()));
+            thinCounts.push_back(static_cast<int>(poly.size()));
+        }
+        StrokeThin(color, style);
         return;
     }
     PaintScope scope(*this, p);
@@ -253,49 +357,16 @@ void CDC::Impl::Stroke(const QPainterPath& path) {
     p->drawPath(path);
 }
 
-void CDC::Impl::StrokeThin(const QPainterPath& path, const QColor& color, int style) {
+void CDC::Impl::StrokeThin(const QColor& color, int style) {
     // One-pixel lines are set pixel by pixel as the original sets them:
     // each segment from its (rounded) start up to, not including, its end,
     // the style pattern running on along the figure.
-    static const std::vector<int> kPatterns[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
-    const std::vector<int>& pattern = style >= PS_DASH && style <= PS_DASHDOTDOT ? kPatterns[style] : kPatterns[0];
-    int period = 0;
-    for (int n : pattern) period += n;
-    QPolygon on, off;
-    for (const QPolygonF& poly : path.toSubpathPolygons(Transform())) {
-        int k = 0;
-        for (qsizetype i = 0; i + 1 < poly.size(); ++i) {
-            int x = static_cast<int>(std::lround(poly[i].x())), y = static_cast<int>(std::lround(poly[i].y()));
-            const int x1 = static_cast<int>(std::lround(poly[i + 1].x())), y1 = static_cast<int>(std::lround(poly[i + 1].y()));
-            const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y), sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
-            int err = dx + dy;
-            while (x != x1 || y != y1) {
-                bool lit = true;
-                if (period) {
-                    int at = k % period;
-                    for (size_t j = 0; j < pattern.size(); ++j) {
-                        if (at < pattern[j]) {
-                            lit = j % 2 == 0;
-                            break;
-                        }
-                        at -= pattern[j];
-                    }
-                }
-                (lit ? on : off) << QPoint(x, y);
-                ++k;
-                const int e2 = 2 * err;
-                if (e2 >= dy) {
-                    err += dy;
-                    x += sx;
-                }
-                if (e2 <= dx) {
-                    err += dx;
-                    y += sy;
-                }
-            }
-        }
-    }
+    const DashPattern& dash = style >= PS_DASH && style <= PS_DASHDOTDOT ? kDashes[style] : kDashes[0];
     QPainter* p = Painter();
+    if (!p) return;
+    if (StrokeThinDirect(color, dash)) return;
+    QPolygon on, off;
+    WalkThin(thinPoints, thinCounts, dash, [&](int x, int y, bool lit) { (lit ? on : off) << QPoint(x, y); });
     PaintScope scope(*this, p);
     p->resetTransform();
     QPen pen(color, 1);
@@ -307,6 +378,48 @@ void CDC::Impl::StrokeThin(const QPainterPath& path, const QColor& color, int st
         p->setPen(pen);
         p->drawPoints(off);
     }
+}
+
+bool CDC::Impl::StrokeThinDirect(const QColor& color, const DashPattern& dash) {
+    // Straight into the scanlines of a memory DC's 32-bit bitmap when the
+    // pixels are plainly replaced; everything else goes through the painter.
+    if (!g_directThinLines || external || kind != Kind::Memory || !s.bitmapObj) return false;
+    if (s.rop2 != R2_COPYPEN && s.rop2 != R2_BLACK && s.rop2 != R2_WHITE) return false;
+    QImage& image = s.bitmapObj->image;
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect bounds = image.rect();
+    QRect box = bounds;
+    std::vector<QRect> rects;  // several when the clip is not one rectangle
+    if (s.hasClip) {
+        const QRegion visible = s.clip.intersected(bounds);
+        if (visible.isEmpty()) return true;
+        box = visible.boundingRect();
+        if (visible.rectCount() > 1) {
+            if (visible.rectCount() > 64) return false;
+            rects.assign(visible.begin(), visible.end());
+        }
+    }
+    const QRgb ink = color.rgba() | 0xff000000u;
+    const QRgb paper = Color(s.bkColor).rgba() | 0xff000000u;
+    const bool gaps = s.bkMode == OPAQUE;
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
+    // The pen's pixels first, then the gaps over them, as the painter does.
+    for (const bool pass : {true, false}) {
+        if (!pass && !(gaps && dash.period)) break;
+        WalkThin(thinPoints, thinCounts, dash, [&](int x, int y, bool lit) {
+            if (lit != pass) return;
+            if (x < left || x > right || y < top || y > bottom) return;
+            if (!rects.empty() &&
+                std::none_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(x, y); }))
+                return;
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = lit ? ink : paper;
+        });
+    }
+    return true;
 }
 
 void CDC::Impl::Dot(double x, double y) {
@@ -375,11 +488,12 @@ BOOL CDC::LineTo(int x, int y) {
     if (!m_hDC) return FALSE;
     Impl& d = *d_;
     const POINT pts[2] = {d.s.current, POINT{x, y}};
+    static const DWORD kTwo[] = {2};
     if (d.recording) d.AddPoints(d.Record("LineTo"), pts, 2);
     if (pts[0].x == x && pts[0].y == y)
         d.Dot(x, y);  // a wide pen leaves a dot; a thin one nothing
     else
-        d.Stroke(PolyPath(pts, 2, false));
+        d.StrokeLines(pts, kTwo, 1);
     d.s.current = CPoint(x, y);
     return TRUE;
 }
@@ -387,7 +501,8 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::Polyline(const POINT* points, int count) {
     if (!m_hDC || !points || count < 2) return FALSE;
     if (d_->recording) d_->AddPoints(d_->Record("Polyline"), points, count);
-    d_->Stroke(PolyPath(points, count, false));
+    const DWORD counts[] = {static_cast<DWORD>(count)};
+    d_->StrokeLines(points, counts, 1);
     return TRUE;
 }
 
@@ -395,19 +510,15 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polylines) 
     if (!m_hDC || !points || !counts || polylines <= 0) return FALSE;
     for (int i = 0; i < polylines; ++i)
         if (counts[i] < 2) return FALSE;
-    QPainterPath path;
-    int at = 0;
-    for (int i = 0; i < polylines; ++i) {
-        path.addPath(PolyPath(points + at, static_cast<int>(counts[i]), false));
-        at += static_cast<int>(counts[i]);
-    }
     if (d_->recording) {
+        int at = 0;
+        for (int i = 0; i < polylines; ++i) at += static_cast<int>(counts[i]);
         DcCall& c = d_->Record("PolyPolyline");
         d_->AddPoints(c, points, at);
         c.counts.assign(counts, counts + polylines);
         c.brush = LOGBRUSH{BS_NULL, 0, 0};
     }
-    d_->Stroke(path);
+    d_->StrokeLines(points, counts, polylines);
     return TRUE;
 }
 

@@ -1,12 +1,14 @@
 // The inside of a device context (private to platform/gfx).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QFont>
 #include <QPainter>
+#include <QPoint>
 #include <QRegion>
 #include <QTransform>
 
@@ -14,6 +16,18 @@
 #include "platform/gfx/gdiobj_internal.h"
 
 namespace platform::gfx {
+
+// The on/off runs of a dashed thin pen as a bit mask over one period (bit k
+// set when the k-th pixel of the period takes the pen colour); period 0 is solid.
+struct DashPattern {
+    uint32_t mask;
+    int period;
+};
+
+// Thin lines on memory DCs are written straight into the bitmap's scanlines
+// where that gives the painter's pixels; off sends them all through the
+// painter (tests compare the two).
+void SetDirectThinLines(bool on);
 
 HDC RegisterDc(CDC* dc);
 void UnregisterDc(HDC hdc);
@@ -106,7 +120,15 @@ struct CDC::Impl final : platform::gfx::DcPainterOwner {
 
     // Drawing helpers over logical-coordinate paths.
     void Stroke(const QPainterPath& path);
-    void StrokeThin(const QPainterPath& path, const QColor& color, int style);
+    // Polylines of counts[i] points each (no path built for thin pens).
+    void StrokeLines(const POINT* pts, const DWORD* counts, int figures);
+    static bool IsThin(const LOGPEN& lp);
+    QColor PenColor(const LOGPEN& lp) const;  // as the raster op shows it
+    // Thin lines through thinPoints, figures of thinCounts points each, in device pixels.
+    void StrokeThin(const QColor& color, int style);
+    bool StrokeThinDirect(const QColor& color, const platform::gfx::DashPattern& dash);
+    std::vector<QPoint> thinPoints;
+    std::vector<int> thinCounts;
     void Fill(const QPainterPath& path, Qt::FillRule rule);
     void FillWithBrush(const QPainterPath& path, const LOGBRUSH& brush, Qt::FillRule rule);
     void Dot(double x, double y);
