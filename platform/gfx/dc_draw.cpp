@@ -1,5 +1,6 @@
 // The device context's primitives: lines, shapes, fills, blits and text.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -155,7 +156,7 @@ constexpr DashPattern kDashes[] = {
     {0, 0}, MakeDash({18, 6}), MakeDash({3, 3}), MakeDash({9, 6, 3, 6}), MakeDash({9, 3, 3, 3, 3, 3}),
 };
 
-bool g_directThinLines = true;
+std::atomic<bool> g_directThinLines{true};
 
 // Walks the pixels of each segment of the figures (counts[i] points each)
 // from its start up to, not including, its end; the style pattern runs on
