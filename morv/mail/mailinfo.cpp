@@ -39,8 +39,16 @@ void AppendList(CStringA& text, const char* field, const SArray<SMailAddress>& l
     text += "\r\n";
 }
 
+// A header value on one line: a line break inside it would start a header of
+// the caller's choosing, so breaks become blanks.
+CStringA OneLine(CStringA value) {
+    value.Replace('\r', ' ');
+    value.Replace('\n', ' ');
+    return value;
+}
+
 void AppendField(CStringA& text, const char* field, const CStringA& value) {
-    if (!value.IsEmpty()) text.AppendFormat("%s: %s\r\n", field, value.GetString());
+    if (!value.IsEmpty()) text.AppendFormat("%s: %s\r\n", field, OneLine(value).GetString());
 }
 
 void ReadList(SArray<SMailAddress>& list, const CStringA& value) {
@@ -164,12 +172,12 @@ bool SMailInfo::WriteHeader(CStringA& text) {
     if (m_aReferences.GetSize() > 0) {
         CStringA refs;
         ConcatString(refs, m_aReferences, ", ");
-        text.AppendFormat("References: %s\r\n", refs.GetString());
+        text.AppendFormat("References: %s\r\n", OneLine(refs).GetString());
     }
     AppendField(text, "Date", m_strDate);
     CStringA subject = m_strSubject;
     EncodeHeader(subject, "iso-2022-jp");
-    text.AppendFormat("Subject: %s\r\n", subject.GetString());
+    text.AppendFormat("Subject: %s\r\n", OneLine(subject).GetString());
     AppendField(text, "MIME-Version", m_strMimeVersion);
     AppendField(text, "X-Mailer", m_strMailer);
     AppendField(text, "Comments", m_strComments);

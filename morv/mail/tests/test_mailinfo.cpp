@@ -71,6 +71,22 @@ TEST(MailInfo, HeaderLines) {
     EXPECT_EQ(text.Find("hidden"), -1);
 }
 
+// A value with a line break cannot add a header line of its own.
+TEST(MailInfo, HeaderValuesStayOnTheirLine) {
+    SMailInfo m(u"Hi\r\nBcc: victim@example.jp", nullptr);
+    m.m_strComments = "c\r\nBcc: a@example.jp";
+    m.m_strKeywords = "k\nX-Injected: 1";
+    m.m_strMessageID = "<id@x>\r\nReply-To: b@example.jp";
+    m.m_aReferences.Add("<r@x>\rX-Other: 2");
+    CStringA text;
+    m.WriteHeader(text);
+    EXPECT_EQ(text.Find("\r\nBcc"), -1);
+    EXPECT_EQ(text.Find("\nX-Injected"), -1);
+    EXPECT_EQ(text.Find("\rX-Other"), -1);
+    EXPECT_EQ(text.Find("\r\nReply-To"), -1);
+    EXPECT_NE(text.Find("Comments: c  Bcc: a@example.jp\r\n"), -1);
+}
+
 TEST(MailInfo, ReplyCarriesReferences) {
     SMailInfo original;
     original.m_strMessageID = "<M@x>";
