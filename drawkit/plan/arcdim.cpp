@@ -295,3 +295,384 @@ void SPlanArcDim::GetObjectRect(SRectangle& rect, bool sheet) const {
         rect |= end * f + Unit(arc.center, end) * d;
     }
 }
+
+// ---- handles and editing -------------------------------------------------------
+
+namespace {
+
+constexpr double kTol = 0.0001;
+
+bool Same(const GPoint2d& a, const GPoint2d& b) { return std::fabs(a.x - b.x) < kTol && std::fabs(a.y - b.y) < kTol; }
+
+double Length(const GPoint2d& v) { return std::hypot(v.x, v.y); }
+
+// The global state that editing works on.
+struct GlobalArc {
+    GPoint2d start, end;
+    GCircle2d arc;
+    GPoints2d points;
+};
+
+}  // namespace
+
+void SPlanArcDim::GetTextHandle(int k, GPoint2d& anchor, GVector2d& t, GVector2d& v) const {
+    const GBase base = GetParentBase();
+    const double s = GetLayerScale();
+    const GPoint2d c = m_Arc.center.ToGlobal(base);
+    const double rs = m_Arc.ccw ? m_Arc.radius : -m_Arc.radius;
+    const bool segment = k < m_TextOffsets.GetSize() - 1;
+    const GPoint2d p1 = segment ? m_Points[k].ToGlobal(base) : m_Start.ToGlobal(base);
+    const GPoint2d p2 = segment ? m_Points[k + 1].ToGlobal(base) : m_End.ToGlobal(base);
+    const double k0 = segment ? rs : rs - m_dTotalOffset / s;
+    const SRadian m = SRadian::GetCenter(AngleOf(c, p1), AngleOf(c, p2));
+    t = GVector2d(m, false);
+    v = GVector2d(m);
+    anchor = c + v * k0;
+}
+
+bool SPlanArcDim::IsEnableRemovePoint(DWORD id) const {
+    return GetSize() >= 3 || static_cast<int>(id & kDimIndexMask) < GetSize();
+}
+
+SArray<DWORD> SPlanArcDim::GetIDs(int kind) const {
+    SArray<DWORD> ids;
+    const DWORD n = static_cast<DWORD>(GetSize());
+    const DWORD texts = IsShowTotal() ? n : (n > 0 ? n - 1 : 0);
+    const bool all = kind == 0x7FFFFFFF;
+    if (kind == 0 || all) {
+        ids.Add(kDimLine);
+        if (IsShowTotal()) ids.Add(kDimTotalLine);
+        for (DWORD i = 0; i < n; ++i) ids.Add(i);
+        for (DWORD j = 0; j < texts; ++j) ids.Add(kDimTextHandle + j);
+        for (DWORD h = kDimLineStart; h <= kDimLineStart + 3; ++h) ids.Add(h);
+    }
+    if (kind == static_cast<int>(kPlanSegmentKind) || all)
+        for (DWORD i = 0; i + 1 < n; ++i) ids.Add(kPlanSegmentKind + i);
+    if (kind == static_cast<int>(kPlanTextKind) || all)
+        for (DWORD j = 0; j < texts; ++j) ids.Add(kPlanTextKind + j);
+    return ids;
+}
+
+SRadian SPlanArcDim::GetAngle() const {
+    const GBase base = GetParentBase();
+    const GPoint2d c = m_Arc.center.ToGlobal(base);
+    const GPoint2d e = m_End.ToGlobal(base);
+    SRadian a;
+    a.Setup(e.y - c.y, c.x - e.x, true);
+    return a;
+}
+
+GPoint2d SPlanArcDim::GetPoint(DWORD id) const {
+    const DWORD j = id & kDimIndexMask;
+    const GBase base = GetParentBase();
+    const double s = GetLayerScale();
+    const GPoint2d c = m_Arc.center.ToGlobal(base);
+    if (j < static_cast<DWORD>(GetSize())) return m_Points[j].ToGlobal(base);
+    if (j >= kDimTextHandle && j < kDimLineStart) {
+        const int k = static_cast<int>(j - kDimTextHandle);
+        if (k >= m_TextOffsets.GetSize()) return c;
+        GPoint2d anchor;
+        GVector2d t, v;
+        GetTextHandle(k, anchor, t, v);
+        return anchor + t * (m_TextOffsets[k].x / s) + v * (m_TextOffsets[k].y / s);
+    }
+    switch (j) {
+        case kDimLineStart: return m_Start.ToGlobal(base);
+        case kDimLineEnd: return m_End.ToGlobal(base);
+        case kDimLineStart + 2: return m_Arc.pass.ToGlobal(base);
+        case kDimLineStart + 3: return c;
+        case kDimLine:
+        case kDimTotalLine: {
+            const double rs = m_Arc.ccw ? m_Arc.radius : -m_Arc.radius;
+            const double k = j == kDimLine ? rs : rs - m_dTotalOffset / s;
+            const SRadian m =
+                SRadian::GetCenter(AngleOf(c, m_Start.ToGlobal(base)), AngleOf(c, m_End.ToGlobal(base)));
+            return c + GVector2d(m) * k;
+        }
+        default: return c;
+    }
+}
+
+GFrame2d SPlanArcDim::GetLine(DWORD id) const {
+    GFrame2d frame;
+    const int i = static_cast<int>(id & kDimIndexMask);
+    if (i + 1 >= GetSize()) return frame;
+    const GBase base = GetParentBase();
+    const GPoint2d c = m_Arc.center.ToGlobal(base);
+    const SRadian a1 = AngleOf(c, m_Points[i].ToGlobal(base));
+    const SRadian a2 = AngleOf(c, m_Points[i + 1].ToGlobal(base));
+    const double rs = m_Arc.radius;
+    frame.Add(c + GVector2d(a1) * rs);
+    frame.Add(c + GVector2d(a2) * rs);
+    frame.SetLoop(false);
+    frame.InsertCircle(0, c + GVector2d(SRadian::GetCenter(a1, a2)) * (m_Arc.ccw ? rs : -rs), 1.0);
+    return frame;
+}
+
+GPoints2d SPlanArcDim::GetFixBasePoints(DWORD id) const {
+    GPoints2d out;
+    const DWORD j = id & kDimIndexMask;
+    const GBase base = GetParentBase();
+    const GPoint2d c = m_Arc.center.ToGlobal(base);
+    if (j == kDimLineStart || j == kDimLineEnd) {
+        out.Add(m_End.ToGlobal(base));
+        out.Add(m_Start.ToGlobal(base));
+    } else if (j == kDimLineStart + 2) {
+        out.Add(m_Arc.pass.ToGlobal(base));
+    } else if (j == kDimLineStart + 3 || j == kDimLine) {
+    } else if (j == kDimTotalLine) {
+        const double rs = m_Arc.ccw ? m_Arc.radius : -m_Arc.radius;
+        const SRadian m = SRadian::GetCenter(AngleOf(c, m_Start.ToGlobal(base)), AngleOf(c, m_End.ToGlobal(base)));
+        out.Add(c + GVector2d(m) * (rs + m_dTotalOffset / GetLayerScale()));
+    } else if (j < static_cast<DWORD>(GetSize())) {
+        out.Add(c + GVector2d(AngleOf(c, m_Points[j].ToGlobal(base))) * m_Arc.radius);
+    } else {
+        out.Add(GetPoint(id));
+    }
+    return out;
+}
+
+GPoints2d SPlanArcDim::GetFixCenterPoints(DWORD) const {
+    GPoints2d out;
+    out.Add(m_Arc.center.ToGlobal(GetParentBase()));
+    return out;
+}
+
+SArray<SRadian> SPlanArcDim::GetFixAngles(DWORD id) const {
+    SArray<SRadian> out;
+    const DWORD j = id & kDimIndexMask;
+    if (j == kDimLineStart + 3 || j == kDimLine || j == kDimTotalLine) return out;
+    const GPoint2d c = m_Arc.center.ToGlobal(GetParentBase());
+    const GPoint2d p = GetPoint(id);
+    SRadian a;
+    a.Setup(p.x - c.x, p.y - c.y, false);
+    out.Add(a);
+    return out;
+}
+
+DWORD SPlanArcDim::New(const GPoint2d& p, const SRadian& angle) {
+    const GBase base = GetParentBase();
+    const double d = 10.0 / GetLayerScale();
+    const GPoint2d t(std::cos(angle.GetRadian()), std::sin(angle.GetRadian()));
+    const GPoint2d nrm(-t.y, t.x);
+    const GPoint2d q = p + t * d - nrm * d;
+    SetSize(2);
+    m_Start.GlobalTo(p, base);
+    m_End.GlobalTo(q, base);
+    m_Points[0].GlobalTo(p, base);
+    m_Points[1].GlobalTo(q, base);
+    GCircle2d arc(p + t * d);
+    arc.Setup(p, q);
+    m_Arc.GlobalTo(arc, base);
+    m_nFocusPointID = kDimLineEnd;
+    return kDimLineEnd;
+}
+
+DWORD SPlanArcDim::AddPoint(DWORD id, const GPoint2d& point) {
+    const int index = static_cast<int>(id & kDimIndexMask) + 1;
+    const GBase base = GetParentBase();
+    LPoint2d p;
+    p.GlobalTo(point, base, base.GetNearestID(point));
+    // Only a segment (or a point before the last) can take a new point.
+    if (!InsertAt(index, p)) return id;
+    m_nFocusPointID = static_cast<DWORD>(index);
+    return m_nFocusPointID;
+}
+
+DWORD SPlanArcDim::RemovePoint(DWORD id, const GPoint2d&) {
+    if (!IsEnableRemovePoint(id)) return id;
+    const int h = static_cast<int>(id & kDimIndexMask);
+    const int n = GetSize();
+    // A handle that is no point is refused rather than raised.
+    if (h >= n) return id;
+    m_nFocusPointID = 0;
+    if (!RemoveAt(h)) return kPlanNoID;
+    const GBase base = GetParentBase();
+    GCircle2d arc = m_Arc.ToGlobal(base);
+    const GPoint2d c = arc.center;
+    const auto foot = [&](const LPoint2d& p) { return c + GVector2d(AngleOf(c, p.ToGlobal(base))) * arc.radius; };
+    if (h == 0) m_Start.GlobalTo(foot(m_Points[0]), base);
+    if (h == n - 1) m_End.GlobalTo(foot(m_Points[n - 2]), base);
+    if (h == 0 || h == n - 1) {
+        const SRadian as = AngleOf(c, m_Start.ToGlobal(base));
+        const SRadian ae = AngleOf(c, m_End.ToGlobal(base));
+        const SRadian ap = AngleOf(c, m_Arc.pass.ToGlobal(base));
+        const double sum = ((ae - ap).GetRadian() + (ap - as).GetRadian()) * 180.0 / kPi;
+        if (arc.ccw ? sum >= 360.0 : sum < 360.0) {
+            const GPoint2d u = GVector2d(SRadian::GetCenter(as, ae)) * arc.radius;
+            m_Arc.pass.GlobalTo(arc.ccw ? c + u : c - u, base);
+        }
+    }
+    return kPlanNoID;
+}
+
+bool SPlanArcDim::SetPoint(DWORD id, const GPoint2d& point) {
+    const DWORD j = id & kDimIndexMask;
+    const GBase base = GetParentBase();
+    const double s = GetLayerScale();
+    const GPoint2d c = m_Arc.center.ToGlobal(base);
+    if (j == kDimLineStart + 3) return MoveBy(point - c);
+    if (j >= kDimTextHandle && j < kDimLineStart) {
+        const int k = static_cast<int>(j - kDimTextHandle);
+        if (k >= m_TextOffsets.GetSize()) return false;
+        GPoint2d anchor;
+        GVector2d t, v;
+        GetTextHandle(k, anchor, t, v);
+        const GPoint2d d = point - anchor;
+        m_TextOffsets[k] = GPoint2d((d.x * t.x + d.y * t.y) * s, (d.x * v.x + d.y * v.y) * s);
+        return true;
+    }
+    if (j == kDimTotalLine) {
+        if (Same(point, c)) return false;
+        const double offset = (Length(point - c) - m_Arc.radius) * s;
+        m_dTotalOffset = m_Arc.ccw ? -offset : offset;
+        return true;
+    }
+    return SetGeometryPoint(j, point);
+}
+
+bool SPlanArcDim::SetGeometryPoint(DWORD j, const GPoint2d& point) {
+    const GBase base = GetParentBase();
+    const int n = GetSize();
+    if (n < 2) return false;
+    GlobalArc g;
+    g.start = m_Start.ToGlobal(base);
+    g.end = m_End.ToGlobal(base);
+    g.arc = m_Arc.ToGlobal(base);
+    for (int i = 0; i < n; ++i) g.points.Add(m_Points[i].ToGlobal(base));
+    const GPoint2d c = g.arc.center;
+    const double r = g.arc.radius;
+    if (j < static_cast<DWORD>(n)) {
+        if (Same(point, c)) return false;
+        const GPoint2d foot = c + Unit(c, point) * r;
+        if (j == 0) g.start = foot;
+        if (static_cast<int>(j) == n - 1) g.end = foot;
+        g.points[j] = point;
+        g.arc.Setup(g.start, g.end);
+    } else if (j == kDimLine) {
+        const double r2 = Length(point - c);
+        g.start = c + Unit(c, g.start) * r2;
+        g.end = c + Unit(c, g.end) * r2;
+        g.arc.pass = c + Unit(c, g.arc.pass) * r2;
+        g.arc.Setup(g.start, g.end);
+    } else {
+        const double span = Measured(c, g.start, g.end, g.arc.ccw);
+        SArray<double> rel, dist;
+        for (int i = 0; i < n; ++i) {
+            rel.Add(Measured(c, g.start, g.points[i], g.arc.ccw));
+            dist.Add(Length(g.points[i] - c) - r);
+        }
+        if (j == kDimLineStart)
+            g.start = point;
+        else if (j == kDimLineEnd)
+            g.end = point;
+        else
+            g.arc.pass = point;
+        if (!g.arc.Setup(g.start, g.end)) return false;
+        const GPoint2d c2 = g.arc.center;
+        const double r2 = g.arc.radius;
+        for (int i = 0; i < n; ++i)
+            if (r2 + dist[i] < kTol) return false;
+        const double span2 = Measured(c2, g.start, g.end, g.arc.ccw);
+        const SRadian as = AngleOf(c2, g.start);
+        const double factor = span != 0.0 ? span2 / span : 0.0;
+        for (int i = 1; i < n - 1; ++i) {
+            SRadian b = as;
+            b.SetRadian(as.GetRadian() + (g.arc.ccw ? 1.0 : -1.0) * rel[i] * factor);
+            g.points[i] = c2 + GVector2d(b) * (r2 + dist[i]);
+        }
+        g.points[0] = c2 + GVector2d(as) * (r2 + dist[0]);
+        g.points[n - 1] = c2 + GVector2d(AngleOf(c2, g.end)) * (r2 + dist[n - 1]);
+    }
+    // The result must still be a dimension that winds at most once.
+    if (!(g.arc.radius >= kTol) || Same(g.start, g.end)) return false;
+    double wound = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (Same(g.points[i], g.arc.center)) return false;
+        if (i + 1 < n) {
+            const double step = Measured(g.arc.center, g.points[i], g.points[i + 1], g.arc.ccw);
+            if (std::fabs(step) <= 1e-8) return false;
+            wound += step;
+        }
+    }
+    if (wound > 2.0 * kPi - 1e-8) return false;
+    m_Start.GlobalTo(g.start, base);
+    m_End.GlobalTo(g.end, base);
+    m_Arc.GlobalTo(g.arc, base);
+    for (int i = 0; i < n; ++i) m_Points[i].GlobalTo(g.points[i], base);
+    return true;
+}
+
+bool SPlanArcDim::SetAngle(const SRadian& angle, const GPoint2d& pivot) {
+    const GBase base = GetParentBase();
+    const GVector2d turn(angle - GetAngle(), false);
+    const auto rotate = [&](LPoint2d& p) { p.GlobalTo(turn.Rotate(p.ToGlobal(base), pivot), base); };
+    rotate(m_Start);
+    rotate(m_End);
+    rotate(m_Arc.center);
+    rotate(m_Arc.pass);
+    for (int i = 0; i < m_Points.GetSize(); ++i) rotate(m_Points[i]);
+    return true;
+}
+
+bool SPlanArcDim::SetReverse(const SRadian& axis, const GPoint2d& point) {
+    const GBase base = GetParentBase();
+    const GPoint2d d(std::cos(axis.GetRadian()), std::sin(axis.GetRadian()));
+    const auto mirror = [&](const GPoint2d& x) {
+        const double k = (x.x - point.x) * d.x + (x.y - point.y) * d.y;
+        return x - d * (2.0 * k);
+    };
+    const GPoint2d start = m_Start.ToGlobal(base);
+    const GPoint2d end = m_End.ToGlobal(base);
+    m_Start.GlobalTo(mirror(end), base);
+    m_End.GlobalTo(mirror(start), base);
+    m_Arc.center.GlobalTo(mirror(m_Arc.center.ToGlobal(base)), base);
+    m_Arc.pass.GlobalTo(mirror(m_Arc.pass.ToGlobal(base)), base);
+    const int n = GetSize();
+    LPoints2d points = m_Points;
+    for (int i = 0; i < n; ++i) {
+        LPoint2d p = points[i];
+        p.GlobalTo(mirror(points[i].ToGlobal(base)), base);
+        m_Points[n - 1 - i] = p;
+    }
+    if (n >= 1) {
+        const SArray<CString> texts(m_Texts);
+        const GPoints2d offsets(m_TextOffsets);
+        for (int i = 0; i <= n - 2; ++i) {
+            m_Texts[n - 2 - i] = texts[i];
+            m_TextOffsets[n - 2 - i] = GPoint2d(-offsets[i].x, offsets[i].y);
+        }
+        m_TextOffsets[n - 1].x = -offsets[n - 1].x;
+    }
+    const DWORD f = m_nFocusPointID;
+    if (f < static_cast<DWORD>(n))
+        m_nFocusPointID = static_cast<DWORD>(n - 1) - f;
+    else if (f >= kDimTextHandle && f < kDimTextHandle + static_cast<DWORD>(n - 1))
+        m_nFocusPointID = kDimTextHandle + static_cast<DWORD>(n - 2) - (f - kDimTextHandle);
+    else if (f == kDimLineStart)
+        m_nFocusPointID = kDimLineEnd;
+    else if (f == kDimLineEnd)
+        m_nFocusPointID = kDimLineStart;
+    return true;
+}
+
+bool SPlanArcDim::MoveBy(const GPoint2d& offset) {
+    const GBase base = GetParentBase();
+    m_Start.MoveBy(offset, base);
+    m_End.MoveBy(offset, base);
+    m_Arc.pass.MoveBy(offset, base);
+    m_Arc.center.MoveBy(offset, base);
+    for (int i = 0; i < m_Points.GetSize(); ++i) m_Points[i].MoveBy(offset, base);
+    return true;
+}
+
+void SPlanArcDim::FixLines() {
+    const GBase base = GetParentBase();
+    const GCircle2d arc = m_Arc.ToGlobal(base);
+    const GPoint2d c = arc.center;
+    const double r = m_nFocusPointID < static_cast<DWORD>(GetSize())
+                         ? Length(m_Points[m_nFocusPointID].ToGlobal(base) - c)
+                         : arc.radius;
+    for (int i = 0; i < m_Points.GetSize(); ++i)
+        m_Points[i].GlobalTo(c + Unit(c, m_Points[i].ToGlobal(base)) * r, base);
+}

@@ -27,6 +27,26 @@ public:
     void Update() override;
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
+    bool IsEnableAddPoint(DWORD) const override { return true; }
+    bool IsEnableRemovePoint(DWORD id) const override;
+    SArray<DWORD> GetIDs(int kind) const override;
+    SRadian GetAngle() const override;
+    GPoint2d GetPoint(DWORD id) const override;
+    GFrame2d GetLine(DWORD id) const override;
+    GPoints2d GetFixBasePoints(DWORD id) const override;
+    GPoints2d GetFixCenterPoints(DWORD id) const override;
+    SArray<SRadian> GetFixAngles(DWORD id) const override;
+    bool SetAngle(const SRadian& angle, const GPoint2d& pivot) override;
+    bool SetReverse(const SRadian& axis, const GPoint2d& point) override;
+    DWORD New(const GPoint2d& point, const SRadian& angle) override;
+    bool SetPoint(DWORD id, const GPoint2d& point) override;
+    bool MoveBy(const GPoint2d& offset) override;
+    DWORD AddPoint(DWORD id, const GPoint2d& point) override;
+    DWORD RemovePoint(DWORD id, const GPoint2d& point) override;
+    // Moves every point along its ray from the centre to the focused point's
+    // distance (the arc's radius without a focused point).
+    void FixLines() override;
+
     // The angle from start to end around the stored centre, in degrees.
     double GetTotal() const override;
     CString GetDefaultText() const override { return CString(u"[A]"); }
@@ -52,6 +72,11 @@ protected:
     // Anchor and direction of text j on the sheet.
     void GetTextAnchor(const SheetArc& arc, int j, GPoint2d& anchor, GVector2d& direction) const;
     void CopyArcFields(const SPlanArcDim& other);
+    // Position of the placement handle of text k, and its frame.
+    void GetTextHandle(int k, GPoint2d& anchor, GVector2d& t, GVector2d& v) const;
+    // Sets a point, an end or the pass point on global copies; false when
+    // the result is not a valid dimension.
+    bool SetGeometryPoint(DWORD j, const GPoint2d& point);
 
     LPoint2d m_Start;
     LPoint2d m_End;

@@ -39,7 +39,11 @@ public:
         m_Arc.center = LPoint2d(cx, cy, 0);
         m_Arc.radius = r;
         m_Arc.ccw = ccw;
-        m_Arc.pass = m_Start;
+        // The pass point halfway along the arc in its direction.
+        const double first = *degrees.begin() * 3.14159265358979323846 / 180.0;
+        const double last = *(degrees.end() - 1) * 3.14159265358979323846 / 180.0;
+        const double mid = (first + last) / 2 + (ccw ? 0.0 : 3.14159265358979323846);
+        m_Arc.pass = LPoint2d(std::round((cx + r * std::cos(mid)) * 1e6) / 1e6, std::round((cy + r * std::sin(mid)) * 1e6) / 1e6, 0);
     }
     void Offset(int i, double x, double y) { m_TextOffsets[i] = GPoint2d(x, y); }
 };
@@ -192,7 +196,7 @@ Bytes ArcRecord11() {
         .f64(800).f64(0).u32(0)            // start
         .f64(0).f64(800).u32(0)            // end
         .i32(0).f64(800).f64(1).u8(1)      // type, radius, ratio, counter-clockwise
-        .f64(800).f64(0).u32(0)            // pass point
+        .f64(565.685425).f64(565.685425).u32(0)  // pass point at 45 degrees
         .f64(0).f64(0).u32(0)              // centre
         .f64(1).f64(0).f64(1)              // axis
         .bytes;
@@ -237,6 +241,146 @@ TEST(PlanArcDim, StoredRecordRoundTripsAndOldRecordsLoad) {
                      CArchiveException)
             << cut;
     }
+}
+
+
+// ---- handles and editing ----------------------------------------------------
+
+class PlanArcDimEdit : public ::testing::Test {
+protected:
+    PlanArcDimEdit() : doc(SFormType(), 1.0) {
+        layer = new SPlanLayer(CString(u"L"), 0x7fffffff, SPlanColor::Red);
+        doc.Add(layer);
+        layer->SetScale(0.02);
+        dim = new TestArc;
+        layer->Add(dim);
+    }
+    plantest::FakeFontEngine engine;
+    SDrawkit doc;
+    SPlanLayer* layer;
+    TestArc* dim;
+};
+
+TEST_F(PlanArcDimEdit, NewMakesAHalfCircleAndFocusesTheEnd) {
+    ASSERT_EQ(dim->GetLayerScale(), 0.02);
+    EXPECT_EQ(dim->New(GPoint2d(0, 0), SRadian(0.0)), kDimLineEnd);
+    EXPECT_EQ(dim->GetFocusPointID(), kDimLineEnd);
+    const GPoint2d end = dim->GetPoint(kDimLineEnd);
+    EXPECT_NEAR(end.x, 500, 1e-9);
+    EXPECT_NEAR(end.y, -500, 1e-9);
+    const GPoint2d pass = dim->GetPoint(kDimLineStart + 2);
+    EXPECT_NEAR(pass.x, 500, 1e-9);
+    EXPECT_NEAR(pass.y, 0, 1e-9);
+    EXPECT_NEAR(dim->GetArc().radius, 353.5533906, 1e-6);
+    EXPECT_FALSE(dim->GetArc().ccw);
+    EXPECT_NEAR(dim->GetPoint(kDimLineStart + 3).x, 250, 1e-9);
+    EXPECT_NEAR(dim->GetPoint(kDimLineStart + 3).y, -250, 1e-9);
+    EXPECT_EQ(dim->GetSize(), 2);
+}
+
+TEST_F(PlanArcDimEdit, IDsByKind) {
+    dim->Set({0, 45, 90}, 1000, 800, true);
+    const SArray<DWORD> plain = dim->GetIDs(0);
+    const std::vector<DWORD> expected{0xD0000, 0, 1, 2, 0x80000, 0x80001, 0xC0000, 0xC0001, 0xC0002, 0xC0003};
+    EXPECT_EQ(std::vector<DWORD>(plain.GetData(), plain.GetData() + plain.GetSize()), expected);
+    dim->SetShowTotal(true);
+    EXPECT_EQ(dim->GetIDs(0).GetSize(), 12);
+    EXPECT_EQ(dim->GetIDs(0)[1], 0xD0001u);
+    EXPECT_EQ(dim->GetIDs(0x100000).GetSize(), 2);
+    EXPECT_EQ(dim->GetIDs(0x200000).GetSize(), 3);
+    EXPECT_EQ(dim->GetIDs(0x7fffffff).GetSize(), 17);
+    EXPECT_EQ(dim->GetIDs(5).GetSize(), 0);
+}
+
+TEST_F(PlanArcDimEdit, DraggingTheEndKeepsProportions) {
+    dim->Set({0, 30, 90}, 1000, 800, true);
+    ASSERT_TRUE(dim->SetPoint(kDimLineEnd, GPoint2d(-800, 0)));  // 90 -> 180 degrees
+    const GPoint2d p1 = dim->GetPoint(1);
+    EXPECT_NEAR(std::atan2(p1.y, p1.x) * 180 / 3.14159265358979323846, 60.0, 1e-6);
+    EXPECT_NEAR(std::hypot(p1.x, p1.y), 1000.0, 1e-6);  // distance from the arc kept
+    const GPoint2d p2 = dim->GetPoint(2);
+    EXPECT_NEAR(p2.x, -1000.0, 1e-6);
+    EXPECT_NEAR(dim->GetTotal(), 180.0, 1e-6);
+}
+
+TEST_F(PlanArcDimEdit, InvalidDragsAreRefused) {
+    dim->Set({0, 30, 90}, 1000, 800, true);
+    const Bytes before = plantest::Store([&](CArchive& ar) { dim->Serialize(ar); });
+    const double tenth = 3.14159265358979323846 / 18;  // 10 degrees
+    struct Case {
+        DWORD id;
+        GPoint2d p;
+    } cases[] = {
+        {1, GPoint2d(0, 0)},                                     // onto the centre
+        {1, GPoint2d(500, 0)},                                   // same angle as point 0
+        {1, GPoint2d(500 * std::cos(tenth), -500 * std::sin(tenth))},  // 350 + 100 degrees: more than a turn
+        {kDimTotalLine, GPoint2d(0, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(dim->SetPoint(c.id, c.p)) << std::hex << c.id;
+        EXPECT_EQ(plantest::Store([&](CArchive& ar) { dim->Serialize(ar); }), before);
+    }
+    EXPECT_TRUE(dim->SetPoint(1, GPoint2d(250, 433)));  // 60 degrees
+}
+
+TEST_F(PlanArcDimEdit, TotalAndTextHandles) {
+    dim->Set({0, 90}, 1000, 800, true);
+    dim->SetShowTotal(true);
+    // 150 model units outside the counter-clockwise arc: 3 sheet mm out.
+    ASSERT_TRUE(dim->SetPoint(kDimTotalLine, GPoint2d(0, 950)));
+    EXPECT_NEAR(dim->GetTotalOffset(), -3.0, 1e-9);
+    const GPoint2d h = dim->GetPoint(kDimTotalLine);
+    EXPECT_NEAR(std::hypot(h.x, h.y), 950.0, 1e-9);
+    TestArc* cw = new TestArc;
+    layer->Add(cw);
+    cw->Set({0, 90}, 1000, 800, false);
+    ASSERT_TRUE(cw->SetPoint(kDimTotalLine, GPoint2d(0, 950)));
+    EXPECT_NEAR(cw->GetTotalOffset(), 3.0, 1e-9);
+
+    // A text handle dragged to a point lands there.
+    const GPoint2d target(600, 700);
+    ASSERT_TRUE(dim->SetPoint(kDimTextHandle, target));
+    EXPECT_NEAR(dim->GetPoint(kDimTextHandle).x, 600, 1e-9);
+    EXPECT_NEAR(dim->GetPoint(kDimTextHandle).y, 700, 1e-9);
+}
+
+TEST_F(PlanArcDimEdit, AddRemoveReverseMoveAndFix) {
+    dim->Set({0, 90}, 1000, 800, true);
+    EXPECT_EQ(dim->AddPoint(kPlanSegmentKind + 0, GPoint2d(0, 900)), 1u);
+    EXPECT_EQ(dim->GetSize(), 3);
+    EXPECT_EQ(dim->AddPoint(kPlanSegmentKind + 2, GPoint2d(0, 900)), kPlanSegmentKind + 2);  // behind the last
+    dim->SetText(kPlanTextKind + 0, CString(u"first"));
+    dim->Offset(0, 2.0, -1.0);
+    dim->SetFocusPointID(kDimTextHandle + 0);
+    ASSERT_TRUE(dim->SetReverse(SRadian(0.0), GPoint2d(0, 0)));  // mirror across the Y axis
+    EXPECT_EQ(dim->GetText(kPlanTextKind + 1), CString(u"first"));
+    EXPECT_EQ(dim->GetTextOffsets()[1].x, -2.0);
+    EXPECT_EQ(dim->GetTextOffsets()[1].y, -1.0);
+    EXPECT_EQ(dim->GetFocusPointID(), kDimTextHandle + 1);
+    EXPECT_NEAR(dim->GetPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(dim->GetPoint(2).x, -1000.0, 1e-9);
+    EXPECT_NEAR(dim->GetTotal(), 90.0, 1e-6);
+
+    EXPECT_TRUE(dim->MoveBy(GPoint2d(10, 20)));
+    EXPECT_NEAR(dim->GetPoint(kDimLineStart + 3).x, 10.0, 1e-9);
+    dim->SetFocusPointID(0xD0000);
+    dim->FixLines();
+    for (int i = 0; i < 3; ++i) {
+        const GPoint2d p = dim->GetPoint(i) - GPoint2d(10, 20);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 800.0, 1e-9) << i;
+    }
+
+    // Removing the first point moves the start onto the new first foot.
+    EXPECT_EQ(dim->RemovePoint(0, GPoint2d()), 0x7fffffffu);
+    EXPECT_EQ(dim->GetSize(), 2);
+    EXPECT_EQ(dim->GetFocusPointID(), 0u);
+    EXPECT_NEAR(dim->GetPoint(kDimLineStart).x, dim->GetPoint(0).x, 1e-9);
+    EXPECT_FALSE(dim->IsEnableRemovePoint(5));
+    EXPECT_EQ(dim->RemovePoint(5, GPoint2d()), 5u);
+
+    // Rotating turns the direction from the centre to the end.
+    ASSERT_TRUE(dim->SetAngle(SRadian(30.0), GPoint2d(0, 0)));
+    EXPECT_NEAR(dim->GetAngle().GetRadian(), SRadian(30.0).GetRadian(), 1e-9);
 }
 
 }  // namespace
