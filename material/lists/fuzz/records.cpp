@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "material/lists/list.h"
+#include "material/lists/oldfinish.h"
 #include "platform/core/afx.h"
 
 namespace {
 
 void Read(uint8_t kind, CArchive& ar) {
-    switch (kind % 18) {
+    switch (kind % 20) {
         case 0: {
             SList list;
             list.Serialize(ar);
@@ -39,7 +40,7 @@ void Read(uint8_t kind, CArchive& ar) {
         case 4:
         case 5: {
             SConcreteSharedList table;
-            table.Serialize(ar, kind % 18 == 4 ? 0 : 1);
+            table.Serialize(ar, kind % 20 == 4 ? 0 : 1);
             break;
         }
         case 6: {
@@ -115,6 +116,29 @@ void Read(uint8_t kind, CArchive& ar) {
             for (int i = 0; i < others.GetSize(); ++i) others.GetData(i)->SetValue(0, 200.0);
             SOthersList copy;
             copy = others;
+            break;
+        }
+        case 18: {
+            SList list;
+            list.m_Column.Add(u"C", 0);
+            list.m_Entity.Serialize(ar);
+            SEntityList& e = list.m_Entity;
+            SArray<DWORD> ids;
+            e.GetColumnPieceListIDs(ids, true);
+            e.GetStepRange(150.0);
+            e.InsertStepRange(0, u"S");
+            e.InsertHandrailRange(e.GetHandrailRangeSize() - 1, u"H");
+            e.SetDrainRangeUpperLimit(0, 10.0);
+            e.RemoveStepRange(0);
+            e.InitialUpdate();
+            list.RemoveList();
+            SEntityList copy(e);
+            break;
+        }
+        case 19: {
+            SDecorationList finishes;
+            SDecoration1List3::LoadOld(ar, finishes);
+            finishes.Sort();
             break;
         }
     }
