@@ -230,3 +230,45 @@ TEST_F(DrawTest, ElevationDrawsSeeThroughLinesHalvedThenSections) {
     EXPECT_TRUE(std::all_of(got.begin(), firstFull, [&](COLORREF x) { return x == half; }));
     EXPECT_TRUE(std::all_of(firstFull, got.end(), [&](COLORREF x) { return x == full; }));
 }
+
+namespace {
+// Records the level each overlay was drawn at.
+template <class Base>
+struct Overlay : Base {
+    mutable std::vector<int> drawn;
+    void Draw(CDC*, const SView&, int mode) const override { drawn.push_back(mode); }
+};
+struct BoxUnderlay : Overlay<TestUnderlay> {
+    SObject body;
+    BoxUnderlay() { this->m_pObject = &body; }
+    ~BoxUnderlay() override { this->m_pObject = nullptr; }
+};
+}  // namespace
+
+TEST_F(DrawTest, OverlaysOfVisibleElementsAndUnderlays) {
+    auto& vis = SView::VisibleParts();
+    vis.SetVisible(4, 6, 2);
+    vis.SetVisible(4, 4, 0);
+    vis.SetVisible(4, 27, 1);
+    auto* girder = b.Add<Overlay<TestGirder>>(b.f1);
+    auto* hidden = b.Add<Overlay<TestColumn>>(b.f1);
+    auto* loose = b.Add<Overlay<TestGirder>>(kNone);
+    auto* under = b.Add<BoxUnderlay>(b.f1);
+    MakeBox(under->body, GPoint3d(-10, -10, -10), GPoint3d(10, 10, -1), 27);
+    Put(b.f1, 6);
+    b.ms.BuildFloorDataMap();
+    CImageDC dc(1000, 800);
+    view.SetCenter(500, 400);
+    b.ms.Draw(&dc, &view, b.f1, 4);
+    EXPECT_EQ(girder->drawn, std::vector<int>{2});
+    EXPECT_TRUE(hidden->drawn.empty());
+    EXPECT_EQ(loose->drawn, std::vector<int>{2});
+    EXPECT_EQ(under->drawn, std::vector<int>{1});
+
+    // Hidden underlays take no part.
+    view.SetVisibleUnderlay(false);
+    b.ms.Draw(&dc, &view, b.f1, 4);
+    EXPECT_EQ(under->drawn.size(), 1u);
+    EXPECT_EQ(girder->drawn.size(), 2u);
+    EXPECT_EQ(loose->drawn.size(), 2u);
+}
