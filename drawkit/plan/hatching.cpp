@@ -19,7 +19,9 @@ namespace {
 // Hatch lines in one direction past this count are left out: zero or
 // negative spacing and pitch would otherwise never leave the loop, and a
 // tiny spacing on a huge area would make an unbounded drawing cache.
-constexpr int kMaxLinesPerDirection = 20000;
+constexpr int kMaxLinesPerDirection = 1000;
+// Lines times outline edges to clip, at most: the clipping costs that much.
+constexpr double kMaxClipWork = 2.0e5;
 
 double Dot(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
@@ -94,6 +96,7 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
     const double pitch = m_dPitch * unit;
     const double turns[4] = {45.0, -45.0, 0.0, 90.0};
     SLines2d rawMain, rawSub;
+    const INT_PTR budget = static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1;
     for (int k = 0; k < 4; ++k) {
         if ((m_nFlags & (1u << k)) == 0) continue;
         GPoint2d r = bounds[8];
@@ -101,8 +104,9 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
         const GPoint2d d(std::cos(a), std::sin(a));
         const GPoint2d n(d.y, -d.x);
         if (!IsBasicPoint()) {
-            const double c = m_nSubCount < 1 ? (m_nMainCount - 1) * spacing + pitch
-                                              : (m_nSubCount - 2 + m_nMainCount) * spacing + 2.0 * pitch;
+            const double mainCount = m_nMainCount, subCount = m_nSubCount;
+            const double c = m_nSubCount < 1 ? (mainCount - 1.0) * spacing + pitch
+                                              : (subCount - 2.0 + mainCount) * spacing + 2.0 * pitch;
             if (std::isfinite(c) && std::fabs(c) > 1e-12) r = n * (std::floor(Dot(r, n) / c + 0.5) * c);
         }
         double half = 0.0, extent = 0.0;
@@ -114,7 +118,9 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
         double offset = m_nMainCount % 2 == 0 ? spacing / 2.0 : 0.0;
         bool inMain = true;
         int i = m_nMainCount / 2;
-        for (int count = 0; offset < extent && count < kMaxLinesPerDirection; ++count) {
+        for (int count = 0; offset < extent && count < kMaxLinesPerDirection &&
+                            rawMain.GetSize() + rawSub.GetSize() < budget;
+             ++count) {
             SLines2d& list = inMain ? rawMain : rawSub;
             const GPoint2d from = r - d * half, to = r + d * half;
             if (std::fabs(offset) <= 0.0001) {

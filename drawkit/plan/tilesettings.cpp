@@ -34,7 +34,9 @@ bool Near(double v) { return v >= -0.0001 && v <= 0.0001; }
 
 // Counts of pitches past this are not tried: lengths from damaged records
 // must not make the fit run without end.
-constexpr double kMaxCount = 100000.0;
+constexpr double kMaxCount = 10000.0;
+// Sealing counts tried at most in one fit.
+constexpr int kMaxCandidates = 1000;
 
 }  // namespace
 
@@ -74,7 +76,8 @@ double SPlanTileSettings::FitPitch(double length, _Range range, double step, dou
     double bestErr = nA * best - length;
     double bestDiff = std::fabs(best - pref);
     const double countFirst = std::ceil(length / range.max - 1e-8);
-    const int first = countFirst >= 1.0 ? static_cast<int>(countFirst) : 1;
+    // A range whose maximum lies below its minimum (damaged settings) tries no other count.
+    const int first = countFirst >= 1.0 ? (countFirst < countA ? static_cast<int>(countFirst) : nA) : 1;
     for (int n = first; n < nA; ++n) {
         const double p = SnapToStep(length / n, range, step);
         const double err = n * p - length;
@@ -135,6 +138,7 @@ int SPlanTileSettings::SetupTileSettings(SPlanTileData& data, double width, doub
         // Bounded so that damaged ranges or sizes cannot ask for huge tables.
         kMin = a >= 0.0 && a <= kMaxCount ? static_cast<int>(a) : 0;
         kMax = b >= 0.0 && b <= kMaxCount ? static_cast<int>(b) : kMin - 1;
+        kMax = std::min(kMax, kMin + kMaxCandidates);
         s0 = m_SealingH.max;
     }
     bool taken = false;
