@@ -448,7 +448,12 @@ int GetObjectW(HGDIOBJ object, int size, void* out) {
 // ---- the object classes ------------------------------------------------------------------------------
 
 namespace {
-thread_local std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>>* t_tempMap = nullptr;
+// The thread's temporary wrappers, freed when the thread ends.
+struct TempMap {
+    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>>* map = nullptr;
+    ~TempMap() { delete map; }
+};
+thread_local TempMap t_temp;
 }
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
@@ -505,21 +510,21 @@ constexpr size_t kTempMapPrune = 4096;
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
     if (!object) return nullptr;
-    if (!t_tempMap) t_tempMap = new std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>>;
-    if (t_tempMap->size() >= kTempMapPrune) {
+    if (!t_temp.map) t_temp.map = new std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>>;
+    if (t_temp.map->size() >= kTempMapPrune) {
         // Drop the wrappers of deleted objects now and then (the framework
         // empties its temporary map when idle).
-        for (auto it = t_tempMap->begin(); it != t_tempMap->end();)
-            it = LookupObject(it->first) ? std::next(it) : t_tempMap->erase(it);
+        for (auto it = t_temp.map->begin(); it != t_temp.map->end();)
+            it = LookupObject(it->first) ? std::next(it) : t_temp.map->erase(it);
     }
-    auto& slot = (*t_tempMap)[object];
+    auto& slot = (*t_temp.map)[object];
     if (!slot) slot = MakeTemp(object);
     return slot.get();
 }
 
 void CGdiObject::DeleteTempMap() {
-    delete t_tempMap;
-    t_tempMap = nullptr;
+    delete t_temp.map;
+    t_temp.map = nullptr;
 }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
