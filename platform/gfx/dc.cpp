@@ -66,7 +66,9 @@ CDC* LookupDc(HDC hdc) {
 
 void EnsureGuiApplication() {
     if (!QCoreApplication::instance()) {
-        if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Drawing needs no windows: an application made here for it never
+        // connects to a display (unless the platform was chosen explicitly).
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "kiv";
         static char* argv[] = {name, nullptr};
