@@ -30,6 +30,37 @@ function(kiv_library name)
   endif()
 endfunction()
 
+# _kiv_add_test(<name> <file> <data dir> LIBS <lib>... [LABELS <label>...]):
+# one GoogleTest program registered with CTest.
+function(_kiv_add_test t f data)
+  cmake_parse_arguments(K "" "" "LIBS;LABELS" ${ARGN})
+  add_executable(${t} ${f})
+  target_link_libraries(${t} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${t} PRIVATE
+    KIV_TEST_DATA="${data}"
+    KIV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${t} COMMAND ${t})
+  set_tests_properties(${t} PROPERTIES TIMEOUT 600 LABELS "${K_LABELS}")
+endfunction()
+
+# _kiv_add_fuzzer(<name> <file> <seed dir> LIBS <lib>...): one libFuzzer
+# program with a short smoke run from its seeds.
+function(_kiv_add_fuzzer t f seeds)
+  cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
+  add_executable(${t} ${f})
+  target_link_libraries(${t} PRIVATE ${K_LIBS})
+  target_link_options(${t} PRIVATE -fsanitize=fuzzer)
+  add_test(NAME ${t} COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/fuzz-smoke.sh $<TARGET_FILE:${t}> ${seeds})
+  set_tests_properties(${t} PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()
+
+# _kiv_add_benchmark(<name> <file> LIBS <lib>...): one Google Benchmark program.
+function(_kiv_add_benchmark t f)
+  cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
+  add_executable(${t} ${f})
+  target_link_libraries(${t} PRIVATE ${K_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
 # kiv_tests(<prefix> GLOB <pattern>... LIBS <lib>... [LABELS <label>...])
 # One GoogleTest program per matching file, registered with CTest as
 # <prefix>_<file name>. Tests find their data through KIV_TEST_DATA.
@@ -41,14 +72,7 @@ function(kiv_tests prefix)
   kiv_glob(files ${K_GLOB})
   foreach(f ${files})
     get_filename_component(n ${f} NAME_WE)
-    set(t ${prefix}_${n})
-    add_executable(${t} ${f})
-    target_link_libraries(${t} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-    target_compile_definitions(${t} PRIVATE
-      KIV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-      KIV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME ${t} COMMAND ${t})
-    set_tests_properties(${t} PROPERTIES TIMEOUT 600 LABELS "${K_LABELS}")
+    _kiv_add_test(${prefix}_${n} ${f} "${CMAKE_CURRENT_SOURCE_DIR}/tests/data" LIBS ${K_LIBS} LABELS ${K_LABELS})
   endforeach()
 endfunction()
 
@@ -61,14 +85,8 @@ function(kiv_fuzzers prefix)
   kiv_glob(files ${K_GLOB})
   foreach(f ${files})
     get_filename_component(n ${f} NAME_WE)
-    set(t fuzz_${prefix}_${n})
-    add_executable(${t} ${f})
-    target_link_libraries(${t} PRIVATE ${K_LIBS})
-    target_link_options(${t} PRIVATE -fsanitize=fuzzer)
-    # A short smoke run from the seed corpus (fuzz/corpus/<name>/ when present).
-    add_test(NAME ${t} COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/fuzz-smoke.sh $<TARGET_FILE:${t}>
-             ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${n})
-    set_tests_properties(${t} PROPERTIES TIMEOUT 300 LABELS fuzz)
+    # Seeds in fuzz/corpus/<name>/ when present.
+    _kiv_add_fuzzer(fuzz_${prefix}_${n} ${f} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${n} LIBS ${K_LIBS})
   endforeach()
 endfunction()
 
@@ -81,8 +99,7 @@ function(kiv_benchmarks prefix)
   kiv_glob(files ${K_GLOB})
   foreach(f ${files})
     get_filename_component(n ${f} NAME_WE)
-    add_executable(bench_${prefix}_${n} ${f})
-    target_link_libraries(bench_${prefix}_${n} PRIVATE ${K_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    _kiv_add_benchmark(bench_${prefix}_${n} ${f} LIBS ${K_LIBS})
   endforeach()
 endfunction()
 
@@ -178,14 +195,7 @@ function(kiv_tree_tests prefix)
     kiv_glob(files ${d}/${K_PATTERN})
     foreach(f ${files})
       get_filename_component(n ${f} NAME_WE)
-      set(t ${p}_${n})
-      add_executable(${t} ${f})
-      target_link_libraries(${t} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-      target_compile_definitions(${t} PRIVATE
-        KIV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${d}/data"
-        KIV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      add_test(NAME ${t} COMMAND ${t})
-      set_tests_properties(${t} PROPERTIES TIMEOUT 600 LABELS "${K_LABELS}")
+      _kiv_add_test(${p}_${n} ${f} "${CMAKE_CURRENT_SOURCE_DIR}/${d}/data" LIBS ${K_LIBS} LABELS ${K_LABELS})
     endforeach()
   endforeach()
 endfunction()
@@ -204,13 +214,7 @@ function(kiv_tree_fuzzers prefix)
     kiv_glob(files ${d}/*.cpp)
     foreach(f ${files})
       get_filename_component(n ${f} NAME_WE)
-      set(t fuzz_${p}_${n})
-      add_executable(${t} ${f})
-      target_link_libraries(${t} PRIVATE ${K_LIBS})
-      target_link_options(${t} PRIVATE -fsanitize=fuzzer)
-      add_test(NAME ${t} COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/fuzz-smoke.sh $<TARGET_FILE:${t}>
-               ${CMAKE_CURRENT_SOURCE_DIR}/${d}/corpus/${n})
-      set_tests_properties(${t} PROPERTIES TIMEOUT 300 LABELS fuzz)
+      _kiv_add_fuzzer(fuzz_${p}_${n} ${f} ${CMAKE_CURRENT_SOURCE_DIR}/${d}/corpus/${n} LIBS ${K_LIBS})
     endforeach()
   endforeach()
 endfunction()
@@ -228,8 +232,7 @@ function(kiv_tree_benchmarks prefix)
     kiv_glob(files ${d}/*.cpp)
     foreach(f ${files})
       get_filename_component(n ${f} NAME_WE)
-      add_executable(bench_${p}_${n} ${f})
-      target_link_libraries(bench_${p}_${n} PRIVATE ${K_LIBS} benchmark::benchmark benchmark::benchmark_main)
+      _kiv_add_benchmark(bench_${p}_${n} ${f} LIBS ${K_LIBS})
     endforeach()
   endforeach()
 endfunction()

@@ -86,7 +86,7 @@ public:
         kAllFaces = 0x04,        // faces marked with a contacting part shown too
         kHatchingBottom = 0x08,  // bottom faces hatched
         kSymbolMask = 0x30,      // symbol display mode 0..3
-        kSpecification = 0x40,   // specification texts shown
+        kLevelTexts = 0x40,      // level texts shown under the labels
     };
 
     // ---- construction --------------------------------------------------------------------------
@@ -147,8 +147,8 @@ public:
     bool IsHatchingBottom() const { return (m_dwFlags & kHatchingBottom) != 0; }
     void SetVisibleSymbol(int mode);
     int IsVisibleSymbol() const { return static_cast<int>((m_dwFlags >> 4) & 3); }
-    void ShowSpecification(bool on) { SetFlag(kSpecification, on); }
-    bool IsSpecificationVisibled() const { return (m_dwFlags & kSpecification) != 0; }
+    void ShowSpecification(bool on) { SetFlag(kLevelTexts, on); }
+    bool IsSpecificationVisibled() const { return (m_dwFlags & kLevelTexts) != 0; }
     DWORD GetFlags() const { return m_dwFlags; }
 
     // ---- underlays ----------------------------------------------------------------------------------------
