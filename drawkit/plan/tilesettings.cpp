@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "drawkit/plan/tiledata.h"
+#include "drawkit/plan/tilehatching.h"
 
 bool SPlanTileSettings::operator==(const SPlanTileSettings& o) const {
     return m_dwEnable == o.m_dwEnable && m_TileLeft == o.m_TileLeft && m_TileTop == o.m_TileTop &&
@@ -207,4 +208,9 @@ int SPlanTileSettings::SetupTileSettings(SPlanTileData& data, double width, doub
     if (data.IsEnableTileBottom() && IsEnableTileBottomRange()) data.SetTileBottom(bottom);
     if (IsEnableJointVRange()) data.SetJointV(jV);
     return result;
+}
+
+int SPlanTileSettings::SetupTileSettings(SPlanTileData& data, const SPlanTileHatching* hatching) const {
+    if (!hatching) return 3;
+    return SetupTileSettings(data, hatching->GetHatchingWidth(), hatching->GetHatchingHeight());
 }

@@ -6,6 +6,7 @@
 #include "platform/core/types.h"
 
 class SPlanTileData;
+class SPlanTileHatching;
 
 class SPlanTileSettings {
 public:
@@ -72,6 +73,9 @@ public:
     // in force. Bit 0 of the result: the horizontal run does not fit; bit 1:
     // the vertical run does not.
     int SetupTileSettings(SPlanTileData& data, double width, double height) const;
+    // The same for the width and height of a tile hatching; 3 and data
+    // unchanged without one.
+    int SetupTileSettings(SPlanTileData& data, const SPlanTileHatching* hatching) const;
 
     // x rounded up to the step grid and clamped into the range, whose ends
     // are rounded inwards to the grid.
