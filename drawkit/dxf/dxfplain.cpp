@@ -308,6 +308,9 @@ bool SDxfFace::SetPoint(int index, const GPoint3d& p) {
 }
 
 void SDxfFace::ReadFace(SDxfFile& file, int* flags) {
+    // A record without group 62 is by layer, as written (colour 256 writes
+    // no group), whatever colour a new object starts with.
+    m_color = SDxfColor(SDxfColor::ByLayer);
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
         case 5: SetHandle(file.ReadHex()); break;

@@ -99,7 +99,10 @@ TEST(DxfSolid, CornersInOutlineOrder) {
     ReadEntity(read, " 8\nS\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n 12\n0\n 22\n1\n 13\n1\n 23\n1\n 0\nENDSEC\n");
     EXPECT_DOUBLE_EQ(read.GetPoint(2).x, 1.0);  // the file's 13
     EXPECT_DOUBLE_EQ(read.GetPoint(3).x, 0.0);  // the file's 12
-    EXPECT_EQ(static_cast<int>(read.GetColor()), 7);
+    // No group 62 is by layer, as the writer leaves it out for colour 256;
+    // a new solid still starts with colour 7.
+    EXPECT_EQ(static_cast<int>(read.GetColor()), 256);
+    EXPECT_EQ(static_cast<int>(SDxfSolid().GetColor()), 7);
     SDxfSolid same(read);
     EXPECT_NE(same, read);  // identity
     EXPECT_EQ(read, read);
@@ -119,6 +122,7 @@ TEST(Dxf3DFace, EdgeFlagsAndPaperSpaceComeLast) {
     ReadEntity(read, " 8\nF\n 70\n3\n 12\n9\n 0\nEOF\n");
     EXPECT_EQ(read.GetEdgeFlags(), 3);
     EXPECT_DOUBLE_EQ(read.GetPoint(3).x, 9.0);
+    EXPECT_EQ(static_cast<int>(read.GetColor()), 256);
     SDxfSolid solid(GPoint3d(1, 1, 0), GPoint3d(2, 1, 0), GPoint3d(2, 2, 0), u"S", 5);
     read = static_cast<const SDxfObject&>(solid);
     EXPECT_EQ(read.GetEdgeFlags(), 3);  // kept

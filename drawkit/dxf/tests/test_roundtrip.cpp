@@ -1,118 +1,130 @@
-// Whole files: a drawing with tables, a block, an insert and the plain
-// entities is written, read back and written again; apart from the handles
-// (which every write renumbers) the two files are the same.
+// Whole files: a drawing with tables, blocks and every entity kind is
+// written in each output flavour, read back and written again. The second
+// file has the same bytes as the first apart from the handle values (every
+// write renumbers them; they must still name the same objects), and the
+// drawings read from both files hold the same values.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
-#include "drawkit/dxf/dxfarc.h"
-#include "drawkit/dxf/dxfattribute.h"
-#include "drawkit/dxf/dxfblock.h"
-#include "drawkit/dxf/dxfdata.h"
-#include "drawkit/dxf/dxfdimstyle.h"
-#include "drawkit/dxf/dxfinsert.h"
-#include "drawkit/dxf/dxfplain.h"
-#include "drawkit/dxf/dxfpolyline.h"
-#include "drawkit/dxf/dxfrecords.h"
-#include "drawkit/dxf/dxftables.h"
-#include "drawkit/dxf/dxftext.h"
+#include "drawkit/dxf/tests/dxfsample.h"
 #include "drawkit/dxf/tests/dxftest.h"
 
 using dxftest::Files;
 
 namespace {
 
-void Build(SDxfData& data) {
-    auto* dashed = new SDxfLineType(u"DASHED", u"破線");
-    SArray<double> dashes;
-    dashes.Add(5.0);
-    dashes.Add(-2.5);
-    dashed->SetDash(dashes);
-    data.GetTable(DXF_TABLE_LTYPE)->Add(dashed);
-    auto* wall = new SDxfLayer(u"壁", u"DASHED", SDxfColor(3));
-    wall->SetLock(true);
-    data.GetTable(DXF_TABLE_LAYER)->Add(wall);
-    data.GetTable(DXF_TABLE_STYLE)->Add(new SDxfStyle(u"MINCHO", 0.0, u"txt", u"msmincho", 0.9, SRadian(15.0)));
-    data.GetTable(DXF_TABLE_DIMSTYLE)->Add(new SDxfDimStyle(u"STANDARD", 2.5, 0.02, 1.0, 0.5));
-    data.GetTable(DXF_TABLE_VPORT)->Add(new SDxfViewPort(u"*ACTIVE", SRect2d(0, 0, 1, 1)));
-
-    auto* door = new SDxfBlock(u"door", GPoint3d(10, 0, 0), u"0", u"", SDxfColor(256));
-    data.Add(door);
-    door->Add(new SDxfLine(10, 0, 20, 0, u"0", u"BYBLOCK", 0));
-    door->Add(new SDxfArc(GPoint3d(10, 0, 0), 10.0, SRadian(0.0), SRadian(90.0), u"0", u"", 256));
-    door->Add(new kivDxfBlock(u"D1", u"NO", u"番号", GPoint3d(12, 2, 0), 0, u"0", u"", 256));
-
-    auto* insert = new SDxfInsert(u"DOOR", GPoint3d(100, 50, 0), SRadian(90.0), 2.0, u"壁", u"", 256);
-    insert->Add(new kivDxfInsert(u"D-12", u"NO", GPoint3d(104, 52, 0), 0, u"壁", u""));
-    data.Add(insert);
-    data.Add(new SDxfLine(0, 0, 1000, 0, u"壁", u"", 256));
-    data.Add(new SDxfArc(GPoint3d(500, 500, 0), 250.0, SRadian(350.0), SRadian(10.0), u"0", u"DASHED", 1));
-    data.Add(new SDxfArc(GPoint3d(0, 0, 0), 30.0, SRadian(0.0), SRadian(0.0), u"0", u"", 256));
-    auto* text = new SDxfText(u"通り芯 X1 (50%%d)", GPoint3d(10, 20, 0), 513, u"0", u"MINCHO", 7);
-    text->SetHeight(3.5);
-    data.Add(text);
-    data.Add(new SDxfSolid(GPoint3d(0, 0, 0), GPoint3d(1, 0, 0), GPoint3d(1, 1, 0), GPoint3d(0, 1, 0), u"0", 2));
-    GFrame2d frame;
-    frame.Add(GPoint2d(0, 0));
-    frame.Add(GPoint2d(100, 0));
-    frame.Add(GPoint2d(100, 100));
-    frame.InsertCircle(1, GPoint2d(120, 50), 1.0);
-    frame.SetLoop(true);
-    data.Add(new SDxfLWPolyline(frame, u"壁", u"", 256));
-    frame.SetLoop(false);
-    data.Add(new SDxfPolyline(frame, u"0", u"", 4));
-}
-
 std::string Write(SDxfData& data, int version) {
     Files files;
-    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(data.WriteDxf(f)); });
+    SDxfFile file(version);
+    file.SetWritePoint(true);
+    return files.Written(file, [&](SDxfFile& f) { EXPECT_TRUE(data.WriteDxf(f)); });
 }
 
-// The pairs without the handle groups and the handle seed.
-std::string WithoutHandles(const std::string& bytes) {
+// Reads `bytes` into `data`; the error text when the read fails.
+std::string Read(SDxfData& data, const std::string& bytes, int* version = nullptr) {
+    Files files;
+    SDxfFile file;
+    file.SetShowInterface(false);
+    files.OpenRead(file, bytes);
+    const bool ok = data.ReadDxf(file);
+    if (version) *version = file.GetVersion();
+    std::string messages;
+    for (int i = 0; i < file.m_messages.GetSize(); ++i) messages += file.m_messages[i].ToUtf8() + "\n";
+    return ok ? messages : "failed: " + messages;
+}
+
+bool IsHandleCode(int c) { return c == 5 || c == 105 || (c >= 320 && c <= 369) || c == 1005; }
+
+// The pairs with each handle value replaced by the order of its first
+// appearance, so that two files with consistently renumbered handles compare
+// equal and a reference to the wrong object does not.
+std::string NormalHandles(const std::string& bytes) {
     std::istringstream in(bytes);
     std::string code, value, out;
+    std::map<std::string, int> seen;
     bool seed = false;
     while (std::getline(in, code) && std::getline(in, value)) {
         const int c = std::atoi(code.c_str());
-        if (c == 5 || c == 105 || c == 330 || c == 340 || c == 350 || (c == 9 && value == "$HANDSEED")) {
-            seed = c == 9;
-            continue;
+        if (IsHandleCode(c) && !(c == 5 && seed)) {
+            auto it = seen.emplace(value, static_cast<int>(seen.size())).first;
+            value = "#" + std::to_string(it->second);
         }
-        if (seed) seed = false;
+        if (c == 5 && seed) value = "#seed";
+        seed = c == 9 && value == "$HANDSEED";
         out += code + "\n" + value + "\n";
     }
     return out;
 }
 
-void RoundTrip(int version) {
-    SDxfData first;
-    Build(first);
-    const std::string written = Write(first, version);
-    SDxfData second;
-    Files files;
-    SDxfFile file;
-    file.SetShowInterface(false);
-    files.OpenRead(file, written);
-    ASSERT_TRUE(second.ReadDxf(file)) << (file.m_messages.GetSize() ? file.m_messages[0].ToUtf8() : "");
-    EXPECT_EQ(file.m_messages.GetSize(), 0);
-    EXPECT_EQ(file.GetVersion(), version);
-    EXPECT_EQ(second.GetSize(), first.GetSize());
-    const std::string again = Write(second, version);
-    // Compared line by line, so that a difference shows where it is.
-    std::istringstream a(WithoutHandles(again)), b(WithoutHandles(written));
+// Compared line by line, so that a difference shows where it is.
+void ExpectSameLines(const std::string& first, const std::string& again, int version) {
+    std::istringstream a(again), b(first);
     std::string la, lb;
     int line = 0;
     while (std::getline(b, lb)) {
         ++line;
-        ASSERT_TRUE(std::getline(a, la)) << "ends early at line " << line;
+        ASSERT_TRUE(std::getline(a, la)) << "ends early at line " << line << " of version " << version;
         ASSERT_EQ(la, lb) << "line " << line << " of version " << version;
     }
-    EXPECT_FALSE(std::getline(a, la)) << "longer than the first";
+    EXPECT_FALSE(std::getline(a, la)) << "longer than the first in version " << version;
 }
 
-TEST(DxfRoundTrip, Ac1009) { RoundTrip(256); }
-TEST(DxfRoundTrip, Ac1012) { RoundTrip(257); }
-TEST(DxfRoundTrip, Ac1014) { RoundTrip(258); }
+class DxfRoundTrip : public ::testing::TestWithParam<int> {
+protected:
+    void Keep(const char* name, const std::string& bytes) {
+        if (const char* dir = std::getenv("KIV_DXF_KEEP"))
+            dxftest::PutBytes(std::string(dir) + "/" + name + std::to_string(GetParam()) + ".dxf", bytes);
+    }
+    dxfsample::FixedMeasureScope measure_;
+};
+
+// The kinds a flavour writes as themselves: the second file has the bytes
+// of the first, and the entities read have the values put in.
+TEST_P(DxfRoundTrip, NativeKindsKeepTheirBytesAndValues) {
+    const int version = GetParam();
+    SDxfData built;
+    dxfsample::BuildEveryEntity(built, dxfsample::NativeKinds(version));
+    const std::string written = Write(built, version);
+    Keep("native-a", written);
+
+    SDxfData first;
+    int read = 0;
+    EXPECT_EQ(Read(first, written, &read), "");
+    EXPECT_EQ(read, version == 0 ? DXF_VERSION_R14 : version);  // no $ACADVER in the Jw_cad flavour
+    ExpectSameLines(dxfsample::Dump(built), dxfsample::Dump(first), version);
+    const std::string again = Write(first, version);
+    Keep("native-b", again);
+    ExpectSameLines(NormalHandles(written), NormalHandles(again), version);
+
+    SDxfData second;
+    EXPECT_EQ(Read(second, again), "");
+    ExpectSameLines(dxfsample::Dump(first), dxfsample::Dump(second), version);
+}
+
+// Every kind: what a flavour turns into other entities stays as it became
+// once it has been written and read back (twice for the Jw_cad flavour,
+// where ellipses become polylines that become lines).
+TEST_P(DxfRoundTrip, EveryKindBecomesSteady) {
+    const int version = GetParam();
+    SDxfData built;
+    dxfsample::BuildEveryEntity(built);
+    SDxfData zeroth, first, second;
+    EXPECT_EQ(Read(zeroth, Write(built, version)), "");
+    EXPECT_EQ(Read(first, version == 0 ? Write(zeroth, version) : Write(built, version)), "");
+    const std::string again = Write(first, version);
+    Keep("every-b", again);
+    EXPECT_EQ(Read(second, again), "");
+    ExpectSameLines(dxfsample::Dump(first), dxfsample::Dump(second), version);
+    const std::string third = Write(second, version);
+    Keep("every-c", third);
+    ExpectSameLines(NormalHandles(again), NormalHandles(third), version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DxfRoundTrip, ::testing::Values(0, 256, 257, 258),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 0 ? std::string("JwCad") : "V" + std::to_string(i.param);
+                         });
 
 }  // namespace
