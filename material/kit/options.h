@@ -1,0 +1,24 @@
+// The option bits (16 and up of an element's flag word) of the element
+// families. Every option test of a family with an earthwork bit also needs
+// that bit; the families place their options differently.
+#pragma once
+
+#include "platform/core/types.h"
+
+namespace kit {
+
+enum class OptionFamily { ColumnGirder, Foundation, BearingWall, Excavation };
+enum class Option { EarthWork, ExtraExcavation, SlopeExcavation, BrokenStone, LevelingConcrete, Rubble, Mirrored };
+
+// The bit number of an option in a family; -1 when the family has none.
+int OptionBit(OptionFamily family, Option option);
+// The option's bit is set and, where the family has an earthwork bit and the
+// option is another one, so is the earthwork bit.
+bool TestOption(DWORD flag, OptionFamily family, Option option);
+// The option's own bit alone.
+bool TestOptionBit(DWORD flag, OptionFamily family, Option option);
+// Sets or clears the option's own bit; false (nothing changed) when the
+// family has no such bit or the bit already has the value.
+bool SetOptionBit(DWORD& flag, OptionFamily family, Option option, bool on);
+
+}  // namespace kit
