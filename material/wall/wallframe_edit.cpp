@@ -24,14 +24,18 @@ GPoint3d OntoChord(const GPoint3d& p, const GPoint2d& a, const GPoint2d& b) {
 // The ring in space through a, the pass point p and b, with the tests that
 // keep it a proper arch over the chord: p is first put onto the chord in
 // plan; the angle at p must not be acute (at most a half circle); the set-up
-// must succeed; a and b must lie on one side of the new centre's height.
+// must succeed; a and b must not lie on different sides of the new centre's
+// height (the arc would overhang its chord).
 bool FitChordArc(GCircle3d& arc, const GPoint3d& a, const GPoint3d& pass, const GPoint3d& b) {
     const GPoint3d p = OntoChord(pass, Plan(a), Plan(b));
     if (Dot3(p - a, p - b) > 0.0) return false;
     GCircle3d g = arc;
     g.pass = p;
     if (!g.Setup(a, b)) return false;
-    if ((a.z > g.center.z) != (b.z > g.center.z)) return false;
+    // An end at the centre's height (a half circle standing on its chord)
+    // lies on neither side.
+    const double da = a.z - g.center.z, db = b.z - g.center.z;
+    if ((da > kGeomPointTol && db < -kGeomPointTol) || (da < -kGeomPointTol && db > kGeomPointTol)) return false;
     arc = g;
     return true;
 }
