@@ -17,6 +17,14 @@ public:
 
     DWORD GetObjectID() const { return m_dwMaterialID; }
     const std::vector<int>& GetHollowOutPartsCheckStates() const { return m_States; }
+    void SetHollowOutPartsCheckStates(const std::vector<int>& states) { m_States = states; }
+    SExtendOthers& operator=(const SExtendOthers& o) {
+        if (this != &o) {
+            m_dwMaterialID = o.m_dwMaterialID;
+            m_States = o.m_States;
+        }
+        return *this;
+    }
 
     // u32 version, u32 material ID, int n, n ints; every version reads alike.
     void Serialize(CArchive& ar) override;

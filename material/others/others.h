@@ -1,0 +1,121 @@
+// SOthers: the common base of the four "others" elements (miscellaneous
+// concrete members). It adds to the element base a settable base parts code,
+// the earthwork and sub-base options, the three earthwork solids beside the
+// concrete body and the hollow-out parts check states, which travel only in
+// the companion records (SExtendOthers) that the container writes.
+#pragma once
+
+#include <vector>
+
+#include "material/element/material.h"
+
+class SOthersList;
+class kivOthersList;
+
+class SOthers : public SMaterial, public SHollowOutStates {
+    DECLARE_SERIAL(SOthers)
+
+public:
+    // Option bits of the flag word.
+    enum OptionBit : DWORD {
+        kEarthWork = 1u << 16,
+        kExcavateExtra = 1u << 17,
+        kLevelingConcrete = 1u << 18,
+        kInsulation = 1u << 19,
+        kVapourproof = 1u << 20,
+        kBrokenStone = 1u << 21,
+        kMirrored = 1u << 22,  // type 3 only
+        kExcavateSlope = 1u << 23,
+    };
+    static constexpr int kOthersBaseParts = 18;
+    static constexpr int kOthersParts = 9;
+    static constexpr int kEarthPartIndex = 8;  // the earthwork part index of others elements
+
+    SOthers();
+    ~SOthers() override;
+    SOthers(const SOthers&) = delete;
+
+    // ---- overrides of the element base ----
+    int GetBaseParts() const override { return m_nBaseParts; }
+    bool CancelDeleteList() override;
+    bool IsUpdate() const override;
+    bool IsMaking() const override;
+    bool IsMakeObject(int kind) const override;
+    bool SetFloorID(DWORD id) override;
+    SObject* GetObjectW(int kind) override;
+    const SObject* GetObjectW(int kind) const override;
+    SMaterial& operator=(const SMaterial& o) override;
+    using SMaterial::MakeObject;
+
+    // ---- own members ----
+    bool SetBaseParts(int code);
+
+    bool IsEarthWork() const { return (m_dwFlag & kEarthWork) != 0; }
+    bool IsExtraExcavated() const { return IsOption(kExcavateExtra); }
+    bool IsLevelingConcrete() const { return IsOption(kLevelingConcrete); }
+    bool IsInsulation() const { return IsOption(kInsulation); }
+    bool IsVapourproof() const { return IsOption(kVapourproof); }
+    bool IsBrokenStone() const { return IsOption(kBrokenStone); }
+    bool IsSlopeExcavated() const { return IsOption(kExcavateSlope); }
+
+    void SetEarthWork(bool on) { SetOption(kEarthWork, on, true); }
+    void SetExcavateExtra(bool on) { SetOption(kExcavateExtra, on, false); }
+    void SetLevelingConcrete(bool on) { SetOption(kLevelingConcrete, on, true); }
+    void SetInsulation(bool on) { SetOption(kInsulation, on, false); }
+    void SetVapourproof(bool on) { SetOption(kVapourproof, on, false); }
+    void SetBrokenStone(bool on) { SetOption(kBrokenStone, on, true); }
+    void SetExcavateSlope(bool on) { SetOption(kExcavateSlope, on, false); }
+
+    std::vector<int> GetHollowOutPartsCheckStates() const override { return m_States; }
+    void SetHollowOutPartsCheckStates(const std::vector<int>& states, bool update) override;
+
+    // The conversion step of records older than a type's current version:
+    // broken stone on, and slope excavation wherever extra excavation was on.
+    void SerializeOld(CArchive& ar);
+
+protected:
+    // ---- helpers shared by the four types ----
+    // The others schedule of the element's list; null without a list.
+    SOthersList* OthersList() const;
+    // The element's row; null when no row has the list ID.
+    kivOthersList* OthersRow() const;
+    // The floor's type (0 for an unknown floor or without a list).
+    int FloorType() const;
+    // Face flags of a new element: lid off, bottom unless on a foundation
+    // floor, side on; concrete on when asked.
+    void SetNewFaceFlags(bool concrete);
+    // The leveling concrete and broken stone thicknesses that apply (0 when
+    // the option is off), from the earthwork settings of the element's part.
+    void GetUnderThickness(double& leveling, double& brokenStone) const;
+    // The working-space width and slope for a depth, each 0 unless its
+    // option is on (or the settings hold no rows).
+    void GetWorkArea(double depth, double& width, double& slope) const;
+    // The list IDs of the rows of one group of the others list, in order.
+    SArray<DWORD> RowIDsOfGroup(int group) const;
+    // Clears the deferred-delete flag of the element's row; false when unset.
+    bool CancelDeleteRow();
+    // The base an element takes from a parent: the parent's own base, or
+    // the floor's base without a parent.
+    GBase ParentBase(const SMaterial* parent) const;
+    // The new angle of an element mirrored across the plane through p1 and
+    // p2 that contains v: (2θ − global angle) − base angle, θ the plan
+    // direction of the plane's normal (returned in normal).
+    SRadian MirroredAngle(const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v, GVector3d& normal) const;
+    // The first of the element's point IDs (GetIDs mode 3, points) whose
+    // position is p within 0.0001 in every coordinate; none when absent.
+    DWORD FindPointID(const GPoint3d& p) const;
+    // p reflected across the plane through a with unit normal n.
+    static GPoint3d MirrorPoint(const GPoint3d& p, const GVector3d& n, const GPoint3d& a);
+    // Reads the base parts code per the record's version: stored (current),
+    // converted from the older numbering, or 18.
+    void ReadBaseParts(CArchive& ar, bool stored, bool convert);
+
+    bool IsOption(DWORD bit) const { return (m_dwFlag & kEarthWork) && (m_dwFlag & bit); }
+    void SetOption(DWORD bit, bool on, bool changesSolids);
+
+    int m_nBaseParts = kOthersBaseParts;
+    SObject* m_pExcavation = nullptr;
+    SObject* m_pLeveling = nullptr;
+    SObject* m_pBrokenStone = nullptr;
+    std::vector<int> m_States;
+};

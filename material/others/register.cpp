@@ -1,0 +1,14 @@
+// The others elements enter the element factory: base parts code 18, types 0
+// to 3, and the family that the code selects.
+#include "material/element/materials.h"
+#include "material/others/type0others.h"
+
+namespace {
+struct Registration {
+    Registration() {
+        SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 0, RUNTIME_CLASS(SType0Others));
+        SMaterials::RegisterFamily(SOthers::kOthersBaseParts, RUNTIME_CLASS(SOthers));
+    }
+};
+const Registration registration;
+}  // namespace

@@ -1,0 +1,54 @@
+// Helpers of the others element tests: records through an archive in memory
+// with the common element part in front, and a building with others rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "material/kit/tests/element_fixture.h"
+#include "material/lists/tests/lists_testenv.h"
+#include "material/others/others.h"
+
+namespace otherstest {
+
+using elementfixture::kNone;
+using liststest::Bytes;
+using liststest::Golden;
+
+inline Bytes Store(SMaterial& m) {
+    return liststest::Store([&](CArchive& ar) { m.Serialize(ar); });
+}
+
+// The common element part as the element writes it.
+inline Bytes CommonPart(SMaterial& m) {
+    return liststest::Store([&](CArchive& ar) { m.SMaterial::Serialize(ar); });
+}
+
+// Loads the bytes into m; true when every byte was used.
+inline bool Load(const Bytes& b, SMaterial& m) {
+    return liststest::Load(b, [&](CArchive& ar) { m.Serialize(ar); });
+}
+
+inline Bytes Join(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The shared building with rows of every others group.
+struct OthersBuilding : elementfixture::ElementBuilding {
+    DWORD plate = kNone;      // type 1, thickness 200
+    DWORD parapet = kNone;    // type 2 parapet
+    DWORD step50 = kNone;     // type 2 default slab step of depth 50
+    DWORD machine = kNone;    // type 3
+    OthersBuilding() {
+        SOthersList& o = list.m_Others;
+        o.SetDefaultSettings();
+        step50 = o.GetID(0);
+        plate = o.Add(u"P200", 0);
+        o.GetData(plate)->SetValue(0, 200.0);
+        parapet = o.Add(u"PA", 0x100);
+        machine = o.Add(u"M1", 0x200);
+        list.ReleaseUpdate();
+    }
+};
+
+}  // namespace otherstest
