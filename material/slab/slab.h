@@ -1,0 +1,91 @@
+// SSlab: what every cast-in-place slab shares: how its top is sloped, which
+// face tapers, how its edges are cut (eaves), extra thicknesses on top and
+// bottom with the extra solid built from them, and the binding to a row of
+// the slab schedule. The variants store these members in their own records
+// and build their solids through the four-argument MakeObject.
+#pragma once
+
+#include <vector>
+
+#include "material/element/material.h"
+
+class kivSlabList;
+
+class SSlab : public SMaterial {
+    DECLARE_SERIAL(SSlab)
+
+public:
+    SSlab();
+    ~SSlab() override;
+    SSlab(const SSlab&) = delete;
+    // Same-class copy: the common part, the slab members and the variant's
+    // own members (through the virtual assignment); owned solids are copied.
+    SSlab& operator=(const SSlab& o) {
+        operator=(static_cast<const SMaterial&>(o));
+        return *this;
+    }
+
+    // ---- slab members ----
+    int GetTaperedType() const { return m_nTaperedType; }
+    int GetEavesTop() const { return m_nEavesTop; }
+    int GetEavesBottom() const { return m_nEavesBottom; }
+    double GetExtraTop() const { return m_dExtraTop; }
+    double GetExtraBottom() const { return m_dExtraBottom; }
+    bool SetTaperedType(int type);
+    bool SetEavesType(int top, int bottom);
+    bool SetEavesTop(int top) { return SetEavesType(top, m_nEavesBottom); }
+    bool SetEavesBottom(int bottom) { return SetEavesType(m_nEavesTop, bottom); }
+    bool SetExtraTop(double t) { return SetExtra(m_dExtraTop, t); }
+    bool SetExtraBottom(double t) { return SetExtra(m_dExtraBottom, t); }
+    // The part of the finished body within the slab's plain thickness; null
+    // while both extra thicknesses are zero.
+    const SObject* GetExtraObject() const { return m_pExtraObject; }
+
+    // The schedule row of the element's list ID; null when none.
+    const kivSlabList* GetSlabData() const;
+
+    // The mean of the points, coordinate by coordinate; the origin for none.
+    static GPoint3d ComputeCenter(const std::vector<GPoint3d>& points);
+
+    // ---- overrides ----
+    CStringW GetListName(DWORD listID) const override;
+    CStringW GetListSize(DWORD listID) const override;
+    using SMaterial::GetListName;
+    using SMaterial::GetListSize;
+    int GetBaseParts() const override;
+    bool CancelDeleteList() override;
+    bool IsUpdate() const override;
+    bool IsMaking() const override;
+    bool IsMakeObject(int kind) const override { return kind == kBody; }
+    SArray<DWORD> GetListIDs() const override;
+    void Draw(CDC* dc, const SView& view, int mode) const override;
+    using SMaterial::New;
+    DWORD New(const GPoint3d& p) override;
+    void MakeOthersObject() override;
+    void PostUpdate() override { SMaterial::PostUpdate(); }
+    bool SetListID(DWORD id) override;
+    bool SetFloorID(DWORD id) override;
+    SMaterial& operator=(const SMaterial& o) override;
+
+    // Builds the solid of a kind; extras says whether the extra top and
+    // bottom thicknesses belong to it. The bare slab builds nothing.
+    using SMaterial::MakeObject;
+    virtual void MakeObject(SObject* /*solid*/, int /*kind*/, int /*flag*/, bool /*extras*/) {}
+
+    // Members in the order of the original layout.
+    int m_nSlopeType = 0;
+    int m_nTaperedType = 0;
+    int m_nEavesTop = 1;
+    int m_nEavesBottom = 0;
+    double m_dExtraTop = 0.0;
+    double m_dExtraBottom = 0.0;
+    SObject* m_pExtraObject = nullptr;  // owned
+
+protected:
+    // The colour the slab draws in: text colour when printing, else the plan
+    // colour of its base parts code, halved unless mode is 1.
+    COLORREF DrawColor(const CDC* dc, int mode) const;
+
+private:
+    bool SetExtra(double& field, double t);
+};
