@@ -364,10 +364,11 @@ void SDxfHatching::WritePattern(SDxfFile& file) const {
 // ---- the pattern as lines --------------------------------------------------------------------
 
 void SDxfHatching::SetupBlock() {
-    if (IsSolid()) return;
+    if (IsSolid() || m_blockMade) return;
     SDxfData* data = GetDxfData();
     auto* owner = dynamic_cast<SDxfObjects*>(GetParent());
     if (!data || !owner) return;
+    m_blockMade = true;
 
     CString name;
     name.Format(u"*H%d", data->GetNewHatchIndex());

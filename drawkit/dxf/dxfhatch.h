@@ -81,7 +81,8 @@ protected:
     friend class SDxfData;
     // Draws a pattern hatch as lines in a new anonymous block of the drawing
     // and inserts that block into the hatch's owner. Nothing for a solid
-    // hatch or one outside a drawing.
+    // hatch, one outside a drawing, or one whose block is already made (a
+    // drawing written twice gets one block per hatch).
     void SetupBlock();
 
 private:
@@ -94,6 +95,7 @@ private:
     CString m_layer;
     CString m_lineType;
     SDxfColor m_color = SDxfColor(256);
+    bool m_blockMade = false;  // SetupBlock has made the block; never copied
 };
 
 // The pieces of a line that a definition line's dashes draw, for a piece

@@ -111,8 +111,9 @@ TEST_P(DxfRoundTrip, EveryKindBecomesSteady) {
     SDxfData built;
     dxfsample::BuildEveryEntity(built);
     SDxfData zeroth, first, second;
-    EXPECT_EQ(Read(zeroth, Write(built, version)), "");
-    EXPECT_EQ(Read(first, version == 0 ? Write(zeroth, version) : Write(built, version)), "");
+    const std::string written = Write(built, version);
+    EXPECT_EQ(Read(zeroth, written), "");
+    EXPECT_EQ(Read(first, version == 0 ? Write(zeroth, version) : written), "");
     const std::string again = Write(first, version);
     Keep("every-b", again);
     EXPECT_EQ(Read(second, again), "");
@@ -120,6 +121,18 @@ TEST_P(DxfRoundTrip, EveryKindBecomesSteady) {
     const std::string third = Write(second, version);
     Keep("every-c", third);
     ExpectSameLines(NormalHandles(again), NormalHandles(third), version);
+}
+
+// Writing changes the drawing (handles, default entries, the pattern blocks
+// of hatches) once: a second write of the same drawing gives the same file.
+TEST_P(DxfRoundTrip, ASecondWriteOfTheSameDrawingGivesTheSameFile) {
+    const int version = GetParam();
+    SDxfData built;
+    dxfsample::BuildEveryEntity(built);
+    const std::string once = Write(built, version);
+    const int blocks = built.GetBlockSize();
+    ExpectSameLines(NormalHandles(once), NormalHandles(Write(built, version)), version);
+    EXPECT_EQ(built.GetBlockSize(), blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DxfRoundTrip, ::testing::Values(0, 256, 257, 258),
