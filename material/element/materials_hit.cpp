@@ -1,11 +1,11 @@
 // Hit testing of the element container: which elements lie under a click or
 // inside a dragged rectangle, filtered by floor, kind and application state.
-#include <future>
 #include <thread>
 
 #include "material/element/materials.h"
 #include "material/view/view.h"
 #include "morv/appstate.h"
+#include "morv/taskpool.h"
 
 namespace {
 constexpr int kUnderlay = 27;
@@ -80,30 +80,21 @@ SArray<DWORD> SMaterials::IsHit(const SView& view, const CRect& rect) const {
 }
 
 namespace {
-// Runs one task per chunk on the asynchronous launch and joins them in
-// chunk order; an exception of a task reaches the caller here.
+// Runs one task per chunk on the kept worker threads and joins the results
+// in chunk order; an exception of a task reaches the caller here once every
+// task has finished.
 template <class Test>
 SArray<DWORD> RunChunks(int n, const Test& test) {
     const unsigned threads = SMaterials::s_nHitThreads >= 0 ? static_cast<unsigned>(SMaterials::s_nHitThreads)
                                                             : std::thread::hardware_concurrency();
-    std::vector<std::future<SArray<DWORD>>> tasks;
-    for (const auto& chunk : SMaterials::HitChunks(n, threads))
-        tasks.push_back(std::async(std::launch::async, [chunk, &test] {
-            SArray<DWORD> ids;
-            for (int i = chunk.begin; i < chunk.end; ++i) test(i, ids);
-            return ids;
-        }));
+    const std::vector<SMaterials::HitChunk> chunks = SMaterials::HitChunks(n, threads);
+    std::vector<SArray<DWORD>> found(chunks.size());
+    STaskPool::Run(static_cast<int>(chunks.size()), static_cast<int>(chunks.size()), [&](int c) {
+        for (int i = chunks[c].begin; i < chunks[c].end; ++i) test(i, found[c]);
+    });
     SArray<DWORD> hits;
-    std::exception_ptr failure;
-    for (auto& task : tasks) {  // every task is joined before an error leaves
-        try {
-            SArray<DWORD> ids = task.get();
-            for (INT_PTR i = 0; i < ids.GetSize(); ++i) hits.Add(ids[i]);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
-    if (failure) std::rethrow_exception(failure);
+    for (const auto& ids : found)
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) hits.Add(ids[i]);
     return hits;
 }
 }  // namespace
