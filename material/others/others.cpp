@@ -1,6 +1,7 @@
 #include "material/others/others.h"
 
 #include "material/element/materials.h"
+#include "material/kit/workarea.h"
 #include "material/lists/list.h"
 #include "object/partstable.h"
 #include "platform/core/archive.h"
@@ -61,10 +62,11 @@ void SOthers::GetUnderThickness(double& leveling, double& brokenStone) const {
 }
 
 void SOthers::GetWorkArea(double depth, double& width, double& slope) const {
-    width = slope = 0.0;
-    if (const SList* list = List()) list->m_UnderConcrete.GetWorkArea(depth, width, slope);
-    if (!IsExtraExcavated()) width = 0.0;
-    if (!IsSlopeExcavated()) slope = 0.0;
+    const SList* list = List();
+    const kit::WorkArea area =
+        kit::GetWorkArea(list ? &list->m_UnderConcrete : nullptr, depth, IsExtraExcavated(), IsSlopeExcavated());
+    width = area.width;
+    slope = area.slope;
 }
 
 SArray<DWORD> SOthers::RowIDsOfGroup(int group) const {
