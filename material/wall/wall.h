@@ -1,0 +1,130 @@
+// SWall: what every wall kind shares (normal, leaning, bearing and handrail
+// walls): where the reference line lies across the thickness (base
+// position), extra thickness on the left and right with the extra solid
+// built from them, the base parts code telling a cast-in-place wall (14)
+// from a precast one (13), the binding to a row of the wall schedule, and
+// the bookkeeping of the openings the wall hosts as children. The wall kinds
+// store these members in their own records.
+#pragma once
+
+#include <vector>
+
+#include "material/element/material.h"
+#include "object/face.h"
+#include "object/lines.h"
+
+class kivWallList;
+class SWallOpening;
+
+class SWall : public SMaterial {
+    DECLARE_SERIAL(SWall)
+
+public:
+    static constexpr int kCastInPlace = 14;
+    static constexpr int kPrecast = 13;
+    static constexpr int kOpeningBaseParts = 19;
+    static constexpr int kWallParts = 5;
+
+    SWall();
+    ~SWall() override;
+    SWall(const SWall&) = delete;
+    // Same-class copy through the virtual assignment (no solid is copied).
+    SWall& operator=(const SWall& o) {
+        operator=(static_cast<const SMaterial&>(o));
+        return *this;
+    }
+
+    // ---- wall members ----
+    int GetBasePosition() const { return m_nBasePosition; }
+    double GetExtraLeft() const { return m_dExtraLeft; }
+    double GetExtraRight() const { return m_dExtraRight; }
+    // Refuse below -0.0001; a value within 0.0001 of the stored one is
+    // accepted without change; otherwise stored and the element marked updated.
+    bool SetExtraLeft(double v) { return SetExtra(m_dExtraLeft, v); }
+    bool SetExtraRight(double v) { return SetExtra(m_dExtraRight, v); }
+    // Only 13 and 14; marks the element updated.
+    bool SetBaseParts(int code);
+    bool IsCastInPlace() const { return m_nBaseParts == kCastInPlace; }
+    // The wall without its extra thicknesses inside the body; null while
+    // both extras are (nearly) zero.
+    const SObject* GetExtraObject() const { return m_pExtraObject; }
+    // The schedule row of the element's list ID; null when none.
+    const kivWallList* GetWallData() const;
+
+    // ---- keeping hosted openings in place ----
+    // After a point was inserted into edge i (taken as split at its middle).
+    bool AddPoint(int i);
+    // After point i was removed (edges i - 1 and i merged); count is the
+    // number of edges before the removal.
+    bool RemovePoint(int i, int count);
+    // Cast-in-place walls: every hosted opening finds its edge and distance again.
+    void AdjustOpening();
+    void SetCheckWallThicknessChild(bool check);
+    // Cast-in-place walls: the openings on an edge ending at p measure their
+    // place from that end.
+    void SetOriginPoint(const GPoint3d& p);
+    bool SetCurve(int) { return true; }
+    using SMaterial::AddPoint;
+    using SMaterial::RemovePoint;
+    using SMaterial::SetCurve;
+    using SMaterial::SetOriginPoint;
+
+    // Lengthens out along dir over every line of the groups that lies on
+    // ref's line and overlaps ref; false (out unchanged) when none does.
+    static bool ExtendColinearLine(const SLine2d& ref, SLine2d& out, const GVector2d& dir,
+                                   const std::vector<SLines2d>& lines, const GPoint2d& origin);
+
+    // ---- overrides ----
+    CStringW GetListName(DWORD listID) const override;
+    CStringW GetListSize(DWORD listID) const override;
+    using SMaterial::GetListName;
+    using SMaterial::GetListSize;
+    int GetBaseParts() const override { return m_nBaseParts; }
+    bool CancelDeleteList() override;
+    bool IsUpdate() const override;
+    bool IsMaking() const override;
+    bool IsMakeObject(int kind) const override { return kind == kBody; }
+    void Draw(CDC* dc, const SView& view, int mode) const override;
+    void MakeOthersObject() override;
+    void PostUpdate() override { SMaterial::PostUpdate(); }
+    SMaterial& operator=(const SMaterial& o) override;
+
+    // ---- operations of the wall kinds ----
+    // The plan reference line; empty (closed, angle 0) here.
+    virtual GFrame2d GetWallFrame() const;
+    virtual bool IsLoop() const { return false; }
+    virtual void SetLoop(bool) {}
+    // Builds the solid of a kind; extras says whether the extra thicknesses
+    // belong to it. The bare wall builds nothing.
+    using SMaterial::MakeObject;
+    virtual void MakeObject(SObject* /*solid*/, int /*kind*/, int /*flag*/, bool /*extras*/) const {}
+    // The thickness of the wall's schedule row; 0 without one.
+    virtual double GetWallThickness() const;
+
+protected:
+    // k of the first side point at the wall's start (0xC00000 + k) that
+    // coincides with p; -1 when none does.
+    virtual int GetActiveSideIndex(const GPoint3d& p) const;
+    // p moved in the base's terms by offset; its z becomes 0.
+    virtual void MovePointByOffset(GPoint3d& p, const GPoint2d& offset, const GBase& base) const;
+    // The squared plan distance.
+    virtual double CalcDistance2D(const GPoint3d& a, const GPoint3d& b) const;
+    // False when p coincides with a or b in plan.
+    virtual bool IsIntersectPointValid(const GPoint2d& a, const GPoint2d& b, const GPoint2d& p) const;
+    // p's z on the line a-b, measured along the plan axis a-b extends more
+    // in; false (p unchanged) when that extent is below 1e-9.
+    virtual bool CalcZOnLine(const GPoint3d& a, const GPoint3d& b, GPoint3d& p) const;
+
+    bool SetExtra(double& field, double v);
+    // The hosted openings (base parts code 19 children with the opening
+    // interface), descendants too when recursive.
+    std::vector<std::pair<SMaterial*, SWallOpening*>> Openings(bool recursive) const;
+
+public:
+    // Members in the order of the original layout.
+    int m_nBasePosition = 1;
+    double m_dExtraLeft = 0.0;
+    double m_dExtraRight = 0.0;
+    SObject* m_pExtraObject = nullptr;  // owned
+    int m_nBaseParts = kCastInPlace;
+};
