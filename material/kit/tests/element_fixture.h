@@ -79,6 +79,7 @@ struct ElementBuilding {
         uc.SetDefaultWorkArea();
         uc.SetWorkAreaWidth(1, 300.0);
 
+        list.ReleaseUpdate();  // a freshly loaded building: nothing marked changed
         ms.Setup(&list);
     }
     ElementBuilding(const ElementBuilding&) = delete;
