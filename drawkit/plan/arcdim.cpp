@@ -469,14 +469,8 @@ DWORD SPlanArcDim::New(const GPoint2d& p, const SRadian& angle) {
 }
 
 DWORD SPlanArcDim::AddPoint(DWORD id, const GPoint2d& point) {
-    const int index = static_cast<int>(id & kDimIndexMask) + 1;
-    const GBase base = GetParentBase();
-    LPoint2d p;
-    p.GlobalTo(point, base, base.GetNearestID(point));
     // Only a segment (or a point before the last) can take a new point.
-    if (!InsertAt(index, p)) return id;
-    m_nFocusPointID = static_cast<DWORD>(index);
-    return m_nFocusPointID;
+    return AddChainPoint(id, point) ? m_nFocusPointID : id;
 }
 
 DWORD SPlanArcDim::RemovePoint(DWORD id, const GPoint2d&) {

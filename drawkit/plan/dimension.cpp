@@ -122,6 +122,16 @@ bool SPlanDimension::InsertAt(int index, const LPoint2d& point) {
     return true;
 }
 
+bool SPlanDimension::AddChainPoint(DWORD id, const GPoint2d& point) {
+    const int index = static_cast<int>(id & kDimIndexMask) + 1;
+    const GBase base = GetParentBase();
+    LPoint2d p;
+    p.GlobalTo(point, base, base.GetNearestID(point));
+    if (!InsertAt(index, p)) return false;
+    m_nFocusPointID = static_cast<DWORD>(index);
+    return true;
+}
+
 bool SPlanDimension::RemoveAt(int index) {
     const int n = GetSize();
     if (n < 3) return false;

@@ -87,6 +87,10 @@ public:
 
 protected:
     void CopyFields(const SPlanDimension& other);
+    // Inserts point after the point or segment that id names, referred to
+    // the parent's base point nearest to it, and focuses it; false when no
+    // segment follows there.
+    bool AddChainPoint(DWORD id, const GPoint2d& point);
 
     LPoints2d m_Points;
     GPoints2d m_TextOffsets;

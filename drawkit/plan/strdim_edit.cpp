@@ -28,14 +28,8 @@ DWORD SPlanStrDim::New(const GPoint2d& point, const SRadian& angle) {
 }
 
 DWORD SPlanStrDim::AddPoint(DWORD id, const GPoint2d& point) {
-    const int k = static_cast<int>(id & kDimIndexMask) + 1;
-    const GBase base = GetParentBase();
-    LPoint2d p;
-    p.GlobalTo(point, base, base.GetNearestID(point));
     // Only between two points: the last slot belongs to the total.
-    if (!InsertAt(k, p)) return kPlanNoID;
-    m_nFocusPointID = static_cast<DWORD>(k);
-    return static_cast<DWORD>(k);
+    return AddChainPoint(id, point) ? m_nFocusPointID : kPlanNoID;
 }
 
 bool SPlanStrDim::IsEnableRemovePoint(DWORD id) const {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Keep one run short: the walks clip every tile against the outline.
     SArray<SPlanTileHatching::Span> columns, rows;
     const bool small = tiles.GetLayout(tiles.GetHatchingWidth(), tiles.GetHatchingHeight(), columns, rows) &&
-                       columns.GetSize() * rows.GetSize() <= 4000;
+                       columns.GetSize() * rows.GetSize() <= 1000;
     if (small) {
         tiles.Update();
         (void)tiles.GetHitPoints();

@@ -447,14 +447,24 @@ TEST_F(PlanStrDimTest, ExportWritesADimensionAndABlockPerSegment) {
 
 TEST_F(PlanStrDimTest, ImportFromADimension) {
     Dxf dxf(0.02);
+    // A rotated dimension over y = 0 with its line at y = 200, in the
+    // drawing, and a new straight dimension in the layer to take it.
+    const auto entity = [&dxf](double x1, double x2, double degrees) {
+        auto* e = new SDxfDimension(GPoint3d(x1, 0, 0), GPoint3d(x2, 0, 0), GPoint3d(0, 200, 0), SRadian(degrees),
+                                    GPoint3d(500, 230, 0), u"0", u"", SDxfColor(3));
+        dxf.data.Add(e);
+        return e;
+    };
+    const auto target = [this] {
+        auto* d = new SPlanStrDim;
+        layer->Add(d);
+        return d;
+    };
     // Rotation 180: the dimension turns to read along +X.
-    auto* entity = new SDxfDimension(GPoint3d(1000, 0, 0), GPoint3d(0, 0, 0), GPoint3d(0, 200, 0), SRadian(180.0),
-                                     GPoint3d(500, 230, 0), u"0", u"", SDxfColor(3));
-    entity->SetText(u"<> mm");
-    dxf.data.Add(entity);
-    auto* d = new SPlanStrDim;
-    layer->Add(d);
-    ASSERT_TRUE(d->MakeDrawkit(entity));
+    SDxfDimension* turned = entity(1000, 0, 180.0);
+    turned->SetText(u"<> mm");
+    SPlanStrDim* d = target();
+    ASSERT_TRUE(d->MakeDrawkit(turned));
     ASSERT_EQ(d->GetSize(), 2);
     ExpectNear(d->GetPoint(0), 0, 0);
     ExpectNear(d->GetPoint(1), 1000, 0);
@@ -468,12 +478,9 @@ TEST_F(PlanStrDimTest, ImportFromADimension) {
     EXPECT_NEAR(d->GetTextOffsets()[0].y, -0.02 * 0.625, 1e-12);
 
     // A style the drawing does not have: refused, nothing set.
-    auto* unknown = new SDxfDimension(GPoint3d(0, 0, 0), GPoint3d(1000, 0, 0), GPoint3d(0, 200, 0), SRadian(0.0),
-                                      GPoint3d(500, 230, 0), u"0", u"", SDxfColor(3));
+    SDxfDimension* unknown = entity(0, 1000, 0.0);
     unknown->SetDimStyle(u"MISSING");
-    dxf.data.Add(unknown);
-    auto* refused = new SPlanStrDim;
-    layer->Add(refused);
+    SPlanStrDim* refused = target();
     EXPECT_FALSE(refused->MakeDrawkit(unknown));
     EXPECT_EQ(refused->GetSize(), 0);
 }
