@@ -325,7 +325,7 @@ SArray<DWORD> SNormalSlab::GetIDs(int mode, int kind) const {
             for (int i = 0; i < m_Frame.GetLineSize(); ++i) ids.Add(MakeLineID(i));
         ids.Add(kSlopeLine);
     }
-    if (kind == kElement || kind == kAllKinds) ids.Add(kElement);
+    if (kind == kElement || kind == kAllKinds) ids.Add(kElementHandle);
     return ids;
 }
 

@@ -30,7 +30,7 @@ public:
     static constexpr DWORD kSlopePoint1 = 0xc00000u;
     static constexpr DWORD kSlopePoint2 = 0xc00001u;
     static constexpr DWORD kSlopeLine = 0x1c00000u;
-    static constexpr DWORD kElement = 0x3000000u;
+    static constexpr DWORD kElementHandle = 0x3000000u;
     // Edit modes.
     enum { kRectangleMode = 1, kVertexMode = 2 };
     // Earthwork option bits of the flag word; each counts only with kEarthWork.

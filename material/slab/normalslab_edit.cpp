@@ -263,7 +263,7 @@ DWORD SNormalSlab::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {
 DWORD SNormalSlab::SelectLine(DWORD id, const GPoint3d& p, bool flag) {
     if (flag && IsLineID(id) && static_cast<DWORD>(IDtoIndex(id)) < kSlopePoint1 && AddPoint(id, p))
         return m_dwFixPointID;
-    return kElement;
+    return kElementHandle;
 }
 
 // ---- vertices and arcs ----
@@ -467,9 +467,13 @@ void SNormalSlab::Draw(CDC* dc, const SView& view, int mode) const {
     const int viewType = view.GetViewType();
     if (IsFocus() && !dc->IsPrinting()) {
         if (viewType == 0 || viewType == 4) {
+            // The closed outline as one open chain back to its first vertex.
             GFrame3d outline(GetFrame());
-            outline.SetLoop(true);
-            kit::DrawFocusPolyline(dc, view, outline);
+            if (outline.GetSize() > 0) {
+                outline.SetLoop(false);
+                outline.Add(outline.GetPoint(0));
+                kit::DrawFocusPolyline(dc, view, outline);
+            }
         }
         CPen solid(PS_SOLID, 1, SView::GetTextColor());
         CPen* old = dc->SelectObject(&solid);
