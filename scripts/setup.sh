@@ -14,6 +14,7 @@ PKGS=(
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   locales fontconfig
   python3-aiosmtpd dovecot-pop3d
+  python3-ezdxf
 )
 
 missing=()
