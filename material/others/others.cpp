@@ -69,15 +69,45 @@ void SOthers::GetWorkArea(double depth, double& width, double& slope) const {
     slope = area.slope;
 }
 
-SArray<DWORD> SOthers::RowIDsOfGroup(int group) const {
+SArray<DWORD> SOthers::RowIDsOfClass(const CRuntimeClass* rowClass) const {
     SArray<DWORD> ids;
     const SOthersList* others = OthersList();
     if (!others) return ids;
     for (int i = 0; i < others->GetSize(); ++i) {
         const kivOthersList* row = others->GetData(i);
-        if (row && row->Group() == group) ids.Add(row->m_dwID);
+        if (row && row->IsKindOf(rowClass)) ids.Add(row->m_dwID);
     }
     return ids;
+}
+
+kivOthersList* SOthers::OthersRowOf(const CRuntimeClass* rowClass) const {
+    kivOthersList* row = OthersRow();
+    return row && row->IsKindOf(rowClass) ? row : nullptr;
+}
+
+bool SOthers::SetListIDOfClass(DWORD id, const CRuntimeClass* rowClass) {
+    const SOthersList* others = OthersList();
+    const kivOthersList* row = others && id != kNone ? others->GetData(id) : nullptr;
+    if (!row || !row->IsKindOf(rowClass)) return false;
+    if (id == m_dwListID) return true;
+    m_dwListID = id;
+    SetUpdate(true);
+    return true;
+}
+
+bool SOthers::IsUpdateWithRow(const CRuntimeClass* rowClass) const {
+    if (SMaterial::IsUpdate()) return true;
+    const kivOthersList* row = OthersRowOf(rowClass);
+    return row && row->IsUpdate();
+}
+
+GFrame3d SOthers::OpenedCopy(const GFrame3d& frame) {
+    GFrame3d open = frame;
+    if (frame.IsLoop() && frame.GetSize() > 0) {
+        open.SetLoop(false);
+        open.Add(frame.GetPoint(0));
+    }
+    return open;
 }
 
 bool SOthers::CancelDeleteRow() {

@@ -90,8 +90,17 @@ protected:
     // The working-space width and slope for a depth, each 0 unless its
     // option is on (or the settings hold no rows).
     void GetWorkArea(double depth, double& width, double& slope) const;
-    // The list IDs of the rows of one group of the others list, in order.
-    SArray<DWORD> RowIDsOfGroup(int group) const;
+    // The list IDs of the rows of one row class of the others list, in order.
+    SArray<DWORD> RowIDsOfClass(const CRuntimeClass* rowClass) const;
+    // The element's row when it is of the row class; null otherwise.
+    kivOthersList* OthersRowOf(const CRuntimeClass* rowClass) const;
+    // Stores a list ID that names a row of the row class: false for any
+    // other ID, true without a change for the current one.
+    bool SetListIDOfClass(DWORD id, const CRuntimeClass* rowClass);
+    // The element's own updated state, or its row of the class updated.
+    bool IsUpdateWithRow(const CRuntimeClass* rowClass) const;
+    // A closed frame as an open one ending where it starts (for polylines).
+    static GFrame3d OpenedCopy(const GFrame3d& frame);
     // Clears the deferred-delete flag of the element's row; false when unset.
     bool CancelDeleteRow();
     // The base an element takes from a parent: the parent's own base, or

@@ -33,6 +33,16 @@ inline Bytes Join(Bytes a, const Bytes& b) {
     return a;
 }
 
+inline void ExpectNear(const GPoint3d& got, const GPoint3d& want, double tol = 1e-6) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+}
+
+inline std::vector<DWORD> Ids(const SArray<DWORD>& a) {
+    return std::vector<DWORD>(a.GetData(), a.GetData() + a.GetSize());
+}
+
 // The shared building with rows of every others group.
 struct OthersBuilding : elementfixture::ElementBuilding {
     DWORD plate = kNone;      // type 1, thickness 200

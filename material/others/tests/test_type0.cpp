@@ -17,12 +17,6 @@ using elementfixture::Volume;
 
 namespace {
 
-void ExpectNear(const GPoint3d& got, const GPoint3d& want, double tol = 1e-6) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
-
 // Point record: x, y (, z), base ID.
 Golden& Pt2(Golden& g, double x, double y, DWORD id) { return g.f64(x).f64(y).u32(id); }
 Golden& Pt3(Golden& g, double x, double y, double z, DWORD id) { return g.f64(x).f64(y).f64(z).u32(id); }
@@ -217,12 +211,12 @@ TEST(Type0Edit, VerticesArcsAndSelection) {
     EXPECT_FALSE(o.SetRadius(SMaterial::MakeLineID(1), 1000.0));
     const SArray<DWORD> ids = o.GetIDs(0, SMaterial::kPoint);
     const std::vector<DWORD> want = {0, 1, 2, 4, 0xC00000, 0xC00001, 0xC00002, 0xC00003};
-    EXPECT_EQ(std::vector<DWORD>(ids.GetData(), ids.GetData() + ids.GetSize()), want);
+    EXPECT_EQ(Ids(ids), want);
     const SArray<DWORD> menu = o.GetMenuIDs(SMaterial::MakeLineID(0));
-    EXPECT_EQ(std::vector<DWORD>(menu.GetData(), menu.GetData() + menu.GetSize()),
+    EXPECT_EQ(Ids(menu),
               (std::vector<DWORD>{32800, 32802, 32803, 32804, 32782}));
     const SArray<DWORD> slope = o.GetMenuIDs(SType0Others::kTopSlopeLine);
-    EXPECT_EQ(std::vector<DWORD>(slope.GetData(), slope.GetData() + slope.GetSize()),
+    EXPECT_EQ(Ids(slope),
               (std::vector<DWORD>{32782, 32842, 32843}));
     EXPECT_TRUE(o.SetCurve(SMaterial::MakeLineID(0), GPoint3d()));
     EXPECT_FALSE(o.GetFrame().IsCircle(0));
