@@ -54,11 +54,19 @@ void SNormalSlab::MakeClippedBox(SObject* solid, const SlabFrame& f, bool extras
     const SNormalSlab& slab = *this;
     const bool tapered1 = slab.m_nTaperedType == 1;
     // The start side moves with the stored extra top, with or without extras.
-    const GPoint2d shift(f.vz * slab.m_dExtraTop * f.dx, f.vz * slab.m_dExtraTop * f.dy);
-    const GPoint2d r2 = f.R[2] + shift, r3 = f.R[3] + shift;
-    GPoint3d q[8] = {f.Lift(f.R[0]), f.Lift(f.R[1]), f.Lift(r3), f.Lift(r2),
-                     f.Lift(f.R[0]), f.Lift(f.R[1]), f.Lift(r3), f.Lift(r2)};
     const GPoint3d w = slab.m_nEavesBottom == 1 ? GPoint3d(0.0, 0.0, 1.0 / f.nz) : GPoint3d(f.nx, f.ny, f.nz);
+    // Offsets square to a sloping top lean the box's ends; they are moved out
+    // along d by as much, so that every edge of the slab comes from the
+    // vertical prism. The top and underside planes stay as they are.
+    const double lean = std::hypot(w.x, w.y);
+    const double reach = lean > 1e-12
+                             ? lean * (f.start + std::fabs(f.start - f.end) + std::fabs(slab.m_dExtraTop) +
+                                       std::fabs(slab.m_dExtraBottom)) + 1.0
+                             : 0.0;
+    const double startShift = f.vz * slab.m_dExtraTop - reach;
+    const GPoint2d r0 = f.Shift(f.R[0], 0.0, reach), r1 = f.Shift(f.R[1], 0.0, reach);
+    const GPoint2d r2 = f.Shift(f.R[2], 0.0, startShift), r3 = f.Shift(f.R[3], 0.0, startShift);
+    GPoint3d q[8] = {f.Lift(r0), f.Lift(r1), f.Lift(r3), f.Lift(r2), f.Lift(r0), f.Lift(r1), f.Lift(r3), f.Lift(r2)};
     const GPoint3d top = w * (extras ? slab.m_dExtraTop : 0.0);
     const GPoint3d bottom = w * -(f.start + (extras ? slab.m_dExtraBottom : 0.0));
     for (int k = 0; k < 4; ++k) {

@@ -1,0 +1,73 @@
+// Reads arbitrary bytes as an ordinary slab's record. A damaged record may
+// raise the archive's exception; a crash, a leak or a hang is a fault. What
+// loads is stored again, read back, and (for outlines of sane size and
+// coordinates) has its solids built on a floor with earthwork.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "material/element/materials.h"
+#include "material/lists/list.h"
+#include "material/slab/normalslab.h"
+#include "platform/core/afx.h"
+
+namespace {
+bool Sane(double v) { return std::isfinite(v) && std::fabs(v) < 1e6; }
+
+bool SaneGeometry(const SNormalSlab& s) {
+    const LFrame2d& f = s.GetLocalFrame();
+    if (f.GetSize() > 32) return false;
+    for (int i = 0; i < f.GetSize(); ++i) {
+        if (!Sane(f.GetPoint(i).x) || !Sane(f.GetPoint(i).y)) return false;
+        if (f.IsCircle(i)) return false;  // arcs are fitted by the editing code, not read raw
+    }
+    for (const LPoint3d* p : {&s.GetSlopePoint1(), &s.GetSlopePoint2()})
+        if (!Sane(p->x) || !Sane(p->y) || !Sane(p->z)) return false;
+    return Sane(s.GetExtraTop()) && Sane(s.GetExtraBottom());
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<BYTE> bytes(data, data + size);
+    auto* slab = new SNormalSlab;
+    try {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        slab->Serialize(ar);
+    } catch (const CException&) {
+        delete slab;
+        return 0;
+    }
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        slab->Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
+    {
+        SNormalSlab back;
+        CMemFile in(again.data(), static_cast<UINT>(again.size()));
+        CArchive ar(&in, CArchive::load);
+        back.Serialize(ar);
+    }
+    if (!SaneGeometry(*slab)) {
+        delete slab;
+        return 0;
+    }
+    SList list;
+    const DWORD floor = list.m_Floor.Add(u"SL", 1, 0x7fffffffu);
+    const DWORD row = list.m_Slab.Add(u"S", 0);
+    list.m_Slab.GetData(row)->m_dStart = 200.0;
+    list.m_Slab.GetData(row)->m_dEnd = 150.0;
+    list.m_UnderConcrete.SetDefaultWorkArea();
+    SMaterials ms;
+    ms.Setup(&list);
+    slab->m_dwFloorID = floor;
+    slab->m_dwListID = row;
+    slab->m_dwParentID = 0x7fffffffu;
+    slab->m_dwFlag |= SNormalSlab::kEarthWork;
+    ms.Add(slab);  // the container owns it from here
+    slab->MakeObject();
+    return 0;
+}
