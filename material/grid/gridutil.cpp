@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "material/element/material.h"
+#include "material/lists/list.h"
 #include "material/view/view.h"
 #include "morv/calc.h"
 #include "morv/numbers.h"
@@ -97,6 +99,12 @@ void BoxedText(CDC* dc, const CRect& rect, const CStringW& text, bool box) {
     if (box) dc->Rectangle(&rect);
     CRect r = rect;
     dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+GBase BaseUnder(const SMaterial& m, const SMaterial* parent) {
+    if (parent) return parent->GetThisBase();
+    const SList* list = m.List();
+    return list ? list->m_Floor.GetBase(m.GetFloorID()) : GBase();
 }
 
 }  // namespace grid

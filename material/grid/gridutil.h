@@ -9,6 +9,8 @@
 #include "platform/gfx/dc.h"
 
 class CArchive;
+class GBase;
+class SMaterial;
 class SView;
 
 namespace grid {
@@ -57,6 +59,9 @@ void BoxedText(CDC* dc, const CRect& rect, const CStringW& text, bool box);
 POINT DevicePoint(const SView& view, const GPoint3d& p);
 // A value in device units rounded half away from zero.
 int RoundHalf(double v);
+
+// The base an element takes from a parent, or from its floor without one.
+GBase BaseUnder(const SMaterial& m, const SMaterial* parent);
 
 inline double Dot2(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
