@@ -78,15 +78,7 @@ bool SColumn::IsBrokenStone() const { return kit::TestOption(m_dwFlag, kFamily, 
 bool SColumn::IsLevelingConcrete() const { return kit::TestOption(m_dwFlag, kFamily, Option::LevelingConcrete); }
 
 bool SColumn::SetOptionBit(DWORD bit, bool on, bool refile) {
-    if (refile && m_pMaterials) {
-        // Refile first by the state after the change.
-        const DWORD old = m_dwFlag;
-        m_dwFlag = on ? (m_dwFlag | bit) : (m_dwFlag & ~bit);
-        m_pMaterials->UpdateObjectList(this);
-        m_dwFlag = old;
-    }
-    m_dwFlag = on ? (m_dwFlag | bit) : (m_dwFlag & ~bit);
-    SetUpdate(true);
+    kit::ApplyOptionBits(*this, bit, on, refile);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "material/kit/options.h"
 
+#include "material/element/materials.h"
+
 namespace kit {
 
 int OptionBit(OptionFamily family, Option option) {
@@ -61,6 +63,18 @@ bool SetOptionBit(DWORD& flag, OptionFamily family, Option option, bool on) {
     if (bit < 0 || TestOptionBit(flag, family, option) == on) return false;
     flag = on ? (flag | (1u << bit)) : (flag & ~(1u << bit));
     return true;
+}
+
+void ApplyOptionBits(SMaterial& m, DWORD bits, bool on, bool refile) {
+    const DWORD changed = on ? (m.m_dwFlag | bits) : (m.m_dwFlag & ~bits);
+    if (refile && m.Materials()) {
+        const DWORD old = m.m_dwFlag;
+        m.m_dwFlag = changed;
+        m.Materials()->UpdateObjectList(&m);
+        m.m_dwFlag = old;
+    }
+    m.m_dwFlag = changed;
+    m.SetUpdate(true);
 }
 
 }  // namespace kit

@@ -5,6 +5,8 @@
 
 #include "platform/core/types.h"
 
+class SMaterial;
+
 namespace kit {
 
 enum class OptionFamily { ColumnGirder, Foundation, BearingWall, Excavation };
@@ -20,5 +22,10 @@ bool TestOptionBit(DWORD flag, OptionFamily family, Option option);
 // Sets or clears the option's own bit; false (nothing changed) when the
 // family has no such bit or the bit already has the value.
 bool SetOptionBit(DWORD& flag, OptionFamily family, Option option, bool on);
+
+// Sets or clears bits of an element's flag word and marks the element
+// updated; with refile the container first refiles the element's solids by
+// the state after the change.
+void ApplyOptionBits(SMaterial& m, DWORD bits, bool on, bool refile);
 
 }  // namespace kit
