@@ -1,11 +1,15 @@
 #include "drawkit/plan/arcdim.h"
 
 #include <cmath>
+#include <utility>
 
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/linetype.h"
+#include "drawkit/plan/shapes.h"
 #include "drawkit/plan/style.h"
+#include "drawkit/plan/text.h"
 #include "morv/numbers.h"
+#include "object/intersect.h"
 #include "object/points.h"
 
 IMPLEMENT_SERIAL(SPlanArcDim, SPlanDimension, kPlanSchema)
@@ -305,6 +309,8 @@ constexpr double kTol = 0.0001;
 bool Same(const GPoint2d& a, const GPoint2d& b) { return std::fabs(a.x - b.x) < kTol && std::fabs(a.y - b.y) < kTol; }
 
 double Length(const GPoint2d& v) { return std::hypot(v.x, v.y); }
+
+double Dot(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
 // The global state that editing works on.
 struct GlobalArc {
@@ -669,4 +675,150 @@ void SPlanArcDim::FixLines() {
                          : arc.radius;
     for (int i = 0; i < m_Points.GetSize(); ++i)
         m_Points[i].GlobalTo(c + Unit(c, m_Points[i].ToGlobal(base)) * r, base);
+}
+
+// ---- clipping and taking apart ---------------------------------------------------
+
+SPlanArcDim* SPlanArcDim::NewPiece() const {
+    auto* piece = new SPlanArcDim(m_nLineTypeID, m_Color);
+    piece->m_pParent = m_pParent;
+    return piece;
+}
+
+bool SPlanArcDim::Clipping(SRectangle rect, SPArray<SPlanObject>& out) {
+    const int n = GetSize();
+    if (n < 2) return false;
+    rect /= GetLayerScale();
+    SRectangle grown = rect;
+    grown.InflateRect(kTol, kTol);
+    const GPoint2d corners[4] = {rect[0], rect[1], rect[3], rect[2]};
+    const GBase base = GetParentBase();
+    const GCircle2d arc = m_Arc.ToGlobal(base);
+    const GPoint2d& c = arc.center;
+    GPoints2d feet, clipped;
+    SArray<SRadian> angles;
+    SArray<BYTE> inside;
+    for (int i = 0; i < n; ++i) {
+        const GPoint2d p = m_Points[i].ToGlobal(base);
+        const GPoint2d e = Unit(c, p);
+        const GPoint2d f = c + e * arc.radius;
+        const bool in = grown.PtInRect(f);
+        feet.Add(f);
+        angles.Add(AngleOf(c, p));
+        inside.Add(in ? 1 : 0);
+        if (!in) {
+            clipped.Add(f);
+        } else if (grown.PtInRect(p)) {
+            clipped.Add(p);
+        } else {  // the extension line ends at the border
+            double d = Dot(p - f, e);
+            for (int k = 0; k < 4; ++k) {
+                GPoint2d x;
+                if (!CrossTwoLines(x, corners[k], corners[(k + 1) % 4], f, p)) continue;
+                const double d2 = Dot(x - f, e);
+                if (d > 0.0 ? (d2 > 0.0 && d2 <= d) : (d2 < 0.0 && d <= d2)) d = d2;
+            }
+            clipped.Add(f + e * d);
+        }
+    }
+    return AppendClipped(inside, clipped, out, [&](int first, int last) {
+        SPlanArcDim* piece = NewPiece();
+        piece->SetSize(last - first + 1);
+        piece->m_Start.GlobalTo(feet[first], base);
+        piece->m_End.GlobalTo(feet[last], base);
+        GCircle2d pieceArc = arc;
+        const SRadian m = arc.ccw ? SRadian::GetCenter(angles[first], angles[last])
+                                  : SRadian::GetCenter(angles[last], angles[first]);
+        pieceArc.pass = c + GVector2d(m) * arc.radius;
+        piece->m_Arc.GlobalTo(pieceArc, base);
+        return piece;
+    });
+}
+
+SPArray<SPlanObject> SPlanArcDim::TakeObjectApart() {
+    SPArray<SPlanObject> out;
+    const int n = GetSize();
+    if (n < 2) return out;
+    const double s = GetLayerScale();
+    const GBase base = GetParentBase();
+    const GCircle2d arc = m_Arc.ToGlobal(base);
+    const GPoint2d& c = arc.center;
+    const double r = arc.radius;
+    const auto add = [this, &out](SPlanObject* object) {
+        if (m_pParent) m_pParent->Add(object);
+        out.Add(object);
+    };
+    const GPoint2d start = m_Start.ToGlobal(base);
+    const GPoint2d end = m_End.ToGlobal(base);
+
+    if (IsShowTotal()) {
+        SPlanDimension* copy = CopyInParent();  // a fresh ID from the parent: no two objects share one
+        copy->SetShowTotal(false);
+        copy->SetFocusPointID(kDimLineEnd);
+        add(copy);
+
+        const double rr = r + (arc.ccw ? -m_dTotalOffset : m_dTotalOffset) / s;
+        const auto onTotal = [&c, rr](const GPoint2d& p) { return c + Unit(c, p) * rr; };
+        SPlanArcDim* total = NewPiece();
+        total->SetSize(2);
+        CopyPieceSettings(*total);
+        total->m_Start.GlobalTo(onTotal(start), base);
+        total->m_End.GlobalTo(onTotal(end), base);
+        GCircle2d totalArc = arc;
+        totalArc.radius = rr;
+        totalArc.pass = onTotal(arc.pass);
+        total->m_Arc.GlobalTo(totalArc, base);
+        total->m_Points[0] = m_Points[0];
+        total->m_Points[1] = m_Points[n - 1];
+        total->m_Texts[0] = m_Texts[n - 1];
+        total->m_TextOffsets[0] = m_TextOffsets[n - 1];
+        total->m_nFocusPointID = kDimLineEnd;
+        add(total);
+        return out;
+    }
+
+    if (n > 2) {
+        for (int i = 1; i < n; ++i) {
+            const SRadian a0 = AngleOf(c, m_Points[i - 1].ToGlobal(base));
+            const SRadian a1 = AngleOf(c, m_Points[i].ToGlobal(base));
+            SPlanArcDim* piece = NewPiece();
+            piece->SetSize(2);
+            CopyPieceSettings(*piece);
+            GCircle2d pieceArc = arc;
+            pieceArc.pass = c + GVector2d(arc.ccw ? SRadian::GetCenter(a0, a1) : SRadian::GetCenter(a1, a0)) * r;
+            piece->m_Arc.GlobalTo(pieceArc, base);
+            piece->m_Start.GlobalTo(c + GVector2d(a0) * r, base);
+            piece->m_End.GlobalTo(c + GVector2d(a1) * r, base);
+            piece->m_Points[0] = m_Points[i - 1];
+            piece->m_Points[1] = m_Points[i];
+            piece->m_Texts[0] = m_Texts[i - 1];
+            piece->m_TextOffsets[0] = m_TextOffsets[i - 1];
+            piece->m_nFocusPointID = 0;
+            add(piece);
+        }
+        return out;
+    }
+
+    // Two points: the arc, the extension lines, the angle and the end dots.
+    GFrame2d frame;
+    frame.Add(start);
+    frame.Add(end);
+    frame.SetLoop(false);
+    frame.InsertCircle(0, arc.pass, 1.0);
+    add(new SPlanPolyline(frame, m_nLineTypeID, m_Color));
+    for (const auto& [point, foot] :
+         {std::pair{m_Points[0].ToGlobal(base), start}, std::pair{m_Points[1].ToGlobal(base), end}}) {
+        if (Same(point, foot)) continue;
+        add(new SPlanLine(foot, point + Unit(point, foot) * (1.0 / s), m_nLineTypeID, m_Color));
+    }
+    const SRadian as = AngleOf(c, start), ae = AngleOf(c, end);
+    const SRadian m = arc.ccw ? SRadian::GetCenter(as, ae) : SRadian::GetCenter(ae, as);
+    const GPoint2d offset = m_TextOffsets[0];
+    const GPoint2d at = c + GVector2d(m, false) * (offset.x / s) + GVector2d(m) * (r - offset.y / s);
+    const double degrees = Measured(c, start, end, arc.ccw) * 180.0 / kPi;
+    add(new SPlanText(FormatValue(degrees) + CString(u"\u00B0"), at, m_dTextHeight, 4, m + 180.0, m_nLineTypeID,
+                      m_Color));
+    add(new SPlanCircle(start, 0.3 / s, m_nLineTypeID, m_Color));
+    add(new SPlanCircle(end, 0.3 / s, m_nLineTypeID, m_Color));
+    return out;
 }

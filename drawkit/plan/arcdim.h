@@ -46,6 +46,12 @@ public:
     // Moves every point along its ray from the centre to the focused point's
     // distance (the arc's radius without a focused point).
     void FixLines() override;
+    // Pieces for the points whose feet lie in the sheet rectangle (and their
+    // neighbours), extension lines cut at its border; not added to the parent.
+    bool Clipping(SRectangle rect, SPArray<SPlanObject>& out) override;
+    // Segments as dimensions of their own (the total apart), or for two
+    // points the arc, extension lines, text and end dots; added to the parent.
+    SPArray<SPlanObject> TakeObjectApart() override;
 
     // The angle from start to end around the stored centre, in degrees.
     double GetTotal() const override;
@@ -77,6 +83,8 @@ protected:
     // Sets a point, an end or the pass point on global copies; false when
     // the result is not a valid dimension.
     bool SetGeometryPoint(DWORD j, const GPoint2d& point);
+    // A new dimension that shares this one's parent without being added to it.
+    SPlanArcDim* NewPiece() const;
 
     LPoint2d m_Start;
     LPoint2d m_End;

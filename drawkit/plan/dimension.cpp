@@ -132,6 +132,53 @@ bool SPlanDimension::AddChainPoint(DWORD id, const GPoint2d& point) {
     return true;
 }
 
+SPlanDimension* SPlanDimension::CopyInParent() const {
+    auto* copy = static_cast<SPlanDimension*>(GetRuntimeClass()->CreateObject());
+    copy->Copy(this);
+    copy->m_nObjectID = kPlanNoID;
+    copy->m_pParent = m_pParent;  // the coordinates stay under the same base
+    return copy;
+}
+
+void SPlanDimension::CopyPieceSettings(SPlanDimension& piece) const {
+    piece.m_dTextHeight = m_dTextHeight;
+    piece.m_dTotalOffset = m_dTotalOffset;
+    piece.m_nFlags = m_nFlags & ~static_cast<DWORD>(kShowTotal);
+}
+
+bool SPlanDimension::AppendClipped(const SArray<BYTE>& inside, const GPoints2d& clipped, SPArray<SPlanObject>& out,
+                                   const std::function<SPlanDimension*(int, int)>& makePiece) const {
+    const int n = static_cast<int>(inside.GetSize());
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += inside[i] ? 1 : 0;
+    if (count == 0) return false;
+    const GBase base = GetParentBase();
+    if (count == n) {
+        SPlanDimension* copy = CopyInParent();
+        for (int i = 0; i < n; ++i) copy->m_Points[i].GlobalTo(clipped[i], base);
+        out.Add(copy);
+        return true;
+    }
+    const auto kept = [&](int i) { return inside[i] || (i > 0 && inside[i - 1]) || (i + 1 < n && inside[i + 1]); };
+    for (int first = 0; first < n;) {
+        if (!kept(first)) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        while (last + 1 < n && kept(last + 1)) ++last;
+        SPlanDimension* piece = makePiece(first, last);
+        for (int m = 0; m <= last - first; ++m) {
+            piece->m_Points[m].GlobalTo(clipped[first + m], base);
+            piece->m_Texts[m] = m_Texts[first + m];
+            piece->m_TextOffsets[m] = m_TextOffsets[first + m];
+        }
+        out.Add(piece);
+        first = last + 1;
+    }
+    return true;
+}
+
 bool SPlanDimension::RemoveAt(int index) {
     const int n = GetSize();
     if (n < 3) return false;

@@ -4,6 +4,8 @@
 // the measured values and the default (placeholder) texts.
 #pragma once
 
+#include <functional>
+
 #include "drawkit/plan/object.h"
 
 // Handle IDs shared by every dimension (low 20 bits of a pick ID).
@@ -91,6 +93,19 @@ protected:
     // the parent's base point nearest to it, and focuses it; false when no
     // segment follows there.
     bool AddChainPoint(DWORD id, const GPoint2d& point);
+    // A copy of this dimension under the same parent, not added to it and
+    // with no object ID yet (the parent gives a fresh one).
+    SPlanDimension* CopyInParent() const;
+    // Text height, total offset and flags (the total hidden) for a piece
+    // that taking apart makes.
+    void CopyPieceSettings(SPlanDimension& piece) const;
+    // Appends the clipped pieces: a copy holding the clipped points (global)
+    // when every foot is inside, else one piece per run of points whose own
+    // or a neighbour's foot is inside. makePiece(first, last) gives a piece
+    // under the same parent, sized and with its line set; the points, texts
+    // and offsets are filled here. False when no foot is inside.
+    bool AppendClipped(const SArray<BYTE>& inside, const GPoints2d& clipped, SPArray<SPlanObject>& out,
+                       const std::function<SPlanDimension*(int, int)>& makePiece) const;
 
     LPoints2d m_Points;
     GPoints2d m_TextOffsets;

@@ -205,24 +205,16 @@ SPArray<SPlanObject> SPlanStrDim::TakeObjectApart() {
         if (m_pParent) m_pParent->Add(object);
         out.Add(object);
     };
-    // Settings every piece dimension takes from this one.
-    const auto settings = [this](SPlanStrDim* piece) {
-        piece->m_dTextHeight = m_dTextHeight;
-        piece->m_dTotalOffset = m_dTotalOffset;
-        piece->m_nFlags = m_nFlags & ~static_cast<DWORD>(kShowTotal);
-    };
 
     if (IsShowTotal()) {
-        auto* copy = new SPlanStrDim(*this);
-        copy->m_nObjectID = kPlanNoID;  // a fresh ID from the parent: no two objects share one
-        copy->m_pParent = m_pParent;
+        SPlanDimension* copy = CopyInParent();  // a fresh ID from the parent: no two objects share one
         copy->SetShowTotal(false);
-        copy->m_nFocusPointID = kDimLineEnd;
+        copy->SetFocusPointID(kDimLineEnd);
         add(copy);
 
         SPlanStrDim* total = NewPiece();
         total->SetSize(2);
-        settings(total);
+        CopyPieceSettings(*total);
         const GPoint2d shift = line.r * (m_dTotalOffset / s);
         total->StoreStart(line.a - shift);
         total->StoreEnd(line.b - shift);
@@ -240,7 +232,7 @@ SPArray<SPlanObject> SPlanStrDim::TakeObjectApart() {
         for (int i = 1; i < n; ++i) {
             SPlanStrDim* piece = NewPiece();
             piece->SetSize(2);
-            settings(piece);
+            CopyPieceSettings(*piece);
             piece->StoreStart(line.a + line.d * along(i - 1));
             piece->StoreEnd(line.a + line.d * along(i));
             piece->m_Points[0] = m_Points[i - 1];
@@ -278,13 +270,11 @@ bool SPlanStrDim::Clipping(SRectangle rect, SPArray<SPlanObject>& out) {
     const GPoints2d p = GetGlobalPoints();
     GPoints2d feet, clipped;
     SArray<BYTE> inside;
-    int insideCount = 0;
     for (int i = 0; i < n; ++i) {
         const GPoint2d f = line.a + line.d * Dot(p[i] - line.a, line.d);
         const bool in = rect.PtInRect(f);
         feet.Add(f);
         inside.Add(in ? 1 : 0);
-        insideCount += in ? 1 : 0;
         if (!in) {
             clipped.Add(f);
         } else if (rect.PtInRect(p[i])) {
@@ -300,37 +290,11 @@ bool SPlanStrDim::Clipping(SRectangle rect, SPArray<SPlanObject>& out) {
             clipped.Add(f + line.l * t);
         }
     }
-    if (insideCount == 0) return false;
-    const GBase base = GetParentBase();
-    if (insideCount == n) {
-        auto* copy = new SPlanStrDim(*this);
-        copy->m_nObjectID = kPlanNoID;
-        copy->m_pParent = m_pParent;
-        for (int i = 0; i < n; ++i) copy->m_Points[i].GlobalTo(clipped[i], base);
-        out.Add(copy);
-        return true;
-    }
-    const auto kept = [&](int i) {
-        return inside[i] || (i > 0 && inside[i - 1]) || (i + 1 < n && inside[i + 1]);
-    };
-    for (int first = 0; first < n;) {
-        if (!kept(first)) {
-            ++first;
-            continue;
-        }
-        int last = first;
-        while (last + 1 < n && kept(last + 1)) ++last;
+    return AppendClipped(inside, clipped, out, [&](int first, int last) {
         SPlanStrDim* piece = NewPiece();
         piece->SetSize(last - first + 1);
         piece->StoreStart(feet[first]);
         piece->StoreEnd(feet[last]);
-        for (int m = 0; m <= last - first; ++m) {
-            piece->StorePoint(m, clipped[first + m]);
-            piece->m_Texts[m] = m_Texts[first + m];
-            piece->m_TextOffsets[m] = m_TextOffsets[first + m];
-        }
-        out.Add(piece);
-        first = last + 1;
-    }
-    return true;
+        return piece;
+    });
 }

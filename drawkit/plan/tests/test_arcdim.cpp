@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawkit/plan/arcdim.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/layer.h"
+#include "drawkit/plan/shapes.h"
+#include "drawkit/plan/text.h"
 #include "drawkit/plan/tests/fake_font.h"
 #include "drawkit/plan/tests/plan_bytes.h"
 #include "platform/core/exceptions.h"
@@ -381,6 +385,125 @@ TEST_F(PlanArcDimEdit, AddRemoveReverseMoveAndFix) {
     // Rotating turns the direction from the centre to the end.
     ASSERT_TRUE(dim->SetAngle(SRadian(30.0), GPoint2d(0, 0)));
     EXPECT_NEAR(dim->GetAngle().GetRadian(), SRadian(30.0).GetRadian(), 1e-9);
+}
+
+
+// ---- clipping and taking apart ---------------------------------------------------
+
+// A sheet rectangle over the model rectangle (x0, y0)-(x1, y1) at scale 0.02.
+SRectangle Sheet(double x0, double y0, double x1, double y1) {
+    return SRectangle(GPoint2d(x0, y0) * 0.02, GPoint2d(x1, y1) * 0.02, GVector2d(1.0, 0.0));
+}
+
+double Radius(const GPoint2d& p) { return std::hypot(p.x, p.y); }
+
+TEST_F(PlanArcDimEdit, ClippingKeepsTheRunsOfFeetInside) {
+    dim->Set({0, 20, 40, 60, 80}, 1000, 800, true);
+    dim->SetText(kPlanTextKind + 2, CString(u"t2"));
+    struct Case {
+        SRectangle rect;
+        std::vector<std::pair<int, int>> runs;  // first and last point of each piece
+    } cases[] = {
+        {Sheet(300, 200, 780, 720), {{0, 4}}},  // feet 1 to 3
+        {Sheet(300, 400, 700, 720), {{1, 4}}},  // feet 2 and 3
+        {Sheet(-2000, -2000, 2000, 2000), {{0, 4}}},  // everything
+    };
+    for (const Case& c : cases) {
+        SPArray<SPlanObject> out;
+        ASSERT_TRUE(dim->Clipping(c.rect, out));
+        ASSERT_EQ(out.GetSize(), static_cast<INT_PTR>(c.runs.size()));
+        for (int k = 0; k < out.GetSize(); ++k) {
+            auto* piece = dynamic_cast<SPlanArcDim*>(out[k]);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->GetParent(), layer);
+            EXPECT_EQ(piece->GetSize(), c.runs[k].second - c.runs[k].first + 1);
+            EXPECT_EQ(piece->GetText(kPlanTextKind + (2 - c.runs[k].first)), CString(u"t2"));
+            delete piece;
+        }
+    }
+    // Feet 1 to 3 inside: the outer points go onto their feet, point 1's
+    // extension line stops at x = 780, the pass point halfway round.
+    SPArray<SPlanObject> out;
+    ASSERT_TRUE(dim->Clipping(Sheet(300, 200, 780, 720), out));
+    auto* piece = dynamic_cast<SPlanArcDim*>(out[0]);
+    EXPECT_NEAR(Radius(piece->GetPoint(0)), 800.0, 1e-9);
+    EXPECT_NEAR(Radius(piece->GetPoint(4)), 800.0, 1e-9);
+    EXPECT_NEAR(piece->GetPoint(1).x, 780.0, 1e-9);
+    EXPECT_NEAR(Radius(piece->GetPoint(2)), 1000.0, 1e-6);  // points kept to micrometres
+    const GPoint2d pass = piece->GetPoint(kDimLineStart + 2);
+    EXPECT_NEAR(std::atan2(pass.y, pass.x) * 180 / 3.14159265358979323846, 40.0, 1e-6);
+    delete piece;
+
+    // No foot inside: nothing.
+    SPArray<SPlanObject> none;
+    EXPECT_FALSE(dim->Clipping(Sheet(-900, -900, -500, -500), none));
+    EXPECT_EQ(none.GetSize(), 0);
+
+    // Feet 0 and 4 inside, the middle ones not: two pieces, point 2 dropped.
+    dim->Set({0, 90, 180, 270, 350}, 1000, 800, true);
+    SPArray<SPlanObject> ends;
+    ASSERT_TRUE(dim->Clipping(Sheet(700, -200, 900, 100), ends));
+    ASSERT_EQ(ends.GetSize(), 2);
+    EXPECT_EQ(dynamic_cast<SPlanArcDim*>(ends[0])->GetSize(), 2);
+    EXPECT_NEAR(dynamic_cast<SPlanArcDim*>(ends[1])->GetPoint(0).y, -800.0, 1e-9);  // point 3 on its foot
+    for (int k = 0; k < ends.GetSize(); ++k) delete ends[k];
+}
+
+TEST_F(PlanArcDimEdit, TakingApart) {
+    // Three points without total: one two-point dimension per segment.
+    dim->Set({0, 30, 90}, 1000, 800, true);
+    dim->SetText(kPlanTextKind + 1, CString(u"second"));
+    SPArray<SPlanObject> parts = dim->TakeObjectApart();
+    ASSERT_EQ(parts.GetSize(), 2);
+    auto* second = dynamic_cast<SPlanArcDim*>(parts[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetParent(), layer);
+    EXPECT_EQ(second->GetText(kPlanTextKind), CString(u"second"));
+    EXPECT_NEAR(second->GetTotal(), 60.0, 1e-6);
+    EXPECT_NEAR(Radius(second->GetPoint(kDimLineStart)), 800.0, 1e-9);
+
+    // With the total: the chain without it, and the total on its own arc.
+    dim->SetShowTotal(true);
+    parts = dim->TakeObjectApart();
+    ASSERT_EQ(parts.GetSize(), 2);
+    auto* chain = dynamic_cast<SPlanArcDim*>(parts[0]);
+    auto* total = dynamic_cast<SPlanArcDim*>(parts[1]);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(total, nullptr);
+    EXPECT_FALSE(chain->IsShowTotal());
+    EXPECT_EQ(chain->GetSize(), 3);
+    EXPECT_NE(chain->GetObjectID(), dim->GetObjectID());
+    EXPECT_EQ(total->GetSize(), 2);
+    EXPECT_FALSE(total->IsShowTotal());
+    EXPECT_NEAR(total->GetArc().radius, 800.0 + 250.0, 1e-9);
+    EXPECT_NEAR(Radius(total->GetPoint(kDimLineEnd)), 1050.0, 1e-9);
+    EXPECT_EQ(total->GetFocusPointID(), kDimLineEnd);
+    EXPECT_NEAR(total->GetTotal(), 90.0, 1e-6);
+
+    // Two points on the arc: the arc, the angle with a degree sign, two dots.
+    dim->SetShowTotal(false);
+    dim->Set({0, 90}, 800, 800, true);
+    parts = dim->TakeObjectApart();
+    ASSERT_EQ(parts.GetSize(), 4);
+    auto* arc = dynamic_cast<SPlanPolyline*>(parts[0]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_FALSE(arc->IsLoop());
+    EXPECT_TRUE(arc->IsCircle(0));
+    auto* text = dynamic_cast<SPlanText*>(parts[1]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(0), CString(u"90\u00B0"));
+    for (int i : {2, 3}) {
+        auto* c = dynamic_cast<SPlanCircle*>(parts[i]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(c->GetRadius(0), 15.0, 1e-9);
+    }
+    // Points off the arc add their extension lines.
+    dim->Set({0, 90}, 1000, 800, true);
+    parts = dim->TakeObjectApart();
+    ASSERT_EQ(parts.GetSize(), 6);
+    auto* line = dynamic_cast<SPlanLine*>(parts[1]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->GetPoint(1).x, 1000.0 - 50.0, 1e-9);  // one sheet millimetre short
 }
 
 }  // namespace
