@@ -1,0 +1,54 @@
+// Reads arbitrary bytes as underlay content. The first byte chooses how:
+// even, the rest is a whole underlay record (element part, raw and
+// compressed length, zlib stream); odd, the rest is a content body, which is
+// also compressed and read back through a record so the decompression path
+// sees well-formed streams. A damaged record may raise the archive's
+// exception; a crash, a leak, a hang or an allocation beyond what the input
+// can describe is a fault. What loads is converted, stored and read back.
+#include <cstdint>
+#include <vector>
+
+#include "material/underlay/underlay.h"
+#include "platform/core/afx.h"
+
+namespace {
+
+std::vector<BYTE> Record(SUnderlay& u) {
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        u.Serialize(ar);
+        ar.Close();
+    }
+    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+}
+
+bool Load(std::vector<BYTE> bytes, bool body, SUnderlay& u) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        if (body)
+            u.SerializeBody(ar);
+        else
+            u.Serialize(ar);
+    } catch (const CException&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    SUnderlay::s_nThreads = 2;
+    const bool body = data[0] & 1;
+    SUnderlay u;
+    if (!Load(std::vector<BYTE>(data + 1, data + size), body, u)) return 0;
+    u.SetBaseSize(u.GetBaseWidth(), u.GetBaseHeight());
+    (void)u.GetSnapPoints();
+    (void)u.GetPoint(9);
+    SUnderlay back;
+    Load(Record(u), false, back);  // a store always reads back
+    return 0;
+}
