@@ -32,7 +32,10 @@ SPlanView& SPlanView::operator=(const SPlanView& other) {
     return *this;
 }
 
-SPlanView::~SPlanView() { ReleaseObjects(); }
+SPlanView::~SPlanView() {
+    ReleaseObjects();
+    ExitOpenGL();
+}
 
 void SPlanView::SetCenter(const RECT* r) {
     if (r) m_Center = GPoint2d((r->left + r->right) / 2.0, (r->top + r->bottom) / 2.0);

@@ -69,6 +69,25 @@ public:
     // brushes of the palette colours 1..15.
     void Initialize(const SDrawkit* document);
 
+    // OpenGL (see view_gl.cpp). List 1 holds the plan's drawing, lists 257
+    // to 271 set the line width of the palette colours 1 to 15, list 512 the
+    // point size.
+    // Makes the rendering context for the DC; true when one was made.
+    bool InitOpenGL(HDC dc);
+    // A frame: projection of the view, the back colour, the width lists,
+    // then list 1. False when the context cannot be made current.
+    bool StartupOpenGL(HDC dc, SDrawkit* document);
+    // Makes the context current and starts recording list 1; false when it
+    // cannot be made current.
+    bool BeginMakeListOpenGL(HDC dc);
+    // Ends list 1 and releases the context.
+    void EndMakeListOpenGL(HDC dc);
+    // Shows the frame in the DC and releases the context.
+    void CleanupOpenGL(HDC dc);
+    // Deletes the context.
+    void ExitOpenGL();
+    HGLRC GetGLContext() const { return m_hGLContext; }
+
     static double GetHitSize() { return s_dHitSize; }
     static void SetHitSize(double size) { s_dHitSize = size; }
 
