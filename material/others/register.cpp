@@ -2,12 +2,14 @@
 // to 3, and the family that the code selects.
 #include "material/element/materials.h"
 #include "material/others/type0others.h"
+#include "material/others/type1others.h"
 #include "material/others/type2others.h"
 
 namespace {
 struct Registration {
     Registration() {
         SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 0, RUNTIME_CLASS(SType0Others));
+        SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 1, RUNTIME_CLASS(SType1Others));
         SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 2, RUNTIME_CLASS(SType2Others));
         SMaterials::RegisterFamily(SOthers::kOthersBaseParts, RUNTIME_CLASS(SOthers));
     }
