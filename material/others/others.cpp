@@ -121,6 +121,11 @@ bool SOthers::CancelDeleteRow() {
 
 bool SOthers::CancelDeleteList() { return CancelDeleteRow(); }
 
+CStringW SOthers::GetListName(DWORD id) const {
+    const SOthersList* others = OthersList();
+    return others ? others->GetName(id) : CStringW();
+}
+
 bool SOthers::IsUpdate() const {
     if (IsEarthWork()) {
         if (const SList* list = List()) {

@@ -45,6 +45,10 @@ public:
     SObject* GetObjectW(int kind) override;
     const SObject* GetObjectW(int kind) const override;
     SMaterial& operator=(const SMaterial& o) override;
+    // The name of the others row with the ID; empty when none.
+    CStringW GetListName(DWORD id) const override;
+    void SelectText(DWORD, const SView&) override {}
+    using SMaterial::SelectText;
     using SMaterial::MakeObject;
 
     // ---- own members ----
@@ -74,6 +78,20 @@ public:
     void SerializeOld(CArchive& ar);
 
 protected:
+    // Picks that only name the element or a handle, and drags that only
+    // mark it, for every type.
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
+    // Marks the element updated; true.
+    bool MarkOnly() {
+        SetUpdate(true);
+        return true;
+    }
+
     // ---- helpers shared by the four types ----
     // The others schedule of the element's list; null without a list.
     SOthersList* OthersList() const;

@@ -62,10 +62,7 @@ SMaterial& SType0Others::operator=(const SMaterial& o) {
     return SOthers::operator=(o);
 }
 
-bool SType0Others::SetText(DWORD, const CStringW&) {
-    SetUpdate(true);
-    return true;
-}
+bool SType0Others::SetText(DWORD, const CStringW&) { return MarkOnly(); }
 
 // ---- reference points and planes ----
 

@@ -104,8 +104,6 @@ public:
     void PostUpdateParent(const GBase& base) override;
     void Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v) override;
     void Draw(CDC* dc, const SView& view, int mode) const override;
-    void SelectText(DWORD, const SView&) override {}
-    using SMaterial::SelectText;
 
     // ---- solids ----
     using SOthers::MakeObject;
@@ -118,14 +116,8 @@ public:
 protected:
     DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveEtc(DWORD id, const GPoint3d& p, bool flag) override;
 
 private:
     // Reference points 0..3: top 1, top 2, bottom 1, bottom 2.

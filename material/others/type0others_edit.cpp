@@ -174,21 +174,6 @@ DWORD SType0Others::MovePoint(DWORD id, const GPoint3d& p, bool) {
     return id;
 }
 
-DWORD SType0Others::MoveLine(DWORD id, const GPoint3d&, bool) {
-    SetUpdate(true);
-    return id;
-}
-
-DWORD SType0Others::MoveText(DWORD id, const GPoint3d&, bool) {
-    SetUpdate(true);
-    return id;
-}
-
-DWORD SType0Others::MoveEtc(DWORD id, const GPoint3d&, bool) {
-    SetUpdate(true);
-    return id;
-}
-
 DWORD SType0Others::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {
     const int index = IDtoIndex(id);
     if (index >= 0x800000) {

@@ -77,11 +77,6 @@ SMaterial& SType1Others::operator=(const SMaterial& o) {
 
 SArray<DWORD> SType1Others::GetListIDs() const { return RowIDsOfClass(RUNTIME_CLASS(kivOthersList1)); }
 
-CStringW SType1Others::GetListName(DWORD id) const {
-    const SOthersList* others = OthersList();
-    return others ? others->GetName(id) : CStringW();
-}
-
 CStringW SType1Others::GetListSize(DWORD id) const {
     const SOthersList* others = OthersList();
     const kivOthersList* row = others ? others->GetData(id) : nullptr;

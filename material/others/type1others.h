@@ -55,7 +55,6 @@ public:
 
     // ---- schedule ----
     SArray<DWORD> GetListIDs() const override;
-    CStringW GetListName(DWORD id) const override;
     CStringW GetListSize(DWORD id) const override;
     bool SetListID(DWORD id) override;
     bool IsUpdate() const override;
@@ -119,20 +118,10 @@ public:
 protected:
     DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
 
 private:
-    bool MarkOnly() {
-        SetUpdate(true);
-        return true;
-    }
     GVector3d LeaningAxis(const SRadian& b) const;
     // p moved along the plate's normal onto its mid-plane.
     GPoint3d OntoPlane(const GPoint3d& p) const;

@@ -60,11 +60,6 @@ kivOthersList2* SType2Others::Row() const {
 
 SArray<DWORD> SType2Others::GetListIDs() const { return RowIDsOfClass(RUNTIME_CLASS(kivOthersList2)); }
 
-CStringW SType2Others::GetListName(DWORD id) const {
-    const SOthersList* others = OthersList();
-    return others ? others->GetName(id) : CStringW();
-}
-
 CStringW SType2Others::GetListSize(DWORD id) const {
     const SOthersList* others = OthersList();
     const kivOthersList* row = others ? others->GetData(id) : nullptr;

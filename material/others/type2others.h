@@ -47,7 +47,6 @@ public:
 
     // ---- schedule ----
     SArray<DWORD> GetListIDs() const override;
-    CStringW GetListName(DWORD id) const override;
     CStringW GetListSize(DWORD id) const override;
     bool SetListID(DWORD id) override;
     bool IsUpdate() const override;
@@ -91,8 +90,6 @@ public:
     void SetLoop(bool loop);
     void Mirroring(const SMaterial& source, const GPoint3d& a, const GPoint3d& b, const GVector3d& v) override;
     void Draw(CDC* dc, const SView& view, int mode) const override;
-    void SelectText(DWORD, const SView&) override {}
-    using SMaterial::SelectText;
 
     // ---- solids ----
     using SOthers::MakeObject;
@@ -101,20 +98,10 @@ public:
 protected:
     DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return MarkOnly(), id; }
 
 private:
-    bool MarkOnly() {
-        SetUpdate(true);
-        return true;
-    }
     kivOthersList2* Row() const;
     // How far the section's x origin lies from the frame line.
     double Shift(const SRect2d& section) const;
