@@ -328,6 +328,35 @@ TEST_F(NormalWallTest, FixedQueries) {
     EXPECT_EQ(ids[1], other);
 }
 
+TEST_F(NormalWallTest, MadeByTheFactoryAndStoredByTheContainer) {
+    SMaterial* made = b.ms.MakeMaterial(14, 0, b.fSL, kNone);
+    ASSERT_NE(made, nullptr);
+    auto* w = dynamic_cast<SNormalWall*>(made);
+    ASSERT_NE(w, nullptr);
+    w->m_dwListID = b.wall;
+    const GBase base = w->GetBase();
+    w->GetFrame().Add(GPoint2d(0, 0), 0, -500, base);
+    w->GetFrame().Add(GPoint2d(3000, 0), 0, -500, base);
+    ASSERT_TRUE(w->GetFrame().InsertCircle(0, GPoint2d(1500, 400), base));
+    w->SetExtraLeft(15);
+    w->SetEarthWork(true);
+    const DWORD id = b.ms.Add(w);
+    const Bytes stored = liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); });
+
+    SMaterials back;
+    back.Setup(&b.list);
+    EXPECT_TRUE(liststest::Load(stored, [&](CArchive& ar) { back.Serialize(ar); }));
+    auto* r = dynamic_cast<SNormalWall*>(back[id]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetFrame().GetSize(), 2);
+    EXPECT_TRUE(r->GetFrame()[0].IsCircle());
+    EXPECT_EQ(r->GetFrame().GetBottomPoint(1, r->GetBase()), GPoint3d(3000, 0, -500));
+    EXPECT_DOUBLE_EQ(r->GetExtraLeft(), 15);
+    EXPECT_TRUE(r->IsEarthWork());
+    EXPECT_TRUE(r->IsMakeObject(1));
+    EXPECT_EQ(liststest::Store([&](CArchive& ar) { back.Serialize(ar); }), stored);
+}
+
 TEST_F(NormalWallTest, ExplodeAndTrimByShape) {
     struct Case {
         int points;
