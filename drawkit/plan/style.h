@@ -6,6 +6,8 @@
 #include "drawkit/plan/fontengine.h"
 #include "drawkit/plan/object.h"
 
+class SDxfStyle;
+
 class SPlanStyle : public SPlanObject {
     DECLARE_SERIAL(SPlanStyle)
 public:
@@ -22,6 +24,14 @@ public:
     }
 
     void Serialize(CArchive& ar) override;
+    // The DXF hooks of a style: the object given is a STYLE entry (SDxfStyle)
+    // handed through the base's signature. MakeDxfData gives the entry the
+    // style's name and, as its big font, the face; MakeDrawkit takes both
+    // back from the entry and answers false. Other objects are left alone.
+    void MakeDxfData(SDxfObjects* objects) override;
+    bool MakeDrawkit(const SDxfObject* entity) override;
+    void MakeDxfData(SDxfStyle* entry) const;
+    void MakeDrawkit(const SDxfStyle& entry);
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
 

@@ -47,7 +47,10 @@ public:
     SPArray<SPlanObject> TakeObjectApart() override;
     void Update() override;
     bool Clipping(SRectangle rect, SPArray<SPlanObject>& out) override;
-    // From a DXF TEXT entity (multi-line MTEXT entities are not read here).
+    // One MTEXT of the display lines, and two LINEs for the leader of an
+    // arrow point; nothing for an empty text.
+    void MakeDxfData(SDxfObjects* objects) override;
+    // From a DXF TEXT or MTEXT entity; false for any other entity.
     bool MakeDrawkit(const SDxfObject* entity) override;
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
