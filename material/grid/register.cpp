@@ -1,9 +1,11 @@
 // The grid-line family and groups in the element factory: base parts code 1
 // makes straight core lines (type 0), curved core lines (type 1) and the
-// auxiliary lines drawn as a line, a rectangle or a circle (types 2 to 4).
+// auxiliary lines drawn as a line, a rectangle or a circle (types 2 to 4);
+// code 21 makes groups.
 #include "material/element/materials.h"
 #include "material/grid/coreline.h"
 #include "material/grid/curvecoreline.h"
+#include "material/grid/group.h"
 #include "material/grid/subline.h"
 
 namespace {
@@ -15,6 +17,8 @@ struct Registration {
         SMaterials::RegisterMadeClass(1, 3, &SRectSubline::kMadeClass);
         SMaterials::RegisterMadeClass(1, 4, &SCircleSubline::kMadeClass);
         SMaterials::RegisterFamily(1, RUNTIME_CLASS(SCoreLine));
+        SMaterials::RegisterMadeClass(21, -1, RUNTIME_CLASS(SGroup));
+        SMaterials::RegisterFamily(21, RUNTIME_CLASS(SGroup));
     }
 };
 const Registration registration;
