@@ -349,6 +349,32 @@ TEST_P(WeReadEzdxfFiles, WithTheValuesEzdxfReads) {
     EXPECT_EQ(kinds[3], version == "R12" ? 0 : 1);
 }
 
+// Another program's file read, written by us in the same version (AC1014 for
+// AC1015) and read again gives the same drawing.
+TEST_P(WeReadEzdxfFiles, AndWriteThemBackUnchanged) {
+    const std::string version = GetParam();
+    SDxfData first;
+    int read = 0;
+    ASSERT_TRUE(Read(first, Path("theirs-" + version + ".dxf"), &read));
+    const std::string path = s_dir->File(("again-" + version + ".dxf").c_str());
+    {
+        SDxfFile file(version == "R12" ? DXF_VERSION_R12 : DXF_VERSION_R14);
+        file.SetWritePoint(true);
+        ASSERT_TRUE(file.Open(dxftest::Wide(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        ASSERT_TRUE(first.WriteDxf(file));
+        file.Close();
+    }
+    SDxfData second;
+    ASSERT_TRUE(Read(second, path, &read));
+    std::istringstream a(dxfsample::Dump(second)), b(dxfsample::Dump(first));
+    std::string la, lb;
+    while (std::getline(b, lb)) {
+        ASSERT_TRUE(std::getline(a, la)) << "ends early before " << lb;
+        ASSERT_EQ(lb, la);
+    }
+    EXPECT_FALSE(std::getline(a, la)) << la;
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, WeReadEzdxfFiles, ::testing::Values("R12", "R2000"));
 
 }  // namespace
