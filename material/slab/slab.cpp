@@ -154,6 +154,7 @@ void SSlab::MakeOthersObject() {
     const SObject* body = GetObjectW(kBody);
     if (!body || plain.IsEmpty() || body->IsEmpty()) return;
     BooleanObjectAnd(m_pExtraObject, &plain, body);
+    m_pExtraObject->Setup();  // normals for drawing and measuring
 }
 
 bool SSlab::SetListID(DWORD id) {

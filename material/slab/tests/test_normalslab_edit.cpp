@@ -287,6 +287,43 @@ TEST_F(Edit, ParentPointIDs) {
     EXPECT_EQ(s->GetFrame().GetPoint(1), v);
 }
 
+TEST_F(Edit, ReparentingKeepsGlobalPositions) {
+    auto* parent = b.Add<SNormalSlab>(b.f1, b.s150);
+    parent->m_Angle = SRadian(30.0);
+    parent->New(GPoint3d(1000, 500, 0));
+    auto* child = b.Add<SNormalSlab>(b.f1, b.s150);
+    child->New(GPoint3d(2000, 2000, 50));
+    const GFrame2d before = child->GetFrame();
+    const GPoint3d p1 = child->GetP1(), p2 = child->GetP2();
+    ASSERT_TRUE(child->SetParentID(parent->GetMaterialID()));
+    EXPECT_EQ(child->GetParentID(), parent->GetMaterialID());
+    EXPECT_TRUE(child->m_Angle == SRadian(-30.0));
+    ExpectOutline(*child, {before.GetPoint(0), before.GetPoint(1), before.GetPoint(2), before.GetPoint(3)});
+    ExpectNear(child->GetP1(), p1);
+    ExpectNear(child->GetP2(), p2);
+    ASSERT_TRUE(child->SetParentID(SMaterial::kNone));
+    EXPECT_TRUE(child->m_Angle == SRadian(0.0));
+    ExpectNear(child->GetP2(), p2);
+}
+
+// A child that accepts no new base of its parent.
+struct StubbornChild : SNormalSlab {
+    bool IsEnabledUpdateParent(const GBase&) const override { return false; }
+};
+
+TEST_F(Edit, ChildrenCanRefuseAnOutlineMove) {
+    auto* parent = Square();
+    auto* child = b.Add<StubbornChild>(b.f1, b.s150);
+    child->New(GPoint3d(1000, 1000, 0));
+    ASSERT_TRUE(child->SetParentID(parent->GetMaterialID()));
+    parent->MoveTo(0x800003, GPoint3d(9000, 9000, 0), false);
+    ExpectOutline(*parent, {{0, 0}, {6000, 0}, {6000, 6000}, {0, 6000}});
+    ExpectNear(parent->GetP1(), GPoint3d(3000, 3000, 100));
+    parent->SetEditMode(2);
+    parent->MoveTo(2, GPoint3d(7000, 0, 0), false);
+    EXPECT_EQ(parent->GetFrame().GetPoint(1), GPoint2d(6000, 0));
+}
+
 TEST_F(Edit, MirroringInVertexMode) {
     auto* s = Square();
     s->SetEditMode(2);
@@ -393,6 +430,21 @@ TEST_F(Drawing, LabelsWithLevels) {
     EXPECT_EQ(Count(Draw(s, 1), "DrawText"), 2);
     ASSERT_TRUE(b.ms.SetDefault(11, 0));
     EXPECT_EQ(Count(Draw(s, 1), "DrawText"), 2);
+}
+
+TEST_F(Drawing, ExtraSolidDottedInSideViews) {
+    auto* s = Square();
+    s->SetExtraTop(20);
+    s->MakeObject();
+    ASSERT_NE(s->GetExtraObject(), nullptr);
+    const auto plan = Draw(s, 0);
+    view = SView(GPoint2d(500, 400), GPoint3d(3000, 3000, 0));  // the view plane cuts the slab
+    view.SetViewType(1);
+    const auto side = Draw(s, 0);
+    EXPECT_GT(side.size(), plan.size());
+    bool dotted = false;
+    for (const auto& c : side) dotted |= c.pen.lopnStyle == static_cast<UINT>(PS_DOT);
+    EXPECT_TRUE(dotted);
 }
 
 TEST_F(Drawing, CircularArrowFollowsTheCurveInSideViews) {

@@ -185,6 +185,20 @@ TEST_F(Solid, CircularSlopeShell) {
     }
 }
 
+TEST_F(Solid, DegenerateSlopesBuildALevelSlab) {
+    // Slope points one above the other, and a circular slope without rise.
+    SNormalSlab* a = b.Rect(b.f1, b.s150, 0, 0, 4000, 3000, 0);
+    a->m_SlopePoint2 = a->m_SlopePoint1;
+    a->m_SlopePoint2.z -= 100;
+    SNormalSlab* c = b.Rect(b.f1, b.s150, 0, 0, 4000, 3000, 0);
+    c->SetSlopeType(1);
+    for (SNormalSlab* s : {a, c}) {
+        const SObject& o = Body(s);
+        EXPECT_NEAR(Volume(o), 4000.0 * 3000.0 * 150.0, 1.0);
+        EXPECT_TRUE(FacesAt(o, kLid, 0));
+    }
+}
+
 TEST(CircularSampling, AnglesFromNinetyDegrees) {
     const double r = 10100.0, deg = kGeomPi / 180.0;
     const double t0 = kGeomPi + std::asin(-2000.0 / r), t1 = kGeomPi + std::asin(2000.0 / r);
