@@ -118,6 +118,7 @@ GPoint3d SColumn::GetPoint(DWORD id) const {
 void SColumn::BottomEndChanged() {
     for (int k = 0; k < 4; ++k) m_Corner[k] = GetPoint(kReferencePoint + static_cast<DWORD>(k));
     m_CornerLocal = m_Frame.GetSize() > 0 ? m_Frame.GetPoint(0) : LPoint3d();
+    m_bCornerCached = true;
 }
 
 void SColumn::ConnectFoundation() {
@@ -277,6 +278,7 @@ SMaterial& SColumn::operator=(const SMaterial& o) {
         m_ExtraShape = c->m_ExtraShape;
         for (int k = 0; k < 4; ++k) m_Corner[k] = c->m_Corner[k];
         m_CornerLocal = c->m_CornerLocal;
+        m_bCornerCached = c->m_bCornerCached;
         m_bMirror = c->m_bMirror;
     }
     return SMaterial::operator=(o);

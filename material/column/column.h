@@ -59,6 +59,9 @@ public:
     // vertex as the last BottomEndChanged took them.
     const GPoint3d& GetCornerCache(int k) const { return m_Corner[k]; }
     const LPoint3d& GetCornerLocal() const { return m_CornerLocal; }
+    // False until the first BottomEndChanged (after construction and after
+    // loading there is no earlier footprint).
+    bool IsCornerCached() const { return m_bCornerCached; }
 
     // ---- options ----
     bool IsEarthWork() const;
@@ -188,4 +191,5 @@ private:
     bool m_bMirror = false;
     GPoint3d m_Corner[4];
     LPoint3d m_CornerLocal;
+    bool m_bCornerCached = false;
 };

@@ -307,3 +307,62 @@ TEST(ColumnFactory, TheContainerMakesColumnsForCode4) {
     EXPECT_EQ(b.ms.MakeMaterial(4, 0, b.f1, 0x777), nullptr);
     delete m;
 }
+
+namespace {
+
+// A foundation stand-in that records the columns offered to it.
+class Footing : public SMaterial, public SColumnConnector {
+    DECLARE_SERIAL(Footing)
+public:
+    int GetBaseParts() const override { return 2; }
+    void ConnectColumn(SColumn* c) override { offered.push_back(c->GetMaterialID()); }
+    std::vector<DWORD> offered;
+};
+IMPLEMENT_SERIAL(Footing, SMaterial, VERSIONABLE_SCHEMA | 1)
+
+// The container finds foundations by the class family of code 2.
+const bool footingFamily = [] {
+    SMaterials::RegisterFamily(2, RUNTIME_CLASS(Footing));
+    return true;
+}();
+
+}  // namespace
+
+TEST(ColumnUpdate, FoundationsOfTheFloorAdjustAfterAChange) {
+    ElementBuilding b;
+    Footing* same = b.Add<Footing>(b.fFnd);
+    Footing* other = b.Add<Footing>(b.f1);
+    SColumn* c = Put(b, b.fFnd, GPoint3d(0, 0, 0));
+    c->PostUpdate();
+    EXPECT_EQ(same->offered, (std::vector<DWORD>{c->GetMaterialID()}));
+    EXPECT_TRUE(other->offered.empty());
+    // Neither changed: nothing to adjust.
+    c->SetUpdate(false);
+    same->SetUpdate(false);
+    c->ConnectFoundation();
+    EXPECT_EQ(same->offered.size(), 1u);
+    same->SetUpdate(true);
+    c->ConnectFoundation();
+    EXPECT_EQ(same->offered.size(), 2u);
+}
+
+TEST(ColumnUpdate, EarthworkOptionsRefileTheSolids) {
+    ElementBuilding b;
+    SColumn* c = Put(b, b.fFnd, GPoint3d(0, 0, 0));
+    auto filed = [&](int kind) {
+        const SObjects& list = b.ms.GetObjects(kind);
+        for (int i = 0; i < static_cast<int>(list.GetSize()); ++i)
+            if (list[i] == c->GetObjectW(kind)) return true;
+        return false;
+    };
+    EXPECT_TRUE(filed(0));
+    EXPECT_FALSE(filed(1));
+    c->SetEarthWork(true);
+    EXPECT_TRUE(filed(1));
+    EXPECT_TRUE(filed(2));
+    c->SetBrokenStone(false);
+    EXPECT_FALSE(filed(3));
+    c->SetEarthWork(false);
+    EXPECT_FALSE(filed(1));
+    EXPECT_FALSE(filed(2));
+}

@@ -72,6 +72,7 @@ TEST(ColumnEdit, BasePositionMovesTheAxisAndKeepsTheSection) {
 TEST(ColumnEdit, HeightsPointsAndArcs) {
     ElementBuilding b;
     SColumn* c = Put(b, b.f1, GPoint3d(0, 0, 3000));
+    EXPECT_FALSE(c->IsCornerCached());
     EXPECT_FALSE(c->SetTopHeight(0.00005));
     EXPECT_FALSE(c->SetBottomHeight(3000 - 0.00005));
     EXPECT_TRUE(c->SetTopHeight(2800));
@@ -79,6 +80,8 @@ TEST(ColumnEdit, HeightsPointsAndArcs) {
     EXPECT_DOUBLE_EQ(c->GetTopHeight(), 2800);
     EXPECT_DOUBLE_EQ(c->GetBottomHeight(), -200);
     ExpectPoint(c->GetCornerCache(0), -300, -300, -200);
+    ExpectPoint(c->GetCornerCache(3), 300, 300, -200);
+    EXPECT_TRUE(c->IsCornerCached());
 
     EXPECT_FALSE(c->RemovePoint(0, GPoint3d()));
     EXPECT_FALSE(c->AddPoint(0x1000001, GPoint3d(0, 0, 100)));
