@@ -317,8 +317,7 @@ bool LWallFrame::SetEndPoint(int i, const GPoint3d& p, const GBase& base, bool t
     const LHeight old = h;
     h.GlobalTo(p.z, base);
     if (SetPoint(i, Plan(p), base)) return true;
-    (*this)[i].top = top ? old : (*this)[i].top;
-    (*this)[i].bottom = top ? (*this)[i].bottom : old;
+    h = old;
     return false;
 }
 
