@@ -22,7 +22,6 @@ void DrawPlanLabel(CDC* dc, const SView& view, const GPoint3d& at, const CString
     if (!dc) return;
     constexpr UINT kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     const COLORREF oldColour = dc->SetTextColor(colour);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
     CRect rect = view.GetTextRect(dc, at, name);
     dc->DrawText(name, &rect, kFormat);
     const int h = rect.Height();
@@ -32,7 +31,6 @@ void DrawPlanLabel(CDC* dc, const SView& view, const GPoint3d& at, const CString
         dc->DrawText(levels[i], &r, kFormat);
         dc->FrameRect(&r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    dc->SetBkMode(oldMode);
     dc->SetTextColor(oldColour);
 }
 
