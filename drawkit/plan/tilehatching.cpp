@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/view.h"
@@ -112,9 +113,9 @@ int SPlanTileHatching::GetTileHSize(int i) const {
     if (i < 0 || i > k) return -1;
     const int n = GetTileHSize();
     if (k == 0) return n;
-    if (i == 0) return m_TileData.GetSealingPos(0);
-    if (i == k) return n - m_TileData.GetSealingPos(k - 1);
-    return m_TileData.GetSealingPos(i) - m_TileData.GetSealingPos(i - 1);
+    const auto pos = [this](int j) { return int64_t(m_TileData.GetSealingPos(j)); };
+    const int64_t size = i == 0 ? pos(0) : i == k ? n - pos(k - 1) : pos(i) - pos(i - 1);
+    return static_cast<int>(std::clamp<int64_t>(size, INT32_MIN, INT32_MAX));  // damaged positions
 }
 
 int SPlanTileHatching::GetTileVSize() const {
@@ -267,15 +268,17 @@ bool SPlanTileHatching::SetPoint(DWORD id, const GPoint2d& point) {
     const Frame f = GetCachedFrame();
     const double tw = d.GetTileWidth(), jH = d.GetJointH(), sH = d.GetSealingH();
     const double e = d.IsEnableTileLeft() ? d.GetTileLeft() : tw;
-    const int lower = j > 0 ? d.GetSealingPos(j - 1) + 1 : 0;
-    const int upper = j < k - 1 ? d.GetSealingPos(j + 1) - 1 : TileHSize(f.width);
+    // Wide arithmetic: stored positions may be any int.
+    const int64_t lower = j > 0 ? int64_t(d.GetSealingPos(j - 1)) + 1 : 0;
+    const int64_t upper = j < k - 1 ? int64_t(d.GetSealingPos(j + 1)) - 1 : TileHSize(f.width);
     const GPoint2d rel = point - f.origin;
-    const double along = rel.x * f.u.x + rel.y * f.u.y - e - lower * (jH + tw);
+    const double along = rel.x * f.u.x + rel.y * f.u.y - e - static_cast<double>(lower) * (jH + tw);
     const double q = (along - (sH - jH) * j + jH * 0.5) / (jH + tw);
     const double rounded = q >= -1e-8 ? q + 0.50000001 : q - 0.49999999;
-    int n = lower + ToCount(std::trunc(rounded));
+    int64_t n = lower + ToCount(std::trunc(rounded));
     n = std::min(n, upper);
-    m_TileData.SetSealingPos(j, n <= lower ? lower : n);
+    n = n <= lower ? lower : n;
+    m_TileData.SetSealingPos(j, static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -132,6 +133,19 @@ TEST(PlanTileHatching, StoredRecordAndRoundTrip) {
         EXPECT_TRUE(read->GetTileData().IsEnableTileLeft());
         EXPECT_EQ(plantest::Store([&](CArchive& a2) { a2.WriteObject(read); }), bytes);
     });
+    // Damaged positions at the ends of the int range: sizes and drags stay
+    // defined.
+    Rec damaged;
+    damaged.base(kNone, kNone, 0).i32(11).i32(2).u16(0).f64(0.0).u8(1).i32(10);
+    damaged.i32(10).u32(0).f64(95).f64(45).f64(45).f64(45).f64(45).f64(45).f64(5).f64(5).f64(15);
+    damaged.i32(2).i32(INT32_MIN).i32(INT32_MAX);
+    SPlanTileHatching bad;
+    plantest::Load(damaged.bytes, [&](CArchive& ar) { bad.Serialize(ar); });
+    EXPECT_EQ(bad.GetTileHSize(1), INT32_MAX);
+    EXPECT_TRUE(bad.SetPoint(0xD0001, GPoint2d(1e9, 0)));
+    EXPECT_TRUE(bad.SetPoint(0xD0000, GPoint2d(-1e9, 0)));
+    EXPECT_EQ(bad.GetTileData().GetSealingPos(0), 0);
+
     Bytes cut(want.bytes.begin(), want.bytes.end() - 5);
     EXPECT_THROW(plantest::Load(cut, [&](CArchive& ar) { empty.Serialize(ar); }), CArchiveException);
 
