@@ -1,6 +1,7 @@
 #include "material/ui/inplaceeditor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include "material/grid/coreline.h"
@@ -92,4 +93,28 @@ void CInPlaceEditor::ShowAndFocus(QWidget* control) {
     raise();
     activateWindow();
     control->setFocus(Qt::OtherFocusReason);
+}
+
+void CInPlaceEditor::WatchControl(QWidget* control) {
+    control_ = control;
+    control->installEventFilter(this);
+}
+
+bool CInPlaceEditor::ControlEvent(QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        OnKillFocus();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: OnOK(); return true;
+        case Qt::Key_Escape: OnCancel(); return true;
+        default: return false;
+    }
+}
+
+bool CInPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_ && !closed_ && ControlEvent(event)) return true;
+    return QWidget::eventFilter(watched, event);
 }

@@ -41,7 +41,17 @@ public:
     // A point of the view window's client area on the screen.
     static QPoint ClientToScreen(const SView* view, QPoint p);
 
+    // Enter and Escape end the dialog; losing the focus closes it.
+    virtual void OnOK() = 0;
+    virtual void OnCancel() = 0;
+    void OnKillFocus() { Finish(); }
+
 protected:
+    // Watches the control for Enter, Escape and the loss of the focus; true
+    // when the event was used.
+    void WatchControl(QWidget* control);
+    virtual bool ControlEvent(QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Ends the dialog: hides it, which takes the focus from its control.
     void EndDialog();
     // Runs once: Close(), then the message to the owner.
@@ -57,5 +67,6 @@ protected:
 private:
     platform::ui::WidgetWindow window_;
     SView* view_;
+    QWidget* control_ = nullptr;
     bool closed_ = false;
 };

@@ -10,7 +10,7 @@
 CMaterialTextDlg::CMaterialTextDlg(SView* view, SMaterial* element, DWORD textID)
     : CInPlaceEditor(view, 60, 20), edit_(new QLineEdit(this)), textID_(textID), element_(element) {
     edit_->setFrame(true);
-    edit_->installEventFilter(this);
+    WatchControl(edit_);
     QObject::connect(edit_, &QLineEdit::textChanged, this, [this] { OnUpdate(); });
     OnInitDialog();
 }
@@ -88,27 +88,16 @@ void CMaterialTextDlg::MoveText(bool next) {
     element_->SelectText(ids[k], *View());
 }
 
-bool CMaterialTextDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && !IsClosed()) {
-        if (event->type() == QEvent::FocusOut) {
-            OnKillFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            switch (key->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter: OnOK(); return true;
-                case Qt::Key_Escape: OnCancel(); return true;
-                case Qt::Key_Tab:
-                case Qt::Key_Backtab: {
-                    const bool previous = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-                    // The new editor takes the focus: this one closes keeping the changes.
-                    MoveText(!previous);
-                    Finish();
-                    return true;
-                }
-                default: break;
-            }
+bool CMaterialTextDlg::ControlEvent(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            const bool previous = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            // The new editor takes the focus: this one closes keeping the changes.
+            MoveText(!previous);
+            Finish();
+            return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return CInPlaceEditor::ControlEvent(event);
 }

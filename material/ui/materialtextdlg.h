@@ -25,13 +25,12 @@ public:
     SMaterial* GetMaterial() const { return element_; }
     int IsCancelled() const { return cancelled_; }
 
-    void OnOK();
-    void OnCancel();
-    // The edit box lost the focus.
-    void OnKillFocus() { Finish(); }
+    void OnOK() override;
+    void OnCancel() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab besides the common keys.
+    bool ControlEvent(QEvent* event) override;
     void Close() override;
 
 private:

@@ -21,7 +21,7 @@ CSpanListDlg::CSpanListDlg(SView* view, SMaterial* span, DWORD textID)
       textID_(textID),
       combo_(new QComboBox(this)) {
     combo_->setGeometry(0, 0, kWidth, kHeight);
-    combo_->installEventFilter(this);
+    WatchControl(combo_);
     QObject::connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnCloseUp(); });
     OnInitDialog();
 }
@@ -72,22 +72,7 @@ void CSpanListDlg::OnCloseUp() {
     Finish();
 }
 
-bool CSpanListDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo_ && !IsClosed()) {
-        if (event->type() == QEvent::FocusOut) {
-            // The list's own popup takes the focus while it is open.
-            if (!combo_->view() || !combo_->view()->isVisible()) OnKillFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                OnOK();
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                OnCancel();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+bool CSpanListDlg::ControlEvent(QEvent* event) {
+    if (event->type() == QEvent::FocusOut && combo_->view() && combo_->view()->isVisible()) return false;
+    return CInPlaceEditor::ControlEvent(event);
 }

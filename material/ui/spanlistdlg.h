@@ -26,15 +26,14 @@ public:
     const SArray<DWORD>& GetListIDs() const { return listIDs_; }
     int GetState() const { return state_; }
 
-    void OnOK();
-    void OnCancel();
+    void OnOK() override;
+    void OnCancel() override;
     // The list was closed with a pick.
     void OnCloseUp();
-    // The list lost the focus.
-    void OnKillFocus() { Finish(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The list's own popup takes the focus while it is open: that is no loss.
+    bool ControlEvent(QEvent* event) override;
     void Close() override;
 
 private:
