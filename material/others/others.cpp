@@ -32,9 +32,9 @@ SOthersList* SOthers::OthersList() const {
     return list ? &list->m_Others : nullptr;
 }
 
-kivOthersList* SOthers::OthersRow() const {
+kivOthersList* SOthers::OthersRowByID(DWORD id) const {
     const SOthersList* others = OthersList();
-    return others && m_dwListID != kNone ? others->GetData(m_dwListID) : nullptr;
+    return others && id != kNone ? others->GetData(id) : nullptr;
 }
 
 int SOthers::FloorType() const {

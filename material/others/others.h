@@ -30,6 +30,11 @@ public:
     static constexpr int kOthersBaseParts = 18;
     static constexpr int kOthersParts = 9;
     static constexpr int kEarthPartIndex = 8;  // the earthwork part index of others elements
+    // Faces whose normal (y or z, pointing into the solid or the section's
+    // down direction) reaches these are lids or bottoms; the values are the
+    // stored ones, not the exact 2/√5 and √½.
+    static constexpr double kLidLimit = -0.8944271809999158;
+    static constexpr double kBottomLimit = 0.7071067711865475;
 
     SOthers();
     ~SOthers() override;
@@ -96,7 +101,9 @@ protected:
     // The others schedule of the element's list; null without a list.
     SOthersList* OthersList() const;
     // The element's row; null when no row has the list ID.
-    kivOthersList* OthersRow() const;
+    kivOthersList* OthersRow() const { return OthersRowByID(m_dwListID); }
+    // The row of a list ID; null when none.
+    kivOthersList* OthersRowByID(DWORD id) const;
     // The floor's type (0 for an unknown floor or without a list).
     int FloorType() const;
     // Face flags of a new element: lid off, bottom unless on a foundation

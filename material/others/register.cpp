@@ -4,6 +4,7 @@
 #include "material/others/type0others.h"
 #include "material/others/type1others.h"
 #include "material/others/type2others.h"
+#include "material/others/type3others.h"
 
 namespace {
 struct Registration {
@@ -11,6 +12,7 @@ struct Registration {
         SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 0, RUNTIME_CLASS(SType0Others));
         SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 1, RUNTIME_CLASS(SType1Others));
         SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 2, RUNTIME_CLASS(SType2Others));
+        SMaterials::RegisterMadeClass(SOthers::kOthersBaseParts, 3, RUNTIME_CLASS(SType3Others));
         SMaterials::RegisterFamily(SOthers::kOthersBaseParts, RUNTIME_CLASS(SOthers));
     }
 };

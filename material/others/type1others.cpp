@@ -78,8 +78,7 @@ SMaterial& SType1Others::operator=(const SMaterial& o) {
 SArray<DWORD> SType1Others::GetListIDs() const { return RowIDsOfClass(RUNTIME_CLASS(kivOthersList1)); }
 
 CStringW SType1Others::GetListSize(DWORD id) const {
-    const SOthersList* others = OthersList();
-    const kivOthersList* row = others ? others->GetData(id) : nullptr;
+    const kivOthersList* row = OthersRowByID(id);
     CStringW text;
     if (row) text.Format(u"%3.0f", row->GetValue(0));
     return text;

@@ -61,8 +61,7 @@ kivOthersList2* SType2Others::Row() const {
 SArray<DWORD> SType2Others::GetListIDs() const { return RowIDsOfClass(RUNTIME_CLASS(kivOthersList2)); }
 
 CStringW SType2Others::GetListSize(DWORD id) const {
-    const SOthersList* others = OthersList();
-    const kivOthersList* row = others ? others->GetData(id) : nullptr;
+    const kivOthersList* row = OthersRowByID(id);
     CStringW text;
     if (row) text.Format(u"%3.0f×%3.0f", row->GetValue(0), row->GetValue(2));
     return text;

@@ -16,10 +16,6 @@ class SType2Others : public SOthers {
 public:
     static constexpr DWORD kRecordVersion = 13;
     static constexpr DWORD kSectionPoint = 0x800000;  // six section reference points follow
-    // Section edges whose outward normal reaches these (y down) face up or
-    // down; the values are the stored ones, not the exact 2/√5 and √½.
-    static constexpr double kLidLimit = -0.8944271809999158;
-    static constexpr double kBottomLimit = 0.7071067711865475;
 
     SType2Others();
     SType2Others(const SType2Others&) = delete;
