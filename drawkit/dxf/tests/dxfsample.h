@@ -91,6 +91,10 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
     wall->SetLock(true);
     data.GetTable(DXF_TABLE_LAYER)->Add(wall);
     data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"NOTE", u"CONTINUOUS", SDxfColor(5)));
+    auto* off = new SDxfLayer(u"OFF", u"CONTINUOUS", SDxfColor(8));
+    off->SetHide(true);
+    off->SetFreeze(true);
+    data.GetTable(DXF_TABLE_LAYER)->Add(off);
     data.GetTable(DXF_TABLE_STYLE)->Add(new SDxfStyle(u"MINCHO", 0.0, u"txt", u"msmincho", 0.9, SRadian(15.0)));
     data.GetTable(DXF_TABLE_DIMSTYLE)->Add(new SDxfDimStyle(u"STANDARD", 2.5, 0.02, 1.0, 0.5));
 
@@ -123,6 +127,9 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         data.Add(plain);
         data.Add(new SDxfArc(GPoint3d(500, 500, 0), 250.0, SRadian(350.0), SRadian(10.0), u"0", u"DASHED", 1));
         data.Add(new SDxfArc(GPoint3d(-40, 30, 0), 30.0, SRadian(0.0), SRadian(0.0), u"壁", u"", 256));
+        auto* paper = new SDxfLine(GPoint3d(1, 2, 0), GPoint3d(3, 4, 0), u"OFF", u"", 0);
+        paper->SetPaperSpace(1);
+        data.Add(paper);
     }
     if (kinds & kCodedText) {
         auto* text = new SDxfText(u"通り芯 X1 (50%%d)", GPoint3d(10, 20, 0), 513, u"NOTE", u"MINCHO", 7);

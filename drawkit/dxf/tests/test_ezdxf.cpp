@@ -196,7 +196,11 @@ std::string Listing(const SDxfData& data, bool tags) {
             s << "  " << e << "\n";
         }
     }
-    for (int i = 0; i < data.GetSize(); ++i) s << Entity(data[i], tags) << "\n";
+    // Model space first, then paper space, as ezdxf keeps them apart.
+    for (int i = 0; i < data.GetSize(); ++i)
+        if (!data[i]->IsPaperSpace()) s << Entity(data[i], tags) << "\n";
+    for (int i = 0; i < data.GetSize(); ++i)
+        if (data[i]->IsPaperSpace()) s << "PAPER " << Entity(data[i], tags) << "\n";
     return s.str();
 }
 

@@ -178,6 +178,8 @@ def dump(path):
             out.append("  " + entity(e).replace("\n", "\n  "))
     for e in doc.modelspace():
         out.append(entity(e))
+    for e in doc.layouts.active_layout():  # the entities with group 67 set
+        out.append("PAPER " + entity(e))
     return out
 
 
