@@ -105,6 +105,37 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         door->Add(new SDxfArc(GPoint3d(10, 0, 0), 10.0, SRadian(0.0), SRadian(90.0), u"0", u"", 256));
         door->Add(new kivDxfBlock(u"D1", u"NO", u"番号", GPoint3d(12, 2, 0), 0, u"0", u"", 256));
 
+        // A block holding an insert of another block and entities of the
+        // other kinds the flavour keeps.
+        auto* nest = new SDxfBlock(u"NEST", GPoint3d(-5, -5, 0), u"0", u"", SDxfColor(256));
+        data.Add(nest);
+        nest->Add(new SDxfInsert(u"DOOR", GPoint3d(0, 0, 0), SRadian(45.0), 0.5, u"0", u"", 0));
+        nest->Add(new SDxfPoint(1, 2, 0, u"0", 0));
+        nest->Add(new SDxfSolid(GPoint3d(0, 0, 0), GPoint3d(2, 0, 0), GPoint3d(0, 2, 0), u"0", 0));
+        if (kinds & kMText) {
+            auto* note = new SDxfMultiText(u"block\Ptext", GPoint3d(3, 3, 0), 5, u"0", u"", 0);
+            note->SetHeight(1.5);
+            nest->Add(note);
+        }
+        if (kinds & kEllipse)
+            nest->Add(new SDxfArc(GPoint3d(9, 9, 0), 2.0, 6.0, SRadian(10.0), SRadian(30.0), SRadian(200.0), u"0",
+                                  u"", 0));
+        if (kinds & kLwPolyline)
+            nest->Add(new SDxfLWPolyline(Frame({GPoint2d(0, 0), GPoint2d(4, 0), GPoint2d(4, 4)}, false), u"0", u"", 0));
+        if (kinds & kSpline) {
+            GPoints3d fit;
+            fit.Add(GPoint3d(0, 0, 0));
+            fit.Add(GPoint3d(5, 5, 0));
+            fit.Add(GPoint3d(10, 0, 0));
+            nest->Add(new SDxfSpline(fit, false, u"0", u"", 0));
+        }
+        if (kinds & kHatch) {
+            auto* fill = new SDxfHatching(
+                u"SOLID", Frame({GPoint2d(0, 0), GPoint2d(3, 0), GPoint2d(3, 3), GPoint2d(0, 3)}, true), u"0", u"", 0);
+            fill->SetSolid(true);
+            nest->Add(fill);
+        }
+
         auto* dimBlock = new SDxfBlock(u"*D0", GPoint3d(0, 0, 0), SDxfBlock::kAnonymous, u"0", u"", SDxfColor(256));
         data.Add(dimBlock);
         dimBlock->Add(new SDxfLine(0, 20, 100, 20, u"0", u"", 0));
@@ -187,6 +218,12 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         auto* insert = new SDxfInsert(u"DOOR", GPoint3d(100, 50, 0), SRadian(90.0), 2.0, u"壁", u"", 256);
         insert->Add(new kivDxfInsert(u"D-12", u"NO", GPoint3d(104, 52, 0), 0, u"壁", u""));
         data.Add(insert);
+        auto* nested = new SDxfInsert(u"NEST", GPoint3d(-200, 0, 0), u"NOTE", u"", 3);
+        nested->SetColumns(2);
+        nested->SetRows(3);
+        nested->SetColumnWidth(20.0);
+        nested->SetRowHeight(15.0);
+        data.Add(nested);
     }
 }
 
@@ -236,8 +273,13 @@ inline std::string DumpEntity(const SDxfObject* o) {
              " base=" + std::to_string(m->GetBase()) + " h=" + Num(m->GetHeight()) + " w=" + Num(m->GetWidth()) +
              " dir=" + Num(m->GetVector().x) + "," + Num(m->GetVector().y) + " flow=" + std::to_string(m->GetTextDirection());
     } else if (auto* a = dynamic_cast<const SDxfArc*>(o)) {
-        s += " c=" + Pt(a->GetCenter()) + " rx=" + Num(a->GetRadiusX()) + " ry=" + Num(a->GetRadiusY()) +
-             " rot=" + Deg(a->GetAngle()) + " from=" + Deg(a->GetStart()) + " to=" + Deg(a->GetEnd());
+        // An ellipse whose y radius is the longer one is written (and read
+        // back) turned by -90 degrees with its radii swapped: listed so.
+        const bool turn = a->GetRadiusY() > a->GetRadiusX() + 0.0001;
+        const SRadian shift(turn ? 90.0 : 0.0);
+        s += " c=" + Pt(a->GetCenter()) + " rx=" + Num(turn ? a->GetRadiusY() : a->GetRadiusX()) +
+             " ry=" + Num(turn ? a->GetRadiusX() : a->GetRadiusY()) + " rot=" + Deg(a->GetAngle() - shift) +
+             " from=" + Deg(a->GetStart() + shift) + " to=" + Deg(a->GetEnd() + shift);
     } else if (auto* pl = dynamic_cast<const SDxfPolyline*>(o)) {
         s += DumpFrame(pl->GetFrame()) + " width=" + Num(pl->GetWidth());
     } else if (auto* sp = dynamic_cast<const SDxfSpline*>(o)) {

@@ -176,10 +176,14 @@ def dump(path):
         out.append("BLOCK %s base=%s" % (name.upper(), pt2(block.block.dxf.base_point)))
         for e in block:
             out.append("  " + entity(e).replace("\n", "\n  "))
+    # Attribute definitions count only in blocks (our reader passes over
+    # those that the Jw_cad flavour leaves among the entities).
     for e in doc.modelspace():
-        out.append(entity(e))
+        if e.dxftype() != "ATTDEF":
+            out.append(entity(e))
     for e in doc.layouts.active_layout():  # the entities with group 67 set
-        out.append("PAPER " + entity(e))
+        if e.dxftype() != "ATTDEF":
+            out.append("PAPER " + entity(e))
     return out
 
 
