@@ -395,6 +395,24 @@ TEST(PlanTileHatching, HitPointsAndLayerScale) {
     }
     EXPECT_FALSE(has(0.0, 20.0));
 
+    // An arc edge: snap lines meet its circle where it runs, not on the far side.
+    GFrame2d arched = Box(0, 0, 195, 95);
+    arched.InsertCircle(2, GPoint2d(97.5, 120), 1.0);
+    SPlanTileHatching dome(arched, kNone, SPlanColor::ByParent);
+    const GPoints2d domeHits = dome.GetHitPoints();
+    EXPECT_EQ(domeHits[4], GPoint2d(97.5, 120));  // the pass point after the vertices
+    const double cy = -82.625, radius = 202.625;
+    const double top = cy + std::sqrt(radius * radius - 2.5 * 2.5);
+    bool onArc = false;
+    for (int i = 0; i < domeHits.GetSize(); ++i) {
+        EXPECT_GT(domeHits[i].y, -1.0);
+        onArc |= std::fabs(domeHits[i].x - 95.0) < 1e-6 && std::fabs(domeHits[i].y - top) < 1e-6;
+    }
+    EXPECT_TRUE(onArc);
+    dome.Update();
+    for (int i = 0; i < dome.GetDrawData()->lines.GetSize(); ++i)
+        for (int k = 0; k < 2; ++k) EXPECT_LE(dome.GetDrawData()->lines[i][k].y, 120.0 + 1e-6);
+
     // A layer scale of 2 doubles the cache and the hit points, not the rectangle.
     Fixture fx;
     ASSERT_TRUE(fx.layer->SetScale(2.0));
