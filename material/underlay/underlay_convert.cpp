@@ -33,11 +33,15 @@ void RunChunked(const SArray<Src>& src, const UnderlayInfo& info, Fn fn, std::ve
     for (size_t i = 0; i < chunks.size(); ++i) {
         if (chunks[i].begin >= chunks[i].end) continue;
         tasks.push_back(std::async(std::launch::async, [&, i] {
+            results[i].reserve(static_cast<size_t>(chunks[i].end - chunks[i].begin));
             for (int k = chunks[i].begin; k < chunks[i].end; ++k)
                 if (src[k].IsVisible(info.layers, info.groups)) fn(src[k], results[i]);
         }));
     }
     for (auto& t : tasks) t.get();
+    size_t total = joined.size();
+    for (const auto& r : results) total += r.size();
+    joined.reserve(total);
     for (auto& r : results)
         for (auto& item : r) joined.push_back(std::move(item));
 }
