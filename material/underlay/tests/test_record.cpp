@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "material/underlay/tests/underlay_fixture.h"
+#include <memory>
+
+#include "material/element/materials.h"
+#include "material/lists/list.h"
 #include "platform/core/exceptions.h"
 
 using namespace underlaytest;
@@ -311,4 +315,36 @@ TEST(UnderlayRecord, RawLengthsTheStreamCannotGiveAreRefused) {
     EXPECT_FALSE(SUnderlay::DecompressData(packed, out, 10));
     SArray<BYTE> none;
     EXPECT_FALSE(SUnderlay::DecompressData(none, out, 0));
+}
+
+TEST(UnderlayRecord, MadeByTheFactoryParkedByTheContainerAndReadByClass) {
+    EXPECT_EQ(SMaterials::GetMadeClass(27, 0), RUNTIME_CLASS(SUnderlay));
+    EXPECT_EQ(SMaterials::GetMaterialClass(27), RUNTIME_CLASS(SUnderlay));
+
+    SList list;
+    const DWORD floor = list.m_Floor.Add(u"1F");
+    SMaterials ms;
+    ms.Setup(&list);
+    SMaterial* made = ms.MakeMaterial(27, 0, floor, 0x7fffffffu);
+    auto* u = dynamic_cast<SUnderlay*>(made);
+    ASSERT_NE(u, nullptr);
+    ms.Add(u);
+    u->New(GPoint3d(100, 200, 0));
+    u->SetBaseSize(40, 30);
+    u->SetMapObject(Visible());
+    u->SetName(u"一階平面図");
+
+    Store([&](CArchive& ar) { ms.Serialize(ar); });
+    ASSERT_EQ(ms.GetUnderlayArray().GetSize(), 1);
+    EXPECT_EQ(ms.GetUnderlayArray()[0], u);
+
+    // The project store writes the parked underlays as objects of their own.
+    const Bytes chunk = Store([&](CArchive& ar) { ar.WriteObject(u); });
+    CObject* read = nullptr;
+    Load(chunk, [&](CArchive& ar) { read = ar.ReadObject(RUNTIME_CLASS(SUnderlay)); });
+    std::unique_ptr<SUnderlay> back(dynamic_cast<SUnderlay*>(read));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetName(), CStringW(u"一階平面図"));
+    EXPECT_EQ(back->GetFloorID(), floor);
+    EXPECT_EQ(BodyOf(*back), BodyOf(*u));
 }
