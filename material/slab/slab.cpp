@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "material/element/materials.h"
+#include "material/kit/planlabel.h"
 #include "material/lists/list.h"
 #include "material/view/view.h"
 #include "object/boolean.h"
@@ -119,14 +120,9 @@ SArray<DWORD> SSlab::GetListIDs() const {
     return ids;
 }
 
-COLORREF SSlab::DrawColor(const CDC* dc, int mode) const {
-    if (dc->IsPrinting()) return SView::GetTextColor();
-    return SView::PartsColor(GetBaseParts(), mode != 1);
-}
-
 void SSlab::Draw(CDC* dc, const SView& view, int mode) const {
     if (!dc || !m_pExtraObject || view.GetViewType() != 1) return;
-    CPen pen(PS_DOT, 1, DrawColor(dc, mode));
+    CPen pen(PS_DOT, 1, kit::ElementColor(dc, GetBaseParts(), mode));
     view.DrawFrame(dc->GetSafeHdc(), m_pExtraObject, pen, pen, pen);
 }
 

@@ -81,11 +81,6 @@ public:
     double m_dExtraBottom = 0.0;
     SObject* m_pExtraObject = nullptr;  // owned
 
-protected:
-    // The colour the slab draws in: text colour when printing, else the plan
-    // colour of its base parts code, halved unless mode is 1.
-    COLORREF DrawColor(const CDC* dc, int mode) const;
-
 private:
     bool SetExtra(double& field, double t);
 };
