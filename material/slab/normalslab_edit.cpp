@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "material/element/materials.h"
+#include "material/kit/parentbase.h"
 #include "material/kit/planlabel.h"
 #include "material/lists/list.h"
 #include "material/slab/normalslab.h"
@@ -338,12 +339,7 @@ bool SNormalSlab::SetAngle(const SRadian& a, const GPoint3d& centre) {
 
 bool SNormalSlab::SetParent(SMaterial* oldParent, SMaterial* newParent) {
     if (!SMaterial::SetParent(oldParent, newParent)) return false;
-    const SList* list = List();
-    const auto baseOf = [&](const SMaterial* parent) {
-        if (parent) return parent->GetThisBase();
-        return list ? list->m_Floor.GetBase(m_dwFloorID) : GBase();
-    };
-    const GBase from = baseOf(oldParent), to = baseOf(newParent);
+    const GBase from = kit::ParentBase(*this, oldParent), to = kit::ParentBase(*this, newParent);
     m_Angle += from.angle - to.angle;
     m_Frame.ChangeBase(from, to);
     m_SlopePoint1.ChangeBase(from, to);
