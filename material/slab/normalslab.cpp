@@ -277,7 +277,7 @@ bool SNormalSlab::IsMakeObject(int kind) const {
 
 bool SNormalSlab::IsUpdate() const {
     if (SSlab::IsUpdate()) return true;
-    if (!IsEarthWork()) return false;
+    if (!IsEarthWork() || !GetSlabData()) return false;  // nothing is built without a slab type
     const SList* list = List();
     if (!list) return false;
     // The settings of the slab's own part (a mat slab has its own thicknesses).

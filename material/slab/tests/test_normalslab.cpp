@@ -183,6 +183,26 @@ TEST_F(Record, NewerOrDamagedRecordsRaise) {
     EXPECT_ANY_THROW(liststest::Load(huge, [&](CArchive& ar) { c.Serialize(ar); }));
 }
 
+TEST(SlabInContainer, StoredAndRebuiltThroughTheContainer) {
+    SlabBuilding b;
+    SNormalSlab* s = b.Rect(b.fSL, b.s150, 0, 0, 4000, 3000, -100);
+    s->SetEarthWork(true);
+    s->SetExtraTop(10);
+    const Bytes stored = liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); });
+    SMaterials back;
+    back.Setup(&b.list);
+    ASSERT_TRUE(liststest::Load(stored, [&](CArchive& ar) { back.Serialize(ar); }));
+    ASSERT_EQ(back.GetSize(), 1);
+    auto* read = dynamic_cast<SNormalSlab*>(back.GetDataByIndex(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetExtraTop(), 10);
+    EXPECT_TRUE(read->IsEarthWork());
+    read->MakeObject();
+    EXPECT_NEAR(Volume(*read->GetObjectW(0)), 4000.0 * 3000.0 * 160.0, 1.0);
+    EXPECT_FALSE(read->GetObjectW(1)->IsEmpty());
+    EXPECT_NE(read->GetExtraObject(), nullptr);
+}
+
 // ---- options ----
 
 struct Options : ::testing::Test {
@@ -273,6 +293,9 @@ TEST_F(Options, EarthworkSettingsOfItsOwnPartMakeItUpdated) {
     EXPECT_FALSE(mat->IsUpdate());
     b.list.m_UnderConcrete.SetBrokenStoneThickness(4, 80.0);
     EXPECT_TRUE(mat->IsUpdate());
+    // Without a slab type only the element's own mark counts.
+    slab->m_dwListID = 0x1234;
+    EXPECT_FALSE(slab->IsUpdate());
 }
 
 TEST_F(Options, SetEarthWorkRefilesTheSolids) {
