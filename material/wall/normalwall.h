@@ -7,6 +7,8 @@
 // up of the flag word.
 #pragma once
 
+#include <utility>
+
 #include "material/wall/wall.h"
 #include "material/wall/wallframe.h"
 
@@ -86,7 +88,119 @@ public:
     GFrame2d GetWallFrame() const override { return m_Frame.GetLine(GetBase()); }
     bool IsLoop() const override { return m_Frame.IsLoop(); }
 
+    // ======== handles, creation and editing (normalwall_edit.cpp) ========
+    // Handle indices: plan vertex 2k and pass 2k + 1, top ones from
+    // 0x400000, bottom ones from 0x800000, side points 0xC00000 + j (j 0..5,
+    // start then end: right face, centre line, left face); lines 0x1000000 +
+    // k (plan), 0x1400000 + k (top), 0x1800000 + k (bottom).
+    static constexpr DWORD kTopHandle = 0x400000u;
+    static constexpr DWORD kBottomHandle = 0x800000u;
+    static constexpr DWORD kSideHandle = 0xC00000u;
+
+    SArray<DWORD> GetIDs(int mode, int kind) const override;
+    SArray<DWORD> GetMenuIDs(DWORD id) const override;
+    SArray<DWORD> MovePointIDs() const override;
+    SArray<DWORD> ReferToPointIDs() const override { return MovePointIDs(); }
+    DWORD GetParentPointID(DWORD id) const override;
+    GPoint3d GetPoint(DWORD id) const override;
+    GFrame3d GetLine(DWORD id) const override;
+    SArray<DWORD> GetIDsFrame(int mode) const override;
+    GPoint3d GetPointFrame(DWORD id) const override;
+    bool CheckCircle(int a, int b) const override;
+
+    using SWall::New;
+    DWORD New(const GPoint3d& p) override;
+    DWORD New(const GPoint3d& p1, GPoint3d p2) override;
+    DWORD New(const SView& view, GPoint3d p1, GPoint3d p2, GPoint3d p3) override;
+    // A wall on a global plan frame with the given top and bottom levels;
+    // false (nothing changed) for an unusable frame, top not above bottom,
+    // a negative extra or a base position other than 0, 1 and 2.
+    bool NewDirect(const GFrame2d& frame, double top, double bottom, int basePosition, double extraLeft,
+                   double extraRight);
+
+    bool AddPoint(DWORD id, const GPoint3d& p) override;
+    DWORD AddPointUL(DWORD id, const GPoint3d& p) override;
+    DWORD MoveAddPointUL(DWORD id, const GPoint3d& p, bool flag) override;
+    bool RemovePoint(DWORD id, const GPoint3d& p) override;
+    bool SetCurve(DWORD id, const GPoint3d& p) override;
+    bool SetRadius(DWORD id, double r) override;
+    bool SetRatio(DWORD id, double ratio) override;
+    void SetLoop(bool loop) override;
+    bool SetAngle(const SRadian& angle, const GPoint3d& centre) override;
+    bool SetTopHeight(double h) override;
+    bool SetBottomHeight(double h) override;
+    bool SetListID(DWORD id) override;
+    bool SetFloorID(DWORD id) override;
+    bool SetParent(SMaterial* oldParent, SMaterial* newParent) override;
+    bool SetParentPointID(DWORD pointID, DWORD parentPointID) override;
+    bool IsEnabledUpdateParent(const GBase& base) const override { return m_Frame.IsEnabled(base); }
+    void PostUpdateParent(const GBase& base) override { m_Frame.Update(base); }
+    void SelectText(DWORD, const SView&) override {}
+    void Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v) override;
+
+    // ======== intersections and trimming (normalwall_trim.cpp) ========
+    void GetIntersectionPoints(const SView& view, const SFace& face) override;
+    // Appends to the cut list where the face crosses the wall's top faces,
+    // leaving out the wall's ends and places already listed.
+    void GetIntersectionByFace(const SFace& face);
+    // The segment, the distance along the plan line from its start and the
+    // nearest point of the wall to info's point; info unchanged without a segment.
+    void CalcDistanceAlongWall(SIntersectInfo& info) const;
+    void UpdateIntersectPoints(const GPoint3d& p) override;
+    bool TrimMaterial(const GPoint3d& p) override;
+    // Inserts p after vertex index (heights interpolated, snapped onto the
+    // segment); the new vertex's index, 0x7fffffff when refused.
+    int AddPointToTrim(int& index, GPoint3d p);
+    // Removes vertices first..last when at least two remain; false otherwise.
+    bool RemovePointForTrim(int first, int last);
+    void CreateChildMaterialInfo() override;
+    bool IsHitChildMaterial(const GPoint3d& p) const override;
+
+    // ======== explode, snap points and drawing (normalwall_draw.cpp) ========
+    SPArray<SMaterial> ExplodeMaterial(SMaterial* wall) override;
+    int GetFixPoints(GPoints2d& points, DWORD id) const override;
+    void Draw(CDC* dc, const SView& view, int mode) const override;
+
+    // ======== solids (normalwall_solid.cpp, normalwall_earth.cpp) ========
+    void MakeObject() override { SMaterial::MakeObject(); }
+    void MakeObject(SObject* solid, int kind, int flag) override { MakeObject(solid, kind, flag, true); }
+    void MakeObject(SObject* solid, int kind, int flag, bool extras) const override;
+    // Across the wall (right-hand normal of the outline) the band from
+    // first to second, extras included when asked; (0, 0) for a base
+    // position other than 0, 1 and 2.
+    std::pair<double, double> GetOffsets(bool extras) const;
+
 protected:
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { SetUpdate(true);
+        return id;
+    }
+    void MoveMaterial(const GPoint3d& d) override;
+    DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { SetUpdate(true);
+        return id;
+    }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { SetUpdate(true);
+        return id;
+    }
+
+    // Whether segment k exists (k below the segment count) and carries a plan,
+    // top or bottom arc.
+    bool HasPlanArc(int k) const { return k >= 0 && k < GetSegmentCount() && m_Frame[k].IsCircle(); }
+    bool HasTopArc(int k) const { return k >= 0 && k < GetSegmentCount() && m_Frame[k].IsTopCircle(); }
+    bool HasBottomArc(int k) const { return k >= 0 && k < GetSegmentCount() && m_Frame[k].IsBottomCircle(); }
+    // Shifts every top (bottom) point and pass point by dz; the outline is
+    // restored and false returned when one of the moves refuses.
+    bool ShiftHeights(double dz, bool top);
+    void MakeBody(SObject* solid, bool extras) const;
+    void MakeExcavation(SObject* solid, bool extras) const;
+    void MakeLayer(SObject* solid, int kind, bool extras) const;
+
     bool MarkUpdated() {
         SetUpdate(true);
         return true;

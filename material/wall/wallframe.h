@@ -125,6 +125,11 @@ public:
     // Sets the arc kind and writes it into every plan arc.
     void SetType(int type);
     void RemoveAll() { m_Points.clear(); }
+    // Drops the points from n on, with their arcs; nothing when n is not
+    // below the size.
+    void Truncate(int n) {
+        if (n >= 0 && n < GetSize()) m_Points.resize(static_cast<size_t>(n));
+    }
 
     // ---- records ----
     // Count (archive count encoding), the points, f64 angle (radians), u32
