@@ -1,6 +1,7 @@
 // Creation, editing and the editing overlay of the free-form others element.
 #include <cmath>
 
+#include "material/kit/planlabel.h"
 #include "material/lists/list.h"
 #include "material/others/type0others.h"
 #include "material/view/view.h"
@@ -250,18 +251,13 @@ void SType0Others::Mirroring(const SMaterial& source, const GPoint3d& p1, const 
 
 void SType0Others::Draw(CDC* dc, const SView& view, int) const {
     if (!IsFocus() || dc->IsPrinting()) return;
-    CPen dotted(PS_DOT, 1, SView::GetTextColor()), solid(PS_SOLID, 1, SView::GetTextColor());
-    CPen* old = dc->SelectObject(&dotted);
     if (view.GetViewType() == 0) {
-        const GPoints2d pts = m_Frame.ToGlobal(GetBase()).Transform();
-        std::vector<CPoint> dev;
-        for (INT_PTR i = 0; i < pts.GetSize(); ++i) dev.push_back(view.GetPoint2d(GPoint3d(pts[i].x, pts[i].y, 0.0)));
-        if (!dev.empty()) {
-            dev.push_back(dev.front());
-            dc->Polyline(dev.data(), static_cast<int>(dev.size()));
-        }
+        GFrame3d outline;
+        outline = m_Frame.ToGlobal(GetBase());
+        kit::DrawFocusPolyline(dc, view, OpenedCopy(outline));
     }
-    dc->SelectObject(&solid);
+    CPen solid(PS_SOLID, 1, SView::GetTextColor());
+    CPen* old = dc->SelectObject(&solid);
     for (int first : {0, 2}) {
         const GPoint2d a = view.GetPoint2d(RefGlobal(first)), b = view.GetPoint2d(RefGlobal(first + 1));
         const GVector2d w(a, b), n(w, false);

@@ -43,6 +43,19 @@ inline std::vector<DWORD> Ids(const SArray<DWORD>& a) {
     return std::vector<DWORD>(a.GetData(), a.GetData() + a.GetSize());
 }
 
+// Taking a parent and leaving it again moves none of the element's points.
+inline void ExpectReparentKeepsPoints(SMaterial& o, SMaterial& parent) {
+    const SArray<DWORD> ids = o.GetIDs(3, SMaterial::kPoint);
+    std::vector<GPoint3d> before;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) before.push_back(o.GetPoint(ids[i]));
+    const double angle = o.GetAngle().GetAngle();
+    ASSERT_TRUE(o.SetParentID(parent.GetMaterialID()));
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) ExpectNear(o.GetPoint(ids[i]), before[i], 1e-6);
+    EXPECT_NEAR(o.GetAngle().GetAngle(), angle, 1e-9);
+    ASSERT_TRUE(o.SetParentID(elementfixture::kNone));
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) ExpectNear(o.GetPoint(ids[i]), before[i], 1e-6);
+}
+
 // The shared building with rows of every others group.
 struct OthersBuilding : elementfixture::ElementBuilding {
     DWORD plate = kNone;      // type 1, thickness 200

@@ -412,3 +412,18 @@ TEST_F(Type0Solids, ClockwiseOutlineGivesTheSameEarthwork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Type0Parent, ReParentingKeepsEveryPointInPlace) {
+    OthersBuilding b;
+    auto* parent = b.Add<SType0Others>(b.f1);
+    parent->New(GPoint3d(-2000, -2000, 3000));
+    parent->SetAngle(SRadian(30.0), GPoint3d(-2000, -2000, 3000));
+    auto* o = b.Add<SType0Others>(b.f1);
+    o->New(GPoint3d(100, 200, 2500));
+    o->SetCurve(SMaterial::MakeLineID(1), GPoint3d(700, 450, 0));
+    ExpectReparentKeepsPoints(*o, *parent);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "material/others/tests/others_testenv.h"
+#include "material/others/type0others.h"
 #include "material/others/type1others.h"
 #include "material/view/tests/solid_fixture.h"
 #include "material/view/view.h"
@@ -260,6 +261,17 @@ TEST(Type1Draw, FocusSymbolAndLabel) {
         o->Draw(&dc, view, 1);
         EXPECT_EQ(count("DrawText"), want) << code;
     }
+}
+
+TEST(SType1OthersParent, ReParentingKeepsEveryPointInPlace) {
+    OthersBuilding b;
+    auto* parent = b.Add<SType0Others>(b.f1);
+    parent->New(GPoint3d(-2000, -2000, 3000));
+    parent->SetAngle(SRadian(30.0), GPoint3d(-2000, -2000, 3000));
+    auto* o = b.Add<SType1Others>(b.f1, b.plate);
+    o->New(GPoint3d(100, 200, 2500));
+    o->SetLeaningAngle(20);
+    ExpectReparentKeepsPoints(*o, *parent);
 }
 
 }  // namespace

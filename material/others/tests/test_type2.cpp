@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "material/others/tests/others_testenv.h"
+#include "material/others/type0others.h"
 #include "material/others/type2others.h"
 #include "material/view/tests/solid_fixture.h"
 #include "material/view/view.h"
@@ -370,6 +371,16 @@ TEST_F(Type2, DrawsFocusAndLabels) {
     o->Draw(&dc, view, 1);
     ASSERT_EQ(dc.Calls().size(), 1u);
     EXPECT_EQ(dc.Calls()[0].name, "Polyline");
+}
+
+TEST(SType2OthersParent, ReParentingKeepsEveryPointInPlace) {
+    OthersBuilding b;
+    auto* parent = b.Add<SType0Others>(b.f1);
+    parent->New(GPoint3d(-2000, -2000, 3000));
+    parent->SetAngle(SRadian(30.0), GPoint3d(-2000, -2000, 3000));
+    auto* o = b.Add<SType2Others>(b.f1, b.step50);
+    o->New(GPoint3d(100, 200, 2500));
+    ExpectReparentKeepsPoints(*o, *parent);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "material/others/tests/others_testenv.h"
+#include "material/others/type0others.h"
 #include "material/others/type3others.h"
 #include "material/view/tests/solid_fixture.h"
 #include "material/view/view.h"
@@ -201,6 +202,16 @@ TEST_F(Type3, LabelWithLevel) {
     dc.ClearCalls();
     o->Draw(&dc, view, 0);
     EXPECT_TRUE(dc.Calls().empty());
+}
+
+TEST(SType3OthersParent, ReParentingKeepsEveryPointInPlace) {
+    OthersBuilding b;
+    auto* parent = b.Add<SType0Others>(b.f1);
+    parent->New(GPoint3d(-2000, -2000, 3000));
+    parent->SetAngle(SRadian(30.0), GPoint3d(-2000, -2000, 3000));
+    auto* o = b.Add<SType3Others>(b.f1, b.machine);
+    o->New(GPoint3d(100, 200, 2500));
+    ExpectReparentKeepsPoints(*o, *parent);
 }
 
 }  // namespace
