@@ -52,6 +52,11 @@ public:
     // Segments as dimensions of their own (the total apart), or for two
     // points the arc, extension lines, text and end dots; added to the parent.
     SPArray<SPlanObject> TakeObjectApart() override;
+    // One angular DIMENSION with its block per segment, and one for the
+    // total when it is shown.
+    void MakeDxfData(SDxfObjects* objects) override;
+    // From an angular DIMENSION (two lines or three points).
+    bool MakeDrawkit(const SDxfObject* entity) override;
 
     // The angle from start to end around the stored centre, in degrees.
     double GetTotal() const override;

@@ -222,6 +222,27 @@ bool SDrawkit::RemoveLineType(DWORD id) {
 
 bool SDrawkit::GetGroup(SPlanObject*& out, DWORD id) const { return m_GroupList.GetObjectW(out, id, false); }
 
+bool SDrawkit::GetGroup(SPlanObject*& out, const CString& name) const {
+    for (int i = 0; i < m_GroupList.GetSize(); ++i) {
+        auto* group = dynamic_cast<SPlanGroup*>(const_cast<SPlanObject*>(m_GroupList[i]));
+        if (group && group->GetName() == name) {
+            out = group;
+            return true;
+        }
+    }
+    return false;
+}
+
+SPlanGroup* SDrawkit::GetGroupList(DWORD id) const {
+    SPlanObject* found = nullptr;
+    return GetGroup(found, id) ? dynamic_cast<SPlanGroup*>(found) : nullptr;
+}
+
+SPlanGroup* SDrawkit::GetGroupList(const CString& name) const {
+    SPlanObject* found = nullptr;
+    return GetGroup(found, name) ? dynamic_cast<SPlanGroup*>(found) : nullptr;
+}
+
 SPlanStyle* SDrawkit::GetStyle(DWORD id) { return FirstOrByID<SPlanStyle>(m_Styles, id); }
 
 const SPlanStyle* SDrawkit::GetStyle(DWORD id) const { return FirstOrByID<SPlanStyle>(m_Styles, id); }

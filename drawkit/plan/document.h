@@ -4,10 +4,13 @@
 #pragma once
 
 #include "drawkit/plan/formtype.h"
+#include "drawkit/plan/group.h"
 #include "drawkit/plan/layer.h"
 #include "drawkit/plan/linetype.h"
 #include "drawkit/plan/style.h"
 #include "drawkit/plan/tilesettings.h"
+
+class SDxfData;
 
 class SDrawkit : public SPlanObjects {
     DECLARE_SERIAL(SDrawkit)
@@ -30,6 +33,14 @@ public:
     double GetScale() const override { return m_dScale; }
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
+    // Fills an empty DXF drawing (passed as its object list) with the
+    // document: header values, tables, the blocks the dimensions use and
+    // the entities of every layer.
+    void MakeDxfData(SDxfObjects* objects) override;
+    // Adds the content of a read DXF drawing: paper form and scale, line
+    // types, layers and the entities of model space.
+    bool MakeDrawkit(const SDxfData& data);
+    using SPlanObjects::MakeDrawkit;
 
     DWORD GetPlanID() const { return m_nPlanID; }
     DWORD GetLayoutID() const { return m_nLayoutID; }
@@ -86,6 +97,10 @@ public:
     // Groups (kept in the group list).
     DWORD AddGroup(SPlanObject* group) { return m_GroupList.Add(group); }
     bool GetGroup(SPlanObject*& out, DWORD id) const;
+    // The first group of the list with that name.
+    bool GetGroup(SPlanObject*& out, const CString& name) const;
+    SPlanGroup* GetGroupList(DWORD id) const;
+    SPlanGroup* GetGroupList(const CString& name) const;
     SPlanGroupList* GetGroupList() { return &m_GroupList; }
     const SPlanGroupList* GetGroupList() const { return &m_GroupList; }
     SArray<DWORD> GetGroupListIDs() const { return m_GroupList.GetChildIDs(false); }

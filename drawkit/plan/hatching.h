@@ -35,6 +35,10 @@ public:
     SPArray<SPlanObject> TakeObjectApart() override;
     void Update() override;
     bool Clipping(SRectangle rect, SPArray<SPlanObject>& out) override;
+    // A filled HATCH and/or a HATCH of the pattern lines.
+    void MakeDxfData(SDxfObjects* objects) override;
+    // From a HATCH or SOLID entity.
+    bool MakeDrawkit(const SDxfObject* entity) override;
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
     bool IsLoop() const override { return true; }

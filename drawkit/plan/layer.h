@@ -29,6 +29,10 @@ public:
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
     double GetScale() const override;
+    // A LAYER entry added to the table passed.
+    void MakeDxfData(SDxfObjects* table) override;
+    // Name, colour, line type and flags from a LAYER entry.
+    bool MakeDrawkit(const SDxfObject* entry) override;
 
     const CString& GetName() const { return m_strName; }
     bool SetName(const CString& name);

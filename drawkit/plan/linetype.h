@@ -43,6 +43,10 @@ public:
     bool SetColor(SPlanColor) override { return false; }
     void Copy(const SPlanObject* other) override;
     SPlanObject& operator=(const SPlanObject& other) override;
+    // An LTYPE entry added to the table passed.
+    void MakeDxfData(SDxfObjects* table) override;
+    // A custom pattern from an LTYPE entry, scaled to sheet millimetres.
+    bool MakeDrawkit(const SDxfObject* entry) override;
     virtual bool SetLayerID(DWORD) { return false; }
     virtual bool SetLineTypeID(DWORD) { return false; }
 

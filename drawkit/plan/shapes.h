@@ -21,6 +21,9 @@ public:
         return *this;
     }
 
+    // From a LINE entity.
+    bool MakeDrawkit(const SDxfObject* entity) override;
+
 private:
     void SetEnds(const GPoint2d& start, const GPoint2d& end);
 };
@@ -64,4 +67,6 @@ public:
     }
 
     DWORD New(const GPoint2d& point, const SRadian& angle) override;
+    // From an ARC, CIRCLE or ELLIPSE entity.
+    bool MakeDrawkit(const SDxfObject* entity) override;
 };

@@ -1,0 +1,300 @@
+// The plan document to and from a DXF drawing: header values, the tables of
+// layers and line types, the blocks and styles the dimensions refer to, and
+// the walk over the entities. Each drawing object converts itself.
+#include <cmath>
+
+#include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfdimension.h"
+#include "drawkit/dxf/dxfdimstyle.h"
+#include "drawkit/dxf/dxfhatch.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfmtext.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxfsection.h"
+#include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/dxftext.h"
+#include "drawkit/plan/arcdim.h"
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/dxf_convert.h"
+#include "drawkit/plan/hatching.h"
+#include "drawkit/plan/shapes.h"
+#include "drawkit/plan/strdim.h"
+#include "drawkit/plan/text.h"
+
+// ---- shared helpers ---------------------------------------------------------------
+
+SPlanObject* NewPlanObjectForDxf(const SDxfObject* entity) {
+    if (dynamic_cast<const SDxfLine*>(entity)) return new SPlanLine(kPlanNoID, SPlanColor::ByParent);
+    if (dynamic_cast<const SDxfArc*>(entity)) return new SPlanCircle(kPlanNoID, SPlanColor::ByParent);
+    if (dynamic_cast<const SDxfPolyline*>(entity)) return new SPlanPolyline(kPlanNoID, SPlanColor::ByParent);
+    if (dynamic_cast<const SDxfText*>(entity) || dynamic_cast<const SDxfMultiText*>(entity))
+        return new SPlanText(kPlanNoID, SPlanColor::ByParent);
+    if (dynamic_cast<const SDxfSolid*>(entity) || dynamic_cast<const SDxfHatching*>(entity))
+        return new SPlanHatching(kPlanNoID, SPlanColor::ByParent);
+    if (dynamic_cast<const SDxfInsert*>(entity)) return new SPlanGroup(kPlanNoID, SPlanColor(SPlanColor::ByParent));
+    if (const auto* dim = dynamic_cast<const SDxfDimension*>(entity)) {
+        switch (dim->GetType()) {
+            case SDxfDimension::kRotated:
+            case SDxfDimension::kAligned: return new SPlanStrDim(kPlanNoID, SPlanColor::ByParent);
+            case SDxfDimension::kAngular2Line:
+            case SDxfDimension::kAngular3Point: return new SPlanArcDim(kPlanNoID, SPlanColor::ByParent);
+            default: return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+GPoint2d DxfLowerLimit(const SDxfObject* entity) {
+    if (!entity || dynamic_cast<const SDxfBlock*>(entity->GetParent())) return GPoint2d();
+    const SDxfData* data = entity->GetDxfData();
+    if (!data) return GPoint2d();
+    const SRect2d& limits = data->GetLimits();
+    return GPoint2d(limits.left, limits.top);
+}
+
+PlanDxfUnits GetPlanDxfUnits(const SPlanObject& object, const SDxfObjects* target) {
+    PlanDxfUnits u;
+    const SPlanObjects* parent = object.GetParent();
+    const SDxfData* data = target ? target->GetDxfData() : nullptr;
+    u.color = object.GetColor().ToDxfColor();
+    if (const auto* group = dynamic_cast<const SPlanGroup*>(parent)) {
+        const double baseScale = group->GetThisBase().scale;
+        u.f = baseScale != 0.0 ? 1.0 / baseScale : 1.0;
+        u.s = group->GetScale();
+        u.inGroup = true;
+    } else {
+        u.s = data ? data->GetScale() : 1.0;
+        u.f = u.s != 0.0 ? object.GetLayerScale() / u.s : object.GetLayerScale();
+        if (static_cast<int>(u.color) == 0) u.color = SDxfColor(SDxfColor::ByLayer);
+    }
+    if (!(u.s != 0.0) || !std::isfinite(u.s)) u.s = 1.0;
+    if (!std::isfinite(u.f)) u.f = 1.0;
+    const SDrawkit* doc = object.GetDrawkit();
+    const DWORD lt = object.GetLineTypeID();
+    if (lt != kPlanNoID && doc)
+        if (const SPlanLineType* type = doc->GetLineType(lt)) u.lineType = type->GetName();
+    if (const SPlanLayer* layer = object.GetLayer()) u.layer = layer->GetName();
+    return u;
+}
+
+DWORD PlanLineTypeByDxfName(const SPlanObject& object, const CString& name, DWORD current) {
+    if (name.IsEmpty()) return current;
+    const SDrawkit* doc = object.GetDrawkit();
+    if (!doc) return current;
+    const DWORD id = doc->GetLineTypeID(name.GetString());
+    return id != kPlanNoID ? id : current;
+}
+
+// ---- layers and line types ----------------------------------------------------------
+
+void SPlanLayer::MakeDxfData(SDxfObjects* table) {
+    if (!table) return;
+    CString lineType;
+    if (const SDrawkit* doc = GetDrawkit())
+        if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = lt->GetName();
+    auto* entry = new SDxfLayer(m_strName.GetString(), u"CONTINUOUS", GetColor().ToDxfColor());
+    if (!lineType.IsEmpty()) entry->SetLineType(lineType.GetString());
+    entry->SetHide(!IsShow());
+    entry->SetLock(!IsSelect());
+    entry->SetPrintable(IsPrint());
+    table->Add(entry);
+}
+
+bool SPlanLayer::MakeDrawkit(const SDxfObject* object) {
+    const auto* entry = dynamic_cast<const SDxfLayer*>(object);
+    if (!entry) return false;
+    m_strName = entry->GetName();
+    SetColor(SPlanColor(entry->GetColor()));
+    const SDrawkit* doc = GetDrawkit();
+    const CString lineType = entry->GetLineType();
+    if (!lineType.IsEmpty() && doc) {
+        const DWORD id = doc->GetLineTypeID(lineType.GetString());
+        if (id != kPlanNoID) m_nLineTypeID = id;
+    }
+    if (m_nLineTypeID == kPlanNoID && doc)
+        if (const SPlanLineType* first = doc->GetLineType(kPlanNoID)) m_nLineTypeID = first->GetObjectID();
+    if (entry->IsHide()) SetShow(false);
+    if (entry->IsLock()) SetSelect(false);
+    if (!entry->IsPrintable()) SetPrint(false);
+    return true;
+}
+
+void SPlanLineType::MakeDxfData(SDxfObjects* table) {
+    if (!table) return;
+    auto* entry = new SDxfLineType(m_strName.GetString(), GetComment().GetString());
+    const int n = GetSize();
+    SArray<double> dashes;
+    for (int i = 0; i < (n & ~1); ++i) dashes.Add(m_Pattern[i].length);
+    if ((n & 1) != 0 && dashes.GetSize() > 0) dashes[0] += m_Pattern[n - 1].length;
+    entry->SetDash(dashes);
+    table->Add(entry);
+}
+
+bool SPlanLineType::MakeDrawkit(const SDxfObject* object) {
+    const auto* entry = dynamic_cast<const SDxfLineType*>(object);
+    if (!entry) return false;
+    const SDxfData* data = entry->GetDxfData();
+    double factor = 1.0;
+    if (data && data->GetLineScale() != 0.0) factor = data->GetScale() / data->GetLineScale();
+    m_strName = entry->GetName();
+    m_strComment = entry->GetComment();
+    m_nType = kCustom;
+    m_Pattern.RemoveAll();
+    for (int i = 0; i < entry->GetDashSize(); ++i) {
+        const double d = entry->GetDash(i);
+        const double length = std::fabs(d) * factor;
+        m_Pattern.Add(kivPlanLineType(d < 0.0 ? -length : length));
+    }
+    if (GetLength() > 0.01)
+        Setup();
+    else
+        m_Pattern.RemoveAll();
+    m_nType = kCustom;
+    return true;
+}
+
+// ---- the document -------------------------------------------------------------------
+
+void SDrawkit::MakeDxfData(SDxfObjects* objects) {
+    SDxfData* data = objects ? objects->GetDxfData() : nullptr;
+    if (!data) return;
+    const double s = m_dScale != 0.0 ? m_dScale : 1.0;
+    data->SetScale(s);
+    data->SetFormSize(m_FormType.GetSize());
+    const double w = m_FormType.GetWidth() / s, h = m_FormType.GetHeight() / s;
+    data->SetExtents(SRect3d(0.0, 0.0, 0.0, w, h, 0.0));
+    data->SetLimits(SRect2d(0.0, 0.0, w, h));
+
+    if (SDxfTable* styles = data->GetTable(DXF_TABLE_STYLE))
+        styles->Add(new SDxfStyle(u"STANDARD", 2.0 / s, u"simplex", u"extfont", 1.0, SRadian()));
+
+    auto* origin = new SDxfBlock(u"_ORIGIN", GPoint3d(0, 0, 0), u"0", u"BYLAYER", SDxfColor(0));
+    data->Add(origin);
+    origin->Add(new SDxfArc(GPoint3d(0, 0, 0), 0.5, SRadian(), SRadian(), u"0", u"BYBLOCK", SDxfColor(0)));
+    origin->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(-1, 0), u"0", u"BYBLOCK", SDxfColor(0)));
+
+    if (SDxfTable* dimStyles = data->GetTable(DXF_TABLE_DIMSTYLE)) {
+        auto* style = new SDxfDimStyle(u"STANDARD", 2.0 / s, 1.0, 0.6 / s, 0.4 / s);
+        style->SetArrowName(u"_ORIGIN");
+        style->SetWidth(0.0);
+        style->SetOffset(1.0 / s);
+        style->SetFitPos(5);
+        style->SetDimExtLength(0.0);
+        style->SetAssistExtLength(0.0);
+        style->SetDecimal(2);
+        style->SetOnTheLine(true);
+        dimStyles->Add(style);
+    }
+
+    if (SDxfTable* lineTypes = data->GetTable(DXF_TABLE_LTYPE)) {
+        for (int i = 0; i < m_LineTypes.GetSize(); ++i) m_LineTypes.m_Children[i]->MakeDxfData(lineTypes);
+        // Layers whose line type the document lacks are written continuous.
+        if (m_LineTypes.GetSize() == 0 && !data->GetLineType(u"CONTINUOUS"))
+            lineTypes->Add(new SDxfLineType(u"CONTINUOUS", u""));
+        for (const char16_t* name : {u"BYLAYER", u"BYBLOCK"}) {
+            bool found = false;
+            for (int i = 0; i < data->GetLineTypeSize() && !found; ++i)
+                found = data->GetLineType(i) && data->GetLineType(i)->GetName() == CString(name);
+            if (!found) lineTypes->Add(new SDxfLineType(name, u""));
+        }
+    }
+
+    if (SDxfTable* layers = data->GetTable(DXF_TABLE_LAYER))
+        for (int i = 0; i < GetSize(); ++i) m_Children[i]->MakeDxfData(layers);
+
+    for (int i = GetSize() - 1; i >= 0; --i)
+        if (auto* layer = dynamic_cast<SPlanObjects*>(m_Children[i])) layer->SPlanObjects::MakeDxfData(data);
+}
+
+namespace {
+
+// The paper form and the scale denominator whose sheet holds the limits with
+// the least margin.
+void FitPaper(SDrawkit& doc, double x, double y) {
+    static constexpr int kForms[] = {1, 2};  // A1 and A2
+    static constexpr int kDenominators[] = {1,  2,   5,   10,  15,  20,  25,  30,  40,  50,  60,
+                                            100, 120, 150, 200, 250, 300, 400, 500, 600, 1000};
+    int best = -1;
+    CSize bestSize;
+    int bestDenominator = 1;
+    for (int form : kForms) {
+        const CSize size = SFormType::GetFormSize(form, SFormType::kLandscape);
+        for (int d : kDenominators) {
+            const double mx = size.cx - std::trunc(x / d);
+            const double my = size.cy - std::trunc(y / d);
+            if (mx < 0.0 || my < 0.0) continue;
+            const double score = 10000.0 - mx - my;
+            if (best < 0 || score > best) {
+                best = static_cast<int>(score);
+                bestSize = size;
+                bestDenominator = d;
+            }
+        }
+    }
+    if (best < 0) {
+        doc.GetFormType().SetFormSize(1, SFormType::kLandscape);
+        doc.SetScale(1.0, false);
+        return;
+    }
+    doc.GetFormType().SetFormSize(bestSize);
+    doc.SetScale(1.0 / bestDenominator, false);
+}
+
+}  // namespace
+
+bool SDrawkit::MakeDrawkit(const SDxfData& data) {
+    const SRect2d& limits = data.GetLimits();
+    FitPaper(*this, std::fabs(limits.right - limits.left), std::fabs(limits.bottom - limits.top));
+
+    for (int i = 0; i < data.GetLineTypeSize(); ++i) {
+        const SDxfLineType* entry = data.GetLineType(i);
+        if (!entry || entry->GetName() == CString(u"BYBLOCK") || entry->GetName() == CString(u"BYLAYER")) continue;
+        auto* lineType = new SPlanLineType();
+        AddLineType(lineType);
+        lineType->MakeDrawkit(entry);
+    }
+    if (data.GetLineTypeSize() == 0) AddLineType(new SPlanLineType());
+
+    for (int i = 0; i < data.GetLayerSize(); ++i) {
+        const SDxfLayer* entry = data.GetLayer(i);
+        if (!entry) continue;
+        auto* layer = new SPlanLayer(kPlanNoID, SPlanColor::ByParent);
+        Add(layer);
+        layer->MakeDrawkit(entry);
+    }
+    AddStyle(new SPlanStyle());
+
+    for (int i = data.GetSize() - 1; i >= 0; --i) {
+        const SDxfObject* entity = data[i];
+        if (!entity || entity->IsPaperSpace()) continue;
+        SPlanObject* object = NewPlanObjectForDxf(entity);
+        if (!object) continue;
+        const CString layerName = entity->GetLayer();
+        SPlanLayer* layer = GetLayer(layerName);
+        if (!layer) {
+            DWORD lineType = kPlanNoID;
+            for (const char16_t* name : {u"continuous", u"Continuous", u"CONTINUOUS"})
+                if (lineType == kPlanNoID) lineType = GetLineTypeID(name);
+            // Without a continuous line type the layer takes the first one, so
+            // that the entity is not lost.
+            if (lineType == kPlanNoID)
+                if (const SPlanLineType* first = GetLineType(kPlanNoID)) lineType = first->GetObjectID();
+            layer = new SPlanLayer(layerName, lineType, SPlanColor::White);
+            Add(layer);
+        }
+        const DWORD id = layer->Add(object);
+        if (!object->MakeDrawkit(entity)) layer->RemoveAt(id);
+    }
+
+    for (int i = 0; i < GetSize(); ++i) {
+        SPlanLayer* layer = (*this)[i];
+        if (layer && layer->GetName() == CString(u"0")) {
+            if (layer->GetSize() == 0) RemoveAt(layer->GetObjectID());
+            break;
+        }
+    }
+    return true;
+}

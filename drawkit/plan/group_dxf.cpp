@@ -1,0 +1,159 @@
+// Groups to DXF as a block of their members and an INSERT of it, and back.
+#include <cmath>
+
+#include "drawkit/dxf/dxfattribute.h"
+#include "drawkit/dxf/dxfblock.h"
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/dxf_convert.h"
+#include "drawkit/plan/group.h"
+
+void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
+    SDxfData* data = objects ? objects->GetDxfData() : nullptr;
+    if (!data) return;
+    const PlanDxfUnits u = GetPlanDxfUnits(*this, objects);
+    CString lineType;
+    if (m_nLineTypeID != kPlanNoID)
+        if (const SDrawkit* doc = GetDrawkit())
+            if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = lt->GetName();
+
+    // The members are written with the group at the origin, unturned.
+    const GBase parentBase = GetParentBase();
+    const LPoint2d basePoint = m_BasePoint;
+    const SRadian angle = m_Angle;
+    const GPoint2d position = GetGlobalBasePoint();
+    const SRadian total = GetAngle();
+    m_BasePoint.GlobalTo(GPoint2d(0.0, 0.0), parentBase);
+    m_Angle = SRadian() - parentBase.angle;
+
+    CString name;
+    name.Format(u"%s%X", m_strName.GetString(), static_cast<unsigned>(m_nObjectID));
+    auto* block = new SDxfBlock(name.GetString(), GPoint3d(0, 0, 0), u"0", u"", u.color);
+    data->Add(block);
+    SPlanObjects::MakeDxfData(block);
+
+    m_BasePoint = basePoint;
+    m_Angle = angle;
+
+    const GPoint2d at = position * u.f;
+    auto* insert = new SDxfInsert(name.GetString(), GPoint3d(at.x, at.y, 0.0), u.layer.GetString(),
+                                  lineType.GetString(), u.color);
+    insert->SetAngle(total);
+    const double own = std::fabs(m_dScale) > 0.0001 ? m_dScale : (m_pParent ? m_pParent->GetScale() : 1.0);
+    insert->SetRatioX(own / u.s);
+    insert->SetRatioY(own / u.s);
+    objects->Add(insert);
+}
+
+namespace {
+
+bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
+
+}  // namespace
+
+bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
+    const auto* insert = dynamic_cast<const SDxfInsert*>(entity);
+    if (!insert) return false;
+    const SDxfData* data = insert->GetDxfData();
+    const SDxfBlock* block = data ? data->GetBlock(insert->GetBlock().GetString()) : nullptr;
+    if (!block) return false;
+    SDrawkit* doc = GetDrawkit();
+    SPlanLayer* layer = GetLayer();
+
+    const GPoint3d& ratio = insert->GetRatio();
+    const double parentScale = m_pParent ? m_pParent->GetScale() : 1.0;
+    const double ownScale = parentScale * (ratio.x + ratio.y) / 2.0;
+    SPlanLayer work(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
+                    layer ? layer->GetColor() : SPlanColor(SPlanColor::White));
+    work.SetParent(doc);
+    work.SetScale(ownScale);
+    const GPoint3d& at = insert->GetPosition();
+    const GPoint2d position = GPoint2d(at.x, at.y) - DxfLowerLimit(insert);
+
+    // Line type and colour of the group.
+    const CString lineType = insert->GetLineType();
+    const CString blockLayer = block->GetLayer();
+    if (blockLayer == CString(u"0")) {
+        if (IsByLayerName(lineType)) {
+            const DWORD layerType = layer ? layer->GetLineTypeID() : kPlanNoID;
+            const DWORD parentType = m_pParent ? m_pParent->GetLineTypeID() : kPlanNoID;
+            m_nLineTypeID = layerType == parentType ? kPlanNoID : layerType;
+        } else if (lineType == CString(u"BYBLOCK")) {
+            m_nLineTypeID = kPlanNoID;
+        } else {
+            m_nLineTypeID = doc ? doc->GetLineTypeID(lineType.GetString()) : kPlanNoID;
+        }
+        m_Color = SPlanColor(insert->GetColor());
+    } else {
+        // A block on a layer the document lacks takes its values as on layer "0"
+        // without a layer line type.
+        const SPlanLayer* named = doc ? doc->GetLayer(blockLayer) : nullptr;
+        if (IsByLayerName(lineType))
+            m_nLineTypeID = named ? named->GetLineTypeID() : kPlanNoID;
+        else if (lineType == CString(u"BYBLOCK"))
+            m_nLineTypeID = kPlanNoID;
+        else
+            m_nLineTypeID = doc ? doc->GetLineTypeID(lineType.GetString()) : kPlanNoID;
+        const bool byLayer = static_cast<int>(insert->GetColor()) == SDxfColor::ByLayer;
+        m_Color = byLayer && named ? named->GetColor() : SPlanColor(insert->GetColor());
+    }
+
+    // The members, from the block's last entity to its first.
+    SPArray<SPlanObject> converted;
+    SArray<CString> tags, defaults;
+    for (int i = block->GetSize() - 1; i >= 0; --i) {
+        const SDxfObject* item = (*block)[i];
+        SPlanObject* object = NewPlanObjectForDxf(item);
+        if (!object) continue;
+        work.Add(object);
+        if (!object->MakeDrawkit(item)) {
+            // By position: outside a document every object has the ID none.
+            for (int index = work.GetSize() - 1; index >= 0; --index) {
+                if (work[index] == object) {
+                    work.RemoveAt(index);
+                    break;
+                }
+            }
+            continue;
+        }
+        converted.Add(object);
+        if (const auto* definition = dynamic_cast<const kivDxfBlock*>(item)) {
+            tags.Add(definition->GetKeyText());
+            defaults.Add(definition->GetText());
+        }
+        const CString itemLayer = item->GetLayer();
+        if (itemLayer != CString(u"0") && doc) {
+            if (const SPlanLayer* named = doc->GetLayer(itemLayer)) {
+                if (static_cast<int>(item->GetColor()) == SDxfColor::ByLayer) object->SetColor(named->GetColor());
+                if (IsByLayerName(item->GetLineType())) object->SetLineType(named->GetLineTypeID());
+            }
+        }
+    }
+    Group(converted);
+
+    // Anchor on the block's base point, the rectangle staying where it is.
+    const GBase oldBase = GetInternalBase();
+    const GPoint3d& origin = block->GetPosition();
+    m_BasePoint = LPoint2d(origin.x, origin.y, static_cast<int>(kNoBaseID));
+    const GBase newBase = GetInternalBase();
+    m_Corner.ChangeBase(oldBase, newBase);
+    m_Opposite.ChangeBase(oldBase, newBase);
+
+    for (int i = 0; i < insert->GetSize(); ++i) {
+        const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i]);
+        if (!attribute) continue;
+        for (int k = 0; k < tags.GetSize(); ++k) {
+            if (tags[k] == attribute->GetKeyText()) {
+                ReplaceTextW(defaults[k], attribute->GetText());
+                break;
+            }
+        }
+    }
+
+    m_Angle = insert->GetAngle();
+    m_BasePoint = LPoint2d(position.x, position.y, static_cast<int>(kNoBaseID));
+    m_dScale = ownScale;
+    work.RemoveAll();
+    return true;
+}
