@@ -106,9 +106,12 @@ TEST(Type0Record, TruncatedRecordRaises) {
 TEST(Type0Record, OffsetSurvivesAssignmentNotStorage) {
     Loose o;
     o.SetOffset(33.0);
+    o.Select(SType0Others::kBottom1, GPoint3d(), false);
     SType0Others copy;
+    copy.Select(SType0Others::kBottom1, GPoint3d(), false);
     copy = o;
     EXPECT_EQ(copy.GetOffset(), 33.0);
+    EXPECT_EQ(copy.GetActiveSlope(), SType0Others::kTop1);  // never carried over
     SType0Others back;
     Load(Store(o), back);
     EXPECT_EQ(back.GetOffset(), 0.0);

@@ -383,4 +383,25 @@ TEST(SType2OthersParent, ReParentingKeepsEveryPointInPlace) {
     ExpectReparentKeepsPoints(*o, *parent);
 }
 
+TEST_F(Type2, FormsOfSlopedAndCurvedSectionEdges) {
+    // A sloped side and a curved side.
+    GFrame2d shape;
+    for (auto [x, y] : {std::pair{-100.0, 0.0}, {100.0, 0.0}, {150.0, 200.0}, {-100.0, 200.0}}) shape.Add(GPoint2d(x, y));
+    shape.InsertCircle(3, GPoint2d(-150, 100), 1.0);
+    const DWORD id = b.list.m_Others.Add(u"C", 0x119);
+    b.list.m_Others.GetData(id)->SetShape(shape);
+    auto* straight = Line(id);
+    straight->MakeObject(straight->GetObjectW(0), 0, 0);
+    const SObject& s1 = Solid(straight, 0);
+    EXPECT_GT(CountFaces(s1, -1, -1, 1), 1);  // the curved side along a straight path
+    EXPECT_EQ(CountFaces(s1, -1, -1, 2) + CountFaces(s1, -1, -1, 3), 0);
+    GFrame3d arc = Path({GPoint3d(0, 0, 0), GPoint3d(1000, 0, 0)}, false);
+    arc.InsertCircle(0, GPoint3d(500, -300, 0));
+    auto* curved = Make(id, arc);
+    curved->MakeObject(curved->GetObjectW(0), 0, 0);
+    const SObject& s2 = Solid(curved, 0);
+    EXPECT_GT(CountFaces(s2, -1, -1, 2), 1);  // the sloped side along a level arc: cone
+    EXPECT_GT(CountFaces(s2, -1, -1, 3), 1);  // curved along curved: sphere
+}
+
 }  // namespace
