@@ -19,7 +19,12 @@ bool SaneGeometry(const SNormalSlab& s) {
     if (f.GetSize() > 32) return false;
     for (int i = 0; i < f.GetSize(); ++i) {
         if (!Sane(f.GetPoint(i).x) || !Sane(f.GetPoint(i).y)) return false;
-        if (f.IsCircle(i)) return false;  // arcs are fitted by the editing code, not read raw
+        if (f.IsCircle(i)) {
+            const LCircle2d& c = f.Circle(i);
+            if (!Sane(c.radius) || c.radius < 1.0 || !(c.ratio > 0.05 && c.ratio < 20.0)) return false;
+            if (!Sane(c.pass.x) || !Sane(c.pass.y) || !Sane(c.center.x) || !Sane(c.center.y)) return false;
+            if (!Sane(c.axis.x) || !Sane(c.axis.y)) return false;
+        }
     }
     for (const LPoint3d* p : {&s.GetSlopePoint1(), &s.GetSlopePoint2()})
         if (!Sane(p->x) || !Sane(p->y) || !Sane(p->z)) return false;
