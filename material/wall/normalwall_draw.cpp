@@ -76,9 +76,12 @@ SPArray<SMaterial> SNormalWall::ExplodeMaterial(SMaterial* material) {
         const GVector2d r(d.y, -d.x);
         const auto side = [&](double e) { return SLine2d(p0 + r * e, p1 + r * e); };
         if (!frame[i0].IsCircle() || frame[i1].IsCircle()) {
+            // Measured along the piece's own line: an axis through the
+            // origin would move a piece off a line that misses the origin.
             SLine2d centre(p0, p1);
-            SWall::ExtendColinearLine(side(e1), centre, d, loops, GPoint2d());
-            SWall::ExtendColinearLine(side(e2), centre, d, loops, GPoint2d());
+            const GPoint2d origin = p0;
+            SWall::ExtendColinearLine(side(e1), centre, d, loops, origin);
+            SWall::ExtendColinearLine(side(e2), centre, d, loops, origin);
             p0 = centre.start;
             p1 = centre.end;
         }
