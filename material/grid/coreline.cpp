@@ -538,9 +538,12 @@ Aspect AspectOf(const SView& view) {
 // A rectangle moved up or down so that its centre lies `below` device units
 // under the top of the client area.
 CRect BelowTop(CRect r, const SView& view, int below) {
-    const int dy = view.GetViewRect().top + below - r.CenterPoint().y;
-    r.top += dy;
-    r.bottom += dy;
+    const long long centre = (static_cast<long long>(r.top) + r.bottom) / 2;
+    const long long dy = static_cast<long long>(view.GetViewRect().top) + below - centre;
+    const long long height = static_cast<long long>(r.bottom) - r.top;
+    if (height < 0 || height > 0x3FFFFFFF) return CRect(0, 0, 0, 0);
+    r.top = static_cast<LONG>(static_cast<long long>(r.top) + dy);
+    r.bottom = static_cast<LONG>(r.top + height);
     return r;
 }
 
@@ -560,7 +563,7 @@ CRect SStraightCoreLine::LabelRect(int i, const SView& view, const Frame& f) con
     if (aspect == Aspect::kFromSide) {
         const GPoint2d o(view.GetPointO().x, view.GetPointO().y);
         if (SameSide(Dot2(Si - o, L), Dot2(Ei - o, L))) return CRect(0, 0, 0, 0);
-        return BelowTop(view.GetTextRect(At(Ei), text), view, 15);
+        return BelowTop(grid::TextRect(view, At(Ei), text), view, 15);
     }
     if (aspect == Aspect::kNone) return CRect(0, 0, 0, 0);
     const CRect client = view.GetViewRect();
@@ -568,7 +571,7 @@ CRect SStraightCoreLine::LabelRect(int i, const SView& view, const Frame& f) con
     inner.DeflateRect(15, 15);
     const GPoint3d P = At(Ei + L * (45.0 / s), z);
     const GPoint2d dp = view.GetPoint2d(P);
-    if (inner.PtInRect(POINT{GeomRound(dp.x), GeomRound(dp.y)})) return view.GetTextRect(P, text);
+    if (inner.PtInRect(POINT{GeomRound(dp.x), GeomRound(dp.y)})) return grid::TextRect(view, P, text);
     // The label sticks to the border: cut the way back to the line's start
     // with the edges of the shrunk client area (left, bottom, right, top).
     const GPoint2d ds = view.GetPoint2d(At(Si, z));
@@ -593,7 +596,7 @@ CRect SStraightCoreLine::LabelRect(int i, const SView& view, const Frame& f) con
         found = true;
     }
     if (!found) return CRect(0, 0, 0, 0);
-    return view.GetTextRect(view.GetPoint3d(hit), text);
+    return grid::TextRect(view, view.GetPoint3d(hit), text);
 }
 
 CRect SStraightCoreLine::SpacingRect(int i, const SView& view, const Frame& f) const {
@@ -604,8 +607,8 @@ CRect SStraightCoreLine::SpacingRect(int i, const SView& view, const Frame& f) c
     const double len = std::hypot(se.x, se.y);
     const GPoint2d L = len > 0.0 ? se / len : f.L;
     switch (AspectOf(view)) {
-        case Aspect::kFromAbove: return view.GetTextRect(At(M + L * (10.0 / s), view.GetPointO().z), text);
-        case Aspect::kFromSide: return BelowTop(view.GetTextRect(At(M), text), view, 20);
+        case Aspect::kFromAbove: return grid::TextRect(view, At(M + L * (10.0 / s), view.GetPointO().z), text);
+        case Aspect::kFromSide: return BelowTop(grid::TextRect(view, At(M), text), view, 20);
         default: return CRect(0, 0, 0, 0);
     }
 }

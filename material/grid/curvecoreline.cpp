@@ -702,7 +702,7 @@ void SCurveCoreLine::DrawLines(CDC* dc, const SView& view, const GBase& b, const
         const int h = grid::RoundHalf(m_Radius[j] * scale);
         const POINT ps = grid::DevicePoint(view, At(C + Dir(m_Angles[0], b) * m_Radius[j]));
         const POINT pe = grid::DevicePoint(view, At(C + Dir(m_Angles[nB + 1], b) * m_Radius[j]));
-        dc->Arc(c.x - h, c.y - h, c.x + h, c.y + h, pe.x, pe.y, ps.x, ps.y);
+        grid::ArcAbout(dc, c, h, pe, ps);
     }
 }
 
@@ -789,7 +789,7 @@ CRect SCurveCoreLine::GetTextRect(DWORD id, const SView& view) const {
             }
         }
     }
-    return view.GetTextRect(At(P), text);
+    return grid::TextRect(view, At(P), text);
 }
 
 void SCurveCoreLine::Draw(CDC* dc, const SView& view, int mode) const {
@@ -812,7 +812,7 @@ void SCurveCoreLine::Draw(CDC* dc, const SView& view, int mode) const {
         const int h = grid::RoundHalf(R * s);
         const POINT ps = grid::DevicePoint(view, At(C + Dir(m_Angles[0], none) * R));
         const POINT pe = grid::DevicePoint(view, At(C + Dir(m_Angles[nB + 1], none) * R));
-        dc->Arc(cc.x - h, cc.y - h, cc.x + h, cc.y + h, pe.x, pe.y, ps.x, ps.y);
+        grid::ArcAbout(dc, cc, h, pe, ps);
         line(C, C + Dir(m_Angles[0], none) * R);
         line(C, C + Dir(m_Angles[nB + 1], none) * R);
     }
@@ -844,7 +844,7 @@ void SCurveCoreLine::Draw(CDC* dc, const SView& view, int mode) const {
         const int h = grid::RoundHalf(R * s + 15.0);
         const POINT first = grid::DevicePoint(view, At(C + Dir(m_Angles[1], none) * R));
         const POINT last = grid::DevicePoint(view, At(C + Dir(m_Angles[nB], none) * R));
-        dc->Arc(cc.x - h, cc.y - h, cc.x + h, cc.y + h, last.x, last.y, first.x, first.y);
+        grid::ArcAbout(dc, cc, h, last, first);
     }
     dc->SelectObject(&pens.thickPen);
     grid::Dot(dc, view, At(C + t * (20.0 / s)));

@@ -85,11 +85,33 @@ POINT DevicePoint(const SView& view, const GPoint3d& p) {
 
 int RoundHalf(double v) { return GeomRound(v); }
 
+namespace {
+// Device coordinates kept where their sums and differences cannot overflow.
+int Clamp(long long v) {
+    constexpr long long kLimit = 0x3FFFFFFF;
+    return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+}  // namespace
+
+CRect TextRect(const SView& view, const GPoint3d& p, const CStringW& text) {
+    const GPoint2d d = view.GetPoint2d(p);
+    constexpr double kFar = 1e8;
+    if (!(std::fabs(d.x) < kFar && std::fabs(d.y) < kFar)) return CRect(0, 0, 0, 0);
+    return view.GetTextRect(p, text);
+}
+
+void ArcAbout(CDC* dc, POINT c, int halfSide, POINT from, POINT to) {
+    const long long x = c.x, y = c.y, h = halfSide;
+    dc->Arc(Clamp(x - h), Clamp(y - h), Clamp(x + h), Clamp(y + h), Clamp(from.x), Clamp(from.y), Clamp(to.x),
+            Clamp(to.y));
+}
+
 void Dot(CDC* dc, const SView& view, const GPoint3d& p) { view.DrawLine(dc, p, p); }
 
 void Bubble(CDC* dc, const CRect& rect, const CStringW& text, int widen) {
-    const CPoint c = rect.CenterPoint();
-    dc->Ellipse(c.x - 12, c.y - 12, c.x + 12, c.y + 12);
+    const long long cx = (static_cast<long long>(rect.left) + rect.right) / 2;
+    const long long cy = (static_cast<long long>(rect.top) + rect.bottom) / 2;
+    dc->Ellipse(Clamp(cx - 12), Clamp(cy - 12), Clamp(cx + 12), Clamp(cy + 12));
     CRect r = rect;
     r.InflateRect(widen, 0);
     dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

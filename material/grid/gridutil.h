@@ -59,6 +59,12 @@ void BoxedText(CDC* dc, const CRect& rect, const CStringW& text, bool box);
 POINT DevicePoint(const SView& view, const GPoint3d& p);
 // A value in device units rounded half away from zero.
 int RoundHalf(double v);
+// The view's rectangle of a text centred at p; empty when p lies so far off
+// the device that its rectangle could not be expressed.
+CRect TextRect(const SView& view, const GPoint3d& p, const CStringW& text);
+// A GDI arc counter-clockwise from `from` to `to` in the square of the given
+// half side about c; coordinates are kept within the device range.
+void ArcAbout(CDC* dc, POINT c, int halfSide, POINT from, POINT to);
 
 // The base an element takes from a parent, or from its floor without one.
 GBase BaseUnder(const SMaterial& m, const SMaterial* parent);

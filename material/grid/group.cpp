@@ -676,7 +676,7 @@ CRect SGroup::GetTextRect(DWORD id, const SView& view) const {
     const double half = Dot2(Plan(box.Q) - Plan(box.P), s) / 2.0;
     const GPoint2d at = c + d * (70.0 / view.GetSize() + half);
     const double z = (Level(box, t) + Level(box, t + 1)) / 2.0;
-    return view.GetTextRect(Lift(at, z), GetText(id));
+    return grid::TextRect(view, Lift(at, z), GetText(id));
 }
 
 void SGroup::Draw(CDC* dc, const SView& view, int) const {

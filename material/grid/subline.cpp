@@ -186,7 +186,9 @@ GFrame3d SSubline::GetLine(DWORD id) const {
     return m_Frame.GetLine(i, GetBase());
 }
 
-CRect SSubline::GetTextRect(DWORD, const SView& view) const { return view.GetTextRect(GPoint3d(), CString()); }
+CRect SSubline::GetTextRect(DWORD, const SView& view) const {
+    return grid::TextRect(view, GPoint3d(), CString());
+}
 
 double SSubline::GetRadius(DWORD id) const {
     const int i = Segment(id);

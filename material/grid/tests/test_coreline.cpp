@@ -8,6 +8,8 @@
 #include "material/grid/tests/grid_testenv.h"
 #include "platform/core/exceptions.h"
 
+#include <QImage>
+
 using namespace gridtest;
 
 namespace {
@@ -293,4 +295,66 @@ TEST(CoreLineHit, PointAndRectangleByViewType) {
     EXPECT_FALSE(m->IsHit(plan, CRect(0, 0, 430, 600)));
     SView side = MakeView(w, 1, 0.01);
     EXPECT_FALSE(m->IsHit(side, CRect(-10000, -10000, 10000, 10000)));
+}
+
+TEST(CoreLineDraw, BubblesPensAndTheFocusLine) {
+    platform::gfx::EnsureGuiApplication();
+    platform::gfx::SetFixedTextMetrics(true);
+    TestWindow w;
+    SView plan = MakeView(w, 0, 0.02);
+    std::unique_ptr<SStraightCoreLine> m(Make());
+    m->New(GPoint3d(-3000, -5000, 0));  // lines at x -3000 and 3000 from y -5000 to 5000
+    CRecordingDC dc(800, 600);
+    dc.StartRecording();
+    m->Draw(&dc, plan, 1);
+    std::vector<platform::gfx::DcCall> ellipses, lines;
+    for (const auto& c : dc.Calls()) {
+        if (c.name == "Ellipse") ellipses.push_back(c);
+        if (c.name == "LineTo" && c.pen.lopnStyle == static_cast<UINT>(PS_DASHDOT)) lines.push_back(c);
+    }
+    ASSERT_EQ(ellipses.size(), 2u);
+    // Label bubbles of radius 12 centred 45 device units beyond the line ends:
+    // line end (-3000, 5000) is device (340, 400), the label at (340, 445).
+    const CRect label = m->GetTextRect(0x2000000, plan);
+    EXPECT_EQ(ellipses[1].points[0].x, label.CenterPoint().x - 12);
+    EXPECT_EQ(ellipses[1].points[1].x - ellipses[1].points[0].x, 24);
+    EXPECT_NEAR(label.CenterPoint().x, 340, 1);
+    EXPECT_NEAR(label.CenterPoint().y, 445, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].pen.lopnColor & 0xFFFFFF, SView::PartsColor(1, false) & 0xFFFFFF);
+
+    // With the focus the line of the fix point is red, and the editing lines dotted.
+    dc.ClearCalls();
+    m->SetFocus(true);
+    m->Draw(&dc, plan, 1);
+    int red = 0, dotted = 0, boxes = 0;
+    for (const auto& c : dc.Calls()) {
+        if (c.name == "LineTo" && c.pen.lopnColor == RGB(255, 0, 0)) ++red;
+        if (c.name == "LineTo" && c.pen.lopnStyle == static_cast<UINT>(PS_DOT)) ++dotted;
+        if (c.name == "Rectangle") ++boxes;
+    }
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(dotted, 4);
+    EXPECT_EQ(boxes, 1);
+
+    // The same on an image: red pixels on the focus line at x 340.
+    CImageDC image(800, 600);
+    m->Draw(&image, plan, 1);
+    image.Flush();
+    const QImage pixels = image.GetImage();
+    int redPixels = 0;
+    for (int y = 210; y < 390; ++y)
+        if ((pixels.pixel(340, y) & 0xFFFFFF) == 0xFF0000) ++redPixels;
+    EXPECT_GT(redPixels, 60);
+    // An elevation shows them only when its X angle is the set's angle (or
+    // turned half round) and its plane cuts the lines.
+    SView side = MakeView(w, 1, 0.02);
+    dc.ClearCalls();
+    m->Draw(&dc, side, 1);
+    EXPECT_FALSE(dc.Calls().empty());
+    side.SetX(SRadian(90.0));
+    dc.ClearCalls();
+    m->Draw(&dc, side, 1);
+    EXPECT_TRUE(dc.Calls().empty());
+    platform::gfx::SetFixedTextMetrics(false);
 }
