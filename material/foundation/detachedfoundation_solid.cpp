@@ -1,0 +1,283 @@
+// The detached foundation's solids: the footing with its sloped top, the
+// excavation, the leveling-concrete and broken-stone layers, the rubble and
+// the section-only solid, and the footing's side of the column contract.
+#include <cmath>
+#include <vector>
+
+#include "material/element/materials.h"
+#include "material/foundation/detachedfoundation.h"
+#include "material/kit/earthpiece.h"
+#include "material/kit/section.h"
+#include "material/kit/workarea.h"
+#include "material/lists/list.h"
+#include "object/boolean.h"
+
+namespace {
+
+constexpr double kTol = SFoundation::kTol;
+constexpr int kDetachedPart = 0;  // the detached foundation's part index in the earthwork settings
+const int kCorner[4] = {0, 1, 3, 2};  // pedestal corner of each quadrant
+
+GPoints3d Polygon(std::initializer_list<GPoint3d> points) {
+    GPoints3d q;
+    for (const GPoint3d& p : points) q.Add(p);
+    return q;
+}
+
+// Quadrant of x about c with the direction d and its left normal e.
+int Quadrant(const GPoint2d& x, const GPoint2d& c, const GVector2d& d, const GVector2d& e) {
+    const GPoint3d r(x.x - c.x, x.y - c.y, 0.0);
+    const double de = e * r, dd = d * r;
+    if (de <= 0.0) return dd <= 0.0 ? 0 : 1;
+    return dd > 0.0 ? 2 : 3;
+}
+
+}  // namespace
+
+void SDetachedFoundation::MakeObject(SObject* solid, int kind, int flag) {
+    if (!solid) return;
+    SMaterial::MakeObject(solid, kind, flag);
+    const kivFoundationList* row = GetData();
+    if (!row || kind < kBody || kind > kBrokenStoneSolid) return;
+    const SList* list = List();
+    const GPoint3d p = GetGlobalBasePoint();
+    const double lc = list && IsLevelingConcrete() ? list->m_UnderConcrete.GetLevelingConcreteThickness(kDetachedPart) : 0.0;
+    const double bs = list && IsBrokenStone() ? list->m_UnderConcrete.GetBrokenStoneThickness(kDetachedPart) : 0.0;
+    const bool withExtra = !m_ExtraShape.GetRect().IsRectEmpty();
+    switch (kind) {
+        case kBody:
+            if (withExtra) {
+                SObject section, extra;
+                section.CopyData(solid);
+                extra.CopyData(solid);
+                MakeObject(&section, SectionShape(*row), row);
+                MakeObject(&extra, ExtraSectionShape(), row);
+                if (!BooleanObjectOr(solid, &section, &extra)) solid->CopyShape(&section);
+            } else {
+                MakeObject(solid, SectionShape(*row), row);
+            }
+            break;
+        case kExcavationSolid:
+            MakeExcavation(solid, *row, lc, bs);
+            break;
+        case kLevelingSolid:
+            MakeLayer(solid, *row, p.z, p.z - lc, true, false);
+            break;
+        default:
+            MakeLayer(solid, *row, p.z - lc, p.z - lc - bs, true, false);
+            break;
+    }
+    solid->Setup();
+}
+
+void SDetachedFoundation::MakeObject(SObject* solid, const GFrame2d& outline, const kivFoundationList* row) const {
+    if (!solid || !row || outline.GetSize() == 0) return;
+    const double h4 = row->GetValue(4), h5 = row->GetValue(5);
+    const GPoint3d p = GetGlobalBasePoint();
+    const SRect2d rect = m_bMirror ? kit::OutlineRect(SectionShape(*row)) : row->GetRect();
+    const GFrame2d placed = PlaceOutline(outline, rect);
+    SRectangle box;
+    placed.GetRect(box);
+    const GPoint2d c = box[8];
+    const GVector2d d = box.GetVX();
+    const GVector2d e = box.GetVY();
+    const bool haunch = std::fabs(h5) > kTol;
+    const double zTop = p.z + h4 + h5;
+    // Without a pedestal worked out yet the haunch rises to the base point.
+    auto corner = [&](int q) {
+        const GPoint2d k = m_Pedestal.IsRectNull() ? GPoint2d(p.x, p.y) : m_Pedestal[kCorner[q]];
+        return k + zTop;
+    };
+    const bool ccw = placed.GetSpace() >= 0.0;
+    const SFaceData lidData(kFaceLid, IsLid(), 0, 0, 0);
+    GPoints3d bottom;
+    for (int i = 0; i < placed.GetLineSize(); ++i) {
+        GPoints2d pts;
+        placed.Transform(i, pts);
+        const SFaceData sideData(kFaceSide, IsSide(), placed.IsCircle(i) ? 1 : 0, 0, 0);
+        for (int j = 0; j + 1 < static_cast<int>(pts.GetSize()); ++j) {
+            const GPoint3d a = pts[j] + (p.z + h4), b = pts[j + 1] + (p.z + h4);
+            if (haunch) {
+                const int qa = Quadrant(pts[j], c, d, e), qb = Quadrant(pts[j + 1], c, d, e);
+                auto triangle = [&](const GPoint3d& x, const GPoint3d& y, const GPoint3d& z) {
+                    const GVector3d n(x, y, z);
+                    solid->AddFace(Polygon({x, y, z}), std::fabs(n.z) > kTol ? lidData : sideData);
+                };
+                const int diff = (qa - qb + 4) % 4;
+                if (diff == 0) {
+                    triangle(a, b, corner(qb));
+                } else if (diff != 2) {
+                    triangle(a, corner(qa), corner(qb));
+                    triangle(a, b, corner(qb));
+                } else {
+                    const int qm = ccw ? (qb + 3) % 4 : (qb + 1) % 4;
+                    triangle(a, corner(qa), corner(qm));
+                    triangle(b, corner(qb), corner(qm));
+                    triangle(a, b, corner(qm));
+                }
+            }
+            solid->AddFace(Polygon({pts[j] + p.z, pts[j] + (p.z + h4), pts[j + 1] + (p.z + h4), pts[j + 1] + p.z}),
+                           sideData);
+            bottom.Add(pts[j] + p.z);
+        }
+    }
+    GPoints3d top;
+    if (haunch) {
+        for (int q = 0; q < 4; ++q) top.Add(corner(q));
+    } else {
+        for (int k = 0; k < static_cast<int>(bottom.GetSize()); ++k) top.Add(bottom[k] + GPoint3d(0.0, 0.0, h4));
+    }
+    solid->AddFace(top, lidData);
+    solid->AddFace(bottom, SFaceData(kFaceBottom, IsBottom(), 0, 0, 0));
+    solid->Setup();
+}
+
+void SDetachedFoundation::MakeObject(SObject* solid, const GFrame2d& outline, const kivFoundationList* row, double top,
+                                     double bottom) const {
+    if (!solid || !row) return;
+    const SRect2d rect = m_bMirror ? kit::OutlineRect(SectionShape(*row)) : row->GetRect();
+    kit::AddLayerPiece(solid, PlaceOutline(outline, rect), IsExtraExcavated() ? 100.0 : 0.0, top, bottom, IsSide());
+}
+
+void SDetachedFoundation::MakeLayer(SObject* solid, const kivFoundationList& row, double top, double bottom,
+                                    bool mirrored, bool extraWhenNotNull) const {
+    const bool withExtra =
+        extraWhenNotNull ? !m_ExtraShape.GetRect().IsRectNull() : !m_ExtraShape.GetRect().IsRectEmpty();
+    const GFrame2d outline = mirrored ? SectionShape(row) : row.GetShape();
+    if (!withExtra) {
+        MakeObject(solid, outline, &row, top, bottom);
+        return;
+    }
+    SObject section, extra;
+    section.CopyData(solid);
+    extra.CopyData(solid);
+    MakeObject(&section, outline, &row, top, bottom);
+    MakeObject(&extra, mirrored ? ExtraSectionShape() : m_ExtraShape.GetShape(), &row, top, bottom);
+    if (section.IsEmpty() || extra.IsEmpty() || !BooleanObjectOr(solid, &section, &extra))
+        solid->CopyShape(section.IsEmpty() ? &extra : &section);
+}
+
+void SDetachedFoundation::MakeExcavation(SObject* solid, const kivFoundationList& row, double lc, double bs) const {
+    const SList* list = List();
+    if (!list) return;
+    const GPoint3d p = GetGlobalBasePoint();
+    double zb = p.z - lc - bs;
+    if (IsRubble()) {
+        const double rb = GetRubbleBottom();
+        zb = rb < p.z ? rb : p.z;
+    }
+    const double gl = list->m_Floor.GetExcavationGL(m_dwFloorID);
+    const double depth = gl - zb;
+    SRect2d foot = row.GetRect();
+    if (!m_ExtraShape.GetRect().IsRectEmpty()) foot |= m_ExtraShape.GetRect();
+    const SRect2d section = row.GetRect();
+    const SRectangle s(GPoint2d(section.left, section.top), GPoint2d(section.right, section.bottom), GVector2d(1.0, 0.0));
+    SRectangle r(GPoint2d(foot.left, foot.top), GPoint2d(foot.right, foot.bottom), GVector2d(1.0, 0.0));
+    r = r - s.GetPointFromZero(m_nBasePosition);
+    r.SetAngle(GetAngle(), GPoint2d());
+    r = r + GPoint2d(p.x, p.y);
+    if (depth < kTol) return;
+    kit::WorkArea work = kit::GetWorkArea(&list->m_UnderConcrete, depth, IsExtraExcavated(), IsSlopeExcavated());
+    if (IsRubble()) work.width += 100.0;
+    kit::AddRectanglePit(solid, r, zb, gl, work.width, work.slope);
+}
+
+void SDetachedFoundation::MakeRubbleObject(SObject* solid) const {
+    if (!solid) return;
+    StampRubble(solid);
+    const kivFoundationList* row = GetData();
+    if (!row) return;
+    const double z = GetGlobalBasePoint().z;
+    const double rb = GetRubbleBottom();
+    if (rb + kTol > z) return;
+    MakeLayer(solid, *row, z, rb, false, true);
+    solid->Setup();
+}
+
+void SDetachedFoundation::MakeOthersObject() {
+    m_ExtraObject.RemoveAll();
+    const kivFoundationList* row = GetData();
+    if (row && !m_ExtraShape.GetRect().IsRectEmpty()) {
+        SObject section;
+        SMaterial::MakeObject(&section, kBody, 0);
+        MakeObject(&section, SectionShape(*row), row);
+        SMaterial::MakeObject(&m_ExtraObject, kBody, 0);
+        BooleanObjectAnd(&m_ExtraObject, &section, m_pObject);
+    }
+    SFoundation::MakeOthersObject();
+}
+
+// ---- the column contract ----
+
+bool SDetachedFoundation::ConnectTo(SColumn* column) {
+    const kivFoundationList* row = GetData();
+    if (!row || !m_pMaterials) return false;
+    const GPoint3d p = GetGlobalBasePoint();
+    const GFrame2d o = PlaceOutline(row->GetShape(), kit::OutlineRect(row->GetShape()));
+    SRectangle f;
+    o.GetRect(f);
+    SRectangle t(GetAngle());
+    auto wasOn = [this](const SColumn* c) {
+        if (!c->IsCornerCached()) return false;
+        for (int k = 3; k >= 0; --k) {
+            const GPoint3d q = c->GetCornerCache(k);
+            if (Touches(m_PlanOutline, GPoint2d(q.x, q.y))) return true;
+        }
+        return false;
+    };
+    const bool givenWasOn = column && wasOn(column);
+    bool handled = false, changed = false;
+    SPArray<SMaterial> columns;
+    m_pMaterials->GetMaterials(columns, 4, m_dwFloorID);
+    static const int kOrder[4] = {2, 1, 3, 0};
+    for (int i = 0; i < static_cast<int>(columns.GetSize()); ++i) {
+        auto* c = dynamic_cast<SColumn*>(columns[i]);
+        if (!c) continue;
+        bool on = false;
+        for (int k : kOrder) {
+            const GPoint3d q = c->GetPoint(SColumn::kReferencePoint + static_cast<DWORD>(k));
+            if (Touches(o, GPoint2d(q.x, q.y))) {
+                on = true;
+                break;
+            }
+        }
+        if (!on) continue;
+        if ((IsUpdate() || c->IsUpdate()) && (!column || column == c)) {
+            const bool stood = column ? givenWasOn : wasOn(c);
+            const GPoint3d b = c->GetPoint(0);
+            if (std::fabs(b.z - p.z) > kTol && !stood) c->MovePoint(0, GPoint3d(b.x, b.y, p.z), false);
+            if (c->IsUpdate()) changed = true;
+            handled = true;
+        }
+        if (const kivColumnData* cell = c->GetData()) {
+            SRect2d r = cell->GetRect();
+            if (!c->GetExtraShape().GetRect().IsRectEmpty()) r |= c->GetExtraShape().GetRect();
+            const GPoint3d origin = c->GetPoint(SColumn::kReferencePoint + 8);
+            SRectangle cr(GPoint2d(r.left, r.top), GPoint2d(r.right, r.bottom), GVector2d(1.0, 0.0));
+            cr.SetAngle(c->GetAngle(), GPoint2d());
+            cr = cr + GPoint2d(origin.x, origin.y);
+            for (int k : {0, 3, 1, 2}) t |= cr[k];
+        }
+    }
+    if (!t.IsRectEmpty()) {
+        const GVector2d d = t.GetVX(), n = t.GetVY();
+        auto along = [](const GVector2d& v, const GPoint2d& a, const GPoint2d& b) {
+            return v * GPoint3d(a.x - b.x, a.y - b.y, 0.0);
+        };
+        double delta = along(d, f[0], t[0]);
+        if (delta > kTol) t.Setup(0, t[0] + d * delta);
+        delta = along(n, f[0], t[0]);
+        if (delta > kTol) t.Setup(0, t[0] + n * delta);
+        delta = along(d, f[3], t[3]);
+        if (delta < -kTol) t.Setup(3, t[3] + d * delta);
+        delta = along(n, f[3], t[3]);
+        if (delta < -kTol) t.Setup(3, t[3] + n * delta);
+    } else {
+        t.Setup(8, GPoint2d(p.x, p.y));
+    }
+    if (std::fabs(row->GetValue(5)) > kTol && t != m_Pedestal) {
+        m_Pedestal = t;
+        if (changed) SetUpdate(true);
+    }
+    return handled;
+}
