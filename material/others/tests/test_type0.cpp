@@ -398,6 +398,28 @@ TEST_F(Type0Solids, ExcavationWidensByWorkingSpaceAndSlope) {
     EXPECT_TRUE(Solid(o, 1).IsEmpty());
 }
 
+TEST_F(Type0Solids, ClockwiseOutlineWithAnArcWidensOutwardToo) {
+    auto make = [&](bool cw) {
+        GFrame2d g;
+        const std::vector<GPoint2d> ccw = {{0, 0}, {500, 0}, {500, 500}, {0, 500}};
+        const std::vector<GPoint2d> back = {{0, 0}, {0, 500}, {500, 500}, {500, 0}};
+        for (const GPoint2d& p : cw ? back : ccw) g.Add(p);
+        g.InsertCircle(cw ? 3 : 0, GPoint2d(250, -100), 1.0);  // the edge on y = 0 bulges to −y
+        auto* e = b.Add<SType0Others>(b.fSL);
+        e->AddSubNew(g, GPoint3d(250, 250, 0), GPoint3d(250, 125, 0));
+        e->SetEarthWork(true);
+        e->MakeObject();
+        return e;
+    };
+    SType0Others* a = make(false);
+    SType0Others* c = make(true);
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_NEAR(Volume(Solid(c, k)), Volume(Solid(a, k)), 1.0) << k;
+        EXPECT_NEAR(Bounds(Solid(c, k)).y1, Bounds(Solid(a, k)).y1, 1e-6) << k;
+    }
+    EXPECT_GT(Volume(Solid(a, 2)), 700.0 * 700 * 50);
+}
+
 TEST_F(Type0Solids, ClockwiseOutlineGivesTheSameEarthwork) {
     o->SetEarthWork(true);
     o->MakeObject();
