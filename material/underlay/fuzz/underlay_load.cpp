@@ -4,11 +4,14 @@
 // also compressed and read back through a record so the decompression path
 // sees well-formed streams. A damaged record may raise the archive's
 // exception; a crash, a leak, a hang or an allocation beyond what the input
-// can describe is a fault. What loads is converted, stored and read back.
+// can describe is a fault. What loads is converted, drawn, stored and read
+// back.
 #include <cstdint>
 #include <vector>
 
 #include "material/underlay/underlay.h"
+#include "material/view/view.h"
+#include "platform/gfx/dc.h"
 #include "platform/core/afx.h"
 
 namespace {
@@ -48,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u.SetBaseSize(u.GetBaseWidth(), u.GetBaseHeight());
     (void)u.GetSnapPoints();
     (void)u.GetPoint(9);
+    // Drawn into a context that records and paints nothing.
+    static const bool gui = (platform::gfx::EnsureGuiApplication(), true);
+    (void)gui;
+    SView view(GPoint2d(200, 150), GPoint3d(), 0.5);
+    CRecordingDC dc(400, 300);
+    u.Draw(&dc, view, 1);
+    u.SetAngle(SRadian(30.0));
+    u.Draw(&dc, view, 2);
     SUnderlay back;
     Load(Record(u), false, back);  // a store always reads back
     return 0;
