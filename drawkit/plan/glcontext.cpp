@@ -99,7 +99,18 @@ bool PlanGLSwapBuffers(HDC dc) {
     PlanGLContext* c = t_current;
     if (!c || !c->fbo || !dc) return false;
     c->context->functions()->glFinish();
-    const QImage image = c->fbo->toImage().convertToFormat(QImage::Format_RGB888);
+    // The window's pixels have no alpha: blending leaves a destination alpha
+    // in the framebuffer that must not count, so the pixels are taken as
+    // opaque as they are (not un-premultiplied).
+    QImage image = c->fbo->toImage();
+    switch (image.format()) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGBX8888); break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGB32); break;
+    default: break;
+    }
+    image = image.convertToFormat(QImage::Format_RGB888);
     HBITMAP bitmap = CreateBitmapFromImage(image);
     HDC memory = CreateCompatibleDC(dc);
     if (!bitmap || !memory) {

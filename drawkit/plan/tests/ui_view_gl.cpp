@@ -120,6 +120,45 @@ TEST_F(PlanViewGL, PrintingLeavesOutColoursWithoutWidth) {
     EXPECT_EQ(At(printed, 50, 50.5), QColor(255, 255, 255));
 }
 
+TEST_F(PlanViewGL, ASelectedObjectGetsTheDashedFocusOutline) {
+    // Printing leaves out the red of a colour without width: what is left
+    // is the focus outline, black on white in the 0xE007 stipple.
+    SPlanObject* line = Line(GPoint2d(10, 50.5), GPoint2d(90, 50.5), SPlanColor::Red);
+    doc.SetLineWidth(SPlanColor::Red, 0.0);
+    view.SetPrinting(true);
+    const QImage image = Frame({line}, true);
+    int dark = 0, light = 0;
+    for (double x = 20.5; x < 80; x += 1.0) {
+        const QColor c = At(image, x, 50.5);
+        (c.red() < 128 && c.green() < 128 && c.blue() < 128 ? dark : light) += 1;
+        EXPECT_EQ(c.red(), c.blue()) << x;  // grey, never red
+    }
+    EXPECT_GT(dark, 10);
+    EXPECT_GT(light, 10);
+    EXPECT_EQ(At(image, 50, 60.5), QColor(255, 255, 255));
+}
+
+TEST_F(PlanViewGL, TextsDrawTheirGlyphOutlines) {
+    auto* text = new SPlanText(CString(u"AAA"), GPoint2d(50, 50), 20.0, 8, SRadian(0.0), 0x7fffffff,
+                               SPlanColor::Blue);
+    layer->Add(text);
+    text->Update();
+    ASSERT_GT(text->GetDrawData()->textOutlines.GetSize(), 0);
+    const QImage image = Frame({text});
+    // Smoothed outlines blend blue into the white: never another hue.
+    int blue = 0;
+    for (int y = 25; y < 55; ++y)
+        for (int x = 20; x < 80; ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c == QColor(255, 255, 255)) continue;
+            blue += c.blue() > 200 && c.red() < 160;
+            EXPECT_EQ(c.blue(), 255) << x << "," << y;
+            EXPECT_EQ(c.red(), c.green()) << x << "," << y;
+        }
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(At(image, 5.5, 95.5), QColor(255, 255, 255));
+}
+
 TEST_F(PlanViewGL, WithoutAContextNothingIsDrawn) {
     view.ExitOpenGL();
     EXPECT_EQ(view.GetGLContext(), nullptr);
