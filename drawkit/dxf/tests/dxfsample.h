@@ -168,10 +168,24 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         text->SetAngle(SRadian(30.0));
         data.Add(text);
     }
+    if (kinds & kCodedText) {
+        auto* right = new SDxfText(u"右上", GPoint3d(-30, 40, 0), 0x302, u"NOTE", u"", 256);
+        right->SetHeight(2.0);
+        right->SetRatio(0.8);
+        data.Add(right);
+    }
     if (kinds & kMText) {
         auto* mtext = new SDxfMultiText(u"一行目\\P2nd line", GPoint3d(200, 100, 0), 7, u"NOTE", u"MINCHO", 1);
         mtext->SetHeight(5.0);
         data.Add(mtext);
+        // Longer than one group of 250 characters, turned and wrapped.
+        std::u16string letters;
+        for (int i = 0; i < 600; ++i) letters += static_cast<char16_t>(u'a' + i % 26);
+        auto* chunks = new SDxfMultiText(letters.c_str(), GPoint3d(0, -100, 0), 5, u"0", u"", 256);
+        chunks->SetHeight(2.0);
+        chunks->SetWidth(100.0);
+        chunks->SetVector(SRadian(90.0 + 30.0));
+        data.Add(chunks);
     }
     if (kinds & kEllipse) {
         data.Add(
@@ -185,6 +199,10 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
     if (kinds & kPolyline) {
         frame.SetLoop(false);
         data.Add(new SDxfPolyline(frame, u"0", u"", 4));
+        auto* wide = new SDxfPolyline(Frame({GPoint2d(0, 200), GPoint2d(50, 200), GPoint2d(50, 250)}, true), u"0",
+                                      u"DASHED", 256);
+        wide->SetWidth(0.5);
+        data.Add(wide);
     }
     if (kinds & kSpline) {
         GPoints3d fit;
@@ -193,6 +211,7 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         fit.Add(GPoint3d(60, 0, 0));
         fit.Add(GPoint3d(90, 30, 0));
         data.Add(new SDxfSpline(fit, false, u"0", u"", 3));
+        data.Add(new SDxfSpline(fit, true, u"0", u"", 256));
     }
     if (kinds & kHatch) {
         auto* solid = new SDxfHatching(
@@ -205,6 +224,17 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
             u"", 1);
         pattern->m_hatchings.Add(kivDxfHatching(GPoint2d(-2.2450640303, 2.2450640303), GPoint2d(0, 0), SRadian(45.0)));
         data.Add(pattern);
+        auto* dashed = new SDxfHatching(
+            u"DASH", Frame({GPoint2d(800, 0), GPoint2d(850, 0), GPoint2d(850, 30)}, true), u"壁", u"", 256);
+        kivDxfHatching dash(GPoint2d(0, 4), GPoint2d(1, 1), SRadian(0.0));
+        dash.m_dashes.Add(5.0);
+        dash.m_dashes.Add(-2.5);
+        dash.m_dashes.Add(0.0);
+        dash.m_dashes.Add(-2.5);
+        dashed->m_hatchings.Add(dash);
+        dashed->m_hatchings.Add(kivDxfHatching(GPoint2d(-4, 0), GPoint2d(0, 0), SRadian(90.0)));
+        dashed->SetScale(2.0);
+        data.Add(dashed);
     }
     if (kinds & kBlocks) {
         auto* dim = new SDxfDimension(GPoint3d(0, 0, 0), GPoint3d(100, 0, 0), GPoint3d(50, 20, 0), SRadian(0.0),
@@ -214,6 +244,16 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         dim->SetTextHeight(2.5);
         dim->SetDimRatio(50.0);
         data.Add(dim);
+
+        auto* angle = new SDxfDimension(GPoint3d(10, 0, 0), GPoint3d(0, 10, 0), GPoint3d(0, 0, 0), 5.0,
+                                        GPoint3d(4, 4, 0), u"NOTE", u"", 2);
+        angle->SetBlock(u"*D0");
+        data.Add(angle);
+
+        auto* stretched = new SDxfInsert(u"DOOR", GPoint3d(300, 300, 0), u"0", u"", 256);
+        stretched->SetRatio(GPoint3d(2, 3, 1));
+        stretched->SetAngle(SRadian(15.0));
+        data.Add(stretched);
 
         auto* insert = new SDxfInsert(u"DOOR", GPoint3d(100, 50, 0), SRadian(90.0), 2.0, u"壁", u"", 256);
         insert->Add(new kivDxfInsert(u"D-12", u"NO", GPoint3d(104, 52, 0), 0, u"壁", u""));
