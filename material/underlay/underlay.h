@@ -182,7 +182,6 @@ private:
 
     void CopyFrom(const SUnderlay& o);
     void ClearFontCache() const;
-    GPoint3d GlobalPosition() const;
     GPoint3d RectanglePoint(int index) const;
     void RebuildIDs() const;
 

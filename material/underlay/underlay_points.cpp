@@ -7,8 +7,6 @@ namespace {
 constexpr DWORD kElementID = 0x03000000u;
 }  // namespace
 
-GPoint3d SUnderlay::GlobalPosition() const { return m_ptPosition.ToGlobal(GetBase()); }
-
 GPoint3d SUnderlay::RectanglePoint(int index) const {
     const Placement pl = GetPlacement();
     const GPoint3d& p = pl.centre;
@@ -48,8 +46,9 @@ SArray<DWORD> SUnderlay::GetMenuIDs(DWORD id) const {
     return ids;
 }
 
+// The point follows from the ID alone; the ID list is left to GetIDs, so
+// that reading points never writes the element.
 GPoint3d SUnderlay::GetPoint(DWORD id) const {
-    if (m_IDs.Find(id) < 0) RebuildIDs();
     if (!IsPointID(id)) return GPoint3d();
     const int index = IDtoIndex(id);
     if (index <= 8) return RectanglePoint(index);
