@@ -201,5 +201,4 @@ private:
     void MakeExcavation(SObject* solid, const slabgeom::SlabFrame& f, bool extras) const;
     void MakeLayer(SObject* solid, const slabgeom::SlabFrame& f, int kind, bool extras) const;
     void DrawSlopeArrow(CDC* dc, const SView& view) const;
-    void DrawLabels(CDC* dc, const SView& view) const;
 };
