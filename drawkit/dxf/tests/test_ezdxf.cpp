@@ -126,7 +126,7 @@ std::string Entity(const SDxfObject* o, bool tags) {
         const bool light = dynamic_cast<const SDxfLWPolyline*>(o) != nullptr;
         const GFrame2d& f = p->GetFrame();
         return Head(light ? "LWPOLYLINE" : "POLYLINE", o) + " closed=" + std::to_string(f.IsLoop() ? 1 : 0) +
-               " n=" + std::to_string(f.GetSize()) + " " + Rows(f);
+               " n=" + std::to_string(f.GetSize()) + " " + Rows(f) + " width=" + Num(p->GetWidth());
     }
     if (auto* s = dynamic_cast<const SDxfSpline*>(o)) {
         std::string line = Head("SPLINE", o) + " closed=" + std::to_string(s->IsLoop() ? 1 : 0) + " fit=";
@@ -347,10 +347,10 @@ TEST_P(WeReadEzdxfFiles, WithTheValuesEzdxfReads) {
         kinds[2] += dynamic_cast<const SDxfHatching*>(ours[i]) != nullptr;
         kinds[3] += dynamic_cast<const SDxfSpline*>(ours[i]) != nullptr;
     }
-    EXPECT_EQ(kinds[0], 1);
+    EXPECT_EQ(kinds[0], 2);
     EXPECT_EQ(kinds[1], 1);
     EXPECT_EQ(kinds[2], version == "R12" ? 0 : 2);
-    EXPECT_EQ(kinds[3], version == "R12" ? 0 : 1);
+    EXPECT_EQ(kinds[3], version == "R12" ? 0 : 2);
 }
 
 // Another program's file read, written by us in the same version (AC1014 for
@@ -368,6 +368,8 @@ TEST_P(WeReadEzdxfFiles, AndWriteThemBackUnchanged) {
         ASSERT_TRUE(first.WriteDxf(file));
         file.Close();
     }
+    if (const char* keep = std::getenv("KIV_DXF_KEEP"))
+        dxftest::PutBytes(std::string(keep) + "/again-" + version + ".dxf", dxftest::GetBytes(path));
     SDxfData second;
     ASSERT_TRUE(Read(second, path, &read));
     std::istringstream a(dxfsample::Dump(second)), b(dxfsample::Dump(first));

@@ -109,10 +109,12 @@ def entity(e):
                                                    num(e.dxf.ratio), params)
     if t == "POLYLINE":
         pts = polyline_points([(v.dxf.location[0], v.dxf.location[1], v.dxf.get("bulge", 0.0)) for v in e.vertices])
-        return "%s closed=%d n=%d %s" % (head(e), 1 if e.is_closed else 0, len(pts), rows(pts))
+        return "%s closed=%d n=%d %s width=%s" % (head(e), 1 if e.is_closed else 0, len(pts), rows(pts),
+                                                  num(e.dxf.get("default_start_width", 0.0)))
     if t == "LWPOLYLINE":
         pts = [(x, y, b) for x, y, _, _, b in e.get_points("xyseb")]
-        return "%s closed=%d n=%d %s" % (head(e), 1 if e.closed else 0, len(pts), rows(pts))
+        return "%s closed=%d n=%d %s width=%s" % (head(e), 1 if e.closed else 0, len(pts), rows(pts),
+                                                  num(e.dxf.get("const_width", 0.0)))
     if t == "SPLINE":
         return "%s closed=%d fit=%s" % (head(e), 1 if e.closed else 0, " ".join(pt3(p) for p in e.fit_points))
     if t == "HATCH":
@@ -218,6 +220,10 @@ def write(version, path):
     poly.close(True)
     ins = msp.add_blockref("DOOR", (100, 50), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 90, "layer": "壁"})
     ins.add_attrib("NO", "D-12", (104, 52), dxfattribs={"height": 2.5})
+    msp.add_blockref("DOOR", (-200, 0), dxfattribs={"column_count": 2, "row_count": 3, "column_spacing": 20,
+                                                   "row_spacing": 15, "xscale": 2, "yscale": 3})
+    msp.add_polyline2d([(0, 400), (40, 400), (40, 440)], dxfattribs={"default_start_width": 0.7,
+                                                                  "default_end_width": 0.7})
     dim = msp.add_linear_dim(base=(50, 20), p1=(0, 0), p2=(100, 0), dxfattribs={"layer": "NOTE"})
     dim.render()
     if r2000:
@@ -230,6 +236,9 @@ def write(version, path):
                            close=True, dxfattribs={"layer": "壁"})
         spline = msp.add_spline([(0, 0, 0), (30, 40, 0), (60, 0, 0), (90, 30, 0)], dxfattribs={"color": 3})
         spline.closed = False
+        msp.add_open_spline([(0, 100, 0), (10, 120, 0), (20, 100, 0), (30, 120, 0)])  # control points only
+        msp.add_lwpolyline([(0, 300), (50, 300)], dxfattribs={"const_width": 0.5})
+        msp.add_ellipse((400, 0), major_axis=(0, 30), ratio=0.5, start_param=0.5, end_param=2.5)
         solid = msp.add_hatch(color=256, dxfattribs={"layer": "壁"})
         solid.paths.add_polyline_path([(500, 0), (600, 0), (600, 80), (500, 80)], is_closed=True)
         pattern = msp.add_hatch(color=1)
