@@ -56,3 +56,30 @@ inline void ExpectPoint(const GPoint3d& p, double x, double y, double z, double 
 }
 
 }  // namespace foundationtest
+
+#include "material/foundation/clothfoundation.h"
+
+namespace foundationtest {
+
+// The strip section FS1: -500..500 across, h4 = 200, h5 = 300.
+inline void SetStrip(ElementBuilding& b, double x1 = -500, double x2 = 500, double h4 = 200, double h5 = 300) {
+    kivFoundationList* row = Row(b, b.foundationStrip);
+    row->SetRect(SRect2d(x1, 0, x2, 0));
+    row->SetValue(4, h4);
+    row->SetValue(5, h5);
+    row->m_dwFlag &= ~2u;
+}
+
+// A strip foundation of FS1 on an axis given in global coordinates.
+inline SClothFoundation* PutStrip(ElementBuilding& b, DWORD floor, std::initializer_list<GPoint3d> axis,
+                                  int basePosition = 1, bool closed = false) {
+    auto* f = b.Add<SClothFoundation>(floor, b.foundationStrip);
+    GFrame3d g;
+    g.SetLoop(closed);
+    g.SetType(2);
+    for (const GPoint3d& p : axis) g.Add(p);
+    f->NewDirect(g, basePosition);
+    return f;
+}
+
+}  // namespace foundationtest
