@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as one stored grid element (straight or curved core
-// lines, auxiliary lines, groups, picked by the class tag). A damaged record
-// may raise the archive's exception; a crash, a leak or a hang is a fault.
-// What loads answers its handle queries, is drawn, stored and read back.
+// lines, auxiliary lines, groups, span elements, picked by the class tag).
+// A damaged record may raise the archive's exception; a crash, a leak or a
+// hang is a fault. What loads answers its handle queries, builds its solids,
+// is drawn, stored and read back.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "material/grid/coreline.h"
 #include "material/grid/curvecoreline.h"
 #include "material/grid/group.h"
+#include "material/grid/spanelement.h"
 #include "material/grid/subline.h"
 #include "material/view/view.h"
 #include "platform/core/afx.h"
@@ -29,6 +31,10 @@ void Exercise(SMaterial& m) {
         (void)core->GetEncloseRect();
         SArray<GFrame2d> frames;
         core->GetCenterline(frames);
+    }
+    if (auto* span = dynamic_cast<SSpan*>(&m)) {
+        span->PostUpdate();
+        span->MakeOthersObject();
     }
     SView view(GPoint2d(400, 300), GPoint3d(), 0.01);
     CRecordingDC dc(800, 600);
