@@ -270,11 +270,16 @@ bool SDxfInsert::WriteDxf(SDxfFile& file) {
         return WriteDxfPieces(file, GetParent(), pieces);
     }
     const SDxfData* data = GetDxfData();
-    if (!data || !data->GetBlock(m_block)) {
+    const SDxfBlock* block = data ? data->GetBlock(m_block) : nullptr;
+    if (!block) {
         CString message;
         message.Format(u"ブロック名 %s が不正です", m_block.GetString());
         file.ThrowError(message);
     }
+    // The pattern block of a hatch, made by an earlier write in an older
+    // version, is not written in AC1014, where the hatch carries its pattern:
+    // its insert would name a block the file does not have.
+    if (version == DXF_VERSION_R14 && block->GetType() == SDxfBlock::kHatch) return true;
     const bool r13 = version >= DXF_VERSION_R13;
     WriteDxfEntityHead(file, *this, u"INSERT", m_layer, &m_lineType, m_color, false, u"AcDbBlockReference");
     if (GetSize() > 0) file.WriteInt(66, 1);

@@ -135,6 +135,22 @@ TEST_P(DxfRoundTrip, ASecondWriteOfTheSameDrawingGivesTheSameFile) {
     EXPECT_EQ(built.GetBlockSize(), blocks);
 }
 
+// A drawing written in an older flavour (which draws hatch patterns into
+// blocks) and then in AC1014: the pattern blocks and their inserts stay out
+// of the AC1014 file, which reads and writes again like one written first.
+TEST(DxfRoundTripAcrossVersions, PatternBlocksOfAnOlderWriteStayOutOfAc1014) {
+    dxfsample::FixedMeasureScope measure;
+    SDxfData twice, once;
+    dxfsample::BuildEveryEntity(twice);
+    dxfsample::BuildEveryEntity(once);
+    Write(twice, 256);
+    const std::string after = Write(twice, 258);
+    EXPECT_EQ(after.find("*H0"), std::string::npos);
+    SDxfData back;
+    ASSERT_EQ(Read(back, after), "");
+    ExpectSameLines(NormalHandles(Write(once, 258)), NormalHandles(Write(back, 258)), 258);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, DxfRoundTrip, ::testing::Values(0, 256, 257, 258),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return i.param == 0 ? std::string("JwCad") : "V" + std::to_string(i.param);
