@@ -95,6 +95,10 @@ bool PlanGLMakeCurrent(HDC dc, HGLRC handle) {
     return c->fbo->bind();
 }
 
+bool PlanGLIsCurrent(HGLRC context) {
+    return context && t_current == reinterpret_cast<PlanGLContext*>(context);
+}
+
 bool PlanGLSwapBuffers(HDC dc) {
     PlanGLContext* c = t_current;
     if (!c || !c->fbo || !dc) return false;

@@ -19,6 +19,8 @@ HGLRC PlanGLCreateContext(HDC dc);
 // again when the size changed). A null context releases the current one
 // (true). False for a stale context or when it cannot be made current.
 bool PlanGLMakeCurrent(HDC dc, HGLRC context);
+// True when the context is current on this thread.
+bool PlanGLIsCurrent(HGLRC context);
 // Finishes drawing and copies the framebuffer of the current context into
 // `dc`; false when no context is current or `dc` is not a device context.
 bool PlanGLSwapBuffers(HDC dc);

@@ -73,13 +73,13 @@ bool SPlanView::BeginMakeListOpenGL(HDC dc) {
 }
 
 void SPlanView::EndMakeListOpenGL(HDC dc) {
-    if (!m_hGLContext) return;
+    if (!PlanGLIsCurrent(m_hGLContext)) return;  // no list is being recorded
     glEndList();
     PlanGLMakeCurrent(dc, nullptr);
 }
 
 void SPlanView::CleanupOpenGL(HDC dc) {
-    if (!m_hGLContext) return;
+    if (!PlanGLIsCurrent(m_hGLContext)) return;
     PlanGLSwapBuffers(dc);
     PlanGLMakeCurrent(dc, nullptr);
 }
