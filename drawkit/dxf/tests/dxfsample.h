@@ -113,7 +113,7 @@ inline void BuildEveryEntity(SDxfData& data, unsigned kinds = kEvery) {
         nest->Add(new SDxfPoint(1, 2, 0, u"0", 0));
         nest->Add(new SDxfSolid(GPoint3d(0, 0, 0), GPoint3d(2, 0, 0), GPoint3d(0, 2, 0), u"0", 0));
         if (kinds & kMText) {
-            auto* note = new SDxfMultiText(u"block\Ptext", GPoint3d(3, 3, 0), 5, u"0", u"", 0);
+            auto* note = new SDxfMultiText(u"block\\Ptext", GPoint3d(3, 3, 0), 5, u"0", u"", 0);
             note->SetHeight(1.5);
             nest->Add(note);
         }
@@ -311,7 +311,8 @@ inline std::string DumpEntity(const SDxfObject* o) {
     } else if (auto* m = dynamic_cast<const SDxfMultiText*>(o)) {
         s += " text=" + Str(m->GetText()) + " style=" + Str(m->GetStyle()) + " at=" + Pt(m->GetPosition()) +
              " base=" + std::to_string(m->GetBase()) + " h=" + Num(m->GetHeight()) + " w=" + Num(m->GetWidth()) +
-             " dir=" + Num(m->GetVector().x) + "," + Num(m->GetVector().y) + " flow=" + std::to_string(m->GetTextDirection());
+             " dir=" + Num(m->GetVector().x) + "," + Num(m->GetVector().y) +
+             " flow=" + std::to_string(m->GetTextDirection());
     } else if (auto* a = dynamic_cast<const SDxfArc*>(o)) {
         // An ellipse whose y radius is the longer one is written (and read
         // back) turned by -90 degrees with its radii swapped: listed so.

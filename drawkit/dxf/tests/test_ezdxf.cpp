@@ -87,7 +87,8 @@ int DimensionTypeNumber(int type) { return type == 3 ? 4 : type == 4 ? 3 : type;
 // One entity as ezdxf_interop.py lists it; without `tags` attributes are
 // listed with empty tags.
 std::string Entity(const SDxfObject* o, bool tags) {
-    if (auto* l = dynamic_cast<const SDxfLine*>(o)) return Head("LINE", o) + " " + Pt3(l->GetStart()) + " " + Pt3(l->GetEnd());
+    if (auto* l = dynamic_cast<const SDxfLine*>(o))
+        return Head("LINE", o) + " " + Pt3(l->GetStart()) + " " + Pt3(l->GetEnd());
     if (auto* p = dynamic_cast<const SDxfPoint*>(o)) return Head("POINT", o) + " " + Pt3(p->GetPosition());
     if (auto* f = dynamic_cast<const SDxfFace*>(o)) {
         const bool face = dynamic_cast<const SDxf3DFace*>(o) != nullptr;
@@ -172,7 +173,8 @@ std::string Listing(const SDxfData& data, bool tags) {
         const SDxfLayer* l = data.GetLayer(i);
         if (Upper(l->GetName()) == "DEFPOINTS") continue;  // ezdxf makes it on loading
         s << "LAYER " << l->GetName().ToUtf8() << " color=" << static_cast<int>(l->GetColor())
-          << " off=" << (l->IsHide() ? 1 : 0) << " LT=" << Upper(l->GetLineType()) << " flags=" << (l->GetFlags() & 0xBF)
+          << " off=" << (l->IsHide() ? 1 : 0) << " LT=" << Upper(l->GetLineType())
+          << " flags=" << (l->GetFlags() & 0xBF)
           << "\n";
     }
     for (int i = 0; i < data.GetStyleSize(); ++i) {
@@ -275,7 +277,8 @@ protected:
     }
     void SetUp() override {
         // 77: ezdxf cannot be imported; 127: no /usr/bin/python3.
-        if (s_status == 77 || s_status == 127) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << s_output;
+        if (s_status == 77 || s_status == 127)
+            GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << s_output;
         ASSERT_EQ(s_status, 0) << s_output;
     }
     // ezdxf's listing of one of the files, which must have no audit error.
