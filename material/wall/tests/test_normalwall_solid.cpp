@@ -171,6 +171,21 @@ TEST_F(Solid, AWallTurningBackOnItselfStaysFinite) {
     SNormalWall* w = b.Put(b.f1, b.wall, {{0, 0, 3000, 0}, {4000, 0, 3000, 0}, {0, 0, 3000, 0}});
     w->MakeObject();
     EXPECT_TRUE(Finite(Body(w)));
+    // A closed outline of one point has an edge of no length.
+    SNormalWall* dot = b.Put(b.f1, b.wall, {{0, 0, 3000, 0}}, true);
+    dot->SetEarthWork(true);
+    dot->MakeObject();
+    EXPECT_TRUE(Finite(Body(dot)));
+    // The same as a full circle made directly.
+    GFrame2d ring;
+    ring.Add(GPoint2d(0, 0));
+    ring.SetLoop(true);
+    ring.InsertCircle(0, GPoint2d(0, 2000), 1.0);
+    auto* circle = b.Add<SNormalWall>(b.fFnd, b.wall);
+    ASSERT_TRUE(circle->NewDirect(ring, 0, -1000, 1, 0, 0));
+    circle->SetEarthWork(true);
+    circle->MakeObject();
+    for (int kind = 0; kind < 4; ++kind) EXPECT_TRUE(Finite(*circle->GetObjectW(kind))) << kind;
 }
 
 // ---- earthwork ----
