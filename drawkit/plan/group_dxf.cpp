@@ -48,6 +48,23 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
 
 namespace {
 
+// Blocks that insert themselves, or fan out over many levels, would make
+// endless or enormous groups: the nesting and the number of members made
+// for one insert are bounded, and what lies beyond is left out.
+constexpr int kMaxNesting = 32;
+constexpr long kMaxMembers = 100000;
+thread_local int t_nesting = 0;
+thread_local long t_members = 0;
+
+struct Nesting {
+    Nesting() {
+        if (t_nesting++ == 0) t_members = 0;
+    }
+    ~Nesting() { --t_nesting; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
 bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
 
 }  // namespace
@@ -57,7 +74,8 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
     if (!insert) return false;
     const SDxfData* data = insert->GetDxfData();
     const SDxfBlock* block = data ? data->GetBlock(insert->GetBlock().GetString()) : nullptr;
-    if (!block) return false;
+    if (!block || t_nesting >= kMaxNesting) return false;
+    const Nesting nesting;
     SDrawkit* doc = GetDrawkit();
     SPlanLayer* layer = GetLayer();
 
@@ -104,6 +122,7 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
     SArray<CString> tags, defaults;
     for (int i = block->GetSize() - 1; i >= 0; --i) {
         const SDxfObject* item = (*block)[i];
+        if (++t_members > kMaxMembers) break;
         SPlanObject* object = NewPlanObjectForDxf(item);
         if (!object) continue;
         work.Add(object);

@@ -360,3 +360,52 @@ TEST(PlanShapesDxf, NestedGroupsSurviveADocumentRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanShapesDxf, SelfInsertingAndFanningBlocksAreBounded) {
+    Plan plan;
+    auto* loop = new SDxfBlock(u"LOOP", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(0));
+    plan.data.Add(loop);
+    loop->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(1, 0), u"0", u"", SDxfColor(0)));
+    loop->Add(new SDxfInsert(u"LOOP", GPoint3d(1, 0, 0), u"0", u"", SDxfColor(0)));
+    auto* insert = new SDxfInsert(u"LOOP", GPoint3d(0, 0, 0), u"壁", u"", SDxfColor(256));
+    plan.data.Add(insert);
+    auto* group = new SPlanGroup();
+    plan.layer->Add(group);
+    ASSERT_TRUE(group->MakeDrawkit(insert));
+    int depth = 0;
+    for (const SPlanGroup* g = group; g; ++depth) {
+        const SPlanGroup* next = nullptr;
+        for (int i = 0; i < g->GetSize(); ++i)
+            if (!next) next = dynamic_cast<const SPlanGroup*>((*g)[i]);
+        g = next;
+    }
+    EXPECT_EQ(depth, 32);
+
+    // Eight inserts of the level below on each of twelve levels: 8^12 lines
+    // if nothing stopped it.
+    for (int level = 0; level < 12; ++level) {
+        CString name;
+        name.Format(u"F%d", level);
+        auto* block = new SDxfBlock(name.GetString(), GPoint3d(0, 0, 0), u"0", u"", SDxfColor(0));
+        plan.data.Add(block);
+        CString below;
+        below.Format(u"F%d", level - 1);
+        for (int k = 0; k < 8; ++k) {
+            if (level == 0)
+                block->Add(new SDxfLine(GPoint2d(k, 0), GPoint2d(k, 1), u"0", u"", SDxfColor(0)));
+            else
+                block->Add(new SDxfInsert(below.GetString(), GPoint3d(k, 0, 0), u"0", u"", SDxfColor(0)));
+        }
+    }
+    auto* fan = new SDxfInsert(u"F11", GPoint3d(0, 0, 0), u"壁", u"", SDxfColor(256));
+    plan.data.Add(fan);
+    auto* big = new SPlanGroup();
+    plan.layer->Add(big);
+    EXPECT_TRUE(big->MakeDrawkit(fan));
+    SPArray<SPlanObject> all;
+    EXPECT_LE(big->GetChild(all, true), 100000);
+}
+
+}  // namespace
