@@ -21,7 +21,6 @@ IMPLEMENT_SERIAL(SClothFoundation, SFoundation, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 
-constexpr double kTol = SFoundation::kTol;
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kTol = SFoundation::kTol;
 constexpr int kStripPart = 1;  // the strip foundation's part index in the earthwork settings
 
 using kit::CrossLine;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kTol = SFoundation::kTol;
 constexpr int kDetachedPart = 0;  // the detached foundation's part index in the earthwork settings
 const int kCorner[4] = {0, 1, 3, 2};  // pedestal corner of each quadrant
 
