@@ -177,15 +177,18 @@ protected:
     DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { SetUpdate(true);
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override {
+        SetUpdate(true);
         return id;
     }
     void MoveMaterial(const GPoint3d& d) override;
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { SetUpdate(true);
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override {
+        SetUpdate(true);
         return id;
     }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { SetUpdate(true);
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override {
+        SetUpdate(true);
         return id;
     }
 
