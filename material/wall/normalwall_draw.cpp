@@ -152,6 +152,7 @@ void SNormalWall::Draw(CDC* dc, const SView& view, int mode) const {
                     if (!run.empty()) run.pop_back();  // the joint is the next segment's first point
                     for (INT_PTR k = 0; k < pts.GetSize(); ++k) run.push_back(pts[k]);
                 }
+                if (loop && run.size() > 1 && run.back() == run.front()) run.pop_back();  // closed below
                 DrawPolyline(dc, view, run, loop);
             }
         } else if (viewType == 0 || viewType == 4) {

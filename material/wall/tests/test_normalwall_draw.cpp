@@ -210,6 +210,13 @@ TEST_F(Drawing, FocusOutlineInElevationJoinsTheSegments) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_GT(lines[0].points.size(), 3u);  // the arched top
     EXPECT_EQ(lines[1].points.size(), 3u);  // the bottom: one point per vertex
+    // Closed: the closing segment ends where the line began, once.
+    w->GetFrame().SetLoop(true);
+    const auto closed = Named(Draw(w, 0), "Polyline");
+    ASSERT_EQ(closed.size(), 2u);
+    ASSERT_EQ(closed[1].points.size(), 4u);
+    EXPECT_EQ(closed[1].points[3].x, closed[1].points[0].x);
+    EXPECT_EQ(closed[1].points[3].y, closed[1].points[0].y);
 }
 
 TEST_F(Drawing, LabelsOnTheCentreLine) {
