@@ -64,6 +64,25 @@ TEST(FootingSolid, HaunchRisesToThePedestalOfTheColumnOrToAPoint) {
     (void)c;
 }
 
+TEST(FootingSolid, TriangleHaunchAcrossOppositeQuadrants) {
+    ElementBuilding b;
+    // A right-angled triangle: its long edge runs through the centre from
+    // one quadrant to the opposite one.
+    const DWORD tri = b.list.m_Foundation.Add(u"F4", 4);
+    kivFoundationList* row = b.list.m_Foundation.GetData(tri);
+    row->SetRect(SRect2d(-1000, -1000, 1000, 1000));
+    row->SetValue(4, 500);
+    row->SetValue(5, 300);
+    auto* f = b.Add<SDetachedFoundation>(b.fFnd, tri);
+    f->New(GPoint3d(0, 0, 0));
+    f->PostUpdate();
+    const SObject& s = Body(f);
+    // The block and a pyramid over the triangle rising to above the centre.
+    EXPECT_NEAR(Volume(s), 2.0e6 * 500.0 + 2.0e6 * 300.0 / 3.0, 10.0);
+    EXPECT_NEAR(Bounds(s).z2, -200, 1e-6);
+    EXPECT_EQ(CountFaces(s, 1), 1);
+}
+
 TEST(FootingContract, NewColumnsAreLoweredAndStandingOnesKeepTheirBottom) {
     ElementBuilding b;
     SetHeights(b, 500, 300);

@@ -105,6 +105,9 @@ TEST_F(FoundationDraw, StripFocusMarkerAndNames) {
     ASSERT_EQ(width.size(), 1u);
     EXPECT_EQ(width[0].text, u"400");
     EXPECT_EQ(width[0].flags, 0x25u);
+    // 30 pixels before the axis start, over the middle of the top.
+    EXPECT_EQ((width[0].rect.left + width[0].rect.right) / 2, 500 - 30);
+    EXPECT_EQ((width[0].rect.top + width[0].rect.bottom) / 2, 400);
     // Printing leaves the focus drawing out.
     EXPECT_TRUE(Named(Draw(*f, 0, true), "Polyline").empty());
 }
