@@ -157,7 +157,7 @@ bool SUnderlay::DecompressData(const SArray<BYTE>& in, SArray<BYTE>& out, DWORD 
     // Never make room for more than the compressed bytes can give: a damaged
     // or hostile raw length must not decide how much memory is taken.
     const ULONGLONG most = static_cast<ULONGLONG>(in.GetSize()) * kMaxInflateRatio + 64;
-    if (rawLength > most) return false;
+    if (rawLength > most || rawLength > kMaxRawLength) return false;
     out.SetSize(static_cast<INT_PTR>(rawLength));
     uLongf size = rawLength;
     BYTE dummy = 0;

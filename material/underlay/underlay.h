@@ -31,6 +31,8 @@ public:
     // The largest ratio of raw to compressed length zlib can reach; a stored
     // raw length beyond it cannot come from the compressed bytes.
     static constexpr DWORD kMaxInflateRatio = 1032;
+    // No drawing body comes near this; a larger raw length is refused.
+    static constexpr DWORD kMaxRawLength = 0x40000000u;
 
     SUnderlay();
     SUnderlay(const SUnderlay& o);

@@ -99,6 +99,12 @@ public:
     int starts = 0, ends = 0;
 };
 
+class PaintCounter : public QWidget {
+public:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    int paints = 0;
+};
+
 // The plan view's window: a widget, and a document view.
 class ViewWindow : public SViewWindow, public CView {
 public:
@@ -106,7 +112,7 @@ public:
     HWND GetSafeHwnd() const override { return handle.Handle(); }
     void GetClientRect(CRect* rect) const override { *rect = CRect(0, 0, 400, 300); }
     CDC* CreateClientDC() const override { return new CRecordingDC(400, 300); }
-    QWidget widget;
+    PaintCounter widget;
     platform::ui::WidgetWindow handle{&widget};
 };
 
@@ -183,13 +189,18 @@ struct Scene {
 TEST(MaterialTextEditor, TypingGoesIntoTheElementAndEscapeRestores) {
     Scene s;
     s.element.other = 5;
+    s.window.widget.show();  // before the editor: showing takes the focus
+    s.Settle();
     s.element.SelectText(SMaterial::MakeTextID(1), s.view);
     CMaterialTextDlg* e = s.Only<CMaterialTextDlg>();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Edit()->text(), QStringLiteral("X2"));
     EXPECT_EQ(s.element.changes, 0);
+    const int paints = s.window.widget.paints;
     s.Type(e->Edit(), QStringLiteral("a"));
     EXPECT_EQ(s.element.texts[1], CStringW(u"X2a"));
+    s.Settle();
+    EXPECT_GT(s.window.widget.paints, paints);  // the view is redrawn at each change
     s.Type(e->Edit(), QStringLiteral("b"));
     EXPECT_EQ(s.element.texts[1], CStringW(u"X2ab"));
     EXPECT_EQ(s.element.changes, 2);

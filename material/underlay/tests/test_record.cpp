@@ -315,6 +315,12 @@ TEST(UnderlayRecord, RawLengthsTheStreamCannotGiveAreRefused) {
     EXPECT_FALSE(SUnderlay::DecompressData(packed, out, 10));
     SArray<BYTE> none;
     EXPECT_FALSE(SUnderlay::DecompressData(none, out, 0));
+    // Beyond a gigabyte nothing is tried, whatever the stream's length.
+    SArray<BYTE> big;
+    big.SetSize(2000000);
+    out.SetSize(0);
+    EXPECT_FALSE(SUnderlay::DecompressData(big, out, SUnderlay::kMaxRawLength + 1));
+    EXPECT_EQ(out.GetSize(), 0);
 }
 
 TEST(UnderlayRecord, MadeByTheFactoryParkedByTheContainerAndReadByClass) {
