@@ -143,6 +143,12 @@ TEST_F(Edit, NewFromOnePointOrTwo) {
     EXPECT_TRUE(w->IsConcrete());
     EXPECT_EQ(w->GetFixPointID(), 2u);
 
+    // Along the element's angle.
+    auto* turned = b.Add<SNormalWall>(b.f1, b.wall);
+    turned->m_Angle = SRadian(90.0);
+    turned->New(GPoint3d(1000, 500, 3000));
+    ExpectPoint(turned->GetPoint(2), 1000, 6500, 0);
+
     auto* two = b.Add<SNormalWall>(b.f1, b.wall);
     EXPECT_EQ(two->New(GPoint3d(0, 0, 2800), GPoint3d(0, 5000, 100)), 2u);
     ExpectPoint(two->GetPoint(0x400002), 0, 5000, 2800);
@@ -382,13 +388,23 @@ TEST_F(Edit, ParentPointsRetieHeightsInPlace) {
     EXPECT_FALSE(w->SetParentPointID(0x400000, 9));
 }
 
+// A hosted element whose height is re-referred with its host's base.
+class HeightStub : public normalwalltest::OpeningStub, public SHostedHeight {
+public:
+    void ChangeHeightBase(const GBase&, const GBase&) override { ++changes; }
+    int changes = 0;
+};
+
 TEST_F(Edit, RebasingKeepsTheWallInPlace) {
     SNormalWall* host = b.Straight(b.wall);
     SNormalWall* w = Corner();
+    auto* child = b.Add<HeightStub>(b.f1);
+    child->SetParent(nullptr, w);
     const GPoint3d before = w->GetPoint(0x400004);
     ASSERT_TRUE(w->SetParent(nullptr, host));
     ExpectPoint(w->GetPoint(0x400004), before.x, before.y, before.z);
     EXPECT_TRUE(Updated(*w));
+    EXPECT_EQ(child->changes, 1);
     EXPECT_TRUE(w->IsEnabledUpdateParent(w->GetBase()));
 }
 
