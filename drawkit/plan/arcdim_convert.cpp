@@ -59,7 +59,6 @@ void SPlanArcDim::MakeDxfData(SDxfObjects* objects) {
     const GPoint2d c = arc.center;
     const bool ccw = arc.ccw;
     const double r = m_Start.ToGlobal(base).GetLength(c);
-    const CString def = GetDefaultText();
     const double h = m_dTextHeight;
     const double arrow = 0.6 / textScale;
     for (int i = 0; i < n; ++i) {
@@ -105,13 +104,7 @@ void SPlanArcDim::MakeDxfData(SDxfObjects* objects) {
         auto* dim = new SDxfDimension(At(first * f), At(second * f), At(c * f), rr * f, At(t * f),
                                       u.layer.GetString(), u.lineType.GetString(), u.color);
         dim->SetBlock(name.GetString());
-        if (i < m_Texts.GetSize() && m_Texts[i] != def) {
-            CString over = m_Texts[i];
-            over.Replace(u"[A]", u"<>");
-            dim->SetText(over.GetString());
-        }
-        dim->SetTextHeight(h / textScale);
-        if (std::fabs(s - textScale) > 0.0001) dim->SetDimRatio(textScale / s);
+        SetDxfTexts(*dim, i, u"[A]", textScale, s);
         objects->Add(dim);
     }
 }
@@ -147,22 +140,10 @@ bool SPlanArcDim::MakeDrawkit(const SDxfObject* object) {
         ccw = false;
     }
 
-    const SDxfStyle* textStyle = data->GetStyle(style->GetTextStyle().GetString());
     const SPlanLayer* layer = GetLayer();
     const double s = layer ? layer->GetScale() : GetLayerScale();
     SetSize(2);
-    if (dim->GetDimRatio() != 0.0) m_dRatio = dim->GetDimRatio();
-    const double h = dim->GetTextHeight() > 0.0001 ? dim->GetTextHeight() : style->GetTextHeight();
-    const double k = dim->GetDimScale() > 0.0001 ? dim->GetDimScale() : style->GetDimScale();
-    m_dTextHeight = h * k * s;
-    if (textStyle) m_dWidthFactor = textStyle->GetRatio();
-    if (!dim->GetText().IsEmpty()) {
-        CString text = dim->GetText();
-        text.Replace(u"<>", u"[A]");
-        m_Texts[0] = text;
-    }
-    m_Color = SPlanColor(dim->GetColor());
-    m_nLineTypeID = PlanLineTypeByDxfName(*this, dim->GetLineType(), m_nLineTypeID);
+    TakeDxfSettings(*dim, *style, u"[A]", s);
 
     const GBase identity;
     const int none = static_cast<int>(kNoBaseID);
@@ -180,14 +161,6 @@ bool SPlanArcDim::MakeDrawkit(const SDxfObject* object) {
     m_Points[1] = LPoint2d(p2.x, p2.y, none);
 
     SetPoint(kDimTextHandle, Plan(dim->GetTextPos()) - low);
-    const double scale = style->GetDimScale();
-    const double g = s * style->GetGap() / (scale != 0.0 ? scale : 1.0);
-    GPoint2d& offset = m_TextOffsets[0];
-    switch (style->GetFitPos()) {
-        case 0: case 1: case 2: case 3: offset.y = -g; break;
-        case 4: offset.y -= g; break;
-        case 5: offset.y += m_dTextHeight * 0.5; break;
-        default: break;
-    }
+    FitDxfTextOffset(*style, s);
     return true;
 }

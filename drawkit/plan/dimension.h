@@ -8,6 +8,9 @@
 
 #include "drawkit/plan/object.h"
 
+class SDxfDimension;
+class SDxfDimStyle;
+
 // Handle IDs shared by every dimension (low 20 bits of a pick ID).
 constexpr DWORD kDimTextHandle = 0x80000;  // + j: placement handle of text j
 constexpr DWORD kDimLineStart = 0xC0000;
@@ -88,6 +91,18 @@ public:
     }
 
 protected:
+    // The DXF parts shared by the dimensions. Export: the override of text
+    // j (the placeholder written as "<>" when the text differs from the
+    // default), the text height at the text scale and the measurement ratio
+    // when the layer scale s differs from it.
+    void SetDxfTexts(SDxfDimension& dim, int j, const char16_t* placeholder, double textScale, double s) const;
+    // Import: measurement ratio, text height at the layer scale s, width
+    // factor of the style's text style, text 0 from the override, colour and
+    // line type.
+    void TakeDxfSettings(const SDxfDimension& dim, const SDxfDimStyle& style, const char16_t* placeholder, double s);
+    // Import: text 0's offset corrected by the style's fit position and gap.
+    void FitDxfTextOffset(const SDxfDimStyle& style, double s);
+
     void CopyFields(const SPlanDimension& other);
     // Inserts point after the point or segment that id names, referred to
     // the parent's base point nearest to it, and focuses it; false when no

@@ -75,7 +75,6 @@ void SPlanStrDim::MakeDxfData(SDxfObjects* objects) {
     const SRadian theta = GetAngle();
     const double arrow = 0.6 / sigma;
     const GPoints2d p = GetGlobalPoints();
-    const CString def = GetDefaultText();
     const auto foot = [&line](const GPoint2d& q) { return line.a + line.d * Dot(q - line.a, line.d); };
     const int count = IsShowTotal() ? n : n - 1;
     for (int j = 0; j < count; ++j) {
@@ -112,13 +111,7 @@ void SPlanStrDim::MakeDxfData(SDxfObjects* objects) {
         auto* dim = new SDxfDimension(At(p1 * k), At(p2 * k), At(f2 * k), theta, At(t * k), layerName.GetString(),
                                       lineTypeName.GetString(), color);
         dim->SetBlock(name.GetString());
-        if (m_Texts[j] != def) {
-            CString over = m_Texts[j];
-            over.Replace(u"[D]", u"<>");
-            dim->SetText(over.GetString());
-        }
-        dim->SetTextHeight(m_dTextHeight / sigma);
-        if (std::fabs(s - sigma) > 0.0001) dim->SetDimRatio(sigma / s);
+        SetDxfTexts(*dim, j, u"[D]", sigma, s);
         objects->Add(dim);
     }
 }
@@ -129,27 +122,10 @@ bool SPlanStrDim::MakeDrawkit(const SDxfObject* object) {
     const SDxfData* data = dim->GetDxfData();
     const SDxfDimStyle* style = data ? data->GetDimStyle(dim->GetDimStyle().GetString()) : nullptr;
     if (!style) return false;
-    const SDxfStyle* textStyle = data->GetStyle(style->GetTextStyle().GetString());
     const double s = GetLayerScale();
 
     SetSize(2);
-    if (dim->GetDimRatio() != 0.0) m_dRatio = dim->GetDimRatio();
-    const double h = dim->GetTextHeight() > 0.0001 ? dim->GetTextHeight() : style->GetTextHeight();
-    const double f = dim->GetDimScale() > 0.0001 ? dim->GetDimScale() : style->GetDimScale();
-    m_dTextHeight = h * f * s;
-    if (textStyle) m_dWidthFactor = textStyle->GetRatio();
-    if (!dim->GetText().IsEmpty()) {
-        CString text = dim->GetText();
-        text.Replace(u"<>", u"[D]");
-        m_Texts[0] = text;
-    }
-    m_Color = SPlanColor(dim->GetColor());
-    const CString lineType = dim->GetLineType();
-    if (!lineType.IsEmpty())
-        if (const SDrawkit* doc = GetDrawkit()) {
-            const DWORD id = doc->GetLineTypeID(lineType.GetString());
-            if (id != kPlanNoID) m_nLineTypeID = id;
-        }
+    TakeDxfSettings(*dim, *style, u"[D]", s);
 
     const SRadian theta = dim->GetAngle();
     const double a = theta.GetRadian();
@@ -180,15 +156,7 @@ bool SPlanStrDim::MakeDrawkit(const SDxfObject* object) {
     m_End = LPoint2d(f2.x, f2.y, static_cast<int>(kPlanNoID));
 
     SetPoint(kDimTextHandle, textAt);
-    const double scale = style->GetDimScale();
-    const double g = s * style->GetGap() / (scale != 0.0 ? scale : 1.0);
-    GPoint2d& offset = m_TextOffsets[0];
-    switch (style->GetFitPos()) {
-        case 0: case 1: case 2: case 3: offset.y = -g; break;
-        case 4: offset.y -= g; break;
-        case 5: offset.y += m_dTextHeight * 0.5; break;
-        default: break;
-    }
+    FitDxfTextOffset(*style, s);
     return true;
 }
 
