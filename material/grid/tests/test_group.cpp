@@ -216,3 +216,39 @@ TEST_F(GroupTest, PlanDrawingAndHits) {
     EXPECT_EQ(g->IsHit(plan, CPoint(10, 10)), 0x7fffffffu);
     EXPECT_TRUE(g->IsHit(plan, CRect(0, 0, 800, 600)));
 }
+
+TEST_F(GroupTest, ElevationBoxInteriorAndLevelDimensions) {
+    platform::gfx::EnsureGuiApplication();
+    TestWindow w;
+    SView side = MakeView(w, 1, 0.02);
+    g->SetGrid(2, 1, 2, nullptr, nullptr, nullptr);
+    CRecordingDC dc(800, 600);
+    auto count = [&](bool focus, int& solid, int& dotted, int& boxes, int& texts) {
+        g->SetFocus(focus);
+        dc.ClearCalls();
+        dc.StartRecording();
+        g->Draw(&dc, side, 0);
+        solid = dotted = boxes = texts = 0;
+        for (const auto& c : dc.Calls()) {
+            if (c.name == "LineTo" && c.pen.lopnStyle == static_cast<UINT>(PS_DOT)) ++dotted;
+            if (c.name == "LineTo" && c.pen.lopnStyle == static_cast<UINT>(PS_SOLID)) ++solid;
+            if (c.name == "Rectangle") ++boxes;
+            if (c.name == "DrawText") ++texts;
+        }
+    };
+    int solid = 0, dotted = 0, boxes = 0, texts = 0;
+    count(false, solid, dotted, boxes, texts);
+    EXPECT_EQ(solid, 8);   // four vertical edges, two diagonals top and bottom
+    EXPECT_EQ(dotted, 4);  // the interior x boundary twice, the interior level's diagonals
+    EXPECT_EQ(boxes, 0);
+    // With the focus the storeys are dimensioned, one framed text each.
+    count(true, solid, dotted, boxes, texts);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(texts, 2);
+    EXPECT_GT(solid, 8);
+    // Beyond the visible depth nothing is drawn.
+    side.SetPointO(GPoint3d(0, -5000, 0));
+    dc.ClearCalls();
+    g->Draw(&dc, side, 0);
+    EXPECT_TRUE(dc.Calls().empty());
+}

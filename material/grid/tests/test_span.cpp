@@ -274,3 +274,38 @@ TEST_F(SpanTest, ArcTopFollowsTheCylinder) {
     EXPECT_GT(Volume(band), 6000.0 * 6000.0 * 2000.0);
     EXPECT_LT(Volume(band), 6000.0 * 6000.0 * 2500.0);
 }
+
+TEST_F(SpanTest, PlanDrawingOutlineNamesAndArrows) {
+    platform::gfx::EnsureGuiApplication();
+    TestWindow w;
+    SView plan = MakeView(w, 0, 0.02);
+    CRecordingDC dc(800, 600);
+    dc.StartRecording();
+    s->Draw(&dc, plan, 0);
+    std::vector<platform::gfx::DcCall> polylines, texts;
+    for (const auto& c : dc.Calls()) {
+        if (c.name == "Polyline") polylines.push_back(c);
+        if (c.name == "DrawText") texts.push_back(c);
+    }
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].points.size(), 5u);  // the closed outline
+    EXPECT_EQ(polylines[0].pen.lopnStyle, static_cast<UINT>(PS_SOLID));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, std::u16string(u"A工区"));
+
+    // With the focus: a dotted outline, one arrow and head per level from the
+    // top down, and the band name boxed.
+    dc.ClearCalls();
+    s->SetFocus(true);
+    s->Draw(&dc, plan, 0);
+    std::vector<COLORREF> arrowColours;
+    int rectangles = 0;
+    for (const auto& c : dc.Calls()) {
+        if (c.name == "Polyline" && c.pen.lopnStyle == static_cast<UINT>(PS_SOLID)) arrowColours.push_back(c.pen.lopnColor);
+        if (c.name == "Rectangle") ++rectangles;
+    }
+    EXPECT_EQ(arrowColours, (std::vector<COLORREF>{0x0040FF, 0x0040FF, 0xFFFFFF, 0xFFFFFF}));
+    EXPECT_EQ(rectangles, 1);
+    EXPECT_TRUE(s->IsHit(plan, CRect(0, 0, 800, 600)));
+    EXPECT_FALSE(s->IsHit(plan, CRect(0, 0, 450, 600)));
+}
