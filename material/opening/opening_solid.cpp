@@ -111,7 +111,7 @@ void SOpening::MakeObject(SObject* solid, int kind, int flag) {
         bool bottomRule = !finish;
         if (finish) {
             const COleDateTime& at = GetUpdate();
-            bottomRule = at.GetStatus() == COleDateTime::valid && at > COleDateTime(2010, 10, 25, 0, 0, 0);
+            bottomRule = at.GetStatus() == COleDateTime::valid && COleDateTime(2010, 10, 25, 0, 0, 0) < at;
         }
         GPoints3d nearCap, farCap;
         for (int i = 0; i < moved.GetLineSize(); ++i) {
@@ -123,7 +123,7 @@ void SOpening::MakeObject(SObject* solid, int kind, int flag) {
             const GPoint2d& p1 = pts[1];
             if (bottomRule && !moved.IsCircle(i) && std::fabs(p1.y - p0.y) <= kTol && ((p1.x < p0.x) != (area < 0.0)) &&
                 (z - p0.y <= floorBottom + 200.0 + kTol || std::fabs(p0.x - p1.x) >= 1499.9999))
-                data.SetCalculate(finish ? false : (IsLid() || IsBottom()));
+                data.SetCalculate(IsLid() || IsBottom());
             for (INT_PTR k = 0; k + 1 < pts.GetSize(); ++k) {
                 AddFace(*solid, {P(pts[k], a2), P(pts[k], b2), P(pts[k + 1], b2), P(pts[k + 1], a2)}, data);
                 nearCap.Add(P(pts[k], a2));
