@@ -1,0 +1,3 @@
+#include "material/column/extracolumn.h"
+
+IMPLEMENT_SERIAL(SExtraColumn, SExtraLayer, VERSIONABLE_SCHEMA | 10)

@@ -1,0 +1,3 @@
+#include "material/girder/extragirder.h"
+
+IMPLEMENT_SERIAL(SExtraGirder, SExtraLayer, VERSIONABLE_SCHEMA | 10)
