@@ -180,6 +180,8 @@ int SGirder::GetHounchType() const {
 }
 
 bool SGirder::SetHounchType(int type) {
+    // Only the four known shapes: another type would leave the body empty.
+    if (type < 0 || type > 3) return false;
     m_nHounchType = type;
     SetUpdate(true);
     return true;
@@ -309,14 +311,7 @@ SArray<DWORD> SGirder::GetIDs(int viewType, int kind) const {
 }
 
 SArray<DWORD> SGirder::GetMenuIDs(DWORD id) const {
-    const bool arc = IsLineID(id) && IsArcEdge(IDtoIndex(id));
-    const SArray<DWORD> common = kit::MenuIDs(id, arc);
-    SArray<DWORD> ids;
-    for (int k = 0; k < static_cast<int>(common.GetSize()); ++k) {
-        if (common[k] == kit::kMenuCancel && arc) ids.Add(kit::kMenuArcRatio);
-        ids.Add(common[k]);
-    }
-    return ids;
+    return kit::AxisMenuIDs(id, IsLineID(id) && IsArcEdge(IDtoIndex(id)));
 }
 
 SArray<DWORD> SGirder::MovePointIDs() const {

@@ -131,6 +131,15 @@ Ring Moved(const Ring& r, const GVector2d& u, double d) {
 
 }  // namespace
 
+// Whether the axis runs vertically somewhere (no section plane across it).
+static bool HasVerticalTangent(const GFrame3d& g) {
+    const kit::SweepFrame sweep(g);
+    for (int i = 0; i < g.GetLineSize(); ++i)
+        for (const Cross& x : EdgeCrosses(g, sweep, i))
+            if (x.c < kTol) return true;
+    return false;
+}
+
 // ---- stations ----
 
 std::vector<SGirder::Station> SGirder::GetStations(const GPoint3d& a, const GPoint3d& b, bool bExtra) const {
@@ -139,22 +148,21 @@ std::vector<SGirder::Station> SGirder::GetStations(const GPoint3d& a, const GPoi
     if (!row) return st;
     const GPoint3d h0 = a + (b - a) * m_dHounchRatio[0];
     const GPoint3d h1 = b + (a - b) * m_dHounchRatio[1];
-    const int ht = m_nHounchType;
+    // A type outside the four known shapes (only from a damaged record) is
+    // taken as the sloped haunch at the bottom rather than losing the body.
+    const int ht = m_nHounchType >= 0 && m_nHounchType <= 3 ? m_nHounchType : 0;
     const bool step = ht == 1 || ht == 3;
-    const bool known = ht >= 0 && ht <= 3;
     std::vector<std::pair<GPoint3d, int>> at;
     switch (row->GetType()) {
         case kFull:
         case kSmallBeam: at = {{a, 0}, {b, 0}}; break;
         case kBothEnds:
-            if (!known) break;
             if (step)
                 at = {{a, 1}, {h0, 1}, {h0, 0}, {h1, 0}, {h1, 1}, {b, 1}};
             else
                 at = {{a, 1}, {h0, 0}, {h1, 0}, {b, 1}};
             break;
         case kOneEnd:
-            if (!known) break;
             if (step)
                 at = {{a, 1}, {h0, 1}, {h0, 0}, {h1, 0}, {h1, 2}, {b, 2}};
             else
@@ -194,6 +202,8 @@ void SGirder::MakeObject(SObject* solid, int kind, int flag, bool bExtra) const 
     const kivGirderData* row = GetData();
     if (!row) return;
     const GFrame3d g = GetFrame();
+    // A vertical stretch of axis has no section across it: no solid.
+    if (HasVerticalTangent(g)) return;
     const SList* list = List();
     if (kind == kBody) {
         MakeBody(solid, g, *row, bExtra);
@@ -367,7 +377,9 @@ void SGirder::MakeLayer(SObject* solid, const GFrame3d& g, const kivGirderData& 
             const double xL = st.front().xL, xR = st.front().xR;
             for (const EndPlace& pl : EndPlaces(st, a, bb)) {
                 const double zt = pl.q.z - pl.yB / c - t, zb = pl.q.z - pl.yB / c - b;
-                const double xl = xL - slope * pl.yB / c - e, xr = xR - slope * pl.yB / c + e;
+                // The lateral shift as along the pieces (no /c), so that the
+                // end pieces line up with them on a sloping axis.
+                const double xl = xL - slope * pl.yB - e, xr = xR - slope * pl.yB + e;
                 const Ring r0 = {Across(pl.q, n, xl, zt), Across(pl.q, n, xr, zt), Across(pl.q, n, xr, zb),
                                  Across(pl.q, n, xl, zb)};
                 const Ring r1 = Moved(r0, pl.u, e);
@@ -455,7 +467,7 @@ void SGirder::MakeExcavation(SObject* solid, const GFrame3d& g, const kivGirderD
             UnitePiece(solid, {r0, r1}, side, band, side);
         }
         for (const EndPlace& pl : EndPlaces(st, a, b)) {
-            const Ring r0 = ringAt(pl.q, st.front().xL, st.front().xR, pl.yB, slope * pl.yB / c);
+            const Ring r0 = ringAt(pl.q, st.front().xL, st.front().xR, pl.yB, slope * pl.yB);
             const double d = gl - (pl.q.z - pl.yB / c - lc - bs);
             const Ring r1 = {Along(r0[0], pl.u, w + s * d), Along(r0[1], pl.u, w + s * d), Along(r0[2], pl.u, w),
                              Along(r0[3], pl.u, w)};

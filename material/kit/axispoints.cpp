@@ -20,4 +20,14 @@ int AxisFixPoints(GPoints2d& points, const LFrame3d& frame, const GBase& base, D
     return static_cast<int>(points.GetSize());
 }
 
+SArray<DWORD> AxisMenuIDs(DWORD id, bool arcEdge) {
+    const SArray<DWORD> common = MenuIDs(id, arcEdge);
+    SArray<DWORD> ids;
+    for (int k = 0; k < static_cast<int>(common.GetSize()); ++k) {
+        if (common[k] == kMenuCancel && arcEdge) ids.Add(kMenuArcRatio);
+        ids.Add(common[k]);
+    }
+    return ids;
+}
+
 }  // namespace kit

@@ -1,7 +1,8 @@
-// Snap points of the vertex and pass-point handles of an axis or outline
-// (a frame of space points referred to a base).
+// Snap points and command lists of the vertex, pass-point and edge handles
+// of an axis or outline (a frame of space points referred to a base).
 #pragma once
 
+#include "morv/containers.h"
 #include "object/base.h"
 #include "object/lframe3d.h"
 #include "object/points.h"
@@ -14,5 +15,9 @@ namespace kit {
 // derived handles (0x800000 and above) or past the vertices. Gives the
 // number of points in the list.
 int AxisFixPoints(GPoints2d& points, const LFrame3d& frame, const GBase& base, DWORD index, int edges);
+
+// The command list of a handle of an axis element: the common list with
+// 32804 after 32803 on an arc edge.
+SArray<DWORD> AxisMenuIDs(DWORD id, bool arcEdge);
 
 }  // namespace kit

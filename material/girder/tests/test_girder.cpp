@@ -232,6 +232,10 @@ TEST(GirderHaunch, TypeByKind) {
         g->SetHounchType(k.stored);
         EXPECT_EQ(g->GetHounchType(), k.want) << k.kind << " " << k.stored;
     }
+    // Only the four known shapes are taken.
+    EXPECT_FALSE(g->SetHounchType(4));
+    EXPECT_FALSE(g->SetHounchType(-1));
+    EXPECT_EQ(g->GetStoredHounchType(), 3);
     row->SetType(1);
     g->SetCurve(0x1000000, GPoint3d(3000, 1000, 3000));
     EXPECT_EQ(g->GetHounchType(), 0);

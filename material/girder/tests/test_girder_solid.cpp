@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "material/girder/tests/girder_test.h"
+#include "material/lists/tests/lists_testenv.h"
 
 using elementfixture::Bounds;
 using elementfixture::CountFaces;
@@ -13,6 +14,7 @@ using elementfixture::ElementBuilding;
 using elementfixture::Volume;
 using girdertest::Put;
 using girdertest::Row;
+using liststest::Bytes;
 
 namespace {
 
@@ -176,6 +178,28 @@ TEST(GirderBody, ExtraSolidOnlyWithAnExtraRectangle) {
     ASSERT_TRUE(g->SetExtraRect(SRect2d()));
     g->MakeObject();
     EXPECT_EQ(g->GetExtraObject(), nullptr);
+}
+
+TEST(GirderBody, UnknownStoredHaunchTypeStillBuildsTheBody) {
+    ElementBuilding b;
+    DeepEnds(b);
+    SGirder* g = Put(b, b.f1, b.girderEnds, {{0, 0, 3000}, {6000, 0, 3000}});
+    Bytes bytes = liststest::Store([&](CArchive& ar) { g->Serialize(ar); });
+    bytes[bytes.size() - 20] = 9;  // the stored haunch type, before the two ratios
+    SGirder* back = b.Add<SGirder>(b.f1, b.girderEnds);
+    ASSERT_TRUE(liststest::Load(bytes, [&](CArchive& ar) { back->Serialize(ar); }));
+    ASSERT_EQ(back->GetStoredHounchType(), 9);
+    EXPECT_NEAR(Volume(Body(*back)), 1.17e9, 10.0);  // as the sloped haunch
+}
+
+TEST(GirderBody, VerticalAxisGivesAnEmptySolid) {
+    ElementBuilding b;
+    SGirder* g = Put(b, b.f1, b.girderFull, {{0, 0, 0}, {0, 0, 3000}});
+    EXPECT_TRUE(Body(*g).IsEmpty());
+    SGirder* h = Put(b, b.f1, b.girderFull, {{0, 0, 0}, {0, 0, 3000}, {3000, 0, 3000}});
+    EXPECT_TRUE(Body(*h).IsEmpty());
+    h->SetEarthWork(true);
+    EXPECT_TRUE(Solid(*h, 2).IsEmpty());
 }
 
 TEST(GirderBody, NoEdgeOrNoRowGivesAnEmptySolid) {
