@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "material/element/materials.h"
 #include "platform/core/exceptions.h"
@@ -204,7 +205,7 @@ void SUnderlay::SerializeBody(CArchive& ar) {
     m_dScale = body.m_dScale;
     m_UnderlayAngle.SetRadian(radians);
     m_BaseSnaps = body.m_BaseSnaps;
-    m_Source = body.m_Source;
+    m_Source = std::move(body.m_Source);
     m_bMonoChrome = body.m_bMonoChrome;
     m_bDisplayText = body.m_bDisplayText;
     m_dwBrightness = body.m_dwBrightness;
