@@ -514,6 +514,7 @@ void SClothFoundation::Serialize(CArchive& ar) {
         return;
     }
     SMaterial::Serialize(ar);
+    m_bRead = true;
     DWORD version = 0;
     int32_t basePosition = 1;
     ar >> version >> basePosition;

@@ -85,6 +85,7 @@ void SClothFoundation::ConnectColumn() { ConnectTo(nullptr); }
 bool SClothFoundation::ConnectTo(SColumn* column) {
     const kivFoundationList* row = GetData();
     if (!row || m_Frame.GetSize() < 2) return false;
+    AdoptStateAfterLoad();
     const GFrame3d g = GetShape();
     const Band b = GetBand(row->GetRect());
     const SRect2d band(b.uL, 0.0, b.uH, 0.0);

@@ -43,6 +43,10 @@ GFrame2d SDetachedFoundation::ExtraSectionShape() const {
     return m_bMirror ? kit::MirrorSection(m_ExtraShape.GetShape(), GetBase()) : m_ExtraShape.GetShape();
 }
 
+SRect2d SDetachedFoundation::PlacementRect(const kivFoundationList& row) const {
+    return m_bMirror ? kit::OutlineRect(SectionShape(row)) : row.GetRect();
+}
+
 GFrame2d SDetachedFoundation::PlaceOutline(const GFrame2d& outline, const SRect2d& rect) const {
     const GPoint3d p = GetGlobalBasePoint();
     return kit::PlaceSection(outline, rect, m_nBasePosition, GetAngle(), GPoint2d(p.x, p.y));
@@ -62,8 +66,7 @@ GPoint3d SDetachedFoundation::GetPoint(DWORD id) const {
     if (static_cast<DWORD>(i) == kRubbleHandle) return GPoint3d(p.x, p.y, GetRubbleBottom());
     if (i > 8) return GPoint3d();
     SRect2d rect;
-    if (const kivFoundationList* row = GetData())
-        rect = m_bMirror ? kit::OutlineRect(SectionShape(*row)) : row->GetRect();
+    if (const kivFoundationList* row = GetData()) rect = PlacementRect(*row);
     return kit::SectionReferencePoint(p, rect, GetAngle(), m_nBasePosition, i);
 }
 
@@ -248,7 +251,7 @@ bool SDetachedFoundation::SetRubbleBottom(double z) {
 void SDetachedFoundation::BorderChanged() {
     const kivFoundationList* row = GetData();
     if (!row) return;
-    m_PlanOutline = PlaceOutline(row->GetShape(), kit::OutlineRect(row->GetShape()));
+    m_PlanOutline = PlaceOutline(SectionShape(*row), PlacementRect(*row));
 }
 
 // ---- pick handles ----
@@ -352,6 +355,7 @@ void SDetachedFoundation::Serialize(CArchive& ar) {
     }
     SMaterial::Serialize(ar);
     m_bMirror = (m_dwFlag & kMirrored) != 0;
+    m_bRead = true;
     int32_t version = 0;
     int32_t basePosition = 8;
     ar >> version >> basePosition;

@@ -109,14 +109,17 @@ private:
     // them (mirrored in the element's base while the flag is set).
     GFrame2d SectionShape(const kivFoundationList& row) const;
     GFrame2d ExtraSectionShape() const;
+    // The rectangle whose reference points place the section: the row's,
+    // or the mirrored outline's bounds while the flag is set.
+    SRect2d PlacementRect(const kivFoundationList& row) const;
     // The outline moved by minus the base position's reference point of the
     // row's rectangle, turned to the element angle plus the base's angle and
     // moved to the base point in plan.
     GFrame2d PlaceOutline(const GFrame2d& outline, const SRect2d& rect) const;
     void MakeExcavation(SObject* solid, const kivFoundationList& row, double lc, double bs) const;
-    // The union of the row's and the extra shape's pieces, or the row's alone.
-    void MakeLayer(SObject* solid, const kivFoundationList& row, double top, double bottom, bool mirrored,
-                   bool extraWhenNotNull) const;
+    // The union of the row's and the extra shape's pieces, or the row's
+    // alone (mirrored while the flag is set).
+    void MakeLayer(SObject* solid, const kivFoundationList& row, double top, double bottom) const;
     // Whether a plan point lies in the outline or within 5 mm of its edges.
     static bool Touches(const GFrame2d& outline, const GPoint2d& p);
 

@@ -60,10 +60,10 @@ void SDetachedFoundation::MakeObject(SObject* solid, int kind, int flag) {
             MakeExcavation(solid, *row, lc, bs);
             break;
         case kLevelingSolid:
-            MakeLayer(solid, *row, p.z, p.z - lc, true, false);
+            MakeLayer(solid, *row, p.z, p.z - lc);
             break;
         default:
-            MakeLayer(solid, *row, p.z - lc, p.z - lc - bs, true, false);
+            MakeLayer(solid, *row, p.z - lc, p.z - lc - bs);
             break;
     }
     solid->Setup();
@@ -73,8 +73,7 @@ void SDetachedFoundation::MakeObject(SObject* solid, const GFrame2d& outline, co
     if (!solid || !row || outline.GetSize() == 0) return;
     const double h4 = row->GetValue(4), h5 = row->GetValue(5);
     const GPoint3d p = GetGlobalBasePoint();
-    const SRect2d rect = m_bMirror ? kit::OutlineRect(SectionShape(*row)) : row->GetRect();
-    const GFrame2d placed = PlaceOutline(outline, rect);
+    const GFrame2d placed = PlaceOutline(outline, PlacementRect(*row));
     SRectangle box;
     placed.GetRect(box);
     const GPoint2d c = box[8];
@@ -134,15 +133,12 @@ void SDetachedFoundation::MakeObject(SObject* solid, const GFrame2d& outline, co
 void SDetachedFoundation::MakeObject(SObject* solid, const GFrame2d& outline, const kivFoundationList* row, double top,
                                      double bottom) const {
     if (!solid || !row) return;
-    const SRect2d rect = m_bMirror ? kit::OutlineRect(SectionShape(*row)) : row->GetRect();
-    kit::AddLayerPiece(solid, PlaceOutline(outline, rect), IsExtraExcavated() ? 100.0 : 0.0, top, bottom, IsSide());
+    kit::AddLayerPiece(solid, PlaceOutline(outline, PlacementRect(*row)), IsExtraExcavated() ? 100.0 : 0.0, top, bottom, IsSide());
 }
 
-void SDetachedFoundation::MakeLayer(SObject* solid, const kivFoundationList& row, double top, double bottom,
-                                    bool mirrored, bool extraWhenNotNull) const {
-    const bool withExtra =
-        extraWhenNotNull ? !m_ExtraShape.GetRect().IsRectNull() : !m_ExtraShape.GetRect().IsRectEmpty();
-    const GFrame2d outline = mirrored ? SectionShape(row) : row.GetShape();
+void SDetachedFoundation::MakeLayer(SObject* solid, const kivFoundationList& row, double top, double bottom) const {
+    const bool withExtra = !m_ExtraShape.GetRect().IsRectEmpty();
+    const GFrame2d outline = SectionShape(row);
     if (!withExtra) {
         MakeObject(solid, outline, &row, top, bottom);
         return;
@@ -151,7 +147,7 @@ void SDetachedFoundation::MakeLayer(SObject* solid, const kivFoundationList& row
     section.CopyData(solid);
     extra.CopyData(solid);
     MakeObject(&section, outline, &row, top, bottom);
-    MakeObject(&extra, mirrored ? ExtraSectionShape() : m_ExtraShape.GetShape(), &row, top, bottom);
+    MakeObject(&extra, ExtraSectionShape(), &row, top, bottom);
     if (section.IsEmpty() || extra.IsEmpty() || !BooleanObjectOr(solid, &section, &extra))
         solid->CopyShape(section.IsEmpty() ? &extra : &section);
 }
@@ -167,9 +163,10 @@ void SDetachedFoundation::MakeExcavation(SObject* solid, const kivFoundationList
     }
     const double gl = list->m_Floor.GetExcavationGL(m_dwFloorID);
     const double depth = gl - zb;
-    SRect2d foot = row.GetRect();
-    if (!m_ExtraShape.GetRect().IsRectEmpty()) foot |= m_ExtraShape.GetRect();
-    const SRect2d section = row.GetRect();
+    const SRect2d section = PlacementRect(row);
+    SRect2d foot = section;
+    if (!m_ExtraShape.GetRect().IsRectEmpty())
+        foot |= m_bMirror ? kit::OutlineRect(ExtraSectionShape()) : m_ExtraShape.GetRect();
     const SRectangle s(GPoint2d(section.left, section.top), GPoint2d(section.right, section.bottom), GVector2d(1.0, 0.0));
     SRectangle r(GPoint2d(foot.left, foot.top), GPoint2d(foot.right, foot.bottom), GVector2d(1.0, 0.0));
     r = r - s.GetPointFromZero(m_nBasePosition);
@@ -189,7 +186,7 @@ void SDetachedFoundation::MakeRubbleObject(SObject* solid) const {
     const double z = GetGlobalBasePoint().z;
     const double rb = GetRubbleBottom();
     if (rb + kTol > z) return;
-    MakeLayer(solid, *row, z, rb, false, true);
+    MakeLayer(solid, *row, z, rb);
     solid->Setup();
 }
 
@@ -211,8 +208,9 @@ void SDetachedFoundation::MakeOthersObject() {
 bool SDetachedFoundation::ConnectTo(SColumn* column) {
     const kivFoundationList* row = GetData();
     if (!row || !m_pMaterials) return false;
+    AdoptStateAfterLoad();
     const GPoint3d p = GetGlobalBasePoint();
-    const GFrame2d o = PlaceOutline(row->GetShape(), kit::OutlineRect(row->GetShape()));
+    const GFrame2d o = PlaceOutline(SectionShape(*row), PlacementRect(*row));
     SRectangle f;
     o.GetRect(f);
     SRectangle t(GetAngle());

@@ -149,6 +149,18 @@ bool SFoundation::ChangeParent(SMaterial* oldParent, SMaterial* newParent, GBase
     return true;
 }
 
+void SFoundation::AdoptStateAfterLoad() {
+    if (!m_bRead) return;
+    m_bRead = false;
+    if (m_pMaterials) {
+        SPArray<SMaterial> columns;
+        m_pMaterials->GetMaterials(columns, 4, m_dwFloorID);
+        for (int i = 0; i < static_cast<int>(columns.GetSize()); ++i)
+            if (auto* c = dynamic_cast<SColumn*>(columns[i]); c && !c->IsCornerCached()) c->BottomEndChanged();
+    }
+    BorderChanged();
+}
+
 bool SFoundation::SetFloorID(DWORD id) {
     if (!SMaterial::SetFloorID(id)) return false;
     SetUpdate(true);

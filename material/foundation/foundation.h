@@ -91,10 +91,18 @@ protected:
     // SMaterial::SetParent; when accepted, the bases of the old and the new
     // parent (the floor's without one) and the element angle kept global.
     bool ChangeParent(SMaterial* oldParent, SMaterial* newParent, GBase& from, GBase& to);
+    // After the element was read from a record its "before" state (the
+    // outline of the last structural edit, the columns' footprints) is not
+    // known: the first adjustment takes the columns of the floor as they
+    // stand (their footprint cached where none is) and the foundation's
+    // current outline as the state before the next edit, so that loading
+    // moves no column.
+    void AdoptStateAfterLoad();
 
     SObject* m_pEarthObjects[3] = {nullptr, nullptr, nullptr};
     SObject* m_pRubbleObject = nullptr;
     LHeight m_RubbleBottom;
+    bool m_bRead = false;  // read from a record, no adjustment since
 
 private:
     SFoundation(const SFoundation&) = delete;

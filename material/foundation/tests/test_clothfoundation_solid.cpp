@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "material/foundation/tests/foundation_test.h"
+#include "platform/core/afx.h"
 
 using elementfixture::Bounds;
 using elementfixture::CountFaces;
@@ -269,4 +270,35 @@ TEST(StripConnection, HeightOnASlopedAxis) {
     d->SetUpdate(true);
     d->PostUpdate();
     EXPECT_NEAR(d->GetBottomHeight(), -750, 1e-9);
+}
+
+TEST(StripConnection, LoadingMovesNoColumn) {
+    ElementBuilding b;
+    SetStrip(b);
+    SClothFoundation* f = PutStrip(b, b.fFnd, {{0, 0, -1000}, {6000, 0, -1000}});
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        f->Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(out.GetData(), out.GetData() + out.GetLength());
+    // A column in the band 300 mm above the axis, as the user set it.
+    SColumn* c = PutColumn(b, b.fFnd, GPoint3d(3000, 0, -700), 3000);
+    auto* loaded = new SClothFoundation;
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    loaded->Serialize(ar);
+    loaded->m_dwMaterialID = SMaterial::kNone;
+    b.ms.Add(loaded);
+    c->SetUpdate(false);
+    loaded->PostUpdate();
+    EXPECT_NEAR(c->GetBottomHeight(), -700, 1e-9);
+    EXPECT_TRUE(c->IsUpdate());  // marked, as a column that stood there
+    EXPECT_EQ(loaded->GetRememberedFrame().GetSize(), 2);
+    // A column placed afterwards is lowered onto the axis.
+    SColumn* d = PutColumn(b, b.fFnd, GPoint3d(4000, 0, -700), 3000);
+    loaded->PostUpdate();
+    EXPECT_NEAR(d->GetBottomHeight(), -1000, 1e-9);
+    EXPECT_NEAR(c->GetBottomHeight(), -700, 1e-9);
 }

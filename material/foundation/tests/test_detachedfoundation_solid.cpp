@@ -3,7 +3,13 @@
 // columns, the layers, the excavation, the rubble and the extra solid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "material/foundation/tests/foundation_test.h"
+#include "platform/core/afx.h"
 
 using elementfixture::Bounds;
 using elementfixture::CountFaces;
@@ -224,4 +230,87 @@ TEST(FootingSolid, WithoutARowNothingIsBuilt) {
     f->MakeObject();
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(f->GetObjectW(k)->IsEmpty()) << k;
     EXPECT_FALSE(f->ConnectTo(nullptr));
+}
+
+namespace {
+
+// The plan corners of the bottom faces, rounded to the millimetre and sorted.
+std::vector<std::pair<long, long>> BottomCorners(const SObject& s) {
+    std::vector<std::pair<long, long>> out;
+    for (int i = 0; i < static_cast<int>(s.m_faces.GetSize()); ++i) {
+        const SFace& f = s.m_faces[i];
+        if (f.m_type != 1) continue;
+        for (int k = 0; k < static_cast<int>(f.GetSize()); ++k)
+            out.emplace_back(std::lround(f.GetPoint(k).x), std::lround(f.GetPoint(k).y));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(FootingSolid, MirroredFootingKeepsItsRubbleUnderTheBody) {
+    ElementBuilding b;
+    // An L-shaped free outline.
+    const DWORD ell = b.list.m_Foundation.Add(u"FL", 6);
+    kivFoundationList* row = b.list.m_Foundation.GetData(ell);
+    GFrame2d outline;
+    for (const GPoint2d& p : {GPoint2d(0, 0), GPoint2d(2000, 0), GPoint2d(2000, 500), GPoint2d(500, 500),
+                              GPoint2d(500, 1500), GPoint2d(0, 1500)})
+        outline.Add(p);
+    row->SetShape(outline);
+    row->SetValue(4, 500);
+    auto* src = b.Add<SDetachedFoundation>(b.fFnd, ell);
+    src->New(GPoint3d(0, 0, 0));
+    auto* f = b.Add<SDetachedFoundation>(b.fFnd, ell);
+    *f = *static_cast<SMaterial*>(src);
+    f->Mirroring(*src, GPoint3d(0, 0, 0), GPoint3d(0, 1, 0), GVector3d(0, 0, 1));
+    ASSERT_TRUE(f->IsMirrored());
+    f->SetEarthWork(true);
+    f->SetExcavateExtra(false);
+    f->SetRubble(true);
+    f->MakeObject();
+    EXPECT_EQ(BottomCorners(*f->GetRubbleObject()), BottomCorners(*f->GetObjectW(0)));
+    // The footing is the mirror image of the source's.
+    src->MakeObject();
+    std::vector<std::pair<long, long>> mirrored;
+    for (auto [x, y] : BottomCorners(*src->GetObjectW(0))) mirrored.emplace_back(-x, y);
+    std::sort(mirrored.begin(), mirrored.end());
+    EXPECT_EQ(BottomCorners(*f->GetObjectW(0)), mirrored);
+}
+
+TEST(FootingContract, LoadingMovesNoColumn) {
+    ElementBuilding b;
+    SetHeights(b, 500, 300);
+    SDetachedFoundation* f = PutFooting(b, b.fFnd, GPoint2d(0, 0));
+    const std::vector<BYTE> bytes = [&] {
+        CMemFile out;
+        CArchive ar(&out, CArchive::store);
+        f->Serialize(ar);
+        ar.Close();
+        return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    }();
+    // A column stands on the footing 300 mm above its bottom, as the user set it.
+    SColumn* c = PutColumn(b, b.fFnd, GPoint3d(0, 0, -700), 3000);
+    auto* loaded = new SDetachedFoundation;
+    std::vector<BYTE> copy(bytes);
+    CMemFile in(copy.data(), static_cast<UINT>(copy.size()));
+    CArchive ar(&in, CArchive::load);
+    loaded->Serialize(ar);
+    loaded->m_dwMaterialID = SMaterial::kNone;
+    b.ms.Add(loaded);
+    c->SetUpdate(false);
+    loaded->SetUpdate(false);
+    loaded->PostUpdate();
+    EXPECT_NEAR(c->GetBottomHeight(), -700, 1e-9);
+    EXPECT_NEAR(loaded->GetPedestal().Width(), 600, 1e-6);
+    // An edit of the footing later keeps the column that stood on it.
+    loaded->SetUpdate(true);
+    loaded->PostUpdate();
+    EXPECT_NEAR(c->GetBottomHeight(), -700, 1e-9);
+    // A column placed afterwards is lowered.
+    SColumn* d = PutColumn(b, b.fFnd, GPoint3d(500, 500, -700), 3000);
+    loaded->PostUpdate();
+    EXPECT_NEAR(d->GetBottomHeight(), -1000, 1e-9);
 }
