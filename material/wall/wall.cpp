@@ -286,3 +286,81 @@ bool SWall::ExtendColinearLine(const SLine2d& ref, SLine2d& out, const GVector2d
     out = SLine2d(origin + dir * low, origin + dir * high);
     return true;
 }
+
+// ---- steps the wall kinds share ----
+
+SArray<DWORD> SWall::GetListIDs() const {
+    SArray<DWORD> ids;
+    if (const SList* list = List()) list->m_Wall.GetListIDs(ids);
+    return ids;
+}
+
+bool SWall::SetFloorID(DWORD id) {
+    if (!SMaterial::SetFloorID(id)) return false;
+    SetUpdate(true);
+    return true;
+}
+
+bool SWall::IsEarthUpdate(bool earthWork, int part) const {
+    if (SWall::IsUpdate()) return true;
+    const SList* list = List();
+    if (!earthWork || !list) return false;
+    const SUnderConcreteList& uc = list->m_UnderConcrete;
+    return uc.IsLevelingConcreteUpdated(part) || uc.IsBrokenStoneUpdated(part) || uc.IsWorkAreaUpdated();
+}
+
+bool SWall::IsEarthSolidMade(int kind, bool earthWork, bool leveling, bool brokenStone) const {
+    if (kind == kBody) return true;
+    if (kind < kExcavationSolid || kind > kBrokenStoneSolid) return false;
+    const SList* list = List();
+    if (!list || list->m_Floor.GetType(m_dwFloorID) == 0) return false;
+    switch (kind) {
+        case kExcavationSolid: return earthWork;
+        case kLevelingSolid: return leveling;
+        default: return brokenStone;
+    }
+}
+
+bool SWall::SetListID(DWORD id) {
+    const SList* list = List();
+    if (!list || list->m_Wall.IsListEmpty(id)) return false;
+    if (id == m_dwListID) return true;
+    m_dwListID = id;
+    SetUpdate(true);
+    return true;
+}
+
+void SWall::RotateOpenings() {
+    SPArray<SMaterial> children;
+    GetChilds(children, true);
+    for (INT_PTR i = 0; i < children.GetSize(); ++i)
+        if (children[i] && children[i]->GetBaseParts() == kOpeningBaseParts) children[i]->SetRotate(true);
+}
+
+bool SWall::ChangeParent(SMaterial* oldParent, SMaterial* newParent, GBase& from, GBase& to) {
+    if (!SMaterial::SetParent(oldParent, newParent)) return false;
+    const SList* list = List();
+    const auto baseOf = [&](const SMaterial* parent) {
+        if (parent) return parent->GetThisBase();
+        return list ? list->m_Floor.GetBase(m_dwFloorID) : GBase();
+    };
+    from = baseOf(oldParent);
+    to = baseOf(newParent);
+    m_Angle += from.angle - to.angle;
+    SPArray<SMaterial> children;
+    GetChilds(children, false);
+    for (INT_PTR i = 0; i < children.GetSize(); ++i)
+        if (auto* h = dynamic_cast<SHostedHeight*>(children[i])) h->ChangeHeightBase(from, to);
+    return true;
+}
+
+void SWall::DrawWallNames(CDC* dc, const SView& view, const GFrame2d& line) const {
+    const double half = GetWallThickness() / 2.0;
+    const double shift = m_nBasePosition == 2 ? half : m_nBasePosition == 0 ? -half : 0.0;
+    const CString name = GetListName(m_dwListID);
+    for (int i = line.GetLineSize() - 1; i >= 0; --i) {
+        GPoint2d at = line.IsCircle(i) ? line.GetPassPoint(i) : (line.GetPoint(i) + line.GetPoint(line.Next(i))) * 0.5;
+        if (shift != 0.0) at = at + line.GetPerpendicular(i, at) * shift;
+        kit::DrawPlanLabel(dc, view, GPoint3d(at.x, at.y, 0.0), name, SView::GetTextColor());
+    }
+}

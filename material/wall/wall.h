@@ -84,6 +84,13 @@ public:
     bool IsUpdate() const override;
     bool IsMaking() const override;
     bool IsMakeObject(int kind) const override { return kind == kBody; }
+    // The wall schedule's row IDs in order.
+    SArray<DWORD> GetListIDs() const override;
+    // A row of the wall schedule: refused without one, unchanged when it is
+    // the current one, else stored and the element marked updated.
+    bool SetListID(DWORD id) override;
+    // The element's floor; marks the element updated when taken.
+    bool SetFloorID(DWORD id) override;
     void Draw(CDC* dc, const SView& view, int mode) const override;
     void MakeOthersObject() override;
     void PostUpdate() override { SMaterial::PostUpdate(); }
@@ -119,6 +126,26 @@ protected:
     // The hosted openings (base parts code 19 children with the opening
     // interface), descendants too when recursive.
     std::vector<std::pair<SMaterial*, SWallOpening*>> Openings(bool recursive) const;
+
+    // ---- steps the wall kinds share ----
+    // Whether the earthwork settings of the part index changed while the
+    // wall builds earthwork (the wall's own state and schedule row first).
+    bool IsEarthUpdate(bool earthWork, int part) const;
+    // Whether an earthwork solid kind is built: only on floors that are not
+    // ordinary storeys, each kind by its option.
+    bool IsEarthSolidMade(int kind, bool earthWork, bool leveling, bool brokenStone) const;
+    // Every descendant opening is told the wall turned.
+    void RotateOpenings();
+    // SMaterial::SetParent; when it agrees, from and to become the old and
+    // the new base (the floor's without a parent), the element angle is
+    // re-referred and every child's hosted height follows. The caller
+    // re-refers its own outline and marks the element updated.
+    bool ChangeParent(SMaterial* oldParent, SMaterial* newParent, GBase& from, GBase& to);
+    // The wall type's name centred on the body's centre line of every edge
+    // of the plan line, from the last edge to the first: at an arc's pass
+    // point or a straight edge's midpoint, moved half the thickness across
+    // by the base position.
+    void DrawWallNames(CDC* dc, const SView& view, const GFrame2d& line) const;
 
 public:
     // Members in the order of the original layout.
