@@ -321,3 +321,51 @@ TEST(PlanGroup, DocumentFindsGroupsByName) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "drawkit/plan/archive.h"
+
+namespace {
+
+// Setting KIV_GROUP_SEED to a path writes the transfer file there (a seed of
+// the document fuzz target).
+TEST(PlanGroup, NestedGroupsTravelInTheTransferFile) {
+    Grouped g;
+    auto* outer = new SPlanGroup(CString(u"外"), 0.5);
+    g.layer->Add(outer);
+    SPArray<SPlanObject> members;
+    members.Add(g.group);
+    outer->Group(members);
+    const std::string path = std::string(::testing::TempDir()) + "plan-groups.kvp";
+    {
+        CFile file(CString::FromUtf8(path), CFile::modeCreate | CFile::modeWrite);
+        SPlanArchive ar(&file, CArchive::store, SPlanArchive::kObjectFormat);
+        ASSERT_TRUE(ar.WriteData(&g.doc));
+        ar.Close();
+    }
+    if (const char* seed = std::getenv("KIV_GROUP_SEED")) {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream(seed, std::ios::binary) << in.rdbuf();
+    }
+    CFile file(CString::FromUtf8(path), CFile::modeRead);
+    SPlanArchive ar(&file, CArchive::load);
+    SDrawkit* back = nullptr;
+    ASSERT_TRUE(ar.ReadData(back));
+    std::unique_ptr<SDrawkit> owned(back);
+    std::remove(path.c_str());
+    ASSERT_EQ(back->GetSize(), 1);
+    const auto* o = dynamic_cast<const SPlanGroup*>((*(*back)[0])[0]);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetName(), CString(u"外"));
+    EXPECT_DOUBLE_EQ(o->GetScale(), 0.5);
+    ASSERT_EQ(o->GetSize(), 1);
+    const auto* inner = dynamic_cast<const SPlanGroup*>((*o)[0]);
+    ASSERT_NE(inner, nullptr);
+    ExpectNear(inner->GetRect()[3], g.group->GetRect()[3]);
+    EXPECT_EQ(inner->GetSize(), 2);
+}
+
+}  // namespace
