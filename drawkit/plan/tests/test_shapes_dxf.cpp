@@ -409,3 +409,66 @@ TEST(PlanShapesDxf, SelfInsertingAndFanningBlocksAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanShapesDxf, GroupTakesLayerValuesOfItsBlockAndEntities) {
+    Plan plan;
+    const DWORD dash = plan.doc.AddLineType(new SPlanLineType(CString(u"dash"), 1, 4.0, CString()));
+    plan.layer->SetLineType(dash);
+    auto* block = new SDxfBlock(u"ON", GPoint3d(0, 0, 0), u"壁", u"", SDxfColor(256));
+    plan.data.Add(block);
+    block->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(10, 0), u"壁", u"", SDxfColor(256)));
+    block->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(0, 10), u"0", u"solid", SDxfColor(3)));
+    auto* insert = new SDxfInsert(u"ON", GPoint3d(0, 0, 0), u"壁", u"", SDxfColor(256));
+    plan.data.Add(insert);
+    auto* group = new SPlanGroup();
+    plan.layer->Add(group);
+    ASSERT_TRUE(group->MakeDrawkit(insert));
+    // The block stands on "壁": its colour and line type.
+    EXPECT_EQ(group->GetColor(), SPlanColor(SPlanColor::Red));
+    EXPECT_EQ(group->GetLineTypeID(), dash);
+    ASSERT_EQ(group->GetSize(), 2);
+    const SPlanObject* onLayer = (*group)[1];  // the block's first entity, converted last
+    EXPECT_EQ(onLayer->GetColor(), SPlanColor(SPlanColor::Red));
+    EXPECT_EQ(onLayer->GetLineTypeID(), dash);
+    const SPlanObject* own = (*group)[0];
+    EXPECT_EQ(own->GetColor(), SPlanColor(SPlanColor::Green));
+    EXPECT_EQ(own->GetLineTypeID(), plan.solid);
+}
+
+TEST(PlanShapesDxf, HatchingInsideAScaledGroupIsWrittenInBlockUnits) {
+    Plan plan;
+    auto* group = new SPlanGroup(CString(u"H"), 0.0);
+    plan.layer->Add(group);
+    auto* h = new SPlanHatching(Square(0, 0, 100, 100), 0x7fffffff, SPlanColor());
+    h->SetHatchingType(SPlanHatching::kHorizontal, 15);
+    h->SetFillColor(SPlanHatching::kFilled);
+    SPArray<SPlanObject> members;
+    members.Add(h);
+    group->Group(members);
+    group->SetOwnScale(0.04);  // twice the layer's: the members twice as large
+    group->MakeDxfData(&plan.data);
+    CString name;
+    name.Format(u"H%X", static_cast<unsigned>(group->GetObjectID()));
+    const SDxfBlock* block = plan.data.GetBlock(name.GetString());
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetSize(), 2);
+    const auto* fill = dynamic_cast<const SDxfHatching*>((*block)[0]);
+    const auto* lines = dynamic_cast<const SDxfHatching*>((*block)[1]);
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(static_cast<int>(fill->GetColor()), 7);
+    // Block units: the outline relative to the base point (the centre).
+    ExpectNear(fill->m_frame.GetPoint(0), GPoint2d(-50, -50));
+    ExpectNear(fill->m_frame.GetPoint(2), GPoint2d(50, 50));
+    // Sheet lengths divided by the group's scale.
+    ASSERT_EQ(lines->m_hatchings.GetSize(), 1);
+    EXPECT_NEAR(std::hypot(lines->m_hatchings[0].m_offset.x, lines->m_hatchings[0].m_offset.y), 5.0 / 0.04, 1e-9);
+    const auto* insert = dynamic_cast<const SDxfInsert*>(plan.data[0]);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_NEAR(insert->GetRatio().x, 2.0, 1e-12);
+    EXPECT_NEAR(insert->GetPosition().x, 50.0, 1e-9);
+}
+
+}  // namespace
