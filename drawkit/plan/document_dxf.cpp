@@ -191,9 +191,6 @@ void SDrawkit::MakeDxfData(SDxfObjects* objects) {
 
     if (SDxfTable* lineTypes = data->GetTable(DXF_TABLE_LTYPE)) {
         for (int i = 0; i < m_LineTypes.GetSize(); ++i) m_LineTypes.m_Children[i]->MakeDxfData(lineTypes);
-        // Layers whose line type the document lacks are written continuous.
-        if (m_LineTypes.GetSize() == 0 && !data->GetLineType(u"CONTINUOUS"))
-            lineTypes->Add(new SDxfLineType(u"CONTINUOUS", u""));
         for (const char16_t* name : {u"BYLAYER", u"BYBLOCK"}) {
             bool found = false;
             for (int i = 0; i < data->GetLineTypeSize() && !found; ++i)
@@ -202,8 +199,17 @@ void SDrawkit::MakeDxfData(SDxfObjects* objects) {
         }
     }
 
-    if (SDxfTable* layers = data->GetTable(DXF_TABLE_LAYER))
+    if (SDxfTable* layers = data->GetTable(DXF_TABLE_LAYER)) {
         for (int i = 0; i < GetSize(); ++i) m_Children[i]->MakeDxfData(layers);
+        // Layers whose line type the document lacks are written continuous;
+        // the table then needs that entry.
+        SDxfTable* lineTypes = data->GetTable(DXF_TABLE_LTYPE);
+        bool continuous = false;
+        for (int i = 0; i < data->GetLayerSize() && !continuous; ++i)
+            continuous = data->GetLayer(i) && data->GetLayer(i)->GetLineType() == CString(u"CONTINUOUS");
+        if (continuous && lineTypes && !data->GetLineType(u"CONTINUOUS"))
+            lineTypes->Add(new SDxfLineType(u"CONTINUOUS", u""));
+    }
 
     for (int i = GetSize() - 1; i >= 0; --i)
         if (auto* layer = dynamic_cast<SPlanObjects*>(m_Children[i])) layer->SPlanObjects::MakeDxfData(data);

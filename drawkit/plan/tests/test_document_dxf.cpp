@@ -251,3 +251,22 @@ TEST(PlanDocumentDxf, LayerOrderAndObjectsSurviveARoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlanDocumentDxf, LayerWithoutLineTypeIsWrittenContinuous) {
+    SDrawkit doc(SFormType(), 0.02);  // no line types at all
+    doc.Add(new SPlanLayer(CString(u"A"), 0x7fffffff, SPlanColor::Red));
+    SDxfData data;
+    doc.MakeDxfData(&data);
+    ASSERT_EQ(data.GetLayerSize(), 1);
+    EXPECT_EQ(data.GetLayer(0)->GetLineType(), CString(u"CONTINUOUS"));
+    EXPECT_NE(data.GetLineType(u"CONTINUOUS"), nullptr);
+
+    SDrawkit back(SFormType(), 0.02);
+    back.MakeDrawkit(data);
+    ASSERT_NE(back.GetLayer(CString(u"A")), nullptr);
+    EXPECT_EQ(back.GetLayer(CString(u"A"))->GetLineTypeID(), back.GetLineTypeID(u"CONTINUOUS"));
+}
+
+}  // namespace
