@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "material/element/materials.h"
+#include "material/kit/mirroraxis.h"
 #include "material/kit/pickids.h"
 #include "material/kit/planlabel.h"
 #include "material/kit/texteditor.h"
@@ -487,17 +488,7 @@ SMaterial& SClothFoundation::operator=(const SMaterial& o) {
 
 void SClothFoundation::Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v) {
     SMaterial::Mirroring(source, p1, p2, v);
-    const GVector3d nm(GVector3d(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), v);
-    const GBase base = GetBase();
-    SRadian turned;
-    turned.SetRadian(2.0 * std::atan2(nm.y, nm.x) - GetAngle().GetRadian());
-    m_Angle = turned - base.angle;
-    m_Frame.ChangeAngle(m_Angle);
-    m_Frame.MirrorBy(nm, p1, base);
-    if (m_nBasePosition == 0)
-        m_nBasePosition = 2;
-    else if (m_nBasePosition == 2)
-        m_nBasePosition = 0;
+    kit::MirrorAxisElement(*this, m_Frame, m_nBasePosition, p1, p2, v);
     BorderChanged();
     SetUpdate(true);
 }
