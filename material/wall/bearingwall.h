@@ -204,6 +204,9 @@ protected:
     }
     void SetTopMode(DWORD bit, bool on);
     void SetEarthBit(DWORD bit, bool on, bool refile);
+    // The outline in global terms with its arcs broken into points, the
+    // first point once more at the end of a closed outline.
+    static GPoints3d Tessellate(const LFrame3d& f, const GBase& base);
     // The greatest top minus foot over the tessellated outlines.
     double TessellatedHeight() const;
     // The first crossing of the other outline's tessellation under (over)

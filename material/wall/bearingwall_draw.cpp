@@ -124,7 +124,7 @@ void SBearingWall::Draw(CDC* dc, const SView& view, int mode) const {
             }
         }
         if (viewType == 1 && IsTopLocked() && !IsLockedThickness() && m_Bottom.GetSize() > 0) {
-            const GPoints3d foot = m_Bottom.ToGlobal(base).Transform();
+            const GPoints3d foot = Tessellate(m_Bottom, base);
             const GPoint3d p = IsTopLockedLeft() ? foot[0] : foot[foot.GetSize() - 1];
             const CPoint s = CPoint(view.GetPoint2d(p)) + CPoint(10, 0);
             dc->SelectObject(&thin);

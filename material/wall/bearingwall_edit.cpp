@@ -25,10 +25,13 @@ bool Same(const GPoint3d& a, const GPoint3d& b) {
     return std::fabs(a.x - b.x) <= kTol && std::fabs(a.y - b.y) <= kTol && std::fabs(a.z - b.z) <= kTol;
 }
 
-// The outline in global terms, tessellated.
-GPoints3d Tessellate(const LFrame3d& f, const GBase& base) { return f.ToGlobal(base).Transform(); }
-
 }  // namespace
+
+GPoints3d SBearingWall::Tessellate(const LFrame3d& f, const GBase& base) {
+    GPoints3d pts = f.ToGlobal(base).Transform();
+    if (f.IsLoop() && pts.GetSize() > 1 && !(pts[pts.GetSize() - 1] == pts[0])) pts.Add(pts[0]);
+    return pts;
+}
 
 // ---- creation ----
 
@@ -176,7 +179,7 @@ bool SBearingWall::AddPoint(DWORD id, const GPoint3d& p) {
     const GPoint3d a = own.GetPoint(k, base);
     GPoint3d q = Across(across, a, p);
     if (Same(q, a)) q = GPoint3d(p.x, p.y, onTop ? p.z - m_dHeight : p.z + m_dHeight);
-    other.InsertAt(i, q, base, true);
+    other.InsertAt(i, q, base, false);  // q lies on the other outline already
     m_dwFixPointID = (onTop ? SBearingWall::kTopHandle : 0u) + 2u * static_cast<DWORD>(k);
     SetUpdate(true);
     AdjustOpening();
