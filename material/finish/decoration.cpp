@@ -81,9 +81,9 @@ void SDecoration::Serialize(CArchive& ar) {
         frame.SerializeOld(ar, version >= 11 ? 1 : 0);
         int32_t m = 0;
         ar >> m;
-        const int count = m < 0 ? 0 : m + 1;
-        if (m >= 0) ar.CheckCount(static_cast<ULONGLONG>(count), version == 12 ? 2 * 28 : 12);
-        for (int k = 0; k < count; ++k) {
+        const ULONGLONG count = m < 0 ? 0 : static_cast<ULONGLONG>(m) + 1;
+        if (m >= 0) ar.CheckCount(count, version == 12 ? 2 * 28 : 12);
+        for (ULONGLONG k = 0; k < count; ++k) {
             LPoint3d a, b;
             if (version == 12) {
                 a.SerializeOld(ar);

@@ -339,12 +339,17 @@ TEST_F(Record, NewerOrDamagedRecordsRaise) {
         SDecoration r;
         EXPECT_ANY_THROW(liststest::Load(part, [&](CArchive& ar) { r.Serialize(ar); })) << cut;
     }
-    Golden huge;
-    huge.bytes(Common()).u32(12).u32(1);
-    OldOutline(huge, 1);
-    huge.i32(0x7ffffff0);
-    SDecoration c;
-    EXPECT_ANY_THROW(liststest::Load(huge, [&](CArchive& ar) { c.Serialize(ar); }));
+    // Level counts beyond what the stream holds, up to the largest one.
+    for (int m : {0x7ffffff0, 0x7fffffff}) {
+        for (DWORD version : {12u, 11u}) {
+            Golden huge;
+            huge.bytes(Common()).u32(version).u32(1);
+            OldOutline(huge, 1);
+            huge.i32(m);
+            SDecoration c;
+            EXPECT_ANY_THROW(liststest::Load(huge, [&](CArchive& ar) { c.Serialize(ar); })) << m;
+        }
+    }
 }
 
 TEST_F(Record, OldClassNameLoadsTheElement) {
