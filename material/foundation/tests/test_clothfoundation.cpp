@@ -208,6 +208,17 @@ TEST(StripEditing, TopWidthTextRubbleAndHeights) {
     f->MoveTo(0xC00000, GPoint3d(0, 0, -1500), false);
     EXPECT_DOUBLE_EQ(f->GetRubbleBottom(), -1500.0);
 
+    // Earthwork settings of the strip foundation's own part count with earthwork on.
+    f->SetUpdate(false);
+    b.list.ReleaseUpdate();
+    b.list.m_UnderConcrete.SetBrokenStoneThickness(1, 90.0);
+    EXPECT_FALSE(f->IsUpdate());
+    f->SetEarthWork(true);
+    f->SetUpdate(false);
+    EXPECT_TRUE(f->IsUpdate());
+    b.list.ReleaseUpdate();
+    EXPECT_FALSE(f->IsUpdate());
+
     // The schedule.
     EXPECT_FALSE(f->SetListID(b.foundation));
     EXPECT_EQ(V(f->GetListIDs()), (std::vector<DWORD>{b.foundationStrip}));
