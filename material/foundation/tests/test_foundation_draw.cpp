@@ -64,9 +64,9 @@ TEST_F(FoundationDraw, DetachedLabelExtraSolidAndRubble) {
     // The label sits between the centre and reference point 0.
     EXPECT_EQ((texts[0].rect.left + texts[0].rect.right) / 2, 500 - 500);
     view.ShowSpecification(true);
-    const Calls spec = Named(Draw(*f, 1), "DrawText");
-    ASSERT_EQ(spec.size(), 2u);
-    EXPECT_EQ(spec[1].text, u"-1,000");
+    const Calls withLevels = Named(Draw(*f, 1), "DrawText");
+    ASSERT_EQ(withLevels.size(), 2u);
+    EXPECT_EQ(withLevels[1].text, u"-1,000");
     EXPECT_TRUE(Named(Draw(*f, 0), "DrawText").empty());
 
     // With rubble the rubble solid is drawn as well.
