@@ -2,9 +2,10 @@
 // heights in plan, the reference-point mark of a top-locked wall in
 // elevation, the wall type names; the handrail texts and their boxes, snap
 // points, context commands and handle visibility.
+#include <vector>
+
 #include "material/element/materials.h"
 #include "material/kit/pickids.h"
-#include "material/kit/planlabel.h"
 #include "material/view/view.h"
 #include "material/wall/bearingwall.h"
 #include "morv/numbers.h"
@@ -22,6 +23,14 @@ GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 void BoxedText(CDC* dc, CRect rect, const CString& text) {
     dc->Rectangle(&rect);
     dc->DrawText(text, &rect, kBoxFormat);
+}
+
+// The points projected into one polyline with the selected pen.
+void DrawPolyline(CDC* dc, const SView& view, const GPoints3d& pts) {
+    if (pts.GetSize() < 2) return;
+    std::vector<POINT> dev;
+    for (INT_PTR i = 0; i < pts.GetSize(); ++i) dev.push_back(CPoint(view.GetPoint2d(pts[i])));
+    dc->Polyline(dev.data(), static_cast<int>(dev.size()));
 }
 
 }  // namespace
@@ -110,12 +119,12 @@ void SBearingWall::Draw(CDC* dc, const SView& view, int mode) const {
     const GBase base = GetBase();
     if (IsFocus() && !dc->IsPrinting()) {
         const COLORREF ink = SView::GetTextColor();
-        CPen thin(PS_SOLID, 1, ink), wide(PS_SOLID, 5, ink);
+        CPen dotted(PS_DOT, 1, ink), thin(PS_SOLID, 1, ink), wide(PS_SOLID, 5, ink);
         CBrush back(SView::PartsColor(0, false));
+        CPen* oldPen = dc->SelectObject(&dotted);
         CBrush* oldBrush = dc->SelectObject(&back);
-        CPen* oldPen = dc->GetCurrentPen();
-        if (!HasHandrail()) kit::DrawFocusPolyline(dc, view, m_Top.ToGlobal(base));
-        kit::DrawFocusPolyline(dc, view, m_Bottom.ToGlobal(base));
+        if (!HasHandrail()) DrawPolyline(dc, view, Tessellate(m_Top, base));
+        DrawPolyline(dc, view, Tessellate(m_Bottom, base));
         if (viewType == 0 && HasHandrail()) {
             dc->SelectObject(&thin);
             for (int i = 0; i < m_Handrail.GetSize(); ++i) {
