@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "material/element/materials.h"
+#include "material/kit/axisedit.h"
 #include "material/kit/axispoints.h"
 #include "material/kit/options.h"
 #include "material/kit/pickids.h"
@@ -320,14 +321,7 @@ SArray<DWORD> SGirder::MovePointIDs() const {
     return ids;
 }
 
-double SGirder::GetTopHeight() const {
-    const int n = m_Frame.GetSize();
-    if (n == 0) return 0.0;
-    const GBase base = GetBase();
-    double z = m_Frame.GetPoint(0, base).z;
-    for (int i = 1; i < n; ++i) z = std::min(z, m_Frame.GetPoint(i, base).z);
-    return z;
-}
+double SGirder::GetTopHeight() const { return kit::AxisLowestZ(m_Frame, GetBase()); }
 
 double SGirder::GetRadius(DWORD id) const {
     const int i = IDtoIndex(id) - 0;

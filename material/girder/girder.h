@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "material/element/material.h"
+#include "material/kit/axisedit.h"
 #include "material/lists/girder.h"
 #include "object/lframe3d.h"
 #include "object/rect.h"
@@ -185,7 +186,7 @@ public:
 
 private:
     SGirder(const SGirder&) = delete;
-    int EdgeCount() const { return m_Frame.IsLoop() ? m_Frame.GetSize() : m_Frame.GetSize() - 1; }
+    int EdgeCount() const { return kit::AxisEdgeCount(m_Frame); }
     bool IsArcEdge(int i) const { return i >= 0 && i < m_Frame.GetLineSize() && m_Frame.IsCircle(i); }
     bool SetExtraSide(double SRect2d::*side, double v, int sign);
     // 3-D distance from vertex 0 to vertex 1 (global).

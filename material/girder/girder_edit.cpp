@@ -5,7 +5,8 @@
 
 #include "material/element/materials.h"
 #include "material/girder/girder.h"
-#include "material/kit/parentbase.h"
+#include "material/kit/axisedit.h"
+#include "material/kit/mirroraxis.h"
 #include "material/kit/pickids.h"
 #include "material/kit/planlabel.h"
 #include "material/lists/list.h"
@@ -86,16 +87,7 @@ DWORD SGirder::New(const SView& view, GPoint3d p1, GPoint3d p2, GPoint3d p3) {
 
 // ---- settings ----
 
-void SGirder::SetLoop(bool on) {
-    if (on == m_Frame.IsLoop()) return;
-    const int n = m_Frame.GetSize();
-    if (!on && n > 0 && m_Frame.IsCircle(n - 1)) {
-        m_Frame.RemoveCircle(n - 1);
-        if (m_dwFixPointID == MakePointID(2 * (n - 1) + 1)) m_dwFixPointID = 0;
-    }
-    m_Frame.SetLoop(on);
-    SetUpdate(true);
-}
+void SGirder::SetLoop(bool on) { kit::AxisSetLoop(*this, m_Frame, on); }
 
 bool SGirder::SetCurveType(int type) {
     m_Frame.SetType(type, GetBase());
@@ -104,13 +96,7 @@ bool SGirder::SetCurveType(int type) {
 }
 
 bool SGirder::SetParent(SMaterial* oldParent, SMaterial* newParent) {
-    if (!SMaterial::SetParent(oldParent, newParent)) return false;
-    const GBase from = kit::ParentBase(*this, oldParent);
-    const GBase to = kit::ParentBase(*this, newParent);
-    m_Angle = m_Angle + (from.angle - to.angle);
-    m_Frame.ChangeBase(from, to);
-    SetUpdate(true);
-    return true;
+    return kit::AxisSetParent(*this, m_Frame, oldParent, newParent);
 }
 
 bool SGirder::SetParentPointID(DWORD pointID, DWORD parentPointID) {
@@ -133,72 +119,24 @@ bool SGirder::SetSlopeValue(double) {
 }
 
 bool SGirder::SetAngle(const SRadian& angle, const GPoint3d& centre) {
-    const GBase base = GetBase();
-    m_Angle = angle - base.angle;
-    m_Frame.SetAngle(angle, centre, base);
-    SetUpdate(true);
-    return true;
+    return kit::AxisSetAngle(*this, m_Frame, angle, centre);
 }
 
-bool SGirder::SetTopHeight(double h) {
-    m_Frame.MoveBy(GPoint3d(0.0, 0.0, h - GetTopHeight()), GetBase());
-    SetUpdate(true);
-    return true;
-}
+bool SGirder::SetTopHeight(double h) { return kit::AxisSetTopHeight(*this, m_Frame, h); }
 
 // ---- vertices and arcs ----
 
-bool SGirder::AddPoint(DWORD id, const GPoint3d& p) {
-    const int i = IDtoIndex(id);
-    if (i >= EdgeCount()) return false;
-    const int k = m_Frame.InsertAt(i, p, GetBase(), true);
-    if (k < 0 || k >= m_Frame.GetSize()) return false;
-    m_dwFixPointID = MakePointID(2 * k);
-    SetUpdate(true);
-    return true;
-}
+bool SGirder::AddPoint(DWORD id, const GPoint3d& p) { return kit::AxisAddPoint(*this, m_Frame, id, p); }
 
 DWORD SGirder::AddPointUL(DWORD id, const GPoint3d& p) { return AddPoint(id, p) ? m_dwFixPointID : kNone; }
 
-bool SGirder::RemovePoint(DWORD id, const GPoint3d&) {
-    const int n = m_Frame.GetSize();
-    const int v = IDtoIndex(id) / 2;
-    if (n < 3 || v >= n) return false;
-    m_Frame.RemoveAt(v);
-    m_dwFixPointID = 0;
-    SetUpdate(true);
-    return true;
-}
+bool SGirder::RemovePoint(DWORD id, const GPoint3d&) { return kit::AxisRemovePoint(*this, m_Frame, id); }
 
-bool SGirder::SetCurve(DWORD id, const GPoint3d& p) {
-    const int i = IDtoIndex(id);
-    if (i >= EdgeCount()) return false;
-    if (m_Frame.IsCircle(i)) {
-        m_Frame.RemoveCircle(i);
-        m_dwFixPointID = MakePointID(2 * i);
-    } else {
-        m_Frame.InsertCircle(i, p, GetBase());
-        m_dwFixPointID = MakePointID(2 * i + 1);
-    }
-    SetUpdate(true);
-    return true;
-}
+bool SGirder::SetCurve(DWORD id, const GPoint3d& p) { return kit::AxisSetCurve(*this, m_Frame, id, p); }
 
-bool SGirder::SetRadius(DWORD id, double r) {
-    const DWORD i = static_cast<DWORD>(IDtoIndex(id));
-    if (i >= kSectionHandle || !IsArcEdge(static_cast<int>(i)) || static_cast<int>(i) >= EdgeCount()) return false;
-    m_Frame.SetRadius(static_cast<int>(i), r, GetBase());
-    SetUpdate(true);
-    return true;
-}
+bool SGirder::SetRadius(DWORD id, double r) { return kit::AxisSetRadius(*this, m_Frame, id, r); }
 
-bool SGirder::SetRatio(DWORD id, double q) {
-    const int i = IDtoIndex(id);
-    if (!IsArcEdge(i)) return false;
-    m_Frame.SetRatio(i, q, GetBase());
-    SetUpdate(true);
-    return true;
-}
+bool SGirder::SetRatio(DWORD id, double q) { return kit::AxisSetRatio(*this, m_Frame, id, q); }
 
 // ---- handles ----
 
@@ -206,15 +144,8 @@ DWORD SGirder::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {
     const DWORD i = static_cast<DWORD>(IDtoIndex(id));
     const int n = m_Frame.GetSize();
     if (i >= kSectionHandle && i < kHaunchHandle && i - kSectionHandle < 6 && n >= 2) {
-        const int k = static_cast<int>(i - kSectionHandle);
-        const GPoint3d h = GetPoint(id);
-        const int v = k >= 3 ? n - 1 : 0;
-        const GPoint3d at = m_Frame.GetPoint(v, GetBase());
-        m_Frame.MoveBy(GPoint3d(h.x - at.x, h.y - at.y, 0.0), GetBase());
-        m_nBasePosition = k % 3;
-        m_dwFixPointID = MakePointID(2 * v);
-        SetUpdate(true);
-        return m_dwFixPointID;
+        return kit::AxisSelectSection(*this, m_Frame, static_cast<int>(i - kSectionHandle), GetPoint(id),
+                                      m_nBasePosition);
     }
     if (i < kSectionHandle && i % 2 == 0 && flag) {
         RemovePoint(id, p);
@@ -234,13 +165,7 @@ DWORD SGirder::MovePoint(DWORD id, const GPoint3d& p, bool) {
     const DWORD i = static_cast<DWORD>(IDtoIndex(id));
     const GBase base = GetBase();
     if (i < kSectionHandle) {
-        const int v = static_cast<int>(i / 2);
-        if (i % 2 == 1) {
-            if (IsArcEdge(v)) m_Frame.SetPassPoint(v, p, base);
-        } else if (v < m_Frame.GetSize()) {
-            m_Frame.SetPoint(v, p, base);
-        }
-        SetUpdate(true);
+        kit::AxisMovePoint(*this, m_Frame, i, p);
         return id;
     }
     if ((i == kHaunchHandle || i == kHaunchHandle + 1) && m_Frame.GetSize() >= 2) {
@@ -280,21 +205,11 @@ DWORD SGirder::MoveMaterial(DWORD id, const GPoint3d& p, bool) {
 
 void SGirder::Mirroring(const SMaterial& source, const GPoint3d& p, const GPoint3d& q, const GVector3d& v) {
     SMaterial::Mirroring(source, p, q, v);
-    const GVector3d n(GVector3d(q.x - p.x, q.y - p.y, q.z - p.z), v);
-    const GBase base = GetBase();
-    SRadian turned;
-    turned.SetRadian(2.0 * std::atan2(n.y, n.x) - GetAngle().GetRadian());
-    m_Angle = turned - base.angle;
-    m_Frame.ChangeAngle(m_Angle);
-    m_Frame.MirrorBy(n, p, base);
+    kit::MirrorAxisElement(*this, m_Frame, m_nBasePosition, p, q, v);
+    SetUpdate(true);
     const double left = m_ExtraRect.left;
     m_ExtraRect.left = -m_ExtraRect.right;
     m_ExtraRect.right = -left;
-    if (m_nBasePosition == 0)
-        m_nBasePosition = 2;
-    else if (m_nBasePosition == 2)
-        m_nBasePosition = 0;
-    SetUpdate(true);
 }
 
 // ---- plan drawing ----

@@ -7,7 +7,8 @@
 
 #include "material/element/materials.h"
 #include "material/kit/axispoints.h"
-#include "material/kit/parentbase.h"
+#include "material/kit/axisedit.h"
+#include "material/kit/mirroraxis.h"
 #include "material/kit/pickids.h"
 #include "material/kit/planlabel.h"
 #include "material/lists/list.h"
@@ -183,14 +184,7 @@ SArray<DWORD> SGirderPC::MovePointIDs() const {
     return ids;
 }
 
-double SGirderPC::GetTopHeight() const {
-    const int n = m_Frame.GetSize();
-    if (n == 0) return 0.0;
-    const GBase base = GetBase();
-    double z = m_Frame.GetPoint(0, base).z;
-    for (int i = 1; i < n; ++i) z = std::min(z, m_Frame.GetPoint(i, base).z);
-    return z;
-}
+double SGirderPC::GetTopHeight() const { return kit::AxisLowestZ(m_Frame, GetBase()); }
 
 double SGirderPC::GetRadius(DWORD id) const {
     const int i = IDtoIndex(id);
@@ -239,25 +233,10 @@ bool SGirderPC::NewDirect(const GFrame3d& axis, int basePosition, int baseParts)
     return true;
 }
 
-void SGirderPC::SetLoop(bool on) {
-    if (on == m_Frame.IsLoop()) return;
-    const int n = m_Frame.GetSize();
-    if (!on && n > 0 && m_Frame.IsCircle(n - 1)) {
-        m_Frame.RemoveCircle(n - 1);
-        if (m_dwFixPointID == MakePointID(2 * (n - 1) + 1)) m_dwFixPointID = 0;
-    }
-    m_Frame.SetLoop(on);
-    SetUpdate(true);
-}
+void SGirderPC::SetLoop(bool on) { kit::AxisSetLoop(*this, m_Frame, on); }
 
 bool SGirderPC::SetParent(SMaterial* oldParent, SMaterial* newParent) {
-    if (!SMaterial::SetParent(oldParent, newParent)) return false;
-    const GBase from = kit::ParentBase(*this, oldParent);
-    const GBase to = kit::ParentBase(*this, newParent);
-    m_Angle = m_Angle + (from.angle - to.angle);
-    m_Frame.ChangeBase(from, to);
-    SetUpdate(true);
-    return true;
+    return kit::AxisSetParent(*this, m_Frame, oldParent, newParent);
 }
 
 bool SGirderPC::SetParentPointID(DWORD pointID, DWORD parentPointID) {
@@ -280,82 +259,27 @@ bool SGirderPC::SetSlopeValue(double) {
 }
 
 bool SGirderPC::SetAngle(const SRadian& angle, const GPoint3d& centre) {
-    const GBase base = GetBase();
-    m_Angle = angle - base.angle;
-    m_Frame.SetAngle(angle, centre, base);
-    SetUpdate(true);
-    return true;
+    return kit::AxisSetAngle(*this, m_Frame, angle, centre);
 }
 
-bool SGirderPC::SetTopHeight(double h) {
-    m_Frame.MoveBy(GPoint3d(0.0, 0.0, h - GetTopHeight()), GetBase());
-    SetUpdate(true);
-    return true;
-}
+bool SGirderPC::SetTopHeight(double h) { return kit::AxisSetTopHeight(*this, m_Frame, h); }
 
-bool SGirderPC::AddPoint(DWORD id, const GPoint3d& p) {
-    const int i = IDtoIndex(id);
-    if (i >= SegmentCount()) return false;
-    const int k = m_Frame.InsertAt(i, p, GetBase(), true);
-    if (k < 0 || k >= m_Frame.GetSize()) return false;
-    m_dwFixPointID = MakePointID(2 * k);
-    SetUpdate(true);
-    return true;
-}
+bool SGirderPC::AddPoint(DWORD id, const GPoint3d& p) { return kit::AxisAddPoint(*this, m_Frame, id, p); }
 
-bool SGirderPC::RemovePoint(DWORD id, const GPoint3d&) {
-    const int n = m_Frame.GetSize();
-    const int v = IDtoIndex(id) / 2;
-    if (n < 3 || v >= n) return false;
-    m_Frame.RemoveAt(v);
-    m_dwFixPointID = 0;
-    SetUpdate(true);
-    return true;
-}
+bool SGirderPC::RemovePoint(DWORD id, const GPoint3d&) { return kit::AxisRemovePoint(*this, m_Frame, id); }
 
-bool SGirderPC::SetCurve(DWORD id, const GPoint3d& p) {
-    const int i = IDtoIndex(id);
-    if (i >= SegmentCount()) return false;
-    if (m_Frame.IsCircle(i)) {
-        m_Frame.RemoveCircle(i);
-        m_dwFixPointID = MakePointID(2 * i);
-    } else {
-        m_Frame.InsertCircle(i, p, GetBase());
-        m_dwFixPointID = MakePointID(2 * i + 1);
-    }
-    SetUpdate(true);
-    return true;
-}
+bool SGirderPC::SetCurve(DWORD id, const GPoint3d& p) { return kit::AxisSetCurve(*this, m_Frame, id, p); }
 
-bool SGirderPC::SetRadius(DWORD id, double r) {
-    const int i = IDtoIndex(id);
-    if (static_cast<DWORD>(i) >= kSectionHandle || i >= SegmentCount() || !IsArcSegment(i)) return false;
-    m_Frame.SetRadius(i, r, GetBase());
-    SetUpdate(true);
-    return true;
-}
+bool SGirderPC::SetRadius(DWORD id, double r) { return kit::AxisSetRadius(*this, m_Frame, id, r); }
 
-bool SGirderPC::SetRatio(DWORD id, double q) {
-    const int i = IDtoIndex(id);
-    if (!IsArcSegment(i)) return false;
-    m_Frame.SetRatio(i, q, GetBase());
-    SetUpdate(true);
-    return true;
-}
+bool SGirderPC::SetRatio(DWORD id, double q) { return kit::AxisSetRatio(*this, m_Frame, id, q); }
 
 DWORD SGirderPC::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {
     const DWORD i = static_cast<DWORD>(IDtoIndex(id));
     const int n = m_Frame.GetSize();
     if (i >= kSectionHandle && n >= 2) {
-        const int k = static_cast<int>(i - kSectionHandle);
-        const GPoint3d h = GetPoint(id);
-        const int v = k >= 3 ? n - 1 : 0;
-        const GPoint3d at = m_Frame.GetPoint(v, GetBase());
-        m_Frame.MoveBy(GPoint3d(h.x - at.x, h.y - at.y, 0.0), GetBase());
-        m_nBasePosition = k % 3;
-        m_dwFixPointID = MakePointID(2 * v);
-        SetUpdate(true);
-        return m_dwFixPointID;
+        return kit::AxisSelectSection(*this, m_Frame, static_cast<int>(i - kSectionHandle), GetPoint(id),
+                                      m_nBasePosition);
     }
     if (i < kSectionHandle && i % 2 == 0 && flag) {
         RemovePoint(id, p);
@@ -373,15 +297,7 @@ DWORD SGirderPC::SelectLine(DWORD id, const GPoint3d& p, bool flag) {
 
 DWORD SGirderPC::MovePoint(DWORD id, const GPoint3d& p, bool) {
     const DWORD i = static_cast<DWORD>(IDtoIndex(id));
-    if (i >= kSectionHandle) return id;
-    const int v = static_cast<int>(i / 2);
-    const GBase base = GetBase();
-    if (i % 2 == 1) {
-        if (IsArcSegment(v)) m_Frame.SetPassPoint(v, p, base);
-    } else if (v < m_Frame.GetSize()) {
-        m_Frame.SetPoint(v, p, base);
-    }
-    SetUpdate(true);
+    if (i < kSectionHandle) kit::AxisMovePoint(*this, m_Frame, i, p);
     return id;
 }
 
@@ -413,17 +329,7 @@ SMaterial& SGirderPC::operator=(const SMaterial& o) {
 
 void SGirderPC::Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v) {
     SMaterial::Mirroring(source, p1, p2, v);
-    const GVector3d nm(GVector3d(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), v);
-    const GBase base = GetBase();
-    SRadian turned;
-    turned.SetRadian(2.0 * std::atan2(nm.y, nm.x) - GetAngle().GetRadian());
-    m_Angle = turned - base.angle;
-    m_Frame.ChangeAngle(m_Angle);
-    m_Frame.MirrorBy(nm, p1, base);
-    if (m_nBasePosition == 0)
-        m_nBasePosition = 2;
-    else if (m_nBasePosition == 2)
-        m_nBasePosition = 0;
+    kit::MirrorAxisElement(*this, m_Frame, m_nBasePosition, p1, p2, v);
     SetUpdate(true);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "material/element/material.h"
+#include "material/kit/axisedit.h"
 #include "material/lists/girder.h"
 #include "object/lframe3d.h"
 
@@ -115,7 +116,7 @@ public:
 
 private:
     SGirderPC(const SGirderPC&) = delete;
-    int SegmentCount() const { return m_Frame.IsLoop() ? m_Frame.GetSize() : m_Frame.GetSize() - 1; }
+    int SegmentCount() const { return kit::AxisEdgeCount(m_Frame); }
     bool IsArcSegment(int i) const { return i >= 0 && i < m_Frame.GetLineSize() && m_Frame.IsCircle(i); }
 
     LFrame3d m_Frame;
