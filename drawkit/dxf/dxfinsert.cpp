@@ -31,6 +31,10 @@ CString Upper(const char16_t* s) {
 
 // Blocks inserting themselves, directly or through others, stop here.
 constexpr int kMaxNesting = 32;
+// Copies one taking apart may make: blocks that insert other blocks many
+// times over would otherwise multiply without end within the nesting limit.
+constexpr long kMaxPieces = 200000;
+thread_local long t_piecesLeft = kMaxPieces;
 
 // The placement of block points by an insert.
 struct Placement {
@@ -317,7 +321,8 @@ bool SDxfInsert::TakeApartBlock(SPArray<SDxfObject>& out) const { return TakeApa
 bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
     const SDxfData* data = GetDxfData();
     const SDxfBlock* block = data ? data->GetBlock(m_block) : nullptr;
-    if (!block || depth > kMaxNesting) return false;
+    if (depth == 0) t_piecesLeft = kMaxPieces;
+    if (!block || depth > kMaxNesting || t_piecesLeft <= 0) return false;
 
     CString byBlockType = m_lineType;
     SDxfColor byBlockColor = m_color;
@@ -331,6 +336,7 @@ bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
     for (int i = 0; i < block->GetSize(); ++i) {
         const SDxfObject* entity = (*block)[i];
         if (!entity) continue;
+        if (--t_piecesLeft < 0) break;
         auto* copy = static_cast<SDxfObject*>(entity->GetRuntimeClass()->CreateObject());
         if (!copy) continue;
         *copy = *entity;

@@ -201,6 +201,31 @@ TEST(DxfInsertTakeApart, ABlockInsertingItselfEnds) {
     EXPECT_FALSE(missing.TakeApartBlock(none));
 }
 
+TEST(DxfInsertTakeApart, BlocksFanningOutStopAtABudgetOfCopies) {
+    // Each of nine levels inserts the next ten times: 10^9 lines if taken
+    // apart in full.
+    Scene s;
+    SDxfBlock* level = s.block;
+    for (int d = 0; d < 9; ++d) {
+        CStringW name;
+        name.Format(u"L%d", d);
+        SDxfBlock* next = AddBlock(s.data, name.GetString());
+        for (int k = 0; k < 10; ++k) level->Add(new SDxfInsert(name.GetString(), GPoint3d(k, 0, 0), u"0", u"", 256));
+        level = next;
+    }
+    level->Add(new SDxfLine(0, 0, 1, 0, u"0", u"", 256));
+    Pieces pieces;
+    s.insert->TakeApartBlock(pieces);
+    EXPECT_GT(pieces.GetSize(), 1000);
+    EXPECT_LE(pieces.GetSize(), 200000);
+    // A later taking apart starts with a whole budget again.
+    Scene small;
+    small.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"", 256));
+    Pieces one;
+    EXPECT_TRUE(small.insert->TakeApartBlock(one));
+    EXPECT_EQ(one.GetSize(), 1);
+}
+
 TEST(DxfInsertTakeApart, PolylinesUnderUnequalScalesKeepTheirClosedFlag) {
     Scene s;
     GFrame2d frame;
