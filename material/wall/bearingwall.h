@@ -10,6 +10,10 @@
 #include "material/wall/wall.h"
 #include "object/lframe3d.h"
 
+namespace bearingsweep {
+struct Prep;
+}
+
 class SBearingWall : public SWall {
     DECLARE_SERIAL(SBearingWall)
 
@@ -181,7 +185,18 @@ public:
     bool IsPointVisible(DWORD id) const;
     void Draw(CDC* dc, const SView& view, int mode) const override;
 
+    // ======== solids (bearingwall_solid.cpp, bearingwall_earth.cpp) ========
+    void MakeObject() override { SMaterial::MakeObject(); }
+    void MakeObject(SObject* solid, int kind, int flag) override { MakeObject(solid, kind, flag, true); }
+    // Kind 0 the body, 1 the excavation, 2 the leveling concrete, 3 the
+    // broken stone; extras says whether the extra thicknesses belong to it.
+    void MakeObject(SObject* solid, int kind, int flag, bool extras) const override;
+    // The body of a wall with the handrail form.
+    void MakeHandrailObject(SObject* solid, int kind, int flag, bool extras) const;
+
 protected:
+    void MakeBody(SObject* solid, const bearingsweep::Prep& prep) const;
+    void MakeEarthObject(SObject* solid, int kind, const bearingsweep::Prep& prep) const;
     DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
