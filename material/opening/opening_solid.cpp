@@ -2,12 +2,14 @@
 // its body (the rough opening with its clearances, 50 beyond both wall
 // faces, every face an opening reveal) and, on request, the reveal faces of
 // the nominal opening for finishes.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
 #include "material/lists/list.h"
 #include "material/opening/opening.h"
+#include "material/wall/bearingwall.h"
 #include "material/wall/wall.h"
 #include "platform/core/datetime.h"
 
@@ -36,7 +38,12 @@ struct Across {
 };
 
 Across WallFaces(const SWall& host, double t, double drain) {
-    const double eL = host.GetExtraLeft(), eR = host.GetExtraRight();
+    double eL = host.GetExtraLeft(), eR = host.GetExtraRight();
+    // A bearing wall's upper part may stand out farther than its extras.
+    if (const auto* bearing = dynamic_cast<const SBearingWall*>(&host)) {
+        eL = std::max(bearing->GetExtraUpperLeft(), eL);
+        eR = std::max(bearing->GetExtraUpperRight(), eR);
+    }
     Across c;
     switch (host.GetBasePosition()) {
         case 0:

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "material/opening/tests/opening_fixture.h"
+#include "material/wall/tests/bearingwall_test.h"
 
 using namespace openingtest;
 using elementfixture::Bounds;
@@ -135,6 +136,34 @@ TEST_F(Solid, WallPlacementAndExtrasSetTheFaces) {
     // Across from -t - eL - 50 to eR + 50 along the right-hand normal (0, -1).
     EXPECT_NEAR(r.y1, -60, 1e-6);
     EXPECT_NEAR(r.y2, 270, 1e-6);
+}
+
+TEST(BearingHost, UpperExtrasWidenTheCutAndFlattenTheDrainBoard) {
+    struct Building : bearingwalltest::WallBuilding {
+        DWORD window = Row(u"AW1", SRect2d(-450, -2000, 450, -800));
+        DWORD Row(const char16_t* name, const SRect2d& r) {
+            const DWORD id = list.m_Opening.Add(name, 0);
+            list.m_Opening.GetData(id)->SetRect(r);
+            return id;
+        }
+    } b;
+    SBearingWall* w = b.Straight();
+    ASSERT_TRUE(w->SetExtraLeft(10));
+    ASSERT_TRUE(w->SetExtraRight(20));
+    ASSERT_TRUE(w->SetExtraUpperLeft(30));
+    ASSERT_TRUE(w->SetExtraUpperRight(5));
+    auto* o = b.Add<SOpening>(b.f1, b.window);
+    ASSERT_EQ(o->New(GPoint3d(1000, 0, 0)), 1u);
+    ASSERT_TRUE(o->SetDrainBoard(25));
+    o->MakeObject();
+    const SObject& s = *o->GetObjectW(0);
+    const SRect3d r = Bounds(s);
+    // Near face -100 - 30, far face 100 + 20, each 50 farther; y = -w.
+    EXPECT_NEAR(r.y2, 180, 1e-6);
+    EXPECT_NEAR(r.y1, -170, 1e-6);
+    // 25 over 250 across: 5 above the gap outside the near face.
+    EXPECT_NEAR(Solid::LowestAt(s, 180), 710 + 5, 1e-6);
+    EXPECT_NEAR(Solid::LowestAt(s, -170), 710 - 25 - 5, 1e-6);
 }
 
 TEST_F(Solid, SillTakesFormworkByWidthAndHeightAboveTheFloor) {
