@@ -90,6 +90,22 @@ TEST_F(Finish, LevelsMayNotCrossTheirNeighbours) {
     EXPECT_FALSE(d->SetLayerHeight(3, 0));
 }
 
+TEST_F(Finish, ArcLevelMustReachEveryRectanglePoint) {
+    SDecoration* d = b.Put(b.one, 0, 0, 100);
+    d->Select(kSlope + 1, GPoint3d(), false);
+    ASSERT_TRUE(d->SetSlopeType(SDecoration::kArcSlope));
+    // Radius 1500: the far corners lie 3000 along the slope, beyond it.
+    d->MoveTo(kSlope + 1, GPoint3d(3000, 1500, 1600), false);
+    EXPECT_NEAR(d->GetSlopePoint(1).z, 100, 1e-9);
+    // Radius 3012.5 reaches them.
+    d->MoveTo(kSlope + 1, GPoint3d(3000, 1500, 500), false);
+    EXPECT_NEAR(d->GetSlopePoint(1).z, 500, 1e-9);
+    double z = 0;
+    ASSERT_TRUE(d->LevelHeight(1, GPoint2d(3000, 0), z));
+    EXPECT_NEAR(z, 100 + 3012.5 - std::sqrt(3012.5 * 3012.5 - 3000.0 * 3000), 1e-6);
+    EXPECT_FALSE(d->LevelHeight(1, GPoint2d(3000, -100), z));
+}
+
 TEST_F(Finish, RectangleHandlesStretchTheLevelsWithTheOutline) {
     SDecoration* d = b.Put(b.three, 0, 0, 100);
     d->MoveTo(kRect + 3, GPoint3d(0.00001, 6000, 0), false);

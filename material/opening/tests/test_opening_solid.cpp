@@ -204,6 +204,24 @@ TEST_F(Solid, RectangleAroundACornerStaysClosed) {
     EXPECT_NEAR(r.y2, 250 + 15, 1e-6);
 }
 
+TEST_F(Solid, RectangleAlongAnArcFollowsIt) {
+    OpeningBuilding c;
+    SNormalWall* w = c.Put(c.f1, c.wall, {{0, 0, 3000, 0}, {4000, 0, 3000, 0}});
+    w->GetFrame().InsertCircle(0, GPoint2d(2000, -2000), w->GetBase());
+    const GFrame2d line = w->GetWallFrame();
+    const GPoint2d mid = line.GetPosition(0, line.GetLineLength(0) / 2.0);
+    SOpening* o = c.Place(c.window, mid.x, mid.y);
+    const GFrame2d& f = o->GetFrame();
+    ASSERT_EQ(f.GetSize(), 2);
+    EXPECT_TRUE(f.IsCircle(0));
+    EXPECT_NEAR(f.GetLineLength(0), 900, 1e-6);
+    const SObject& s = Body(o);
+    ASSERT_FALSE(s.IsEmpty());
+    EXPECT_GT(elementfixture::CountFaces(s, 5), 8);
+    // About the straight band's volume: the inner and outer arcs balance out.
+    EXPECT_NEAR(Volume(s), 930.0 * 300 * 1310, 930.0 * 300 * 1310 * 0.02);
+}
+
 TEST_F(Solid, FinishRevealsOnlyAboveHalfASquareMetre) {
     SOpening* o = b.Place(b.small, 1000, 50);
     SObject reveal;
