@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "material/earthwork/outline.h"
 #include "material/element/materials.h"
 #include "material/kit/parentbase.h"
 #include "material/kit/pickids.h"
@@ -155,31 +156,13 @@ double SExcavation::BottomHeightAt(const GPoint2d& p) const {
     return a.z + (b.z - a.z) * ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
 }
 
-SRectangle SExcavation::OutlineRect() const {
-    SRectangle r;
-    m_Frame.GetRect(r, GetBase());
-    return r;
-}
-
 GPoint3d SExcavation::GetPoint(DWORD id) const {
     const int index = IDtoIndex(id);
     if (index == static_cast<int>(kReference)) return ReferenceGlobal();
     if (index == static_cast<int>(kSlopePoint)) return SlopeGlobal();
     if (index >= static_cast<int>(kReference)) return GPoint3d();
     GPoint2d p;
-    if (index >= static_cast<int>(kRectHandle)) {
-        if (index > static_cast<int>(kRectHandle) + 7) return GPoint3d();
-        p = OutlineRect()[index - static_cast<int>(kRectHandle)];
-    } else {
-        const int k = index / 2;
-        if (k >= m_Frame.GetSize()) return GPoint3d();
-        if (index % 2 == 0)
-            p = m_Frame.GetPoint(k, GetBase());
-        else if (m_Frame.IsCircle(k))
-            p = m_Frame.GetPassPoint(k, GetBase());
-        else
-            return GPoint3d();
-    }
+    if (!earthwork::OutlinePoint(m_Frame, GetBase(), index, p)) return GPoint3d();
     return GPoint3d(p.x, p.y, BottomHeightAt(p));
 }
 
@@ -223,23 +206,10 @@ double SExcavation::GetRatio(DWORD id) const {
 int SExcavation::GetFixPoints(GPoints2d& points, DWORD id) const {
     if (!IsPointID(id)) return SMaterial::GetFixPoints(points, id);
     const int index = IDtoIndex(id);
-    const GBase base = GetBase();
-    const int n = m_Frame.GetSize();
-    if (index >= static_cast<int>(kRectHandle) && index <= static_cast<int>(kRectHandle) + 3) {
-        points.Add(OutlineRect()[3 - (index - static_cast<int>(kRectHandle))]);
-    } else if (index == static_cast<int>(kSlopePoint)) {
+    if (index == static_cast<int>(kSlopePoint))
         points.Add(Plan(ReferenceGlobal()));
-    } else if (index < static_cast<int>(kRectHandle) && index / 2 < n) {
-        const int k = index / 2;
-        if (index % 2 == 0) {
-            points.Add(m_Frame.GetPoint((k - 1 + n) % n, base));
-            points.Add(m_Frame.GetPoint((k + 1) % n, base));
-        } else if (m_Frame.IsCircle(k)) {
-            points.Add(m_Frame.GetPoint(k, base));
-            points.Add(m_Frame.GetPoint((k + 1) % n, base));
-            points.Add(m_Frame.GetCenter(k, base));
-        }
-    }
+    else
+        earthwork::AddOutlineFixPoints(points, m_Frame, GetBase(), index);
     return static_cast<int>(points.GetSize());
 }
 
@@ -249,12 +219,7 @@ SArray<DWORD> SExcavation::GetIDs(int first, int kind) const {
     SArray<DWORD> ids;
     const bool outline = first == 0 || first == 3;
     if (kind == kPoint || kind == kAllKinds) {
-        if (outline) {
-            if (m_nEditMode == kRectangleMode)
-                kit::AddRangeIDs(ids, kRectHandle, 8);
-            else if (m_nEditMode == kPolygonMode)
-                kit::AddVertexIDs(ids, m_Frame);
-        }
+        if (outline) earthwork::AddOutlineHandleIDs(ids, m_Frame, m_nEditMode);
         ids.Add(kReference);
         ids.Add(kSlopePoint);
     }

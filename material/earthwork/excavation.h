@@ -147,6 +147,5 @@ private:
         SetUpdate(true);
         return id;
     }
-    SRectangle OutlineRect() const;
     void MoveRectHandle(int j, const GPoint3d& p);
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "material/earthwork/excavation.h"
+#include "material/earthwork/outline.h"
 #include "material/lists/list.h"
 
 namespace {
@@ -52,16 +53,9 @@ bool SExcavation::RemovePoint(DWORD id, const GPoint3d&) {
 }
 
 bool SExcavation::SetCurve(DWORD id, const GPoint3d& p) {
-    const int k = IDtoIndex(id);
-    if (k >= m_Frame.GetLineSize()) return false;
-    if (m_Frame.IsCircle(k)) {
-        m_Frame.RemoveCircle(k);
-        m_dwFixPointID = 0;
-    } else {
-        m_Frame.InsertCircle(k, Plan(p), GetBase());
-        m_nEditMode = kPolygonMode;
-        m_dwFixPointID = MakePointID(2 * k + 1);
-    }
+    const bool wasArc = IDtoIndex(id) < m_Frame.GetLineSize() && m_Frame.IsCircle(IDtoIndex(id));
+    if (!earthwork::ToggleOutlineArc(m_Frame, GetBase(), IDtoIndex(id), Plan(p), m_dwFixPointID)) return false;
+    if (!wasArc) m_nEditMode = kPolygonMode;
     SetUpdate(true);
     return true;
 }
@@ -160,13 +154,10 @@ DWORD SExcavation::MoveMaterial(DWORD id, const GPoint3d& p, bool) {
 }
 
 void SExcavation::MoveRectHandle(int j, const GPoint3d& p) {
-    const SRectangle before = OutlineRect();
-    SRectangle after = before;
-    after.Setup(j, Plan(p));
-    const double w0 = before.Width(), h0 = before.Height(), w1 = after.Width(), h1 = after.Height();
-    if (!(w1 > 0.0001 && h1 > 0.0001)) return;
     const GBase base = GetBase();
-    m_Frame.SetRect(after, base);
+    SRectangle before, after;
+    if (!earthwork::DragOutlineRect(m_Frame, base, j, Plan(p), &before, &after)) return;
+    const double w0 = before.Width(), h0 = before.Height(), w1 = after.Width(), h1 = after.Height();
     // The two points keep their place relative to the stretched rectangle,
     // along the rectangle's own axes.
     const GVector2d ax = after.GetVX(), ay = after.GetVY();
@@ -194,12 +185,8 @@ DWORD SExcavation::MovePoint(DWORD id, const GPoint3d& p, bool) {
         if (!onA) m_Slope.GlobalTo(p, base);
     } else if (index >= static_cast<int>(kRectHandle) && index <= static_cast<int>(kRectHandle) + 7) {
         MoveRectHandle(index - static_cast<int>(kRectHandle), p);
-    } else if (index < static_cast<int>(kRectHandle) && index / 2 < m_Frame.GetSize()) {
-        const int k = index / 2;
-        if (index % 2 == 0)
-            m_Frame.SetPoint(k, Plan(p), base);
-        else if (m_Frame.IsCircle(k))
-            m_Frame.SetPassPoint(k, Plan(p), base);
+    } else if (index < static_cast<int>(kRectHandle)) {
+        earthwork::MoveOutlinePoint(m_Frame, base, index, Plan(p));
     }
     SetUpdate(true);
     return id;
