@@ -1,0 +1,38 @@
+// Reads arbitrary bytes as each stored table of the formwork planning. A
+// damaged record may raise the archive's exception; a crash, a leak or a hang
+// is a fault. What loads is stored and read back.
+#include <cstdint>
+#include <vector>
+
+#include "jobbook/planning/weight.h"
+
+namespace {
+template <class T>
+void Try(const uint8_t* data, size_t size) {
+    T table;
+    std::vector<BYTE> bytes(data, data + size);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        table.Serialize(ar);
+    } catch (const CException&) {
+        return;
+    }
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        table.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
+    CMemFile in(again.data(), static_cast<UINT>(again.size()));
+    T back;
+    CArchive ar(&in, CArchive::load);
+    back.Serialize(ar);  // a store always reads back
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Try<SModuleWeight>(data, size);
+    return 0;
+}
