@@ -71,10 +71,3 @@ void SBearingWall::MakeEarthObject(SObject* solid, int kind, const bearingsweep:
     }
     solid->Setup();
 }
-
-// The stepped top of the handrail form is not built yet: its body is the
-// ordinary one between the two outlines.
-void SBearingWall::MakeHandrailObject(SObject* solid, int kind, int, bool extras) const {
-    if (!solid || kind != kBody || GetEdgeCount() < 1) return;
-    MakeBody(solid, bearingsweep::Prep(*this, extras));
-}

@@ -59,12 +59,13 @@ Prep::Prep(const SBearingWall& w, bool extras) {
     if (edges > 0) sweep = kit::SweepFrame(G);
 }
 
-std::pair<double, double> Prep::Taper(double z, double b) const {
+std::pair<double, double> Prep::Taper(double z, double b, bool signedRise) const {
     if (topLocked) return {UL, UR};
     auto rule = [&](double lower, double upper, bool fromFoot) {
         const double v = fromFoot ? z - b : (b + H) - z;
         const double lo = std::min(lower, upper), hi = std::max(lower, upper);
-        if (std::fabs(v) > 0.0 && std::fabs(v) < H) return lo + (hi - lo) * v / H;
+        const bool inside = signedRise ? v > 0.0 && v < H : std::fabs(v) > 0.0 && std::fabs(v) < H;
+        if (inside) return lo + (hi - lo) * v / H;
         return upper;
     };
     return {rule(LL, UL, std::fabs(LL) >= std::fabs(UL)), rule(LR, UR, std::fabs(UR) >= std::fabs(LR))};

@@ -31,7 +31,9 @@ struct Prep {
     kit::SweepFrame sweep;
 
     // Left and right offsets of a top point at height z over a foot at b.
-    std::pair<double, double> Taper(double z, double b) const;
+    // The stepped top measures v with its sign (a top below its base takes
+    // the upper offsets); a top-locked wall keeps the upper offsets.
+    std::pair<double, double> Taper(double z, double b, bool signedRise = false) const;
     // Left and right offsets of the foot where the wall rises h.
     std::pair<double, double> Bottom(double h) const;
 };
