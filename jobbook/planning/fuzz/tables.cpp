@@ -4,9 +4,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "jobbook/planning/panelinfo.h"
+#include "jobbook/planning/supportinfo.h"
 #include "jobbook/planning/weight.h"
 
 namespace {
+void Use(SModuleWeight& w) { (void)w.GetWeight(0, 13, 1200); }
+void Use(SSupportInfo& s) {
+    int a = 0, b = 0;
+    (void)s.GetInfo(2500, a, b);
+    for (int i = 0; i < s.GetSize(); ++i) (void)s.IsValidInfo(i);
+    s.UseSupportSize(0, true);
+}
+void Use(SWoodenPanelInfo& p) {
+    (void)p.GetNearlyPanelType(2000, true);
+    SArray<unsigned long> ids;
+    if (p.GetPanelIDs(ids) > 0) (void)p.GetPanelSizeText(ids[0]);
+    p.UsePanel(3, false);
+}
 template <class T>
 void Try(const uint8_t* data, size_t size) {
     T table;
@@ -18,6 +33,7 @@ void Try(const uint8_t* data, size_t size) {
     } catch (const CException&) {
         return;
     }
+    Use(table);
     CMemFile out;
     {
         CArchive ar(&out, CArchive::store);
@@ -34,5 +50,7 @@ void Try(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try<SModuleWeight>(data, size);
+    Try<SSupportInfo>(data, size);
+    Try<SWoodenPanelInfo>(data, size);
     return 0;
 }
