@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "material/earthwork/outline.h"
-#include "material/element/materials.h"
 #include "material/kit/parentbase.h"
 #include "material/kit/pickids.h"
 #include "material/lists/list.h"
@@ -12,10 +11,6 @@
 IMPLEMENT_SERIAL(SExcavation, SMaterial, VERSIONABLE_SCHEMA | 10)
 
 namespace {
-struct Registration {
-    Registration() { SMaterials::RegisterMadeClass(SExcavation::kBaseParts, -1, RUNTIME_CLASS(SExcavation)); }
-};
-const Registration registration;
 
 GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 }  // namespace
