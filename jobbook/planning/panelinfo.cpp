@@ -236,23 +236,37 @@ DWORD SWoodenPanelInfo::GetNearlyPanelType(double height, bool cover) const {
     return kNone;
 }
 
-void SWoodenPanelInfo::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << 10 << m_nUsable << m_nBlankMin << m_nBlankMax << m_nNextID << static_cast<int>(m_contents.GetSize());
-        for (INT_PTR i = 0; i < m_contents.GetSize(); ++i) {
-            const Content& c = *m_contents[i];
-            ar << c.id << c.flags << c.sizeA << c.countA << c.sizeB << c.countB;
-        }
-        return;
-    }
-    int version = 0, n = 0;
+void SWoodenPanelInfo::Content::WriteData(CArchive& ar) const {
+    ar << id << flags << sizeA << countA << sizeB << countB;
+}
+void SWoodenPanelInfo::Content::ReadData(CArchive& ar, int) {
+    ar >> id >> flags >> sizeA >> countA >> sizeB >> countB;
+}
+
+void SWoodenPanelInfo::WriteContents(CArchive& ar) const {
+    ar << static_cast<int>(m_contents.GetSize());
+    for (INT_PTR i = 0; i < m_contents.GetSize(); ++i) m_contents[i]->WriteData(ar);
+}
+
+void SWoodenPanelInfo::ReadContents(CArchive& ar, int version, int n) {
     RemoveContents();
-    ar >> version >> m_nUsable >> m_nBlankMin >> m_nBlankMax >> m_nNextID >> n;
     if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
     ar.CheckCount(static_cast<ULONGLONG>(n), 24);
     for (int i = 0; i < n; ++i) {
         auto* c = new Content;
         m_contents.CArray<Content*, Content*>::Add(c);  // owned before it is read
-        ar >> c->id >> c->flags >> c->sizeA >> c->countA >> c->sizeB >> c->countB;
+        c->ReadData(ar, version);
     }
+}
+
+void SWoodenPanelInfo::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << 10 << m_nUsable << m_nBlankMin << m_nBlankMax << m_nNextID;
+        WriteContents(ar);
+        return;
+    }
+    int version = 0, n = 0;
+    RemoveContents();
+    ar >> version >> m_nUsable >> m_nBlankMin >> m_nBlankMax >> m_nNextID >> n;
+    ReadContents(ar, version, n);
 }

@@ -25,6 +25,9 @@ public:
         bool operator!=(const Content& o) const { return !(*this == o); }
         bool operator<(const Content& o) const;  // by height, then ID
         bool operator>(const Content& o) const { return o < *this; }
+        // The six values in their stored order (ID, flags, A, count A, B, count B).
+        void WriteData(CArchive& ar) const;
+        void ReadData(CArchive& ar, int version);
     };
 
     SWoodenPanelInfo() { Initialize(); }
@@ -68,6 +71,9 @@ public:
     void Serialize(CArchive& ar);
 
 protected:
+    // Deletes the contents held, then reads n contents (24 bytes each).
+    void ReadContents(CArchive& ar, int version, int n);
+    void WriteContents(CArchive& ar) const;
     Content* GetContent(DWORD id) const;
     void RemoveContents();
     void Resort() { m_contents.Sort(); }

@@ -6,6 +6,7 @@
 
 #include "jobbook/planning/panelinfo.h"
 #include "jobbook/planning/supportinfo.h"
+#include "jobbook/planning/tables.h"
 #include "jobbook/planning/weight.h"
 
 namespace {
@@ -15,6 +16,12 @@ void Use(SSupportInfo& s) {
     (void)s.GetInfo(2500, a, b);
     for (int i = 0; i < s.GetSize(); ++i) (void)s.IsValidInfo(i);
     s.UseSupportSize(0, true);
+}
+void Use(SBeamInfo& b) { (void)b.FindSize(1500); }
+void Use(SPipeInfo& p) {
+    (void)p.FindPipeSize(8, 1200, true);
+    (void)p.GetCrosspieceType();
+    (void)p.UseType(6, true);
 }
 void Use(SWoodenPanelInfo& p) {
     (void)p.GetNearlyPanelType(2000, true);
@@ -52,5 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try<SModuleWeight>(data, size);
     Try<SSupportInfo>(data, size);
     Try<SWoodenPanelInfo>(data, size);
+    Try<SResinousPanelInfo>(data, size);
+    Try<SBeamInfo>(data, size);
+    Try<SPipeInfo>(data, size);
     return 0;
 }
