@@ -83,6 +83,8 @@ public:
     void SetTotalOffset(double d) { m_dTotalOffset = d; }
     double GetRatio() const { return m_dRatio; }
     DWORD GetStyleID() const { return m_nStyleID; }
+    void SetStyleID(DWORD id) { m_nStyleID = id; }
+    void SetWidthFactor(double w) { m_dWidthFactor = w; }
     DWORD GetFlags() const { return m_nFlags; }
     DWORD GetFocusPointID() const override { return m_nFocusPointID; }
     bool SetFocusPointID(DWORD id) override {
