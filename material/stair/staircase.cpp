@@ -1,0 +1,228 @@
+#include "material/stair/staircase.h"
+
+#include "material/element/materials.h"
+#include "material/kit/options.h"
+#include "material/lists/list.h"
+
+IMPLEMENT_SERIAL(SStaircase, SMaterial, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+// The container answers the staircase family for the staircase code.
+struct StaircaseFamily {
+    StaircaseFamily() { SMaterials::RegisterFamily(16, RUNTIME_CLASS(SStaircase)); }
+};
+const StaircaseFamily s_family;
+}  // namespace
+
+SStaircase::SStaircase() {
+    m_pObject = new SObject;
+    m_pExcavationObject = new SObject;
+    m_pLevelingObject = new SObject;
+    m_pBrokenStoneObject = new SObject;
+    m_nParts = 6;
+    m_dwFlag |= kExtraExcavation | kLevelingConcrete | kBrokenStone | kSlopeExcavation;
+}
+
+SStaircase::~SStaircase() {
+    delete m_pBrokenStoneObject;
+    delete m_pLevelingObject;
+    delete m_pExcavationObject;
+    delete m_pObject;
+    m_pObject = nullptr;
+}
+
+// ---- dimensions ----
+
+bool SStaircase::SetStairWidth(double w) {
+    if (!(w >= 99.9999)) return false;  // NaN refused too
+    return Store(m_dStairWidth, w);
+}
+
+bool SStaircase::SetHollow(double h) {
+    if (!(h >= -0.0001 && h <= 80.0001)) return false;
+    return Store(m_dHollow, h);
+}
+
+bool SStaircase::SetNoseLength(double l) {
+    if (!(l >= 0.0)) return false;
+    return Store(m_dNoseLength, l);
+}
+
+bool SStaircase::SetSteps(int n) {
+    if (n < 1 || n > 100) return false;
+    return Store(m_nSteps, n);
+}
+
+bool SStaircase::SetFlatThickness(double t) {
+    if (!(t > 49.9999 && t < 1000.0001)) return false;
+    return Store(m_dFlatThickness, t);
+}
+
+bool SStaircase::SetSlopeThickness(double t) {
+    if (!(t > 49.9999 && t < 1000.0001)) return false;
+    return Store(m_dSlopeThickness, t);
+}
+
+bool SStaircase::SetBaseParts(int code) {
+    if (code != 15 && code != 16) return false;
+    return Store(m_nBaseParts, code);
+}
+
+// ---- earthwork options ----
+
+void SStaircase::ApplyOption(DWORD bit, bool b, bool refile) {
+    kit::ApplyOptionBits(*this, bit, b, refile && m_dwMaterialID != kNone);
+}
+
+void SStaircase::SetEarthWork(bool b) {
+    if (IsEarthWork() != b) ApplyOption(kEarthWork, b, true);
+}
+void SStaircase::SetExcavateExtra(bool b) {
+    if (((m_dwFlag & kExtraExcavation) != 0) != b) ApplyOption(kExtraExcavation, b, false);
+}
+void SStaircase::SetLevelingConcrete(bool b) {
+    if (IsLevelingConcrete() != b) ApplyOption(kLevelingConcrete, b, true);
+}
+void SStaircase::SetInsulation(bool b) {
+    if (IsInsulation() != b) ApplyOption(kInsulation, b, false);
+}
+void SStaircase::SetVapourproof(bool b) {
+    if (IsVapourproof() != b) ApplyOption(kVapourproof, b, false);
+}
+void SStaircase::SetBrokenStone(bool b) {
+    if (((m_dwFlag & kBrokenStone) != 0) != b) ApplyOption(kBrokenStone, b, true);
+}
+void SStaircase::SetExcavateSlope(bool b) {
+    if (((m_dwFlag & kSlopeExcavation) != 0) != b) ApplyOption(kSlopeExcavation, b, false);
+}
+
+// ---- record ----
+
+void SStaircase::Serialize(CArchive& ar) {
+    SMaterial::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << kRecordVersion << static_cast<int32_t>(m_nBaseParts) << m_dStairWidth << m_dHollow << m_dNoseLength
+           << static_cast<int32_t>(m_nSteps) << m_dFlatThickness << m_dSlopeThickness;
+        return;
+    }
+    DWORD version = 0;
+    ar >> version;
+    // A record of a newer writer would be misread field by field.
+    if (version > kRecordVersion) AfxThrowArchiveException(CArchiveException::badSchema);
+    int32_t code = 16, steps = 0;
+    double width = 0.0, hollow = 0.0, nose = 0.0, flat = 0.0, slope = 0.0;
+    if (version >= 12) ar >> code;
+    ar >> width >> hollow >> nose >> steps >> flat >> slope;
+    m_nBaseParts = code;
+    m_dStairWidth = width;
+    m_dHollow = hollow;
+    m_dNoseLength = nose;
+    m_nSteps = steps;
+    m_dFlatThickness = flat;
+    m_dSlopeThickness = slope;
+    if (version < 11) {
+        m_dwFlag |= kBrokenStone;
+        if ((m_dwFlag & kEarthWork) && (m_dwFlag & kExtraExcavation)) m_dwFlag |= kSlopeExcavation;
+    }
+}
+
+// ---- schedule ----
+
+const kivStaircaseList* SStaircase::GetStaircaseData() const {
+    const SList* list = List();
+    return list ? list->m_Staircase.GetData(m_dwListID) : nullptr;
+}
+
+CStringW SStaircase::GetListName(DWORD listID) const {
+    const SList* list = List();
+    return list ? list->m_Staircase.GetName(listID) : CStringW();
+}
+
+CStringW SStaircase::GetListSize(DWORD) const {
+    const kivStaircaseList* row = GetStaircaseData();
+    return row ? row->GetTypeName() : CStringW();
+}
+
+bool SStaircase::CancelDeleteList() {
+    SList* list = List();
+    if (!list || !list->m_Staircase.IsDelete(m_dwListID)) return false;
+    list->m_Staircase.CancelDelete(m_dwListID);
+    return true;
+}
+
+bool SStaircase::IsUpdate() const {
+    if (SMaterial::IsUpdate()) return true;
+    const kivStaircaseList* row = GetStaircaseData();
+    if (!row) return false;
+    if (row->IsUpdate()) return true;
+    if (!IsEarthWork()) return false;
+    const SUnderConcreteList& u = List()->m_UnderConcrete;
+    return u.IsLevelingConcreteUpdated(kPartIndex) || u.IsBrokenStoneUpdated(kPartIndex) || u.IsWorkAreaUpdated();
+}
+
+bool SStaircase::IsMaking() const {
+    const SList* list = List();
+    return list && !list->m_Staircase.IsListEmpty(m_dwListID);
+}
+
+bool SStaircase::IsMakeObject(int kind) const {
+    if (kind == kBody) return true;
+    if (kind < kExcavationSolid || kind > kBrokenStoneSolid) return false;
+    const SList* list = List();
+    if (!list || list->m_Floor.GetType(m_dwFloorID) == 0) return false;
+    switch (kind) {
+        case kExcavationSolid: return IsEarthWork();
+        case kLevelingSolid: return IsLevelingConcrete();
+        default: return IsBrokenStone();
+    }
+}
+
+SArray<DWORD> SStaircase::GetListIDs() const {
+    SArray<DWORD> ids;
+    if (const SList* list = List())
+        for (int i = 0; i < list->m_Staircase.GetSize(); ++i) ids.Add(list->m_Staircase.GetID(i));
+    return ids;
+}
+
+bool SStaircase::SetListID(DWORD id) {
+    const SList* list = List();
+    if (!list || list->m_Staircase.IsListEmpty(id)) return false;
+    if (id == m_dwListID) return true;
+    m_dwListID = id;
+    SetUpdate(true);
+    return true;
+}
+
+bool SStaircase::SetFloorID(DWORD id) {
+    if (!SMaterial::SetFloorID(id)) return false;
+    SetUpdate(true);
+    return true;
+}
+
+SObject* SStaircase::GetObjectW(int kind) {
+    switch (kind) {
+        case kBody: return m_pObject;
+        case kExcavationSolid: return m_pExcavationObject;
+        case kLevelingSolid: return m_pLevelingObject;
+        case kBrokenStoneSolid: return m_pBrokenStoneObject;
+        default: return nullptr;
+    }
+}
+
+const SObject* SStaircase::GetObjectW(int kind) const {
+    return const_cast<SStaircase*>(this)->GetObjectW(kind);
+}
+
+SMaterial& SStaircase::operator=(const SMaterial& o) {
+    if (this == &o) return *this;
+    if (const auto* s = dynamic_cast<const SStaircase*>(&o)) {
+        m_nBaseParts = s->m_nBaseParts;
+        m_dStairWidth = s->m_dStairWidth;
+        m_dHollow = s->m_dHollow;
+        m_dNoseLength = s->m_dNoseLength;
+        m_nSteps = s->m_nSteps;
+        m_dFlatThickness = s->m_dFlatThickness;
+        m_dSlopeThickness = s->m_dSlopeThickness;
+    }
+    return SMaterial::operator=(o);
+}

@@ -1,0 +1,116 @@
+// SStaircase: what the three staircases (straight, sector, spiral) share: the
+// dimensions of a flight, the cast-in-place or precast code, the body and
+// the three earthwork solids, the earthwork options of the flag word and the
+// binding to a row of the staircase schedule.
+#pragma once
+
+#include "material/element/material.h"
+
+class kivStaircaseList;
+
+class SStaircase : public SMaterial {
+    DECLARE_SERIAL(SStaircase)
+
+public:
+    static constexpr DWORD kRecordVersion = 12;
+    static constexpr int kPartIndex = 7;  // the staircase row of the earthwork settings
+
+    // Earthwork option bits of the flag word; each counts only with kEarthWork.
+    enum OptionBit : DWORD {
+        kEarthWork = 1u << 16,
+        kExtraExcavation = 1u << 17,
+        kLevelingConcrete = 1u << 18,
+        kInsulation = 1u << 19,
+        kVapourproof = 1u << 20,
+        kBrokenStone = 1u << 21,
+        kSlopeExcavation = 1u << 23,
+    };
+
+    SStaircase();
+    ~SStaircase() override;
+    SStaircase(const SStaircase&) = delete;
+    SStaircase& operator=(const SStaircase& o) {
+        operator=(static_cast<const SMaterial&>(o));
+        return *this;
+    }
+
+    // ---- dimensions ----
+    virtual double GetStairWidth() const { return m_dStairWidth; }
+    virtual double GetHollow() const { return m_dHollow; }
+    virtual double GetNoseLength() const { return m_dNoseLength; }
+    virtual int GetSteps() const { return m_nSteps; }
+    virtual double GetFlatThickness() const { return m_dFlatThickness; }
+    virtual double GetSlopeThickness() const { return m_dSlopeThickness; }
+    virtual bool SetStairWidth(double w);
+    virtual bool SetHollow(double h);
+    virtual bool SetNoseLength(double l);
+    virtual bool SetSteps(int n);
+    virtual bool SetFlatThickness(double t);
+    virtual bool SetSlopeThickness(double t);
+
+    // 15 (precast) or 16 (cast in place); other codes are refused.
+    bool SetBaseParts(int code);
+
+    // ---- earthwork options ----
+    bool IsEarthWork() const { return (m_dwFlag & kEarthWork) != 0; }
+    bool IsExtraExcavated() const { return Option(kExtraExcavation); }
+    bool IsLevelingConcrete() const { return Option(kLevelingConcrete); }
+    bool IsInsulation() const { return Option(kInsulation); }
+    bool IsVapourproof() const { return Option(kVapourproof); }
+    bool IsBrokenStone() const { return Option(kBrokenStone); }
+    bool IsSlopeExcavated() const { return Option(kSlopeExcavation); }
+    void SetEarthWork(bool b);
+    void SetExcavateExtra(bool b);
+    void SetLevelingConcrete(bool b);
+    void SetInsulation(bool b);
+    void SetVapourproof(bool b);
+    void SetBrokenStone(bool b);
+    void SetExcavateSlope(bool b);
+
+    // The schedule row of the element's list ID; null when none.
+    const kivStaircaseList* GetStaircaseData() const;
+
+    // ---- overrides ----
+    void Serialize(CArchive& ar) override;
+    CStringW GetListName(DWORD listID) const override;
+    CStringW GetListSize(DWORD listID) const override;
+    using SMaterial::GetListName;
+    using SMaterial::GetListSize;
+    int GetBaseParts() const override { return m_nBaseParts; }
+    bool CancelDeleteList() override;
+    bool IsUpdate() const override;
+    bool IsMaking() const override;
+    bool IsMakeObject(int kind) const override;
+    SArray<DWORD> GetListIDs() const override;
+    bool SetListID(DWORD id) override;
+    bool SetFloorID(DWORD id) override;
+    SObject* GetObjectW(int kind) override;
+    const SObject* GetObjectW(int kind) const override;
+    SMaterial& operator=(const SMaterial& o) override;
+
+    // Members in the order of the original layout.
+    int m_nBaseParts = 16;
+    double m_dStairWidth = 250.0;
+    double m_dHollow = 25.0;
+    double m_dNoseLength = 0.0;
+    int m_nSteps = 7;
+    double m_dFlatThickness = 150.0;
+    double m_dSlopeThickness = 150.0;
+    SObject* m_pExcavationObject = nullptr;   // owned
+    SObject* m_pLevelingObject = nullptr;     // owned
+    SObject* m_pBrokenStoneObject = nullptr;  // owned
+
+protected:
+    // Sets or clears option bits and marks the element updated; with refile
+    // the container first refiles the solids by the state after the change.
+    void ApplyOption(DWORD bit, bool b, bool refile);
+
+private:
+    bool Option(DWORD bit) const { return (m_dwFlag & kEarthWork) && (m_dwFlag & bit); }
+    template <class T>
+    bool Store(T& field, T value) {
+        field = value;
+        SetUpdate(true);
+        return true;
+    }
+};
