@@ -1,5 +1,6 @@
 // The earthwork regions enter the element factory by their base parts codes:
-// 24 the site, 25 the excavation.
+// 24 the site, 25 the excavation, 26 the back-filling.
+#include "material/earthwork/backfilling.h"
 #include "material/earthwork/excavation.h"
 #include "material/earthwork/site.h"
 #include "material/element/materials.h"
@@ -11,6 +12,8 @@ struct Registration {
         SMaterials::RegisterFamily(SSite::kBaseParts, RUNTIME_CLASS(SSite));
         SMaterials::RegisterMadeClass(SExcavation::kBaseParts, -1, RUNTIME_CLASS(SExcavation));
         SMaterials::RegisterFamily(SExcavation::kBaseParts, RUNTIME_CLASS(SExcavation));
+        SMaterials::RegisterMadeClass(SBackFilling::kBaseParts, -1, RUNTIME_CLASS(SBackFilling));
+        SMaterials::RegisterFamily(SBackFilling::kBaseParts, RUNTIME_CLASS(SBackFilling));
     }
 };
 const Registration registration;
