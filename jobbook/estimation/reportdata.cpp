@@ -76,7 +76,13 @@ void SReportData::SerializeOld(CArchive& ar) {
         ar >> version >> m_dwMaterialID >> m_dwFloorID >> span;
         m_dwSpanID = span;
         ar >> parts;
-        m_nParts = parts == kNoParts ? kNoParts : static_cast<BYTE>(SPartsList::From(parts, 0));
+        m_nParts = parts;
+        if (parts != kNoParts) {
+            // A byte the old numbering cannot have had would wrap round into
+            // a real code; it is kept as read instead.
+            const int code = SPartsList::From(parts, 0);
+            if (code < kNoParts) m_nParts = static_cast<BYTE>(code);
+        }
         LoadText(ar, m_strName);
         LoadText(ar, m_strListName);
         LoadText(ar, m_strListSize);

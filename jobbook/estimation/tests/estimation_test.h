@@ -1,0 +1,66 @@
+// Helpers of the estimation record tests: little-endian byte images written
+// by hand, archives over them, and a plain element to build records from.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "material/element/material.h"
+#include "platform/core/afx.h"
+
+namespace estimationtest {
+
+struct Bytes : std::vector<BYTE> {
+    Bytes& i32(int32_t v) { return raw(&v, 4); }
+    Bytes& u32(uint32_t v) { return raw(&v, 4); }
+    Bytes& u16(uint16_t v) { return raw(&v, 2); }
+    Bytes& u8(uint8_t v) { return raw(&v, 1); }
+    Bytes& f64(double v) { return raw(&v, 8); }
+    // A narrow string of fewer than 255 bytes: length byte, then the bytes.
+    Bytes& str(std::vector<BYTE> s) {
+        u8(static_cast<uint8_t>(s.size()));
+        insert(end(), s.begin(), s.end());
+        return *this;
+    }
+    Bytes& raw(const void* p, size_t n) {
+        const BYTE* b = static_cast<const BYTE*>(p);
+        insert(end(), b, b + n);
+        return *this;
+    }
+};
+
+template <class F>
+std::vector<BYTE> Store(F&& write) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+// Reads the bytes with the loading member; true when every byte was used.
+template <class F>
+bool Load(std::vector<BYTE> bytes, F&& read) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+    return !ar.HasMoreData();
+}
+
+// An element with a schedule row whose name and size depend on the list ID.
+class Element : public SMaterial {
+public:
+    Element(DWORD id, DWORD floor, int parts, const char16_t* name, DWORD listID) {
+        m_dwMaterialID = id;
+        m_dwFloorID = floor;
+        m_nParts = parts;
+        m_strName = name;
+        m_dwListID = listID;
+    }
+    CStringW GetListName(DWORD listID) const override { return listID == 4 ? CStringW(u"C1") : CStringW(u"?"); }
+    CStringW GetListSize(DWORD listID) const override { return listID == 4 ? CStringW(u"600x600") : CStringW(); }
+};
+
+}  // namespace estimationtest
