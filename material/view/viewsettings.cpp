@@ -1,6 +1,7 @@
 // The drawing settings every view shares: hit size, font, parts colours,
 // palette, visible parts, the preparation of device contexts, the automatic
 // colour adjustment and text rectangles.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -148,11 +149,19 @@ COLORREF SView::AutomaticColorAdjustment(COLORREF color, COLORREF background) {
 }
 
 CRect SView::GetTextRect(CDC* dc, const GPoint3d& p, const CString& text) const {
-    const CPoint q = GetPoint2d(p);
-    CRect r(q.x, q.y, q.x + 1, q.y + 1);
+    constexpr double kFar = 0x3FFFFFFF;
+    const GPoint2d d = GetPoint2d(p);
+    auto keep = [&](double v) { return std::isfinite(v) ? std::clamp(v, -kFar, kFar) : 0.0; };
+    const CPoint q = GPoint2d(keep(d.x), keep(d.y));
     const CSize extent = dc ? dc->GetTextExtent(text.IsEmpty() ? CString(u" ") : text) : CSize(0, 0);
-    r.InflateRect(extent.cx / 2 + 4, extent.cy / 2 + 1);
-    return r;
+    // Worked out wide and kept within the device range, so that an anchor far
+    // outside the drawing area cannot overflow the rectangle.
+    const long long dx = extent.cx / 2 + 4, dy = extent.cy / 2 + 1;
+    auto clamp = [](long long v) {
+        constexpr long long kLimit = 0x3FFFFFFF;
+        return static_cast<int>(v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+    };
+    return CRect(clamp(q.x - dx), clamp(q.y - dy), clamp(q.x + 1LL + dx), clamp(q.y + 1LL + dy));
 }
 
 CRect SView::GetTextRect(const GPoint3d& p, const CString& text) const {

@@ -136,6 +136,12 @@ TEST(ViewFonts, TextRectanglesAroundAWorldPoint) {
     EXPECT_EQ(view.GetTextRect(&dc, GPoint3d(), CString()), view.GetTextRect(&dc, GPoint3d(), CString(u" ")));
     // Measured on a display context of its own with the view font: the same.
     EXPECT_EQ(view.GetTextRect(GPoint3d(10, 20, 0), text), r);
+    // An anchor far outside the device range stays within it.
+    const CRect far = view.GetTextRect(&dc, GPoint3d(3e9, -3e9, 0), text);
+    EXPECT_GT(far.left, 0);
+    EXPECT_LE(far.right, 0x3FFFFFFF);
+    EXPECT_LT(far.top, 0);
+    EXPECT_GE(far.top, -0x3FFFFFFF);
     dc.SelectObject(old);
 
     // With fixed measures (six full-width characters of a 12-pixel em, a
