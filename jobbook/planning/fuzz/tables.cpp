@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "jobbook/planning/layoutinfo.h"
 #include "jobbook/planning/panelinfo.h"
 #include "jobbook/planning/supportinfo.h"
 #include "jobbook/planning/tables.h"
@@ -17,6 +18,19 @@ void Use(SSupportInfo& s) {
     for (int i = 0; i < s.GetSize(); ++i) (void)s.IsValidInfo(i);
     s.UseSupportSize(0, true);
 }
+void Use(SModuleLayoutInfo& rules) {
+    SModuleLayoutInfo* rule = nullptr;
+    SModuleLayoutFace face;
+    face.faceType = 1;
+    face.parts = 3;
+    (void)rules.GetLayoutInfo(rule, face);
+    SModuleLayoutInfo copy(rules);
+    (void)(copy == rules);
+}
+// The rule tree's layouts take the option version as a second argument.
+struct RuleTree : SModuleLayoutInfo {
+    void Serialize(CArchive& ar) { SModuleLayoutInfo::Serialize(ar, 14); }
+};
 void Use(SBeamInfo& b) { (void)b.FindSize(1500); }
 void Use(SPipeInfo& p) {
     (void)p.FindPipeSize(8, 1200, true);
@@ -62,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try<SResinousPanelInfo>(data, size);
     Try<SBeamInfo>(data, size);
     Try<SPipeInfo>(data, size);
+    Try<RuleTree>(data, size);
     return 0;
 }
