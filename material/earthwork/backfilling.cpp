@@ -143,15 +143,10 @@ SArray<DWORD> SBackFilling::GetMenuIDs(DWORD id) const {
 
 DWORD SBackFilling::New(const GPoint3d& p) {
     const GBase base = GetBase();
-    const SRadian a = m_Angle + base.angle;
-    const GVector2d dx(a, false), dy(dx, false);
-    m_Frame.RemoveAll();
-    m_Frame.SetLoop(true);
-    m_Frame.SetAngle(a, Plan(p), base);
-    m_nEditMode = kRectangleMode;
+    GVector2d dx, dy;
     const GPoint2d p0 = Plan(p);
-    for (const GPoint2d& q : {p0, p0 + dx * 6000.0, p0 + dx * 6000.0 + dy * 6000.0, p0 + dy * 6000.0})
-        m_Frame.Add(q, base, 1);
+    earthwork::MakeDefaultSquare(m_Frame, base, m_Angle + base.angle, p0, 1, dx, dy);
+    m_nEditMode = kRectangleMode;
     const GPoint2d ref = p0 + dx * 3000.0 + dy * 3000.0, slope = p0 + dx * 3000.0 + dy * 2000.0;
     m_Reference.GlobalTo(GPoint3d(ref.x, ref.y, p.z), base, 1);
     m_Slope.GlobalTo(GPoint3d(slope.x, slope.y, p.z), base, 1);
@@ -230,10 +225,7 @@ void SBackFilling::Draw(CDC* dc, const SView& view, int) const {
 }
 
 bool SBackFilling::IsHit(const SView& view, const CRect& rect) const {
-    const GPoints2d pts = m_Frame.ToGlobal(GetBase()).Transform();
-    for (INT_PTR i = 0; i < pts.GetSize(); ++i)
-        if (!rect.PtInRect(Device(view, GPoint3d(pts[i].x, pts[i].y, 0.0)))) return false;
-    return true;
+    return earthwork::IsOutlineInRect(m_Frame, GetBase(), view, rect);
 }
 
 DWORD SBackFilling::IsHit(const SView& view, const CPoint& point) const {

@@ -12,17 +12,12 @@ GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 
 DWORD SExcavation::New(const GPoint3d& p) {
     const GBase base = GetBase();
-    const SRadian a = m_Angle + base.angle;
-    const GVector2d dx(a, false), dy(dx, false);
     const SList* list = List();
     const double h = list ? list->m_Floor.GetHeight(m_dwFloorID) : 0.0;
-    m_Frame.RemoveAll();
-    m_Frame.SetLoop(true);
-    m_Frame.SetAngle(a, Plan(p), base);
-    m_nEditMode = kRectangleMode;
+    GVector2d dx, dy;
     const GPoint2d p0 = Plan(p);
-    for (const GPoint2d& q : {p0, p0 + dx * 6000.0, p0 + dx * 6000.0 + dy * 6000.0, p0 + dy * 6000.0})
-        m_Frame.Add(q, base, 0);
+    earthwork::MakeDefaultSquare(m_Frame, base, m_Angle + base.angle, p0, 0, dx, dy);
+    m_nEditMode = kRectangleMode;
     const GPoint2d ref = p0 + dx * 3000.0 + dy * 3000.0, slope = p0 + dx * 3000.0 + dy * 2000.0;
     m_Reference.GlobalTo(GPoint3d(ref.x, ref.y, p.z - h), base, 1);
     m_Slope.GlobalTo(GPoint3d(slope.x, slope.y, p.z - h), base, 1);

@@ -1,6 +1,9 @@
 #include "material/earthwork/outline.h"
 
+#include <cmath>
+
 #include "material/kit/pickids.h"
+#include "material/view/view.h"
 
 namespace earthwork {
 
@@ -84,6 +87,27 @@ bool ToggleOutlineArc(LFrame2d& frame, const GBase& base, int k, const GPoint2d&
     } else {
         frame.InsertCircle(k, p, base);
         fixPoint = static_cast<DWORD>(2 * k + 1);
+    }
+    return true;
+}
+
+void MakeDefaultSquare(LFrame2d& frame, const GBase& base, const SRadian& a, const GPoint2d& p, DWORD baseID,
+                       GVector2d& dx, GVector2d& dy) {
+    dx = GVector2d(a, false);
+    dy = GVector2d(dx, false);
+    frame.RemoveAll();
+    frame.SetLoop(true);
+    frame.SetAngle(a, p, base);
+    for (const GPoint2d& q : {p, p + dx * 6000.0, p + dx * 6000.0 + dy * 6000.0, p + dy * 6000.0})
+        frame.Add(q, base, baseID);
+}
+
+bool IsOutlineInRect(const LFrame2d& frame, const GBase& base, const SView& view, const CRect& rect) {
+    const GPoints2d pts = frame.ToGlobal(base).Transform();
+    for (INT_PTR i = 0; i < pts.GetSize(); ++i) {
+        const GPoint2d d = view.GetPoint2d(GPoint3d(pts[i].x, pts[i].y, 0.0));
+        if (!rect.PtInRect(POINT{static_cast<LONG>(std::lround(d.x)), static_cast<LONG>(std::lround(d.y))}))
+            return false;
     }
     return true;
 }

@@ -8,6 +8,10 @@
 #include "object/lframe2d.h"
 #include "object/points.h"
 #include "object/rect.h"
+#include "platform/core/types.h"
+
+class SView;
+class CRect;
 
 namespace earthwork {
 
@@ -41,5 +45,15 @@ bool MoveOutlinePoint(LFrame2d& frame, const GBase& base, int index, const GPoin
 // Toggles the arc of edge k: an arc is removed (fix point 0), a straight
 // edge becomes an arc through p (fix point 2k + 1). False for no edge k.
 bool ToggleOutlineArc(LFrame2d& frame, const GBase& base, int k, const GPoint2d& p, DWORD& fixPoint);
+
+// The default outline: rectangle editing's square of side 6000 at p along the
+// global angle a (p, p + 6000 dx, p + 6000 dx + 6000 dy, p + 6000 dy), every
+// vertex referred to base point baseID. Returns the plan axes dx and dy.
+void MakeDefaultSquare(LFrame2d& frame, const GBase& base, const SRadian& a, const GPoint2d& p, DWORD baseID,
+                       GVector2d& dx, GVector2d& dy);
+
+// Whether every point of the tessellated outline, at height 0 and
+// projected, lies inside the device rectangle.
+bool IsOutlineInRect(const LFrame2d& frame, const GBase& base, const SView& view, const CRect& rect);
 
 }  // namespace earthwork

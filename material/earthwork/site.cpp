@@ -264,15 +264,10 @@ SArray<DWORD> SSite::GetMenuIDs(DWORD id) const {
 
 DWORD SSite::New(const GPoint3d& p) {
     const GBase base = GetBase();
-    const SRadian a = m_Angle + base.angle;
-    const GVector2d dx(a, false), dy(dx, false);
-    m_Frame.RemoveAll();
-    m_Frame.SetLoop(true);
-    m_Frame.SetAngle(a, Plan(p), base);
-    m_nEditMode = kRectangleMode;
+    GVector2d dx, dy;
     const GPoint2d p0 = Plan(p);
-    for (const GPoint2d& q : {p0, p0 + dx * 6000.0, p0 + dx * 6000.0 + dy * 6000.0, p0 + dy * 6000.0})
-        m_Frame.Add(q, base, 1);
+    earthwork::MakeDefaultSquare(m_Frame, base, m_Angle + base.angle, p0, 1, dx, dy);
+    m_nEditMode = kRectangleMode;
     const SList* list = List();
     m_Level.GlobalTo(list ? list->m_Floor.GetTop(m_dwFloorID) : 0.0, base, 1);
     m_Heights.RemoveAll();

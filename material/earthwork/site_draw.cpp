@@ -78,10 +78,7 @@ void SSite::Draw(CDC* dc, const SView& view, int mode) const {
 }
 
 bool SSite::IsHit(const SView& view, const CRect& rect) const {
-    const GPoints2d pts = m_Frame.ToGlobal(GetBase()).Transform();
-    for (INT_PTR i = 0; i < pts.GetSize(); ++i)
-        if (!rect.PtInRect(Device(view, GPoint3d(pts[i].x, pts[i].y, 0.0)))) return false;
-    return true;
+    return earthwork::IsOutlineInRect(m_Frame, GetBase(), view, rect);
 }
 
 DWORD SSite::IsHit(const SView& view, const CPoint& point) const {
