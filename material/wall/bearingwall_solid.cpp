@@ -101,7 +101,9 @@ void SBearingWall::MakeBody(SObject* solid, const bearingsweep::Prep& s) const {
     for (int i = 0; i < s.edges; ++i) {
         const SFaceData side(kFaceSide, IsSide(), s.G.IsCircle(i) ? 1 : 0, 0, 0);
         const std::vector<kit::CrossLine> P = s.sweep.CrossLines(s.G, i);
-        const GPoints3d PT = s.GT.Transform(i);
+        // A damaged record may leave the top outline short: its missing points
+        // count as lying on the foot.
+        const GPoints3d PT = i < s.GT.GetLineSize() ? s.GT.Transform(i) : GPoints3d();
         const int m = static_cast<int>(P.size());
         auto topZ = [&](int j) { return j < PT.GetSize() ? PT[j].z : P[static_cast<size_t>(j)].point.z; };
         auto rise = [&](int j) { return j < PT.GetSize() ? PT[j].z - P[static_cast<size_t>(j)].point.z : 0.0; };

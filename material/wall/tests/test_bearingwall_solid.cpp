@@ -229,3 +229,21 @@ TEST_F(BearingWallSolid, WholeRebuildThroughTheContainer) {
     EXPECT_TRUE(w->GetMaterialFace(lid));
     EXPECT_EQ(lid.m_type, 0);
 }
+
+TEST_F(BearingWallSolid, ShortTopOutlineOfADamagedRecord) {
+    // a record whose top outline lost a vertex: the missing top lies on the foot
+    SBearingWall* w = b.Put(b.fFnd, b.wall, {{0, 0, -1000, 0}, {4000, 0, -1000, 0}, {4000, 3000, -1000, 0}});
+    w->GetTopFrame().TFrame::RemoveAt(2);
+    ASSERT_EQ(w->GetTopFrame().GetSize(), 2);
+    w->UpdateHeights();
+    w->SetEarthWork(true);
+    for (int kind = 0; kind < 4; ++kind) {
+        SObject s;
+        w->MakeObject(&s, kind, 0, true);
+        EXPECT_GT(s.m_faces.GetSize(), 0) << kind;
+    }
+    w->SetHandrail(true);
+    SObject stepped;
+    w->MakeObject(&stepped, 0, 0, true);
+    EXPECT_GT(stepped.m_faces.GetSize(), 0);
+}
