@@ -98,14 +98,25 @@ public:
     double scale = 0.0;
 };
 
-// Plan parts set aside with the tables they use. The lists hold pointers; the
-// stock's own operations (filling, copying data, freeing) decide ownership.
+// Plan parts set aside with the tables they use: copies of objects of one
+// document with the attributes of their layers and copies of the line types
+// and text styles they use, pasted later into another document or container
+// with the tables matched by name. The stock owns every copy it holds.
 class SPlanStockData {
 public:
     SPlanStockData() = default;
-    SPlanStockData(const SPlanStockData& o) = default;
-    SPlanStockData& operator=(const SPlanStockData& o) = default;
-    virtual ~SPlanStockData() = default;
+    SPlanStockData(const SPlanStockData&) = delete;
+    SPlanStockData& operator=(const SPlanStockData&) = delete;
+    virtual ~SPlanStockData();
+
+    // Fills the stock from objects of one document; the index of the object
+    // with currentID becomes the current index. No objects: unchanged.
+    void Setup(SPArray<SPlanObject>& objects, DWORD currentID);
+    // Pastes the stock into a document or a container of one; the new IDs,
+    // one per stocked object in order.
+    SArray<DWORD> CopyData(SPlanObjects* target);
+    void RemoveAll();
+    int GetCurrentIndex() const { return static_cast<int>(m_dwValue); }
 
     bool IsStock() const { return m_Objects.GetSize() > 0; }
 
@@ -114,4 +125,10 @@ public:
     SPArray<SPlanObject> m_Objects;
     SPArray<SPlanLineType> m_LineTypes;
     SPArray<SPlanStyle> m_Styles;
+
+protected:
+    // Adds, in order of discovery and without repeats, the line types or
+    // text styles that an object and everything inside it use.
+    static void GetUseLineTypeIDs(SArray<DWORD>& ids, SPlanObject* object);
+    static void GetUseStyleIDs(SArray<DWORD>& ids, SPlanObject* object);
 };

@@ -101,12 +101,9 @@ TEST(PlanLayer, StockSnapshotAndGroupList) {
     SPlanStockData stock;
     EXPECT_FALSE(stock.IsStock());
     stock.m_Layers.Add(snap);
-    SPlanObject shared;
-    stock.m_Objects.Add(&shared);
-    SPlanStockData copy(stock);
-    EXPECT_TRUE(copy.IsStock());
-    EXPECT_EQ(copy.m_Objects[0], &shared);  // pointers, not objects
-    EXPECT_EQ(copy.m_Layers[0], snap);
+    stock.m_Objects.Add(new SPlanObject());  // the stock owns and frees it
+    EXPECT_TRUE(stock.IsStock());
+    EXPECT_EQ(stock.m_Layers[0], snap);
 
     SDrawkit doc;
     EXPECT_EQ(doc.GetGroupList()->GetShowLineTypeID(), kPlanNoID);
