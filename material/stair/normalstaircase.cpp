@@ -636,7 +636,3 @@ void SNormalStaircase::Draw(CDC* dc, const SView& view, int mode) const {
     }
     kit::DrawPlanLabel(dc, view, (s + e) * 0.5, CString(GetListName(m_dwListID)), SView::GetTextColor(), levels);
 }
-
-// ---- solids ----
-
-void SNormalStaircase::MakeObject(SObject* solid, int kind, int flag) { SMaterial::MakeObject(solid, kind, flag); }

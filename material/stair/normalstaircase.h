@@ -146,4 +146,9 @@ private:
     bool MoveEnd(bool start, const GPoint3d& p);
     bool FlightFits(double steps, double width, double nose) const;
     void SetFaceFlags();
+    // The solids (normalstaircase_solid.cpp).
+    struct Flight;
+    void MakeBody(SObject* solid, const Flight& f, int type) const;
+    void MakeLayer(SObject* solid, const Flight& f, int kind, int type) const;
+    void MakeExcavation(SObject* solid, const Flight& f, int type) const;
 };
