@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "jobbook/planning/classify.h"
 #include "jobbook/planning/layoutinfo.h"
 #include "jobbook/planning/panelinfo.h"
 #include "jobbook/planning/supportinfo.h"
@@ -31,6 +32,24 @@ void Use(SModuleLayoutInfo& rules) {
 struct RuleTree : SModuleLayoutInfo {
     void Serialize(CArchive& ar) { SModuleLayoutInfo::Serialize(ar, 14); }
 };
+// The classification list, in the current and the older layout.
+struct Classes : SModuleClassifyList {
+    void Serialize(CArchive& ar) { SModuleClassifyList::Serialize(ar, 14); }
+};
+struct OldClasses : SModuleClassifyList {
+    void Serialize(CArchive& ar) { SModuleClassifyList::SerializeOld(ar, 13); }
+};
+void Use(SModuleClassifyList& list) {
+    SModuleFaceCodes face;
+    face.cast = 1;
+    const int index = list.GetClassify(face);
+    SModuleClassify* c = nullptr;
+    SModuleLayoutInfo* rule = nullptr;
+    (void)list.GetClassify(c, rule, index, 2, SModuleLayoutFace());
+    if (c) (void)c->GetDurabilityText(2, 2);
+    SModuleClassifyList copy(list);
+    (void)(copy == list);
+}
 void Use(SBeamInfo& b) { (void)b.FindSize(1500); }
 void Use(SPipeInfo& p) {
     (void)p.FindPipeSize(8, 1200, true);
@@ -77,5 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try<SBeamInfo>(data, size);
     Try<SPipeInfo>(data, size);
     Try<RuleTree>(data, size);
+    Try<Classes>(data, size);
+    Try<OldClasses>(data, size);
     return 0;
 }
