@@ -87,6 +87,7 @@ public:
     bool SetEditMode(int) override { return false; }
     int GetFixPoints(GPoints2d& points, DWORD id) const override;
     CRect GetTextRect(DWORD id, const SView& view) const override;
+    void Draw(CDC* dc, const SView& view, int mode) const override;
     DWORD New(const GPoint3d& p) override;
     using SMaterial::New;
     void MakeObject(SObject* solid, int kind, int flag) override;

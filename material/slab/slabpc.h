@@ -88,6 +88,7 @@ public:
     bool IsEditModeEnabled() const override { return true; }
     int GetEditMode() const override { return m_nEditMode; }
     bool SetEditMode(int mode) override;
+    void Draw(CDC* dc, const SView& view, int mode) const override;
     DWORD New(const GPoint3d&) override { return kNone; }
     GFrame2d GetSubFrame2d() const override { return GetFrame(); }
     void MakeObject(SObject* solid, int kind, int flag) override;

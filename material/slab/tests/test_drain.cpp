@@ -9,6 +9,9 @@
 #include "material/lists/tests/lists_testenv.h"
 #include "material/slab/drain.h"
 #include "material/slab/tests/slab_fixture.h"
+#include "material/view/tests/solid_fixture.h"
+#include "material/view/view.h"
+#include "platform/gfx/dc.h"
 
 using namespace slabtest;
 using liststest::Bytes;
@@ -321,6 +324,43 @@ TEST(DrainInContainer, MadeForItsCode) {
     SMaterial* m = b.ms.MakeMaterial(20, -1, b.f1, SMaterial::kNone);
     ASSERT_NE(dynamic_cast<SDrain*>(m), nullptr);
     delete m;
+}
+
+// ---- drawing ----
+
+TEST_F(OnSlab, FocusDrawsPathBracketDotsAndOffsetBox) {
+    platform::gfx::EnsureGuiApplication();
+    Place({GPoint2d(500, 1000), GPoint2d(2500, 1000)});
+    d->m_dOffset = -40;
+    SView view = viewtest::TopView();
+    const auto draw = [&](bool printing = false) {
+        CRecordingDC dc;
+        dc.m_bPrinting = printing;
+        dc.StartRecording();
+        d->Draw(&dc, view, 1);
+        return dc.Calls();
+    };
+    EXPECT_TRUE(draw().empty());
+    d->SetFocus(true);
+    const auto calls = draw();
+    std::vector<const platform::gfx::DcCall*> lines;
+    const platform::gfx::DcCall* text = nullptr;
+    int boxes = 0;
+    for (const auto& c : calls) {
+        if (c.name == "Polyline") lines.push_back(&c);
+        if (c.name == "DrawText") text = &c;
+        boxes += c.name == "Rectangle";
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]->pen.lopnStyle, static_cast<UINT>(PS_DOT));
+    EXPECT_EQ(lines[1]->points.size(), 4u);
+    EXPECT_EQ(lines[2]->pen.lopnWidth.x, 5);
+    EXPECT_EQ(boxes, 1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, u"40");
+    EXPECT_TRUE(draw(true).empty());
+    view.SetViewType(1);
+    EXPECT_TRUE(draw().empty());
 }
 
 }  // namespace

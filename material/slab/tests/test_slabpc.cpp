@@ -9,6 +9,9 @@
 #include "material/lists/tests/lists_testenv.h"
 #include "material/slab/slabpc.h"
 #include "material/slab/tests/slab_fixture.h"
+#include "material/view/tests/solid_fixture.h"
+#include "material/view/view.h"
+#include "platform/gfx/dc.h"
 
 using namespace slabtest;
 using liststest::Bytes;
@@ -376,6 +379,52 @@ TEST_F(Body, ArcEdgesAndOtherKinds) {
     bare->SetThickness(50);
     bare->MakeObject();
     EXPECT_EQ(CountFaces(*bare->GetObjectW(0), -1, 1), 0);
+}
+
+// ---- drawing ----
+
+int Count(const std::vector<platform::gfx::DcCall>& calls, const std::string& name) {
+    int n = 0;
+    for (const auto& c : calls) n += c.name == name;
+    return n;
+}
+
+TEST(SlabPCDrawing, FocusOutlineStraightArrowAndThicknessLabel) {
+    platform::gfx::EnsureGuiApplication();
+    SlabBuilding b;
+    auto* pc = b.Add<SSlabPC>(b.f1, b.s150);
+    ASSERT_TRUE(pc->NewDirect(RectFrame(0, 0, 3000, 2000), GPoint3d(0, 0, 100), GPoint3d(3000, 0, 100), 2, 0));
+    pc->SetThickness(1234.5);
+    SView view = viewtest::TopView();
+    const auto draw = [&](int mode, bool printing = false) {
+        CRecordingDC dc;
+        dc.m_bPrinting = printing;
+        dc.StartRecording();
+        pc->Draw(&dc, view, mode);
+        return dc.Calls();
+    };
+    EXPECT_EQ(Count(draw(0), "Polyline"), 0);
+    pc->SetFocus(true);
+    const auto calls = draw(0);
+    ASSERT_EQ(Count(calls, "Polyline"), 2);
+    EXPECT_EQ(calls[0].pen.lopnStyle, static_cast<UINT>(PS_DOT));
+    EXPECT_EQ(Count(calls, "Polygon"), 1);
+    EXPECT_EQ(Count(draw(0, true), "Polyline"), 0);
+    // In a side view only the arrow.
+    view.SetViewType(1);
+    EXPECT_EQ(Count(draw(0), "Polyline"), 1);
+    view.SetViewType(0);
+    pc->SetFocus(false);
+    view.SetVisibleSymbol(2);
+    view.ShowSpecification(true);
+    std::vector<std::u16string> texts;
+    for (const auto& c : draw(1))
+        if (c.name == "DrawText") texts.push_back(c.text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], u"T=1,234.5");
+    EXPECT_EQ(Count(draw(0), "DrawText"), 0);
+    view.SetViewType(1);
+    EXPECT_EQ(Count(draw(1), "DrawText"), 0);
 }
 
 }  // namespace
