@@ -331,32 +331,6 @@ GFrame3d SSlabPC::GetLine(DWORD id) const {
     return m_Frame.GetLine(i, GetBase());
 }
 
-DWORD SSlabPC::MovePoint(DWORD id, const GPoint3d& p, bool) {
-    if (id == kSlopePoint2) {
-        // The second slope point may not fall on the first in plan.
-        if (SamePlan(p, GetP1())) return id;
-        SetSlopePoints(GetP1(), p);
-        SetUpdate(true);
-        return id;
-    }
-    if (id == kSlopePoint1) {
-        SetSlopePoints(p, GetP2());
-        SetUpdate(true);
-        return id;
-    }
-    if (IsPointID(id) && id < kRectHandle) {
-        const int i = IDtoIndex(id) / 2;
-        if (i >= m_Frame.GetSize()) return id;
-        const GBase base = GetBase();
-        if (id % 2 == 0)
-            m_Frame.SetPoint(i, Plan(p), base);
-        else if (m_Frame.IsCircle(i))
-            m_Frame.SetPassPoint(i, Plan(p), base);
-        SetUpdate(true);
-    }
-    return id;
-}
-
 // ---- copying and mirroring ----
 
 SMaterial& SSlabPC::operator=(const SMaterial& o) {

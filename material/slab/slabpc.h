@@ -94,6 +94,18 @@ public:
     void MakeObject(SObject* solid, int kind, int flag) override;
     void MakeObject() override { SMaterial::MakeObject(); }
     bool SetAngle(const SRadian& angle, const GPoint3d& centre) override;
+    DWORD AddSubNew(const GFrame2d& frame, const GPoint3d& p1, const GPoint3d& p2) override;
+    SArray<DWORD> GetMenuIDs(DWORD id) const override;
+    double GetRadius(DWORD id) const override;
+    double GetRatio(DWORD id) const override;
+    bool AddPoint(DWORD id, const GPoint3d& p) override;
+    bool RemovePoint(DWORD id, const GPoint3d& p) override;
+    bool SetCurve(DWORD id, const GPoint3d& p) override;
+    bool SetRadius(DWORD id, double r) override;
+    bool SetRatio(DWORD id, double k) override;
+    bool SetParent(SMaterial* oldParent, SMaterial* newParent) override;
+    bool IsEnabledUpdateParent(const GBase& base) const override { return m_Frame.IsEnabled(base); }
+    void PostUpdateParent(const GBase& base) override { m_Frame.Update(base); }
     SObject* GetObjectW(int kind) override { return kind == kBody ? m_pObject : nullptr; }
     const SObject* GetObjectW(int kind) const override { return kind == kBody ? m_pObject : nullptr; }
     SMaterial& operator=(const SMaterial& o) override;
@@ -111,8 +123,22 @@ public:
     bool m_bMirrored = false;
 
 protected:
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
 
 private:
+    DWORD TouchID(DWORD id) {
+        SetUpdate(true);
+        return id;
+    }
+    void MoveAll(const GPoint3d& v);
     void SetSlopePoints(const GPoint3d& p1, const GPoint3d& p2);
 };

@@ -307,6 +307,38 @@ TEST(SlabPCHandles, IDsPointsAndCopies) {
     ExpectNear(pc->GetP1(), GPoint3d(0, 0, 700));
 }
 
+TEST(SlabPCHandles, EditingVerticesArcsRectangleAndMoves) {
+    SlabBuilding b;
+    auto* pc = b.Add<SSlabPC>(b.f1, b.s150);
+    EXPECT_EQ(pc->AddSubNew(RectFrame(0, 0, 3000, 2000), GPoint3d(0, 0, 700), GPoint3d(3000, 0, 700)), 0u);
+    EXPECT_EQ(pc->GetEditMode(), SSlabPC::kVertexMode);
+    EXPECT_EQ(pc->GetThickness(), 50);
+    EXPECT_EQ(pc->GetFixPointID(), 0u);
+    ASSERT_TRUE(pc->AddPoint(SMaterial::MakeLineID(0), GPoint3d(1500, 0, 0)));
+    EXPECT_EQ(pc->GetLocalFrame().GetSize(), 5);
+    EXPECT_EQ(pc->GetFixPointID(), 2u);
+    EXPECT_TRUE(pc->RemovePoint(2, GPoint3d()));
+    EXPECT_FALSE(pc->RemovePoint(SSlabPC::kRectHandle, GPoint3d()));
+    ASSERT_TRUE(pc->SetCurve(SMaterial::MakeLineID(1), GPoint3d(3500, 1000, 0)));
+    EXPECT_EQ(pc->GetFixPointID(), 3u);
+    EXPECT_EQ(pc->GetMenuIDs(SMaterial::MakeLineID(1)).GetSize(), 7);
+    EXPECT_GT(pc->GetRadius(SMaterial::MakeLineID(1)), 0);
+    EXPECT_TRUE(pc->SetRadius(SMaterial::MakeLineID(1), 5000));
+    EXPECT_FALSE(pc->SetRadius(SMaterial::MakeLineID(0), 5000));
+    ASSERT_TRUE(pc->SetCurve(SMaterial::MakeLineID(1), GPoint3d()));
+    EXPECT_FALSE(pc->GetLocalFrame().IsCircle(1));
+    EXPECT_EQ(pc->GetFixPointID(), 0u);
+    // The first slope point carries the panel with it.
+    pc->MovePointUL(SSlabPC::kSlopePoint1, GPoint3d(100, 50, 800), false);
+    ExpectNear(pc->GetPoint(SMaterial::MakePointID(4)), GPoint3d(3100, 2050, 800));
+    ExpectNear(pc->GetP2(), GPoint3d(3100, 50, 800));
+    // A rectangle corner stretches the outline.
+    ASSERT_TRUE(pc->SetEditMode(SSlabPC::kRectangleMode));
+    pc->MovePointUL(SSlabPC::kRectHandle + 3, GPoint3d(4100, 3050, 0), false);
+    ExpectNear(pc->GetPoint(SSlabPC::kRectHandle + 3), GPoint3d(4100, 3050, 800));
+    EXPECT_FALSE(pc->SetEditMode(3));
+}
+
 // ---- body ----
 
 struct Body : ::testing::Test {
