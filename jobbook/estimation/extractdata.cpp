@@ -319,7 +319,7 @@ void SMoldReportExtractData::SetupDefault() {
         for (int p = 0; p < kParts; ++p) {
             if (p == 3)
                 general.Add(3, k, A, 0);
-            else if (p == 0 || (p >= 4 && p <= 9) || p >= 16)
+            else if (p == 0 || p == 4 || (p >= 6 && p <= 9) || p >= 16)
                 general.Add(p, k, A, A);
         }
         SMoldReportExtractItem& slab = (*this)[35 + 3 * g];

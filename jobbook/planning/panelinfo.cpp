@@ -176,6 +176,14 @@ bool SWoodenPanelInfo::IsFixed(DWORD id) const {
     return c && (c->flags & Fixed);
 }
 
+bool SWoodenPanelInfo::IsHorizontalSizeUsed(int size) const {
+    for (INT_PTR i = m_contents.GetSize() - 1; i >= 0; --i) {
+        const Content* c = m_contents[i];
+        if ((c->flags & Fixed) && c->sizeA == size && c->sizeB == kNone) return (c->flags & Horizontal) != 0;
+    }
+    return false;
+}
+
 int SWoodenPanelInfo::GetPanelIDs(SArray<unsigned long>& ids) const {
     ids.RemoveAll();
     for (INT_PTR i = 0; i < m_contents.GetSize(); ++i) ids.Add(m_contents[i]->id);

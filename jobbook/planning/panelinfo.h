@@ -53,6 +53,8 @@ public:
     bool IsHorizontalUsed(DWORD id) const;
     bool IsVerticalUsed(DWORD id) const;
     bool IsFixed(DWORD id) const;
+    // Whether the fixed row of a panel size may lie horizontally.
+    bool IsHorizontalSizeUsed(int size) const;
 
     int GetPanelIDs(SArray<unsigned long>& ids) const;
     bool GetPanelSize(DWORD id, int& sizeA, int& countA, int& sizeB, int& countB) const;

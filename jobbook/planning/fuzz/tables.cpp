@@ -6,6 +6,7 @@
 
 #include "jobbook/planning/classify.h"
 #include "jobbook/planning/layoutinfo.h"
+#include "jobbook/planning/option.h"
 #include "jobbook/planning/panelinfo.h"
 #include "jobbook/planning/supportinfo.h"
 #include "jobbook/planning/tables.h"
@@ -49,6 +50,14 @@ void Use(SModuleClassifyList& list) {
     if (c) (void)c->GetDurabilityText(2, 2);
     SModuleClassifyList copy(list);
     (void)(copy == list);
+}
+void Use(SModuleOption& o) {
+    int kind = 0, sizes[2], counts[2];
+    (void)o.GetNearlyPanel(kind, sizes, counts, SRect2d(0, 0, 5000, 2000), true, true, true, true);
+    (void)o.GetNearlyPanel(kind, sizes, counts, SRect2d(0, 0, 5000, 2000), false, false, true, true);
+    (void)o.GetDurability(2, 0, 0);
+    SModuleOption copy(o);
+    (void)(copy == o);
 }
 void Use(SBeamInfo& b) { (void)b.FindSize(1500); }
 void Use(SPipeInfo& p) {
@@ -98,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try<RuleTree>(data, size);
     Try<Classes>(data, size);
     Try<OldClasses>(data, size);
+    Try<SModuleOption>(data, size);
     return 0;
 }
