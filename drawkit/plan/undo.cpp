@@ -1,5 +1,6 @@
 #include "drawkit/plan/undo.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "drawkit/plan/document.h"

@@ -321,3 +321,52 @@ TEST(JwwTranslate, RealDrawingsKeepEveryObject) {
         if (std::string(name) == "2blocks.jww") EXPECT_EQ(groups, 2);
     }
 }
+
+TEST(JwwTranslate, ArcsAndCircles) {
+    SJwwData d;
+    Ready(d, 2.0);
+    auto* circle = Add(d, new SJwwArc(1, 2, 0, 0, 0));
+    circle->m_center = GPoint2d(1, 1);
+    circle->m_dRadius = 3;
+    circle->m_dRatio = 1;
+    circle->m_nCircle = 1;
+    auto* flat = Add(d, new SJwwArc(1, 2, 0, 0, 0));  // no sweep, no flag: left out
+    flat->m_dRadius = 3;
+    flat->m_dRatio = 1;
+    // A quarter arc inside a block mirrored in x.
+    auto* block = new SJwwBlock();
+    block->m_nNumber = 1;
+    auto* arc = new SJwwArc(1, 2, 0, 0, 0);
+    arc->m_dRadius = 1;
+    arc->m_dRatio = 1;
+    arc->m_end.SetAngle(90);
+    arc->SetJwwData(&d);
+    block->m_children.Add(arc);
+    block->SetJwwData(&d);
+    d.m_blocks.Add(block);
+    auto* ref = Add(d, new SJwwInsert(1, 1, 0, 0, 0));
+    ref->m_nNumber = 1;
+    ref->m_dScaleX = -0.5;  // × group scale 2: -1
+    ref->m_dScaleY = 0.5;
+    ref->m_pos = GPoint2d(5, 0);
+    auto plan = Translate(d);
+    SPlanLayer* layer = Layer(*plan, u"0-0");
+    ASSERT_EQ(layer->GetSize(), 2);
+    ASSERT_NE(dynamic_cast<SPlanCircle*>((*layer)[0]), nullptr);
+    SRectangle rc{SRadian()};
+    (*layer)[0]->GetObjectRect(rc, false);
+    const SRect2d c(rc);
+    EXPECT_NEAR(std::min(c.left, c.right), -4, 1e-6);  // centre (2, 2), radius 6
+    EXPECT_NEAR(std::max(c.left, c.right), 8, 1e-6);
+    auto* g = dynamic_cast<SPlanGroup*>((*layer)[1]);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetSize(), 1);
+    SRectangle ra{SRadian()};
+    (*g)[0]->GetObjectRect(ra, false);
+    const SRect2d a(ra);
+    // 0..90 degrees mirrored: 90..180, left of the insertion point (10, 0).
+    EXPECT_NEAR(std::min(a.left, a.right), 9, 1e-3);
+    EXPECT_NEAR(std::max(a.left, a.right), 10, 1e-3);
+    EXPECT_NEAR(std::min(a.top, a.bottom), 0, 1e-3);
+    EXPECT_NEAR(std::max(a.top, a.bottom), 1, 1e-3);
+}
