@@ -65,8 +65,9 @@ void SNormalStaircase::MakeObject(SObject* solid, int kind, int flag) {
     f.tf = GetFlatThickness();
     f.ts = GetSlopeThickness();
     f.H = f.E.z - f.S.z;
-    // A flat or inverted flight has no slope to build (PostUpdate raises it).
-    if (f.N < 1 || f.H <= kTol || f.run.length <= kTol || f.g <= kTol) return;
+    // A flat or inverted flight has no slope to build (PostUpdate raises it);
+    // a step count out of the setters' range comes only from a damaged record.
+    if (f.N < 1 || f.N > 100 || f.H <= kTol || f.run.length <= kTol || f.g <= kTol) return;
     f.rise = f.H / f.N;
     f.tanA = f.H / (f.N * f.g);
     f.secA = std::sqrt(1.0 + f.tanA * f.tanA);

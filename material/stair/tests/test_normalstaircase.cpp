@@ -9,6 +9,7 @@
 #include "material/lists/tests/lists_testenv.h"
 #include "material/stair/normalstaircase.h"
 #include "material/view/view.h"
+#include "material/view/tests/solid_fixture.h"
 #include "platform/gfx/dc.h"
 
 using elementfixture::ElementBuilding;
@@ -293,6 +294,67 @@ TEST_F(Record, DamagedRecords) {
     newer.u8(0).u8(0);
     SNormalStaircase n;
     EXPECT_THROW(liststest::Load(newer, [&](CArchive& ar) { n.Serialize(ar); }), CArchiveException);
+}
+
+// ---- drawing ----
+
+struct Drawing : Straight {
+    SView view = viewtest::TopView();
+    void SetUp() override {
+        Straight::SetUp();
+        platform::gfx::EnsureGuiApplication();
+    }
+    std::vector<platform::gfx::DcCall> Draw(int mode, bool printing = false) {
+        CRecordingDC dc;
+        dc.m_bPrinting = printing;
+        dc.StartRecording();
+        st->Draw(&dc, view, mode);
+        return dc.Calls();
+    }
+    static int Count(const std::vector<platform::gfx::DcCall>& calls, const std::string& name) {
+        int n = 0;
+        for (const auto& c : calls) n += c.name == name;
+        return n;
+    }
+};
+
+TEST_F(Drawing, WalkingLineDimensionAndLabel) {
+    // The walking line and its closed arrowhead.
+    EXPECT_EQ(Count(Draw(0), "LineTo"), 4);
+    view.SetViewType(1);
+    EXPECT_EQ(Count(Draw(0), "LineTo"), 0);
+    view.SetViewType(0);
+
+    // With the focus: the nose dimension (three lines, two dots) and its text.
+    st->SetNoseLength(120);
+    st->SetFocus(true);
+    const auto focused = Draw(0);
+    EXPECT_EQ(Count(focused, "LineTo"), 4 + 3 + 2);
+    EXPECT_EQ(Count(focused, "FillRect"), 1);
+    bool nose = false;
+    for (const auto& c : focused) nose |= c.name == "DrawText" && c.text == u"120";
+    EXPECT_TRUE(nose);
+    EXPECT_EQ(Count(Draw(0, true), "FillRect"), 0);  // not when printing
+
+    // The type name with the head and foot heights below it.
+    st->SetFocus(false);
+    view.SetVisibleSymbol(2);
+    view.ShowSpecification(true);
+    std::vector<std::u16string> texts;
+    for (const auto& c : Draw(1))
+        if (c.name == "DrawText") texts.push_back(c.text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], u"K1");
+    EXPECT_EQ(Count(Draw(0), "DrawText"), 0);  // labels only in mode 1
+}
+
+TEST_F(Straight, DamagedStepCountBuildsNothing) {
+    st->m_nSteps = 1000000;  // only a damaged record holds this
+    st->MakeObject();
+    EXPECT_TRUE(st->GetObjectW(SMaterial::kBody)->IsEmpty());
+    st->m_nSteps = 7;
+    st->MakeObject();
+    EXPECT_FALSE(st->GetObjectW(SMaterial::kBody)->IsEmpty());
 }
 
 }  // namespace

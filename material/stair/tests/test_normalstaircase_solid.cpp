@@ -140,7 +140,16 @@ TEST_F(StraightSolid, SteppedSoffitAndRamp) {
     EXPECT_EQ(CountFaces(rb, kFaceTread), 0);
     EXPECT_EQ(CountFaces(rb, kFaceLid), 3);
     EXPECT_EQ(CountFaces(rb, kFaceLid, 1), 1);  // the ramp surface counts as tread
-    EXPECT_GT(Volume(rb), 0);
+    {
+        // Side profile: flat foot to the nose, the ramp, the landing; the
+        // soffit from nose + hollow + c at the foot to 7 x 250 + nose + c at the head.
+        const double tanA = 1400.0 / 1750.0, c = (150 * std::sqrt(1 + tanA * tanA) - 150) / tanA;
+        const double p[][2] = {{0, 0},          {100, 0},          {1850, 1400},      {3000, 1400},
+                               {3000, 1250},   {1850 + c, 1250}, {125 + c, -150},   {0, -150}};
+        double twice = 0;
+        for (int i = 0; i < 8; ++i) twice += p[i][0] * p[(i + 1) % 8][1] - p[(i + 1) % 8][0] * p[i][1];
+        EXPECT_NEAR(Volume(rb), std::fabs(twice) / 2 * 1000, 1.0);
+    }
 
     b.list.m_Staircase.GetData(ordinary)->m_nType = 4;
     SNormalStaircase* odd = Make(b.f1, ordinary);
