@@ -203,3 +203,27 @@ TEST(PlanUndo, GroupRecords) {
     EXPECT_EQ(d.layer->GetSize(), 3);
     EXPECT_EQ(static_cast<SPlanLine*>((*again)[0])->GetPoint(0), GPoint2d(0, 0));
 }
+
+TEST(PlanUndo, ConvertRunsStepTogether) {
+    Doc d;
+    SPlanUndoData h;
+    h.Edit(d.lines[3]);
+    h.PreConvert(d.lines[0]);  // the line is replaced by another
+    d.layer->RemoveAt(d.ids[0]);
+    auto* made = new SPlanLine(GPoint2d(0, 5), GPoint2d(2, 5), kPlanNoID, SPlanColor());
+    d.layer->Add(made);
+    const DWORD madeID = made->GetObjectID();
+    h.Convert(made);
+    h.Edit(made);
+    ASSERT_EQ(h.GetSize(), 4);
+    // Back over the whole run: the made line goes, the original returns in its place.
+    EXPECT_EQ(V(h.Undo(&d.doc)), (std::vector<DWORD>{d.ids[3]}));
+    EXPECT_EQ(h.GetPosition(), 0);
+    EXPECT_EQ(d.doc[madeID], nullptr);
+    EXPECT_EQ(d.Order(), (std::vector<DWORD>{d.ids[0], d.ids[1], d.ids[2], d.ids[3]}));
+    // Forward over it again.
+    EXPECT_EQ(V(h.Redo(&d.doc)), (std::vector<DWORD>{madeID}));
+    EXPECT_EQ(h.GetPosition(), 3);
+    EXPECT_EQ(d.doc[d.ids[0]], nullptr);
+    EXPECT_NE(d.doc[madeID], nullptr);
+}
