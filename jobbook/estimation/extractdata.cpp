@@ -3,8 +3,11 @@
 #include <array>
 #include <map>
 
-#include "morv/text.h"
+#include "jobbook/estimation/archivetext.h"
 #include "object/partstable.h"
+
+using estimation::LoadText;
+using estimation::StoreText;
 
 namespace {
 
@@ -13,19 +16,6 @@ constexpr int kAnyCode = 0x7fffffff;
 constexpr BYTE kAny = SMoldReportCondition::kAny;
 // The table holds item numbers as bytes.
 constexpr int kLastTableItem = 255;
-
-void StoreText(CArchive& ar, const CStringW& text) {
-    CStringA narrow;
-    UnicodeToMBSC(narrow, text.GetString());
-    ar << narrow;
-}
-
-void LoadText(CArchive& ar, CStringW& text) {
-    CStringA narrow;
-    ar >> narrow;
-    text.Empty();
-    MBSCToUnicode(text, narrow.GetString());
-}
 
 // Four-bit any of the older packed condition.
 constexpr DWORD kOldAnyNibble = 15;

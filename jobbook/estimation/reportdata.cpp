@@ -2,26 +2,16 @@
 
 #include "material/element/material.h"
 #include "morv/listname.h"
-#include "morv/text.h"
+#include "jobbook/estimation/archivetext.h"
 #include "object/partstable.h"
 #include "object/solid.h"
 
 IMPLEMENT_DYNAMIC(SReportData, CObject)
 
+using estimation::LoadText;
+using estimation::StoreText;
+
 namespace {
-
-void StoreText(CArchive& ar, const CStringW& text) {
-    CStringA narrow;
-    UnicodeToMBSC(narrow, text.GetString());
-    ar << narrow;
-}
-
-void LoadText(CArchive& ar, CStringW& text) {
-    CStringA narrow;
-    ar >> narrow;
-    text.Empty();
-    MBSCToUnicode(text, narrow.GetString());
-}
 
 template <class T>
 int Order(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
