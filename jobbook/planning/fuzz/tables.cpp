@@ -10,6 +10,7 @@
 #include "jobbook/planning/panelinfo.h"
 #include "jobbook/planning/supportinfo.h"
 #include "jobbook/planning/tables.h"
+#include "jobbook/planning/unitcost.h"
 #include "jobbook/planning/weight.h"
 
 namespace {
@@ -58,6 +59,13 @@ void Use(SModuleOption& o) {
     (void)o.GetDurability(2, 0, 0);
     SModuleOption copy(o);
     (void)(copy == o);
+}
+void Use(SModuleUnitCost& t) {
+    SModuleUnitCost::UnitCost c;
+    const SModuleOption option;
+    for (int type = 0; type < 14; ++type) (void)t.GetUnitCost(c, &option, type, 0x7fffffff, 1);
+    if (t.GetWoodenPanelCost(c, 0, 0)) (void)t.SetWoodenPanelCost(0, 0x7fffffff, c);
+    if (t.GetPlywoodCost(c, 2, 0)) (void)t.SetProcessedCostAll(2, 0, c);
 }
 void Use(SBeamInfo& b) { (void)b.FindSize(1500); }
 void Use(SPipeInfo& p) {
@@ -108,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try<Classes>(data, size);
     Try<OldClasses>(data, size);
     Try<SModuleOption>(data, size);
+    Try<SModuleUnitCost>(data, size);
     return 0;
 }
