@@ -332,3 +332,116 @@ TEST(LevelStepCreation, HeightsMoveTheWholeLine) {
 }
 
 }  // namespace
+
+// ---- solids ----
+
+namespace {
+
+SStep* StraightStep(SlabBuilding& b, DWORD floor, double length = 6000.0) {
+    auto* s = b.Add<SStep>(floor);
+    EXPECT_TRUE(s->NewDirect(Line({GPoint3d(0, 0, 0), GPoint3d(length, 0, 0)}, false), 300, 150, 150));
+    return s;
+}
+
+TEST(LevelStepSolid, StraightDefaultBody) {
+    SlabBuilding b;
+    SStep* s = StraightStep(b, b.f1);
+    SObject body;
+    s->MakeObject(&body, 0, 0);
+    EXPECT_NEAR(Volume(body), 157500.0 * 6000.0, 1.0);
+    EXPECT_EQ(CountFaces(body, kFaceSide), 4);  // two ends, joint and riser
+    EXPECT_EQ(CountFaces(body, kFaceLid), 1);
+    EXPECT_EQ(CountFaces(body, kFaceBottom), 2);
+    EXPECT_EQ(CountFaces(body, kFaceLid, 0), 1);  // lid flag off after creation
+    EXPECT_EQ(CountFaces(body, kFaceSide, 1), 4);
+    const SRect3d r = Bounds(body);
+    EXPECT_NEAR(r.y1, -450.0, 1e-6);  // to the right of +x
+    EXPECT_NEAR(r.y2, 0.0, 1e-6);
+    EXPECT_NEAR(r.z1, -450.0, 1e-6);
+
+    // A vertical haunch: the top reaches just the width.
+    ASSERT_TRUE(s->SetSlope(SRadian(90.0)));
+    s->MakeObject(&body, 0, 0);
+    EXPECT_NEAR(Bounds(body).y1, -150.0, 1e-6);
+    EXPECT_NEAR(Volume(body), 150.0 * 450.0 * 6000.0, 1.0);
+
+    // Any other kind and a line without edges build nothing.
+    SObject other;
+    s->MakeObject(&other, 4, 0);
+    EXPECT_EQ(other.m_faces.GetSize(), 0);
+    SStep empty;
+    empty.MakeObject(&other, 0, 0);
+    EXPECT_EQ(other.m_faces.GetSize(), 0);
+}
+
+TEST(LevelStepSolid, ClosedSquareHasNoEndsAndMitres) {
+    SlabBuilding b;
+    auto* s = b.Add<SStep>(b.f1);
+    ASSERT_TRUE(s->NewDirect(
+        Line({GPoint3d(0, 0, 0), GPoint3d(0, 6000, 0), GPoint3d(6000, 6000, 0), GPoint3d(6000, 0, 0)}, true), 300, 150,
+        150));
+    SObject body;
+    s->MakeObject(&body, 0, 0);
+    EXPECT_EQ(CountFaces(body, kFaceSide), 8);
+    // Inside the square: each offset s runs 4 (L - 2 s) long.
+    EXPECT_NEAR(Volume(body), 4 * 6000.0 * 157500.0 - 8 * 29812500.0, 10.0);
+    const SRect3d r = Bounds(body);
+    EXPECT_NEAR(r.x1, 0.0, 1e-6);
+    EXPECT_NEAR(r.x2, 6000.0, 1e-6);
+}
+
+TEST(LevelStepSolid, LayersAndExcavation) {
+    SlabBuilding b;
+    SStep* s = StraightStep(b, b.fFnd);
+    SObject layer;
+    // Leveling concrete asked for directly while off: a layer of no thickness.
+    s->MakeObject(&layer, 2, 0);
+    EXPECT_EQ(CountFaces(layer, kFaceSide), 0);
+    EXPECT_NEAR(Volume(layer), 0.0, 1.0);
+
+    s->SetEarthWork(true);
+    s->SetBrokenStone(true);
+    s->MakeObject(&layer, 2, 0);
+    EXPECT_NEAR(Volume(layer), 450.0 * 50.0 * 6000.0, 10.0);
+    s->MakeObject(&layer, 3, 0);
+    EXPECT_NEAR(Volume(layer), 450.0 * 60.0 * 6000.0, 10.0);
+    EXPECT_NEAR(Bounds(layer).z1, -450.0 - 110.0, 1e-6);
+
+    // Without extra or slope excavation: between the vertical planes through
+    // the riser foot and the haunch top, up to the ground level.
+    SObject ex;
+    s->MakeObject(&ex, 1, 0);
+    const double area = 150.0 * 560.0 + 300.0 * (560.0 + 260.0) / 2.0;
+    EXPECT_NEAR(Volume(ex), area * 6000.0, 10.0);
+    EXPECT_EQ(ex.m_baseParts, 25);
+    EXPECT_NEAR(Bounds(ex).z2, 0.0, 1e-6);
+
+    // Extra excavation widens the layer by 100 on each side.
+    s->SetExcavateExtra(true);
+    s->MakeObject(&layer, 2, 0);
+    EXPECT_GT(Volume(layer), 450.0 * 50.0 * 6000.0);
+    EXPECT_NEAR(Bounds(layer).x2, 6100.0, 1e-6);
+    s->MakeObject(&ex, 1, 0);
+    EXPECT_GT(Volume(ex), area * 6000.0);
+
+    // A ground level at the excavation bottom: nothing to dig.
+    b.SetLevels(b.fFnd, -1000.0, 0.0, -560.0);
+    s->MakeObject(&ex, 1, 0);
+    EXPECT_EQ(ex.m_faces.GetSize(), 0);
+}
+
+TEST(LevelStepSolid, RebuiltThroughTheElement) {
+    SlabBuilding b;
+    SStep* s = StraightStep(b, b.fFnd);
+    s->SetEarthWork(true);
+    s->MakeObject();
+    EXPECT_GT(Volume(*s->GetObjectW(0)), 0.0);
+    EXPECT_GT(Volume(*s->GetObjectW(1)), 0.0);
+    EXPECT_GT(Volume(*s->GetObjectW(2)), 0.0);
+    EXPECT_GT(Volume(*s->GetObjectW(3)), 0.0);
+    s->SetEarthWork(false);
+    s->MakeObject();
+    EXPECT_EQ(s->GetObjectW(1)->m_faces.GetSize(), 0);
+}
+
+}  // namespace
