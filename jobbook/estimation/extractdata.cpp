@@ -193,8 +193,11 @@ void SMoldReportExtractData::Setup() {
     // cells it matches; a cell sees its matches in the same order as a walk
     // of every condition for every cell would give it.
     using Bits = std::array<uint64_t, 4>;
-    std::vector<Bits> bracket(kCells, Bits{});
     m_main.assign(kCells, 0);
+    m_brackets.assign(1, std::vector<BYTE>());
+    m_bracketOf.assign(kCells, 0);
+    if (GetSize() <= 1) return;  // the total alone takes no face
+    std::vector<Bits> bracket(kCells, Bits{});
     const int last = std::min(static_cast<int>(GetSize()) - 1, kLastTableItem);
     auto range = [](BYTE code, int size, int& lo, int& hi) {
         if (code == kAny) {
@@ -228,8 +231,6 @@ void SMoldReportExtractData::Setup() {
         }
     }
     // Distinct bracket lists, shared between the cells that have them.
-    m_brackets.assign(1, std::vector<BYTE>());
-    m_bracketOf.assign(kCells, 0);
     std::map<Bits, uint32_t> known;
     for (int cell = 0; cell < kCells; ++cell) {
         const Bits& b = bracket[cell];
