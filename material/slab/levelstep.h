@@ -114,6 +114,27 @@ public:
     const SObject* GetObjectW(int kind) const override;
     SMaterial& operator=(const SMaterial& o) override;
 
+    // ---- handles, editing and drawing ----
+    SArray<DWORD> GetIDs(int mode, int kind) const override;
+    SArray<DWORD> MovePointIDs() const override { return GetIDs(0, kPoint); }
+    SArray<DWORD> ReferToPointIDs() const override { return GetIDs(0, kPoint); }
+    SArray<DWORD> GetMenuIDs(DWORD id) const override;
+    GPoint3d GetPoint(DWORD id) const override;
+    GFrame3d GetLine(DWORD id) const override;
+    double GetRadius(DWORD id) const override;
+    double GetRatio(DWORD id) const override;
+    CRect GetTextRect(DWORD id, const SView& view) const override;
+    int GetFixPoints(GPoints2d& points, DWORD id) const override;
+    void SelectText(DWORD, const SView&) override {}
+    bool AddPoint(DWORD id, const GPoint3d& p) override;
+    bool RemovePoint(DWORD id, const GPoint3d& p) override;
+    bool SetCurve(DWORD id, const GPoint3d& p) override;
+    bool SetRadius(DWORD id, double r) override;
+    bool SetRatio(DWORD id, double k) override;
+    void SetLoop(bool on);
+    void Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& n) override;
+    void Draw(CDC* dc, const SView& view, int mode) const override;
+
     // Members in the order of the original layout.
     LFrame3d m_Frame;
     double m_dWidth = 150.0;
@@ -125,7 +146,24 @@ public:
     SObject* m_pLevelingConcrete = nullptr;
     SObject* m_pBrokenStone = nullptr;
 
+protected:
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+
 private:
+    DWORD TouchID(DWORD id) {
+        SetUpdate(true);
+        return id;
+    }
+    int EdgeCount() const { return m_Frame.IsLoop() ? m_Frame.GetSize() : m_Frame.GetSize() - 1; }
     bool Earth(DWORD bit) const { return (m_dwFlag & kEarthWork) && (m_dwFlag & bit); }
     bool Touch() {
         SetUpdate(true);

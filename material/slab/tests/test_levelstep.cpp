@@ -8,6 +8,9 @@
 #include "material/lists/tests/lists_testenv.h"
 #include "material/slab/levelstep.h"
 #include "material/slab/tests/slab_fixture.h"
+#include "material/view/tests/solid_fixture.h"
+#include "material/view/view.h"
+#include "platform/gfx/dc.h"
 
 using namespace slabtest;
 using liststest::Bytes;
@@ -442,6 +445,170 @@ TEST(LevelStepSolid, RebuiltThroughTheElement) {
     s->SetEarthWork(false);
     s->MakeObject();
     EXPECT_EQ(s->GetObjectW(1)->m_faces.GetSize(), 0);
+}
+
+}  // namespace
+
+// ---- handles, editing and drawing ----
+
+namespace {
+
+std::vector<DWORD> Ids(const SArray<DWORD>& a) {
+    std::vector<DWORD> v;
+    for (int i = 0; i < static_cast<int>(a.GetSize()); ++i) v.push_back(a[i]);
+    return v;
+}
+
+// An open line of three vertices whose second edge is an arc.
+SStep* ArcStep(SlabBuilding& b) {
+    auto* s = b.Add<SStep>(b.f1);
+    GFrame3d f = Line({GPoint3d(0, 0, 3000), GPoint3d(3000, 0, 3000), GPoint3d(6000, 0, 3000)}, false);
+    f.InsertCircle(1, GPoint3d(4500, 1000, 3000));
+    EXPECT_TRUE(s->NewDirect(f, 300, 150, 150));
+    return s;
+}
+
+TEST(LevelStepHandles, IDsAndMenus) {
+    SlabBuilding b;
+    SStep* s = ArcStep(b);
+    EXPECT_EQ(Ids(s->GetIDs(0, 5)), (std::vector<DWORD>{0, 2, 3, 4, 0x1000000, 0x1000001, 0x3000000}));
+    EXPECT_EQ(Ids(s->GetIDs(0, 0)), (std::vector<DWORD>{0, 2, 3, 4}));
+    EXPECT_EQ(Ids(s->GetIDs(0, 1)), (std::vector<DWORD>{0x1000000, 0x1000001}));
+    EXPECT_EQ(Ids(s->GetIDs(0, 2)), (std::vector<DWORD>{0x3000000}));
+    EXPECT_TRUE(s->GetIDs(0, 3).IsEmpty());
+    EXPECT_EQ(Ids(s->MovePointIDs()), (std::vector<DWORD>{0, 2, 3, 4}));
+    EXPECT_EQ(Ids(s->GetMenuIDs(0x1000001)), (std::vector<DWORD>{32800, 32802, 32803, 32804, 32782}));
+    EXPECT_EQ(Ids(s->GetMenuIDs(0x1000000)), (std::vector<DWORD>{32800, 32802, 32782}));
+    EXPECT_EQ(Ids(s->GetMenuIDs(2)), (std::vector<DWORD>{32801, 32782}));
+    EXPECT_EQ(Ids(s->GetMenuIDs(3)), (std::vector<DWORD>{32782}));
+
+    ExpectNear(s->GetPoint(3), GPoint3d(4500, 1000, 3000));
+    ExpectNear(s->GetPoint(4), GPoint3d(6000, 0, 3000));
+    EXPECT_EQ(s->GetLine(0x1000000).GetSize(), 2);
+    EXPECT_NEAR(s->GetRadius(0x1000001), 1625.0, 1e-6);  // through (3000,0), (4500,1000), (6000,0)
+    EXPECT_EQ(s->GetRadius(0x1000000), 0.0);
+    EXPECT_EQ(s->GetRatio(0x1000000), 0.0);
+
+    GPoints2d pts;
+    EXPECT_EQ(s->GetFixPoints(pts, 0), 1);  // the first vertex of an open line: the next one only
+    pts.RemoveAll();
+    EXPECT_EQ(s->GetFixPoints(pts, 2), 2);
+    pts.RemoveAll();
+    EXPECT_EQ(s->GetFixPoints(pts, 3), 3);  // centre and both ends of the arc
+    s->SetLoop(true);
+    pts.RemoveAll();
+    EXPECT_EQ(s->GetFixPoints(pts, 0), 2);
+}
+
+TEST(LevelStepHandles, ReshapingAndMoving) {
+    SlabBuilding b;
+    SStep* s = b.Add<SStep>(b.f1);
+    ASSERT_TRUE(s->NewDirect(Line({GPoint3d(0, 0, 0), GPoint3d(6000, 0, 0)}, false), 300, 150, 150));
+    EXPECT_FALSE(s->RemovePoint(2, GPoint3d()));
+    // SetCurve twice toggles the edge and the fix point.
+    EXPECT_TRUE(s->SetCurve(0x1000000, GPoint3d(3000, 1000, 0)));
+    EXPECT_EQ(s->GetFixPointID(), 1u);
+    EXPECT_TRUE(s->GetLocalFrame().IsCircle(0));
+    EXPECT_TRUE(s->SetRatio(0x1000000, 1.0));
+    EXPECT_TRUE(s->SetCurve(0x1000000, GPoint3d()));
+    EXPECT_EQ(s->GetFixPointID(), 0u);
+    EXPECT_FALSE(s->GetLocalFrame().IsCircle(0));
+    EXPECT_FALSE(s->SetCurve(0x1000001, GPoint3d()));
+    EXPECT_FALSE(s->SetRadius(0x1000000, 500));
+    EXPECT_FALSE(s->SetRatio(0x1000000, 2.0));  // no arc: refused instead of touching a missing arc
+
+    // A line handle with the modifier adds a vertex.
+    EXPECT_EQ(s->Select(0x1000000, GPoint3d(2000, 0, 0), true), 2u);
+    EXPECT_EQ(s->GetLocalFrame().GetSize(), 3);
+    EXPECT_EQ(s->Select(0x1000000, GPoint3d(2000, 0, 0), false), 0x3000000u);
+    // A vertex with the modifier removes it.
+    EXPECT_EQ(s->Select(2, GPoint3d(), true), SMaterial::kNone);
+    EXPECT_EQ(s->GetLocalFrame().GetSize(), 2);
+    EXPECT_EQ(s->GetFixPointID(), 0u);
+    EXPECT_EQ(s->Select(2, GPoint3d(), false), 2u);
+    EXPECT_EQ(s->GetFixPointID(), 2u);
+
+    s->MoveTo(2, GPoint3d(6000, 500, 0), false);
+    ExpectNear(s->GetPoint(2), GPoint3d(6000, 500, 0));
+    s->MoveTo(40, GPoint3d(1, 1, 1), false);  // beyond the handles: ignored
+    s->MoveTo(0x3000000, GPoint3d(7000, 500, 100), false);
+    ExpectNear(s->GetPoint(0), GPoint3d(1000, 0, 100));
+    ExpectNear(s->GetPoint(2), GPoint3d(7000, 500, 100));
+}
+
+TEST(LevelStepHandles, OpeningDropsTheClosingArc) {
+    SlabBuilding b;
+    SStep* s = b.Add<SStep>(b.f1);
+    GFrame3d f = Line({GPoint3d(0, 0, 0), GPoint3d(6000, 0, 0)}, true);
+    f.InsertCircle(1, GPoint3d(3000, 2000, 0));
+    ASSERT_TRUE(s->NewDirect(f, 300, 150, 150));
+    s->Select(3, GPoint3d(), false);
+    s->SetLoop(false);
+    EXPECT_FALSE(s->GetLocalFrame().IsLoop());
+    EXPECT_FALSE(s->GetLocalFrame().IsCircle(1));
+    EXPECT_EQ(s->GetFixPointID(), 0u);
+}
+
+TEST(LevelStepHandles, MirroringReversesAndFindsTheFixPoint) {
+    SlabBuilding b;
+    SStep* s = b.Add<SStep>(b.f1);
+    ASSERT_TRUE(s->NewDirect(Line({GPoint3d(0, 0, 0), GPoint3d(6000, 0, 0)}, false), 300, 150, 150));
+    s->Select(2, GPoint3d(), false);
+    SStep* m = b.Add<SStep>(b.f1);
+    *m = *s;
+    // Mirror across the plane x = 10000.
+    m->Mirroring(*s, GPoint3d(10000, 0, 0), GPoint3d(10000, 1000, 0), GVector3d(0, 0, 1));
+    ExpectNear(m->GetPoint(0), GPoint3d(14000, 0, 0));
+    ExpectNear(m->GetPoint(2), GPoint3d(20000, 0, 0));
+    EXPECT_EQ(m->GetFixPointID(), 0u);  // (6000,0) mirrored is (14000,0), now vertex 0
+    // The body keeps lying to the right of the reversed line: on the -y side.
+    SObject body;
+    m->MakeObject(&body, 0, 0);
+    EXPECT_NEAR(Bounds(body).y1, -450.0, 1e-6);
+}
+
+int Count(const std::vector<platform::gfx::DcCall>& calls, const std::string& name) {
+    int n = 0;
+    for (const auto& c : calls) n += c.name == name;
+    return n;
+}
+
+TEST(LevelStepDrawing, FocusLineAndHeightLabels) {
+    platform::gfx::EnsureGuiApplication();
+    SlabBuilding b;
+    SStep* s = ArcStep(b);
+    SView view = viewtest::TopView();
+    const auto draw = [&](int mode, bool printing = false) {
+        CRecordingDC dc;
+        dc.m_bPrinting = printing;
+        dc.StartRecording();
+        s->Draw(&dc, view, mode);
+        return dc.Calls();
+    };
+    EXPECT_EQ(Count(draw(0), "Polyline"), 0);
+    s->SetFocus(true);
+    const auto calls = draw(0);
+    ASSERT_EQ(Count(calls, "Polyline"), 1);
+    EXPECT_EQ(calls[0].pen.lopnStyle, static_cast<UINT>(PS_DOT));
+    EXPECT_EQ(Count(draw(0, true), "Polyline"), 0);
+    s->SetFocus(false);
+
+    view.SetVisibleSymbol(2);
+    std::vector<std::u16string> texts;
+    for (const auto& c : draw(1))
+        if (c.name == "DrawText") texts.push_back(c.text);
+    ASSERT_EQ(texts.size(), 2u);  // one per edge
+    EXPECT_EQ(texts[0], u"H=300");
+    ASSERT_TRUE(s->SetHeight(1234.5));
+    view.ShowSpecification(true);
+    texts.clear();
+    for (const auto& c : draw(1))
+        if (c.name == "DrawText") texts.push_back(c.text);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], u"H=1,234.5");
+    EXPECT_EQ(Count(draw(0), "DrawText"), 0);
+    view.SetViewType(1);
+    EXPECT_EQ(Count(draw(1), "DrawText"), 0);
 }
 
 }  // namespace
