@@ -142,6 +142,7 @@ public:
 
         void Serialize(CArchive& ar, int version);
         void SerializeOld(CArchive& ar, int version);
+        using SModuleLayoutInfo::Serialize;
 
     private:
         SModuleClassifyList* m_pOwner = nullptr;
@@ -189,6 +190,7 @@ public:
 
     void Serialize(CArchive& ar, int version);
     void SerializeOld(CArchive& ar, int version);
+    using SPArray<SModuleClassify>::Serialize;
 
 private:
     void Clear();

@@ -182,6 +182,7 @@ public:
 
     void Serialize(CArchive& ar, int version);
     void SerializeOld(CArchive& ar, int version);
+    using SPArray<SModuleLayoutInfo>::Serialize;
 
 protected:
     int FindPtr(const SModuleLayoutInfo* child) const;
