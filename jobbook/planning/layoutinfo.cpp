@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "jobbook/planning/module.h"
+#include "jobbook/planning/option.h"
 
 namespace {
 constexpr int kAny = 0x7fffffff;
@@ -211,6 +212,12 @@ bool SModuleLayoutInfo::SetLimit(double SModuleLayoutInfo::* field, double v, do
     if (m_pParent && IsSet(m_pParent->Effective(field))) return false;
     this->*field = v;
     return true;
+}
+
+int SModuleLayoutInfo::GetPlywoodSize() const {
+    if (m_nPlywoodSize != kAny) return m_nPlywoodSize;
+    const SModuleOption* option = GetModuleOption();
+    return option ? option->GetPlywoodSizeIndex() : kAny;
 }
 
 bool SModuleLayoutInfo::SetPlywoodSize(int v) {

@@ -106,8 +106,9 @@ public:
     bool SetLength(double v) { return SetLimit(&SModuleLayoutInfo::m_dLength, v, 100000); }
     bool SetThickness(double v) { return SetLimit(&SModuleLayoutInfo::m_dThickness, v, 10000); }
     bool SetGradient(double v) { return SetLimit(&SModuleLayoutInfo::m_dGradient, v, 180.0001); }
-    // The node's own plywood size; 0x7fffffff means the plan option's.
-    int GetPlywoodSize() const { return m_nPlywoodSize; }
+    // The node's own plywood size, or the plan option's when it has none
+    // (0x7fffffff in a tree outside any option).
+    int GetPlywoodSize() const;
     bool SetPlywoodSize(int v);
 
     // ---- members ----

@@ -49,6 +49,8 @@ TEST(ModuleOption, DefaultsAndQueries) {
     EXPECT_EQ(o.GetClassifyList().GetModuleOption(), &o);
     EXPECT_EQ(o.GetClassifyList().GetLayoutInfo(0)->GetModuleOption(), &o);
     EXPECT_EQ((*o.GetClassifyList().GetLayoutInfo(0))[1]->GetModuleOption(), &o);
+    EXPECT_EQ(o.GetClassifyList().GetLayoutInfo(1)->GetPlywoodSize(), 2);  // the option's
+    EXPECT_EQ((*(*o.GetClassifyList().GetLayoutInfo(0))[1])[0]->GetPlywoodSize(), 0);  // its own cut size
     CSize panel;
     EXPECT_TRUE(o.GetPanelSize(1, 1, panel));
     EXPECT_EQ(panel, CSize(600, 3600));
