@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "material/grid/gridutil.h"
+#include "material/kit/texteditor.h"
 #include "material/view/view.h"
 #include "morv/listname.h"
 #include "object/tolerance.h"
@@ -14,18 +15,6 @@ IMPLEMENT_SERIAL(SCoreLine, SMaterial, VERSIONABLE_SCHEMA | 10)
 IMPLEMENT_SERIAL(SStraightCoreLine, SCoreLine, VERSIONABLE_SCHEMA | 10)
 
 using grid::Dot2;
-
-// ---- the in-place text editor hook ----
-
-namespace {
-std::atomic<MaterialTextEditor> g_textEditor{nullptr};
-}
-
-void SetMaterialTextEditor(MaterialTextEditor editor) { g_textEditor.store(editor); }
-
-void OpenMaterialTextEditor(const SView& view, SMaterial& element, DWORD textID) {
-    if (MaterialTextEditor editor = g_textEditor.load()) editor(view, element, textID);
-}
 
 // ---- SCoreLine ----
 
@@ -225,7 +214,7 @@ bool SStraightCoreLine::SetFloorID(DWORD) {
     return true;
 }
 
-void SStraightCoreLine::SelectText(DWORD id, const SView& view) { OpenMaterialTextEditor(view, *this, id); }
+void SStraightCoreLine::SelectText(DWORD id, const SView& view) { kit::OpenTextEditor(view, this, id); }
 
 bool SStraightCoreLine::SetText(DWORD id, const CStringW& text) {
     const int n = GetLineSize();

@@ -37,11 +37,6 @@ protected:
     SCoreLine();
 };
 
-// The in-place text editor that elements open on one of their texts. The
-// editing program installs it; without one nothing opens.
-using MaterialTextEditor = void (*)(const SView& view, SMaterial& element, DWORD textID);
-void SetMaterialTextEditor(MaterialTextEditor editor);
-void OpenMaterialTextEditor(const SView& view, SMaterial& element, DWORD textID);
 
 class SStraightCoreLine : public SCoreLine {
     DECLARE_SERIAL(SStraightCoreLine)

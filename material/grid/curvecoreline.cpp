@@ -1,4 +1,5 @@
 #include "material/grid/curvecoreline.h"
+#include "material/kit/texteditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +273,7 @@ bool SCurveCoreLine::SetParentPointID(DWORD pointID, DWORD parentPointID) {
     return true;
 }
 
-void SCurveCoreLine::SelectText(DWORD id, const SView& view) { OpenMaterialTextEditor(view, *this, id); }
+void SCurveCoreLine::SelectText(DWORD id, const SView& view) { kit::OpenTextEditor(view, this, id); }
 
 bool SCurveCoreLine::SetAngle(const SRadian& a, const GPoint3d& c) {
     if (!Valid()) return false;

@@ -1,4 +1,5 @@
 #include "material/grid/group.h"
+#include "material/kit/texteditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -518,7 +519,7 @@ bool SGroup::SetParentPointID(DWORD pointID, DWORD parentPointID) {
     return true;
 }
 
-void SGroup::SelectText(DWORD id, const SView& view) { OpenMaterialTextEditor(view, *this, id); }
+void SGroup::SelectText(DWORD id, const SView& view) { kit::OpenTextEditor(view, this, id); }
 
 bool SGroup::SetAngle(const SRadian& angle, const GPoint3d& c) {
     const GBase base = GetBase();

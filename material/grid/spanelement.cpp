@@ -25,13 +25,9 @@ constexpr DWORD kBandLine = 0x1C00000u;
 constexpr DWORD kTextBase = 0x2000000u;
 constexpr DWORD kElementID = 0x3000000u;
 
-std::atomic<MaterialTextEditor> g_spanPicker{nullptr};
-
 GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 GPoint3d Lift(const GPoint2d& p, double z) { return GPoint3d(p.x, p.y, z); }
 }  // namespace
-
-void SetSpanListPicker(MaterialTextEditor picker) { g_spanPicker.store(picker); }
 
 SSpan::SSpan() {
     m_Kinds.Add(0);
@@ -473,7 +469,7 @@ bool SSpan::SetParentPointID(DWORD pointID, DWORD parentPointID) {
 }
 
 void SSpan::SelectText(DWORD id, const SView& view) {
-    if (MaterialTextEditor picker = g_spanPicker.load()) picker(view, *this, id);
+    OpenSpanPicker(view, *this, id);
 }
 
 bool SSpan::SetEditMode(int mode) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "material/element/material.h"
+#include "material/view/spanlabels.h"
 #include "material/grid/coreline.h"
 #include "object/lframe2d.h"
 #include "object/points.h"
@@ -20,7 +21,7 @@
 
 class SSpanList;
 
-class SSpan : public SMaterial {
+class SSpan : public SMaterial, public SSpanLabels {
     DECLARE_SERIAL(SSpan)
 
 public:
@@ -34,7 +35,8 @@ public:
     int GetSpanSize() const { return static_cast<int>(m_Spans.GetSize()); }
     DWORD GetSpanID(int band) const { return m_Spans[band]; }
     DWORD GetSpanIDOf(DWORD textID) const { return m_Spans[IDtoIndex(textID)]; }
-    bool SetSpanID(DWORD textID, DWORD spanID);
+    bool SetSpanID(DWORD textID, DWORD spanID) override;
+    DWORD GetSpanID(DWORD textID) const override { return GetSpanIDOf(textID); }
     const SObject& GetViewObject() const { return m_View; }
     int GetLevelSize() const { return static_cast<int>(m_Kinds.GetSize()); }
     int GetActiveLevel() const { return m_nActive; }
@@ -142,4 +144,3 @@ public:
 
 // The in-place span picker opened on a band text; the editing program
 // installs it.
-void SetSpanListPicker(MaterialTextEditor picker);

@@ -1,9 +1,12 @@
 #include "material/others/type1others.h"
 
+#include "material/kit/texteditor.h"
+
 #include <cmath>
 
 #include "material/element/materials.h"
 #include "material/kit/pickids.h"
+#include "material/kit/texteditor.h"
 #include "material/kit/planlabel.h"
 #include "material/lists/list.h"
 #include "material/view/view.h"
@@ -19,13 +22,7 @@ GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 GPoint3d Times(const GVector3d& v, double k) { return GPoint3d(v.x * k, v.y * k, v.z * k); }
 double Dot(const GPoint3d& p, const GVector3d& v) { return p.x * v.x + p.y * v.y + p.z * v.z; }
 
-SType1Others::TextEditorHook& EditorHook() {
-    static SType1Others::TextEditorHook hook;
-    return hook;
-}
 }  // namespace
-
-void SType1Others::SetTextEditorHook(TextEditorHook hook) { EditorHook() = std::move(hook); }
 
 SType1Others::SType1Others() {
     m_Frame.SetLoop(true);
@@ -363,7 +360,7 @@ bool SType1Others::SetRadius(DWORD id, double r) {
 }
 
 void SType1Others::SelectText(DWORD id, const SView& view) {
-    if (EditorHook()) EditorHook()(view, this, id);
+    kit::OpenTextEditor(view, this, id);
 }
 
 DWORD SType1Others::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {

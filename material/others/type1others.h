@@ -16,10 +16,6 @@ public:
     static constexpr DWORD kRecordVersion = 13;
     static constexpr DWORD kRectHandle = 0x800000;  // handles 0..7, 8 the centre
     static constexpr DWORD kAngleText = 0x2000000;
-    // Opens the in-place text editor over the view for an element's text;
-    // set by the editing program (none: nothing opens).
-    using TextEditorHook = std::function<void(const SView&, SMaterial*, DWORD textID)>;
-    static void SetTextEditorHook(TextEditorHook hook);
 
     SType1Others();
     SType1Others(const SType1Others&) = delete;

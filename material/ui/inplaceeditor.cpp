@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "material/grid/coreline.h"
+#include "material/kit/texteditor.h"
 #include "material/ui/materialtextdlg.h"
 #include "material/ui/spanlistdlg.h"
 #include "material/view/spanlabels.h"
@@ -14,8 +14,8 @@
 namespace {
 thread_local HWND t_owner = nullptr;
 
-void OpenTextEditor(const SView& view, SMaterial& element, DWORD textID) {
-    new CMaterialTextDlg(const_cast<SView*>(&view), &element, textID);
+void OpenTextEditor(const SView& view, SMaterial* element, DWORD textID) {
+    if (element) new CMaterialTextDlg(const_cast<SView*>(&view), element, textID);
 }
 
 void OpenSpanListEditor(const SView& view, SMaterial& span, DWORD textID) {
@@ -36,7 +36,7 @@ bool DestroyInPlaceEditor(HWND editor) {
 }
 
 void InstallInPlaceEditors() {
-    SetMaterialTextEditor(&OpenTextEditor);
+    kit::SetTextEditorHook(&OpenTextEditor);
     SetSpanPicker(&OpenSpanListEditor);
 }
 

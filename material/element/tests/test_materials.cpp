@@ -132,7 +132,9 @@ TEST(SMaterialsDefaults, PrototypeAnswersListQuestions) {
     EXPECT_EQ(b.ms[id]->GetListID(), 11u);
     EXPECT_EQ(b.ms[id]->GetFloorID(), b.f1);
     EXPECT_NEAR(b.ms[id]->m_Angle.GetAngle(), 30.0, 1e-9);
-    EXPECT_EQ(b.ms.NewDrain(SRadian()), kNone);  // no drain class
+    const DWORD drain = b.ms.NewDrain(SRadian());  // the drain of the slab family
+    ASSERT_NE(drain, kNone);
+    EXPECT_EQ(b.ms[drain]->GetBaseParts(), 20);
     // Remembered per kind: back to columns after another kind.
     ASSERT_TRUE(b.ms.SetDefault(6, 0));
     ASSERT_TRUE(b.ms.SetDefault(4, 1));

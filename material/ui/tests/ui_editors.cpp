@@ -12,6 +12,7 @@
 #include "material/element/material.h"
 #include "material/element/materials.h"
 #include "material/grid/coreline.h"
+#include "material/kit/texteditor.h"
 #include "material/lists/list.h"
 #include "material/ui/materialtextdlg.h"
 #include "material/ui/spanlistdlg.h"
@@ -64,7 +65,7 @@ public:
         if (spanPicker)
             OpenSpanPicker(view, *this, id);
         else
-            OpenMaterialTextEditor(view, *this, id);
+            kit::OpenTextEditor(view, this, id);
     }
     using SMaterial::SelectText;
     SMaterial& operator=(const SMaterial& o) override {
