@@ -260,6 +260,12 @@ void SStep::MakeObject(SObject* solid, int kind, int flag) {
     const GFrame3d line = GetShape();
     const int n = line.GetSize();
     if ((line.IsLoop() ? n : n - 1) < 1) return;
+    // A slope of no angle (only a damaged record can hold one) has no haunch
+    // to build: the section would run to infinity.
+    if (!(std::fabs(std::sin(GetSlope().GetRadian())) > 1e-9)) {
+        solid->Setup();
+        return;
+    }
     Builder b(*this, *solid, line);
     const SList* list = List();
     const SUnderConcreteList* settings = list ? &list->m_UnderConcrete : nullptr;

@@ -375,6 +375,11 @@ TEST(LevelStepSolid, StraightDefaultBody) {
     SStep empty;
     empty.MakeObject(&other, 0, 0);
     EXPECT_EQ(other.m_faces.GetSize(), 0);
+    // A flat slope read from a damaged record builds nothing instead of
+    // points at infinity.
+    s->m_Slope.SetRadian(0.0);
+    s->MakeObject(&other, 0, 0);
+    EXPECT_EQ(other.m_faces.GetSize(), 0);
 }
 
 TEST(LevelStepSolid, ClosedSquareHasNoEndsAndMitres) {
