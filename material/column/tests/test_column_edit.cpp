@@ -227,13 +227,13 @@ TEST_F(ColumnDraw, DottedExtraOutlineAndCentredLabel) {
     EXPECT_EQ(texts[0].text, u"C1");
     EXPECT_EQ((texts[0].rect.left + texts[0].rect.right) / 2, 500);
     EXPECT_EQ(texts[0].flags, 37u);
-    // Levels with the specification shown; no label outside mode 1.
+    // With the level texts switched on, the levels follow the name; no label outside mode 1.
     view.ShowSpecification(true);
     CRecordingDC dc2;
-    const auto spec = Named(Draw(dc2, 1), "DrawText");
-    ASSERT_EQ(spec.size(), 3u);
-    EXPECT_EQ(spec[1].text, u"±0");
-    EXPECT_EQ(spec[2].text, u"±0");
+    const auto levels = Named(Draw(dc2, 1), "DrawText");
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].text, u"±0");
+    EXPECT_EQ(levels[2].text, u"±0");
     CRecordingDC dc3;
     EXPECT_TRUE(Named(Draw(dc3, 0), "DrawText").empty());
 }
