@@ -7,6 +7,7 @@
 #include "material/kit/planlabel.h"
 #include "material/lists/list.h"
 #include "material/slab/normalslab.h"
+#include "material/slab/outlineedit.h"
 #include "material/view/heighttext.h"
 #include "material/view/view.h"
 #include "object/angle.h"
@@ -269,39 +270,27 @@ DWORD SNormalSlab::SelectLine(DWORD id, const GPoint3d& p, bool flag) {
 
 // ---- vertices and arcs ----
 
+static_assert(SNormalSlab::kRectHandle == slabgeom::OutlineEdit::kRectHandle &&
+              SNormalSlab::kSlopePoint1 == slabgeom::OutlineEdit::kSlopePoint1 &&
+              SNormalSlab::kVertexMode == slabgeom::OutlineEdit::kVertexMode);
+
 bool SNormalSlab::AddPoint(DWORD id, const GPoint3d& p) {
-    const int i = IDtoIndex(id);
-    if (!IsLineID(id) || i >= m_Frame.GetLineSize()) return false;
-    const int k = m_Frame.InsertAt(i, Plan(p), GetBase(), true);
-    if (k < 0 || k >= m_Frame.GetSize()) return false;
-    m_nEditMode = kVertexMode;
-    m_dwFixPointID = MakePointID(2 * k);
+    const GBase base = GetBase();
+    if (!slabgeom::OutlineEdit(m_Frame, base, m_dwFixPointID, m_nEditMode).AddPoint(id, p)) return false;
     SetUpdate(true);
     return true;
 }
 
 bool SNormalSlab::RemovePoint(DWORD id, const GPoint3d&) {
-    if (!IsPointID(id) || id >= kRectHandle || m_Frame.GetSize() < 4) return false;
-    const int i = IDtoIndex(id) / 2;
-    if (i >= m_Frame.GetSize()) return false;
-    m_Frame.RemoveAt(i, GetBase());
-    m_dwFixPointID = 0;
+    const GBase base = GetBase();
+    if (!slabgeom::OutlineEdit(m_Frame, base, m_dwFixPointID, m_nEditMode).RemovePoint(id)) return false;
     SetUpdate(true);
     return true;
 }
 
 bool SNormalSlab::SetCurve(DWORD id, const GPoint3d& p) {
-    const DWORD index = static_cast<DWORD>(IDtoIndex(id));
-    if (index >= kSlopePoint1 || static_cast<int>(index) >= m_Frame.GetSize()) return false;
-    const int i = static_cast<int>(index);
-    if (m_Frame.IsCircle(i)) {
-        m_Frame.RemoveCircle(i);
-        m_dwFixPointID = 0;
-    } else {
-        m_Frame.InsertCircle(i, Plan(p), GetBase());
-        m_nEditMode = kVertexMode;
-        m_dwFixPointID = MakePointID(2 * i + 1);
-    }
+    const GBase base = GetBase();
+    if (!slabgeom::OutlineEdit(m_Frame, base, m_dwFixPointID, m_nEditMode).SetCurve(id, p)) return false;
     SetUpdate(true);
     return true;
 }

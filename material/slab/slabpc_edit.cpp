@@ -5,6 +5,7 @@
 #include "material/kit/parentbase.h"
 #include "material/kit/pickids.h"
 #include "material/slab/slabpc.h"
+#include "material/slab/outlineedit.h"
 
 namespace {
 constexpr double kTol = 0.0001;
@@ -106,39 +107,27 @@ DWORD SSlabPC::SelectLine(DWORD id, const GPoint3d& p, bool flag) {
     return kElementHandle;
 }
 
+static_assert(SSlabPC::kRectHandle == slabgeom::OutlineEdit::kRectHandle &&
+              SSlabPC::kSlopePoint1 == slabgeom::OutlineEdit::kSlopePoint1 &&
+              SSlabPC::kVertexMode == slabgeom::OutlineEdit::kVertexMode);
+
 bool SSlabPC::AddPoint(DWORD id, const GPoint3d& p) {
-    const int i = IDtoIndex(id);
-    if (!IsLineID(id) || i >= m_Frame.GetLineSize()) return false;
-    const int k = m_Frame.InsertAt(i, Plan(p), GetBase(), true);
-    if (k < 0 || k >= m_Frame.GetSize()) return false;
-    m_nEditMode = kVertexMode;
-    m_dwFixPointID = MakePointID(2 * k);
+    const GBase base = GetBase();
+    if (!slabgeom::OutlineEdit(m_Frame, base, m_dwFixPointID, m_nEditMode).AddPoint(id, p)) return false;
     SetUpdate(true);
     return true;
 }
 
 bool SSlabPC::RemovePoint(DWORD id, const GPoint3d&) {
-    if (!IsPointID(id) || id >= kRectHandle || m_Frame.GetSize() < 4) return false;
-    const int i = IDtoIndex(id) / 2;
-    if (i >= m_Frame.GetSize()) return false;
-    m_Frame.RemoveAt(i, GetBase());
-    m_dwFixPointID = 0;
+    const GBase base = GetBase();
+    if (!slabgeom::OutlineEdit(m_Frame, base, m_dwFixPointID, m_nEditMode).RemovePoint(id)) return false;
     SetUpdate(true);
     return true;
 }
 
 bool SSlabPC::SetCurve(DWORD id, const GPoint3d& p) {
-    const DWORD index = static_cast<DWORD>(IDtoIndex(id));
-    if (index >= kSlopePoint1 || static_cast<int>(index) >= m_Frame.GetSize()) return false;
-    const int i = static_cast<int>(index);
-    if (m_Frame.IsCircle(i)) {
-        m_Frame.RemoveCircle(i);
-        m_dwFixPointID = 0;
-    } else {
-        m_Frame.InsertCircle(i, Plan(p), GetBase());
-        m_nEditMode = kVertexMode;
-        m_dwFixPointID = MakePointID(2 * i + 1);
-    }
+    const GBase base = GetBase();
+    if (!slabgeom::OutlineEdit(m_Frame, base, m_dwFixPointID, m_nEditMode).SetCurve(id, p)) return false;
     SetUpdate(true);
     return true;
 }
