@@ -8,6 +8,8 @@
 #include "morv/containers.h"
 #include "platform/core/object.h"
 
+class SMaterial;
+
 class SUnderConcreteList : public CObject {
     friend class SList;
 
@@ -95,6 +97,8 @@ public:
     static CStringW GetEarthName(int kind);
     static int fromBaseParts(int baseParts);
     static int fromParts(int parts);
+    // The part index of an element by its class (earthwork_from.cpp).
+    static int from(const SMaterial* element);
 
     void Serialize(CArchive& ar) override;
 
