@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "jobbook/planning/wholenumber.h"
 #include "morv/numbers.h"
 
 IMPLEMENT_SERIAL(SModuleList, CObject, VERSIONABLE_SCHEMA | 10)
@@ -79,10 +80,7 @@ const ModulePens& kPensAtLoad = Pens();  // made when the library is loaded
 bool IsType(int t) { return t >= 0 && t < SModule::TypeCount; }
 
 // Quantities divided up: a fraction of 1e-8 or less is dropped.
-int DivideUp(int quantity, int n) {
-    const double x = static_cast<double>(quantity) / n;
-    return x < -1e-8 ? static_cast<int>(x - 1e-8) : static_cast<int>(x + 0.99999999);
-}
+int DivideUp(int quantity, int n) { return planning::Up(static_cast<double>(quantity) / n); }
 
 void CheckNotNegative(int n, CArchive& ar, ULONGLONG minBytes) {
     if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
@@ -119,7 +117,8 @@ SModule* SModule::Create(int type, int size, int floorType) {
 }
 
 int SModule::Increment(const Count& count) {
-    for (INT_PTR i = 0; i < counts.GetSize(); ++i)
+    // The latest additions sit at the end.
+    for (INT_PTR i = counts.GetSize() - 1; i >= 0; --i)
         if (counts[i].IsSamePath(count)) return counts[i].quantity += count.quantity;
     counts.Add(count);
     return count.quantity;

@@ -53,6 +53,14 @@ public:
         DWORD exportID = 0x7fffffff;
         // The same batch path: equal histories (quantity and transports aside).
         bool IsSamePath(const Count& o) const { return SArray<History>::operator==(o); }
+        // The begin day of the first use and the end day of the last (0 without uses).
+        UINT GetBeginDays() const { return GetSize() ? (*this)[0].beginDay : 0; }
+        UINT GetFinishDays() const { return GetSize() ? Last().endDay : 0; }
+        // The index of the use on a floor, searched from the last use.
+        int FindFloor(DWORD floorID) const;
+        // Days of the use on a floor (0 when not used there), of the whole path.
+        UINT GetTermDays(DWORD floorID) const;
+        UINT GetTermDays() const { return GetSize() ? GetFinishDays() - GetBeginDays() : 0; }
     };
 
     SModule() = default;
@@ -71,6 +79,10 @@ public:
     // Adds a copy of the count, or its quantity to the count with the same
     // uses; the receiving count's quantity.
     int Increment(const Count& count);
+    // One use on one floor, the days from the report's schedule.
+    int Increment(int count, DWORD floorID, int classify, int place, const SModuleReport* report);
+    // One batch used on the floors in turn; 0 and nothing added without floors.
+    int Increment(int count, const SArray<DWORD>& floorIDs, int classify, int place, const SModuleReport* report);
     SModule& operator+=(const SModule& o);
     // Every quantity divided by n (1 or more), rounded up.
     SModule& operator/=(int n);
@@ -80,6 +92,24 @@ public:
     int GetFloorType() const { return floorType; }
     SArray<Count>& GetCounts() { return counts; }
     const SArray<Count>& GetCounts() const { return counts; }
+
+    // ---- counting (0x7fffffff matches anything; use times 0 any number) ----
+    // Pieces in use.
+    int GetCount(DWORD floorID, int classify, int useTimes) const;
+    // Pieces that first serve on the floor with the class, of counts with
+    // exactly that many uses; with a transport, only those it brings.
+    int GetImport(DWORD floorID, int classify, int useTimes) const;
+    int GetImport(DWORD importID, DWORD floorID, int classify, int useTimes) const;
+    // Pieces that last serve on the floor, their first use of the class; with
+    // a transport, those it takes away whose last use has the class. None
+    // for separators, which stay in the concrete.
+    int GetExport(DWORD floorID, int classify, int useTimes) const;
+    int GetExport(DWORD exportID, DWORD floorID, int classify, int useTimes) const;
+    // The most uses of any count, at least 1; 1 for separators.
+    int GetUseTimesSize() const;
+    // The floor diversion of this module's counts (nothing for processed
+    // plywood, crosspieces and separators), then their transports.
+    void CalcConstructPlan(const SModuleReport& report, int maxIdleDays);
 
     CString GetSizeName(const SModuleOption* option = nullptr) const { return GetSizeName(type, size, option); }
     CString GetName(const SModuleOption* = nullptr) const { return GetTypeName(type); }
@@ -184,6 +214,31 @@ public:
 
     // Merges a sorted list: equal modules add their counts, others are copied.
     void Append(const SModuleList& other);
+
+    // ---- additions; false when no module or size fits (pieces of full
+    // length added before a failure stay) or without an owner report ----
+    bool AddPanel(DWORD floorID, int type, int size, int place, int classify, int count);
+    bool AddPlywood(DWORD floorID, int size, int place, int classify, int count);
+    bool AddProcessed(const SArray<DWORD>& floorIDs, double width, double length, int place, int classify, int count);
+    bool AddCrosspiece(const SArray<DWORD>& floorIDs, double length, int place, int classify, int count);
+    bool AddBatten(DWORD floorID, double length, double lap, bool roundUp, int place, int classify, int count);
+    bool AddPipe(DWORD floorID, int type, double length, double lap, bool roundUp, int place, int classify, int count);
+    bool AddSupport(DWORD floorID, double height, int place, int classify, int count);
+    bool AddBeam(DWORD floorID, double span, int place, int classify, int count);
+    bool AddSeparator(DWORD floorID, double length, int place, int classify, int count);
+
+    // ---- counting over the modules of a type and size, every floor type ----
+    int GetCount(DWORD floorID, int type, int size, int classify, int useTimes) const;
+    int GetImport(DWORD floorID, int type, int size, int classify, int useTimes) const;
+    int GetExport(DWORD floorID, int type, int size, int classify, int useTimes) const;
+    // The most uses over the matching modules; 0 when none matches.
+    int GetUseTimesSize(int type, int size) const;
+    int GetUseTimesSize(int type, int size, int, int floorType) const;
+
+    // The floor diversion of every module with at most that many idle days
+    // between two uses, then the transports; false without an owner report.
+    bool CalcConstructPlan(int maxIdleDays);
+
     void RemoveAll();
     void RemoveAt(int index, int count = 1);
     SModuleList& operator/=(int n);
@@ -194,6 +249,13 @@ public:
 
 protected:
     bool AddModule(SModule* module);
+    // Count pieces on the module of the first floor's type.
+    bool AddPieces(const SArray<DWORD>& floorIDs, int type, int size, int place, int classify, int count);
+    // A lapped run of the largest size L and the rest; sizeOf gives a size's
+    // length, find the size of a rest.
+    template <class SizeOf, class FindSize>
+    bool AddRun(DWORD floorID, int type, int largest, double length, double lap, bool roundUp, int place,
+                int classify, int count, SizeOf sizeOf, FindSize find);
 
 private:
     SModuleReport* m_pOwner = nullptr;

@@ -6,16 +6,14 @@
 
 #include "jobbook/planning/module.h"
 #include "jobbook/planning/option.h"
+#include "jobbook/planning/wholenumber.h"
 
 IMPLEMENT_SERIAL(SModuleUnitCost, CObject, VERSIONABLE_SCHEMA | 10)
 
 namespace {
 constexpr int kAll = 0x7fffffff;
 // Hundredths rounded up (a fraction of 1e-8 or less is dropped).
-int UpHundredths(double v) {
-    const double x = v * 100;
-    return x >= -0.00000001 ? static_cast<int>(x + 0.99999999) : static_cast<int>(x - 0.00000001);
-}
+int UpHundredths(double v) { return planning::Up(v * 100); }
 int HalfUpHundredths(double v) { return static_cast<int>(std::floor(v * 100 + 0.50000001)); }
 double Ceil(double v) { return std::ceil(v - 0.00000001); }
 }  // namespace

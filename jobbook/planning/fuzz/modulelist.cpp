@@ -1,11 +1,13 @@
 // Reads arbitrary bytes as a stored module list, first in the current layout
 // and then in the older one. A damaged record may raise the archive's
 // exception; a crash, a leak or a hang is a fault. What loads is merged into
-// a second list, halved, and stored and read back.
+// a second list, halved, and stored and read back; the floor diversion runs
+// over it.
 #include <cstdint>
 #include <vector>
 
 #include "jobbook/planning/module.h"
+#include "jobbook/planning/report.h"
 
 namespace {
 bool Read(SModuleList& list, const uint8_t* data, size_t size, bool old) {
@@ -34,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         merged.GetModule(0, 3, 2);
         merged.Append(list);
         merged /= 2;
+        {
+            // The floor diversion ends on any counts a record may hold.
+            SModuleReport report;
+            report.GetModuleList().Append(list);
+            (void)report.GetModuleList().CalcConstructPlan(14);
+            (void)report.GetModuleList().GetCount(0x7fffffff, 0, 3, 0x7fffffff, 0);
+        }
         CMemFile out;
         {
             CArchive ar(&out, CArchive::store);
