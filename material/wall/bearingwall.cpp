@@ -197,22 +197,7 @@ double SBearingWall::GetRadius(DWORD id) const {
     return i < GetEdgeCount() && m_Bottom.IsCircle(i) ? m_Bottom.GetRadius(i) : 0.0;
 }
 
-GFrame2d SBearingWall::GetWallFrame() const {
-    const GBase base = GetBase();
-    GFrame2d out;
-    out.SetLoop(m_Bottom.IsLoop());
-    for (int i = 0; i < m_Bottom.GetSize(); ++i) {
-        const GPoint3d p = m_Bottom.GetPoint(i, base);
-        out.Add(GPoint2d(p.x, p.y));
-    }
-    for (int i = 0; i < GetEdgeCount(); ++i) {
-        if (!m_Bottom.IsCircle(i)) continue;
-        const GPoint3d pass = m_Bottom.GetPassPoint(i, base);
-        out.InsertCircle(i, GPoint2d(pass.x, pass.y), 1.0);
-        out.SetRatio(i, m_Bottom.GetRatio(i));
-    }
-    return out;
-}
+GFrame2d SBearingWall::GetWallFrame() const { return PlanOf(m_Bottom, GetBase()); }
 
 // ---- handles ----
 
@@ -257,19 +242,7 @@ DWORD SBearingWall::GetParentPointID(DWORD id) const {
 GPoint3d SBearingWall::GetPoint(DWORD id) const {
     const int index = IDtoIndex(id);
     const GBase base = GetBase();
-    const int n = m_Bottom.GetSize();
-    if (index >= kSideIndex) {
-        const int k = index - kSideIndex;
-        if (k > 5 || n == 0) return GPoint3d();
-        const GFrame3d g = m_Bottom.ToGlobal(base);
-        const bool first = k < 3;
-        GVector2d nrm;
-        // The last vertex ends edge n - 2, also on a closed wall.
-        if (n > 1) nrm = first ? g.StartEdgePerpendicular(0) : g.EndEdgePerpendicular(n - 2);
-        const GPoint3d v = g.GetPoint(first ? 0 : n - 1);
-        const double d = (m_nBasePosition - k % 3) * GetWallThickness() / 2.0;
-        return GPoint3d(v.x + nrm.x * d, v.y + nrm.y * d, v.z);
-    }
+    if (index >= kSideIndex) return SidePointOf(m_Bottom, index - kSideIndex);
     const LFrame3d& f = index >= kTopIndex ? m_Top : m_Bottom;
     const int i = index >= kTopIndex ? index - kTopIndex : index;
     const int v = i / 2;

@@ -199,23 +199,13 @@ protected:
     void MakeEarthObject(SObject* solid, int kind, const bearingsweep::Prep& prep) const;
     DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return MarkUpdated(id); }
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return MarkUpdated(id); }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return MarkUpdated(id); }
     void MoveMaterial(const GPoint3d& d) override;
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
 
     bool MarkUpdated() {
         SetUpdate(true);
         return true;
-    }
-    DWORD MarkUpdated(DWORD id) {
-        SetUpdate(true);
-        return id;
     }
     void SetTopMode(DWORD bit, bool on);
     void SetEarthBit(DWORD bit, bool on, bool refile);

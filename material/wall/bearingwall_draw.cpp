@@ -86,18 +86,8 @@ int SBearingWall::GetFixPoints(GPoints2d& points, DWORD id) const {
 }
 
 SArray<DWORD> SBearingWall::GetMenuIDs(DWORD id) const {
-    SArray<DWORD> ids;
-    const bool line = IsLineID(id);
     const int index = IDtoIndex(id);
-    if (line) ids.Add(kit::kMenuLine);
-    // Every even point index: vertices of both outlines and the even side handles.
-    if (IsPointID(id) && index % 2 == 0) ids.Add(kit::kMenuVertex);
-    if (line) {
-        ids.Add(kit::kMenuAddPoint);
-        if (index < kTopIndex && index < GetEdgeCount() && m_Bottom.IsCircle(index)) ids.Add(kit::kMenuArc);
-    }
-    ids.Add(kit::kMenuCancel);
-    return ids;
+    return WallMenuIDs(id, IsLineID(id) && index < kTopIndex && index < GetEdgeCount() && m_Bottom.IsCircle(index));
 }
 
 bool SBearingWall::IsPointVisible(DWORD id) const {

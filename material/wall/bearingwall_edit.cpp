@@ -62,29 +62,14 @@ DWORD SBearingWall::New(const GPoint3d& p) {
 
 bool SBearingWall::NewDirect(const GFrame3d& frame, const SArray<double>& heights, int basePosition,
                              double extraLeft, double extraRight) {
-    const int n = frame.GetSize();
-    if (n == 0) return false;
-    if (n == 1 && !(frame.IsLoop() && frame.IsCircle(0))) return false;
-    if (n == 2 && frame.IsLoop() && !frame.IsCircle(0) && !frame.IsCircle(1)) return false;
-    const int edges = frame.IsLoop() ? n : n - 1;
-    // Fewer heights than edges would leave edges without one.
-    if (heights.GetSize() < edges) return false;
-    for (int i = 0; i < edges; ++i)
-        if (heights[i] < -kTol) return false;
-    if (!SetExtraLeft(extraLeft) || !SetExtraRight(extraRight)) return false;
-    if (basePosition < 0 || basePosition > 2) return false;
-    m_nBasePosition = basePosition;
+    int edges = 0;
+    if (!CheckDirect(frame, heights, basePosition, extraLeft, extraRight, edges)) return false;
     m_Bottom.GlobalTo(frame, GetBase());
     if (HasHandrail()) {
         m_Handrail.RemoveAll();
         for (int i = 0; i < edges; ++i) m_Handrail.Add(heights[i]);
     }
-    const SList* list = List();
-    SetLid(false);
-    SetSide(true);
-    SetBottom(!(list && list->m_Floor.GetType(m_dwFloorID) == 2));
-    m_dwFixPointID = MakePointID(0);
-    SetUpdate(true);
+    FinishDirect();
     return true;
 }
 
@@ -306,21 +291,7 @@ bool SBearingWall::SetParentPointID(DWORD pointID, DWORD parentPointID) {
     return true;
 }
 
-bool SBearingWall::IsEnabledUpdateParent(const GBase& base) const {
-    if (!m_Bottom.IsEnabled(base)) return false;
-    const GFrame3d g = m_Bottom.ToGlobal(base);
-    const int n = g.GetSize();
-    const bool loop = g.IsLoop();
-    for (int v = loop ? 0 : 1; v < (loop ? n : n - 1); ++v) {
-        const int before = (v - 1 + n) % n;
-        const GVector2d a = g.EndEdgeTangent(before);
-        const GVector2d s = g.StartEdgeTangent(v);
-        const GVector2d b(-s.x, -s.y);
-        const bool some = (a.x != 0.0 || a.y != 0.0) && (b.x != 0.0 || b.y != 0.0);
-        if (some && std::fabs(a.x - b.x) <= 1e-8 && std::fabs(a.y - b.y) <= 1e-8) return false;
-    }
-    return true;
-}
+bool SBearingWall::IsEnabledUpdateParent(const GBase& base) const { return IsOutlineUsable(m_Bottom, base); }
 
 void SBearingWall::PostUpdateParent(const GBase& base) {
     m_Bottom.Update(base);
@@ -350,10 +321,7 @@ DWORD SBearingWall::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {
         RemovePoint(id, p);
         return kNone;
     }
-    m_dwFixPointID = id;
-    AdjustOpening();
-    SetCheckWallThicknessChild(true);
-    return m_dwFixPointID;
+    return FixAndAdjust(id);
 }
 
 DWORD SBearingWall::SelectLine(DWORD id, const GPoint3d& p, bool flag) {

@@ -28,15 +28,6 @@ GPoint3d At(const GPoint3d& p, double z) { return GPoint3d(p.x, p.y, z); }
 
 namespace bearingsweep {
 
-std::pair<double, double> Band(int basePosition, double t, double left, double right) {
-    switch (basePosition) {
-        case 0: return {-t - left, right};
-        case 1: return {-t / 2.0 - left, t / 2.0 + right};
-        case 2: return {-left, t + right};
-        default: return {0.0, 0.0};
-    }
-}
-
 Prep::Prep(const SBearingWall& w, bool extras) {
     const GBase base = w.GetBase();
     G = w.GetBottomFrame().ToGlobal(base);
@@ -50,8 +41,8 @@ Prep::Prep(const SBearingWall& w, bool extras) {
     xR = extras ? w.GetExtraRight() : 0.0;
     xUL = extras ? w.GetExtraUpperLeft() : 0.0;
     xUR = extras ? w.GetExtraUpperRight() : 0.0;
-    std::tie(LL, LR) = Band(basePosition, t, xL, xR);
-    std::tie(UL, UR) = Band(basePosition, t, xUL, xUR);
+    std::tie(LL, LR) = SWall::Band(basePosition, t, xL, xR);
+    std::tie(UL, UR) = SWall::Band(basePosition, t, xUL, xUR);
     topLocked = w.IsTopLocked();
     lockedThickness = w.IsLockedThickness();
     const int k = w.IsTopLockedLeft() ? 0 : n - 1;
@@ -75,7 +66,7 @@ std::pair<double, double> Prep::Bottom(double h) const {
     if (!topLocked || std::fabs(Hl) <= kTol || lockedThickness) return {LL, LR};
     const double eL = xUL + (xL - xUL) * h / Hl;
     const double eR = xUR + (xR - xUR) * h / Hl;
-    return Band(basePosition, t, eL, eR);
+    return SWall::Band(basePosition, t, eL, eR);
 }
 
 }  // namespace bearingsweep

@@ -12,11 +12,6 @@ class SBearingWall;
 
 namespace bearingsweep {
 
-// The left and right face offsets of a band of thickness t placed by the
-// base position, widened by the extra thickness on each side; (0, 0) for a
-// base position other than 0, 1 and 2.
-std::pair<double, double> Band(int basePosition, double t, double left, double right);
-
 struct Prep {
     Prep(const SBearingWall& w, bool extras);
 

@@ -139,22 +139,14 @@ public:
     void Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v) override;
 
     // ======== intersections and trimming (normalwall_trim.cpp) ========
-    void GetIntersectionPoints(const SView& view, const SFace& face) override;
-    // Appends to the cut list where the face crosses the wall's top faces,
-    // leaving out the wall's ends and places already listed.
-    void GetIntersectionByFace(const SFace& face);
-    // The segment, the distance along the plan line from its start and the
-    // nearest point of the wall to info's point; info unchanged without a segment.
-    void CalcDistanceAlongWall(SIntersectInfo& info) const;
-    void UpdateIntersectPoints(const GPoint3d& p) override;
+    int GetAlongVertexCount() const override { return m_Frame.GetSize(); }
+    GPoints2d GetAlongPieces(int i) const override;
     bool TrimMaterial(const GPoint3d& p) override;
     // Inserts p after vertex index (heights interpolated, snapped onto the
     // segment); the new vertex's index, 0x7fffffff when refused.
     int AddPointToTrim(int& index, GPoint3d p);
     // Removes vertices first..last when at least two remain; false otherwise.
     bool RemovePointForTrim(int first, int last);
-    void CreateChildMaterialInfo() override;
-    bool IsHitChildMaterial(const GPoint3d& p) const override;
 
     // ======== explode, snap points and drawing (normalwall_draw.cpp) ========
     SPArray<SMaterial> ExplodeMaterial(SMaterial* wall) override;
@@ -165,32 +157,13 @@ public:
     void MakeObject() override { SMaterial::MakeObject(); }
     void MakeObject(SObject* solid, int kind, int flag) override { MakeObject(solid, kind, flag, true); }
     void MakeObject(SObject* solid, int kind, int flag, bool extras) const override;
-    // Across the wall (right-hand normal of the outline) the band from
-    // first to second, extras included when asked; (0, 0) for a base
-    // position other than 0, 1 and 2.
-    std::pair<double, double> GetOffsets(bool extras) const;
 
 protected:
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD SelectPoint(DWORD id, const GPoint3d& p, bool flag) override;
     DWORD SelectLine(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override {
-        SetUpdate(true);
-        return id;
-    }
     void MoveMaterial(const GPoint3d& d) override;
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override {
-        SetUpdate(true);
-        return id;
-    }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override {
-        SetUpdate(true);
-        return id;
-    }
 
     // Whether segment k exists (k below the segment count) and carries a plan,
     // top or bottom arc.

@@ -17,22 +17,6 @@ namespace {
 
 GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 
-// The plan polygons of the wall's top faces as closed loops of segments.
-std::vector<SLines2d> TopFaceLoops(const SObject* body) {
-    std::vector<SLines2d> loops;
-    if (!body) return loops;
-    for (INT_PTR f = 0; f < body->m_faces.GetSize(); ++f) {
-        const SFace& face = body->m_faces[f];
-        if (face.m_type != kFaceLid) continue;
-        const int n = static_cast<int>(face.GetSize());
-        if (n == 0) continue;
-        SLines2d loop;
-        for (int k = 0; k < n; ++k) loop.Add(SLine2d(Plan(face.GetPoint(k)), Plan(face.GetPoint((k + 1) % n))));
-        loops.push_back(loop);
-    }
-    return loops;
-}
-
 // Device points of a run of world points, closed back to the first when asked.
 void DrawPolyline(CDC* dc, const SView& view, const std::vector<GPoint3d>& pts, bool closed) {
     std::vector<POINT> dev;
@@ -43,26 +27,13 @@ void DrawPolyline(CDC* dc, const SView& view, const std::vector<GPoint3d>& pts, 
 
 }  // namespace
 
-// ---- the face band ----
-
-std::pair<double, double> SNormalWall::GetOffsets(bool extras) const {
-    const double t = GetWallThickness();
-    const double l = extras ? m_dExtraLeft : 0.0, r = extras ? m_dExtraRight : 0.0;
-    switch (m_nBasePosition) {
-        case 0: return {-(t + l), r};
-        case 1: return {-l - t / 2.0, t / 2.0 + r};
-        case 2: return {-l, t + r};
-        default: return {0.0, 0.0};
-    }
-}
-
 // ---- explode ----
 
 SPArray<SMaterial> SNormalWall::ExplodeMaterial(SMaterial* material) {
     SPArray<SMaterial> out;
     auto* w = dynamic_cast<SNormalWall*>(material);
     if (!w) return out;
-    const std::vector<SLines2d> loops = TopFaceLoops(w->GetObjectW(kBody));
+    const std::vector<SLines2d> loops = LidLoops(w->GetObjectW(kBody));
     const LWallFrame frame = w->m_Frame;
     const GBase base = w->GetBase();
     if (frame.GetLineSize() == 0 || !w->GetWallData()) return out;
@@ -72,16 +43,8 @@ SPArray<SMaterial> SNormalWall::ExplodeMaterial(SMaterial* material) {
     for (int j = 1; j < count; ++j) {
         const int i1 = j % n, i0 = (i1 - 1 + n) % n;
         GPoint2d p0 = frame.GetPlanPoint(i0, base), p1 = frame.GetPlanPoint(i1, base);
-        const GVector2d d(p0, p1);
-        const GVector2d r(d.y, -d.x);
-        const auto side = [&](double e) { return SLine2d(p0 + r * e, p1 + r * e); };
         if (!frame[i0].IsCircle() || frame[i1].IsCircle()) {
-            // Measured along the piece's own line: an axis through the
-            // origin would move a piece off a line that misses the origin.
-            SLine2d centre(p0, p1);
-            const GPoint2d origin = p0;
-            SWall::ExtendColinearLine(side(e1), centre, d, loops, origin);
-            SWall::ExtendColinearLine(side(e2), centre, d, loops, origin);
+            const SLine2d centre = ExtendPiece(p0, p1, e1, e2, loops);
             p0 = centre.start;
             p1 = centre.end;
         }

@@ -511,10 +511,7 @@ DWORD SNormalWall::SelectPoint(DWORD id, const GPoint3d& p, bool flag) {
         RemovePoint(id, p);
         return kNone;
     }
-    m_dwFixPointID = id;
-    AdjustOpening();
-    SetCheckWallThicknessChild(true);
-    return m_dwFixPointID;
+    return FixAndAdjust(id);
 }
 
 DWORD SNormalWall::SelectLine(DWORD id, const GPoint3d& p, bool flag) {

@@ -364,3 +364,38 @@ void SWall::DrawWallNames(CDC* dc, const SView& view, const GFrame2d& line) cons
         kit::DrawPlanLabel(dc, view, GPoint3d(at.x, at.y, 0.0), name, SView::GetTextColor());
     }
 }
+
+// ---- selection and creation steps the wall kinds share ----
+
+DWORD SWall::FixAndAdjust(DWORD id) {
+    m_dwFixPointID = id;
+    AdjustOpening();
+    SetCheckWallThicknessChild(true);
+    return m_dwFixPointID;
+}
+
+bool SWall::CheckDirect(const GFrame3d& frame, const SArray<double>& heights, int basePosition, double extraLeft,
+                        double extraRight, int& edges) {
+    const int n = frame.GetSize();
+    if (n == 0) return false;
+    if (n == 1 && !(frame.IsLoop() && frame.IsCircle(0))) return false;
+    if (n == 2 && frame.IsLoop() && !frame.IsCircle(0) && !frame.IsCircle(1)) return false;
+    edges = frame.IsLoop() ? n : n - 1;
+    // Fewer heights than edges would leave edges without one.
+    if (heights.GetSize() < edges) return false;
+    for (int i = 0; i < edges; ++i)
+        if (heights[i] < -kTol) return false;
+    if (!SetExtraLeft(extraLeft) || !SetExtraRight(extraRight)) return false;
+    if (basePosition < 0 || basePosition > 2) return false;
+    m_nBasePosition = basePosition;
+    return true;
+}
+
+void SWall::FinishDirect() {
+    const SList* list = List();
+    SetLid(false);
+    SetSide(true);
+    SetBottom(!(list && list->m_Floor.GetType(m_dwFloorID) == 2));
+    m_dwFixPointID = MakePointID(0);
+    SetUpdate(true);
+}

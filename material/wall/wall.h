@@ -7,10 +7,12 @@
 // store these members in their own records.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "material/element/material.h"
 #include "object/face.h"
+#include "object/lframe3d.h"
 #include "object/lines.h"
 
 class kivWallList;
@@ -66,6 +68,7 @@ public:
     bool SetCurve(int) { return true; }
     using SMaterial::AddPoint;
     using SMaterial::RemovePoint;
+    using SMaterial::SelectText;
     using SMaterial::SetCurve;
     using SMaterial::SetOriginPoint;
 
@@ -73,6 +76,39 @@ public:
     // ref's line and overlaps ref; false (out unchanged) when none does.
     static bool ExtendColinearLine(const SLine2d& ref, SLine2d& out, const GVector2d& dir,
                                    const std::vector<SLines2d>& lines, const GPoint2d& origin);
+
+    // The left and right face offsets across the wall (along the right-hand
+    // normal of the reference line) of a band of thickness t placed by the
+    // base position and widened by the extra thicknesses; (0, 0) for a base
+    // position other than 0, 1 and 2.
+    static std::pair<double, double> Band(int basePosition, double t, double left, double right);
+    // This wall's band, the extra thicknesses included when asked.
+    std::pair<double, double> GetOffsets(bool extras) const;
+
+    // ---- places along the wall, cut points and trimming (walltrim.cpp) ----
+    // The edge, the plan distance along the reference line from its start
+    // and the foot on the wall of info's point; the closing edge of a closed
+    // wall is not searched; info unchanged without an edge.
+    void CalcDistanceAlongWall(SIntersectInfo& info) const;
+    // Appends to the cut list where the face crosses the body's lid faces,
+    // leaving out the wall's ends and places already listed.
+    void GetIntersectionByFace(const SFace& face);
+    // The hit width becomes the wall thickness; then the face's cut points.
+    void GetIntersectionPoints(const SView& view, const SFace& face) override;
+    // The nearest listed cuts before and after the picked place.
+    void UpdateIntersectPoints(const GPoint3d& p) override;
+    // The hosted openings with their fix points, for the editor to tell
+    // which a trim removes.
+    void CreateChildMaterialInfo() override;
+    // Whether p lies on the reference line within the hit width.
+    bool IsHitChildMaterial(const GPoint3d& p) const override;
+    // The plan polygons of the body's lid faces as closed loops of segments.
+    static std::vector<SLines2d> LidLoops(const SObject* body);
+    // The plan segment a-b lengthened along its own line over the lid
+    // segments lying on its side lines at the offsets left and right: at a
+    // mitred corner the piece reaches the body's outer corner.
+    static SLine2d ExtendPiece(const GPoint2d& a, const GPoint2d& b, double left, double right,
+                               const std::vector<SLines2d>& loops);
 
     // ---- overrides ----
     CStringW GetListName(DWORD listID) const override;
@@ -107,6 +143,11 @@ public:
     virtual void MakeObject(SObject* /*solid*/, int /*kind*/, int /*flag*/, bool /*extras*/) const {}
     // The thickness of the wall's schedule row; 0 without one.
     virtual double GetWallThickness() const;
+    // What places along the wall are measured on: the reference line's
+    // vertex count and the plan pieces of edge i (the tessellation of an arc
+    // edge, the chord of a straight one).
+    virtual int GetAlongVertexCount() const { return 0; }
+    virtual GPoints2d GetAlongPieces(int /*i*/) const { return GPoints2d(); }
 
 protected:
     // k of the first side point at the wall's start (0xC00000 + k) that
@@ -123,6 +164,48 @@ protected:
     virtual bool CalcZOnLine(const GPoint3d& a, const GPoint3d& b, GPoint3d& p) const;
 
     bool SetExtra(double& field, double v);
+    // What a selection of a wall's handle ends with: the handle becomes the
+    // fix point, the hosted openings are re-placed and told to check the
+    // thickness; the fix point is given back.
+    DWORD FixAndAdjust(DWORD id);
+    // Handles without a selection of their own keep their ID; moving lines,
+    // texts and the like only marks the wall updated.
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return Updated(id); }
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return Updated(id); }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return Updated(id); }
+    DWORD Updated(DWORD id) {
+        SetUpdate(true);
+        return id;
+    }
+    // The checks of a wall made from a global outline with one height per
+    // edge, in order: a usable outline (a closed one of one or two vertices
+    // needs an arc), a height for every edge and none below -0.0001, the
+    // extra thicknesses (kept once taken), a base position of 0 to 2. On
+    // success the base position is taken and edges is the edge count.
+    bool CheckDirect(const GFrame3d& frame, const SArray<double>& heights, int basePosition, double extraLeft,
+                     double extraRight, int& edges);
+    // The faces of a wall made from values: no lids, sides, bottoms except
+    // on a foundation floor; fix point 0; marked updated.
+    void FinishDirect();
+    // ---- steps of the walls on a space outline (bearing, handrail) ----
+    // The outline in plan, arcs through their global pass points with
+    // their axis ratios.
+    static GFrame2d PlanOf(const LFrame3d& f, const GBase& base);
+    // Side handle k (0 to 5) of the outline: on the perpendicular of the
+    // first edge at vertex 0 (k < 3) or of the edge ending at the last
+    // vertex, (base position - k mod 3) half thicknesses along the
+    // right-hand normal, at the vertex's height.
+    GPoint3d SidePointOf(const LFrame3d& f, int k) const;
+    // False when the outline cannot sit on the base or would turn straight
+    // back on itself at a vertex.
+    static bool IsOutlineUsable(const LFrame3d& f, const GBase& base);
+    // The command list of a wall's handle: 32800 on a line, 32801 on an
+    // even point index, 32802 on a line followed by 32803 on an arc edge
+    // (and 32804 when its ratio can be set), 32782 last.
+    static SArray<DWORD> WallMenuIDs(DWORD id, bool arcEdge, bool ratio = false);
     // The hosted openings (base parts code 19 children with the opening
     // interface), descendants too when recursive.
     std::vector<std::pair<SMaterial*, SWallOpening*>> Openings(bool recursive) const;
