@@ -370,6 +370,10 @@ public:
     // narrows rect to the text.
     int DrawText(const CString& text, RECT* rect, UINT format);
     int DrawText(const char16_t* text, int length, RECT* rect, UINT format);
+    // DrawText with a tab length in average character widths (8 when not
+    // positive) and left and right margins inside rect.
+    int DrawTextEx(const char16_t* text, int length, RECT* rect, UINT format, int tabLength, int leftMargin = 0,
+                   int rightMargin = 0);
     // The advance width and the cell height of the text in the selected font.
     CSize GetTextExtent(const CString& text) const;
     CSize GetTextExtent(const char16_t* text, int length) const;

@@ -253,6 +253,14 @@ int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format)
     KIV_DC(dc, 0);
     return c->DrawText(text, length, rect, format);
 }
+int DrawTextExW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+    KIV_DC(dc, 0);
+    const int tab = params ? params->iTabLength : 8;
+    const int height = c->DrawTextEx(text, length, rect, format, tab, params ? params->iLeftMargin : 0,
+                                     params ? params->iRightMargin : 0);
+    if (params) params->uiLengthDrawn = height ? static_cast<UINT>(length < 0 ? 0 : length) : 0;
+    return height;
+}
 BOOL GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, SIZE* size) {
     KIV_DC(dc, FALSE);
     if (!size) return FALSE;

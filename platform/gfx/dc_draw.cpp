@@ -1148,25 +1148,31 @@ int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
 }
 
 int CDC::DrawText(const char16_t* text, int length, RECT* rect, UINT format) {
-    if (!m_hDC || !rect) return 0;
-    Impl& d = *d_;
     int tabLength = 8;
     if (format & DT_TABSTOP) {
         tabLength = static_cast<int>((format >> 8) & 0xff);
         format &= ~0xff00u;
     }
+    return DrawTextEx(text, length, rect, format, tabLength);
+}
+
+int CDC::DrawTextEx(const char16_t* text, int length, RECT* rect, UINT format, int tabLength, int leftMargin,
+                    int rightMargin) {
+    if (!m_hDC || !rect) return 0;
+    Impl& d = *d_;
+    if (tabLength <= 0) tabLength = 8;
     QString q = QText(text, length);
     if (!(format & DT_NOPREFIX)) q = StripPrefix(q);
     const FontMeasure fm = Metrics(d);
     const int tabWidth = (format & DT_EXPANDTABS) ? tabLength * fm.averageCharWidth() : 0;
     const int lineHeight = fm.height() + ((format & DT_EXTERNALLEADING) ? fm.leading() : 0);
-    const CRect box(*rect);
+    const CRect box(rect->left + leftMargin, rect->top, rect->right - rightMargin, rect->bottom);
     const QStringList lines = BreakLines(d, fm, q, format, box.Width(), tabWidth);
     int widest = 0;
     for (const QString& line : lines) widest = std::max(widest, LineWidth(d, fm, line, tabWidth));
     const int total = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + widest;
+        rect->right = rect->left + leftMargin + widest + rightMargin;
         rect->bottom = rect->top + total;
         return total;
     }

@@ -201,6 +201,14 @@ inline constexpr int PC_RESERVED = 0x01;
 inline constexpr int PC_EXPLICIT = 0x02;
 inline constexpr int PC_NOCOLLAPSE = 0x04;
 
+struct DRAWTEXTPARAMS {
+    UINT cbSize;
+    int iTabLength;
+    int iLeftMargin;
+    int iRightMargin;
+    UINT uiLengthDrawn;
+};
+
 struct LOGPEN {
     UINT lopnStyle;
     POINT lopnWidth;  // x is the width; y is unused
@@ -412,6 +420,10 @@ BOOL TextOutW(HDC dc, int x, int y, const char16_t* text, int length);
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const char16_t* text, UINT length,
                  const INT* dx);
 int DrawTextW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format);
+// DrawTextW with the tab length (in average character widths, 8 when params
+// is null or the length is not positive) and the left and right margins
+// given apart instead of in the format's high byte.
+int DrawTextExW(HDC dc, const char16_t* text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params);
 BOOL GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
