@@ -81,6 +81,17 @@ public:
     double m_dExtraBottom = 0.0;
     SObject* m_pExtraObject = nullptr;  // owned
 
+protected:
+    // Marks the element updated and gives true, or the pick ID given.
+    bool Touch() {
+        SetUpdate(true);
+        return true;
+    }
+    DWORD TouchID(DWORD id) {
+        SetUpdate(true);
+        return id;
+    }
+
 private:
     bool SetExtra(double& field, double t);
 };
