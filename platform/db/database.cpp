@@ -5,6 +5,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/db/protect.h"
+#include "platform/db/sqlitedirect.h"
 #include "platform/db/statement.h"
 #include "platform/db/value.h"
 
@@ -158,6 +159,24 @@ BOOL CDatabase::Connect(DWORD options) {
     std::u16string readable = U16(m_strConnect);
     std::u16string resolved = ResolveConnectString(readable, &m_embedded);
     WipeU16(readable);
+    if (SqliteTarget target; ServesDirectly(resolved, target)) {
+        // The embedded database needs no driver: the ODBC handle goes.
+        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
+        m_hdbc = SQL_NULL_HDBC;
+        try {
+            m_lite = std::make_unique<SqliteConnection>(target);
+        } catch (CException&) {
+            WipeU16(resolved);
+            ProtectConnect();
+            throw;
+        }
+        WipeString(m_strConnect);
+        m_strConnect = u"ODBC;";
+        m_strConnect += resolved.c_str();
+        WipeU16(resolved);
+        ProtectConnect();
+        return TRUE;
+    }
     SQLWCHAR out[1024] = {};
     SQLSMALLINT outLen = 0;
     SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(resolved.data()), SQL_NTS, out, 1024,
@@ -185,6 +204,10 @@ BOOL CDatabase::Connect(DWORD options) {
 }
 
 void CDatabase::VerifyConnect() {
+    if (m_lite) {
+        m_engine = DbEngine::SQLite;
+        return;
+    }
     SQLWCHAR name[64] = {};
     SQLSMALLINT len = 0;
     SQLRETURN rc = SQLGetInfoW(m_hdbc, SQL_DBMS_NAME, name, sizeof name, &len);
@@ -193,6 +216,10 @@ void CDatabase::VerifyConnect() {
 }
 
 void CDatabase::GetConnectInfo() {
+    if (m_lite) {
+        m_bTransactions = TRUE;
+        return;
+    }
     SQLUSMALLINT txn = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr)))
         m_bTransactions = txn != SQL_TC_NONE;
@@ -203,6 +230,11 @@ void CDatabase::GetConnectInfo() {
 }
 
 void CDatabase::Free() {
+    if (m_lite) {
+        DropRepeated();
+        m_lite.reset();
+        m_transKind = TransNone;
+    }
     if (m_hdbc == SQL_NULL_HDBC) return;
     DropRepeated();
     SQLDisconnect(m_hdbc);
@@ -212,7 +244,7 @@ void CDatabase::Free() {
 }
 
 void CDatabase::Close() {
-    if (m_hdbc != SQL_NULL_HDBC && m_transKind != TransNone) {
+    if (IsOpen() && m_transKind != TransNone) {
         try {
             EndTrans(false);
         } catch (CException&) {
@@ -227,6 +259,7 @@ void CDatabase::Close() {
 
 CStringW CDatabase::GetDatabaseName() const {
     if (!IsOpen()) return CStringW();
+    if (m_lite) return CStringW::FromUtf8(m_lite->File());
     SQLWCHAR name[256] = {};
     SQLSMALLINT len = 0;
     SQLGetInfoW(m_hdbc, SQL_DATABASE_NAME, name, sizeof name, &len);
@@ -286,6 +319,11 @@ int CDatabase::CountRows(const char16_t* sql, const std::vector<DbValue>& params
 
 BOOL CDatabase::BeginTrans() {
     if (!IsOpen() || !m_bTransactions || m_transKind != TransNone) return FALSE;
+    if (m_lite) {
+        m_lite->Run("BEGIN");
+        m_transKind = TransOdbc;
+        return TRUE;
+    }
     SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
     m_transKind = TransOdbc;
@@ -334,6 +372,10 @@ void CDatabase::EndTrans(bool commit) {
     if (m_repeated != nullptr) m_repeated->Forget();
     if (kind == TransSqliteLocked) {
         ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
+        return;
+    }
+    if (m_lite) {
+        m_lite->EndTransaction(commit);
         return;
     }
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);

@@ -1,6 +1,9 @@
 // A database connection over ODBC. Connect strings follow the system's
 // form ("ODBC;DSN=Kiv Document"); the completed connect string is kept
 // sealed in memory (see protect.h), never readable after the connect call.
+// The embedded SQLite database (a connect string for the SQLite ODBC driver,
+// see sqlitedirect.h) is reached through SQLite itself, with the same rows,
+// errors and transactions.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,7 @@ constexpr RETCODE KIV_SQL_ERROR_UNSAFE_TEXT = 1100;
 
 namespace platform::db {
 class Statement;
+class SqliteConnection;
 struct DbValue;
 }  // namespace platform::db
 
@@ -60,7 +64,9 @@ public:
                       const char16_t* connect = u"ODBC;", BOOL useCursorLib = TRUE);
     virtual void Close();
 
-    BOOL IsOpen() const { return m_hdbc != SQL_NULL_HDBC; }
+    BOOL IsOpen() const { return m_hdbc != SQL_NULL_HDBC || m_lite != nullptr; }
+    // The embedded database's own connection; null on an ODBC connection.
+    platform::db::SqliteConnection* Direct() const { return m_lite.get(); }
     // The readable connect string: empty while the sealed copy holds it.
     const CStringW& GetConnect() const { return m_strConnect; }
     bool HasProtectedConnect() const { return !m_blobConnect.empty(); }
@@ -125,6 +131,7 @@ private:
     // as given and as translated.
     platform::db::Statement& Repeated(const char16_t* sql, const std::u16string*& translated);
     void DropRepeated();
+    std::unique_ptr<platform::db::SqliteConnection> m_lite;
     std::unique_ptr<platform::db::Statement> m_repeated;
     CStringW m_repeatedSource;
     std::u16string m_repeatedSql;

@@ -41,44 +41,15 @@ std::u16string Attr(const std::u16string& v) {
     return r + u"}";
 }
 
-// The value of `key` in a connect string ("k=v;k={v;w}"); false when absent.
+// The value of `key` in a connect string; false when absent.
 bool FindAttr(const std::u16string& cs, const std::u16string& key, std::u16string& value) {
-    size_t i = 0;
-    while (i < cs.size()) {
-        size_t eq = cs.find(u'=', i);
-        if (eq == std::u16string::npos) return false;
-        std::u16string k = cs.substr(i, eq - i);
-        while (!k.empty() && k.front() == u' ') k.erase(0, 1);
-        while (!k.empty() && k.back() == u' ') k.pop_back();
-        std::u16string v;
-        size_t j = eq + 1;
-        if (j < cs.size() && cs[j] == u'{') {
-            for (++j; j < cs.size(); ++j) {
-                if (cs[j] == u'}') {
-                    if (j + 1 < cs.size() && cs[j + 1] == u'}') {
-                        v += u'}';
-                        ++j;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                v += cs[j];
-            }
-            size_t semi = cs.find(u';', j);
-            j = semi == std::u16string::npos ? cs.size() : semi;
-        } else {
-            size_t semi = cs.find(u';', j);
-            size_t end = semi == std::u16string::npos ? cs.size() : semi;
-            v = cs.substr(j, end - j);
-            j = end;
-        }
+    std::vector<std::pair<std::u16string, std::u16string>> attrs;
+    SplitConnectString(cs, attrs);
+    for (auto& [k, v] : attrs)
         if (EqualNoCase(k, key)) {
-            value = v;
+            value = std::move(v);
             return true;
         }
-        i = j + 1;
-    }
     return false;
 }
 
@@ -106,6 +77,55 @@ void MakeDirs(const std::string& dir) {
 }
 
 }  // namespace
+
+bool SplitConnectString(std::u16string_view cs, std::vector<std::pair<std::u16string, std::u16string>>& out) {
+    auto trim = [](std::u16string_view v) {
+        while (!v.empty() && v.front() == u' ') v.remove_prefix(1);
+        while (!v.empty() && v.back() == u' ') v.remove_suffix(1);
+        return v;
+    };
+    bool wellFormed = true;
+    size_t i = 0;
+    while (i < cs.size()) {
+        if (cs[i] == u';') {
+            ++i;
+            continue;
+        }
+        size_t eq = cs.find(u'=', i);
+        if (eq == std::u16string_view::npos) return wellFormed && trim(cs.substr(i)).empty();
+        std::u16string key(trim(cs.substr(i, eq - i)));
+        std::u16string value;
+        size_t j = eq + 1;
+        if (j < cs.size() && cs[j] == u'{') {
+            bool closed = false;
+            for (++j; j < cs.size(); ++j) {
+                if (cs[j] == u'}') {
+                    if (j + 1 < cs.size() && cs[j + 1] == u'}') {
+                        value += u'}';
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    closed = true;
+                    break;
+                }
+                value += cs[j];
+            }
+            // Whatever follows the closing brace up to the next ';' is dropped.
+            size_t semi = cs.find(u';', j);
+            size_t end = semi == std::u16string_view::npos ? cs.size() : semi;
+            if (!closed || !trim(cs.substr(j, end - j)).empty()) wellFormed = false;
+            j = end;
+        } else {
+            size_t semi = cs.find(u';', j);
+            j = semi == std::u16string_view::npos ? cs.size() : semi;
+            value = cs.substr(eq + 1, j - eq - 1);
+        }
+        out.emplace_back(std::move(key), std::move(value));
+        i = j;
+    }
+    return wellFormed;
+}
 
 std::string DefaultDatabasePath() {
     std::string base;

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 class CDatabase;
 
@@ -18,6 +21,12 @@ inline constexpr char16_t kSystemDataSource[] = u"Kiv Document";
 // DSN that is not configured and names the system's data source replaced by
 // the embedded database (and *embedded set). Anything else stays as given.
 std::u16string ResolveConnectString(const std::u16string& connect, bool* embedded);
+
+// The attributes of a connect string ("k=v;k={v;w}", "}}" inside braces
+// standing for "}"), keys without surrounding blanks, in order. False when
+// the string is malformed (no '=' in a part, an unclosed brace, text after
+// a closing brace); the attributes read up to there are given even then.
+bool SplitConnectString(std::u16string_view cs, std::vector<std::pair<std::u16string, std::u16string>>& out);
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}/morv/kivdocument.db
 std::string DefaultDatabasePath();

@@ -347,6 +347,8 @@ void CRecordset::RunQuery() {
 
 bool CRecordset::BindBlock() {
     SQLHSTMT h = m_stmt->Handle();
+    // Without a driver the rows pass through the row window instead.
+    if (h == SQL_NULL_HSTMT) return false;
     auto cols = Columns();
     for (CFieldInfo* f : cols)
         if (!IsBulk(f->kind) || *static_cast<void**>(f->value) == nullptr) return false;
@@ -723,14 +725,8 @@ std::vector<CFieldInfo*> CRecordset::KeyColumns() {
         m_keysKnown = true;
         try {
             Statement st(*m_pDatabase);
-            std::u16string table = platform::db::CatalogName(engine, U16(m_strTableName));
-            SQLRETURN rc = SQLPrimaryKeysW(st.Handle(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLWCHAR*>(table.data()), SQL_NTS);
-            if (SQL_SUCCEEDED(rc)) {
-                while (st.Fetch()) {
-                    DbValue name = st.Get(4, DbValue::Text);
-                    if (!name.null) m_primaryKey.emplace_back(std::u16string_view(name.s));
-                }
-            }
+            for (const std::u16string& name : st.PrimaryKeys(platform::db::CatalogName(engine, U16(m_strTableName))))
+                m_primaryKey.emplace_back(std::u16string_view(name));
         } catch (CDBException&) {
             m_primaryKey.clear();  // no catalog: fall back to all columns
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/db/sqlitedirect.h"
+
 namespace platform::db {
 namespace {
 
@@ -29,6 +31,10 @@ bool operator==(const DbValue& a, const DbValue& b) {
 
 Statement::Statement(CDatabase& db) : m_db(db) {
     if (!db.IsOpen()) ThrowLayerError(AFX_SQL_ERROR_CONNECT_FAIL);
+    if (SqliteConnection* lite = db.Direct()) {
+        m_lite = std::make_unique<SqliteCursor>(*lite);
+        return;
+    }
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, db.m_hdbc, &m_h);
     if (!Ok(rc)) {
         m_h = SQL_NULL_HSTMT;
@@ -47,11 +53,19 @@ void Statement::Check(SQLRETURN rc) {
 }
 
 void Statement::CloseCursor() {
+    if (m_lite) {
+        m_lite->Close();
+        return;
+    }
     SQLFreeStmt(m_h, SQL_CLOSE);
     SQLFreeStmt(m_h, SQL_RESET_PARAMS);
 }
 
 void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& params) {
+    if (m_lite) {
+        m_lite->Execute(sql, params);
+        return;
+    }
     CloseCursor();
     if (params.empty()) {
         m_prepared.clear();
@@ -124,6 +138,7 @@ void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& p
 }
 
 bool Statement::Fetch() {
+    if (m_lite) return m_lite->Fetch();
     SQLRETURN rc = SQLFetch(m_h);
     if (rc == SQL_NO_DATA) return false;
     Check(rc);
@@ -131,6 +146,7 @@ bool Statement::Fetch() {
 }
 
 DbValue Statement::Get(int col, DbValue::Type type) {
+    if (m_lite) return m_lite->Get(col, type);
     DbValue v = DbValue::Null(type);
     SQLLEN ind = 0;
     SQLUSMALLINT c = static_cast<SQLUSMALLINT>(col);
@@ -199,9 +215,26 @@ DbValue Statement::Get(int col, DbValue::Type type) {
 }
 
 int64_t Statement::RowCount() {
+    if (m_lite) return m_lite->RowCount();
     SQLLEN n = 0;
     Check(SQLRowCount(m_h, &n));
     return n;
+}
+
+std::vector<std::u16string> Statement::PrimaryKeys(const std::u16string& table) {
+    if (m_lite) return m_lite->PrimaryKeys(table);
+    std::vector<std::u16string> keys;
+    CloseCursor();
+    m_prepared.clear();
+    std::u16string name = table;
+    SQLRETURN rc = SQLPrimaryKeysW(m_h, nullptr, 0, nullptr, 0, W(name), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) return keys;
+    while (Fetch()) {
+        DbValue n = Get(4, DbValue::Text);
+        if (!n.null) keys.push_back(std::move(n.s));
+    }
+    CloseCursor();
+    return keys;
 }
 
 }  // namespace platform::db

@@ -1,7 +1,9 @@
-// An ODBC statement on a connection, with parameters bound by value and
-// columns read with SQLGetData in chunks (long values of any size).
+// A statement on a connection, with parameters bound by value: an ODBC
+// statement handle with columns read with SQLGetData in chunks (long values
+// of any size), or on the embedded SQLite database a cursor of its own.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "platform/db/value.h"
 
 namespace platform::db {
+
+class SqliteCursor;
 
 class Statement {
 public:
@@ -29,15 +33,20 @@ public:
     int64_t RowCount();
     // Ends the current result; the statement can run again.
     void CloseCursor();
+    // The ODBC handle; SQL_NULL_HSTMT on the embedded database.
     SQLHSTMT Handle() const { return m_h; }
     // The next Execute prepares its text again (after a transaction ends,
     // when a driver may have dropped what was prepared).
     void Forget() { m_prepared.clear(); }
+    // The key columns of a table (its primary key), as the catalog names
+    // them; the statement's result is used for it.
+    std::vector<std::u16string> PrimaryKeys(const std::u16string& table);
 
 private:
     void Check(SQLRETURN rc);
     CDatabase& m_db;
     SQLHSTMT m_h = SQL_NULL_HSTMT;
+    std::unique_ptr<SqliteCursor> m_lite;
     std::u16string m_prepared;  // the text prepared on the handle, if any
 };
 
