@@ -33,6 +33,7 @@ class SMaterials;
 class SMaterial : public CObject {
     DECLARE_SERIAL(SMaterial)
     friend class SMaterials;
+    friend class SActive;  // the editing state drives the protected paste and move hooks
 
 public:
     static constexpr DWORD kNone = 0x7fffffffu;

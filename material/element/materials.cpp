@@ -359,6 +359,31 @@ void SMaterials::RemoveAt(DWORD id) {
     delete m;
 }
 
+SMaterial* SMaterials::Replace(SMaterial* m) {
+    if (!m) return nullptr;
+    const int i = Find(m->m_dwMaterialID);
+    if (i == static_cast<int>(kNone)) return nullptr;
+    SMaterial* old = m_Materials[i];
+    if (old == m) return old;
+    for (auto& list : m_Objects) {
+        int k;
+        while (list.Find(k, m->m_dwMaterialID)) list.RemoveAt(k);
+    }
+    RemoveFromFloorMap(old);
+    for (INT_PTR j = 0; j < m_Materials.GetSize(); ++j) {
+        SMaterial* other = m_Materials[j];
+        if (!other || other == old) continue;
+        for (INT_PTR c = 0; c < other->m_Children.GetSize(); ++c)
+            if (other->m_Children[c] == old) other->m_Children[c] = m;
+    }
+    m->m_pMaterials = this;
+    m_Materials[i] = m;
+    FileNewObjects(m);
+    UpdateObjectList(m);
+    AddToFloorMap(m);
+    return old;
+}
+
 void SMaterials::RemoveAt(const SArray<DWORD>& ids) {
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) RemoveAt(ids[i]);
 }

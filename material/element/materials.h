@@ -17,11 +17,18 @@ class SView;
 // The first floor of the floor list (all types, list order); none without one.
 DWORD FirstFloorOf(const SList* list);
 
-// One element named for drawing over an underlay; the drawing reads only
-// the material ID and the key.
+// The link between an element and the underlay it was traced from. The
+// drawing reads only the material ID and the key (the underlay's ID); the
+// editing state keeps the element's point when linked and two further
+// points with their marks (zero and false when it makes a link).
 struct UnderlayMaterial {
     DWORD materialID = 0x7fffffffu;
     DWORD key = 0x7fffffffu;
+    GPoint3d point;
+    GPoint3d point2;
+    bool flag2 = false;
+    GPoint3d point3;
+    bool flag3 = false;
 };
 
 class SMaterials : public CObject {
@@ -137,6 +144,10 @@ public:
     void Attach(SPArray<SMaterial>& ms);
     void RemoveAt(DWORD id);
     void RemoveAt(const SArray<DWORD>& ids);
+    // Puts m in the place of the element with m's material ID (solid lists,
+    // floor map and children arrays follow) and returns the element it
+    // replaced, which is not deleted; null and nothing done when none.
+    SMaterial* Replace(SMaterial* m);
     void RemoveAll();
 
     // ---- keeping things current ----

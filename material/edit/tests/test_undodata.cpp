@@ -1,0 +1,261 @@
+// The undo history: its records per step, stepping back and forth over
+// single steps and groups, the depth limit, records stepped over while
+// underlays are edited in real time, the underlay link records and the
+// order of elements made again by a redo.
+#include "material/edit/tests/edit_fixture.h"
+
+using namespace edittest;
+
+namespace {
+
+using K = kivUndoData::Kind;
+
+struct UndoTest : ::testing::Test, EditBuilding {
+    // Selects the post alone and moves it to x through the editing state.
+    void MoveTo(Post* p, double x) {
+        active.RemoveAll();
+        active.Add(p->GetMaterialID());
+        p->at.x = x;
+        p->SetUpdate(true);
+        active.Release();
+        p->SetUpdate(false);
+    }
+    Post* Live(DWORD id) { return At(id); }
+};
+
+TEST_F(UndoTest, FreshHistory) {
+    SUndoData u;
+    EXPECT_EQ(u.GetSize(), 1);
+    EXPECT_EQ(u.GetIndex(), 0);
+    EXPECT_EQ(u.GetDepth(), 100);
+    EXPECT_TRUE(u.IsComplete());
+    EXPECT_FALSE(u.CanUndo());
+    EXPECT_FALSE(u.CanRedo());
+    EXPECT_EQ(u.GetRecord(0)->m_nKind, K::kOpen);
+    EXPECT_EQ(u.GetRecord(0)->m_dwFocusID, kNone);
+    EXPECT_EQ(u.GetRecord(0)->m_nFocusPointID, 0);
+}
+
+TEST_F(UndoTest, SelectAndChangeThenUndo) {
+    Post* p = Put(100, 0);
+    p->SetUpdate(false);
+    active.Add(p->GetMaterialID());
+    p->at.x = 700;
+    p->SetUpdate(true);
+    active.Release();
+    EXPECT_EQ(Kinds(), (std::vector<int>{K::kSelection, K::kChanged, K::kOpen}));
+    EXPECT_EQ(active.GetUndoData().GetIndex(), 2);
+    const kivUndoData* sel = active.GetUndoData().GetRecord(0);
+    EXPECT_EQ(Ids(sel->m_ActiveIDs), std::vector<DWORD>{p->GetMaterialID()});
+    EXPECT_EQ(sel->m_dwFocusID, p->GetMaterialID());
+    EXPECT_EQ(sel->m_nFocusPointID, static_cast<int>(SActive::kElementPick));
+    ASSERT_EQ(sel->m_Copies.GetSize(), 1);
+
+    EXPECT_FALSE(active.Undo());  // index 1, not 0
+    EXPECT_EQ(active.GetUndoData().GetIndex(), 1);
+    EXPECT_FALSE(active.CanUndo());
+    EXPECT_TRUE(active.CanRedo());
+    EXPECT_EQ(Live(p->GetMaterialID())->at.x, 100.0);
+    EXPECT_EQ(Ids(active.GetActiveIDs()), std::vector<DWORD>{p->GetMaterialID()});
+    active.Redo();
+    EXPECT_EQ(Live(p->GetMaterialID())->at.x, 700.0);
+}
+
+TEST_F(UndoTest, AddThenUndoAndRedo) {
+    const DWORD id = active.AddNewOp(SRadian(), GPoint3d(300, 0, 0));
+    ASSERT_NE(id, kNone);
+    EXPECT_TRUE(active.Undo());
+    EXPECT_TRUE(ms[id]->IsDelete());
+    EXPECT_EQ(active.GetSize(), 0);
+    EXPECT_EQ(active.GetUndoData().GetIndex(), 0);
+    active.Redo();
+    ASSERT_NE(ms[id], nullptr);
+    EXPECT_FALSE(ms[id]->IsDelete());
+    EXPECT_EQ(Live(id)->at.x, 300.0);
+    EXPECT_TRUE(active.CanRedo());  // the changed record
+    active.Redo();
+    EXPECT_FALSE(active.CanRedo());
+    EXPECT_EQ(Ids(active.GetActiveIDs()), std::vector<DWORD>{id});
+    EXPECT_EQ(active.GetFocusID(), id);
+}
+
+TEST_F(UndoTest, DeleteIsTakenBack) {
+    Post* p = Put(50, 0);
+    active.Add(p->GetMaterialID());
+    active.Delete();
+    ASSERT_TRUE(ms[p->GetMaterialID()]->IsDelete());
+    active.Undo();
+    SMaterial* back = ms[p->GetMaterialID()];
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->IsDelete());
+    EXPECT_EQ(dynamic_cast<Post*>(back)->at.x, 50.0);
+    EXPECT_EQ(Ids(active.GetActiveIDs()), std::vector<DWORD>{p->GetMaterialID()});
+    // The deleted remains went: tidying the model keeps the element.
+    ms.PostUpdateAll();
+    ASSERT_NE(ms[back->GetMaterialID()], nullptr);
+    EXPECT_EQ(ms[back->GetMaterialID()], back);
+    active.Redo();
+    EXPECT_TRUE(ms[p->GetMaterialID()]->IsDelete());
+    EXPECT_EQ(active.GetSize(), 0);
+}
+
+TEST_F(UndoTest, AGroupIsOneStepEachWay) {
+    Post* a = Put(0, 0);
+    Post* b = Put(10, 0);
+    for (Post* p : {a, b}) p->SetUpdate(false);
+    active.Add(a->GetMaterialID());
+    active.Add(b->GetMaterialID());
+    SArray<DWORD> ids;
+    ids.Add(b->GetMaterialID());
+    active.Add(ids);  // a alone
+    ASSERT_TRUE(active.TrimMiddleMaterial(a->GetMaterialID(), kNone));  // not a wall: nothing
+    // A compound step of two changes.
+    SMaterial* news[] = {new Post};
+    active.ReplaceMaterials(news, 1, SArray<DWORD>());
+    const DWORD made = active.GetActiveIDs()[0];
+    EXPECT_FALSE(ms[made]->IsDelete());
+    const int index = active.GetUndoData().GetIndex();
+    active.Undo();
+    EXPECT_TRUE(ms[made]->IsDelete());
+    EXPECT_LT(active.GetUndoData().GetIndex(), index);
+    active.Redo();
+    EXPECT_EQ(active.GetUndoData().GetIndex(), index);
+    EXPECT_FALSE(ms[made]->IsDelete());
+}
+
+TEST_F(UndoTest, TheOldestRecordGoesWhenTheHistoryIsFull) {
+    Post* p = Put(0, 0);
+    active.EnableSelect(false);
+    active.Add(p->GetMaterialID());
+    for (int i = 1; i <= 100; ++i) active.UndoDataUnderlay();
+    const SUndoData& u = active.GetUndoData();
+    EXPECT_EQ(u.GetIndex(), 100);
+    EXPECT_TRUE(u.IsComplete());
+    active.UndoDataUnderlay();
+    EXPECT_FALSE(u.IsComplete());
+    EXPECT_LE(u.GetSize(), 101);
+    bool everTrue = false;
+    while (active.CanUndo()) everTrue |= active.Undo();
+    EXPECT_FALSE(everTrue);
+}
+
+TEST_F(UndoTest, AFullHistoryDropsTheOldestGroupWhole) {
+    SUndoData u;
+    Post* p = Put(0, 0);
+    active.Add(p->GetMaterialID());
+    u.BeginGroup();
+    u.StoreChanged(active);
+    u.StoreChanged(active);
+    u.EndGroup();
+    while (u.GetIndex() < u.GetDepth()) u.StoreChanged(active);
+    ASSERT_EQ(u.GetRecord(0)->m_nKind, K::kGroupBegin);
+    u.StoreChanged(active);
+    // Begin, two changes and the end went; the history starts with a change.
+    EXPECT_EQ(u.GetRecord(0)->m_nKind, K::kChanged);
+    EXPECT_EQ(u.GetIndex(), 97);
+    EXPECT_FALSE(u.IsComplete());
+}
+
+TEST_F(UndoTest, SetDepthKeepsTheCurrentRecord) {
+    Post* p = Put(0, 0);
+    for (int i = 1; i <= 6; ++i) MoveTo(p, i);
+    SUndoData& u = const_cast<SUndoData&>(active.GetUndoData());
+    const kivUndoData* current = u.GetRecord(u.GetIndex());
+    const int size = u.GetSize();
+    u.SetDepth(4);
+    EXPECT_EQ(u.GetSize(), 4);
+    EXPECT_EQ(u.GetRecord(u.GetIndex()), current);
+    EXPECT_EQ(u.GetIndex(), 3);
+    EXPECT_EQ(u.GetDepth(), 4);
+    EXPECT_FALSE(u.IsComplete());
+    EXPECT_EQ(size, 13);
+}
+
+TEST_F(UndoTest, UnderlayRecordsAreSteppedOverInRealTime) {
+    Post* sheet = Put(0, 0);
+    sheet->code = 27;
+    Post* p = Put(10, 0);
+    MoveTo(p, 20);
+    MoveTo(sheet, 5);
+    active.SetFlagRealTimeUnderlay(true);
+    active.Undo();
+    // The sheet's step was passed over: the post's move is the one undone.
+    EXPECT_EQ(Live(sheet->GetMaterialID())->at.x, 5.0);
+    EXPECT_EQ(Live(p->GetMaterialID())->at.x, 10.0);
+    active.SetFlagRealTimeUnderlay(false);
+}
+
+TEST_F(UndoTest, TaskCount) {
+    EXPECT_EQ(SUndoData::TaskCount(0), 4u);
+    EXPECT_EQ(SUndoData::TaskCount(6), 6u);
+}
+
+TEST_F(UndoTest, UnderlayLinkRecordsOfUndoAndRedo) {
+    active.SetUnderlayLinking(true);
+    active.SetUnderlayID(42);
+    const DWORD id = active.AddUnderlaySlab({GPoint3d(7, 8, 0)}, 9);
+    ASSERT_NE(id, kNone);
+    SArray<DWORD> ids;
+    ids.Add(id);
+    active.ULNew(ids);
+    active.ULEdit(ids);
+    ASSERT_EQ(active.UnderlayLinks().size(), 1u);
+    EXPECT_TRUE(active.Undo());
+    ASSERT_EQ(active.RemovedUnderlayLinks().size(), 1u);
+    const UnderlayMaterial& r = active.RemovedUnderlayLinks()[0];
+    EXPECT_EQ(r.materialID, id);
+    EXPECT_EQ(r.key, 9u);
+    EXPECT_EQ(r.point.x, 7.0);
+    EXPECT_EQ(r.point.y, 8.0);
+    EXPECT_EQ(r.point2.x, 0.0);
+    EXPECT_FALSE(r.flag2);
+    EXPECT_FALSE(r.flag3);
+    EXPECT_TRUE(active.UnderlayLinks().empty());
+    EXPECT_TRUE(active.LiveUnderlayLinks().empty());
+
+    active.Redo();
+    EXPECT_TRUE(active.RemovedUnderlayLinks().empty());
+    ASSERT_EQ(active.UnderlayLinks().size(), 1u);
+    ASSERT_EQ(active.LiveUnderlayLinks().size(), 1u);
+    for (const UnderlayMaterial& l : {active.UnderlayLinks()[0], active.LiveUnderlayLinks()[0]}) {
+        EXPECT_EQ(l.materialID, id);
+        EXPECT_EQ(l.key, 42u);  // the current underlay tag
+        EXPECT_EQ(l.point.x, 7.0);
+        EXPECT_EQ(l.point.y, 8.0);
+        EXPECT_FALSE(l.flag2);
+    }
+}
+
+// A redo makes the deleted elements again in the record's order, however
+// the tasks are scheduled.
+TEST_F(UndoTest, RedoOfALargeDeleteKeepsTheOrder) {
+    SUndoData::s_nThreads = 8;
+    std::vector<DWORD> ids;
+    for (int i = 0; i < 1000; ++i) {
+        Post* p = Put(i, 0);
+        p->SetUpdate(false);
+        ids.push_back(p->GetMaterialID());
+    }
+    SArray<DWORD> all;
+    for (DWORD id : ids) all.Add(id);
+    active.Add(all);
+    active.Delete();
+    std::vector<DWORD> first;
+    for (int run = 0; run < 50; ++run) {
+        active.Undo();
+        std::vector<DWORD> order;
+        for (int i = 0; i < ms.GetSize(); ++i)
+            if (!ms.GetDataByIndex(i)->IsDelete()) order.push_back(ms.GetDataByIndex(i)->GetMaterialID());
+        ASSERT_EQ(order.size(), 1000u);
+        if (run == 0)
+            first = order;
+        else
+            ASSERT_EQ(order, first);
+        active.Redo();
+        ms.PostUpdateAll();  // the deleted elements leave the model
+    }
+    EXPECT_EQ(first, ids);
+    SUndoData::s_nThreads = 0;
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+#include "material/edit/undodata.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "material/edit/active.h"
+#include "material/element/materials.h"
+#include "morv/taskpool.h"
+
+IMPLEMENT_SERIAL(kivUndoData, CObject, VERSIONABLE_SCHEMA | 10)
+IMPLEMENT_SERIAL(SUndoData, CObject, VERSIONABLE_SCHEMA | 10)
+
+unsigned SUndoData::s_nThreads = 0;
+
+namespace {
+
+constexpr DWORD kNone = 0x7fffffffu;
+constexpr DWORD kRuntimeBits = SMaterial::kDeleted | SMaterial::kUpdated | SMaterial::kFocus | SMaterial::kRedraw;
+
+void ClearRuntimeState(SMaterial* m) {
+    m->m_dwState = (m->m_dwState & ~kRuntimeBits) | SMaterial::kRedraw;
+}
+
+// Runs body(i) for i in [0, n) in one task per chunk of ceil(n / t) items,
+// t the write-back thread count; all tasks are joined before returning.
+template <class Body>
+void RunChunked(int n, const Body& body) {
+    if (n <= 0) return;
+    const unsigned threads =
+        SUndoData::TaskCount(SUndoData::s_nThreads ? SUndoData::s_nThreads : std::thread::hardware_concurrency());
+    const std::vector<SMaterials::HitChunk> chunks = SMaterials::HitChunks(n, threads);
+    STaskPool::Run(static_cast<int>(chunks.size()), static_cast<int>(chunks.size()), [&](int c) {
+        for (int i = chunks[c].begin; i < chunks[c].end; ++i) body(i);
+    });
+}
+
+// The first link of the element in the list, taken out; false when none.
+bool TakeLink(std::vector<UnderlayMaterial>& list, DWORD id, UnderlayMaterial& out) {
+    auto it = std::find_if(list.begin(), list.end(), [id](const UnderlayMaterial& r) { return r.materialID == id; });
+    if (it == list.end()) return false;
+    out = *it;
+    list.erase(it);
+    return true;
+}
+
+UnderlayMaterial MakeLink(DWORD id, const GPoint3d& point, DWORD key) {
+    UnderlayMaterial r;
+    r.materialID = id;
+    r.point = point;
+    r.key = key;
+    return r;
+}
+
+}  // namespace
+
+// ---- the record ----
+
+kivUndoData::~kivUndoData() {
+    for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
+}
+
+void kivUndoData::Store(int kind, SActive& active) {
+    m_nKind = kind;
+    m_ActiveIDs.Copy(active.m_ActiveIDs);
+    m_dwFocusID = active.m_dwFocusID;
+    m_nFocusPointID = static_cast<int>(active.m_dwFocusPickID);
+    for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
+    m_Copies.RemoveAll();
+    if (!active.m_pMaterials) return;
+    const SArray<DWORD> ids = active.GetUpdateIDs();
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        if (const SMaterial* m = active.Model(ids[i]))
+            if (SMaterial* copy = SActive::Clone(*m)) m_Copies.Add(copy);
+}
+
+bool kivUndoData::IsSkipped(const SActive& active) const {
+    if (!active.m_bRealTimeUnderlay) return false;
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i)
+        if (m_Copies[i] && m_Copies[i]->GetBaseParts() == 27) return true;
+    return false;
+}
+
+void kivUndoData::ApplyUndo(SActive& active) { Apply(active, true); }
+void kivUndoData::ApplyRedo(SActive& active) { Apply(active, false); }
+
+void kivUndoData::Apply(SActive& a, bool undo) {
+    if (!a.m_pMaterials) return;
+    SMaterials& ms = *a.m_pMaterials;
+    for (INT_PTR i = 0; i < a.m_Active.GetSize(); ++i)
+        if (a.m_Active[i]) ClearRuntimeState(a.m_Active[i]);
+
+    const int n = static_cast<int>(m_Copies.GetSize());
+    std::vector<SMaterial*> finish;
+    bool cleared = false;
+    const bool removes = (undo && m_nKind == kAdded) || (!undo && m_nKind == kDeleted);
+    const bool recreates = (undo && m_nKind == kDeleted) || (!undo && m_nKind == kAdded);
+    if (removes) {
+        for (int i = 0; i < n; ++i) {
+            const DWORD id = m_Copies[i]->GetMaterialID();
+            if (undo) {
+                // The underlay links of the element move to the removal list.
+                UnderlayMaterial element, change;
+                const bool inElements = TakeLink(a.m_UnderlayLinks, id, element);
+                const bool inChanges = a.m_bUnderlayLinking && TakeLink(a.m_LiveUnderlayLinks, id, change);
+                if (inElements || inChanges) {
+                    const UnderlayMaterial& from = inChanges ? change : element;
+                    a.m_RemovedUnderlayLinks.push_back(MakeLink(from.materialID, from.point, from.key));
+                }
+            }
+            if (SMaterial* live = ms[id]) live->Delete();
+        }
+        a.m_dwFocusID = kNone;
+        a.m_ActiveIDs.RemoveAll();
+        a.m_Active.RemoveAll();
+        a.ResetMaterialCounts();
+        cleared = true;
+    } else if (recreates) {
+        // The copies are made on the tasks; they join the model in the
+        // record's order so that the element order does not depend on the
+        // tasks' timing.
+        std::vector<SMaterial*> made(static_cast<size_t>(n), nullptr);
+        RunChunked(n, [&](int i) {
+            SMaterial* m = SActive::Clone(*m_Copies[i]);
+            if (m) ClearRuntimeState(m);
+            made[static_cast<size_t>(i)] = m;
+        });
+        for (int i = 0; i < n; ++i) {
+            SMaterial* m = made[static_cast<size_t>(i)];
+            if (!m) continue;
+            // The deleted remains of the element give way, so that the model
+            // never holds two elements of one ID.
+            if (const SMaterial* old = ms[m->GetMaterialID()])
+                if (old->m_dwState & SMaterial::kDeleted) ms.RemoveAt(m->GetMaterialID());
+            SPArray<SMaterial> one;
+            one.Add(m);
+            ms.Attach(one);
+            finish.push_back(m);
+        }
+        for (int i = 0; i < n; ++i) {
+            SMaterial* m = made[static_cast<size_t>(i)];
+            if (!m || m->GetParentID() == kNone) continue;
+            SMaterial* parent = ms[m->GetParentID()];
+            if (parent && std::find(finish.begin(), finish.end(), parent) == finish.end()) finish.push_back(parent);
+        }
+    } else if (m_nKind == kSelection || m_nKind == kChanged) {
+        std::vector<DWORD> copyIDs;
+        copyIDs.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) copyIDs.push_back(m_Copies[i]->GetMaterialID());
+        std::vector<DWORD> sorted(copyIDs);
+        std::sort(sorted.begin(), sorted.end());
+        auto isCopy = [&](DWORD id) { return std::binary_search(sorted.begin(), sorted.end(), id); };
+        // Detach: elements that hang from a copied element but are not copied
+        // themselves lose that parent (the copies say who their children are).
+        RunChunked(ms.GetSize(), [&](int i) {
+            SMaterial* m = ms.GetDataByIndex(i);
+            if (!m || isCopy(m->GetMaterialID())) return;
+            if (m->GetParentID() != kNone && isCopy(m->GetParentID())) m->m_dwParentID = kNone;
+        });
+        // Restore: each live element takes its copy back.
+        std::vector<SMaterial*> restored(static_cast<size_t>(n), nullptr);
+        RunChunked(n, [&](int i) {
+            SMaterial* live = ms[copyIDs[static_cast<size_t>(i)]];
+            if (!live) return;
+            std::lock_guard<std::mutex> lock(m_Lock);
+            *live = *m_Copies[i];
+            ClearRuntimeState(live);
+            restored[static_cast<size_t>(i)] = live;
+        });
+        for (SMaterial* m : restored)
+            if (m && std::find(finish.begin(), finish.end(), m) == finish.end()) finish.push_back(m);
+    }
+
+    if (!cleared) {
+        a.m_ActiveIDs.RemoveAll();
+        a.m_Active.RemoveAll();
+        a.ResetMaterialCounts();
+        // IDs whose element is gone are left out, so that the two lists
+        // stay parallel.
+        for (INT_PTR i = 0; i < m_ActiveIDs.GetSize(); ++i) {
+            SMaterial* m = ms[m_ActiveIDs[i]];
+            if (!m) continue;
+            a.m_ActiveIDs.Add(m_ActiveIDs[i]);
+            a.m_Active.Add(m);
+            a.IncreaseMaterial(m->GetMaterialIndex());
+            m->SetFocus(true);
+        }
+        a.m_dwFocusID = a.m_ActiveIDs.Find(m_dwFocusID) != static_cast<int>(kNone) ? m_dwFocusID : kNone;
+        a.SetFocusID(static_cast<DWORD>(m_nFocusPointID));
+    }
+
+    for (SMaterial* m : finish) {
+        m->PostUpdate();
+        m->MakeObject();
+        m->SetUpdate(true);
+        ms.UpdateObjectList(m);
+        if (a.m_bUnderlayLinking) {
+            const DWORD id = m->GetMaterialID();
+            const GPoint3d point = m->GetPoint(m->GetFixPointID());
+            for (UnderlayMaterial& r : a.m_UnderlayLinks)
+                if (r.materialID == id) {
+                    r.point = point;
+                    break;
+                }
+            UnderlayMaterial removed;
+            if (TakeLink(a.m_RemovedUnderlayLinks, id, removed)) {
+                a.m_UnderlayLinks.push_back(MakeLink(id, point, a.m_dwUnderlayID));
+                a.m_LiveUnderlayLinks.push_back(MakeLink(id, point, a.m_dwUnderlayID));
+            }
+        }
+    }
+    if (!finish.empty()) ms.BuildFloorDataMap();
+}
+
+// ---- the history ----
+
+SUndoData::SUndoData() { AddRecord(); }
+
+SUndoData::~SUndoData() {
+    for (INT_PTR i = m_Records.GetSize() - 1; i >= 0; --i) delete m_Records[i];
+}
+
+void SUndoData::DeleteFront() {
+    delete m_Records[0];
+    m_Records.RemoveAt(0);
+    --m_nIndex;
+    m_bComplete = false;
+}
+
+void SUndoData::AddRecord() {
+    if (m_nIndex == m_nDepth && m_nIndex > 0) {
+        // The oldest record goes, or the oldest group as a whole; the open
+        // record is never dropped, even after a group that was not closed.
+        if (m_Records[0]->m_nKind == kivUndoData::kGroupBegin)
+            while (m_nIndex > 1 && m_Records[0]->m_nKind != kivUndoData::kGroupEnd) DeleteFront();
+        if (m_nIndex > 0) DeleteFront();
+    }
+    for (INT_PTR i = m_Records.GetSize() - 1; i > m_nIndex; --i) {
+        delete m_Records[i];
+        m_Records.RemoveAt(i);
+    }
+    m_Records.Add(new kivUndoData);
+    m_nIndex = static_cast<int>(m_Records.GetSize()) - 1;
+}
+
+void SUndoData::StoreAdded(SActive& active) {
+    if (active.GetSize() == 0) return;
+    if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
+    Open()->Store(kivUndoData::kAdded, active);
+    AddRecord();
+}
+
+void SUndoData::StoreDeleted(SActive& active) {
+    if (active.GetSize() == 0) return;
+    if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
+    if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
+    Open()->Store(kivUndoData::kDeleted, active);
+    AddRecord();
+}
+
+void SUndoData::StoreChanged(SActive& active) {
+    if (active.GetSize() == 0) return;
+    if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
+    if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
+    Open()->Store(kivUndoData::kChanged, active);
+    AddRecord();
+}
+
+void SUndoData::StoreSelection(SActive& active) {
+    if (active.GetSize() == 0) return;
+    const int kind = Open()->m_nKind;
+    if (kind == kivUndoData::kGroupBegin || kind == kivUndoData::kGroupEnd) return;
+    Open()->Store(kivUndoData::kSelection, active);
+}
+
+void SUndoData::BeginGroup() {
+    if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
+    Open()->m_nKind = kivUndoData::kGroupBegin;
+    AddRecord();
+}
+
+void SUndoData::EndGroup() {
+    if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
+    Open()->m_nKind = kivUndoData::kGroupEnd;
+    AddRecord();
+}
+
+bool SUndoData::Undo(SActive& active) {
+    while (CanUndo()) {
+        --m_nIndex;
+        kivUndoData* r = m_Records[m_nIndex];
+        if (r->IsSkipped(active) || r->m_nKind == kivUndoData::kSelection) continue;
+        if (r->m_nKind == kivUndoData::kGroupEnd) {
+            while (m_nIndex > 0) {
+                --m_nIndex;
+                kivUndoData* g = m_Records[m_nIndex];
+                if (g->IsSkipped(active)) continue;
+                if (g->m_nKind == kivUndoData::kGroupBegin) break;
+                g->ApplyUndo(active);
+            }
+            break;
+        }
+        if (r->m_nKind == kivUndoData::kDeleted) r->ApplyUndo(active);
+        kivUndoData* before = m_Records[m_nIndex - 1];
+        if (before->IsSkipped(active)) continue;
+        before->ApplyUndo(active);
+        if (before->m_nKind == kivUndoData::kAdded) --m_nIndex;
+        break;
+    }
+    return m_nIndex == 0 && m_bComplete;
+}
+
+void SUndoData::Redo(SActive& active) {
+    while (CanRedo()) {
+        kivUndoData* r = m_Records[m_nIndex];
+        if (r->IsSkipped(active)) {
+            ++m_nIndex;
+            continue;
+        }
+        if (r->m_nKind == kivUndoData::kGroupBegin) {
+            ++m_nIndex;
+            while (CanRedo() && m_Records[m_nIndex]->m_nKind != kivUndoData::kGroupEnd) {
+                kivUndoData* g = m_Records[m_nIndex];
+                if (!g->IsSkipped(active)) g->ApplyRedo(active);
+                ++m_nIndex;
+            }
+            if (CanRedo() && m_Records[m_nIndex]->m_nKind == kivUndoData::kGroupEnd) ++m_nIndex;
+            return;
+        }
+        ++m_nIndex;
+        r->ApplyRedo(active);
+        return;
+    }
+}
+
+void SUndoData::SetDepth(int depth) {
+    if (depth < 1) depth = 1;
+    // The open record stays: at most the records before it are dropped.
+    while (depth < GetSize() && m_nIndex > 0) DeleteFront();
+    m_nDepth = depth;
+}

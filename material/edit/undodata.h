@@ -1,0 +1,100 @@
+// The undo history of the editing state: up to 100 records, each a snapshot
+// taken after an editing step (its kind, the active element IDs, the focus
+// and deep copies of the elements the step touched). Undo and redo write the
+// snapshots back into the model and rebuild the editing state from them.
+// The history lives in memory only: both classes store nothing.
+#pragma once
+
+#include <mutex>
+
+#include "morv/containers.h"
+#include "platform/core/object.h"
+#include "platform/core/types.h"
+
+class SActive;
+class SMaterial;
+
+class kivUndoData : public CObject {
+    DECLARE_SERIAL(kivUndoData)
+
+public:
+    static constexpr DWORD kNone = 0x7fffffffu;
+    enum Kind { kAdded = 0, kDeleted = 1, kSelection = 2, kChanged = 3, kGroupBegin = 4, kGroupEnd = 5, kOpen = 6 };
+
+    kivUndoData() = default;
+    ~kivUndoData() override;
+    kivUndoData(const kivUndoData&) = delete;
+    kivUndoData& operator=(const kivUndoData&) = delete;
+
+    // Takes the kind, the active IDs, the focus and a copy of every element
+    // the editing state lists as updated (earlier copies are dropped).
+    void Store(int kind, SActive& active);
+    // Whether undo and redo pass over this record: the real-time underlay
+    // flag is set and a copy is an underlay.
+    bool IsSkipped(const SActive& active) const;
+    void ApplyUndo(SActive& active);
+    void ApplyRedo(SActive& active);
+
+    int m_nKind = kOpen;
+    SArray<DWORD> m_ActiveIDs;
+    DWORD m_dwFocusID = kNone;
+    int m_nFocusPointID = 0;
+    SPArray<SMaterial> m_Copies;  // owned
+    std::mutex m_Lock;
+
+private:
+    void Apply(SActive& active, bool undo);
+};
+
+class SUndoData : public CObject {
+    DECLARE_SERIAL(SUndoData)
+
+public:
+    static constexpr int kDefaultDepth = 100;
+
+    SUndoData();
+    ~SUndoData() override;
+    SUndoData(const SUndoData&) = delete;
+    SUndoData& operator=(const SUndoData&) = delete;
+
+    // Closes the open record and opens a new one (dropping the oldest record
+    // or group when the history is full, and the redo tail).
+    void AddRecord();
+    // Kind 0 after elements were made; kind 1 before elements are deleted;
+    // kind 3 after elements changed; the selection rewrites the open record.
+    // All four do nothing while the editing state has no active element.
+    void StoreAdded(SActive& active);
+    void StoreDeleted(SActive& active);
+    void StoreChanged(SActive& active);
+    void StoreSelection(SActive& active);
+    // The brackets of a compound step.
+    void BeginGroup();
+    void EndGroup();
+
+    bool CanUndo() const { return m_nIndex > 1; }
+    bool CanRedo() const { return m_nIndex < static_cast<int>(m_Records.GetSize()) - 1; }
+    // True when the model is back at the start of an unbroken history.
+    bool Undo(SActive& active);
+    void Redo(SActive& active);
+    void SetDepth(int depth);
+
+    int GetSize() const { return static_cast<int>(m_Records.GetSize()); }
+    int GetIndex() const { return m_nIndex; }
+    int GetDepth() const { return m_nDepth; }
+    bool IsComplete() const { return m_bComplete; }
+    const kivUndoData* GetRecord(int i) const { return m_Records.GetAt(i); }
+
+    // The number of write-back tasks for a hardware thread count (0: 4).
+    static unsigned TaskCount(unsigned hardwareThreads) { return hardwareThreads ? hardwareThreads : 4u; }
+    // The thread count write-backs split for; 0 asks the system.
+    static unsigned s_nThreads;
+
+private:
+    kivUndoData* Open() { return m_Records[m_nIndex]; }
+    void DeleteFront();
+
+    SPArray<kivUndoData> m_Records;  // owned, oldest first
+    int m_nIndex = 0;
+    int m_nDepth = kDefaultDepth;
+    bool m_bComplete = true;
+};
