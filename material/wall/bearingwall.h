@@ -127,6 +127,18 @@ public:
     SMaterial& operator=(const SMaterial& o) override;
     bool CanTrimMaterial() const override { return !m_Bottom.IsLoop(); }
 
+    // ---- places along the wall and trimming (bearingwall_trim.cpp) ----
+    // Places are measured along the bottom outline.
+    int GetAlongVertexCount() const override { return m_Bottom.GetSize(); }
+    GPoints2d GetAlongPieces(int i) const override { return OutlinePieces(m_Bottom, i); }
+    // Cuts both outlines at q and keeps the part away from the one listed
+    // cut; false with cuts on both sides or none.
+    bool TrimMaterial(const GPoint3d& q) override;
+    // Inserts q into the edge of the listed cut on both outlines, each at
+    // the height of its own line there; the new vertex's index, 0x7fffffff
+    // when refused.
+    int AddPointToTrim(int& edge, GPoint3d q);
+
     // ---- overrides: wall ----
     // The bottom outline in plan, arcs through their global pass points.
     GFrame2d GetWallFrame() const override;

@@ -113,19 +113,7 @@ double SHandrailWall::GetRadius(DWORD id) const {
 
 GFrame2d SHandrailWall::GetWallFrame() const { return PlanOf(m_Frame, GetBase()); }
 
-GPoints2d SHandrailWall::GetAlongPieces(int i) const {
-    GPoints2d pts;
-    if (i < 0 || i >= GetEdgeCount()) return pts;
-    if (m_Frame.IsCircle(i)) {
-        const GPoints3d t = m_Frame.GetLine(i, GetBase()).Transform();
-        for (INT_PTR k = 0; k < t.GetSize(); ++k) pts.Add(GPoint2d(t[k].x, t[k].y));
-    } else {
-        const GPoint3d a = GetPoint(MakePointID(2 * i)), b = GetPoint(MakePointID(2 * i + 2));
-        pts.Add(GPoint2d(a.x, a.y));
-        pts.Add(GPoint2d(b.x, b.y));
-    }
-    return pts;
-}
+GPoints2d SHandrailWall::GetAlongPieces(int i) const { return OutlinePieces(m_Frame, i); }
 
 // ---- handles ----
 

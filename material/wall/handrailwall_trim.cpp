@@ -58,10 +58,8 @@ int SHandrailWall::AddPointToTrim(int& edge, GPoint3d q) {
     else if (after)
         edge = m_RightIntersection.index;
     if (edge < 0 || edge == static_cast<int>(kNone) || edge >= GetEdgeCount()) return static_cast<int>(kNone);
-    const GPoint3d a = GetPoint(MakePointID(2 * edge)), b = GetPoint(MakePointID(2 * edge + 2));
-    CalcZOnLine(a, b, q);
     m_Heights.InsertAt(std::min<INT_PTR>(edge + 1, m_Heights.GetSize()), HeightAt(edge));
-    return m_Frame.InsertAt(edge, q, GetBase(), true);
+    return InsertOnEdge(m_Frame, edge, q);
 }
 
 bool SHandrailWall::TrimMaterial(const GPoint3d& q) {

@@ -202,6 +202,12 @@ protected:
     // False when the outline cannot sit on the base or would turn straight
     // back on itself at a vertex.
     static bool IsOutlineUsable(const LFrame3d& f, const GBase& base);
+    // The plan pieces of edge i of the outline places along the wall are
+    // measured on: the tessellation of an arc edge, else the chord.
+    GPoints2d OutlinePieces(const LFrame3d& f, int i) const;
+    // Inserts q into edge of the outline with its height on the edge's
+    // line (plan position kept); the new vertex's index.
+    int InsertOnEdge(LFrame3d& f, int edge, GPoint3d q) const;
     // The command list of a wall's handle: 32800 on a line, 32801 on an
     // even point index, 32802 on a line followed by 32803 on an arc edge
     // (and 32804 when its ratio can be set), 32782 last.

@@ -255,3 +255,23 @@ SArray<DWORD> SWall::WallMenuIDs(DWORD id, bool arcEdge, bool ratio) {
     ids.Add(kit::kMenuCancel);
     return ids;
 }
+
+GPoints2d SWall::OutlinePieces(const LFrame3d& f, int i) const {
+    GPoints2d pts;
+    if (i < 0 || i >= f.GetLineSize()) return pts;
+    const GBase base = GetBase();
+    if (f.IsCircle(i)) {
+        const GPoints3d t = f.GetLine(i, base).Transform();
+        for (INT_PTR k = 0; k < t.GetSize(); ++k) pts.Add(GPoint2d(t[k].x, t[k].y));
+    } else {
+        pts.Add(Plan(f.GetPoint(i, base)));
+        pts.Add(Plan(f.GetPoint(i + 1, base)));
+    }
+    return pts;
+}
+
+int SWall::InsertOnEdge(LFrame3d& f, int edge, GPoint3d q) const {
+    const GBase base = GetBase();
+    CalcZOnLine(f.GetPoint(edge, base), f.GetPoint((edge + 1) % f.GetSize(), base), q);
+    return f.InsertAt(edge, q, base, true);
+}
