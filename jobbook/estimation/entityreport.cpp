@@ -35,7 +35,7 @@ void SEntityReport::ForEachList(const SEntityReport& o, F f) {
     std::apply([&](auto... list) { (f(this->*list, o.*list), ...); }, kLists);
 }
 
-SEntityReport::SEntityReport(SEstimationData* owner) : m_pOwner(owner) {}
+SEntityReport::SEntityReport(SEstimationLists* owner) : m_pOwner(owner) {}
 
 SEntityReport::SEntityReport(const SEntityReport& o) : CObject(), m_Notes(o.m_Notes), m_pOwner(o.m_pOwner) {
     ForEachList(o, [](auto& list, const auto& source) { estimation::CopyRecords(list, source); });

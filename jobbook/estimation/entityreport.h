@@ -21,17 +21,17 @@
 #include "jobbook/estimation/entitydata.h"
 #include "jobbook/estimation/specialmention.h"
 
-class SEstimationData;
+class SEstimationLists;
 
 namespace estimation {
 
-constexpr DWORD kAnyID = 0x7fffffffu;
+constexpr DWORD kAnyEntity = 0x7fffffffu;
 
 inline bool SpanMatches(const SArray<DWORD>& spans, DWORD span) {
     int index = 0;
     return spans.GetSize() == 0 || spans.Find(index, span);
 }
-inline bool SpanMatches(DWORD wanted, DWORD span) { return wanted == kAnyID || wanted == span; }
+inline bool SpanMatches(DWORD wanted, DWORD span) { return wanted == kAnyEntity || wanted == span; }
 
 inline DWORD KeyOf(const SEntityListPieceData& r) { return r.GetListID(); }
 inline DWORD KeyOf(const SEntityListLengthData& r) { return r.GetListID(); }
@@ -86,8 +86,8 @@ public:
 private:
     template <class Spans>
     static bool Matches(const R& r, const Spans& spans, DWORD floor, DWORD key) {
-        return SpanMatches(spans, r.GetSpanID()) && (floor == kAnyID || floor == r.GetFloorID()) &&
-               (key == kAnyID || key == KeyOf(r));
+        return SpanMatches(spans, r.GetSpanID()) && (floor == kAnyEntity || floor == r.GetFloorID()) &&
+               (key == kAnyEntity || key == KeyOf(r));
     }
 
     template <class Pred>
@@ -134,7 +134,7 @@ class SEntityReport : public CObject {
     DECLARE_DYNAMIC(SEntityReport)
 
 public:
-    explicit SEntityReport(SEstimationData* owner = nullptr);
+    explicit SEntityReport(SEstimationLists* owner = nullptr);
     // Deep copies of the records and notes; the owner pointer is the source's
     // until the holder points it at itself.
     SEntityReport(const SEntityReport& o);
@@ -142,8 +142,8 @@ public:
     SEntityReport& operator=(const SEntityReport& o);
     ~SEntityReport() override;
 
-    SEstimationData* GetOwner() const { return m_pOwner; }
-    void SetOwner(SEstimationData* owner) { m_pOwner = owner; }
+    SEstimationLists* GetOwner() const { return m_pOwner; }
+    void SetOwner(SEstimationLists* owner) { m_pOwner = owner; }
 
     // Records and notes removed.
     void Initialize();
@@ -200,5 +200,5 @@ private:
     template <class F>
     void ForEachList(F f) const;
 
-    SEstimationData* m_pOwner = nullptr;
+    SEstimationLists* m_pOwner = nullptr;
 };

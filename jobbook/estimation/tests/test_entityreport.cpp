@@ -271,7 +271,7 @@ TEST(EntityReport, SpanSetCopiesAndClearing) {
     r.m_Notes.Add(new SSpecialMentionText(u"note"));
 
     auto bytes = [](SEntityReport& x) { return Store([&](CArchive& ar) { x.Serialize(ar, 27); }); };
-    SEstimationData* const owner = reinterpret_cast<SEstimationData*>(&r);  // never dereferenced
+    SEstimationLists* const owner = reinterpret_cast<SEstimationLists*>(&r);  // never dereferenced
     r.SetOwner(owner);
     SEntityReport copy(r);
     EXPECT_EQ(copy.GetOwner(), owner);
