@@ -14,22 +14,18 @@ SPArray<SMaterial> SHandrailWall::ExplodeMaterial(SMaterial* source) {
     const LFrame3d frame = s->m_Frame;
     const int n = frame.GetSize();
     if (GetEdgeCount() < 1 || !GetWallData() || n == 0) return out;
-    const auto [left, right] = GetOffsets(true);
     const GBase base = GetBase();
-    const int count = frame.IsLoop() ? n + 1 : n;
+    const std::vector<SLine2d> segs = ExplodePieces(PlanOf(frame, base), loops);
     std::vector<LFrame3d> pieces;
-    for (int k = 1; k < count; ++k) {
-        const int c = k % n, p = (c - 1 + n) % n;
-        const GPoint3d A = frame.GetPoint(p, base), B = frame.GetPoint(c, base);
-        const bool arc = frame.IsCircle(p);
-        SLine2d seg(GPoint2d(A.x, A.y), GPoint2d(B.x, B.y));
-        if (!arc || frame.IsCircle(c)) seg = ExtendPiece(seg.start, seg.end, left, right, loops);
+    for (size_t j = 0; j < segs.size(); ++j) {
+        const int c = static_cast<int>(j + 1) % n, p = static_cast<int>(j);
+        const SLine2d& seg = segs[j];
         LFrame3d piece;
         piece.SetType(frame.GetType());
         piece.SetLoop(false);
-        piece.Add(GPoint3d(seg.start.x, seg.start.y, A.z), base);
-        piece.Add(GPoint3d(seg.end.x, seg.end.y, B.z), base);
-        if (arc) {
+        piece.Add(GPoint3d(seg.start.x, seg.start.y, frame.GetPoint(p, base).z), base);
+        piece.Add(GPoint3d(seg.end.x, seg.end.y, frame.GetPoint(c, base).z), base);
+        if (frame.IsCircle(p)) {
             piece.InsertCircle(0, frame.GetPassPoint(p, base), base);
             piece.SetRatio(0, frame.GetRatio(p), base);
         }

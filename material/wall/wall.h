@@ -107,6 +107,10 @@ public:
     // The plan segment a-b lengthened along its own line over the lid
     // segments lying on its side lines at the offsets left and right: at a
     // mitred corner the piece reaches the body's outer corner.
+    // The plan segments of an explode, one per edge of the global plan line
+    // (with its arcs): a straight edge, or one followed by an arc vertex,
+    // lengthened to the body's outer corners by this wall's band.
+    std::vector<SLine2d> ExplodePieces(const GFrame2d& plan, const std::vector<SLines2d>& loops) const;
     static SLine2d ExtendPiece(const GPoint2d& a, const GPoint2d& b, double left, double right,
                                const std::vector<SLines2d>& loops);
 
@@ -194,10 +198,12 @@ protected:
     // The outline in plan, arcs through their global pass points with
     // their axis ratios.
     static GFrame2d PlanOf(const LFrame3d& f, const GBase& base);
-    // Side handle k (0 to 5) of the outline: on the perpendicular of the
-    // first edge at vertex 0 (k < 3) or of the edge ending at the last
-    // vertex, (base position - k mod 3) half thicknesses along the
-    // right-hand normal, at the vertex's height.
+    // Side handle k (0 to 5) of the reference line g (global): on the
+    // perpendicular of the first edge at vertex 0 (k < 3) or of the edge
+    // ending at the last vertex, (base position - k mod 3) half thicknesses
+    // along the right-hand normal, at height z.
+    template <class Frame>
+    GPoint3d SidePointOf(const Frame& g, int k, double z) const;
     GPoint3d SidePointOf(const LFrame3d& f, int k) const;
     // False when the outline cannot sit on the base or would turn straight
     // back on itself at a vertex.
@@ -244,3 +250,16 @@ public:
     SObject* m_pExtraObject = nullptr;  // owned
     int m_nBaseParts = kCastInPlace;
 };
+
+template <class Frame>
+GPoint3d SWall::SidePointOf(const Frame& g, int k, double z) const {
+    const int n = g.GetSize();
+    if (k < 0 || k > 5 || n == 0) return GPoint3d();
+    const bool first = k < 3;
+    GVector2d nrm;
+    // The last vertex ends edge n - 2, also on a closed line.
+    if (n > 1) nrm = first ? g.StartEdgePerpendicular(0) : g.EndEdgePerpendicular(n - 2);
+    const auto v = g.GetPoint(first ? 0 : n - 1);
+    const double d = (m_nBasePosition - k % 3) * GetWallThickness() / 2.0;
+    return GPoint3d(v.x + nrm.x * d, v.y + nrm.y * d, z);
+}

@@ -182,6 +182,21 @@ std::vector<SLines2d> SWall::LidLoops(const SObject* body) {
     return loops;
 }
 
+std::vector<SLine2d> SWall::ExplodePieces(const GFrame2d& plan, const std::vector<SLines2d>& loops) const {
+    std::vector<SLine2d> out;
+    const int n = plan.GetSize();
+    if (n == 0) return out;
+    const auto [left, right] = GetOffsets(true);
+    const int count = plan.IsLoop() ? n + 1 : n;
+    for (int k = 1; k < count; ++k) {
+        const int c = k % n, p = (c - 1 + n) % n;
+        SLine2d seg(plan.GetPoint(p), plan.GetPoint(c));
+        if (!plan.IsCircle(p) || plan.IsCircle(c)) seg = ExtendPiece(seg.start, seg.end, left, right, loops);
+        out.push_back(seg);
+    }
+    return out;
+}
+
 SLine2d SWall::ExtendPiece(const GPoint2d& a, const GPoint2d& b, double left, double right,
                            const std::vector<SLines2d>& loops) {
     const GVector2d d(a, b);
@@ -214,16 +229,9 @@ GFrame2d SWall::PlanOf(const LFrame3d& f, const GBase& base) {
 }
 
 GPoint3d SWall::SidePointOf(const LFrame3d& f, int k) const {
-    const int n = f.GetSize();
-    if (k < 0 || k > 5 || n == 0) return GPoint3d();
+    if (f.GetSize() == 0) return GPoint3d();
     const GFrame3d g = f.ToGlobal(GetBase());
-    const bool first = k < 3;
-    GVector2d nrm;
-    // The last vertex ends edge n - 2, also on a closed wall.
-    if (n > 1) nrm = first ? g.StartEdgePerpendicular(0) : g.EndEdgePerpendicular(n - 2);
-    const GPoint3d v = g.GetPoint(first ? 0 : n - 1);
-    const double d = (m_nBasePosition - k % 3) * GetWallThickness() / 2.0;
-    return GPoint3d(v.x + nrm.x * d, v.y + nrm.y * d, v.z);
+    return SidePointOf(g, k, g.GetPoint(k < 3 ? 0 : g.GetSize() - 1).z);
 }
 
 bool SWall::IsOutlineUsable(const LFrame3d& f, const GBase& base) {
