@@ -168,6 +168,21 @@ bool SSlab::SetFloorID(DWORD id) {
     return true;
 }
 
+SSlab::SectionOffsets SSlab::GetSectionOffsets(double t0, double t1, bool extras) const {
+    const double et = extras ? m_dExtraTop : 0.0, eb = extras ? m_dExtraBottom : 0.0;
+    if (m_nTaperedType == 1) return {-et, t0 + eb, -et, t1 + eb};
+    return {-et, t0 + eb, (t0 - t1) - et, t0 + eb};
+}
+
+GFrame3d SSlab::EmptyLine() {
+    GFrame3d line;
+    line.SetLoop(false);
+    line.SetType(0);
+    return line;
+}
+
+CRect SSlab::EmptyTextRect(const SView& view) { return view.GetTextRect(GPoint3d(), CString()); }
+
 SMaterial& SSlab::operator=(const SMaterial& o) {
     if (this == &o) return *this;
     if (const auto* s = dynamic_cast<const SSlab*>(&o)) {

@@ -82,6 +82,38 @@ public:
     SObject* m_pExtraObject = nullptr;  // owned
 
 protected:
+    // What the slab variants answer by default: selecting gives the pick ID
+    // back (a point becomes the fixed one), moves that change nothing mark
+    // the element updated and give the ID back.
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectPoint(DWORD id, const GPoint3d&, bool) override {
+        m_dwFixPointID = id;
+        return id;
+    }
+    DWORD SelectLine(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD MovePoint(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveMaterial(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    using SMaterial::MoveMaterial;
+
+    // The offsets of the top and the underside from the top surface, along
+    // the surface's downward normal, at the start (thick) end and at the end
+    // of a slab whose thickness runs from t0 to t1: a tapered type 0 lowers
+    // the top at the end by t0 - t1, type 1 tapers the underside. The extra
+    // thicknesses count when asked for.
+    struct SectionOffsets {
+        double startTop, startBottom, endTop, endBottom;
+    };
+    SectionOffsets GetSectionOffsets(double t0, double t1, bool extras) const;
+    // The answers of a variant without lines or texts: an empty open line
+    // and the rectangle of an empty text at the origin.
+    static GFrame3d EmptyLine();
+    static CRect EmptyTextRect(const SView& view);
+
     // Marks the element updated and gives true, or the pick ID given.
     bool Touch() {
         SetUpdate(true);

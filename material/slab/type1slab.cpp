@@ -131,9 +131,7 @@ GPoint3d SType1Slab::GetPoint(DWORD id) const {
 
 GFrame3d SType1Slab::GetLine(DWORD) const { return GFrame3d(GetFrame()); }
 
-CRect SType1Slab::GetTextRect(DWORD id, const SView& view) const {
-    return view.GetTextRect(GPoint3d(), CString(GetText(id)));
-}
+CRect SType1Slab::GetTextRect(DWORD, const SView& view) const { return EmptyTextRect(view); }
 
 double SType1Slab::GetRadius(DWORD) const {
     return m_Frame.GetSize() > 0 && m_Frame.IsCircle(0) ? m_Frame.GetRadius(0) : 0.0;

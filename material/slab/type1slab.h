@@ -101,19 +101,10 @@ public:
     LPoint3d m_Apex;
 
 protected:
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectPoint(DWORD id, const GPoint3d&, bool) override {
-        m_dwFixPointID = id;
-        return id;
-    }
     DWORD SelectLine(DWORD, const GPoint3d&, bool) override { return kElementHandle; }
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    using SSlab::MoveMaterial;
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
 
 private:
     void SetTopHeightValue(double h, const GBase& base) { m_TopHeight.GlobalTo(h, base); }

@@ -12,16 +12,6 @@
 
 namespace {
 
-struct SectionOffsets {
-    double apexTop, apexBottom, rimTop, rimBottom;
-};
-
-// The start thickness belongs to the apex, the end thickness to the rim.
-SectionOffsets Offsets(int tapered, double t0, double t1, double et, double eb) {
-    if (tapered == 1) return {-et, t0 + eb, -et, t1 + eb};
-    return {-et, t0 + eb, (t0 - t1) - et, t0 + eb};
-}
-
 // Section points placed at the plan points of the tessellated arc.
 class Sweep {
 public:
@@ -65,8 +55,8 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
     const GPoint3d P = GetApex();
     const GPoint2d S(std::hypot(P.x - c.x, P.y - c.y) - R, P.z - h);
     const GPoint2d O(0.0, 0.0);
-    const SectionOffsets off = Offsets(m_nTaperedType, row->GetStartThickness(), row->GetEndThickness(),
-                                       extras ? m_dExtraTop : 0.0, extras ? m_dExtraBottom : 0.0);
+    // The start thickness belongs to the apex, the end thickness to the rim.
+    const SectionOffsets off = GetSectionOffsets(row->GetStartThickness(), row->GetEndThickness(), extras);
     GPoints2d plan;
     outline.Transform(0, plan);
     const Sweep sweep(c, plan, h);
@@ -87,8 +77,8 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
             return base + N * value;
         };
         if ((m_nEavesTop == 1 || m_nEavesBottom == 1) && N.y == 0.0) return;
-        const GPoint2d A1 = cut(S, off.apexTop, m_nEavesTop), A2 = cut(S, off.apexBottom, m_nEavesTop);
-        const GPoint2d B1 = cut(O, off.rimTop, m_nEavesBottom), B2 = cut(O, off.rimBottom, m_nEavesBottom);
+        const GPoint2d A1 = cut(S, off.startTop, m_nEavesTop), A2 = cut(S, off.startBottom, m_nEavesTop);
+        const GPoint2d B1 = cut(O, off.endTop, m_nEavesBottom), B2 = cut(O, off.endBottom, m_nEavesBottom);
         const SFaceData lid(kFaceLid, IsLid(), 2, 0, 0), bottom(kFaceBottom, IsBottom(), 2, 0, 0);
         AddFace(solid, {sweep.At(A1, 0), sweep.At(B1, 0), sweep.At(B2, 0), sweep.At(A2, 0)}, endSide);
         for (int i = 1; i < n; ++i) {
@@ -138,8 +128,8 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
         const GVector2d nv = j == 0 ? section.StartEdgePerpendicular(0) : section.GetPerpendicular(0, sp[j]);
         const GPoint2d nj(flip * nv.x, flip * nv.y);
         const double f = j == 0 ? 0.0 : j == m - 1 ? 1.0 : section.GetLengthToPt(0, sp[j]) / L;
-        const double top = off.rimTop * (1.0 - f) + off.apexTop * f;
-        const double under = off.rimBottom * (1.0 - f) + off.apexBottom * f;
+        const double top = off.endTop * (1.0 - f) + off.startTop * f;
+        const double under = off.endBottom * (1.0 - f) + off.startBottom * f;
         T[j] = sp[j] + nj * top;
         B[j] = sp[j] + nj * under;
     }

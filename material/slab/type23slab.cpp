@@ -4,7 +4,6 @@
 
 #include "material/kit/parentbase.h"
 #include "material/kit/pickids.h"
-#include "material/view/view.h"
 
 IMPLEMENT_SERIAL(SType2Slab, SSlab, VERSIONABLE_SCHEMA | 10)
 IMPLEMENT_SERIAL(SType3Slab, SSlab, VERSIONABLE_SCHEMA | 10)
@@ -30,17 +29,6 @@ SArray<DWORD> SBareSlab::GetMenuIDs(DWORD) const {
     ids.Add(32842);
     ids.Add(32843);
     return ids;
-}
-
-GFrame3d SBareSlab::GetLine(DWORD) const {
-    GFrame3d line;
-    line.SetLoop(false);
-    line.SetType(0);
-    return line;
-}
-
-CRect SBareSlab::GetTextRect(DWORD id, const SView& view) const {
-    return view.GetTextRect(GPoint3d(), CString(GetText(id)));
 }
 
 DWORD SBareSlab::New(const GPoint3d& p) {

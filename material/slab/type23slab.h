@@ -25,7 +25,7 @@ public:
     SArray<DWORD> ReferToPointIDs() const override { return {}; }
     DWORD GetParentPointID(DWORD) const override { return kNone; }
     GPoint3d GetPoint(DWORD) const override { return GPoint3d(); }
-    GFrame3d GetLine(DWORD id) const override;
+    GFrame3d GetLine(DWORD) const override { return EmptyLine(); }
     CStringW GetText(DWORD) const override { return CStringW(); }
     bool IsTopHeightEnabled() const override { return true; }
     bool IsBottomHeightEnabled() const override { return false; }
@@ -38,7 +38,7 @@ public:
     double GetRatio(DWORD) const override { return 0.0; }
     bool IsEditModeEnabled() const override { return false; }
     int GetEditMode() const override { return 0; }
-    CRect GetTextRect(DWORD id, const SView& view) const override;
+    CRect GetTextRect(DWORD, const SView& view) const override { return EmptyTextRect(view); }
     void Draw(CDC*, const SView&, int) const override {}
     bool IsHit(const SView& view, const CRect& rect) const override { return SMaterial::IsHit(view, rect); }
     DWORD IsHit(const SView& view, const CPoint& point) const override { return SMaterial::IsHit(view, point); }
@@ -73,21 +73,7 @@ public:
     LPoint3d m_Apex;
 
 protected:
-    SBareSlab();
-
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectPoint(DWORD id, const GPoint3d&, bool) override {
-        m_dwFixPointID = id;
-        return id;
-    }
-    DWORD SelectLine(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD MovePoint(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
-    DWORD MoveMaterial(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    SBareSlab();  // only the stored classes below are made
 };
 
 class SType2Slab : public SBareSlab {

@@ -216,7 +216,9 @@ TEST_F(Type1Record, GoldenBytesCurrentAndOlderLayouts) {
         }
         EXPECT_EQ(r->GetEavesTop(), v >= 14 ? 0 : 1) << v;
         EXPECT_EQ(r->GetEavesBottom(), 0) << v;
-        if (v >= 14) EXPECT_EQ(liststest::Store([&](CArchive& ar) { r->Serialize(ar); }), Current()) << v;
+        if (v >= 14) {
+            EXPECT_EQ(liststest::Store([&](CArchive& ar) { r->Serialize(ar); }), Current()) << v;
+        }
     }
 }
 
