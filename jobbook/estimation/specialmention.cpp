@@ -505,3 +505,16 @@ void SSpecialMentions::Serialize(CArchive& ar, SSpecialMention::Version version)
         Add(note);
     }
 }
+
+void estimation::LoadOldNoteTexts(CArchive& ar, SSpecialMentions& first, SSpecialMentions* second) {
+    int32_t count = 0;
+    ar >> count;
+    if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
+    ar.CheckCount(static_cast<ULONGLONG>(count), 1);
+    for (int32_t i = 0; i < count; ++i) {
+        CStringW text;
+        LoadText(ar, text);
+        SSpecialMentions* list = i == 0 ? &first : i == 1 ? second : nullptr;
+        if (list && !text.IsEmpty()) list->Add(new SSpecialMentionText(text.GetString()));
+    }
+}

@@ -187,3 +187,13 @@ public:
 private:
     void CopyFrom(const SSpecialMentions& o);
 };
+
+namespace estimation {
+
+// The note texts of the reports' older layout: a count, then that many
+// narrow texts. The first text becomes a text note of the first list, the
+// second one of the second list (when there is one); empty texts make no
+// note and further texts are dropped.
+void LoadOldNoteTexts(CArchive& ar, SSpecialMentions& first, SSpecialMentions* second);
+
+}  // namespace estimation
