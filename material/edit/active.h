@@ -229,6 +229,12 @@ public:
                                                bool refine);
     static std::vector<OffsetPoint> GetOffsetStrip(SLines3d& outline, const GFrame2d& frame, double offset1,
                                                    double offset2);
+    // Per vertex of a polyline the unit offset direction and its mitre factor.
+    struct VertexDirection {
+        GVector2d dir;
+        double factor = 1.0;
+    };
+    static std::vector<VertexDirection> VertexDirections(const GFrame2d& frame);
 
     // A copy of the element of its own runtime class (null when the class
     // cannot be made); it keeps the source's material ID and state bits.

@@ -5,37 +5,6 @@
 #include "material/edit/active.h"
 
 namespace {
-
-struct VertexDirection {
-    GVector2d dir;
-    double factor = 1.0;
-};
-
-// Per vertex the offset direction and the mitre factor (1 / cos of half the
-// turn) that keeps both offset lines at their distance from the edges.
-std::vector<VertexDirection> VertexDirections(const GFrame2d& frame) {
-    const int n = frame.GetSize();
-    std::vector<VertexDirection> out(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        VertexDirection& v = out[static_cast<size_t>(i)];
-        if (n < 2) break;
-        if (i == 0) {
-            v.dir = frame.StartEdgePerpendicular(0);
-        } else if (i == n - 1) {
-            v.dir = frame.EndEdgePerpendicular(i - 1);
-        } else {
-            const GVector2d a = frame.EndEdgePerpendicular(i - 1);
-            const GVector2d b = frame.StartEdgePerpendicular(i);
-            GVector2d s(a.x + b.x, a.y + b.y);
-            const double len = std::hypot(s.x, s.y);
-            if (len > 0.0) s = GVector2d(s.x / len, s.y / len);
-            v.dir = s;
-            v.factor = std::sqrt(2.0 / (a.x * b.x + a.y * b.y + 1.0));
-        }
-    }
-    return out;
-}
-
 OffsetPoint Offset(const GPoint2d& p, const GVector2d& d, double f, double o1, double o2) {
     OffsetPoint r;
     r.first = GPoint2d(p.x + d.x * f * o1, p.y + d.y * f * o1);
@@ -45,6 +14,26 @@ OffsetPoint Offset(const GPoint2d& p, const GVector2d& d, double f, double o1, d
 }
 
 }  // namespace
+
+std::vector<SActive::VertexDirection> SActive::VertexDirections(const GFrame2d& frame) {
+    const int n = frame.GetSize();
+    std::vector<VertexDirection> out(static_cast<size_t>(n));
+    for (int i = 0; i < n && n >= 2; ++i) {
+        VertexDirection& v = out[static_cast<size_t>(i)];
+        if (i == 0) {
+            v.dir = frame.StartEdgePerpendicular(0);
+        } else if (i == n - 1) {
+            v.dir = frame.EndEdgePerpendicular(i - 1);
+        } else {
+            // The mitre: along the bisector, 1 / cos of half the turn.
+            const GVector2d a = frame.EndEdgePerpendicular(i - 1);
+            const GVector2d b = frame.StartEdgePerpendicular(i);
+            v.dir = GVector2d(a.x + b.x, a.y + b.y);
+            v.factor = std::sqrt(2.0 / (a.x * b.x + a.y * b.y + 1.0));
+        }
+    }
+    return out;
+}
 
 std::vector<OffsetPoint> SActive::GetOffsetStrip(SLines3d& outline, const GFrame2d& frame, double offset1,
                                                  double offset2) {
