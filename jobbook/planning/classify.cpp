@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "jobbook/planning/module.h"
+#include "jobbook/planning/shape.h"
 #include "jobbook/planning/tables.h"
 #include "morv/text.h"
 #include "object/partstable.h"
@@ -325,6 +326,8 @@ int SModuleClassifyList::GetClassify(const SModuleFaceCodes& face) const {
         if ((*this)[i]->Agreement(face)) return static_cast<int>(i);
     return kAny;
 }
+
+int SModuleClassifyList::GetClassify(const SModuleShape& shape) const { return GetClassify(shape.GetFaceCodes()); }
 
 int SModuleClassifyList::GetClassify(int cast, int parts, int faceType, int form) const {
     for (INT_PTR i = GetSize() - 1; i >= 0; --i)

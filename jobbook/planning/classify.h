@@ -11,6 +11,7 @@
 #include "platform/core/afx.h"
 
 class SModuleOption;
+class SModuleShape;
 class SPipeInfo;
 
 // The four codes of a form face that a class tests.
@@ -170,6 +171,7 @@ public:
     // The class index of a face (classes without conditions take it) or of
     // four codes (they do not); 0x7fffffff when none.
     int GetClassify(const SModuleFaceCodes& face) const;
+    int GetClassify(const SModuleShape& shape) const;
     int GetClassify(int cast, int parts, int faceType, int form) const;
     bool GetClassify(SModuleClassify*& classify, const SModuleFaceCodes& face) const;
     // The class of a layout and the deepest node of its floor type's rule tree.

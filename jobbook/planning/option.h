@@ -62,6 +62,7 @@ public:
         return m_classify.GetClassify(cast, parts, faceType, form);
     }
     int GetClassify(const SModuleFaceCodes& face) const { return m_classify.GetClassify(face); }
+    int GetClassify(const SModuleShape& shape) const { return m_classify.GetClassify(shape); }
     bool GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, int classIndex, int floorType,
                      const SModuleLayoutFace& face) {
         return m_classify.GetClassify(classify, rule, classIndex, floorType, face);
