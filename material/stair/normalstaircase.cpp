@@ -123,14 +123,6 @@ bool SNormalStaircase::FlightFits(double steps, double width, double nose) const
     return r.length + kTol > steps * width + nose;
 }
 
-void SNormalStaircase::SetFaceFlags() {
-    SetLid(false);
-    SetTread(true);
-    const SList* list = List();
-    SetBottom(!(list && list->m_Floor.GetType(m_dwFloorID) == 2));
-    SetSide(true);
-}
-
 // ---- placing ----
 
 DWORD SNormalStaircase::New(const GPoint3d& p) {
@@ -147,7 +139,7 @@ DWORD SNormalStaircase::New(const GPoint3d& p) {
     m_StartRight.GlobalTo(GPoint2d(s.x + 500.0 * ux, s.y + 500.0 * uy), base, 0);
     m_EndLeft.GlobalTo(GPoint2d(e.x - 500.0 * ux, e.y - 500.0 * uy), base, 1);
     m_EndRight.GlobalTo(GPoint2d(e.x + 500.0 * ux, e.y + 500.0 * uy), base, 1);
-    SetFaceFlags();
+    SetNewFaceFlags();
     SetConcrete(true);
     m_dwFixPointID = MakePointID(1);
     return MakePointID(1);
@@ -171,7 +163,7 @@ bool SNormalStaircase::NewDirect(const GPoint3d& s, const GPoint3d& e, double le
     m_StartRight.GlobalTo(GPoint2d(s.x + right * r.nx, s.y + right * r.ny), base, 0);
     m_EndLeft.GlobalTo(GPoint2d(e.x - left * r.nx, e.y - left * r.ny), base, 1);
     m_EndRight.GlobalTo(GPoint2d(e.x + right * r.nx, e.y + right * r.ny), base, 1);
-    SetFaceFlags();
+    SetNewFaceFlags();
     m_dwFixPointID = MakePointID(1);
     return true;
 }
@@ -335,11 +327,6 @@ CRect SNormalStaircase::GetTextRect(DWORD id, const SView& view) const {
 }
 
 // ---- editing ----
-
-DWORD SNormalStaircase::SelectPoint(DWORD id, const GPoint3d&, bool) {
-    m_dwFixPointID = id;
-    return id;
-}
 
 void SNormalStaircase::SelectText(DWORD id, const SView& view) { kit::OpenTextEditor(view, this, id); }
 
@@ -591,9 +578,6 @@ void SNormalStaircase::Draw(CDC* dc, const SView& view, int mode) const {
     }
     if (IsFocus() && !dc->IsPrinting()) {
         // The nose length as a dimension with its text.
-        CPen thin(PS_SOLID, 1, SView::GetTextColor());
-        CPen thick(PS_SOLID, 5, SView::GetTextColor());
-        CPen* old = dc->SelectObject(&thin);
         const double px = 1.0 / view.GetSize();
         const GPoint3d n1(s.x + nose * r.dx, s.y + nose * r.dy, s.z + (e.z - s.z) / GetSteps());
         GPoint3d from1, to1, from2, to2;
@@ -608,31 +592,11 @@ void SNormalStaircase::Draw(CDC* dc, const SView& view, int mode) const {
             to2 = GPoint3d(n1.x, n1.y, n1.z + 30 * px);
             from2 = GPoint3d(n1.x, n1.y, n1.z + 10 * px);
         }
-        dc->MoveTo(device(from1.x, from1.y, from1.z));
-        dc->LineTo(device(to1.x, to1.y, to1.z));
-        dc->LineTo(device(to2.x, to2.y, to2.z));
-        dc->LineTo(device(from2.x, from2.y, from2.z));
-        dc->SelectObject(&thick);
-        for (const GPoint3d& q : {to1, to2}) {
-            const CPoint c = device(q.x, q.y, q.z);
-            dc->MoveTo(c);
-            dc->LineTo(c);
-        }
-        dc->SelectObject(old);
+        DrawDimensionLine(dc, view, from1, to1, to2, from2);
         CRect rect = GetTextRect(MakeTextID(0), view);
         CBrush brush(SView::PartsColor(0, false));
         dc->FillRect(&rect, &brush);
         dc->DrawText(CString(GetText(MakeTextID(0))), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    const int defaultCode = m_pMaterials ? m_pMaterials->GetDefaultBaseParts() : 29;
-    if (viewType != 0 || !kit::IsPlanLabelVisible(view, mode, defaultCode, 16)) return;
-    std::vector<CString> levels;
-    if (view.IsSpecificationVisibled()) {
-        const SList* list = List();
-        const double top = list ? list->m_Floor.GetTop(m_dwFloorID) : 0.0;
-        const double bottom = list ? list->m_Floor.GetBottom(m_dwFloorID) : 0.0;
-        levels.push_back(FormatHeight(e.z - top));
-        levels.push_back(FormatHeight(s.z - bottom));
-    }
-    kit::DrawPlanLabel(dc, view, (s + e) * 0.5, CString(GetListName(m_dwListID)), SView::GetTextColor(), levels);
+    DrawTypeLabel(dc, view, mode, (s + e) * 0.5, e.z, s.z);
 }

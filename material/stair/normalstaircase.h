@@ -57,15 +57,9 @@ public:
     GPoint3d GetPoint(DWORD id) const override;
     GFrame3d GetLine(DWORD id) const override;
     CStringW GetText(DWORD id) const override;
-    bool IsTopHeightEnabled() const override { return true; }
-    bool IsBottomHeightEnabled() const override { return true; }
     double GetTopHeight() const override { return GetEnd().z; }
     double GetBottomHeight() const override { return GetStart().z; }
-    int GetSlopeType() const override { return 3; }
-    SRadian GetSlopeAngle() const override { return SRadian(); }
-    double GetSlopeValue() const override { return 0.0; }
     double GetRadius(DWORD) const override { return 0.0; }
-    double GetRatio(DWORD) const override { return 0.0; }
     int GetFixPoints(GPoints2d& points, DWORD id) const override;
     CRect GetTextRect(DWORD id, const SView& view) const override;
     void Draw(CDC* dc, const SView& view, int mode) const override;
@@ -81,27 +75,14 @@ public:
     bool SetAngle(const SRadian& angle, const GPoint3d& centre) override;
     bool SetTopHeight(double h) override;
     bool SetBottomHeight(double h) override;
-    bool SetSlopeType(int) override { return Touch(); }
-    bool SetSlopeAngle(const SRadian&) override { return Touch(); }
-    bool SetSlopeValue(double) override { return Touch(); }
-    bool AddPoint(DWORD, const GPoint3d&) override { return Touch(); }
-    bool RemovePoint(DWORD, const GPoint3d&) override { return Touch(); }
-    bool SetCurve(DWORD, const GPoint3d&) override { return Touch(); }
     bool SetRadius(DWORD, double) override { return false; }
     bool SetRatio(DWORD, double) override { return false; }
     SMaterial& operator=(const SMaterial& o) override;
     void Mirroring(const SMaterial& source, const GPoint3d& p1, const GPoint3d& p2, const GVector3d& v) override;
-    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectPoint(DWORD id, const GPoint3d&, bool) override;
     DWORD SelectLine(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
-    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
     DWORD MovePoint(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
     using SMaterial::MoveMaterial;
     DWORD MoveMaterial(DWORD id, const GPoint3d& p, bool flag) override;
-    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
-    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
     bool SetStairWidth(double w) override;
     bool SetSteps(int n) override;
     bool SetNoseLength(double l) override;
@@ -127,14 +108,6 @@ public:
     double FlightLength() const { return GetSteps() * GetStairWidth() + GetNoseLength(); }
 
 private:
-    bool Touch() {
-        SetUpdate(true);
-        return true;
-    }
-    DWORD TouchID(DWORD id) {
-        SetUpdate(true);
-        return id;
-    }
     // The angle direction (cos, sin) of the element angle plus the base angle.
     void AngleDirection(double& ux, double& uy) const;
     // Sets the element angle so that its direction is (x, y).
@@ -145,7 +118,6 @@ private:
     bool SetWidth(LPoint2d& point, const GPoint3d& from, double w, double otherOffset, bool left);
     bool MoveEnd(bool start, const GPoint3d& p);
     bool FlightFits(double steps, double width, double nose) const;
-    void SetFaceFlags();
     // The solids (normalstaircase_solid.cpp).
     struct Flight;
     void MakeBody(SObject* solid, const Flight& f, int type) const;

@@ -197,11 +197,8 @@ void SNormalStaircase::MakeBody(SObject* solid, const Flight& f, int type) const
 }
 
 void SNormalStaircase::MakeLayer(SObject* solid, const Flight& f, int kind, int type) const {
-    const SList* list = List();
-    if (!list) return;
-    const SUnderConcreteList& u = list->m_UnderConcrete;
-    const double lc = IsLevelingConcrete() ? u.GetLevelingConcreteThickness(kPartIndex) : 0.0;
-    const double bs = IsBrokenStone() ? u.GetBrokenStoneThickness(kPartIndex) : 0.0;
+    const Layers layers = LayerThicknesses();
+    const double lc = layers.leveling, bs = layers.brokenStone;
     const double t0 = kind == kLevelingSolid ? 0.0 : lc;
     const double t1 = kind == kLevelingSolid ? lc : lc + bs;
     if (t1 - t0 <= kTol) return;  // a layer without thickness is no solid
@@ -231,14 +228,13 @@ void SNormalStaircase::MakeLayer(SObject* solid, const Flight& f, int kind, int 
 void SNormalStaircase::MakeExcavation(SObject* solid, const Flight& f, int type) const {
     const SList* list = List();
     if (!list) return;
-    const SUnderConcreteList& u = list->m_UnderConcrete;
-    const double lc = IsLevelingConcrete() ? u.GetLevelingConcreteThickness(kPartIndex) : 0.0;
-    const double bs = IsBrokenStone() ? u.GetBrokenStoneThickness(kPartIndex) : 0.0;
+    const Layers layers = LayerThicknesses();
+    const double lc = layers.leveling, bs = layers.brokenStone;
     const double zb0 = f.S.z - f.tf - lc - bs, zb1 = f.E.z - f.tf - lc - bs;
     double gl = list->m_Floor.GetExcavationGL(m_dwFloorID);
     double depth0 = gl - zb0, depth1 = gl - zb1;
     if (depth0 <= kTol) return;
-    const kit::WorkArea area = kit::GetWorkArea(&u, depth0, IsExtraExcavated(), IsSlopeExcavated());
+    const kit::WorkArea area = kit::GetWorkArea(&list->m_UnderConcrete, depth0, IsExtraExcavated(), IsSlopeExcavated());
     if (depth1 < -kTol) {
         // The head lies above the excavation level: dig from just above it.
         gl = zb1 + 100.0;

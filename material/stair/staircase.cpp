@@ -2,7 +2,11 @@
 
 #include "material/element/materials.h"
 #include "material/kit/options.h"
+#include "material/kit/planlabel.h"
 #include "material/lists/list.h"
+#include "material/view/heighttext.h"
+#include "material/view/view.h"
+#include "platform/gfx/dc.h"
 
 IMPLEMENT_SERIAL(SStaircase, SMaterial, VERSIONABLE_SCHEMA | 10)
 
@@ -225,4 +229,65 @@ SMaterial& SStaircase::operator=(const SMaterial& o) {
         m_dSlopeThickness = s->m_dSlopeThickness;
     }
     return SMaterial::operator=(o);
+}
+
+// ---- shared by the staircase kinds ----
+
+void SStaircase::SetNewFaceFlags() {
+    SetLid(false);
+    SetTread(true);
+    const SList* list = List();
+    SetBottom(!(list && list->m_Floor.GetType(m_dwFloorID) == 2));
+    SetSide(true);
+}
+
+double SStaircase::FloorBottom() const {
+    const SList* list = List();
+    return list ? list->m_Floor.GetBottom(m_dwFloorID) : 0.0;
+}
+
+double SStaircase::FloorTop() const {
+    const SList* list = List();
+    return list ? list->m_Floor.GetTop(m_dwFloorID) : 0.0;
+}
+
+SStaircase::Layers SStaircase::LayerThicknesses() const {
+    Layers l;
+    const SList* list = List();
+    if (!list) return l;
+    const SUnderConcreteList& u = list->m_UnderConcrete;
+    if (IsLevelingConcrete()) l.leveling = u.GetLevelingConcreteThickness(kPartIndex);
+    if (IsBrokenStone()) l.brokenStone = u.GetBrokenStoneThickness(kPartIndex);
+    return l;
+}
+
+void SStaircase::DrawTypeLabel(CDC* dc, const SView& view, int mode, const GPoint3d& at, double top,
+                               double bottom) const {
+    const int defaultCode = m_pMaterials ? m_pMaterials->GetDefaultBaseParts() : 29;
+    if (view.GetViewType() != 0 || !kit::IsPlanLabelVisible(view, mode, defaultCode, 16)) return;
+    std::vector<CString> levels;
+    if (view.IsSpecificationVisibled()) {
+        levels.push_back(FormatHeight(top - FloorTop()));
+        levels.push_back(FormatHeight(bottom - FloorBottom()));
+    }
+    kit::DrawPlanLabel(dc, view, at, CString(GetListName(m_dwListID)), SView::GetTextColor(), levels);
+}
+
+void SStaircase::DrawDimensionLine(CDC* dc, const SView& view, const GPoint3d& a, const GPoint3d& b,
+                                   const GPoint3d& c, const GPoint3d& d) {
+    const auto device = [&](const GPoint3d& p) { return static_cast<CPoint>(view.GetPoint2d(p)); };
+    CPen thin(PS_SOLID, 1, SView::GetTextColor());
+    CPen thick(PS_SOLID, 5, SView::GetTextColor());
+    CPen* old = dc->SelectObject(&thin);
+    dc->MoveTo(device(a));
+    dc->LineTo(device(b));
+    dc->LineTo(device(c));
+    dc->LineTo(device(d));
+    dc->SelectObject(&thick);
+    for (const GPoint3d* q : {&b, &c}) {
+        const CPoint p = device(*q);
+        dc->MoveTo(p);
+        dc->LineTo(p);
+    }
+    dc->SelectObject(old);
 }

@@ -7,6 +7,8 @@
 #include "material/element/material.h"
 
 class kivStaircaseList;
+class CDC;
+class SView;
 
 class SStaircase : public SMaterial {
     DECLARE_SERIAL(SStaircase)
@@ -88,6 +90,32 @@ public:
     const SObject* GetObjectW(int kind) const override;
     SMaterial& operator=(const SMaterial& o) override;
 
+    // ---- editing answers the staircase kinds share ----
+    bool IsTopHeightEnabled() const override { return true; }
+    bool IsBottomHeightEnabled() const override { return true; }
+    int GetSlopeType() const override { return 3; }
+    SRadian GetSlopeAngle() const override { return SRadian(); }
+    double GetSlopeValue() const override { return 0.0; }
+    double GetRatio(DWORD) const override { return 0.0; }
+    // Accepted without a change; the element is marked updated.
+    bool SetSlopeType(int) override { return Touch(); }
+    bool SetSlopeAngle(const SRadian&) override { return Touch(); }
+    bool SetSlopeValue(double) override { return Touch(); }
+    bool AddPoint(DWORD, const GPoint3d&) override { return Touch(); }
+    bool RemovePoint(DWORD, const GPoint3d&) override { return Touch(); }
+    bool SetCurve(DWORD, const GPoint3d&) override { return Touch(); }
+    DWORD SelectText(DWORD id, const GPoint3d&, bool) override { return id; }
+    // A picked point becomes the fix point of whole-element moves.
+    DWORD SelectPoint(DWORD id, const GPoint3d&, bool) override {
+        m_dwFixPointID = id;
+        return id;
+    }
+    DWORD SelectMaterial(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD SelectEtc(DWORD id, const GPoint3d&, bool) override { return id; }
+    DWORD MoveLine(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveText(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+    DWORD MoveEtc(DWORD id, const GPoint3d&, bool) override { return TouchID(id); }
+
     // Members in the order of the original layout.
     int m_nBaseParts = 16;
     double m_dStairWidth = 250.0;
@@ -101,6 +129,36 @@ public:
     SObject* m_pBrokenStoneObject = nullptr;  // owned
 
 protected:
+    // Face options of a newly placed flight: landings not counted; treads,
+    // sides and (except on a foundation floor) the underside counted.
+    void SetNewFaceFlags();
+    bool Touch() {
+        SetUpdate(true);
+        return true;
+    }
+    DWORD TouchID(DWORD id) {
+        SetUpdate(true);
+        return id;
+    }
+    // Levels of the element's floor (0 without schedules).
+    double FloorBottom() const;
+    double FloorTop() const;
+    // Thicknesses of the leveling concrete and the broken stone under the
+    // flight; 0 where the option is off.
+    struct Layers {
+        double leveling = 0.0;
+        double brokenStone = 0.0;
+    };
+    Layers LayerThicknesses() const;
+    // In plan views and mode 1, when the view shows the type labels: the
+    // type name at the point, with the head and foot levels over the
+    // floor's top and bottom below it when the view shows specifications.
+    void DrawTypeLabel(CDC* dc, const SView& view, int mode, const GPoint3d& at, double top, double bottom) const;
+    // A dimension line a-b-c-d with a thin pen and dots at b and c, in the
+    // text colour.
+    static void DrawDimensionLine(CDC* dc, const SView& view, const GPoint3d& a, const GPoint3d& b,
+                                  const GPoint3d& c, const GPoint3d& d);
+
     // Sets or clears option bits and marks the element updated; with refile
     // the container first refiles the solids by the state after the change.
     void ApplyOption(DWORD bit, bool b, bool refile);

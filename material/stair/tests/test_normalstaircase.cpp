@@ -7,6 +7,7 @@
 
 #include "material/kit/tests/element_fixture.h"
 #include "material/lists/tests/lists_testenv.h"
+#include "material/stair/tests/stair_drawing.h"
 #include "material/stair/normalstaircase.h"
 #include "material/view/view.h"
 #include "material/view/tests/solid_fixture.h"
@@ -298,25 +299,7 @@ TEST_F(Record, DamagedRecords) {
 
 // ---- drawing ----
 
-struct Drawing : Straight {
-    SView view = viewtest::TopView();
-    void SetUp() override {
-        Straight::SetUp();
-        platform::gfx::EnsureGuiApplication();
-    }
-    std::vector<platform::gfx::DcCall> Draw(int mode, bool printing = false) {
-        CRecordingDC dc;
-        dc.m_bPrinting = printing;
-        dc.StartRecording();
-        st->Draw(&dc, view, mode);
-        return dc.Calls();
-    }
-    static int Count(const std::vector<platform::gfx::DcCall>& calls, const std::string& name) {
-        int n = 0;
-        for (const auto& c : calls) n += c.name == name;
-        return n;
-    }
-};
+using Drawing = stairtest::Drawing<Straight>;
 
 TEST_F(Drawing, WalkingLineDimensionAndLabel) {
     // The walking line and its closed arrowhead.
