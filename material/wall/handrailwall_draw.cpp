@@ -37,7 +37,7 @@ CRect SHandrailWall::GetTextRect(DWORD id, const SView& view) const {
     const int n = m_Frame.GetSize();
     if (n == 0) return view.GetTextRect(GPoint3d(), text);
     if (id == kDropText) {
-        GPoint3d at = m_Frame.GetPoint(0, base) + view.GetFront() * (40.0 / scale);
+        GPoint3d at = m_Frame.GetPoint(0, base) + view.GetRight() * (40.0 / scale);
         at.z -= m_dDropHeight / 2.0;
         return view.GetTextRect(at, text);
     }

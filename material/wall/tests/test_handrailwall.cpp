@@ -324,4 +324,9 @@ TEST_F(HandrailWallTest, DrawsHeightBoxesInPlanAndTheDropInElevation) {
     SView side(GPoint2d(500, 400), GPoint3d(0, -10000, 0), 0.1);
     side.SetViewType(1);
     EXPECT_EQ(draw(side), std::make_pair(1, 1));
+    // The drop label: 40 device units right of vertex 0, half the drop down.
+    const CRect r = w->GetTextRect(SHandrailWall::kDropText, side);
+    const GPoint2d at = side.GetPoint2d(GPoint3d(0, 0, -50));
+    EXPECT_NEAR((r.left + r.right) / 2.0, at.x + 40, 1.0);
+    EXPECT_NEAR((r.top + r.bottom) / 2.0, at.y, 1.0);
 }
