@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/types.h"
 
@@ -27,3 +29,13 @@ BOOL GlobalUnlock(HGLOBAL block);
 size_t GlobalSize(HGLOBAL block);
 // Frees a block; returns null on success and the handle when it is unknown.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+namespace platform::db {
+
+// Buffers of large column values, kept for reuse like large global blocks:
+// one with room for `bytes` when such a buffer was given back (its content
+// is left as it was), else an empty one. Small buffers are not kept.
+std::vector<uint8_t> TakeBuffer(size_t bytes);
+void GiveBuffer(std::vector<uint8_t>&& buffer);
+
+}  // namespace platform::db

@@ -224,8 +224,7 @@ void CRecordset::Close() {
     m_block = false;
     m_blockInd.clear();
     FreeBulkBuffers();
-    m_rows.clear();
-    m_current.clear();
+    DropRows();
     m_editBase.clear();
     m_fields.clear();
     m_keysKnown = false;
@@ -270,6 +269,14 @@ void CRecordset::Describe() {
     }
 }
 
+void CRecordset::DropRows() {
+    // Buffers of large values go back for the next rows read.
+    for (Row& r : m_rows)
+        for (DbValue& v : r.values)
+            if (v.type == DbValue::Binary) platform::db::GiveBuffer(std::move(v.b));
+    m_rows.clear();
+}
+
 void CRecordset::FreeBulkBuffers() {
     for (auto& f : m_bulkFree) f();
     m_bulkFree.clear();
@@ -285,8 +292,7 @@ std::vector<CFieldInfo*> CRecordset::Columns() {
 void CRecordset::RunQuery() {
     m_stmt.reset();
     m_block = false;
-    m_rows.clear();
-    m_current.clear();
+    DropRows();
     m_cur = -1;
     m_bBOF = m_bEOF = true;
     m_readAll = false;
@@ -426,11 +432,11 @@ void CRecordset::ShowCurrent() {
         FillRowset(static_cast<size_t>(m_cur));
         return;
     }
-    m_current = m_rows[static_cast<size_t>(m_cur)].values;
+    const auto& current = m_rows[static_cast<size_t>(m_cur)].values;
     m_dwRowsFetched = 1;
     auto cols = Columns();
     for (size_t i = 0; i < cols.size(); ++i) {
-        LoadField(*cols[i], m_current[i]);
+        LoadField(*cols[i], current[i]);
         cols[i]->dirty = false;
     }
 }
@@ -498,7 +504,7 @@ void CRecordset::Move(LONG rows, WORD fetchType) {
             return;
         }
         // Rows of the forward-only cursor pass through a one-rowset window.
-        m_rows.clear();
+        DropRows();
         std::vector<DbValue> values;
         while (m_rows.size() < static_cast<size_t>(step) && ReadRow(values)) m_rows.push_back(Row{std::move(values)});
         if (m_rows.empty()) {
@@ -634,6 +640,7 @@ DbValue CRecordset::StoreField(const CFieldInfo& f) const {
         const auto* lb = static_cast<const CLongBinary*>(f.value);
         const auto* p = static_cast<const uint8_t*>(GlobalLock(lb->m_hData));
         size_t n = p != nullptr ? std::min(lb->m_dwDataLength, GlobalSize(lb->m_hData)) : 0;
+        v.b = platform::db::TakeBuffer(n);
         v.b.assign(p, p + n);
         if (f.varbinary && n == 0) v.null = true;  // empty data goes as NULL
         break;
@@ -646,6 +653,11 @@ DbValue CRecordset::StoreField(const CFieldInfo& f) const {
 std::vector<DbValue> CRecordset::StoreAll() {
     std::vector<DbValue> out;
     for (CFieldInfo* f : Columns()) {
+        // Long binary contents are never compared: no copy of them.
+        if (f->kind == CFieldInfo::LongBinary) {
+            out.push_back(DbValue::Null(DbValue::Binary));
+            continue;
+        }
         // The member's own value, whatever the null flag says.
         bool null = f->null;
         f->null = false;
@@ -749,16 +761,17 @@ std::vector<CFieldInfo*> CRecordset::KeyColumns() {
 
 CStringW CRecordset::WhereForCurrent(std::vector<DbValue>& params) {
     auto cols = Columns();
+    const auto& current = m_rows[static_cast<size_t>(m_cur)].values;
     CStringW where;
     for (CFieldInfo* k : KeyColumns()) {
         size_t i = static_cast<size_t>(std::find(cols.begin(), cols.end(), k) - cols.begin());
         if (!where.IsEmpty()) where += u" AND ";
         where += k->name;
-        if (m_current[i].null) {
+        if (current[i].null) {
             where += u" IS NULL";
         } else {
             where += u" = ?";
-            params.push_back(m_current[i]);
+            params.push_back(current[i]);
         }
     }
     return where;
@@ -814,15 +827,17 @@ BOOL CRecordset::Update() {
     m_nEditMode = noMode;
     for (CFieldInfo* f : cols) f->dirty = false;
     if (mode == edit) {
-        // The row as it now stands in the table.
-        for (size_t i : changed) {
-            m_current[i] = StoreField(*cols[i]);
-            m_current[i].varbinary = false;
+        // The row as it now stands in the table: the values just sent.
+        auto& row = m_rows[static_cast<size_t>(m_cur)].values;
+        for (size_t k = 0; k < changed.size(); ++k) {
+            platform::db::GiveBuffer(std::move(row[changed[k]].b));
+            row[changed[k]] = std::move(params[k]);
+            row[changed[k]].varbinary = false;
         }
-        m_rows[static_cast<size_t>(m_cur)].values = m_current;
     } else if (!m_bBOF && !m_bEOF && m_cur >= 0 && static_cast<size_t>(m_cur) < m_rows.size()) {
         ShowCurrent();  // back to the row that was current before AddNew
     }
+    for (DbValue& p : params) platform::db::GiveBuffer(std::move(p.b));
     return TRUE;
 }
 

@@ -187,6 +187,7 @@ private:
 
     void Describe();
     void FreeBulkBuffers();
+    void DropRows();
     void RunQuery();
     bool ReadRow(std::vector<platform::db::DbValue>& values);
     void ShowCurrent();
@@ -216,7 +217,6 @@ private:
     std::unique_ptr<platform::db::Statement> m_stmt;  // forward-only cursor
     std::vector<Row> m_rows;                          // dynaset and snapshot rows
     LONG m_cur = -1;                                  // current row (first of the rowset)
-    std::vector<platform::db::DbValue> m_current;     // the current row as read
     std::vector<platform::db::DbValue> m_editBase;    // the fields when Edit/AddNew began
     bool m_keysKnown = false;
     std::vector<CStringW> m_primaryKey;

@@ -13,6 +13,7 @@
 #include "platform/core/cstring.h"
 #include "platform/core/exceptions.h"
 #include "platform/db/datasource.h"
+#include "platform/db/globalmem.h"
 #include "platform/db/odbc.h"
 
 namespace platform::db {
@@ -97,8 +98,8 @@ bool Digits(const std::string& s, size_t& i, int most, int& out) {
     return i > start;
 }
 
-// "H:M[:S[.f]]" at s[i].
-bool ParseTime(const std::string& s, size_t& i, TIMESTAMP_STRUCT& ts) {
+// "H:M[:S[.f]]" at s[i]; *outOfRange tells a time of that form that does not exist.
+bool ParseTime(const std::string& s, size_t& i, TIMESTAMP_STRUCT& ts, bool* outOfRange = nullptr) {
     int h = 0, m = 0, sec = 0;
     if (!Digits(s, i, 2, h) || i >= s.size() || s[i] != ':') return false;
     ++i;
@@ -114,7 +115,10 @@ bool ParseTime(const std::string& s, size_t& i, TIMESTAMP_STRUCT& ts) {
                 fraction += static_cast<uint32_t>(s[i] - '0') * scale;
         }
     }
-    if (h > 23 || m > 59 || sec > 59) return false;
+    if (h > 23 || m > 59 || sec > 59) {
+        if (outOfRange != nullptr) *outOfRange = true;
+        return false;
+    }
     ts.hour = static_cast<SQLUSMALLINT>(h);
     ts.minute = static_cast<SQLUSMALLINT>(m);
     ts.second = static_cast<SQLUSMALLINT>(sec);
@@ -161,11 +165,11 @@ bool ParseTimestamp(const std::string& s, TIMESTAMP_STRUCT& ts) {
             size_t t = i + 1;
             while (t < s.size() && s[t] == ' ') ++t;
             TIMESTAMP_STRUCT time{};
-            if (ParseTime(s, t, time)) {
+            bool outOfRange = false;
+            if (ParseTime(s, t, time, &outOfRange))
                 ts.hour = time.hour, ts.minute = time.minute, ts.second = time.second, ts.fraction = time.fraction;
-            } else if (t < s.size() && s[t] >= '0' && s[t] <= '9') {
-                return false;
-            }
+            else if (outOfRange)
+                return false;  // a time that does not exist; text that is no time is passed over
         }
         return true;
     }
@@ -311,6 +315,7 @@ void SqliteConnection::Release(const std::u16string& sql, sqlite3_stmt* stmt) {
 void SqliteCursor::Close() {
     m_cells.clear();
     m_arena.clear();
+    for (auto& b : m_big) GiveBuffer(std::move(b));
     m_big.clear();
     m_cols = 0;
     m_rows = 0;
@@ -447,7 +452,9 @@ void SqliteCursor::Keep(sqlite3_stmt* st) {
             if (n >= kBigValue) {
                 cell.big = true;
                 cell.off = m_big.size();
-                m_big.emplace_back(p, p + n);
+                std::vector<uint8_t> buffer = TakeBuffer(n);
+                buffer.assign(p, p + n);
+                m_big.push_back(std::move(buffer));
             } else {
                 cell.off = m_arena.size();
                 if (n != 0) m_arena.insert(m_arena.end(), p, p + n);
