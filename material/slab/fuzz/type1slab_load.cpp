@@ -60,11 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         delete slab;
         return 0;
     }
-    SList list;
-    const DWORD floor = list.m_Floor.Add(u"1F");
-    const DWORD type = list.m_Slab.Add(u"S", 0);
-    list.m_Slab.GetData(type)->m_dStart = 200.0;
-    list.m_Slab.GetData(type)->m_dEnd = 150.0;
+    // One building for every run: making the schedules is the slow part.
+    static SList list;
+    static const DWORD floor = list.m_Floor.Add(u"1F");
+    static const DWORD type = [] {
+        const DWORD id = list.m_Slab.Add(u"S", 0);
+        list.m_Slab.GetData(id)->m_dStart = 200.0;
+        list.m_Slab.GetData(id)->m_dEnd = 150.0;
+        return id;
+    }();
     SMaterials ms;
     ms.Setup(&list);
     slab->m_dwFloorID = floor;
