@@ -299,9 +299,13 @@ bool SUndoData::Undo(SActive& active) {
             }
             break;
         }
-        if (r->m_nKind == kivUndoData::kDeleted) r->ApplyUndo(active);
+        // A deletion is taken back first. So is an addition: a step that
+        // recorded its new elements without a change record after them
+        // would otherwise leave them and take back the step before.
+        if (r->m_nKind == kivUndoData::kDeleted || r->m_nKind == kivUndoData::kAdded) r->ApplyUndo(active);
         kivUndoData* before = m_Records[m_nIndex - 1];
         if (before->IsSkipped(active)) continue;
+        if (r->m_nKind == kivUndoData::kAdded && before->m_nKind == kivUndoData::kAdded) break;
         before->ApplyUndo(active);
         if (before->m_nKind == kivUndoData::kAdded) --m_nIndex;
         break;

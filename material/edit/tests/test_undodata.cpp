@@ -79,6 +79,34 @@ TEST_F(UndoTest, AddThenUndoAndRedo) {
     EXPECT_EQ(active.GetFocusID(), id);
 }
 
+// Two additions recorded without change records: each undo takes back its
+// own step.
+TEST_F(UndoTest, ConsecutiveAdditionsAreTakenBackInTurn) {
+    SArray<SRadian> angles;
+    GPoints3d points;
+    angles.Add(SRadian());
+    points.Add(GPoint3d(1, 0, 0));
+    // The editing program clears the change marks after each step.
+    auto add = [&] {
+        const DWORD id = active.AddNews(angles, points)[0];
+        for (int i = 0; i < ms.GetSize(); ++i) ms.GetDataByIndex(i)->SetUpdate(false);
+        return id;
+    };
+    const DWORD first = add();
+    const DWORD second = add();
+    const DWORD third = add();
+    EXPECT_EQ(Kinds(), (std::vector<int>{K::kAdded, K::kAdded, K::kAdded, K::kOpen}));
+    active.Undo();
+    EXPECT_TRUE(ms[third]->IsDelete());
+    EXPECT_FALSE(ms[second]->IsDelete());
+    active.Undo();
+    EXPECT_TRUE(ms[second]->IsDelete());
+    EXPECT_FALSE(ms[first]->IsDelete());
+    active.Redo();
+    EXPECT_FALSE(ms[second]->IsDelete());
+    EXPECT_TRUE(ms[third]->IsDelete());
+}
+
 TEST_F(UndoTest, DeleteIsTakenBack) {
     Post* p = Put(50, 0);
     active.Add(p->GetMaterialID());
