@@ -3,7 +3,7 @@
 // and 1), the handrail form (bit 2), the top lock at the first end (bit 3),
 // earthwork (bit 4) and the bare wall (bit 5). A damaged record may raise
 // the archive's exception; a crash, a leak or a hang is a fault. What loads
-// is queried, edited, built into its solids, stored and read back.
+// is queried, edited, cut, built into its solids, stored and read back.
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const GFrame3d edge = w->GetLine(0x1000000);
         if (edge.GetSize() == 2) {
             const GPoint3d mid = (edge.GetPoint(0) + edge.GetPoint(1)) / 2.0;
+            SMaterial::SIntersectInfo info;
+            info.point = mid;
+            w->CalcDistanceAlongWall(info);
+            w->m_Intersections.push_back(info);
+            w->UpdateIntersectPoints(edge.GetPoint(1));
+            if (w->CanTrimMaterial()) w->TrimMaterial(mid);
             w->AddPoint(0x1000000, mid);
             w->SetCurve(0x1000000, mid);
             w->SetText(0x2000000, u"1500");
