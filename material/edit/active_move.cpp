@@ -1,5 +1,6 @@
 // Moving the active elements by a drag, the copy-move and releasing.
 #include <mutex>
+#include <unordered_set>
 
 #include "material/edit/active.h"
 #include "material/view/view.h"
@@ -92,6 +93,17 @@ bool SActive::ReleaseMove(const GPoint3d& /*point*/, int flags) {
     // they were before the drag.
     const int n = static_cast<int>(m_PreMove.GetSize());
     const SArray<DWORD> wasActive(m_ActiveIDs);
+    // The dragged elements and what hangs from them are copied; ancestors
+    // that were taken only to be put back are restored, not copied (an
+    // opening copied on its own stays on its wall instead of bringing a
+    // second wall along).
+    std::unordered_set<DWORD> copied(m_ActiveIDs.begin(), m_ActiveIDs.end());
+    for (INT_PTR i = 0; i < m_Active.GetSize(); ++i)
+        if (m_Active[i]) {
+            SArray<DWORD> below;
+            m_Active[i]->GetChildIDs(below, true);
+            copied.insert(below.begin(), below.end());
+        }
     const DWORD oldFocus = m_dwFocusID;
     m_Active.RemoveAll();
     ResetMaterialCounts();
@@ -105,8 +117,7 @@ bool SActive::ReleaseMove(const GPoint3d& /*point*/, int flags) {
         const SMaterial* before = m_PreMove[i];
         SMaterial* e = before ? Model(before->GetMaterialID()) : nullptr;
         if (!e) return;
-        SMaterial* c = Clone(*e);
-        if (!c) return;
+        SMaterial* c = copied.count(e->GetMaterialID()) ? Clone(*e) : nullptr;
         *e = *before;
         e->m_dwState &= ~(SMaterial::kFocus | SMaterial::kUpdated);
         dragged[static_cast<size_t>(i)] = e;

@@ -29,6 +29,9 @@ public:
     bool refuseNew = false;    // New gives no pick
     DWORD refuseFloor = kNone; // SetFloorID refuses this floor
     int radiusCalls = 0;
+    GPoint3d added;      // the point AddPoint was given
+    int mode = 0;        // edit mode
+    DWORD cutPick = kNone;
     int code = kCode;
     SObject body;
     bool hasBody = false;
@@ -74,6 +77,21 @@ public:
     bool SetRadius(DWORD, double) override {
         ++radiusCalls;
         SetUpdate(true);
+        return true;
+    }
+    bool AddPoint(DWORD, const GPoint3d& p) override {
+        added = p;
+        SetUpdate(true);
+        return true;
+    }
+    bool IsEditModeEnabled() const override { return true; }
+    int GetEditMode() const override { return mode; }
+    bool SetEditMode(int m) override {
+        mode = m;
+        return true;
+    }
+    bool CutJoint(DWORD pick) override {
+        cutPick = pick;
         return true;
     }
     bool SetAngle(const SRadian& a, const GPoint3d&) override {

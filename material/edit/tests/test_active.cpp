@@ -371,4 +371,54 @@ TEST_F(ActiveTest, HeightsAndAnglesRecordOneChange) {
     EXPECT_EQ(Kinds().size(), before + 1);
 }
 
+TEST_F(ActiveTest, CursorPointsTakeTheHandlesDepth) {
+    Post* a = Put(100, 200);
+    a->at.z = 500;
+    active.Add(a->GetMaterialID());
+    active.SetFocusID(0);
+    ASSERT_TRUE(active.AddPoint(0, view, Cursor(a->at)));
+    EXPECT_NEAR(a->added.x, 100.0, 1e-6);
+    EXPECT_NEAR(a->added.y, 200.0, 1e-6);
+    EXPECT_NEAR(a->added.z, 500.0, 1e-6);
+    // A line handle: the depth of its middle.
+    a->at.z = 300;
+    ASSERT_TRUE(active.AddPoint(0x1000000u, view, Cursor(GPoint3d(700, 200, 300))));
+    EXPECT_NEAR(a->added.z, 300.0, 1e-6);
+    EXPECT_EQ(active.GetFocusPickID(), 0u);  // back on the fix point
+}
+
+TEST_F(ActiveTest, PointsAreAdjustedOntoALineAsSeen) {
+    Post* a = Put(300, 400);
+    active.Add(a->GetMaterialID());
+    active.SetFocusID(0);
+    GPoint3d p(300, 400, 0);
+    active.AdjustPointOnLine(view, p, SLine3d(GPoint3d(0, 0, 0), GPoint3d(0, 1000, 0)));
+    EXPECT_NEAR(p.x, 0.0, 1e-6);
+    EXPECT_NEAR(p.y, 400.0, 1e-6);
+    EXPECT_NEAR(a->at.x, 0.0, 1e-6);
+    // A line level on the screen gives nothing.
+    GPoint3d q(300, 400, 0);
+    active.AdjustPointOnLine(view, q, SLine3d(GPoint3d(0, 0, 0), GPoint3d(1000, 0, 0)));
+    EXPECT_EQ(q.x, 300.0);
+}
+
+TEST_F(ActiveTest, EditModeAndJoints) {
+    Post* a = Put(0, 0);
+    Post* b = Put(10, 0);
+    a->mode = 1;
+    b->mode = 4;
+    active.Add(a->GetMaterialID());
+    EXPECT_TRUE(active.CutJoint());
+    EXPECT_EQ(a->cutPick, SActive::kElementPick);
+    active.Add(b->GetMaterialID());
+    EXPECT_FALSE(active.CutJoint());  // two active
+    EXPECT_EQ(active.GetEditMode(), 5);
+    const size_t records = Kinds().size();
+    EXPECT_TRUE(active.SetEditMode(2));
+    EXPECT_EQ(a->mode, 2);
+    EXPECT_EQ(b->mode, 2);
+    EXPECT_EQ(active.GetAnchorID(), 0u);
+    EXPECT_EQ(Kinds().size(), records);  // no undo step
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "material/edit/active.h"
 #include "material/slab/drain.h"
+#include "material/view/view.h"
 #include "material/slab/tests/slab_fixture.h"
 
 namespace {
@@ -127,6 +128,35 @@ TEST_F(DrainDivide, UnrefinedRunsReachTheEdgeWithTheWholeGroove) {
     EXPECT_GT(run.Last().y, yEdge) << pts;
     EXPECT_TRUE(active.TrimFrameDrainBySlab(d->GetFrame(), nullptr, d, false).empty());
     EXPECT_TRUE(active.TrimFrameDrainBySlab(d->GetFrame(), a, nullptr, true).empty());
+}
+
+TEST_F(DrainDivide, ChildPasteMovesADrainOntoAnotherSlab) {
+    SNormalSlab* far = b.Rect(b.f1, b.s150, 20000, 0, 24000, 3000, 500);
+    far->MakeObject();
+    Lay({GPoint2d(1000, 1500), GPoint2d(2000, 1500)});
+    SView view;
+    const GPoint2d at = view.GetPoint2d(GPoint3d(22000, 1500, 500));
+    const CPoint cursor(static_cast<LONG>(std::lround(at.x)), static_cast<LONG>(std::lround(at.y)));
+    EXPECT_FALSE(active.CanPasteChildMaterial(view, cursor, b.f1));  // nothing copied yet
+    ASSERT_TRUE(active.CopyChildMaterial());
+    ASSERT_EQ(active.GetChildCopyBuffer().GetSize(), 2);  // the drain and its slab
+    const GPoint2d off = view.GetPoint2d(GPoint3d(50000, 50000, 0));
+    EXPECT_FALSE(active.CanPasteChildMaterial(view, CPoint(static_cast<LONG>(off.x), static_cast<LONG>(off.y)), b.f1));
+    ASSERT_TRUE(active.CanPasteChildMaterial(view, cursor, b.f1));
+    const int before = b.ms.GetSize();
+    ASSERT_TRUE(active.PasteChildMaterial(view, cursor, b.f1));
+    EXPECT_EQ(b.ms.GetSize(), before + 1);  // the slab that came along is not pasted
+    const std::vector<SDrain*> made = NewDrains();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->GetParentID(), far->GetMaterialID());
+    const GFrame2d f = made[0]->GetFrame();
+    for (int i = 0; i < f.GetSize(); ++i) {
+        EXPECT_GT(f.GetPoint(i).x, 20000.0);
+        EXPECT_LT(f.GetPoint(i).x, 24000.0);
+    }
+    EXPECT_EQ(std::vector<DWORD>(active.GetActiveIDs().begin(), active.GetActiveIDs().end()),
+              std::vector<DWORD>{made[0]->GetMaterialID()});
+    EXPECT_EQ(d->GetParentID(), a->GetMaterialID());
 }
 
 }  // namespace

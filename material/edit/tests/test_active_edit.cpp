@@ -250,12 +250,15 @@ TEST_F(WallEdit, CopyMoveOfAWallWithItsOpenings) {
 TEST_F(WallEdit, CopyMoveOfAnOpeningAloneKeepsTheHost) {
     active.Add(o1->GetMaterialID());
     const std::vector<SMaterial*> made = CopyMove(o1, 0.0);
-    ASSERT_EQ(made.size(), 2u);  // the opening and its host were taken before the drag
-    const SMaterial* copy = nullptr;
-    for (SMaterial* m : made)
-        if (dynamic_cast<SOpening*>(m)) copy = m;
-    ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy->GetParentID(), kNone);
+    // The host was taken before the drag to be put back, not copied.
+    ASSERT_EQ(made.size(), 1u);
+    const SMaterial* copy = made[0];
+    ASSERT_TRUE(dynamic_cast<const SOpening*>(copy));
+    EXPECT_EQ(copy->GetParentID(), wall->GetMaterialID());
+    for (INT_PTR i = 0; i < wall->GetChildArray().GetSize(); ++i) EXPECT_NE(wall->GetChildArray()[i], copy);
+    EXPECT_EQ(o1->GetParentID(), wall->GetMaterialID());
+    EXPECT_FALSE(o1->IsFocus());
+    EXPECT_EQ(active.GetFocusID(), copy->GetMaterialID());
 }
 
 TEST_F(WallEdit, TrimDeletesTheFallingOpeningAndKeepsTheOther) {
