@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "material/element/material.h"
+#include "morv/containers.h"
+#include "morv/text.h"
 #include "platform/core/afx.h"
 
 namespace estimationtest {
@@ -47,6 +50,48 @@ bool Load(std::vector<BYTE> bytes, F&& read) {
     CArchive ar(&file, CArchive::load);
     read(ar);
     return !ar.HasMoreData();
+}
+
+// The bytes of what the storing member writes, to splice into a record.
+template <class F>
+Bytes Stored(F&& write) {
+    Bytes b;
+    const std::vector<BYTE> bytes = Store(write);
+    b.insert(b.end(), bytes.begin(), bytes.end());
+    return b;
+}
+
+// A current base record without texts: IDs, span and parts code.
+inline Bytes Base(DWORD id, DWORD floor, DWORD span, BYTE parts) {
+    Bytes b;
+    b.u32(id).u32(floor).u32(span).u8(parts).u8(0).u8(0).u8(0);
+    return b;
+}
+
+// A new record read from its current layout.
+template <class R>
+R* Loaded(const Bytes& bytes) {
+    auto* r = new R;
+    Load(bytes, [&](CArchive& ar) { r->Serialize(ar, 27); });
+    return r;
+}
+
+inline SArray<DWORD> Spans(std::initializer_list<DWORD> ids) {
+    SArray<DWORD> a;
+    for (DWORD id : ids) a.Add(id);
+    return a;
+}
+
+template <class T>
+std::vector<T> Vec(const SArray<T>& a) {
+    return std::vector<T>(a.GetData(), a.GetData() + a.GetSize());
+}
+
+// The code page 932 bytes of a text.
+inline std::vector<BYTE> Narrow(const char16_t* text) {
+    CStringA a;
+    UnicodeToMBSC(a, text);
+    return std::vector<BYTE>(a.GetString(), a.GetString() + a.GetLength());
 }
 
 // An element with a schedule row whose name and size depend on the list ID.

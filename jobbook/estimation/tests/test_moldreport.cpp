@@ -13,7 +13,13 @@
 using estimationtest::Bytes;
 using estimationtest::Element;
 using estimationtest::Load;
+using estimationtest::Base;
+using estimationtest::Loaded;
+using estimationtest::Narrow;
+using estimationtest::Spans;
 using estimationtest::Store;
+using estimationtest::Stored;
+using estimationtest::Vec;
 
 namespace {
 
@@ -38,20 +44,6 @@ SMoldData* Mold(DWORD id, DWORD floor, DWORD span, int parts, std::vector<std::a
     return r;
 }
 
-// A current base record followed by the record's own bytes.
-Bytes Base(DWORD id, DWORD floor, DWORD span, BYTE parts) {
-    Bytes b;
-    b.u32(id).u32(floor).u32(span).u8(parts).u8(0).u8(0).u8(0);
-    return b;
-}
-
-template <class R>
-R* Loaded(const Bytes& bytes) {
-    auto* r = new R;
-    Load(bytes, [&](CArchive& ar) { r->Serialize(ar, 27); });
-    return r;
-}
-
 SOpeningMoldData* Opening(DWORD id, DWORD floor, DWORD span) {
     return Loaded<SOpeningMoldData>(Base(id, floor, span, 9).f64(4.0).f64(1.5));
 }
@@ -64,32 +56,6 @@ SArray<int> Labels(std::initializer_list<int> labels) {  // 1: span 11, 9: no su
     SArray<int> a;
     for (int l : labels) a.Add(l);
     return a;
-}
-
-SArray<DWORD> Spans(std::initializer_list<DWORD> ids) {
-    SArray<DWORD> a;
-    for (DWORD id : ids) a.Add(id);
-    return a;
-}
-
-template <class T>
-std::vector<T> Vec(const SArray<T>& a) {
-    return std::vector<T>(a.GetData(), a.GetData() + a.GetSize());
-}
-
-std::vector<BYTE> Narrow(const char16_t* text) {
-    CStringA a;
-    UnicodeToMBSC(a, text);
-    return std::vector<BYTE>(a.GetString(), a.GetString() + a.GetLength());
-}
-
-// The schedule records the older layouts embed, as the schedules store them.
-template <class F>
-Bytes Stored(F&& write) {
-    Bytes b;
-    const std::vector<BYTE> bytes = Store(write);
-    b.insert(b.end(), bytes.begin(), bytes.end());
-    return b;
 }
 
 }  // namespace
@@ -331,8 +297,9 @@ TEST(MoldReport, OldLayoutsRead) {
         EXPECT_EQ(report.m_ExtractData.GetSize(), c.items ? c.items : 2) << c.version;
         EXPECT_EQ(report.m_SpecialMention1.GetSize(), c.notes1) << c.version;
         EXPECT_EQ(report.m_SpecialMention2.GetSize(), 0) << c.version;
-        if (c.notes1)
+        if (c.notes1) {
             EXPECT_EQ(static_cast<SSpecialMentionText*>(report.m_SpecialMention1[0])->GetText(), CStringW(u"一"));
+        }
         EXPECT_EQ(owner.m_Span.GetSize(), c.ownerReplaced ? 1 : 0) << c.version;
         EXPECT_EQ(owner.m_Parts[5] == CStringW(u"別名"), c.ownerReplaced) << c.version;
 

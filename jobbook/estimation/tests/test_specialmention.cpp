@@ -236,8 +236,9 @@ TEST(SpecialMention, TextAndPictureRoundTrip) {
         EXPECT_EQ(picture->GetPosition(), CRect(100, 100, 2100, 1100));
         EXPECT_EQ(picture->GetKind(), kind);
         EXPECT_EQ(picture->GetImage().size(), QSize(20, 10));
-        if (kind != SSpecialMentionImage::kJpeg && kind != SSpecialMentionImage::kGif)
+        if (kind != SSpecialMentionImage::kJpeg && kind != SSpecialMentionImage::kGif) {
             EXPECT_TRUE(SamePixels(picture->GetImage(), image->GetImage())) << kind;
+        }
     }
 }
 
