@@ -148,6 +148,9 @@ public:
     bool IncrementDate(COleDateTime& date, UINT n) const;
     static const char16_t* GetWeekdayName(UINT dayClass, bool shortForm);
     bool IsValidData() const { return m_workingDays != 0 && m_construct.GetStatus() == COleDateTime::valid; }
+    // The plan's list of holiday rules (copied and compared with the plan,
+    // never stored). The calendar itself follows the holiday law
+    // (SNationalHoliday), which these fixed rules no longer match.
     const SArray<Holiday>& GetHolidays() const { return m_holidays; }
 
     // Whole days between two dates, rounded to the nearest half second
