@@ -251,7 +251,9 @@ int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute
 }
 
 bool COleDateTime::Seconds(int64_t& s) const {
-    if (m_status != valid) return false;
+    // A status set by hand (or read from an archive) may call a value valid
+    // that lies outside the calendar.
+    if (m_status != valid || !(m_dt >= kMinDate && m_dt <= kMaxDate)) return false;
     const double c = ToContinuous(m_dt);
     if (!std::isfinite(c)) return false;
     s = static_cast<int64_t>(std::floor(c * 86400.0 + 0.5));

@@ -26,6 +26,14 @@ TEST(DateTime, PartsAndValidity) {
     EXPECT_EQ(COleDateTime(100, 1, 1, 0, 0, 0).m_dt, -657434.0);
     EXPECT_EQ(COleDateTime(9999, 12, 31, 0, 0, 0).m_dt, 2958465.0);
     EXPECT_EQ(COleDateTime(3e6).GetStatus(), COleDateTime::invalid);
+    // A value outside the calendar whose status says valid (as a damaged
+    // archive can hold) has no parts.
+    COleDateTime far(-8.3e190);
+    far.SetStatus(COleDateTime::valid);
+    EXPECT_EQ(far.GetYear(), -1);
+    EXPECT_EQ(far.GetDayOfWeek(), -1);
+    SYSTEMTIME st;
+    EXPECT_FALSE(far.GetAsSystemTime(st));
 }
 
 TEST(DateTime, NegativeDatesRunForward) {
