@@ -147,6 +147,9 @@ bool SModuleClassify::Agreement(const SModuleFaceCodes& f) const {
     return m_conditions.GetSize() == 0 || Agreement(f.cast, f.parts, f.faceType, f.form);
 }
 
+bool SModuleClassify::Agreement(const SModuleShape& shape) const { return Agreement(shape.GetFaceCodes()); }
+
+
 bool SModuleClassify::SetData(const ClassifyContent& c0, const ClassifyContent& c1, const ClassifyContent& c2) {
     m_contents[0] = c0;
     m_contents[1] = c1;
@@ -327,12 +330,16 @@ int SModuleClassifyList::GetClassify(const SModuleFaceCodes& face) const {
     return kAny;
 }
 
-int SModuleClassifyList::GetClassify(const SModuleShape& shape) const { return GetClassify(shape.GetFaceCodes()); }
-
 int SModuleClassifyList::GetClassify(int cast, int parts, int faceType, int form) const {
     for (INT_PTR i = GetSize() - 1; i >= 0; --i)
         if ((*this)[i]->Agreement(cast, parts, faceType, form)) return static_cast<int>(i);
     return kAny;
+}
+
+int SModuleClassifyList::GetClassify(const SModuleShape& shape) const { return GetClassify(shape.GetFaceCodes()); }
+
+bool SModuleClassifyList::GetClassify(SModuleClassify*& classify, const SModuleShape& shape) const {
+    return GetClassify(classify, shape.GetFaceCodes());
 }
 
 bool SModuleClassifyList::GetClassify(SModuleClassify*& classify, const SModuleFaceCodes& face) const {

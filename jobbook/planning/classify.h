@@ -84,6 +84,7 @@ public:
     bool Agreement(int cast, int parts, int faceType, int form) const;
     // A face: a class without conditions takes every face.
     bool Agreement(const SModuleFaceCodes& face) const;
+    bool Agreement(const SModuleShape& shape) const;
 
     bool SetData(const ClassifyContent& c0, const ClassifyContent& c1, const ClassifyContent& c2);
     const ClassifyContent& GetContent(int floorType) const { return m_contents[floorType]; }
@@ -174,6 +175,7 @@ public:
     int GetClassify(const SModuleShape& shape) const;
     int GetClassify(int cast, int parts, int faceType, int form) const;
     bool GetClassify(SModuleClassify*& classify, const SModuleFaceCodes& face) const;
+    bool GetClassify(SModuleClassify*& classify, const SModuleShape& shape) const;
     // The class of a layout and the deepest node of its floor type's rule tree.
     bool GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, int classIndex, int floorType,
                      const SModuleLayoutFace& face) const;

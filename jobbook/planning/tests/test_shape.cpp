@@ -116,6 +116,10 @@ TEST(ModuleShapeCreate, CodesFromSolidAndFace) {
     EXPECT_EQ(shape->GetFaceCodes().parts, 3);
     SModuleOption option;
     EXPECT_EQ(option.GetClassify(*shape), option.GetClassify(shape->GetFaceCodes()));
+    SModuleClassify* taken = nullptr;
+    ASSERT_TRUE(option.GetClassifyList().GetClassify(taken, *shape));
+    EXPECT_EQ(taken, option.GetClassifyList()[option.GetClassify(*shape)]);
+    EXPECT_TRUE(taken->Agreement(*shape));
 }
 
 TEST(ModuleShapeCreate, DepthFromTheSchedules) {
@@ -469,6 +473,34 @@ TEST(ModuleShapeStorage, OlderLayouts) {
     EXPECT_EQ(back.GetSections()[0].floorID, 4u);
     EXPECT_EQ(back.GetOpenings().GetSize(), 1);
     EXPECT_EQ(back.GetBaseParts(), 11);
+    // Versions 11 and 12: link and flags (the term in bit 1) but no form;
+    // from 12 the openings lose their 20 leading bytes and the sections
+    // are listed with their floors.
+    for (int version : {11, 12}) {
+        Bytes old;
+        old.i32(version).u32(17).i32(1).u32(10).i32(1).i32(0);
+        PutLoop(old, *s, true);
+        old.u32(4).i32(SBaseParts::To(11, 1)).i32(3).i32(0).i32(1).f64(180).u32(2).u32(3);
+        old.i32(1);
+        if (version == 11) old.i32(0).f64(0).f64(0);
+        PutLoop(old, s->GetOpenings()[0], true);
+        if (version == 12) {
+            old.i32(2);
+            PutLoop(old, s->GetSections()[0], true);
+            old.u32(4);
+            PutLoop(old, s->GetSections()[1], true);
+            old.u32(3);
+        } else {
+            PutLoop(old, s->GetSections()[0], true);
+        }
+        SModuleShape read;
+        ASSERT_TRUE(Load(old, [&](CArchive& ar) { read.SerializeOld(ar); })) << version;
+        EXPECT_EQ(read.GetTerm(), 1);
+        EXPECT_EQ(read.GetFlags(), 1u);
+        EXPECT_EQ(read.GetLinkID(), 2u);
+        EXPECT_EQ(read.GetSections().GetSize(), version == 12 ? 2 : 1);
+        EXPECT_EQ(read.GetSections().Last().floorID, version == 12 ? 3u : 4u);
+    }
     Bytes negative;
     negative.i32(13).u32(1).i32(-2);
     EXPECT_THROW(Load(negative, [&](CArchive& ar) { back.SerializeOld(ar); }), CArchiveException);
