@@ -1,0 +1,423 @@
+// The estimation data: a new object's record, the flags and which reports
+// they store, copying and clearing with the reports' back pointers, and a
+// loader case for every range of older versions (the schedule layouts, the
+// older report layouts, the flags they imply and what versions 14 to 19
+// hand to the building).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "jobbook/estimation/estimationdata.h"
+#include "jobbook/estimation/tests/estimation_test.h"
+#include "material/lists/list.h"
+#include "object/solid.h"
+#include "object/solids.h"
+
+using estimationtest::Bytes;
+using estimationtest::Load;
+using estimationtest::Store;
+
+namespace {
+
+template <class F>
+Bytes Out(F write) {
+    return Bytes(Store(write));
+}
+
+Bytes& operator+=(Bytes& a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Flags of an estimation, including the one the building reads.
+class Estimation : public SEstimationData {
+public:
+    using SEstimationData::SEstimationData;
+    using SEstimationData::IsStandardMoldReportEnabled;
+    DWORD Flags() const {
+        DWORD f = 0;
+        if (IsMoldReportEnabled()) f |= kMoldReport;
+        if (IsStandardMoldReportEnabled()) f |= kStandardMoldReport;
+        if (IsConcreteReportEnabled()) f |= kConcreteReport;
+        if (IsEarthWorkReportEnabled()) f |= kEarthWorkReport;
+        if (IsEntityReportEnabled()) f |= kEntityReport;
+        return f;
+    }
+};
+
+// The schedules of a new estimation in their current layouts.
+Bytes DefaultSchedules(bool withEntity = true) {
+    SEstimationLists l;
+    return Out([&](CArchive& ar) {
+        l.m_Floor.Serialize(ar);
+        l.m_Parts.Serialize(ar, 1);
+        l.m_Span.Serialize(ar);
+        l.m_Concrete.Serialize(ar);
+        l.m_ConcreteShared.Serialize(ar, 1);
+        l.m_UnderConcrete.Serialize(ar);
+        if (withEntity) l.m_EntityList.Serialize(ar);
+    });
+}
+
+// The same with the parts list and shared concrete table in their older
+// layouts (versions 24 to 26).
+Bytes OlderSchedules(const CStringW& part5) {
+    SEstimationLists l;
+    l.m_Parts[5] = part5;
+    return Out([&](CArchive& ar) {
+        l.m_Floor.Serialize(ar);
+        l.m_Parts.Serialize(ar, 0);
+        l.m_Span.Serialize(ar);
+        l.m_Concrete.Serialize(ar);
+        l.m_ConcreteShared.Serialize(ar, 0);
+        l.m_UnderConcrete.Serialize(ar);
+    });
+}
+
+// An older base record with the record version and a double: one old
+// concrete record.
+Bytes OldConcreteRecord(DWORD id) {
+    return Bytes().i32(10).u32(id).u32(1).u8(2).u8(0).u8(0).u8(0).u8(0).i32(10).f64(3.5);
+}
+
+// Older report layouts: the formwork report with `mold` element records,
+// the concrete report (version 13) with `concrete` records, an empty
+// earthwork report (version 12).
+Bytes OldMold(int mold) {
+    SMoldReport r;
+    for (int i = 0; i < mold; ++i) r.m_MoldData.Add(new SMoldData);
+    return Out([&](CArchive& ar) { r.SerializeOld(ar); });
+}
+Bytes OldConcrete(int concrete) {
+    Bytes b = Bytes().i32(13).i32(concrete);
+    for (int i = 0; i < concrete; ++i) b += OldConcreteRecord(DWORD(i + 1));
+    return b.i32(0).i32(0);
+}
+Bytes OldEarth() { return Bytes().i32(12).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0); }
+
+// A building for records of versions 14 to 19: three solid groups, update
+// tables of one DWORD each and an error-log record of one int.
+class Building : public SEstimationOwner {
+public:
+    ~Building() {
+        for (SObjects& g : groups)
+            for (INT_PTR i = 0; i < g.GetSize(); ++i) delete g.GetData()[i];
+    }
+    SObjects* GetActualObjects(int group) override { return hasObjects ? &groups[group] : nullptr; }
+    bool SerializeOldUpdate(CArchive& ar, int table) override {
+        if (!hasObjects) return false;
+        ar >> updates[table];
+        return true;
+    }
+    bool SerializeErrorLogs(CArchive& ar) override {
+        ar >> logs;
+        return true;
+    }
+    bool hasObjects = true;
+    SObjects groups[3];
+    DWORD updates[3] = {};
+    int32_t logs = 0;
+};
+
+// A solid group of n empty solids in its older layout.
+Bytes OldSolids(int n) {
+    SObjects list;
+    std::vector<SObject> solids(static_cast<size_t>(n));
+    for (SObject& s : solids) list.Add(&s);
+    return Out([&](CArchive& ar) { list.SerializeOld(ar); });
+}
+
+Bytes Dates() {
+    Bytes b;
+    for (int i = 0; i < 3; ++i) b.i32(0).f64(45000.5);  // status valid, then the date
+    return b;
+}
+
+template <class E = Estimation>
+bool Read(E& e, const Bytes& b) {
+    return Load(b, [&](CArchive& ar) { e.Serialize(ar); });
+}
+
+}  // namespace
+
+TEST(EstimationData, NewObjectRecord) {
+    Estimation e;
+    EXPECT_EQ(e.GetOwner(), nullptr);
+    EXPECT_EQ(e.m_MoldReport.GetOwner(), static_cast<SEstimationLists*>(&e));
+    EXPECT_EQ(e.m_ConcreteReport.GetOwner(), static_cast<SEstimationLists*>(&e));
+    EXPECT_EQ(e.m_EarthWorkReport.GetOwner(), static_cast<SEstimationLists*>(&e));
+    EXPECT_EQ(e.m_EntityReport.GetOwner(), static_cast<SEstimationLists*>(&e));
+    Bytes golden = Bytes().i32(27).u8(0).u8(0).u8(0).u8(0).u8(0);
+    golden += DefaultSchedules();
+    golden.u32(0);
+    EXPECT_EQ(Out([&](CArchive& ar) { e.Serialize(ar); }), golden);
+    Estimation back;
+    EXPECT_TRUE(Read(back, golden));
+    EXPECT_EQ(back.Flags(), 0u);
+
+    // The class as the archive knows it: versionable schema 10, created
+    // without an owner.
+    const CRuntimeClass* cls = RUNTIME_CLASS(SEstimationData);
+    EXPECT_EQ(cls->m_wSchema, 0x8000000Au);
+    std::unique_ptr<CObject> made(cls->CreateObject());
+    EXPECT_EQ(static_cast<SEstimationData*>(made.get())->GetOwner(), nullptr);
+}
+
+TEST(EstimationData, FlagsChooseTheStoredReports) {
+    Estimation e;
+    e.m_strIssuer = u"株式会社";
+    e.m_strTel = u"03";
+    e.EnableEntityReport(true);
+    SArray<SLine3d> lines;
+    lines.Add(SLine3d(GPoint3d(0, 0, 0), GPoint3d(0, 0, 2500)));
+    const estimationtest::Element column(5, 1, 1, u"C", 4);
+    e.m_EntityReport.m_ColumnLength.Add(new SEntityListLengthData(&column, &lines, 12));
+    e.m_EarthWorkReport.m_HeapFill.Add(new SHeapFillVolumeData);  // not stored: flag 8 is off
+    EXPECT_EQ(e.Flags(), 16u);
+
+    Bytes golden = Bytes().i32(27).str({0x8A, 0x94, 0x8E, 0xAE, 0x89, 0xEF, 0x8E, 0xD0}).u8(0).u8(0).str({'0', '3'}).u8(0);
+    golden += DefaultSchedules();
+    golden.u32(16);
+    golden += Out([&](CArchive& ar) { e.m_EntityReport.Serialize(ar, 27); });
+    EXPECT_EQ(Out([&](CArchive& ar) { e.Serialize(ar); }), golden);
+
+    Estimation back;
+    EXPECT_TRUE(Read(back, golden));
+    EXPECT_EQ(back.m_strIssuer, CStringW(u"株式会社"));
+    EXPECT_EQ(back.m_strTel, CStringW(u"03"));
+    EXPECT_EQ(back.Flags(), 16u);
+    EXPECT_EQ(back.m_EntityReport.GetColumnLength(0x7fffffff, 1, DWORD(4)), 2500.0);
+    EXPECT_EQ(back.m_EarthWorkReport.m_HeapFill.GetSize(), 0);
+
+    for (auto [enable, flag] : {std::pair{&SEstimationData::EnableMoldReport, 1u},
+                                {&SEstimationData::EnableConcreteReport, 4u},
+                                {&SEstimationData::EnableEarthWorkReport, 8u}}) {
+        (e.*enable)(true);
+        EXPECT_EQ(e.Flags(), 16u | flag);
+        (e.*enable)(false);
+    }
+    // Every report stored and read back.
+    e.EnableMoldReport(true);
+    e.EnableConcreteReport(true);
+    e.EnableEarthWorkReport(true);
+    const Bytes all = Out([&](CArchive& ar) { e.Serialize(ar); });
+    Estimation again;
+    EXPECT_TRUE(Read(again, all));
+    EXPECT_EQ(again.m_EarthWorkReport.m_HeapFill.GetSize(), 1);
+    EXPECT_EQ(Out([&](CArchive& ar) { again.Serialize(ar); }), all);
+}
+
+TEST(EstimationData, CopiesKeepTheirOwnBackPointers) {
+    Building building, other;
+    Estimation e(&building);
+    e.m_strFax = u"06";
+    e.m_Parts[5] = u"部位";
+    e.EnableConcreteReport(true);
+    e.m_EarthWorkReport.m_Rubble.Add(new SRubbleData);
+    e.m_EntityReport.m_Notes.Add(new SSpecialMentionText(u"メモ"));
+
+    Estimation copy(&other, &e);
+    EXPECT_EQ(copy.GetOwner(), &other);
+    EXPECT_EQ(copy.m_strFax, CStringW(u"06"));
+    EXPECT_EQ(copy.m_Parts[5], CStringW(u"部位"));
+    EXPECT_EQ(copy.Flags(), 4u);
+    EXPECT_EQ(copy.m_EarthWorkReport.m_Rubble.GetSize(), 1);
+    EXPECT_NE(copy.m_EarthWorkReport.m_Rubble[0], e.m_EarthWorkReport.m_Rubble[0]);
+    EXPECT_EQ(copy.m_EarthWorkReport.GetOwner(), static_cast<SEstimationLists*>(&copy));
+    EXPECT_EQ(copy.m_EntityReport.GetOwner(), static_cast<SEstimationLists*>(&copy));
+    EXPECT_EQ(copy.m_MoldReport.GetOwner(), static_cast<SEstimationLists*>(&copy));
+
+    Estimation target(&other);
+    target.CopyData(&e);
+    EXPECT_EQ(target.GetOwner(), &other);
+    EXPECT_EQ(target.m_ConcreteReport.GetOwner(), static_cast<SEstimationLists*>(&target));
+    EXPECT_EQ(target.m_EntityReport.m_Notes.GetSize(), 1);
+    EXPECT_EQ(Out([&](CArchive& ar) { target.Serialize(ar); }), Out([&](CArchive& ar) { e.Serialize(ar); }));
+
+    target.Initialize();
+    EXPECT_EQ(target.GetOwner(), &other);
+    EXPECT_EQ(target.Flags(), 0u);
+    EXPECT_TRUE(target.m_strFax.IsEmpty());
+    EXPECT_EQ(target.m_Parts[5], SPartsList()[5]);
+    EXPECT_EQ(target.m_EarthWorkReport.m_Rubble.GetSize(), 0);
+    EXPECT_EQ(target.m_EntityReport.m_Notes.GetSize(), 0);
+    EXPECT_EQ(target.m_EarthWorkReport.GetOwner(), static_cast<SEstimationLists*>(&target));
+    Estimation fresh;
+    EXPECT_EQ(Out([&](CArchive& ar) { target.Serialize(ar); }), Out([&](CArchive& ar) { fresh.Serialize(ar); }));
+
+    // The building's schedules.
+    SList list;
+    list.m_Parts[6] = u"入力";
+    target.CopyListData(&list);
+    EXPECT_EQ(target.m_Parts[6], CStringW(u"入力"));
+}
+
+TEST(EstimationData, Version26And25) {
+    // 26: older parts and shared-table layouts, 26 handed to the reports (no
+    // column pieces in the count/length report).
+    Bytes v26 = Bytes().i32(26).u8(0).u8(0).u8(0).u8(0).u8(0);
+    v26 += OlderSchedules(u"旧");
+    v26 += Out([&](CArchive& ar) { SEntityList().Serialize(ar); });
+    v26.u32(16);
+    v26 += Bytes().u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0);
+    Estimation e26;
+    EXPECT_TRUE(Read(e26, v26));
+    EXPECT_EQ(e26.m_Parts[5], CStringW(u"旧"));
+    EXPECT_EQ(e26.Flags(), 16u);
+
+    // 25: flag 16 stored, yet no count/length report and no estimate settings.
+    Bytes v25 = Bytes().i32(25).u8(0).u8(0).u8(0).u8(0).u8(0);
+    v25 += OlderSchedules(u"旧");
+    v25.u32(16 | 4);
+    v25 += OldConcrete(1);
+    Estimation e25;
+    EXPECT_TRUE(Read(e25, v25));
+    EXPECT_EQ(e25.Flags(), 20u);
+    EXPECT_EQ(e25.m_ConcreteReport.m_ConcreteData.GetSize(), 1);
+}
+
+TEST(EstimationData, Versions20To24) {
+    auto reports = [](int mold, int concrete) {
+        Bytes b = OldMold(mold);
+        b += OldConcrete(concrete);
+        b += OldEarth();
+        return b;
+    };
+    // 20: the stored flags give way to what the reports hold.
+    Bytes v20 = Bytes().i32(20);
+    v20 += reports(0, 1);
+    v20.u32(0xff);
+    Estimation e20;
+    EXPECT_TRUE(Read(e20, v20));
+    EXPECT_EQ(e20.Flags(), 4u);
+    Bytes v20b = Bytes().i32(20);
+    v20b += reports(1, 0);
+    v20b.u32(0);
+    Estimation e20b;
+    EXPECT_TRUE(Read(e20b, v20b));
+    EXPECT_EQ(e20b.Flags(), 1u);
+
+    // 21: the older flag assignment.
+    for (auto [stored, flags] : {std::pair{7u, 15u}, {1u, 3u}, {2u, 4u}, {4u, 8u}, {0u, 0u}}) {
+        Bytes v21 = Bytes().i32(21);
+        v21 += reports(1, 1);
+        v21.u32(stored);
+        Estimation e;
+        EXPECT_TRUE(Read(e, v21));
+        EXPECT_EQ(e.Flags(), flags) << stored;
+    }
+    EXPECT_EQ(e20.IsStandardMoldReportEnabled(), false);
+
+    // 22 and 23 take the flags as stored; 23 adds the texts, 24 the schedules.
+    Bytes v22 = Bytes().i32(22);
+    v22 += reports(1, 1);
+    v22.u32(5);
+    Estimation e22;
+    EXPECT_TRUE(Read(e22, v22));
+    EXPECT_EQ(e22.Flags(), 5u);
+    Bytes v23 = Bytes().i32(23).str({'a'}).str({'b'}).str({'c'}).str({'d'}).str({'e'});
+    v23 += reports(0, 0);
+    v23.u32(8);
+    Estimation e23;
+    EXPECT_TRUE(Read(e23, v23));
+    EXPECT_EQ(e23.m_strPostalCode, CStringW(u"b"));
+    EXPECT_EQ(e23.m_strFax, CStringW(u"e"));
+    EXPECT_EQ(e23.Flags(), 8u);
+    Bytes v24 = Bytes().i32(24).u8(0).u8(0).u8(0).u8(0).u8(0);
+    v24 += OlderSchedules(u"二四");
+    v24 += reports(0, 0);
+    v24.u32(1);
+    Estimation e24;
+    EXPECT_TRUE(Read(e24, v24));
+    EXPECT_EQ(e24.m_Parts[5], CStringW(u"二四"));
+    EXPECT_EQ(e24.Flags(), 1u);
+}
+
+TEST(EstimationData, Versions14To19HandTheirObjectsToTheBuilding) {
+    auto tail = [](int mold, int concrete) {
+        Bytes b = OldMold(mold);
+        b += OldConcrete(concrete);
+        return b.i32(77);  // the error logs
+    };
+    const struct {
+        int version;
+        Bytes head;
+        int group[3];
+    } cases[] = {
+        {14, [] { Bytes b = Dates(); b += OldSolids(1); b += OldSolids(2); b += OldSolids(3); return b; }(), {1, 2, 3}},
+        {15, Dates(), {0, 0, 0}},
+        {16, [] { Bytes b = Dates(); b.i32(1); b += OldSolids(2); b += OldSolids(0); b += OldSolids(1); return b; }(),
+         {2, 0, 1}},
+        {16, [] { Bytes b = Dates(); return b.i32(0); }(), {0, 0, 0}},
+        {17, [] { Bytes b = Dates(); b += OldSolids(2); return b; }(), {2, 0, 0}},
+        {18, [] { Bytes b = Bytes().u32(1).u32(2).u32(3); b += OldSolids(1); return b; }(), {1, 0, 0}},
+        {19, [] { Bytes b = Bytes().u32(1).u32(2).u32(3); b += OldSolids(1); b += OldSolids(2); return b; }(), {1, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        Bytes b = Bytes().i32(c.version);
+        b += c.head;
+        b += tail(1, 1);
+        Building building;
+        Estimation e(&building);
+        EXPECT_TRUE(Read(e, b)) << c.version;
+        for (int g = 0; g < 3; ++g) EXPECT_EQ(building.groups[g].GetSize(), c.group[g]) << c.version << " " << g;
+        EXPECT_EQ(building.logs, 77);
+        EXPECT_EQ(e.Flags(), 7u);  // concrete, formwork in its standard-basis form
+        if (c.version >= 18) EXPECT_EQ(building.updates[2], 3u);
+    }
+    // Flags from the records alone.
+    Bytes concreteOnly = Bytes().i32(15);
+    concreteOnly += Dates();
+    concreteOnly += tail(0, 1);
+    Building building;
+    Estimation e(&building);
+    EXPECT_TRUE(Read(e, concreteOnly));
+    EXPECT_EQ(e.Flags(), 4u);
+
+    // Version 16 with solids but no objects part reads them and drops them.
+    Bytes v16 = Bytes().i32(16);
+    v16 += Dates();
+    v16.i32(1);
+    v16 += OldSolids(2);
+    v16 += OldSolids(1);
+    v16 += OldSolids(0);
+    v16 += tail(0, 0);
+    Building bare;
+    bare.hasObjects = false;
+    Estimation e16(&bare);
+    EXPECT_TRUE(Read(e16, v16));
+    EXPECT_EQ(bare.logs, 77);
+    EXPECT_EQ(e16.Flags(), 0u);
+
+    // Without a building the error logs cannot be read: the archive's
+    // exception instead of a crash; the same for update tables without an
+    // objects part.
+    Estimation orphan;
+    EXPECT_THROW(Read(orphan, v16), CArchiveException);
+    Bytes v18 = Bytes().i32(18).u32(1).u32(2).u32(3);
+    v18 += OldSolids(0);
+    v18 += tail(0, 0);
+    Estimation e18(&bare);
+    EXPECT_THROW(Read(e18, v18), CArchiveException);
+}
+
+TEST(EstimationData, OldestAndDamagedRecords) {
+    Estimation e13;
+    EXPECT_TRUE(Read(e13, Bytes().i32(13)));
+    EXPECT_EQ(e13.Flags(), 0u);
+    Estimation e0;
+    EXPECT_TRUE(Read(e0, Bytes().i32(0)));
+
+    Estimation full;
+    full.EnableMoldReport(true);
+    full.EnableConcreteReport(true);
+    full.EnableEarthWorkReport(true);
+    full.EnableEntityReport(true);
+    full.m_strAddress = u"東京都";
+    const Bytes b = Out([&](CArchive& ar) { full.Serialize(ar); });
+    for (size_t cut : {size_t(2), size_t(6), b.size() / 3, b.size() / 2, b.size() - 1}) {
+        Estimation part;
+        const std::vector<BYTE> bytes(b.begin(), b.begin() + static_cast<long>(cut));
+        EXPECT_THROW(Load(bytes, [&](CArchive& ar) { part.Serialize(ar); }), CArchiveException) << cut;
+    }
+}
