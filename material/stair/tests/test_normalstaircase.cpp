@@ -7,7 +7,7 @@
 
 #include "material/kit/tests/element_fixture.h"
 #include "material/lists/tests/lists_testenv.h"
-#include "material/stair/tests/stair_drawing.h"
+#include "material/stair/tests/stair_testing.h"
 #include "material/stair/normalstaircase.h"
 #include "material/view/view.h"
 #include "material/view/tests/solid_fixture.h"
@@ -19,11 +19,7 @@ using liststest::Golden;
 
 namespace {
 
-void ExpectNear(const GPoint3d& a, const GPoint3d& b, double tol = 1e-6) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using stairtest::ExpectNear;
 void ExpectNear(const GPoint2d& a, const GPoint2d& b, double tol = 1e-6) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
@@ -156,11 +152,7 @@ TEST_F(Straight, FlightRuleOfTheDimensionSetters) {
 }
 
 TEST_F(Straight, IDs) {
-    auto list = [](const SArray<DWORD>& ids) {
-        std::vector<DWORD> v;
-        for (int i = 0; i < ids.GetSize(); ++i) v.push_back(ids[i]);
-        return v;
-    };
+    const auto list = stairtest::List;
     EXPECT_EQ(list(st->GetIDs(1, 0)), (std::vector<DWORD>{0, 1, 2}));
     EXPECT_EQ(list(st->GetIDs(0, 0)), (std::vector<DWORD>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(list(st->GetIDs(3, 0)).size(), 7u);

@@ -8,7 +8,7 @@
 
 #include "material/kit/tests/element_fixture.h"
 #include "material/lists/tests/lists_testenv.h"
-#include "material/stair/tests/stair_drawing.h"
+#include "material/stair/tests/stair_testing.h"
 #include "material/stair/sectorstaircase.h"
 #include "material/view/tests/solid_fixture.h"
 #include "material/view/view.h"
@@ -20,21 +20,10 @@ using liststest::Golden;
 
 namespace {
 
-void ExpectNear(const GPoint3d& a, const GPoint3d& b, double tol = 1e-6) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using stairtest::ExpectNear;
+using stairtest::List;
+using stairtest::Stored;
 
-std::vector<DWORD> List(const SArray<DWORD>& ids) {
-    std::vector<DWORD> v;
-    for (int i = 0; i < ids.GetSize(); ++i) v.push_back(ids[i]);
-    return v;
-}
-
-Bytes Stored(SSectorStaircase& st) {
-    return liststest::Store([&](CArchive& ar) { st.Serialize(ar); });
-}
 
 struct Sector : ::testing::Test {
     ElementBuilding b;

@@ -1,5 +1,6 @@
-// Drawing helpers of the staircase tests: a plan view and the calls an
-// element makes on a recording device context.
+// Helpers of the staircase tests: point comparison, ID lists, the stored
+// record of an element, and a plan view with the calls an element makes on a
+// recording device context.
 #pragma once
 
 #include <string>
@@ -8,11 +9,30 @@
 #include <gtest/gtest.h>
 
 #include "material/element/material.h"
+#include "material/lists/tests/lists_testenv.h"
 #include "material/view/tests/solid_fixture.h"
 #include "material/view/view.h"
 #include "platform/gfx/dc.h"
 
 namespace stairtest {
+
+inline void ExpectNear(const GPoint3d& a, const GPoint3d& b, double tol = 1e-6) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+inline std::vector<DWORD> List(const SArray<DWORD>& ids) {
+    std::vector<DWORD> v;
+    for (int i = 0; i < ids.GetSize(); ++i) v.push_back(ids[i]);
+    return v;
+}
+
+// The element's record as its Serialize writes it.
+template <class T>
+liststest::Bytes Stored(T& element) {
+    return liststest::Store([&](CArchive& ar) { element.Serialize(ar); });
+}
 
 using Calls = std::vector<platform::gfx::DcCall>;
 

@@ -1,0 +1,280 @@
+// The spiral staircase's body: the intersection of two auxiliary solids,
+// the step solid (everything under the walking surface, treads and risers
+// or the ramp, down to the lower soffit level) and the soffit solid
+// (everything above the underside: the lower flat part, the twisted sloping
+// soffit and the upper flat part, up to the top). Each is bounded exactly on
+// its own side only; the other is built wider so that the edge faces of the
+// body come from the exact one.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "material/lists/list.h"
+#include "material/stair/spiralstaircase.h"
+#include "object/boolean.h"
+
+namespace {
+constexpr double kTol = 0.0001;
+constexpr double kTwoPi = 6.283185307179586;
+
+double Normalised(double a) {
+    if (!std::isfinite(a)) return 0.0;
+    a = std::fmod(a, kTwoPi);
+    if (a < 0.0) a += kTwoPi;
+    return a >= kTwoPi ? 0.0 : a;
+}
+
+using Poly = std::vector<GPoint3d>;
+
+void Add(SObject* solid, const Poly& pts, const SFaceData& data) {
+    GPoints3d poly;
+    for (const GPoint3d& p : pts) poly.Add(p);
+    solid->AddFace(poly, data);
+}
+
+GPoint3d AtLevel(const GPoint3d& p, double z) { return GPoint3d(p.x, p.y, z); }
+
+// The face patterns of one section between its inner and outer polylines.
+struct Section {
+    Poly I, O;
+
+    // The quad at the first (start) or last (end) points, between two levels.
+    void EndFace(SObject* s, bool first, double h1, double h2, const SFaceData& d) const {
+        const GPoint3d& i = first ? I.front() : I.back();
+        const GPoint3d& o = first ? O.front() : O.back();
+        Add(s, {AtLevel(i, h1), AtLevel(i, h2), AtLevel(o, h2), AtLevel(o, h1)}, d);
+    }
+    // Each segment of each edge joined to a level below or above it.
+    void EdgeFaces(SObject* s, double h, const SFaceData& d) const {
+        for (const Poly* e : {&I, &O})
+            for (size_t k = 0; k + 1 < e->size(); ++k) {
+                const GPoint3d& a = (*e)[k];
+                const GPoint3d& b = (*e)[k + 1];
+                Add(s, {a, AtLevel(a, h), AtLevel(b, h), b}, d);
+            }
+    }
+    // The plan polygon of the section at one level.
+    void FlatFace(SObject* s, double h, const SFaceData& d) const {
+        Poly p;
+        for (const GPoint3d& q : I) p.push_back(AtLevel(q, h));
+        for (auto q = O.rbegin(); q != O.rend(); ++q) p.push_back(AtLevel(*q, h));
+        Add(s, p, d);
+    }
+    // Quads between the two edges, every point at its own height; the longer
+    // edge's remaining points fan to the other's last point.
+    void TwistedFaces(SObject* s, const SFaceData& d) const {
+        const size_t nI = I.size(), nO = O.size(), m = std::min(nI, nO);
+        for (size_t k = 0; k + 1 < m; ++k) {
+            // Two planar halves: the quad's corners are not in one plane.
+            Add(s, {I[k], I[k + 1], O[k + 1]}, d);
+            Add(s, {O[k + 1], O[k], I[k]}, d);
+        }
+        for (size_t k = m > 0 ? m - 1 : 0; k + 1 < nI && nI > nO; ++k) Add(s, {I[k], I[k + 1], O.back()}, d);
+        for (size_t k = m > 0 ? m - 1 : 0; k + 1 < nO && nO > nI; ++k) Add(s, {I.back(), O[k + 1], O[k]}, d);
+    }
+};
+}  // namespace
+
+// The flight in world coordinates with the angles and levels of the build.
+struct SSpiralStaircase::Build {
+    Walk w;
+    double r = 0.0;
+    double phi1 = 0.0, phiE = 0.0;    // first riser, end of the run
+    double rIn = 0.0, rOut = 0.0;     // the exact edge radii
+    double dIn = 0.0, dOut = 0.0;     // the soffit offsets as angles on each edge
+    double L = 0.0, H = 0.0;          // lower and upper soffit levels
+    std::vector<double> z, theta;     // tread levels 0..n, riser angles 0..n-1
+    int n = 1;
+    SFaceData side, edge, lid, bottom, tread, riser, twistedBottom, twistedLid;
+
+    // The polyline at radius R from angle a (height za) to angle b (height zb):
+    // the two ends with the arc's tessellation between them; reversed, the
+    // working arc turns against the ascent.
+    Poly Edge(double R, double a, double za, double b, double zb, bool reversed = false) const {
+        const GPoint3d P = w.At(a, R, za), Q = w.At(b, R, zb);
+        Poly out{P};
+        if (std::fabs(P.x - Q.x) <= kTol && std::fabs(P.y - Q.y) <= kTol && std::fabs(P.z - Q.z) <= kTol) return out;
+        GCircle3d arc = w.line;
+        arc.type = kCircleSpiral;
+        arc.radius = R;
+        if (reversed) arc.ccw = !arc.ccw;
+        GPoints3d between;
+        arc.Transform(P, Q, between);
+        for (int i = 0; i < between.GetSize(); ++i) out.push_back(between[i]);
+        out.push_back(Q);
+        // The start or end may lie on a step of the tessellation.
+        Poly unique;
+        for (const GPoint3d& p : out)
+            if (unique.empty() || GPoint3d::GetLength(unique.back(), p) > 1e-9) unique.push_back(p);
+        return unique;
+    }
+    // A sloping section from level z0 to z1, its inner edge from angle i0 to
+    // i1 and its outer edge from o0 to o1 (both turning alike). Both edges
+    // get the same number of points at the same fractions of their turn, so
+    // that the twisted faces join points of one level; as many as the finer
+    // of the two tessellations.
+    Section Sloping(double rI, double i0, double i1, double rO, double o0, double o1, double z0, double z1) const {
+        const size_t count = std::max(Edge(rI, i0, z0, i1, z1).size(), Edge(rO, o0, z0, o1, z1).size());
+        Section s;
+        for (size_t k = 0; k < count; ++k) {
+            const double f = count > 1 ? static_cast<double>(k) / static_cast<double>(count - 1) : 0.0;
+            const double z = z0 + f * (z1 - z0);
+            s.I.push_back(w.At(i0 + f * (i1 - i0), rI, z));
+            s.O.push_back(w.At(o0 + f * (o1 - o0), rO, z));
+        }
+        return s;
+    }
+    Section Flat(double rI, double rO, double a, double b, double h) const {
+        return {Edge(rI, a, h, b, h), Edge(rO, a, h, b, h)};
+    }
+    // Whether a part that starts at angle s and runs back to the end point B
+    // starts beyond it.
+    bool Overshoots(double s) const {
+        return Normalised(w.sigma * (s - w.phiA)) > Normalised(w.sigma * (w.phiB - w.phiA));
+    }
+};
+
+void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
+    SMaterial::MakeObject(solid, kind, flag);
+    if (!solid) return;
+    const kivStaircaseList* row = GetStaircaseData();
+    if (!row || kind != kBody) return;
+    const int code = row->GetType();
+    if (code < 0 || code > 3) return;
+
+    Build b;
+    b.w = GetWalk();
+    const Walk& w = b.w;
+    b.r = w.line.radius;
+    b.n = GetSteps();
+    const double g = GetStairWidth(), nose = GetNoseLength(), rise = w.B.z - w.A.z;
+    const double rs = m_Spiral.radius;
+    // Without a rise, a radius or a sound step count (a damaged record) there is no flight to build.
+    if (!(b.r > kTol) || !(rs > kTol) || !(rise > kTol) || b.n < 1 || b.n > 100 || !(g > kTol) ||
+        !std::isfinite(nose) || !std::isfinite(b.r) || !(w.inner > kTol) || !(w.outer > w.inner))
+        return;
+    b.phi1 = w.Turn(w.phiA, nose / b.r);
+    b.phiE = w.Turn(b.phi1, b.n * g / b.r);
+    b.rIn = w.inner;
+    b.rOut = w.outer;
+    const double tf = GetFlatThickness(), ts = GetSlopeThickness();
+    const auto offset = [&](double R) {
+        const GVector2d slope(b.n * g * R / b.r, rise);
+        return (ts - tf * slope.x) / slope.y / R;
+    };
+    b.dIn = offset(b.rIn);
+    b.dOut = offset(b.rOut);
+    b.L = w.A.z - tf;
+    b.H = w.B.z - tf;
+    for (int i = 0; i <= b.n; ++i) b.z.push_back(((b.n - i) * w.A.z + i * w.B.z) / b.n);
+    for (int i = 0; i < b.n; ++i) b.theta.push_back(w.Turn(b.phi1, i * g / rs));
+    b.side = SFaceData(kFaceSide, IsSide(), 0);
+    b.edge = SFaceData(kFaceSide, IsSide(), 1);
+    b.lid = SFaceData(kFaceLid, IsLid(), 0);
+    b.bottom = SFaceData(kFaceBottom, IsBottom(), 0);
+    b.tread = SFaceData(kFaceTread, IsTread(), 0);
+    b.riser = SFaceData(kFaceRiser, IsSide(), 0);
+    b.twistedBottom = SFaceData(kFaceBottom, IsBottom(), 4);
+    b.twistedLid = SFaceData(kFaceLid, IsLid(), 4);
+
+    if (code == 2) {
+        SObject top, soffit;
+        MakeRampTop(&top, b);
+        MakeSoffit(&soffit, b, 0.9 * b.rIn, 1.1 * b.rOut);
+        BooleanObjectAnd(solid, &top, &soffit);
+    } else {
+        SObject soffit;
+        MakeSoffit(&soffit, b, b.rIn, b.rOut);
+        MakeSteps(solid, b);
+        BooleanObjectAnd(solid, &soffit);
+    }
+    solid->Setup();
+}
+
+void SSpiralStaircase::MakeSoffit(SObject* solid, const Build& b, double rIn, double rOut) const {
+    const Walk& w = b.w;
+    const double L = b.L, H = b.H, top = w.B.z;
+    const double a1 = w.Turn(b.phi1, b.dIn), a2 = w.Turn(b.phi1, b.dOut);
+    const double e1 = w.Turn(b.phiE, b.dIn), e2 = w.Turn(b.phiE, b.dOut);
+    // Where the sloping underside begins before the start point or ends
+    // beyond the end point, this solid reaches on to there: the step solid
+    // ends at both points and cuts it.
+    const double from = w.Turn(w.phiA, std::min({0.0, w.sigma * (a1 - w.phiA), w.sigma * (a2 - w.phiA)}));
+    const double to = w.Turn(w.phiA, std::max({w.sweep, w.sigma * (e1 - w.phiA), w.sigma * (e2 - w.phiA)}));
+
+    // Lower flat part.
+    const Section low{b.Edge(rIn, from, L, a1, L), b.Edge(rOut, from, L, a2, L)};
+    low.EndFace(solid, true, L, top, b.side);
+    low.EdgeFaces(solid, top, b.edge);
+    low.FlatFace(solid, L, b.bottom);
+    low.FlatFace(solid, top, b.lid);
+
+    // Sloping part.
+    const Section slope = b.Sloping(rIn, a1, e1, rOut, a2, e2, L, H);
+    slope.EdgeFaces(solid, top, b.edge);
+    slope.TwistedFaces(solid, b.twistedBottom);
+    slope.FlatFace(solid, top, b.lid);
+
+    // Upper flat part.
+    const Section high{b.Edge(rIn, e1, H, to, H), b.Edge(rOut, e2, H, to, H)};
+    high.EndFace(solid, false, H, top, b.side);
+    high.EdgeFaces(solid, top, b.edge);
+    high.FlatFace(solid, H, b.bottom);
+    high.FlatFace(solid, top, b.lid);
+    solid->Setup();
+}
+
+void SSpiralStaircase::MakeSteps(SObject* solid, const Build& b) const {
+    const Walk& w = b.w;
+    const double rI = 0.9 * b.rIn, rO = 1.1 * b.rOut, L = b.L;
+    const int n = b.n;
+
+    const Section lower = b.Flat(rI, rO, w.phiA, b.phi1, w.A.z);
+    lower.EndFace(solid, true, w.A.z, L, b.side);
+    lower.EdgeFaces(solid, L, b.edge);
+    lower.FlatFace(solid, w.A.z, b.lid);
+    lower.FlatFace(solid, L, b.bottom);
+
+    for (int i = 0; i < n; ++i) {
+        if (i >= 1) {
+            const Section tread = b.Flat(rI, rO, b.theta[i - 1], b.theta[i], b.z[i]);
+            tread.EdgeFaces(solid, L, b.edge);
+            tread.FlatFace(solid, b.z[i], b.tread);
+            tread.FlatFace(solid, L, b.bottom);
+        }
+        const GPoint3d in = w.At(b.theta[i], rI, 0.0), out = w.At(b.theta[i], rO, 0.0);
+        Add(solid, {AtLevel(in, b.z[i]), AtLevel(in, b.z[i + 1]), AtLevel(out, b.z[i + 1]), AtLevel(out, b.z[i])},
+            b.riser);
+    }
+
+    const Section upper = b.Flat(rI, rO, b.theta[n - 1], w.phiB, w.B.z);
+    upper.EndFace(solid, false, w.B.z, L, b.side);
+    upper.EdgeFaces(solid, L, b.edge);
+    upper.FlatFace(solid, w.B.z, b.lid);
+    upper.FlatFace(solid, L, b.bottom);
+    solid->Setup();
+}
+
+void SSpiralStaircase::MakeRampTop(SObject* solid, const Build& b) const {
+    const Walk& w = b.w;
+    const double rI = b.rIn, rO = b.rOut, L = b.L, zA = w.A.z, zB = w.B.z;
+
+    const Section lower = b.Flat(rI, rO, w.phiA, b.phi1, zA);
+    lower.EndFace(solid, true, zA, L, b.side);
+    lower.EdgeFaces(solid, L, b.edge);
+    lower.FlatFace(solid, zA, b.lid);
+    lower.FlatFace(solid, L, b.bottom);
+
+    const Section ramp = b.Sloping(rI, b.phi1, b.phiE, rO, b.phi1, b.phiE, zA, zB);
+    ramp.EdgeFaces(solid, L, b.edge);
+    ramp.TwistedFaces(solid, b.twistedLid);
+    ramp.FlatFace(solid, L, b.bottom);
+
+    const bool back = b.Overshoots(b.phiE);
+    const Section upper{b.Edge(rI, b.phiE, zB, w.phiB, zB, back), b.Edge(rO, b.phiE, zB, w.phiB, zB, back)};
+    upper.EndFace(solid, false, zB, L, b.side);
+    upper.EdgeFaces(solid, L, b.edge);
+    upper.FlatFace(solid, zB, b.lid);
+    upper.FlatFace(solid, L, b.bottom);
+    solid->Setup();
+}
