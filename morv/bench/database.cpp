@@ -1,7 +1,8 @@
 // Reading an ID column in bulk (4096 rows per fetch), 100,000 inserts in one
 // transaction and a large object round trip, on an embedded SQLite database
-// in a temp folder; the inserts and the round trip also straight through
-// SQLite's own interface, as the peer.
+// in a temp folder (reached without the ODBC driver; KIV_SQLITE_ODBC=1 in the
+// environment measures the driver instead); the inserts and the round trip
+// also straight through SQLite's own interface, as the peer.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>

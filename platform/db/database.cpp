@@ -171,6 +171,7 @@ BOOL CDatabase::Connect(DWORD options) {
             throw;
         }
         WipeString(m_strConnect);
+        m_strConnect.Preallocate(static_cast<int>(5 + resolved.size()));
         m_strConnect = u"ODBC;";
         m_strConnect += resolved.c_str();
         WipeU16(resolved);
@@ -370,12 +371,12 @@ void CDatabase::EndTrans(bool commit) {
     TransKind kind = m_transKind;
     m_transKind = TransNone;
     if (m_repeated != nullptr) m_repeated->Forget();
-    if (kind == TransSqliteLocked) {
-        ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
-        return;
-    }
     if (m_lite) {
         m_lite->EndTransaction(commit);
+        return;
+    }
+    if (kind == TransSqliteLocked) {
+        ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
         return;
     }
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);

@@ -274,11 +274,13 @@ void SqliteConnection::Throw(int rc) const {
 }
 
 void SqliteConnection::Run(const char* sql) {
+    auto held = Lock();
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Throw(rc);
 }
 
 void SqliteConnection::EndTransaction(bool commit) {
+    auto held = Lock();
     if (sqlite3_get_autocommit(m_db) != 0) return;
     const int rc = sqlite3_exec(m_db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return;
@@ -327,6 +329,7 @@ void SqliteCursor::Close() {
 void SqliteCursor::Execute(const std::u16string& sql, const std::vector<DbValue>& params) {
     Close();
     m_changes = 0;
+    auto held = m_db.Lock();
     sqlite3* db = m_db.Handle();
     if (sqlite3_stmt* st = m_db.Cached(sql)) {
         try {
@@ -339,7 +342,7 @@ void SqliteCursor::Execute(const std::u16string& sql, const std::vector<DbValue>
         return;
     }
     // Prepared here: one statement is kept for the next run of the text;
-    // a text of several runs them in turn (parameters go to the first).
+    // a text of several (without parameters) runs them in turn.
     const auto* p = sql.data();
     const auto* end = sql.data() + sql.size();
     bool first = true;
@@ -353,6 +356,11 @@ void SqliteCursor::Execute(const std::u16string& sql, const std::vector<DbValue>
             m_db.Throw(rc);
         }
         const bool single = first && OnlySeparators(tail, end);
+        if (first && !single && !params.empty()) {
+            // Parameters belong to one statement: nothing of the text runs.
+            sqlite3_finalize(st);
+            ThrowState("HY000", u"only one SQL statement allowed");
+        }
         if (st != nullptr) {
             try {
                 Step(st, first ? &params : nullptr);

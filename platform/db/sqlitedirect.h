@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace platform::db {
 // What a connect string for the SQLite ODBC driver asks for.
 struct SqliteTarget {
     std::string file;
-    int timeoutMs = 0;  // how long a locked database is waited for
+    int timeoutMs = 100000;  // how long a locked database is waited for (the driver's default)
     std::string sync;   // PRAGMA synchronous value; empty: SQLite's default
 };
 
@@ -62,12 +63,17 @@ public:
 
     [[noreturn]] void Throw(int rc) const;
 
+    // Held while a statement runs: one statement at a time on a connection,
+    // whichever thread runs it (as the driver manager serialises them).
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_lock); }
+
 private:
     struct Entry {
         std::u16string sql;
         sqlite3_stmt* stmt;
     };
     sqlite3* m_db = nullptr;
+    std::mutex m_lock;
     std::string m_file;
     std::vector<Entry> m_cache;  // most recently released last
 };

@@ -257,8 +257,10 @@ TEST(DbDirect, StatementsErrorsAndTransactions) {
     EXPECT_EQ(db.CountRows(u"SELECT * FROM [A] WHERE [x] = ?", {DbValue::FromInt(3)}), 1);
     // Parameters missing for a marker are an error, not NULL.
     EXPECT_THROW(db.ExecuteSQL(u"INSERT INTO [B] ([y]) VALUES (?)"), CDBException);
+    // Parameters belong to one statement: a text of several is refused whole.
     EXPECT_THROW(db.ExecuteSQL(u"INSERT INTO [B] ([y]) VALUES (1); INSERT INTO [B] ([y]) VALUES (?)", {DbValue::FromInt(1)}),
                  CDBException);
+    EXPECT_EQ(db.CountRows(u"SELECT * FROM [B] WHERE [y] >= ?", {DbValue::FromInt(0)}), 0);
     // Reading before running, or from a statement without rows, is refused.
     Statement st(db);
     EXPECT_THROW(st.Fetch(), CDBException);
@@ -287,6 +289,27 @@ TEST(DbDirect, StatementsErrorsAndTransactions) {
     OpenPath(other, dir.path + "/s.db", false);
     EXPECT_EQ(other.CountRows(u"SELECT * FROM [A] WHERE [x] = ?", {DbValue::FromInt(11)}), 1);
     EXPECT_EQ(db.GetDatabaseName(), CStringW::FromUtf8(dir.path + "/s.db"));
+}
+
+TEST(DbDirect, AFailedCommitLeavesNoTransactionOpen) {
+    dbtest::TempDir dir;
+    CDatabase db;
+    OpenPath(db, dir.path + "/c.db", false);
+    db.ExecuteSQL(u"PRAGMA foreign_keys = ON");
+    db.ExecuteSQL(u"CREATE TABLE [P] ([id] int PRIMARY KEY)");
+    db.ExecuteSQL(u"CREATE TABLE [C] ([pid] int REFERENCES [P] ([id]) DEFERRABLE INITIALLY DEFERRED)");
+    for (bool locked : {false, true}) {
+        ASSERT_TRUE(locked ? db.BeginLockedTrans(u"[C]") : db.BeginTrans());
+        db.ExecuteSQL(u"INSERT INTO [C] VALUES (?)", {DbValue::FromInt(5)});
+        EXPECT_THROW(db.CommitTrans(), CDBException);  // the deferred key fails at commit
+        EXPECT_FALSE(db.InTransaction());
+        // Rolled back, and what follows commits by itself again.
+        db.ExecuteSQL(u"INSERT INTO [P] VALUES (?)", {DbValue::FromInt(locked ? 2 : 1)});
+        CDatabase other;
+        OpenPath(other, dir.path + "/c.db", false);
+        EXPECT_EQ(other.CountRows(u"SELECT * FROM [C] WHERE [pid] = ?", {DbValue::FromInt(5)}), 0);
+        EXPECT_EQ(other.CountRows(u"SELECT * FROM [P] WHERE [id] = ?", {DbValue::FromInt(locked ? 2 : 1)}), 1);
+    }
 }
 
 TEST(DbDirect, LargeValuesReadOnceLikeTheDriver) {
