@@ -9,6 +9,7 @@
 #include "material/kit/workarea.h"
 #include "material/lists/list.h"
 #include "material/stair/sectorstaircase.h"
+#include "material/stair/sweptband.h"
 
 namespace {
 constexpr double kTol = 0.0001;
@@ -185,39 +186,31 @@ void SSectorStaircase::MakeUnderground(SObject* solid, const Sweep& s, int kind)
         sideCalc = IsSide();
     }
 
-    using Section = std::vector<GPoint3d>;
+    // Corners 0 to 3 make the upper chain, 4 to 7 the lower one.
     const auto at = [&](size_t i) {
-        Section sec;
-        for (const Corner& c : corner) sec.push_back(s.At(i, c));
+        stairsweep::Section sec;
+        for (int k = 0; k < 4; ++k) {
+            sec.upper.push_back(s.At(i, corner[k]));
+            sec.lower.push_back(s.At(i, corner[k + 4]));
+        }
         return sec;
     };
-    const auto moved = [&](const Section& sec, const GVector2d& dir, double sign) {
-        Section m = sec;
-        for (int k = 0; k < 8; ++k) {
-            m[k].x += sign * out[k] * dir.x;
-            m[k].y += sign * out[k] * dir.y;
+    const auto moved = [&](const stairsweep::Section& sec, const GVector2d& dir, double sign) {
+        stairsweep::Section m = sec;
+        for (int k = 0; k < 4; ++k) {
+            m.upper[k].x += sign * out[k] * dir.x;
+            m.upper[k].y += sign * out[k] * dir.y;
+            m.lower[k].x += sign * out[k + 4] * dir.x;
+            m.lower[k].y += sign * out[k + 4] * dir.y;
         }
         return m;
     };
-    const auto face = [&](std::initializer_list<GPoint3d> pts, int type, bool calc) {
-        GPoints3d poly;
-        for (const GPoint3d& p : pts) poly.Add(p);
-        solid->AddFace(poly, SFaceData(type, calc, 0));
-    };
-    // The eight faces joining two sections: ground or top strips, far side,
-    // lower strips, near side.
-    const auto band = [&](const Section& p, const Section& q) {
-        for (int k = 0; k < 3; ++k) face({p[k], p[k + 1], q[k + 1], q[k]}, kFaceLid, false);
-        face({p[3], p[7], q[7], q[3]}, kFaceSide, sideCalc);
-        for (int k = 7; k > 4; --k) face({p[k], p[k - 1], q[k - 1], q[k]}, kFaceBottom, false);
-        face({p[0], p[4], q[4], q[0]}, kFaceSide, sideCalc);
-    };
-    const auto cap = [&](const Section& sec, const Section& end) {
-        band(sec, end);
-        for (int k = 0; k < 3; ++k) face({end[k], end[k + 1], end[k + 5], end[k + 4]}, kFaceSide, sideCalc);
-    };
+    stairsweep::Faces faces;
+    faces.top = SFaceData(kFaceLid, false, 0);
+    faces.bottom = SFaceData(kFaceBottom, false, 0);
+    faces.side = SFaceData(kFaceSide, sideCalc, 0);
     const size_t last = s.v.size() - 1;
-    cap(at(0), moved(at(0), s.u0, -1.0));
-    for (size_t i = 1; i <= last; ++i) band(at(i - 1), at(i));
-    cap(at(last), moved(at(last), s.u1, 1.0));
+    stairsweep::Cap(solid, at(0), moved(at(0), s.u0, -1.0), faces);
+    for (size_t i = 1; i <= last; ++i) stairsweep::Band(solid, at(i - 1), at(i), faces);
+    stairsweep::Cap(solid, at(last), moved(at(last), s.u1, 1.0), faces);
 }

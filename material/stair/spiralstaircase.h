@@ -100,4 +100,5 @@ private:
     void MakeSoffit(SObject* solid, const Build& b, double rIn, double rOut) const;
     void MakeSteps(SObject* solid, const Build& b) const;
     void MakeRampTop(SObject* solid, const Build& b) const;
+    void MakeUnderground(SObject* solid, const Build& b, int kind) const;
 };

@@ -6,11 +6,14 @@
 // its own side only; the other is built wider so that the edge faces of the
 // body come from the exact one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "material/lists/list.h"
+#include "material/kit/workarea.h"
 #include "material/stair/spiralstaircase.h"
+#include "material/stair/sweptband.h"
 #include "object/boolean.h"
 
 namespace {
@@ -138,7 +141,7 @@ void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
     SMaterial::MakeObject(solid, kind, flag);
     if (!solid) return;
     const kivStaircaseList* row = GetStaircaseData();
-    if (!row || kind != kBody) return;
+    if (!row || kind < kBody || kind > kBrokenStoneSolid) return;
     const int code = row->GetType();
     if (code < 0 || code > 3) return;
 
@@ -177,7 +180,9 @@ void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
     b.twistedBottom = SFaceData(kFaceBottom, IsBottom(), 4);
     b.twistedLid = SFaceData(kFaceLid, IsLid(), 4);
 
-    if (code == 2) {
+    if (kind != kBody) {
+        MakeUnderground(solid, b, kind);
+    } else if (code == 2) {
         SObject top, soffit;
         MakeRampTop(&top, b);
         MakeSoffit(&soffit, b, 0.9 * b.rIn, 1.1 * b.rOut);
@@ -277,4 +282,99 @@ void SSpiralStaircase::MakeRampTop(SObject* solid, const Build& b) const {
     upper.FlatFace(solid, zB, b.lid);
     upper.FlatFace(solid, L, b.bottom);
     solid->Setup();
+}
+
+// The earthwork under the flight follows its underside: radial sections at
+// the tessellation steps and where the underside starts and ends sloping,
+// each from the inner to the outer edge (with the margin or the working
+// space and slope), closed at both ends by caps along the flight.
+void SSpiralStaircase::MakeUnderground(SObject* solid, const Build& b, int kind) const {
+    const SList* list = List();
+    if (!list) return;
+    const Walk& w = b.w;
+    const Layers layers = LayerThicknesses();
+    const double psi1 = w.sigma * (b.phi1 - w.phiA), psiE = w.sigma * (b.phiE - w.phiA);
+    // The underside's level at a turn from A on an edge whose slope is offset by d.
+    const auto under = [&](double psi, double d) {
+        const double a = psi1 + d, e = psiE + d;
+        if (psi <= a) return b.L;
+        if (psi >= e) return b.H;
+        return b.L + (b.H - b.L) * (psi - a) / (e - a);
+    };
+    std::vector<double> turns;
+    const double step = GetInteriorAngle() / 180.0 * kTwoPi / 2.0;
+    const int count = std::max(1, static_cast<int>(std::ceil(w.sweep / step - 1e-9)));
+    for (int i = 0; i <= count; ++i) turns.push_back(w.sweep * i / count);
+    for (double t : {psi1 + b.dIn, psi1 + b.dOut, psiE + b.dIn, psiE + b.dOut})
+        if (t > 0.0 && t < w.sweep) turns.push_back(t);
+    std::sort(turns.begin(), turns.end());
+    turns.erase(std::unique(turns.begin(), turns.end(), [](double x, double y) { return y - x <= 1e-9; }),
+                turns.end());
+
+    // Each section's two corners on each chain: the radius, the level and how
+    // far the corner moves out at the caps.
+    struct Corner {
+        double radius, z, out;
+    };
+    std::vector<std::array<Corner, 4>> corners;  // upper inner, upper outer, lower inner, lower outer
+    bool sideCalc = false;
+    if (kind == kExcavationSolid) {
+        const double q = layers.leveling + layers.brokenStone;
+        double gl = list->m_Floor.GetExcavationGL(m_dwFloorID);
+        const double zb = b.L - q, zt = b.H - q;
+        const double depth = gl - zb;
+        if (depth <= kTol) return;
+        const kit::WorkArea area =
+            kit::GetWorkArea(&list->m_UnderConcrete, depth, IsExtraExcavated(), IsSlopeExcavated());
+        if (gl - zt < -kTol) gl = zt + 100.0;  // the head's bottom above the ground: dig from just above it
+        const double p = area.width;
+        for (double psi : turns) {
+            const double zi = under(psi, b.dIn) - q, zo = under(psi, b.dOut) - q;
+            const double wi = area.slope * (gl - zi) + p, wo = area.slope * (gl - zo) + p;
+            corners.push_back({Corner{std::max(0.0, b.rIn - wi), gl, wi}, Corner{b.rOut + wo, gl, wo},
+                               Corner{std::max(0.0, b.rIn - p), zi, p}, Corner{b.rOut + p, zo, p}});
+        }
+    } else {
+        const double o = kind == kLevelingSolid ? 0.0 : layers.leveling;
+        const double e = kind == kLevelingSolid ? layers.leveling : layers.brokenStone;
+        if (e <= kTol) return;  // a layer without thickness is no solid
+        const double x = IsExtraExcavated() ? 100.0 : 0.0;
+        for (double psi : turns) {
+            const double zi = under(psi, b.dIn) - o, zo = under(psi, b.dOut) - o;
+            corners.push_back({Corner{std::max(0.0, b.rIn - x), zi, x}, Corner{b.rOut + x, zo, x},
+                               Corner{std::max(0.0, b.rIn - x), zi - e, x}, Corner{b.rOut + x, zo - e, x}});
+        }
+        sideCalc = IsSide();
+    }
+
+    const auto section = [&](size_t i) {
+        const double phi = w.Turn(w.phiA, turns[i]);
+        const auto& c = corners[i];
+        stairsweep::Section s;
+        s.upper = {w.At(phi, c[0].radius, c[0].z), w.At(phi, c[1].radius, c[1].z)};
+        s.lower = {w.At(phi, c[2].radius, c[2].z), w.At(phi, c[3].radius, c[3].z)};
+        return s;
+    };
+    // The section at one end moved out along the flight.
+    const auto moved = [&](size_t i, double sign) {
+        const double phi = w.Turn(w.phiA, turns[i]);
+        const double tx = -std::sin(phi) * w.sigma * sign, ty = std::cos(phi) * w.sigma * sign;
+        stairsweep::Section s = section(i);
+        const auto& c = corners[i];
+        GPoint3d* pts[4] = {&s.upper[0], &s.upper[1], &s.lower[0], &s.lower[1]};
+        for (int k = 0; k < 4; ++k) {
+            pts[k]->x += c[k].out * tx;
+            pts[k]->y += c[k].out * ty;
+        }
+        return s;
+    };
+    stairsweep::Faces faces;
+    faces.top = SFaceData(kFaceLid, false, 0);
+    faces.bottom = SFaceData(kFaceBottom, false, 0);
+    faces.side = SFaceData(kFaceSide, sideCalc, 0);
+    faces.split = true;  // the chains slope differently at the two edges
+    const size_t last = turns.size() - 1;
+    stairsweep::Cap(solid, section(0), moved(0, -1.0), faces);
+    for (size_t i = 1; i <= last; ++i) stairsweep::Band(solid, section(i - 1), section(i), faces);
+    stairsweep::Cap(solid, section(last), moved(last, 1.0), faces);
 }

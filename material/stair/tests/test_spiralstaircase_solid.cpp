@@ -219,4 +219,51 @@ TEST_F(SpiralSolid, FlagsMissingRowAndOtherKinds) {
     EXPECT_TRUE(Body(none).IsEmpty());
 }
 
+TEST_F(SpiralSolid, EarthworkUnderTheFlight) {
+    SSpiralStaircase* st = Make(ordinary, b.fFnd);  // foot -1000, head 1800
+    st->SetEarthWork(true);
+    st->SetExcavateExtra(false);
+    st->SetExcavateSlope(false);
+    st->MakeObject();
+    const SSpiralStaircase::Walk w = st->GetWalk();
+    // Each layer keeps its thickness under the underside: its volume is the
+    // plan of the flight times the thickness.
+    const double plan = w.sweep / 2 * (w.outer * w.outer - w.inner * w.inner);
+    const SObject* lev = st->GetObjectW(SMaterial::kLevelingSolid);
+    const SObject* stone = st->GetObjectW(SMaterial::kBrokenStoneSolid);
+    ExpectTessellated(Volume(*lev), plan * ElementBuilding::kLeveling, 1e-6);
+    ExpectTessellated(Volume(*stone), plan * ElementBuilding::kBrokenStone, 1e-6);
+    EXPECT_NEAR(Bounds(*stone).z1, -1000 - 150 - 50 - 60, 1e-6);
+    EXPECT_NEAR(Bounds(*stone).z2, 1800 - 150 - 50, 1e-6);
+    EXPECT_GT(CountFaces(*lev, kFaceSide, 1), 0);  // the edges count with the side option
+    EXPECT_EQ(CountFaces(*lev, kFaceLid, 1) + CountFaces(*lev, kFaceBottom, 1), 0);
+    EXPECT_EQ(lev->m_baseParts, 16);
+
+    // The pit from the foot's bottom; the head's bottom (1800 - 260) lies
+    // above the ground, which is raised to 100 above it.
+    const SObject* dig = st->GetObjectW(SMaterial::kExcavationSolid);
+    ASSERT_FALSE(dig->IsEmpty());
+    EXPECT_EQ(dig->m_baseParts, 25);
+    EXPECT_EQ(CountFaces(*dig, -1, 1), 0);
+    EXPECT_NEAR(Bounds(*dig).z1, -1260, 1e-6);
+    EXPECT_NEAR(Bounds(*dig).z2, 1640, 1e-6);
+    const double bare = Volume(*dig);
+    EXPECT_GT(bare, plan * 150);
+    EXPECT_LT(bare, plan * 2900);
+
+    // Working space and slope widen the pit; extra excavation the layers.
+    st->SetExcavateExtra(true);
+    st->SetExcavateSlope(true);
+    st->MakeObject();
+    EXPECT_GT(Volume(*dig), bare);
+    EXPECT_GT(Volume(*lev), plan * ElementBuilding::kLeveling);
+    EXPECT_LT(Bounds(*lev).x1, Bounds(Body(st)).x1 - 99);
+
+    // An ordinary floor has none.
+    SSpiralStaircase* up = Make(ordinary);
+    up->SetEarthWork(true);
+    up->MakeObject();
+    for (int kind = 1; kind <= 3; ++kind) EXPECT_TRUE(up->GetObjectW(kind)->IsEmpty()) << kind;
+}
+
 }  // namespace
