@@ -1,5 +1,7 @@
 #include "jobbook/planning/option.h"
 
+#include "jobbook/planning/layout.h"
+
 #include <cmath>
 
 #include "jobbook/planning/module.h"
@@ -257,4 +259,9 @@ void SModuleOption::Serialize(CArchive& ar) {
     m_supports.Serialize(ar);
     m_beams.Serialize(ar);
     if (version < 12) SModuleWeight().Serialize(ar);
+}
+
+bool SModuleOption::GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, const SModuleLayout* layout) {
+    return layout && GetClassify(classify, rule, layout->GetClassifyIndex(), layout->GetFloorType(),
+                                 layout->GetLayoutFace());
 }

@@ -11,6 +11,8 @@
 #include "object/rect.h"
 #include "platform/core/afx.h"
 
+class SModuleLayout;
+
 class SModuleOption : public CObject {
     DECLARE_SERIAL(SModuleOption)
 public:
@@ -66,6 +68,13 @@ public:
     bool GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, int classIndex, int floorType,
                      const SModuleLayoutFace& face) {
         return m_classify.GetClassify(classify, rule, classIndex, floorType, face);
+    }
+    // The class of a layout and the deepest node of the rule tree its floor
+    // type names that matches it.
+    bool GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, const SModuleLayout* layout);
+    bool GetLayoutInfo(SModuleLayoutInfo*& rule, const SModuleLayout* layout) {
+        SModuleClassify* classify = nullptr;
+        return GetClassify(classify, rule, layout);
     }
     CString GetClassifyName(int index) const { return m_classify.GetClassifyName(index); }
     bool GetLayoutInfo(SModuleLayoutInfo*& rule, int classIndex, int floorType, const SModuleLayoutFace& face) {
