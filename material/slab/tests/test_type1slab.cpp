@@ -83,6 +83,18 @@ TEST(Type1SlabData, NewElementAndSlopeModel) {
     EXPECT_FALSE(s->IsEditModeEnabled());
 }
 
+TEST(Type1SlabData, NewFollowsTheElementAngle) {
+    SlabBuilding b;
+    auto* s = b.Add<SType1Slab>(b.f1, b.s150);
+    s->m_Angle = SRadian(90.0);
+    ASSERT_EQ(s->New(P(100, 0, 500)), 1u);
+    ExpectNear(s->GetPoint(1), P(100, 6000, 500), 1e-6);
+    ExpectNear(s->GetPoint(2), P(3100, 3000, 500), 1e-6);  // right of the chord seen from vertex 0
+    ExpectNear(s->GetPoint(3), P(1600, 3000, 2000), 1e-6);
+    EXPECT_NEAR(s->GetTopHeight(), 500.0, 1e-9);
+    EXPECT_EQ(s->GetParentPointID(3), 1u);  // the apex refers to the floor's top
+}
+
 TEST(Type1SlabData, IdsMenusAndFixedAnswers) {
     SType1Slab s;
     const auto ids = [&](int kind) {
@@ -445,6 +457,15 @@ TEST(Type1SlabSolid, RingTaperAndExtras) {
         EXPECT_EQ(CountFaces(body, kFaceSide, -1, 2), 2 * steps);
         EXPECT_EQ(static_cast<int>(body.m_faces.GetSize()), 4 * steps + 2);
     }
+    // A vertical cut at the apex ring lays its offsets off straight down.
+    ASSERT_TRUE(s->SetEavesType(1, 0));
+    ASSERT_TRUE(s->SetTaperedType(1));
+    SObject cut;
+    s->MakeObject(&cut, 0, 0, false);
+    const std::vector<GPoint2d> vertical = {S, GPoint2d(0, 0), at(GPoint2d(0, 0), 100),
+                                            GPoint2d(S.x, S.y + 200 / N.y)};
+    EXPECT_NEAR(Volume(cut), SweptVolume(vertical, -3000, steps, kPi), 1e-6 * Volume(cut));
+    ASSERT_TRUE(s->SetEavesType(0, 0));
     // The three-argument form includes the extras, the two-argument
     // container form builds them in the extra solid.
     SObject with;

@@ -73,6 +73,21 @@ TEST(Type4SlabData, NewSquareAndGripScaling) {
     ExpectNear(s->GetPoint(1), P(3000, 0, 0));
 }
 
+TEST(Type4SlabData, NewAndGripsFollowTheElementAngle) {
+    SlabBuilding b;
+    auto* s = b.Add<SType4Slab>(b.f1, b.s150);
+    s->m_Angle = SRadian(90.0);
+    ASSERT_EQ(s->New(P(0, 0, 100)), 0x800003u);
+    ExpectNear(s->GetPoint(1), P(0, 6000, 100), 1e-6);
+    ExpectNear(s->GetPoint(2), P(-6000, 0, 100), 1e-6);
+    ExpectNear(s->GetPoint(0x800003), P(-6000, 6000, 0), 1e-6);
+    ExpectNear(s->GetPoint(0x800004), P(0, 3000, 0), 1e-6);
+    // Dragging the far grip to half the width along the element's direction.
+    s->MoveTo(0x800003, P(-6000, 3000, 0), false);
+    ExpectNear(s->GetPoint(1), P(0, 3000, 100), 1e-6);
+    ExpectNear(s->GetPoint(3), P(-6000, 3000, 100), 1e-6);
+}
+
 TEST(Type4SlabData, HeightsDividesModesAndFixPoints) {
     SlabBuilding b;
     SType4Slab* s = NewSquare(b, b.s150);
