@@ -8,36 +8,14 @@
 #include <vector>
 
 #include "material/kit/tests/element_fixture.h"
+#include "material/wall/fuzz/archiveio.h"
 #include "material/wall/bearingwall.h"
-#include "platform/core/afx.h"
 
 namespace {
 
 constexpr int kMaxVertices = 48;
-
-template <class Read>
-bool Load(const std::vector<BYTE>& bytes, Read read) {
-    std::vector<BYTE> copy(bytes);
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
-}
-
-template <class Write>
-std::vector<BYTE> Store(Write write) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
-}
+using wallfuzz::Load;
+using wallfuzz::Store;
 
 }  // namespace
 
