@@ -12,6 +12,7 @@
 #include "material/kit/tests/element_fixture.h"
 #include "material/view/view.h"
 #include "platform/core/archive.h"
+#include "platform/core/file.h"
 
 namespace edittest {
 

@@ -2,6 +2,8 @@
 // single steps and groups, the depth limit, records stepped over while
 // underlays are edited in real time, the underlay link records and the
 // order of elements made again by a redo.
+#include <memory>
+
 #include "material/edit/tests/edit_fixture.h"
 
 using namespace edittest;
@@ -34,6 +36,21 @@ TEST_F(UndoTest, FreshHistory) {
     EXPECT_EQ(u.GetRecord(0)->m_nKind, K::kOpen);
     EXPECT_EQ(u.GetRecord(0)->m_dwFocusID, kNone);
     EXPECT_EQ(u.GetRecord(0)->m_nFocusPointID, 0);
+}
+
+TEST(UndoClasses, RegisteredAndStoringNothing) {
+    for (const CRuntimeClass* cls : {RUNTIME_CLASS(SUndoData), RUNTIME_CLASS(kivUndoData)}) {
+        EXPECT_EQ(cls->m_wSchema, 0x8000000Au);
+        std::unique_ptr<CObject> made(cls->CreateObject());
+        ASSERT_NE(made, nullptr);
+        CMemFile f;
+        {
+            CArchive ar(&f, CArchive::store);
+            made->Serialize(ar);
+            ar.Close();
+        }
+        EXPECT_EQ(f.GetLength(), 0u);
+    }
 }
 
 TEST_F(UndoTest, SelectAndChangeThenUndo) {
