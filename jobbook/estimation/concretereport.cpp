@@ -1,6 +1,5 @@
 #include "jobbook/estimation/concretereport.h"
 
-#include <type_traits>
 
 #include "jobbook/estimation/estimationlists.h"
 #include "jobbook/estimation/reportlist.h"
@@ -12,11 +11,10 @@ IMPLEMENT_DYNAMIC(SConcreteData, SReportData)
 IMPLEMENT_DYNAMIC(SOpeningConcreteData, SReportData)
 IMPLEMENT_DYNAMIC(SConcreteReport, CObject)
 
-using estimation::InSpans;
+using estimation::OfElement;
+using estimation::OfElementIn;
 using estimation::kAnyID;
 using estimation::Labels;
-using estimation::MatchID;
-using estimation::MatchParts;
 using estimation::ObjectIDs;
 
 namespace {
@@ -121,27 +119,12 @@ SPArray<SReportData> SConcreteReport::operator[](DWORD materialID) const {
 
 namespace {
 
-auto OfElement(DWORD materialID) {
-    return [materialID](const SReportData& r) { return r.GetMaterialID() == materialID; };
-}
-auto OfElementIn(const SArray<DWORD>& spans, DWORD materialID) {
-    return [&spans, materialID](const SReportData& r) {
-        return r.GetMaterialID() == materialID && InSpans(spans, r.GetSpanID());
-    };
-}
-
 // The filter of the queries: span (a list or one ID), floor, parts and the
 // concrete kind, which is looked up only when a kind is asked for.
 template <class Span>
-auto Selected(const SConcreteReport& report, Span span, DWORD floorID, int parts, DWORD concreteID) {
-    return [&report, span, floorID, parts, concreteID](const SReportData& r) {
-        if constexpr (std::is_same_v<Span, DWORD>) {
-            if (!MatchID(span, r.GetSpanID())) return false;
-        } else {
-            if (!InSpans(*span, r.GetSpanID())) return false;
-        }
-        return MatchID(floorID, r.GetFloorID()) && MatchParts(parts, r) &&
-               (concreteID == kAnyID || report.GetConcreteID(r) == concreteID);
+auto Selected(const SConcreteReport& report, const Span& span, DWORD floorID, int parts, DWORD concreteID) {
+    return [&report, base = estimation::Selected(span, floorID, parts), concreteID](const SReportData& r) {
+        return base(r) && (concreteID == kAnyID || report.GetConcreteID(r) == concreteID);
     };
 }
 
@@ -159,26 +142,26 @@ SArray<int> SConcreteReport::FindOpening(DWORD materialID) const {
 }
 
 SArray<int> SConcreteReport::GetLabels(const SArray<DWORD>& spans, DWORD floorID, int parts, DWORD concreteID) const {
-    return Labels(m_ConcreteData, Selected(*this, &spans, floorID, parts, concreteID));
+    return Labels(m_ConcreteData, Selected(*this, spans, floorID, parts, concreteID));
 }
 SArray<int> SConcreteReport::GetLabels(DWORD spanID, DWORD floorID, int parts, DWORD concreteID) const {
     return Labels(m_ConcreteData, Selected(*this, spanID, floorID, parts, concreteID));
 }
 SArray<DWORD> SConcreteReport::GetObjectIDs(const SArray<DWORD>& spans, DWORD floorID, int parts,
                                             DWORD concreteID) const {
-    return ObjectIDs(m_ConcreteData, Selected(*this, &spans, floorID, parts, concreteID));
+    return ObjectIDs(m_ConcreteData, Selected(*this, spans, floorID, parts, concreteID));
 }
 SArray<DWORD> SConcreteReport::GetObjectIDs(DWORD spanID, DWORD floorID, int parts, DWORD concreteID) const {
     return ObjectIDs(m_ConcreteData, Selected(*this, spanID, floorID, parts, concreteID));
 }
 SArray<int> SConcreteReport::GetOpeningLabels(const SArray<DWORD>& spans, DWORD floorID, DWORD concreteID) const {
-    return Labels(m_OpeningData, Selected(*this, &spans, floorID, estimation::kAnyParts, concreteID));
+    return Labels(m_OpeningData, Selected(*this, spans, floorID, estimation::kAnyParts, concreteID));
 }
 SArray<int> SConcreteReport::GetOpeningLabels(DWORD spanID, DWORD floorID, DWORD concreteID) const {
     return Labels(m_OpeningData, Selected(*this, spanID, floorID, estimation::kAnyParts, concreteID));
 }
 SArray<DWORD> SConcreteReport::GetOpeningIDs(const SArray<DWORD>& spans, DWORD floorID, DWORD concreteID) const {
-    return ObjectIDs(m_OpeningData, Selected(*this, &spans, floorID, estimation::kAnyParts, concreteID));
+    return ObjectIDs(m_OpeningData, Selected(*this, spans, floorID, estimation::kAnyParts, concreteID));
 }
 SArray<DWORD> SConcreteReport::GetOpeningIDs(DWORD spanID, DWORD floorID, DWORD concreteID) const {
     return ObjectIDs(m_OpeningData, Selected(*this, spanID, floorID, estimation::kAnyParts, concreteID));

@@ -7,10 +7,7 @@
 
 IMPLEMENT_DYNAMIC(SMoldReport, CObject)
 
-using estimation::InSpans;
 using estimation::Labels;
-using estimation::MatchID;
-using estimation::MatchParts;
 using estimation::ObjectIDs;
 
 namespace {
@@ -70,29 +67,10 @@ SPArray<SReportData> SMoldReport::operator[](DWORD materialID) const {
     return records;
 }
 
-namespace {
-
-auto OfElement(DWORD materialID) {
-    return [materialID](const SReportData& r) { return r.GetMaterialID() == materialID; };
-}
-auto OfElementIn(const SArray<DWORD>& spans, DWORD materialID) {
-    return [&spans, materialID](const SReportData& r) {
-        return r.GetMaterialID() == materialID && InSpans(spans, r.GetSpanID());
-    };
-}
-auto Selected(const SArray<DWORD>& spans, DWORD floorID, int parts) {
-    return [&spans, floorID, parts](const SReportData& r) {
-        return InSpans(spans, r.GetSpanID()) && MatchID(floorID, r.GetFloorID()) && MatchParts(parts, r);
-    };
-}
-auto Selected(DWORD spanID, DWORD floorID, int parts) {
-    return [spanID, floorID, parts](const SReportData& r) {
-        return MatchID(spanID, r.GetSpanID()) && MatchID(floorID, r.GetFloorID()) && MatchParts(parts, r);
-    };
-}
 using estimation::kAnyParts;
-
-}  // namespace
+using estimation::OfElement;
+using estimation::OfElementIn;
+using estimation::Selected;
 
 SArray<int> SMoldReport::Find(const SArray<DWORD>& spans, DWORD materialID) const {
     return Labels(m_MoldData, OfElementIn(spans, materialID));

@@ -31,6 +31,27 @@ inline bool MatchParts(int wanted, const SReportData& r) {
     return parts != kAnyParts && parts == wanted;
 }
 
+// Predicates over records: of one element (in the spans), and by span (a
+// list or one ID), floor and parts code.
+inline auto OfElement(DWORD materialID) {
+    return [materialID](const SReportData& r) { return r.GetMaterialID() == materialID; };
+}
+inline auto OfElementIn(const SArray<DWORD>& spans, DWORD materialID) {
+    return [&spans, materialID](const SReportData& r) {
+        return r.GetMaterialID() == materialID && InSpans(spans, r.GetSpanID());
+    };
+}
+inline auto Selected(const SArray<DWORD>& spans, DWORD floorID, int parts) {
+    return [&spans, floorID, parts](const SReportData& r) {
+        return InSpans(spans, r.GetSpanID()) && MatchID(floorID, r.GetFloorID()) && MatchParts(parts, r);
+    };
+}
+inline auto Selected(DWORD spanID, DWORD floorID, int parts) {
+    return [spanID, floorID, parts](const SReportData& r) {
+        return MatchID(spanID, r.GetSpanID()) && MatchID(floorID, r.GetFloorID()) && MatchParts(parts, r);
+    };
+}
+
 template <class R, class Pred>
 SArray<int> Labels(const SPArray<R>& list, Pred match) {
     SArray<int> labels;

@@ -9,31 +9,18 @@
 
 #include "jobbook/estimation/concretereport.h"
 #include "jobbook/estimation/estimationlists.h"
+#include "jobbook/estimation/fuzz/archiveio.h"
 #include "jobbook/estimation/moldreport.h"
 
 namespace {
 
-template <class R>
-std::vector<BYTE> Store(R& r, bool old) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        old ? r.SerializeOld(ar) : r.Serialize(ar, 27);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
+using estimationfuzz::Read;
+using estimationfuzz::Store;
+
 
 template <class R>
-bool Read(R& r, std::vector<BYTE> bytes, bool old) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        old ? r.SerializeOld(ar) : r.Serialize(ar, 27);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+auto Serialize(R& r, bool old) {
+    return [&r, old](CArchive& ar) { old ? r.SerializeOld(ar) : r.Serialize(ar, 27); };
 }
 
 constexpr DWORD kAny = 0x7fffffff;
@@ -59,21 +46,22 @@ void Query(const SConcreteReport& r) {
     (void)r.GetVolume(kAny, kAny, int(kAny), 1);
 }
 
+// The reports are made once: a new formwork report sets up its default
+// extraction table, which would take most of the time of every input.
 template <class R>
 void Exercise(const std::vector<BYTE>& bytes, bool old) {
-    SEstimationLists owner;
-    R r(&owner);
-    if (!Read(r, bytes, old)) return;
+    static SEstimationLists owner;
+    static R r(&owner), copy, back(&owner);
+    if (!Read(bytes, Serialize(r, old))) return;
     Query(r);
-    R copy(r);
+    copy = r;
     std::vector<BYTE> stored;
     try {
-        stored = Store(copy, old);
+        stored = Store(Serialize(copy, old));
     } catch (const CException&) {
         return;  // a note picture of a kind that cannot be written again
     }
-    R back(&owner);
-    if (!Read(back, stored, old)) std::abort();  // what was stored always reads back
+    if (!Read(stored, Serialize(back, old))) std::abort();  // what was stored always reads back
 }
 
 }  // namespace
