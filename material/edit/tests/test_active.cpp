@@ -421,4 +421,32 @@ TEST_F(ActiveTest, EditModeAndJoints) {
     EXPECT_EQ(Kinds().size(), records);  // no undo step
 }
 
+TEST_F(ActiveTest, FocusDrawMarksEveryPointHandle) {
+    Post* a = Put(0, 0);
+    a->hasBody = true;
+    a->body.m_points.Add(GPoint3d(0.05, 0, 0));
+    Post* b = Put(500, 0);
+    active.Add(a->GetMaterialID());
+    active.Add(b->GetMaterialID());  // the focus, its fix point the anchor
+    CRecordingDC dc;
+    dc.StartRecording();
+    active.FocusDraw(&dc, view, f1);
+    ASSERT_EQ(dc.Calls().size(), 2u);
+    // Several active: square markers; the anchor of the focus filled; the
+    // handle beside a solid point in red.
+    EXPECT_EQ(dc.Calls()[0].name, "FrameRect");
+    EXPECT_EQ(dc.Calls()[0].brush.lbColor, 0x020000FFu);
+    EXPECT_EQ(dc.Calls()[1].name, "FillRect");
+    EXPECT_EQ(dc.Calls()[1].brush.lbColor, SView::GetTextColor());
+    // Other floors' elements and the third view type draw nothing.
+    CRecordingDC other;
+    other.StartRecording();
+    active.FocusDraw(&other, view, fSL);
+    EXPECT_EQ(other.Calls().size(), 0u);
+    SView side(GPoint2d(), GPoint3d(), 1.0, 0.0, -90.0);
+    side.SetViewType(2);
+    active.FocusDraw(&other, side, f1);
+    EXPECT_EQ(other.Calls().size(), 0u);
+}
+
 }  // namespace
