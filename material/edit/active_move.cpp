@@ -113,14 +113,16 @@ bool SActive::ReleaseMove(const GPoint3d& /*point*/, int flags) {
     // The clones are made and the dragged elements restored on the tasks;
     // they join the model in the order of the copies, so that the new IDs
     // do not depend on the tasks' timing.
+    // The dragged elements are looked up before the tasks start.
+    for (int i = 0; i < n; ++i)
+        dragged[static_cast<size_t>(i)] = m_PreMove[i] ? Model(m_PreMove[i]->GetMaterialID()) : nullptr;
     STaskPool::Run(n, n, [&](int i) {
         const SMaterial* before = m_PreMove[i];
-        SMaterial* e = before ? Model(before->GetMaterialID()) : nullptr;
+        SMaterial* e = dragged[static_cast<size_t>(i)];
         if (!e) return;
         SMaterial* c = copied.count(e->GetMaterialID()) ? Clone(*e) : nullptr;
         *e = *before;
         e->m_dwState &= ~(SMaterial::kFocus | SMaterial::kUpdated);
-        dragged[static_cast<size_t>(i)] = e;
         results[static_cast<size_t>(i)] = c;
     });
     for (int i = 0; i < n; ++i) {

@@ -156,15 +156,16 @@ void kivUndoData::Apply(SActive& a, bool undo) {
             if (!m || isCopy(m->GetMaterialID())) return;
             if (m->GetParentID() != kNone && isCopy(m->GetParentID())) m->m_dwParentID = kNone;
         });
-        // Restore: each live element takes its copy back.
+        // Restore: each live element takes its copy back. The live elements
+        // are looked up before the tasks start, which then write them.
         std::vector<SMaterial*> restored(static_cast<size_t>(n), nullptr);
+        for (int i = 0; i < n; ++i) restored[static_cast<size_t>(i)] = ms[copyIDs[static_cast<size_t>(i)]];
         RunChunked(n, [&](int i) {
-            SMaterial* live = ms[copyIDs[static_cast<size_t>(i)]];
+            SMaterial* live = restored[static_cast<size_t>(i)];
             if (!live) return;
             std::lock_guard<std::mutex> lock(m_Lock);
             *live = *m_Copies[i];
             ClearRuntimeState(live);
-            restored[static_cast<size_t>(i)] = live;
         });
         for (SMaterial* m : restored)
             if (m && std::find(finish.begin(), finish.end(), m) == finish.end()) finish.push_back(m);
