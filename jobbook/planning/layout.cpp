@@ -20,7 +20,6 @@ using planning::Up;
 
 namespace {
 constexpr double kTol = 0.0001;
-constexpr DWORD kNone = 0x7fffffff;
 
 SLines3d RectLines(const SRect2d& r, const GVector3d& u, const GVector3d& v, const GPoint3d& o,
                    const GVector3d& n) {

@@ -15,7 +15,6 @@
 using Cast = SModuleLayout::Cast;
 
 namespace {
-constexpr DWORD kNone = 0x7fffffff;
 
 // The segment moved by -d along the normal.
 SLine3d Lowered(const SLine3d& s, const GVector3d& n, double d) {

@@ -19,7 +19,6 @@ using planning::Up;
 
 namespace {
 constexpr double kTol = 0.0001;
-constexpr DWORD kNone = 0x7fffffff;
 
 // Positions of the members over a width W: the outside distance kept at an
 // outer side, the inside distance at an inner one, the interval stretched

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr ULONGLONG kCastBytes = 4 * 3 + 8 * 2 + 4 * 3 + (32 + 2) * 3 + 2;
-constexpr ULONGLONG kOldCastBytes = 4 * 5 + 8 * 2 + 4 * 3 + (32 + 4) * 3 + 4;
+constexpr ULONGLONG kOldCastBytes = 4 * 4 + 8 * 2 + 4 * 3 + (32 + 4) * 3 + 4;
 
 int Round(double x) { return x >= -1e-8 ? static_cast<int>(x + 0.50000001) : static_cast<int>(x - 0.49999999); }
 

@@ -356,3 +356,39 @@ TEST(LayoutMembers, UsableBeamsReplaceJoistsAndSupports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutCounts, CastsAndMembersAreCountedOnTheShapesFloor) {
+    Fixture f;
+    SModuleData data;
+    f.report.SetModuleData(&data);
+    auto* shape = new SModuleShape(&data);
+    data.AddModuleShape(shape);
+    f.rule.UseJoist(true);
+    f.rule.SetJoistType(6);
+    f.rule.SetJoistInterval(900);
+    f.rule.SetJoistMinimum(150);
+    f.rule.SetJoistInside(150);
+    f.rule.SetJoistOutside(150);
+    SModuleLayout* layout = f.Make(Rect(0, 0, 3000, 1800), shape);
+    ASSERT_GT(f.report.GetModuleOption().GetClassifyList().GetSize(), 0);
+    layout->SetClassifyIndex(0);
+    ASSERT_TRUE(layout->CalcConstruction());
+    ASSERT_GT(layout->GetJoistLines().GetSize(), 0);
+    layout->GetUpperSleeperLines().Add(SLine3d(GPoint3d(0, 0, 0), GPoint3d(0, 1800, 0)));
+    ASSERT_TRUE(layout->CalcModule());
+    const SModuleList& list = layout->GetModuleList();
+    const DWORD floor = shape->GetFloorID();
+    EXPECT_EQ(list.GetCount(floor, SModule::Plywood, 3, 0x7fffffff, 0), 3);
+    EXPECT_EQ(list.GetCount(floor, SModule::Processed, 0x7fffffff, 0x7fffffff, 0), 1);
+    EXPECT_GT(list.GetCount(floor, SModule::SteelPipe, 0x7fffffff, 0x7fffffff, 0), 0);
+    // Upper sleepers are drawn, not counted; sleepers are not used here.
+    EXPECT_EQ(list.GetCount(floor, SModule::SquarePipe50, 0x7fffffff, 0x7fffffff, 0), 0);
+    // Without a rule nothing is counted.
+    layout->SetLayoutInfo(nullptr, nullptr);
+    ASSERT_TRUE(layout->CalcModule());
+    EXPECT_EQ(layout->GetModuleList().GetSize(), 0);
+}
+
+}  // namespace
