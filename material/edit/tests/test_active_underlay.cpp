@@ -1,5 +1,7 @@
 // Elements traced from the underlay and their links.
 #include "material/edit/tests/edit_fixture.h"
+#include "material/underlay/underlay.h"
+#include "material/underlay/underlayinfo.h"
 #include "material/wall/tests/normalwall_test.h"
 
 using namespace edittest;
@@ -122,6 +124,27 @@ TEST(UnderlayWalls, IntermediatePointsBendTheWall) {
     const GPoint3d fix = w->GetPoint(w->GetFixPointID());
     EXPECT_EQ(active.UnderlayLinks()[0].point.x, fix.x);
     EXPECT_EQ(active.UnderlayLinks()[0].point.y, fix.y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnderlayPlacing, AnUnderlayTakesItsSizeAndName) {
+    elementfixture::ElementBuilding b;
+    ASSERT_TRUE(b.ms.SetDefault(27, 0));
+    SActive active;
+    active.Setup(&b.ms, nullptr);
+    UnderlayInfo info;
+    const DWORD id = active.AddNew(SRadian(), GPoint3d(100, 200, 0), 4200.0, 2970.0, CStringW(u"基準図"), info);
+    ASSERT_NE(id, kNone);
+    const auto* u = dynamic_cast<const SUnderlay*>(b.ms[id]);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->GetBaseWidth(), 4200.0);
+    EXPECT_EQ(u->GetBaseHeight(), 2970.0);
+    EXPECT_EQ(u->GetName(), CStringW(u"基準図"));
+    EXPECT_EQ(active.GetMaterialCount(4), 1);
+    EXPECT_TRUE(active.IsNewPending());
 }
 
 }  // namespace
