@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "jobbook/estimation/specialmention.h"
 #include "jobbook/estimation/tests/estimation_test.h"
 #include "platform/db/globalmem.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/gdi.h"
 
 using estimationtest::Bytes;
@@ -86,6 +89,13 @@ public:
     HGLOBAL text = nullptr;
     HBITMAP bitmap = nullptr;
 };
+
+// Text is drawn and measured with the fonts of a (headless) application.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { platform::gfx::EnsureGuiApplication(); }
+};
+::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 struct ClipboardScope {
     explicit ClipboardScope(SNoteClipboard* c) : old(SNoteClipboard::SetCurrent(c)) {}
@@ -373,6 +383,24 @@ TEST(SpecialMention, ImportFromClipboardPrefersText) {
     }
 }
 
+TEST(SpecialMention, SystemClipboard) {
+    SNoteClipboard::SetCurrent(nullptr);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(clipboard);
+    clipboard->setImage(Picture(5, 4));
+    std::unique_ptr<SSpecialMention> picture(SSpecialMention::ImportFromClipboard(nullptr));
+    auto* image = dynamic_cast<SSpecialMentionImage*>(picture.get());
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(SamePixels(image->GetImage(), Picture(5, 4)));
+    clipboard->setText(QStringLiteral("貼り付け"));
+    std::unique_ptr<SSpecialMention> text(SSpecialMention::ImportFromClipboard(nullptr));
+    auto* note = dynamic_cast<SSpecialMentionText*>(text.get());
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->GetText(), CStringW(u"貼り付け"));
+    clipboard->clear();
+    EXPECT_EQ(SSpecialMention::ImportFromClipboard(nullptr), nullptr);
+}
+
 TEST(SpecialMention, ClipboardFormatsOfTheNotes) {
     SSpecialMentionText text;
     HGLOBAL narrow = GlobalAlloc(GMEM_MOVEABLE, 4);
@@ -485,6 +513,30 @@ TEST(SpecialMention, TextMeasuresAndPictureDraws) {
     EXPECT_EQ(drawn.pixel(10, 10) & 0xffffff, 0xff0000u);
     EXPECT_EQ(drawn.pixel(2, 2) & 0xffffff, 0u);
     DeleteObject(target);
+
+    // Text goes into its rectangle, broken into lines, in the context's colour.
+    HBITMAP page = CreateCompatibleBitmap(screen, 200, 120);
+    old = SelectObject(dc, page);
+    const RECT all{0, 0, 200, 120};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    SSpecialMentionText(u"注記\t注記 注記 注記 注記 注記 注記").Draw(dc, CRect(10, 10, 110, 110));
+    SSpecialMentionText(u"x").Draw(nullptr, CRect(0, 0, 10, 10));
+    SelectObject(dc, old);
+    const QImage text = platform::gfx::BitmapImage(page);
+    int inside = 0, outside = 0, lowerLines = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if ((text.pixel(x, y) & 0xffffff) == 0xffffff) continue;
+            const bool in = x >= 10 && x < 110 && y >= 10 && y < 110;
+            (in ? inside : outside)++;
+            if (in && y >= 40) ++lowerLines;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(lowerLines, 0);  // the words that do not fit went onto further lines
+    DeleteObject(page);
     DeleteDC(dc);
     DeleteDC(screen);
 }
