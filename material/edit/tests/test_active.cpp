@@ -449,4 +449,46 @@ TEST_F(ActiveTest, FocusDrawMarksEveryPointHandle) {
     EXPECT_EQ(other.Calls().size(), 0u);
 }
 
+TEST_F(ActiveTest, FillTargetsAndReplacedPointers) {
+    auto* slab = Add<SNormalSlab>(f1);
+    Post* p = Put(0, 0);
+    SArray<DWORD> targets;
+    targets.Add(p->GetMaterialID());
+    targets.Add(0x7ffffff0u);
+    targets.Add(slab->GetMaterialID());
+    active.SetFillTargets(targets);
+    const std::vector<const SMaterial*> fill = active.GetFillTargetMaterials();
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0], slab);
+
+    active.Add(p->GetMaterialID());
+    auto* replacement = new Post;
+    *replacement = *p;
+    replacement->index = 2;
+    active.ReplaceMaterials(replacement);
+    EXPECT_EQ(ms[p->GetMaterialID()], replacement);
+    EXPECT_EQ(active[p->GetMaterialID()], replacement);
+    EXPECT_EQ(active.GetMaterialCount(2), 1);
+    EXPECT_TRUE(replacement->IsFocus());
+    delete p;  // the caller frees the replaced element
+}
+
+TEST_F(ActiveTest, MirrorAnglesTurnTheBufferAboutTheFocus) {
+    Post* a = Put(0, 0);
+    Post* b = Put(100, 0);
+    for (Post* p : {a, b}) p->hasBody = true;
+    active.Add(a->GetMaterialID());
+    active.Add(b->GetMaterialID());
+    active.Copy();
+    ASSERT_TRUE(active.PreMirror(0, GPoint3d(0, 0, 0), GPoint3d(0, 1000, 0), GVector3d(1, 0, 0)));
+    EXPECT_NEAR(active.GetAngleMirror().GetAngle(), 0.0, 1e-9);
+    active.SetAngleMirror(SRadian(45.0));
+    EXPECT_NEAR(active.GetAngleMirror().GetAngle(), 45.0, 1e-9);
+    for (INT_PTR i = 0; i < active.GetMirrorBuffer().GetSize(); ++i)
+        EXPECT_NEAR(active.GetMirrorBuffer()[i]->GetAngle().GetAngle(), 45.0, 1e-9);
+    EXPECT_NEAR(a->GetAngle().GetAngle(), 0.0, 1e-9);  // the model is untouched
+    EXPECT_TRUE(active.SetListID(5));  // no element lists it: nothing, but true
+    EXPECT_TRUE(active.CanMirror());
+}
+
 }  // namespace
