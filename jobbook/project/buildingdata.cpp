@@ -1,0 +1,596 @@
+#include "jobbook/project/buildingdata.h"
+
+#include <cstring>
+#include <memory>
+
+#include "jobbook/estimation/archivetext.h"
+#include "jobbook/estimation/estimationdata.h"
+#include "jobbook/planning/moduledata.h"
+#include "jobbook/project/buildingreference.h"
+#include "jobbook/project/errorlogs.h"
+#include "jobbook/project/inputdata.h"
+#include "jobbook/project/objectsdata.h"
+#include "jobbook/project/planningdata.h"
+#include "material/element/extendothers.h"
+#include "platform/core/archive.h"
+
+IMPLEMENT_SERIAL(SBuildingData, CObject, VERSIONABLE_SCHEMA | 11)
+
+bool SBuildingData::s_bIsBackingUp = false;
+
+namespace {
+template <class T>
+void DeletePart(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+template <class T>
+void CopyDates(T& to, const T& from) {
+    to.CreatedDate = from.CreatedDate;
+    to.CreatorID = from.CreatorID;
+    to.UpdatedDate = from.UpdatedDate;
+    to.UpdaterID = from.UpdaterID;
+    to.EstimatedDate = from.EstimatedDate;
+    to.EstimatorID = from.EstimatorID;
+}
+
+constexpr char kUnderlayMarker[] = "StartUnderlayBlock";
+}  // namespace
+
+// ---- the formwork-module plan ----
+
+SModuleData* NewModuleData(SBuildingData*) { return new SModuleData; }
+
+SModuleData* CopyModuleData(SBuildingData*, const SModuleData*) {
+    // The plan cannot be copied yet: refusing keeps a copy from silently
+    // losing it.
+    AfxThrowNotSupportedException();
+}
+
+void SerializeModuleData(SModuleData*, CArchive&) { AfxThrowArchiveException(CArchiveException::genericException); }
+
+// ---- construction and copies ----
+
+SBuildingData::SBuildingData(CDatabase* database) : m_pDatabase(database) {}
+
+SBuildingData::SBuildingData(const SBuildingData* source) {
+    if (!source) return;
+    m_bDatabase = source->m_bDatabase;
+    m_bFileSaveAs = source->m_bFileSaveAs;
+    CopyRecord(source);
+}
+
+SBuildingData::~SBuildingData() { DeleteParts(); }
+
+void SBuildingData::DeleteParts() {
+    DeletePart(m_pInputData);
+    DeletePart(m_pActualEstimationData);
+    DeletePart(m_pStandardEstimationData);
+    DeletePart(m_pPlanningData);
+    DeletePart(m_pModuleData);
+    DeletePart(m_pActualObjectsData);
+    DeletePart(m_pStandardObjectsData);
+    DeletePart(m_pErrorLogs);
+    DeletePart(m_pBuildingReference);
+}
+
+void SBuildingData::CopyRecord(const SBuildingData* source) {
+    if (!source || source == this) return;
+    BuildingID = source->BuildingID;
+    ProjectID = source->ProjectID;
+    Name = source->Name;
+    UseID = source->UseID;
+    Structure = source->Structure;
+    FoundationType = source->FoundationType;
+    BuildingSpace = source->BuildingSpace;
+    TotalSpace = source->TotalSpace;
+    FloorSpace = source->FloorSpace;
+    OtherSpace = source->OtherSpace;
+    PH = source->PH;
+    FL = source->FL;
+    BF = source->BF;
+    MF = source->MF;
+    FF = source->FF;
+    CopyDates(*this, *source);
+    m_bFromSocket = source->m_bFromSocket;
+}
+
+void SBuildingData::CopyProperty(const SBuildingData* source) {
+    if (!source || source == this) return;
+    Name = source->Name;
+    UseID = source->UseID;
+    Structure = source->Structure;
+    FoundationType = source->FoundationType;
+    BuildingSpace = source->BuildingSpace;
+    TotalSpace = source->TotalSpace;
+    FloorSpace = source->FloorSpace;
+    OtherSpace = source->OtherSpace;
+    PH = source->PH;
+    FL = source->FL;
+    BF = source->BF;
+    MF = source->MF;
+    FF = source->FF;
+    if (source->m_pBuildingReference) {
+        if (!m_pBuildingReference) CreateBuildingReferenceData();
+        m_pBuildingReference->CopyData(source->m_pBuildingReference);
+    }
+}
+
+void SBuildingData::CopyData(const SBuildingData* source) {
+    if (!source || source == this) return;
+    const DWORD id = BuildingID, project = ProjectID;
+    CopyRecord(source);
+    BuildingID = id;
+    ProjectID = project;
+    // Copies are made before anything is dropped, so that a failure leaves
+    // the building as it was.
+    std::unique_ptr<SModuleData> module(source->m_pModuleData ? CopyModuleData(this, source->m_pModuleData) : nullptr);
+    DeleteParts();
+    m_dwOpened = source->m_dwOpened;
+    if (source->m_pInputData) m_pInputData = new SInputData(this, source->m_pInputData);
+    if (source->m_pActualEstimationData)
+        m_pActualEstimationData = new SEstimationData(this, source->m_pActualEstimationData);
+    if (source->m_pStandardEstimationData)
+        m_pStandardEstimationData = new SEstimationData(this, source->m_pStandardEstimationData);
+    if (source->m_pPlanningData) m_pPlanningData = new SPlanningData(this, source->m_pPlanningData);
+    m_pModuleData = module.release();
+    if (source->m_pActualObjectsData) m_pActualObjectsData = new SObjectsData(this, source->m_pActualObjectsData);
+    if (source->m_pStandardObjectsData)
+        m_pStandardObjectsData = new SObjectsData(this, source->m_pStandardObjectsData);
+    if (source->m_pErrorLogs) m_pErrorLogs = new SErrorLogs(this, source->m_pErrorLogs);
+    if (source->m_pBuildingReference) {
+        m_pBuildingReference = new SBuildingReference;
+        m_pBuildingReference->CopyData(source->m_pBuildingReference);
+    }
+}
+
+void SBuildingData::CopyEstimateData(const SBuildingData* source) {
+    if (!source || source == this) return;
+    EstimatedDate = source->EstimatedDate;
+    EstimatorID = source->EstimatorID;
+    m_bFromSocket = source->m_bFromSocket;
+    if (m_bDatabase) return;
+    std::unique_ptr<SModuleData> module(source->m_pModuleData ? CopyModuleData(this, source->m_pModuleData) : nullptr);
+    DeletePart(m_pActualEstimationData);
+    DeletePart(m_pStandardEstimationData);
+    DeletePart(m_pModuleData);
+    DeletePart(m_pActualObjectsData);
+    DeletePart(m_pStandardObjectsData);
+    DeletePart(m_pErrorLogs);
+    if (source->m_pActualEstimationData)
+        m_pActualEstimationData = new SEstimationData(this, source->m_pActualEstimationData);
+    if (source->m_pStandardEstimationData)
+        m_pStandardEstimationData = new SEstimationData(this, source->m_pStandardEstimationData);
+    m_pModuleData = module.release();
+    if (source->m_pActualObjectsData) m_pActualObjectsData = new SObjectsData(this, source->m_pActualObjectsData);
+    if (source->m_pStandardObjectsData)
+        m_pStandardObjectsData = new SObjectsData(this, source->m_pStandardObjectsData);
+    if (source->m_pErrorLogs) m_pErrorLogs = new SErrorLogs(this, source->m_pErrorLogs);
+}
+
+void SBuildingData::Initialize() {
+    Name.Empty();
+    UseID = CreatorID = UpdaterID = EstimatorID = kNone;
+    Structure = FoundationType = 0;
+    BuildingSpace = TotalSpace = FloorSpace = OtherSpace = 0.0;
+    PH = FL = BF = MF = FF = 0;
+    CreatedDate = UpdatedDate = EstimatedDate = NullDate();
+    DeleteParts();
+    m_dwOpened = 0;
+}
+
+// ---- the part family ----
+
+template <class T>
+bool SBuildingData::ClosePart(T*& part, DWORD bit) {
+    if (!IsOpened(bit)) return false;
+    DeletePart(part);
+    m_dwOpened &= ~bit;
+    return true;
+}
+
+template <class T>
+bool SBuildingData::EmptyPart(T*& part, DWORD bit) {
+    if (!IsOpened(bit)) return false;
+    DeletePart(part);
+    return true;
+}
+
+#define KIV_BUILDING_PART(Name, member, bit, make)                                 \
+    bool SBuildingData::Create##Name() {                                           \
+        DeletePart(member);                                                        \
+        member = make;                                                             \
+        m_dwOpened |= bit;                                                         \
+        return true;                                                               \
+    }                                                                              \
+    bool SBuildingData::Close##Name() { return ClosePart(member, bit); }           \
+    bool SBuildingData::Empty##Name() { return EmptyPart(member, bit); }
+
+KIV_BUILDING_PART(InputData, m_pInputData, kInputData, new SInputData(this))
+KIV_BUILDING_PART(ActualEstimationData, m_pActualEstimationData, kActualEstimationData, new SEstimationData(this))
+KIV_BUILDING_PART(StandardEstimationData, m_pStandardEstimationData, kStandardEstimationData,
+                  new SEstimationData(this))
+KIV_BUILDING_PART(PlanningData, m_pPlanningData, kPlanningData, new SPlanningData(this))
+KIV_BUILDING_PART(ModuleData, m_pModuleData, kModuleData, NewModuleData(this))
+KIV_BUILDING_PART(ActualObjectsData, m_pActualObjectsData, kActualObjectsData, new SObjectsData(this))
+KIV_BUILDING_PART(StandardObjectsData, m_pStandardObjectsData, kStandardObjectsData, new SObjectsData(this))
+KIV_BUILDING_PART(ErrorLogs, m_pErrorLogs, kErrorLogs, new SErrorLogs(this))
+KIV_BUILDING_PART(BuildingReferenceData, m_pBuildingReference, kBuildingReference, new SBuildingReference)
+#undef KIV_BUILDING_PART
+
+void SBuildingData::SetModuleData(SModuleData* data) {
+    if (data == m_pModuleData) return;
+    DeletePart(m_pModuleData);
+    m_pModuleData = data;
+    m_dwOpened |= kModuleData;
+}
+
+bool SBuildingData::CloseData() {
+    if (!IsDataOpened()) return false;
+    DeleteParts();
+    m_dwOpened = 0;
+    return true;
+}
+
+bool SBuildingData::EmptyData() {
+    bool result = true;
+    auto empty = [&](auto*& part, DWORD bit) {
+        if (!part) return;
+        if (IsOpened(bit))
+            DeletePart(part);
+        else
+            result = false;
+    };
+    empty(m_pInputData, kInputData);
+    empty(m_pActualEstimationData, kActualEstimationData);
+    empty(m_pStandardEstimationData, kStandardEstimationData);
+    empty(m_pPlanningData, kPlanningData);
+    empty(m_pModuleData, kModuleData);
+    empty(m_pActualObjectsData, kActualObjectsData);
+    empty(m_pStandardObjectsData, kStandardObjectsData);
+    empty(m_pErrorLogs, kErrorLogs);
+    empty(m_pBuildingReference, kBuildingReference);
+    return result;
+}
+
+// ---- kinds ----
+
+bool SBuildingData::SetStructure(int kind, bool on) {
+    if (kind < 0 || kind > 3) return false;
+    Structure = static_cast<BYTE>(on ? (Structure | (1u << kind)) : (Structure & ~(1u << kind)));
+    return true;
+}
+
+bool SBuildingData::SetFoundationType(int kind, bool on) {
+    if (kind < 0 || kind > 2) return false;
+    FoundationType = static_cast<BYTE>(on ? (FoundationType | (1u << kind)) : (FoundationType & ~(1u << kind)));
+    return true;
+}
+
+CStringW SBuildingData::GetStructureName(int index) {
+    static const char16_t* const names[] = {u"ＲＣラーメン造", u"ＳＲＣラーメン造", u"壁式造", u"Ｓ造"};
+    return index >= 0 && index < 4 ? CStringW(names[index]) : CStringW();
+}
+
+CStringW SBuildingData::GetFoudationTypeName(int index) {
+    static const char16_t* const names[] = {u"独立基礎", u"布基礎", u"ベタ基礎"};
+    return index >= 0 && index < 3 ? CStringW(names[index]) : CStringW();
+}
+
+const char16_t* SBuildingData::GetMethodName(int index) {
+    static const char16_t* const names[] = {u"実施工数量", u"建築数量積算基準"};
+    return index >= 0 && index < 2 ? names[index] : nullptr;
+}
+
+// ---- model ----
+
+void SBuildingData::UpdateMaterial() {
+    if (m_pInputData) m_pInputData->SetUpdate(COleDateTime::GetCurrentTime());
+}
+
+void SBuildingData::ResetOthersHollowOutStates() {
+    if (!m_pInputData) return;
+    SMaterials& materials = m_pInputData->GetMaterials();
+    const SArray<DWORD> ids = materials.GetIDs(18, SMaterials::kNone);
+    const CRuntimeClass* others = SMaterials::GetMaterialClass(18);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        SMaterial* m = materials[ids[i]];
+        if (!m || !others || !m->IsKindOf(others)) continue;
+        if (auto* states = dynamic_cast<SHollowOutStates*>(m))
+            states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
+    }
+}
+
+bool SBuildingData::SetupOldEstimationData() {
+    if (!m_pActualEstimationData || !m_pActualEstimationData->IsStandardMoldReportEnabled()) return false;
+    auto restyle = [](SEstimationData* data, int (*style)(int)) {
+        SPArray<SMoldData>& records = data->m_MoldReport.m_MoldData;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            SMoldData* record = records[i];
+            if (!record) continue;
+            for (int k = 0; k < record->GetDataSize(); ++k) (*record)[k].SetStyle(style((*record)[k].GetStyle()));
+        }
+    };
+    if (!m_pStandardEstimationData) {
+        CreateStandardEstimationData();
+        m_pStandardEstimationData->CopyData(m_pActualEstimationData);
+        m_pStandardEstimationData->EnableConcreteReport(false);
+        m_pStandardEstimationData->EnableEarthWorkReport(false);
+        restyle(m_pStandardEstimationData, [](int s) { return ((s & 4) ? 2 : 1) | (s & ~6); });
+    }
+    restyle(m_pActualEstimationData, [](int s) { return ((s & 6) ? 2 : 0) | (s & ~6); });
+    return true;
+}
+
+// ---- the estimation's view ----
+
+SObjects* SBuildingData::GetActualObjects(int group) {
+    if (!m_pActualObjectsData) CreateActualObjectsData();
+    return m_pActualObjectsData->GetObjects(group);
+}
+
+bool SBuildingData::SerializeOldUpdate(CArchive&, int) { return false; }
+
+bool SBuildingData::SerializeErrorLogs(CArchive&) { return false; }
+
+// ---- storage ----
+
+void SBuildingData::Serialize(CArchive& ar) {
+    if (ar.IsStoring())
+        Store(ar);
+    else
+        Load(ar);
+}
+
+void SBuildingData::SerializeBuilding(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << kPropertyVersion;
+        estimation::StoreText(ar, Name);
+        ar << UseID << Structure << FoundationType << BuildingSpace << TotalSpace << FloorSpace << OtherSpace;
+        ar << PH << FL << BF << MF << FF;
+        return;
+    }
+    int version = 0;
+    ar >> version;
+    estimation::LoadText(ar, Name);
+    ar >> UseID >> Structure >> FoundationType >> BuildingSpace >> TotalSpace >> FloorSpace >> OtherSpace;
+    ar >> PH >> FL >> BF >> MF >> FF;
+    if (version < kPropertyVersion) {
+        SBuildingReference dropped;
+        dropped.SerializeOld(ar);
+    }
+}
+
+void SBuildingData::RefreshReference() {
+    if (!m_bDatabase || !m_pInputData) return;
+    SMaterials& materials = m_pInputData->GetMaterials();
+    if (materials.GetUnderlayArray().GetSize() > 0) {
+        if (!m_bFileSaveAs) {
+            if (!m_pBuildingReference) CreateBuildingReferenceData();
+            m_pBuildingReference->SetUnderlayData(materials.GetUnderlayArray());
+        }
+    } else if (m_pBuildingReference) {
+        m_pBuildingReference->SetUnderlayData(SPArray<SMaterial>());
+    }
+    if (m_bFileSaveAs) return;
+    if (!m_pBuildingReference) CreateBuildingReferenceData();
+    m_pBuildingReference->SetExtendedMaterialsData(materials.GetExtendMaterialArray());
+    m_pBuildingReference->SetExtendedOthersData(materials.GetExtendOthersArray());
+}
+
+void SBuildingData::Store(CArchive& ar) {
+    const bool socket = m_bFromSocket;
+    m_bFromSocket = false;
+    ar << (socket ? kSocketVersion : kVersion);
+    ar << BuildingID << ProjectID << CreatedDate << CreatorID << UpdatedDate << UpdaterID << EstimatedDate
+       << EstimatorID;
+    SerializeBuilding(ar);
+    auto part = [&](CObject* p) {
+        ar << static_cast<int>(p != nullptr);
+        if (p) p->Serialize(ar);
+    };
+    part(m_pInputData);
+    part(m_pActualEstimationData);
+    part(m_pStandardEstimationData);
+    part(m_pPlanningData);
+    ar << static_cast<int>(m_pModuleData != nullptr);
+    if (m_pModuleData) SerializeModuleData(m_pModuleData, ar);
+    part(m_pActualObjectsData);
+    part(m_pStandardObjectsData);
+    part(m_pErrorLogs);
+    if (m_bDatabase && !m_bFileSaveAs) {
+        RefreshReference();
+        if (m_pBuildingReference) m_pBuildingReference->Serialize(ar);
+    }
+    if (!socket) return;
+    SMaterials* materials = m_pInputData ? &m_pInputData->GetMaterials() : nullptr;
+    const SPArray<SMaterial> noMaterials;
+    const SPArray<CObject> noRecords;
+    std::vector<BYTE> chunks;
+    int count = 0;
+    count += kivchunk::Append(chunks, kivchunk::kExtendMaterials, kivchunk::MakeImage([&](CArchive& image) {
+        kivchunk::WriteEntry(image, materials ? materials->GetExtendMaterialArray() : noMaterials);
+    }));
+    count += kivchunk::Append(chunks, kivchunk::kExtendOthers, kivchunk::MakeImage([&](CArchive& image) {
+        kivchunk::WriteEntry(image, materials ? materials->GetExtendOthersArray() : noRecords);
+    }));
+    ar << count;
+    SWriterVersion version = SWriterVersion::Current();
+    version.Serialize(ar);
+    if (!chunks.empty()) ar.Write(chunks.data(), static_cast<UINT>(chunks.size()));
+}
+
+void SBuildingData::Load(CArchive& ar) {
+    int version = 0;
+    ar >> version;
+    // Records newer than any this library knows are refused rather than
+    // read by the rules of an older layout.
+    if (version > kSocketVersion) ar.ThrowArchive(CArchiveException::badSchema);
+    if (version >= 12) {
+        ar >> BuildingID >> ProjectID;
+        m_strFilter.Format(u"[BuildingID] = %d", static_cast<int>(BuildingID));
+    }
+    if (version >= 18)
+        ar >> CreatedDate >> CreatorID >> UpdatedDate >> UpdaterID >> EstimatedDate >> EstimatorID;
+    if (version < 14) {
+        LoadOld(ar, version);
+        SetupOldEstimationData();
+        m_dwOpened = kAllParts;
+        return;
+    }
+    if (version == 16) {
+        int present = 0;
+        ar >> present;
+        if (present) SerializeBuilding(ar);
+    } else {
+        SerializeBuilding(ar);
+    }
+    auto flag = [&ar] {
+        int present = 0;
+        ar >> present;
+        return present != 0;
+    };
+    if (flag()) {
+        CreateInputData();
+        m_pInputData->Serialize(ar);
+    } else {
+        EmptyInputData();
+    }
+    if (flag()) {
+        CreateActualEstimationData();
+        m_pActualEstimationData->Serialize(ar);
+    } else {
+        EmptyActualEstimationData();
+    }
+    if (version >= 17) {
+        if (flag()) {
+            CreateStandardEstimationData();
+            m_pStandardEstimationData->Serialize(ar);
+        } else {
+            EmptyStandardEstimationData();
+        }
+    }
+    if (flag()) {
+        CreatePlanningData();
+        m_pPlanningData->Serialize(ar);
+    } else {
+        EmptyPlanningData();
+    }
+    if (version >= 16) {
+        if (flag()) {
+            CreateModuleData();
+            SerializeModuleData(m_pModuleData, ar);
+        } else {
+            EmptyModuleData();
+        }
+    }
+    if (version >= 15) {
+        if (flag()) {
+            CreateActualObjectsData();
+            m_pActualObjectsData->Serialize(ar);
+        } else {
+            EmptyActualObjectsData();
+        }
+        if (version >= 17) {
+            if (flag()) {
+                CreateStandardObjectsData();
+                m_pStandardObjectsData->Serialize(ar);
+            } else {
+                EmptyStandardObjectsData();
+            }
+        }
+        if (flag()) {
+            CreateErrorLogs();
+            m_pErrorLogs->Serialize(ar);
+        } else {
+            EmptyErrorLogs();
+        }
+    }
+    if (version < 18) {
+        SetupOldEstimationData();
+    } else if (version >= 100) {
+        LoadReferenceTail(ar, version);
+        if (version == kSocketVersion) LoadChunks(ar);
+    }
+    m_dwOpened = kAllParts;
+}
+
+void SBuildingData::LoadOld(CArchive& ar, int version) {
+    CreateInputData();
+    CreateActualEstimationData();
+    CreateActualObjectsData();
+    EmptyStandardEstimationData();
+    EmptyPlanningData();
+    EmptyModuleData();
+    EmptyStandardObjectsData();
+    EmptyErrorLogs();
+    EmptyBuildingReferenceData();
+    if (version < 11) {
+        m_pInputData->SetUpdate(COleDateTime::GetCurrentTime());
+    } else if (version <= 12) {
+        COleDateTime update;
+        ar >> update;
+        m_pInputData->SetUpdate(update);
+        if (version == 11) ar >> update;
+    }
+    SerializeBuilding(ar);
+    if (version == 13) {
+        m_pInputData->Serialize(ar);
+    } else {
+        m_pInputData->GetList().Serialize(ar);
+        m_pInputData->GetMaterials().Setup(&m_pInputData->GetList());
+        m_pInputData->GetMaterials().Serialize(ar);
+    }
+    if (version >= 12)
+        m_pActualEstimationData->Serialize(ar);
+    else
+        m_pActualObjectsData->GetObjects(0)->SerializeOld(ar);
+}
+
+void SBuildingData::LoadReferenceTail(CArchive& ar, int version) {
+    if (m_bDatabase || s_bIsBackingUp) {
+        if (!ar.HasMoreData()) return;
+        if (!m_pBuildingReference) CreateBuildingReferenceData();
+        m_pBuildingReference->Serialize(ar);
+        return;
+    }
+    if (version != 100 || !m_pInputData || !ar.HasMoreData()) return;
+    BYTE marker[19];
+    if (ar.Peek(marker, sizeof marker) != sizeof marker || marker[0] != 18 ||
+        std::memcmp(marker + 1, kUnderlayMarker, 18) != 0)
+        return;
+    ar.EnsureRead(marker, sizeof marker);
+    SPArray<SMaterial> read;
+    kivchunk::ReadEntry(ar, read);
+    SMaterials& materials = m_pInputData->GetMaterials();
+    materials.Attach(read);
+    materials.GetUnderlayArray().RemoveAll();
+    materials.GetUnderlayArray().Append(read);
+}
+
+void SBuildingData::LoadChunks(CArchive& ar) {
+    m_bFromSocket = true;
+    int count = 0;
+    ar >> count;
+    SWriterVersion writer;
+    writer.Serialize(ar);
+    for (int i = 0; i < count; ++i) {
+        kivchunk::Chunk chunk = kivchunk::Read(ar);
+        if (!m_pInputData) continue;
+        SMaterials& materials = m_pInputData->GetMaterials();
+        if (chunk.kind == kivchunk::kExtendMaterials) {
+            kivchunk::ReadImage(chunk, [&](CArchive& image) {
+                SPArray<SMaterial> read;
+                kivchunk::ReadEntry(image, read);
+                kivchunk::ApplyExtendMaterials(materials, read, true);
+            });
+        } else if (chunk.kind == kivchunk::kExtendOthers) {
+            kivchunk::ReadImage(chunk, [&](CArchive& image) {
+                SPArray<CObject> read;
+                kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
+                kivchunk::ApplyExtendOthers(materials, read);
+            });
+        }
+    }
+}

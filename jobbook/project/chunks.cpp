@@ -1,0 +1,167 @@
+#include "jobbook/project/chunks.h"
+
+#include <unordered_set>
+
+#include "material/element/extendothers.h"
+#include "material/element/materials.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+
+void SWriterVersion::Serialize(CArchive& ar) {
+    if (ar.IsStoring())
+        ar << major << minor << release << flag;
+    else
+        ar >> major >> minor >> release >> flag;
+}
+
+namespace kivchunk {
+
+std::vector<BYTE> MakeImage(const std::function<void(CArchive&)>& write) {
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        write(ar);
+        ar.Close();
+    }
+    const BYTE* p = file.GetData();
+    return std::vector<BYTE>(p, p + file.GetLength());
+}
+
+bool Append(std::vector<BYTE>& out, ULONGLONG kind, const std::vector<BYTE>& image) {
+    if (image.empty()) return false;
+    const ULONGLONG length = image.size();
+    const auto* k = reinterpret_cast<const BYTE*>(&kind);
+    const auto* l = reinterpret_cast<const BYTE*>(&length);
+    out.insert(out.end(), k, k + 8);
+    out.insert(out.end(), l, l + 8);
+    out.insert(out.end(), image.begin(), image.end());
+    return true;
+}
+
+void WriteEntry(CArchive& ar, const SPArray<SMaterial>& objects) {
+    ar << static_cast<int>(objects.GetSize());
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) ar.WriteObject(objects[i]);
+}
+
+void WriteEntry(CArchive& ar, const SPArray<CObject>& objects) {
+    ar << static_cast<int>(objects.GetSize());
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) ar.WriteObject(objects[i]);
+}
+
+Chunk Read(CArchive& ar) {
+    Chunk chunk;
+    ULONGLONG length = 0;
+    ar >> chunk.kind >> length;
+    // A length beyond what is left (or beyond what the writers ever make)
+    // is damage, not a request to allocate.
+    if (length >= (1ULL << 32)) ar.ThrowArchive(CArchiveException::endOfFile);
+    ar.CheckCount(length, 1);
+    chunk.image.resize(static_cast<size_t>(length));
+    if (length) ar.EnsureRead(chunk.image.data(), static_cast<UINT>(length));
+    return chunk;
+}
+
+void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read) {
+    CMemFile file(chunk.image.data(), static_cast<UINT>(chunk.image.size()));
+    CArchive ar(&file, CArchive::load, 4096);
+    read(ar);
+    ar.Abort();
+}
+
+void ReadEntry(CArchive& ar, const CRuntimeClass* cls, SPArray<CObject>& out) {
+    int n = 0;
+    ar >> n;
+    if (n <= 0) return;
+    ar.CheckCount(static_cast<ULONGLONG>(n), 2);  // every object takes at least a tag
+    try {
+        for (int i = 0; i < n; ++i) {
+            CObject* ob = ar.ReadClassAndCreate(cls);
+            if (!ob) ar.ThrowArchive(CArchiveException::badIndex);
+            out.Add(ob);
+            ar.MapObject(ob);
+            ob->Serialize(ar);
+        }
+    } catch (...) {
+        Delete(out);
+        throw;
+    }
+}
+
+void ReadEntry(CArchive& ar, SPArray<SMaterial>& out) {
+    SPArray<CObject> objects;
+    ReadEntry(ar, RUNTIME_CLASS(SMaterial), objects);
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) out.Add(static_cast<SMaterial*>(objects[i]));
+}
+
+namespace {
+// The parked pointers that the container does not hold itself are its
+// leftovers to delete; those it holds stay its own.
+void DropParked(SMaterials& materials, SPArray<SMaterial>& parked) {
+    if (parked.GetSize() == 0) return;
+    std::unordered_set<const SMaterial*> held;
+    for (int i = 0; i < materials.GetSize(); ++i) held.insert(materials.GetDataByIndex(i));
+    for (INT_PTR i = 0; i < parked.GetSize(); ++i)
+        if (!held.count(parked[i])) delete parked[i];
+    parked.RemoveAll();
+}
+
+SHollowOutStates* OthersStates(SMaterial* m) {
+    const CRuntimeClass* others = SMaterials::GetMaterialClass(18);
+    if (!m || !others || !m->IsKindOf(others)) return nullptr;
+    return dynamic_cast<SHollowOutStates*>(m);
+}
+}  // namespace
+
+void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read) {
+    if (read.GetSize() == 0) return;
+    materials.Attach(read);
+    SPArray<SMaterial>& array = materials.GetUnderlayArray();
+    array.RemoveAll();
+    array.Append(read);
+    read.RemoveAll();
+}
+
+void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty) {
+    if (read.GetSize() == 0 && !evenWhenEmpty) return;
+    materials.Attach(read);
+    SPArray<SMaterial>& array = materials.GetExtendMaterialArray();
+    DropParked(materials, array);
+    // The elements just attached are held by the container now; DropParked
+    // left them alone because they were not in the array yet.
+    array.Append(read);
+    read.RemoveAll();
+}
+
+void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
+    SPArray<CObject>& array = materials.GetExtendOthersArray();
+    Delete(array);
+    array.Append(read);
+    read.RemoveAll();
+    for (INT_PTR i = 0; i < array.GetSize(); ++i) {
+        const auto* record = dynamic_cast<const SExtendOthers*>(array[i]);
+        if (!record) continue;
+        if (SHollowOutStates* states = OthersStates(materials[record->GetObjectID()]))
+            states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+    }
+}
+
+void FillOthersStates(SMaterials& materials) {
+    const SArray<DWORD> ids = materials.GetIDs(SMaterials::kAnyKind, SMaterials::kNone);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        SHollowOutStates* states = OthersStates(materials[ids[i]]);
+        if (states && states->GetHollowOutPartsCheckStates().empty())
+            states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
+    }
+}
+
+void Delete(SPArray<SMaterial>& objects) {
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) delete objects[i];
+    objects.RemoveAll();
+}
+
+void Delete(SPArray<CObject>& objects) {
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) delete objects[i];
+    objects.RemoveAll();
+}
+
+}  // namespace kivchunk

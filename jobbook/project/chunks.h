@@ -1,0 +1,78 @@
+// The pieces that the project body and the building record share: the
+// writer's version record and the extended-element chunks, each a 64-bit
+// kind, a 64-bit length and the image of an archive of its own.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "material/element/material.h"
+#include "platform/core/afx.h"
+
+class SMaterials;
+
+// A date with the null status, the empty value of the records' dates.
+inline COleDateTime NullDate() {
+    COleDateTime d;
+    d.SetStatus(COleDateTime::null);
+    return d;
+}
+
+// The version of the program that wrote a document. Only major, minor,
+// release and the flag are stored.
+struct SWriterVersion {
+    int major = 0;
+    int minor = 0;
+    int release = 0;
+    int build = 0;
+    int flag = 0;
+
+    // The version this library writes.
+    static SWriterVersion Current() { return {4, 0, 6, 908, 1}; }
+    void Serialize(CArchive& ar);
+};
+
+namespace kivchunk {
+
+enum : ULONGLONG { kUnderlay = 1000, kExtendMaterials = 1001, kExtendOthers = 1002 };
+
+// Builds an image in a fresh archive on a memory file and returns its bytes.
+std::vector<BYTE> MakeImage(const std::function<void(CArchive&)>& write);
+// Appends header and image to out when the image is not empty; true then.
+bool Append(std::vector<BYTE>& out, ULONGLONG kind, const std::vector<BYTE>& image);
+// Writes one entry of an image: the count and the objects.
+void WriteEntry(CArchive& ar, const SPArray<SMaterial>& objects);
+void WriteEntry(CArchive& ar, const SPArray<CObject>& objects);
+
+// Reads a chunk header and its image; the length is checked against what
+// the stream still holds before anything is allocated.
+struct Chunk {
+    ULONGLONG kind = 0;
+    std::vector<BYTE> image;
+};
+Chunk Read(CArchive& ar);
+// Runs read on a loading archive over the chunk's image.
+void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read);
+
+// One entry of an image: an int count and that many new objects of the
+// class (or derived). A reference to an object read before raises badIndex.
+// The objects are the caller's; on an exception none is left over.
+void ReadEntry(CArchive& ar, const CRuntimeClass* cls, SPArray<CObject>& out);
+void ReadEntry(CArchive& ar, SPArray<SMaterial>& out);
+
+// Applying an entry to a building's element container. The elements join
+// the container (keeping their material IDs) and the parked array holds
+// them; the container owns them from then on.
+void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
+// evenWhenEmpty: an empty entry still drops what the array held.
+void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
+// The records replace the container's (taking ownership); every others
+// element named by a record gets its check states, unmarked.
+void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
+// Every others element without check states gets all of them set.
+void FillOthersStates(SMaterials& materials);
+// Deletes the objects and empties the array.
+void Delete(SPArray<SMaterial>& objects);
+void Delete(SPArray<CObject>& objects);
+
+}  // namespace kivchunk

@@ -1,0 +1,37 @@
+// The .kiv document: a header string ("Kivsuite" for a document, "Backup"
+// for a backup) in the archive's string form, then the project's object
+// record. Saving goes through a temporary file in the same folder that is
+// flushed to disk and renamed over the old document, so that a failed save
+// leaves the old document as it was.
+#pragma once
+
+#include <memory>
+
+#include "jobbook/project/projectdata.h"
+#include "platform/core/afx.h"
+
+namespace kivfile {
+
+inline constexpr char16_t kDocumentHeader[] = u"Kivsuite";
+inline constexpr char16_t kBackupHeader[] = u"Backup";
+
+enum class Kind { Document, Backup };
+
+// The header and the whole project (Backup: the backup record of the IDs
+// given, all buildings when ids is null).
+void Store(CArchive& ar, SProjectData& project, Kind kind = Kind::Document, const DWORD* ids = nullptr,
+           int count = 0);
+// Reads the header; any other header raises the archive's badClass.
+Kind ReadHeader(CArchive& ar);
+// Reads the header and the project (the backing-up flag set while a backup
+// is read). The project is the caller's.
+std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind = nullptr);
+
+// Saves to path through a temporary file beside it. Failures raise the
+// file's or the archive's exception; the old file then stays unchanged and
+// no temporary file is left behind.
+void SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document, const DWORD* ids = nullptr,
+              int count = 0);
+std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind = nullptr);
+
+}  // namespace kivfile

@@ -1,0 +1,179 @@
+// Backups of a project: the document body with all or chosen buildings,
+// and the merge of such a record into an open database project.
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "jobbook/estimation/estimationdata.h"
+#include "jobbook/planning/moduledata.h"
+#include "jobbook/project/buildingreference.h"
+#include "jobbook/project/errorlogs.h"
+#include "jobbook/project/inputdata.h"
+#include "jobbook/project/objectsdata.h"
+#include "jobbook/project/planningdata.h"
+#include "jobbook/project/projectdata.h"
+#include "material/element/extendothers.h"
+#include "platform/core/archive.h"
+
+void SProjectData::MakeBackupFile(CArchive& ar, const DWORD* ids, int count) {
+    if (!ids) {
+        ar.WriteObject(this);
+        return;
+    }
+    // The chosen buildings themselves decide whether they are in: an ID
+    // that names no building, or a building with nothing opened, is left out.
+    SPArray<SBuildingData> selection;
+    for (int i = 0; i < count; ++i) {
+        SBuildingData* b = GetBuilding(ids[i]);
+        if (b && b->IsDataOpened()) selection.Add(b);
+    }
+    ar.WriteClass(GetRuntimeClass());
+    ar.MapObject(this);
+    StoreBody(ar, selection, true);
+}
+
+namespace {
+// One building of a backup as read, and what the chunks hold for it.
+struct BackupEntry {
+    std::unique_ptr<SBuildingData> backup;
+    SBuildingData* target = nullptr;
+    SPArray<SMaterial> underlays;
+    SPArray<SMaterial> extendMaterials;
+    SPArray<CObject> extendOthers;
+    bool hasOthers = false;
+    std::unique_ptr<SModuleData> module;
+
+    BackupEntry() = default;
+    BackupEntry(BackupEntry&&) = default;
+    ~BackupEntry() {
+        kivchunk::Delete(underlays);
+        kivchunk::Delete(extendMaterials);
+        kivchunk::Delete(extendOthers);
+    }
+};
+
+// Sets the backing-up flag while a backup's buildings are read, so that
+// they read the reference part their writer stored, and puts it back.
+class BackingUp {
+public:
+    BackingUp() : m_old(SBuildingData::s_bIsBackingUp) { SBuildingData::s_bIsBackingUp = true; }
+    ~BackingUp() { SBuildingData::s_bIsBackingUp = m_old; }
+    BackingUp(const BackingUp&) = delete;
+    BackingUp& operator=(const BackingUp&) = delete;
+
+private:
+    bool m_old;
+};
+
+void CopyParts(SBuildingData* target, const SBuildingData* backup, std::unique_ptr<SModuleData> module) {
+    if (backup->GetInputData()) {
+        target->CreateInputData();
+        target->GetInputData()->CopyData(backup->GetInputData());
+    }
+    if (backup->GetActualEstimationData()) {
+        target->CreateActualEstimationData();
+        target->GetActualEstimationData()->CopyData(backup->GetActualEstimationData());
+    }
+    if (backup->GetStandardEstimationData()) {
+        target->CreateStandardEstimationData();
+        target->GetStandardEstimationData()->CopyData(backup->GetStandardEstimationData());
+    }
+    if (backup->GetPlanningData()) {
+        target->CreatePlanningData();
+        target->GetPlanningData()->CopyData(backup->GetPlanningData());
+    }
+    if (module) target->SetModuleData(module.release());
+    if (backup->GetActualObjectsData()) {
+        target->CreateActualObjectsData();
+        target->GetActualObjectsData()->CopyData(backup->GetActualObjectsData());
+    }
+    if (backup->GetStandardObjectsData()) {
+        target->CreateStandardObjectsData();
+        target->GetStandardObjectsData()->CopyData(backup->GetStandardObjectsData());
+    }
+    if (backup->GetErrorLogs()) {
+        target->CreateErrorLogs();
+        target->GetErrorLogs()->CopyData(backup->GetErrorLogs());
+    }
+    if (backup->GetBuildingReferenceData()) {
+        target->CreateBuildingReferenceData();
+        target->GetBuildingReferenceData()->CopyData(backup->GetBuildingReferenceData());
+    }
+}
+}  // namespace
+
+bool SProjectData::RestoreBackupFile(CArchive& ar) {
+    const CRuntimeClass* cls = ar.ReadClass();
+    if (!m_bDatabase) return true;
+    if (cls != GetRuntimeClass()) return false;
+    ar.MapObject(this);
+    int version = 0;
+    DWORD id = 0;
+    ar >> version >> id;
+    if (version < 15 || version > kVersion || id != ProjectID) return false;
+
+    // The whole record is read before anything is changed, so that a damaged
+    // backup leaves the project as it was.
+    SProjectData properties;
+    properties.SerializeProperty(ar, version);
+    int n = 0;
+    ar >> n;
+    if (n < 0) ar.ThrowArchive(CArchiveException::badIndex);
+    ar.CheckCount(static_cast<ULONGLONG>(n), 2);
+    std::vector<BackupEntry> entries(static_cast<size_t>(n));
+    {
+        BackingUp backingUp;
+        std::unordered_set<const CObject*> seen;
+        for (BackupEntry& e : entries) {
+            CObject* ob = ar.ReadObject(RUNTIME_CLASS(SBuildingData));
+            if (ob && !seen.insert(ob).second) ar.ThrowArchive(CArchiveException::badIndex);
+            e.backup.reset(static_cast<SBuildingData*>(ob));
+            int index = 0;
+            if (e.backup && Find(index, e.backup->BuildingID)) e.target = m_Buildings[index];
+        }
+    }
+    if (version >= 16) {
+        int count = 0;
+        ar >> count;
+        SWriterVersion writer;
+        writer.Serialize(ar);
+        for (int c = 0; c < count; ++c) {
+            kivchunk::Chunk chunk = kivchunk::Read(ar);
+            if (chunk.kind != kivchunk::kUnderlay && chunk.kind != kivchunk::kExtendMaterials &&
+                chunk.kind != kivchunk::kExtendOthers)
+                continue;
+            kivchunk::ReadImage(chunk, [&](CArchive& image) {
+                for (BackupEntry& e : entries) {
+                    if (chunk.kind == kivchunk::kExtendOthers) {
+                        kivchunk::Delete(e.extendOthers);
+                        kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), e.extendOthers);
+                        e.hasOthers = true;
+                    } else {
+                        SPArray<SMaterial>& to = chunk.kind == kivchunk::kUnderlay ? e.underlays : e.extendMaterials;
+                        kivchunk::Delete(to);
+                        kivchunk::ReadEntry(image, to);
+                    }
+                }
+            });
+        }
+    }
+
+    for (BackupEntry& e : entries)
+        if (e.target && e.backup->GetModuleData()) e.module.reset(CopyModuleData(e.target, e.backup->GetModuleData()));
+
+    CopyProperty(&properties);
+    for (BackupEntry& e : entries) {
+        if (!e.target) continue;
+        e.target->CopyProperty(e.backup.get());
+        CopyParts(e.target, e.backup.get(), std::move(e.module));
+        SInputData* input = e.target->GetInputData();
+        if (!input) continue;
+        SMaterials& materials = input->GetMaterials();
+        kivchunk::ApplyUnderlays(materials, e.underlays);
+        kivchunk::ApplyExtendMaterials(materials, e.extendMaterials);
+        if (e.hasOthers) kivchunk::ApplyExtendOthers(materials, e.extendOthers);
+    }
+    for (BackupEntry& e : entries)
+        if (e.target && e.target->GetInputData()) kivchunk::FillOthersStates(e.target->GetInputData()->GetMaterials());
+    return true;
+}

@@ -1,0 +1,99 @@
+// SProjectData: a project: its descriptive fields, its buildings (which it
+// owns) and the top object of a .kiv document, whose body it writes and
+// reads together with the chunks that carry each building's underlay,
+// extended materials and extended others records. It also writes backups
+// of all or chosen buildings and merges a backup into a database project.
+#pragma once
+
+#include <functional>
+
+#include "jobbook/project/buildingdata.h"
+#include "platform/core/afx.h"
+
+class CDatabase;
+
+class SProjectData : public CObject {
+    DECLARE_SERIAL(SProjectData)
+
+public:
+    static constexpr DWORD kNone = 0x7fffffff;
+    static constexpr int kVersion = 16;
+
+    explicit SProjectData(CDatabase* database = nullptr);
+    // The sixteen fields and the database flag; no buildings, no connection.
+    explicit SProjectData(const SProjectData* source);
+    SProjectData(const SProjectData&) = delete;
+    SProjectData& operator=(const SProjectData&) = delete;
+    ~SProjectData() override;
+
+    // ---- the document body ----
+    void Serialize(CArchive& ar) override;
+    void SerializeProperty(CArchive& ar, int version);
+
+    // ---- backups ----
+    // ids null: the whole project as the document holds it. Otherwise the
+    // buildings named by the first count IDs.
+    void MakeBackupFile(CArchive& ar, const DWORD* ids, int count);
+    bool RestoreBackupFile(CArchive& ar);
+
+    // ---- buildings ----
+    int GetBuildingSize() const { return static_cast<int>(m_Buildings.GetSize()); }
+    SBuildingData* operator[](int index) const { return m_Buildings.GetAt(index); }
+    SBuildingData* GetBuilding(DWORD buildingID) const;
+    bool Find(int& index, DWORD buildingID) const;
+    DWORD Add(SBuildingData* building);
+    bool RemoveAt(int index);
+    bool RemoveAt(DWORD buildingID);
+    SBuildingData* ReplaceBuilding(SBuildingData* building);
+
+    // A source of random building IDs: true and the next value, or false
+    // when no generator is available.
+    using IDSource = std::function<bool(DWORD&)>;
+    // The system's cryptographic generator; the C library's generator
+    // seeded with the time stands in when that fails.
+    DWORD GetNewID() const;
+    DWORD GetNewID(const IDSource& source) const;
+
+    // ---- fields ----
+    void Initialize();
+    void CopyProperty(const SProjectData* source);
+    void CopyRecord(const SProjectData* source);
+    CStringW GetArchitectureType() const { return GetArchitectureType(ArchitectureType); }
+    static CStringW GetArchitectureType(int type);
+    static CStringW GetPlanType(int type);
+    bool IsDatabase() const { return m_bDatabase; }
+    void SetDatabase(bool b) { m_bDatabase = b; }
+    bool SaveAsExtended(const char16_t*, CDatabase*) { return false; }
+
+    DWORD ProjectID = kNone;
+    CStringW Name;
+    DWORD OrdererCompanyID = kNone;
+    DWORD OrdererID = kNone;
+    CStringW PostalCode;
+    DWORD PrefectureID = kNone;
+    CStringW Address;
+    COleDateTime OrderedDate = NullDate();
+    int ArchitectureType = 0;
+    int PlanType = 0;
+    double BuildingSpace = 0.0;
+    double TotalSpace = 0.0;
+    COleDateTime CreatedDate = NullDate();
+    DWORD CreatorID = kNone;
+    COleDateTime UpdatedDate = NullDate();
+    DWORD UpdaterID = kNone;
+
+private:
+    void StoreBody(CArchive& ar, const SPArray<SBuildingData>& buildings, bool keepSocketFlags);
+    void Load(CArchive& ar);
+    void LoadVersion10Buildings(CArchive& ar);
+    void RemoveAll();
+
+    SPArray<SBuildingData> m_Buildings;
+    bool m_bDatabase = false;
+    CDatabase* m_pDatabase = nullptr;
+};
+
+// The C runtime's generator as the original programs had it: 15-bit values
+// from a per-thread state starting at 1.
+void KivSrand(unsigned seed);
+int KivRand();

@@ -1,0 +1,289 @@
+// The project body of a .kiv document: golden bytes of what it writes, the
+// older bodies it reads, its chunks, and the building list.
+#include "project_test.h"
+
+using namespace projecttest;
+
+namespace {
+
+Bytes EmptyProjectGolden(DWORD id, const char16_t* name) {
+    Bytes b;
+    b.cls("SProjectData", 20).i32(16).u32(id).add(ProjectProperty(name));
+    return b.i32(0).i32(0).writer();
+}
+
+TEST(ProjectBody, EmptyProjectWritesExactly) {
+    SProjectData p;
+    p.ProjectID = 0x12345678;
+    p.Name = u"現場A";
+    EXPECT_EQ(StoreObject(&p), EmptyProjectGolden(0x12345678, u"現場A"));
+}
+
+TEST(ProjectBody, TwoBuildingsWriteThreeChunksAndVersion102Records) {
+    SProjectData p;
+    p.ProjectID = 7;
+    p.Add(NewBuilding(21));
+    p.Add(NewBuilding(22));
+    Bytes per;
+    per.i32(0).i32(0);
+    Bytes expected;
+    expected.cls("SProjectData", 20).i32(16).u32(7).add(ProjectProperty()).i32(2);
+    // Class 1 and project 2 in the map; the building class takes 3.
+    expected.cls("SBuildingData", 11).add(EmptyBuildingBody(21, 7));
+    expected.u16(0x8003).add(EmptyBuildingBody(22, 7));
+    expected.i32(3).writer().chunk(1000, per).chunk(1001, per).chunk(1002, per);
+    EXPECT_EQ(StoreObject(&p), expected);
+    // Writing the body leaves every building ready for a standalone store.
+    EXPECT_TRUE(p[0]->IsFromSocket());
+    EXPECT_TRUE(p[1]->IsFromSocket());
+}
+
+TEST(ProjectBody, RoundTripIsByteIdentical) {
+    SProjectData p;
+    p.ProjectID = 99;
+    p.Name = u"テスト";
+    p.Address = u"東京都";
+    p.OrderedDate = COleDateTime(2020, 4, 1, 0, 0, 0);
+    p.PlanType = 1;
+    p.TotalSpace = 1234.5;
+    SBuildingData* b = NewBuilding(5);
+    p.Add(b);
+    SMaterial* others = AddOthers(*b);
+    dynamic_cast<SHollowOutStates*>(others)->SetHollowOutPartsCheckStates({1, 0, 1}, false);
+    p.Add(NewBuilding(6));
+    const Bytes first = StoreObject(&p);
+    bool all = false;
+    auto q = LoadObject<SProjectData>(first, &all);
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(all);
+    ASSERT_EQ(q->GetBuildingSize(), 2);
+    EXPECT_EQ(q->Name, CStringW(u"テスト"));
+    EXPECT_EQ(q->TotalSpace, 1234.5);
+    EXPECT_EQ((*q)[0]->ProjectID, 99u);
+    EXPECT_EQ((*q)[0]->GetOpenedFlags(), DWORD(SBuildingData::kAllParts));
+    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
+    ASSERT_EQ(m.GetSize(), 1);
+    EXPECT_EQ(StatesOf(m.GetDataByIndex(0)), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(StoreObject(q.get()), first);
+}
+
+TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) {
+    SProjectData p;
+    p.ProjectID = 3;
+    SBuildingData* b = NewBuilding(1);
+    p.Add(b);
+    SMaterial* others = AddOthers(*b);
+    const DWORD id = others->GetMaterialID();
+    const Bytes stored = StoreObject(&p);
+    const size_t tail = TailOffset(stored, 3);
+    ASSERT_NE(tail, std::string::npos);
+    const Bytes head(std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(tail)));
+
+    // No chunks: the element read has no states and gets 28 ones.
+    Bytes none = head;
+    none.i32(0).writer();
+    auto q = LoadObject<SProjectData>(none);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(StatesOf((*q)[0]->GetInputData()->GetMaterials().GetDataByIndex(0)), std::vector<int>(28, 1));
+
+    // A chunk of kind 1003 is passed over; the others chunk after it applies.
+    Bytes record;
+    record.i32(1).cls("SExtendOthers", 10).u32(15).u32(id).i32(2).i32(5).i32(6);
+    Bytes two = head;
+    two.i32(2).writer().chunk(1003, Bytes().u8(1).u8(2).u8(3)).chunk(1002, record);
+    bool all = false;
+    q = LoadObject<SProjectData>(two, &all);
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(all);
+    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
+    EXPECT_EQ(StatesOf(m.GetDataByIndex(0)), (std::vector<int>{5, 6}));
+    ASSERT_EQ(m.GetExtendOthersArray().GetSize(), 1);
+}
+
+// The property block below version 15.
+Bytes OldProperty(const char16_t* name) {
+    Bytes b;
+    b.i32(10).str(name).u32(44).str(u"100-0001").u32(13).str(u"千代田区").date(0, 43000.0).i32(2);
+    return b.f64(10.5).f64(20.5);
+}
+
+TEST(ProjectBody, ReadsOlderBodies) {
+    struct Case {
+        int version;
+        Bytes body;
+        DWORD projectID;
+        bool newProperty;
+    };
+    std::vector<Case> cases;
+    cases.push_back({9, Bytes().i32(9).add(OldProperty(u"九")), 0x7fffffff, false});
+    cases.push_back({11, Bytes().i32(11).i32(777).add(OldProperty(u"十一")).i32(0), 0x7fffffff, false});
+    cases.push_back({13, Bytes().i32(13).u32(55).add(OldProperty(u"十三")).i32(0), 0x7fffffff, false});
+    cases.push_back({14, Bytes().i32(14).u32(55).add(OldProperty(u"十四")).i32(0), 55, false});
+    cases.push_back({15, Bytes().i32(15).u32(56).add(ProjectProperty(u"十五")).i32(0), 56, true});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Bytes bytes;
+        bytes.cls("SProjectData", 20).add(c.body);
+        bool all = false;
+        auto p = LoadObject<SProjectData>(bytes, &all);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(all);
+        EXPECT_EQ(p->ProjectID, c.projectID);
+        EXPECT_EQ(p->GetBuildingSize(), 0);
+        if (c.newProperty) continue;
+        EXPECT_EQ(p->OrdererCompanyID, 0x7fffffffu);
+        EXPECT_EQ(p->OrdererID, 44u);
+        EXPECT_EQ(p->PostalCode, CStringW(u"100-0001"));
+        EXPECT_EQ(p->PrefectureID, 13u);
+        EXPECT_EQ(p->Address, CStringW(u"千代田区"));
+        EXPECT_EQ(double(p->OrderedDate), 43000.0);
+        EXPECT_EQ(p->ArchitectureType, 2);
+        EXPECT_EQ(p->PlanType, 0);
+        EXPECT_EQ(p->TotalSpace, 20.5);
+    }
+}
+
+TEST(ProjectBody, WritesTheOlderPropertyBlockWhenAsked) {
+    SProjectData p;
+    p.Name = u"九";
+    p.OrdererID = 44;
+    p.PostalCode = u"100-0001";
+    p.PrefectureID = 13;
+    p.Address = u"千代田区";
+    p.OrderedDate = COleDateTime(43000.0);
+    p.ArchitectureType = 2;
+    p.BuildingSpace = 10.5;
+    p.TotalSpace = 20.5;
+    EXPECT_EQ(Stored([&](CArchive& ar) { p.SerializeProperty(ar, 14); }), OldProperty(u"九"));
+}
+
+TEST(ProjectBody, Version10KeepsBuildingFieldsAndModelsApart) {
+    SList list;
+    SMaterials materials;
+    materials.Setup(&list);
+    Bytes bytes;
+    bytes.cls("SProjectData", 20).i32(10).add(OldProperty(u"十")).i32(1);
+    bytes.cls("SBuildingData", 11).add(BuildingProperty(u"A棟", 3));
+    bytes.add(Stored([&](CArchive& ar) { list.Serialize(ar); }));
+    bytes.add(Stored([&](CArchive& ar) { materials.Serialize(ar); }));
+    bool all = false;
+    auto p = LoadObject<SProjectData>(bytes, &all);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(all);
+    ASSERT_EQ(p->GetBuildingSize(), 1);
+    EXPECT_EQ((*p)[0]->Name, CStringW(u"A棟"));
+    EXPECT_EQ((*p)[0]->UseID, 3u);
+    EXPECT_TRUE((*p)[0]->GetInputData());
+}
+
+TEST(ProjectBody, DamagedBodiesRaiseTheArchiveException) {
+    SProjectData p;
+    p.ProjectID = 1;
+    SBuildingData* b = NewBuilding(2);
+    p.Add(b);
+    AddOthers(*b);
+    const Bytes good = StoreObject(&p);
+    for (size_t n = 0; n < good.size(); ++n) {
+        const Bytes cut(std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(n)));
+        EXPECT_THROW(LoadObject<SProjectData>(cut), CArchiveException) << n;
+    }
+    // A chunk that claims more than the stream holds allocates nothing.
+    Bytes huge = EmptyProjectGolden(1, u"");
+    huge.resize(huge.size() - 20);
+    huge.i32(1).writer().u64(1000).u64(1ULL << 40);
+    EXPECT_THROW(LoadObject<SProjectData>(huge), CArchiveException);
+    // A newer body than this library writes is refused.
+    Bytes newer;
+    newer.cls("SProjectData", 20).i32(17).u32(1).add(ProjectProperty()).i32(0).i32(0).writer();
+    EXPECT_THROW(LoadObject<SProjectData>(newer), CArchiveException);
+    // The same building twice in the list.
+    Bytes twice;
+    twice.cls("SProjectData", 20).i32(16).u32(1).add(ProjectProperty()).i32(2);
+    twice.cls("SBuildingData", 11).add(EmptyBuildingBody(2, 1)).u16(4).i32(0).writer();
+    EXPECT_THROW(LoadObject<SProjectData>(twice), CArchiveException);
+}
+
+TEST(ProjectBuildings, ListOperations) {
+    SProjectData p;
+    p.ProjectID = 10;
+    EXPECT_EQ(p.Add(NewBuilding(1)), 1u);
+    p.Add(NewBuilding(2));
+    p.Add(NewBuilding(2));
+    EXPECT_EQ(p[0]->ProjectID, 10u);
+    EXPECT_EQ(p.GetBuilding(2), p[2]);
+    int index = -1;
+    EXPECT_TRUE(p.Find(index, 2));
+    EXPECT_EQ(index, 1);
+    index = -5;
+    EXPECT_FALSE(p.Find(index, 9));
+    EXPECT_EQ(index, -5);
+    EXPECT_EQ(p.GetBuilding(9), nullptr);
+
+    SBuildingData* other = NewBuilding(9);
+    EXPECT_EQ(p.ReplaceBuilding(other), nullptr);
+    delete other;
+    EXPECT_EQ(p.GetBuildingSize(), 3);
+    SBuildingData* replacement = NewBuilding(2);
+    SBuildingData* old = p[2];
+    EXPECT_EQ(p.ReplaceBuilding(replacement), old);
+    EXPECT_EQ(p[2], replacement);
+    delete old;
+
+    EXPECT_FALSE(p.RemoveAt(3));
+    EXPECT_FALSE(p.RemoveAt(-1));
+    EXPECT_FALSE(p.RemoveAt(DWORD(9)));
+    EXPECT_TRUE(p.RemoveAt(DWORD(2)));
+    EXPECT_EQ(p.GetBuildingSize(), 2);
+    EXPECT_EQ(p[1]->BuildingID, 2u);
+    EXPECT_TRUE(p.RemoveAt(0));
+    EXPECT_EQ(p.GetBuildingSize(), 1);
+}
+
+TEST(ProjectBuildings, NewIDsAvoidThoseInUse) {
+    SProjectData p;
+    p.Add(NewBuilding(100));
+    p.Add(NewBuilding(200));
+    std::vector<DWORD> draws{100, 200, 100, 300};
+    size_t next = 0;
+    EXPECT_EQ(p.GetNewID([&](DWORD& v) {
+        v = draws[next++];
+        return true;
+    }),
+              300u);
+    EXPECT_EQ(next, 4u);
+    // Without a generator the C library's stands in: 30 bits at most.
+    const DWORD fallback = p.GetNewID([](DWORD&) { return false; });
+    EXPECT_LT(fallback, 1u << 30);
+    EXPECT_NE(p.GetBuilding(fallback), p[0]);
+    const DWORD id = p.GetNewID();
+    EXPECT_LT(id, 1u << 30);
+    EXPECT_FALSE(p.GetBuilding(id));
+}
+
+TEST(ProjectFields, NameTablesCopiesAndEmptyValues) {
+    EXPECT_EQ(SProjectData::GetArchitectureType(0), CStringW(u"新築工事"));
+    EXPECT_EQ(SProjectData::GetArchitectureType(5), CStringW(u"解体工事"));
+    EXPECT_EQ(SProjectData::GetArchitectureType(6), CStringW());
+    EXPECT_EQ(SProjectData::GetPlanType(1), CStringW(u"施工図"));
+    EXPECT_EQ(SProjectData::GetPlanType(2), CStringW());
+    SProjectData p;
+    EXPECT_EQ(p.OrderedDate.GetStatus(), COleDateTime::null);
+    p.ProjectID = 4;
+    p.Name = u"x";
+    p.CreatorID = 8;
+    p.SetDatabase(true);
+    p.Add(NewBuilding(1));
+    SProjectData copy(&p);
+    EXPECT_EQ(copy.ProjectID, 4u);
+    EXPECT_EQ(copy.CreatorID, 8u);
+    EXPECT_TRUE(copy.IsDatabase());
+    EXPECT_EQ(copy.GetBuildingSize(), 0);
+    SProjectData props;
+    props.CopyProperty(&p);
+    EXPECT_EQ(props.Name, CStringW(u"x"));
+    EXPECT_EQ(props.ProjectID, 0x7fffffffu);
+    EXPECT_EQ(props.CreatorID, 0x7fffffffu);
+    EXPECT_FALSE(p.SaveAsExtended(u"x", nullptr));
+}
+
+}  // namespace
