@@ -89,7 +89,7 @@ std::vector<DbValue> SampleValues() {
         DbValue::FromInt(1234567890123LL), DbValue::FromInt(-5), DbValue::FromDouble(2.5), DbValue::FromDouble(-0.75),
         DbValue::FromDouble(1e300), DbValue::FromText(u"12abc"), DbValue::FromText(u"日本\U0001F600x"),
         DbValue::FromText(u" 42 "), DbValue::FromText(u""), DbValue::FromText(u"1.75"), DbValue::FromText(u"abc"),
-        DbValue::FromText(u"2024-05-06 07:08:09"), DbValue::FromText(u"2024/05/06T07:08"), DbValue::FromText(u"2024-02-30"),
+        DbValue::FromText(u"2024-05-06 07:08:09"), DbValue::FromText(u"2024/05/06T07:08:09"), DbValue::FromText(u"2024-02-30"),
         DbValue::FromText(u" 2024-05-06"), DbValue::FromText(u"20240506"), DbValue::FromText(u"2024-05-06 24:00:00"),
         DbValue::FromText(u"2024-05-06 xyz"), DbValue::FromText(u"2024-05-06 7"), DbValue::FromText(u"2024-05-06  07:08:09"), DbValue::FromBinary({0, 1, 2, 0xff}),
         DbValue::FromBinary({}), DbValue::FromBinary({'4', '2'}), DbValue::FromTimestamp(ts), DbValue::FromTimestamp(whole),
