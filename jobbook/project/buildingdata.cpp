@@ -446,66 +446,34 @@ void SBuildingData::Load(CArchive& ar) {
     } else {
         SerializeBuilding(ar);
     }
-    auto flag = [&ar] {
+    // A part behind its presence flag: made anew and read, or emptied.
+    auto part = [&](bool (SBuildingData::*create)(), bool (SBuildingData::*empty)(), auto read) {
         int present = 0;
         ar >> present;
-        return present != 0;
+        if (present) {
+            (this->*create)();
+            read();
+        } else {
+            (this->*empty)();
+        }
     };
-    if (flag()) {
-        CreateInputData();
-        m_pInputData->Serialize(ar);
-    } else {
-        EmptyInputData();
-    }
-    if (flag()) {
-        CreateActualEstimationData();
-        m_pActualEstimationData->Serialize(ar);
-    } else {
-        EmptyActualEstimationData();
-    }
-    if (version >= 17) {
-        if (flag()) {
-            CreateStandardEstimationData();
-            m_pStandardEstimationData->Serialize(ar);
-        } else {
-            EmptyStandardEstimationData();
-        }
-    }
-    if (flag()) {
-        CreatePlanningData();
-        m_pPlanningData->Serialize(ar);
-    } else {
-        EmptyPlanningData();
-    }
-    if (version >= 16) {
-        if (flag()) {
-            CreateModuleData();
-            SerializeModuleData(m_pModuleData, ar);
-        } else {
-            EmptyModuleData();
-        }
-    }
+    part(&SBuildingData::CreateInputData, &SBuildingData::EmptyInputData, [&] { m_pInputData->Serialize(ar); });
+    part(&SBuildingData::CreateActualEstimationData, &SBuildingData::EmptyActualEstimationData,
+         [&] { m_pActualEstimationData->Serialize(ar); });
+    if (version >= 17)
+        part(&SBuildingData::CreateStandardEstimationData, &SBuildingData::EmptyStandardEstimationData,
+             [&] { m_pStandardEstimationData->Serialize(ar); });
+    part(&SBuildingData::CreatePlanningData, &SBuildingData::EmptyPlanningData, [&] { m_pPlanningData->Serialize(ar); });
+    if (version >= 16)
+        part(&SBuildingData::CreateModuleData, &SBuildingData::EmptyModuleData,
+             [&] { SerializeModuleData(m_pModuleData, ar); });
     if (version >= 15) {
-        if (flag()) {
-            CreateActualObjectsData();
-            m_pActualObjectsData->Serialize(ar);
-        } else {
-            EmptyActualObjectsData();
-        }
-        if (version >= 17) {
-            if (flag()) {
-                CreateStandardObjectsData();
-                m_pStandardObjectsData->Serialize(ar);
-            } else {
-                EmptyStandardObjectsData();
-            }
-        }
-        if (flag()) {
-            CreateErrorLogs();
-            m_pErrorLogs->Serialize(ar);
-        } else {
-            EmptyErrorLogs();
-        }
+        part(&SBuildingData::CreateActualObjectsData, &SBuildingData::EmptyActualObjectsData,
+             [&] { m_pActualObjectsData->Serialize(ar); });
+        if (version >= 17)
+            part(&SBuildingData::CreateStandardObjectsData, &SBuildingData::EmptyStandardObjectsData,
+                 [&] { m_pStandardObjectsData->Serialize(ar); });
+        part(&SBuildingData::CreateErrorLogs, &SBuildingData::EmptyErrorLogs, [&] { m_pErrorLogs->Serialize(ar); });
     }
     if (version < 18) {
         SetupOldEstimationData();
@@ -571,26 +539,17 @@ void SBuildingData::LoadReferenceTail(CArchive& ar, int version) {
 
 void SBuildingData::LoadChunks(CArchive& ar) {
     m_bFromSocket = true;
-    int count = 0;
-    ar >> count;
-    SWriterVersion writer;
-    writer.Serialize(ar);
-    for (int i = 0; i < count; ++i) {
-        kivchunk::Chunk chunk = kivchunk::Read(ar);
-        if (!m_pInputData) continue;
+    // Without an input part the chunks are passed over.
+    kivchunk::ReadChunks(ar, m_pInputData ? 1 : 0, [&](CArchive& image, ULONGLONG kind, int) {
         SMaterials& materials = m_pInputData->GetMaterials();
-        if (chunk.kind == kivchunk::kExtendMaterials) {
-            kivchunk::ReadImage(chunk, [&](CArchive& image) {
-                SPArray<SMaterial> read;
-                kivchunk::ReadEntry(image, read);
-                kivchunk::ApplyExtendMaterials(materials, read, true);
-            });
-        } else if (chunk.kind == kivchunk::kExtendOthers) {
-            kivchunk::ReadImage(chunk, [&](CArchive& image) {
-                SPArray<CObject> read;
-                kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
-                kivchunk::ApplyExtendOthers(materials, read);
-            });
+        if (kind == kivchunk::kExtendMaterials) {
+            SPArray<SMaterial> read;
+            kivchunk::ReadEntry(image, read);
+            kivchunk::ApplyExtendMaterials(materials, read, true);
+        } else if (kind == kivchunk::kExtendOthers) {
+            SPArray<CObject> read;
+            kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
+            kivchunk::ApplyExtendOthers(materials, read);
         }
-    }
+    });
 }

@@ -68,6 +68,20 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read) {
     ar.Abort();
 }
 
+void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&, ULONGLONG, int)>& read) {
+    int count = 0;
+    ar >> count;
+    SWriterVersion writer;
+    writer.Serialize(ar);
+    for (int c = 0; c < count; ++c) {
+        Chunk chunk = Read(ar);
+        if (chunk.kind != kUnderlay && chunk.kind != kExtendMaterials && chunk.kind != kExtendOthers) continue;
+        ReadImage(chunk, [&](CArchive& image) {
+            for (int i = 0; i < positions; ++i) read(image, chunk.kind, i);
+        });
+    }
+}
+
 void ReadEntry(CArchive& ar, const CRuntimeClass* cls, SPArray<CObject>& out) {
     int n = 0;
     ar >> n;

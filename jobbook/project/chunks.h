@@ -54,6 +54,11 @@ Chunk Read(CArchive& ar);
 // Runs read on a loading archive over the chunk's image.
 void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read);
 
+// Reads the chunk count, the writer's version and the chunks of a body.
+// For each chunk of the three known kinds, read runs once per position
+// (building) on the chunk's own archive; other kinds are passed over.
+void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&, ULONGLONG, int)>& read);
+
 // One entry of an image: an int count and that many new objects of the
 // class (or derived). A reference to an object read before raises badIndex.
 // The objects are the caller's; on an exception none is left over.

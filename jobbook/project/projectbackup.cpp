@@ -133,29 +133,18 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         }
     }
     if (version >= 16) {
-        int count = 0;
-        ar >> count;
-        SWriterVersion writer;
-        writer.Serialize(ar);
-        for (int c = 0; c < count; ++c) {
-            kivchunk::Chunk chunk = kivchunk::Read(ar);
-            if (chunk.kind != kivchunk::kUnderlay && chunk.kind != kivchunk::kExtendMaterials &&
-                chunk.kind != kivchunk::kExtendOthers)
-                continue;
-            kivchunk::ReadImage(chunk, [&](CArchive& image) {
-                for (BackupEntry& e : entries) {
-                    if (chunk.kind == kivchunk::kExtendOthers) {
-                        kivchunk::Delete(e.extendOthers);
-                        kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), e.extendOthers);
-                        e.hasOthers = true;
-                    } else {
-                        SPArray<SMaterial>& to = chunk.kind == kivchunk::kUnderlay ? e.underlays : e.extendMaterials;
-                        kivchunk::Delete(to);
-                        kivchunk::ReadEntry(image, to);
-                    }
-                }
-            });
-        }
+        kivchunk::ReadChunks(ar, n, [&](CArchive& image, ULONGLONG kind, int i) {
+            BackupEntry& e = entries[static_cast<size_t>(i)];
+            if (kind == kivchunk::kExtendOthers) {
+                kivchunk::Delete(e.extendOthers);
+                kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), e.extendOthers);
+                e.hasOthers = true;
+                return;
+            }
+            SPArray<SMaterial>& to = kind == kivchunk::kUnderlay ? e.underlays : e.extendMaterials;
+            kivchunk::Delete(to);
+            kivchunk::ReadEntry(image, to);
+        });
     }
 
     for (BackupEntry& e : entries)

@@ -284,38 +284,26 @@ void SProjectData::Load(CArchive& ar) {
         LoadVersion10Buildings(ar);
     }
     if (version >= 16) {
-        int count = 0;
-        ar >> count;
-        SWriterVersion writer;
-        writer.Serialize(ar);
-        for (int c = 0; c < count; ++c) {
-            kivchunk::Chunk chunk = kivchunk::Read(ar);
-            if (chunk.kind != kivchunk::kUnderlay && chunk.kind != kivchunk::kExtendMaterials &&
-                chunk.kind != kivchunk::kExtendOthers)
-                continue;
-            kivchunk::ReadImage(chunk, [&](CArchive& image) {
-                for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) {
-                    SMaterials* materials = MaterialsOf(m_Buildings[i]);
-                    if (chunk.kind == kivchunk::kExtendOthers) {
-                        SPArray<CObject> read;
-                        kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
-                        if (materials)
-                            kivchunk::ApplyExtendOthers(*materials, read);
-                        else
-                            kivchunk::Delete(read);
-                        continue;
-                    }
-                    SPArray<SMaterial> read;
-                    kivchunk::ReadEntry(image, read);
-                    if (!materials)
-                        kivchunk::Delete(read);
-                    else if (chunk.kind == kivchunk::kUnderlay)
-                        kivchunk::ApplyUnderlays(*materials, read);
-                    else
-                        kivchunk::ApplyExtendMaterials(*materials, read);
-                }
-            });
-        }
+        kivchunk::ReadChunks(ar, GetBuildingSize(), [&](CArchive& image, ULONGLONG kind, int i) {
+            SMaterials* materials = MaterialsOf(m_Buildings[i]);
+            if (kind == kivchunk::kExtendOthers) {
+                SPArray<CObject> read;
+                kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
+                if (materials)
+                    kivchunk::ApplyExtendOthers(*materials, read);
+                else
+                    kivchunk::Delete(read);
+                return;
+            }
+            SPArray<SMaterial> read;
+            kivchunk::ReadEntry(image, read);
+            if (!materials)
+                kivchunk::Delete(read);
+            else if (kind == kivchunk::kUnderlay)
+                kivchunk::ApplyUnderlays(*materials, read);
+            else
+                kivchunk::ApplyExtendMaterials(*materials, read);
+        });
     }
     if (version >= 11)
         for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)
