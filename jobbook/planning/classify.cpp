@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "jobbook/planning/layout.h"
 #include "jobbook/planning/module.h"
 #include "jobbook/planning/shape.h"
 #include "jobbook/planning/tables.h"
@@ -356,6 +357,12 @@ bool SModuleClassifyList::GetClassify(SModuleClassify*& classify, SModuleLayoutI
     classify = const_cast<SModuleClassifyList*>(this)->GetData()[classIndex];
     LayoutInfoRoot* root = GetLayoutInfo(classify->GetLayoutInfoID(floorType));
     return root && root->GetLayoutInfo(rule, face);
+}
+
+bool SModuleClassifyList::GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule,
+                                      const SModuleLayout* layout) const {
+    return layout &&
+           GetClassify(classify, rule, layout->GetClassifyIndex(), layout->GetFloorType(), layout->GetLayoutFace());
 }
 
 CString SModuleClassifyList::GetClassifyName(int index) const {

@@ -12,6 +12,7 @@
 
 class SModuleOption;
 class SModuleShape;
+class SModuleLayout;
 class SPipeInfo;
 
 // The four codes of a form face that a class tests.
@@ -179,6 +180,8 @@ public:
     // The class of a layout and the deepest node of its floor type's rule tree.
     bool GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, int classIndex, int floorType,
                      const SModuleLayoutFace& face) const;
+    // The same for a layout: its class index, floor type and what it shows of its face.
+    bool GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, const SModuleLayout* layout) const;
     CString GetClassifyName(int index) const;
 
     LayoutInfoRoot* AddLayoutInfo(const CString& name);

@@ -1,5 +1,7 @@
 #include "jobbook/planning/layoutinfo.h"
 
+#include "jobbook/planning/layout.h"
+
 #include <cmath>
 
 #include "jobbook/planning/module.h"
@@ -274,6 +276,10 @@ bool SModuleLayoutInfo::GetLayoutInfo(SModuleLayoutInfo*& rule, const SModuleLay
         if (GetData()[i]->GetLayoutInfo(rule, face)) return true;
     rule = this;
     return true;
+}
+
+bool SModuleLayoutInfo::GetLayoutInfo(SModuleLayoutInfo*& rule, const SModuleLayout* layout) {
+    return layout && GetLayoutInfo(rule, layout->GetLayoutFace());
 }
 
 // ---------------------------------------------------------------- storage

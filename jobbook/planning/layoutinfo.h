@@ -8,6 +8,7 @@
 #include "platform/core/afx.h"
 
 class SModuleOption;
+class SModuleLayout;
 
 // What a layout shows of its face to the rule trees.
 struct SModuleLayoutFace {
@@ -175,6 +176,7 @@ public:
 
     // The deepest node of this tree that the face meets; false when this node refuses it.
     bool GetLayoutInfo(SModuleLayoutInfo*& rule, const SModuleLayoutFace& face);
+    bool GetLayoutInfo(SModuleLayoutInfo*& rule, const SModuleLayout* layout);
 
     // Builds one of the three default trees under this root: 0 foundation
     // common, 1 general common, 2 decorative and fair-faced. joist and sleeper

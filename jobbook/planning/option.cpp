@@ -262,6 +262,5 @@ void SModuleOption::Serialize(CArchive& ar) {
 }
 
 bool SModuleOption::GetClassify(SModuleClassify*& classify, SModuleLayoutInfo*& rule, const SModuleLayout* layout) {
-    return layout && GetClassify(classify, rule, layout->GetClassifyIndex(), layout->GetFloorType(),
-                                 layout->GetLayoutFace());
+    return m_classify.GetClassify(classify, rule, layout);
 }

@@ -392,3 +392,29 @@ TEST(LayoutCounts, CastsAndMembersAreCountedOnTheShapesFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutRules, RuleTreesMatchALayoutByItsHeightAcrossTheCastDirection) {
+    Fixture f;
+    SModuleLayoutInfo root;
+    SModuleLayoutInfo* narrow = root.Add(0x7fffffff, 0x7fffffff, 1000, 0, 0, 0);
+    ASSERT_NE(narrow, nullptr);
+    // The cast direction follows the outline; the breadth is the extent across it.
+    int narrowCount = 0;
+    for (const SRect2d& r : {SRect2d(0, 0, 3000, 900), SRect2d(0, 0, 900, 800), SRect2d(0, 0, 1800, 3000),
+                             SRect2d(0, 0, 800, 1000)}) {
+        SModuleLayout layout(&f.report, nullptr, Rect(r.left, r.top, r.right, r.bottom));
+        const SModuleLayoutFace face = layout.GetLayoutFace();
+        EXPECT_NEAR(face.breadth * face.length, r.Width() * r.Height(), 1e-6);
+        EXPECT_NEAR(face.breadth, layout.GetHeight(), 1e-9);
+        SModuleLayoutInfo* rule = nullptr;
+        EXPECT_TRUE(root.GetLayoutInfo(rule, &layout));
+        const bool expected = face.breadth <= 1000.0001;
+        EXPECT_EQ(rule == narrow, expected) << r.Width() << "x" << r.Height();
+        narrowCount += expected;
+    }
+    EXPECT_EQ(narrowCount, 2);
+}
+
+}  // namespace
