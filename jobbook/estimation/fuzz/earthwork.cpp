@@ -9,31 +9,12 @@
 
 #include "jobbook/estimation/earthworkreport.h"
 #include "jobbook/estimation/estimationlists.h"
+#include "jobbook/estimation/fuzz/archiveio.h"
 
 namespace {
 
-template <class F>
-std::vector<BYTE> Store(F write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
-
-template <class F>
-bool Read(std::vector<BYTE> bytes, F read) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
-}
+using estimationfuzz::Read;
+using estimationfuzz::Store;
 
 void Query(const SEarthWorkReport& r) {
     for (DWORD floor : {0x7fffffffu, 0u, 1u}) {

@@ -7,28 +7,16 @@
 #include <vector>
 
 #include "jobbook/estimation/entityreport.h"
+#include "jobbook/estimation/fuzz/archiveio.h"
 
 namespace {
 
 std::vector<BYTE> Store(SEntityReport& r, int version) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        r.Serialize(ar, version);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return estimationfuzz::Store([&](CArchive& ar) { r.Serialize(ar, version); });
 }
 
-bool Read(SEntityReport& r, std::vector<BYTE> bytes, int version) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        r.Serialize(ar, version);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+bool Read(SEntityReport& r, const std::vector<BYTE>& bytes, int version) {
+    return estimationfuzz::Read(bytes, [&](CArchive& ar) { r.Serialize(ar, version); });
 }
 
 void Query(const SEntityReport& r) {

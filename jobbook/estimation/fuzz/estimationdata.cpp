@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
+#include "jobbook/estimation/fuzz/archiveio.h"
 #include "object/solid.h"
 #include "object/solids.h"
 
@@ -37,24 +38,11 @@ public:
 };
 
 std::vector<BYTE> Store(SEstimationData& e) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        e.Serialize(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return estimationfuzz::Store([&](CArchive& ar) { e.Serialize(ar); });
 }
 
-bool Read(SEstimationData& e, std::vector<BYTE> bytes) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        e.Serialize(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+bool Read(SEstimationData& e, const std::vector<BYTE>& bytes) {
+    return estimationfuzz::Read(bytes, [&](CArchive& ar) { e.Serialize(ar); });
 }
 
 }  // namespace
