@@ -127,10 +127,20 @@ void kivUndoData::Apply(SActive& a, bool undo) {
         for (int i = 0; i < n; ++i) {
             SMaterial* m = made[static_cast<size_t>(i)];
             if (!m) continue;
-            // The deleted remains of the element give way, so that the model
-            // never holds two elements of one ID.
-            if (const SMaterial* old = ms[m->GetMaterialID()])
-                if (old->m_dwState & SMaterial::kDeleted) ms.RemoveAt(m->GetMaterialID());
+            // The model never holds two elements of one ID: the deleted
+            // remains of the element give way, and an element that still
+            // exists (a record also copies elements that were only changed)
+            // takes the copy back in place.
+            if (SMaterial* old = ms[m->GetMaterialID()]) {
+                if (!(old->m_dwState & SMaterial::kDeleted)) {
+                    *old = *m_Copies[i];
+                    ClearRuntimeState(old);
+                    delete m;
+                    finish.push_back(old);
+                    continue;
+                }
+                ms.RemoveAt(m->GetMaterialID());
+            }
             SPArray<SMaterial> one;
             one.Add(m);
             ms.Attach(one);

@@ -144,6 +144,26 @@ TEST_F(UndoTest, DeleteIsTakenBack) {
     EXPECT_EQ(active.GetSize(), 0);
 }
 
+// A deletion record also copies elements that were only changed: taking
+// it back restores those in place instead of making them a second time.
+TEST_F(UndoTest, UndoOfADeleteMakesNoSecondElement) {
+    Post* gone = Put(0, 0);
+    Post* changed = Put(10, 0);
+    changed->SetUpdate(true);  // still marked changed
+    gone->SetUpdate(false);
+    active.Add(gone->GetMaterialID());
+    active.Delete();
+    changed->at.x = 99;
+    active.Undo();
+    int withID = 0;
+    for (int i = 0; i < ms.GetSize(); ++i)
+        if (ms.GetDataByIndex(i)->GetMaterialID() == changed->GetMaterialID()) ++withID;
+    EXPECT_EQ(withID, 1);
+    EXPECT_EQ(ms[changed->GetMaterialID()], changed);
+    EXPECT_EQ(changed->at.x, 10.0);  // as the record took it
+    EXPECT_FALSE(ms[gone->GetMaterialID()]->IsDelete());
+}
+
 TEST_F(UndoTest, AGroupIsOneStepEachWay) {
     Post* a = Put(0, 0);
     Post* b = Put(10, 0);
