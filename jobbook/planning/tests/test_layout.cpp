@@ -418,3 +418,124 @@ TEST(LayoutRules, RuleTreesMatchALayoutByItsHeightAcrossTheCastDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+double CastArea(const SModuleLayout& layout, int kind) {
+    double area = 0;
+    for (INT_PTR i = 0; i < layout.GetCasts().GetSize(); ++i)
+        if (layout.GetCasts()[i].kind == kind) area += SLines3d::GetSpace(&layout.GetCasts()[i]);
+    return area;
+}
+
+TEST(LayoutCasts, WoodenPanelColumnsWithTheBlankInPlywood) {
+    struct Case {
+        double width;
+        int columns;
+        double margin;  // processed plywood beside the panels
+    } cases[] = {{3000, 5, 0}, {3100, 5, 100 * 1800}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.rule.UsePanelWooden(true);
+        f.classify.UsePanelWooden(2, true);
+        SModuleLayout* layout = f.Make(Rect(0, 0, c.width, 1800));
+        layout->SetFloorType(2);
+        layout->AddModuleCast(SRect2d(0, 0, c.width, 1800), false, false);
+        EXPECT_NEAR(CastArea(*layout, 0), c.columns * 600.0 * 1800, 1e-3) << c.width;
+        EXPECT_NEAR(CastArea(*layout, 3), c.margin, 1e-3) << c.width;
+        for (INT_PTR i = 0; i < layout->GetCasts().GetSize(); ++i) {
+            const SModuleLayout::Cast& cast = layout->GetCasts()[i];
+            if (cast.kind != 0) continue;
+            EXPECT_NEAR(CastRect(cast).Width(), 600, 1e-6);
+            EXPECT_EQ(SModule::GetPanelSize(cast.size).cy, static_cast<int>(CastRect(cast).Height() + 0.5));
+        }
+        // Without the class allowing panels on the floor type, the face is plywood.
+        f.classify.UsePanelWooden(2, false);
+        layout->CalcConstruction();
+        EXPECT_EQ(CastArea(*layout, 0), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A slab 700 thick: its bottom face (0) and its top face (1), each a shape
+// with a layout, the bottom one bound to the fixture's rule.
+struct Slab : Fixture {
+    SModuleData data;
+    SObjects solids;
+    SModuleLayoutInfo otherRule;
+    SModuleLayout* bottom = nullptr;
+    SModuleLayout* top = nullptr;
+
+    Slab() {
+        report.SetModuleData(&data);
+        auto* s = new SObject;
+        s->m_elementID = 10;
+        s->m_floorID = 1;
+        GPoints3d lower, upper;
+        for (const GPoint3d& p : {GPoint3d(0, 0, 0), GPoint3d(0, 1000, 0), GPoint3d(1000, 1000, 0),
+                                  GPoint3d(1000, 0, 0)}) {
+            lower.Add(p);
+            upper.InsertAt(0, GPoint3d(p.x, p.y, 700));
+        }
+        s->AddFace(lower, SFaceData(kFaceBottom));
+        s->m_faces[0].m_normal = GVector3d(0, 0, 1);  // into the slab
+        s->AddFace(upper, SFaceData(kFaceLid));
+        s->m_faces[1].m_normal = GVector3d(0, 0, -1);
+        solids.Add(s);
+        data.SetObjects(&solids);
+        SModuleShape* shapes[2];
+        for (int f = 0; f < 2; ++f) {
+            shapes[f] = new SModuleShape(&data, s, f);
+            data.AddModuleShape(shapes[f]);
+        }
+        bottom = Make(*shapes[0], shapes[0]);
+        top = Make(*shapes[1], shapes[1]);
+        top->SetLayoutInfo(&classify, &otherRule);
+        SSeparatorInfo& table = report.GetModuleOption().GetSeparatorInfo();
+        table.SetUsableLengthMin(100);
+        table.SetUsableLengthMax(1000);
+        table.SetUsableFoundationLengthMax(1000);
+    }
+    ~Slab() {
+        data.SetObjects(nullptr);
+        delete solids[0];
+    }
+};
+
+TEST(LayoutMembers, SeparatorsReachTheOppositeLayout) {
+    struct Case {
+        bool otherUsesSeparators;
+        int minimum, maximum;
+        bool dummyOnLonger;
+        int lines;
+        bool half, temporary;
+    } cases[] = {
+        {true, 100, 1000, false, 1, true, false},   // both faces plan ties: each counts half
+        {false, 100, 1000, false, 1, false, false},  // only this face: a full tie
+        {true, 800, 1000, false, 0, false, false},   // thinner than the shortest tie
+        {true, 100, 500, false, 0, false, false},    // longer than the longest tie
+        {true, 100, 500, true, 1, false, true},      // ... marked as a dummy when the table asks
+    };
+    for (const Case& c : cases) {
+        Slab slab;
+        slab.otherRule.UseSeparator(c.otherUsesSeparators);
+        SSeparatorInfo& table = slab.report.GetModuleOption().GetSeparatorInfo();
+        ASSERT_TRUE(table.SetUsableLengthMax(c.maximum));
+        ASSERT_TRUE(table.SetUsableFoundationLengthMax(c.maximum));
+        ASSERT_TRUE(table.SetUsableLengthMin(c.minimum));
+        table.UseDummyOnLonger(c.dummyOnLonger);
+        ASSERT_NEAR(slab.bottom->normal.z, 1, 1e-9);
+        SSeparatorLines out;
+        slab.bottom->CreateSeparator(out, GPoint3d(500, 500, 0));
+        ASSERT_EQ(out.GetSize(), c.lines) << c.minimum << "/" << c.maximum;
+        if (!c.lines) continue;
+        EXPECT_EQ(out[0].IsHalfCount(), c.half);
+        EXPECT_EQ(out[0].IsTemporary(), c.temporary);
+        EXPECT_NEAR(out[0].end.z, c.temporary ? 0 : 700, 1e-9);
+    }
+}
+
+}  // namespace
