@@ -6,6 +6,7 @@
 #include "jobbook/planning/layout.h"
 #include "jobbook/planning/module.h"
 #include "jobbook/planning/shape.h"
+#include "jobbook/planning/storedcount.h"
 #include "jobbook/planning/tables.h"
 #include "morv/text.h"
 #include "object/partstable.h"
@@ -28,19 +29,7 @@ CString ReadText(CArchive& ar) {
     MBSCToUnicode(text, bytes.GetString());
     return text;
 }
-ULONGLONG ReadCount(CArchive& ar, bool old, ULONGLONG minBytes) {
-    ULONGLONG n = 0;
-    if (old) {
-        int count = 0;
-        ar >> count;
-        if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
-        n = static_cast<ULONGLONG>(count);
-    } else {
-        n = ar.ReadCount();
-    }
-    ar.CheckCount(n, minBytes);
-    return n;
-}
+ULONGLONG ReadCount(CArchive& ar, bool old, ULONGLONG minBytes) { return planning::ReadStoredCount(ar, old, minBytes); }
 }  // namespace
 
 // ---------------------------------------------------------------- conditions

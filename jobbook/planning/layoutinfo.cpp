@@ -1,6 +1,7 @@
 #include "jobbook/planning/layoutinfo.h"
 
 #include "jobbook/planning/layout.h"
+#include "jobbook/planning/storedcount.h"
 
 #include <cmath>
 
@@ -301,17 +302,8 @@ void SModuleLayoutInfo::Exchange(CArchive& ar, int version, bool old, int depth)
     ar >> m_nFaceType >> m_nParts >> m_dBreadth >> m_dLength >> m_dThickness >> m_dGradient >> m_nPlywoodSize >>
         m_nFlags;
     for (RangeList* r : {&m_separator, &m_joist, &m_sleeper, &m_support, &m_listSupport}) r->Serialize(ar, version);
-    ULONGLONG n = 0;
-    if (old) {
-        int count = 0;
-        ar >> count;
-        if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
-        n = static_cast<ULONGLONG>(count);
-    } else {
-        n = ar.ReadCount();
-    }
     constexpr ULONGLONG kNodeBytes = 4 + 4 + 32 + 4 + 4 + 5 * 44 + 2;
-    ar.CheckCount(n, kNodeBytes);
+    const ULONGLONG n = planning::ReadStoredCount(ar, old, kNodeBytes);
     for (ULONGLONG i = 0; i < n; ++i) {
         auto* child = new SModuleLayoutInfo(this);
         Array::Add(child);  // owned before it is read
