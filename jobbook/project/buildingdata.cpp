@@ -175,7 +175,7 @@ void SBuildingData::Initialize() {
     Structure = FoundationType = 0;
     BuildingSpace = TotalSpace = FloorSpace = OtherSpace = 0.0;
     PH = FL = BF = MF = FF = 0;
-    CreatedDate = UpdatedDate = EstimatedDate = NullDate();
+    CreatedDate = UpdatedDate = EstimatedDate = kivdoc::NullDate();
     DeleteParts();
     m_dwOpened = 0;
 }

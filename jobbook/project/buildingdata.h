@@ -176,11 +176,11 @@ public:
     int BF = 0;
     int MF = 0;
     int FF = 0;
-    COleDateTime CreatedDate = NullDate();
+    COleDateTime CreatedDate = kivdoc::NullDate();
     DWORD CreatorID = kNone;
-    COleDateTime UpdatedDate = NullDate();
+    COleDateTime UpdatedDate = kivdoc::NullDate();
     DWORD UpdaterID = kNone;
-    COleDateTime EstimatedDate = NullDate();
+    COleDateTime EstimatedDate = kivdoc::NullDate();
     DWORD EstimatorID = kNone;
 
 private:

@@ -11,12 +11,14 @@
 
 class SMaterials;
 
+namespace kivdoc {
 // A date with the null status, the empty value of the records' dates.
 inline COleDateTime NullDate() {
     COleDateTime d;
     d.SetStatus(COleDateTime::null);
     return d;
 }
+}  // namespace kivdoc
 
 // The version of the program that wrote a document. Only major, minor,
 // release and the flag are stored.

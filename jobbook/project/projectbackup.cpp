@@ -52,19 +52,6 @@ struct BackupEntry {
     }
 };
 
-// Sets the backing-up flag while a backup's buildings are read, so that
-// they read the reference part their writer stored, and puts it back.
-class BackingUp {
-public:
-    BackingUp() : m_old(SBuildingData::s_bIsBackingUp) { SBuildingData::s_bIsBackingUp = true; }
-    ~BackingUp() { SBuildingData::s_bIsBackingUp = m_old; }
-    BackingUp(const BackingUp&) = delete;
-    BackingUp& operator=(const BackingUp&) = delete;
-
-private:
-    bool m_old;
-};
-
 void CopyParts(SBuildingData* target, const SBuildingData* backup, std::unique_ptr<SModuleData> module) {
     if (backup->GetInputData()) {
         target->CreateInputData();
@@ -121,16 +108,13 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
     if (n < 0) ar.ThrowArchive(CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(n), 2);
     std::vector<BackupEntry> entries(static_cast<size_t>(n));
-    {
-        BackingUp backingUp;
-        std::unordered_set<const CObject*> seen;
-        for (BackupEntry& e : entries) {
-            CObject* ob = ar.ReadObject(RUNTIME_CLASS(SBuildingData));
-            if (ob && !seen.insert(ob).second) ar.ThrowArchive(CArchiveException::badIndex);
-            e.backup.reset(static_cast<SBuildingData*>(ob));
-            int index = 0;
-            if (e.backup && Find(index, e.backup->BuildingID)) e.target = m_Buildings[index];
-        }
+    std::unordered_set<const CObject*> seen;
+    for (BackupEntry& e : entries) {
+        CObject* ob = ar.ReadObject(RUNTIME_CLASS(SBuildingData));
+        if (ob && !seen.insert(ob).second) ar.ThrowArchive(CArchiveException::badIndex);
+        e.backup.reset(static_cast<SBuildingData*>(ob));
+        int index = 0;
+        if (e.backup && Find(index, e.backup->BuildingID)) e.target = m_Buildings[index];
     }
     if (version >= 16) {
         kivchunk::ReadChunks(ar, n, [&](CArchive& image, ULONGLONG kind, int i) {

@@ -51,7 +51,7 @@ void SProjectData::Initialize() {
     Name.Empty();
     PostalCode.Empty();
     Address.Empty();
-    OrderedDate = CreatedDate = UpdatedDate = NullDate();
+    OrderedDate = CreatedDate = UpdatedDate = kivdoc::NullDate();
     ArchitectureType = PlanType = 0;
     BuildingSpace = TotalSpace = 0.0;
 }

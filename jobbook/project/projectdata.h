@@ -72,14 +72,14 @@ public:
     CStringW PostalCode;
     DWORD PrefectureID = kNone;
     CStringW Address;
-    COleDateTime OrderedDate = NullDate();
+    COleDateTime OrderedDate = kivdoc::NullDate();
     int ArchitectureType = 0;
     int PlanType = 0;
     double BuildingSpace = 0.0;
     double TotalSpace = 0.0;
-    COleDateTime CreatedDate = NullDate();
+    COleDateTime CreatedDate = kivdoc::NullDate();
     DWORD CreatorID = kNone;
-    COleDateTime UpdatedDate = NullDate();
+    COleDateTime UpdatedDate = kivdoc::NullDate();
     DWORD UpdaterID = kNone;
 
 private:

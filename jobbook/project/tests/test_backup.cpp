@@ -1,0 +1,213 @@
+// Backups of a project and their merge into a database project; the .kiv
+// document with its header and its saving through a temporary file.
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "jobbook/planning/moduledata.h"
+#include "jobbook/project/kivfile.h"
+#include "project_test.h"
+
+using namespace projecttest;
+
+namespace {
+
+// A file project: building 1 with an others element, 2 and 3 without input.
+std::unique_ptr<SProjectData> Source() {
+    auto p = std::make_unique<SProjectData>();
+    p->ProjectID = 50;
+    p->Name = u"控え";
+    for (DWORD id : {1u, 2u, 3u}) {
+        SBuildingData* b = NewBuilding(id);
+        b->Name = u"新";
+        p->Add(b);
+    }
+    SMaterial* others = AddOthers(*(*p)[0]);
+    dynamic_cast<SHollowOutStates*>(others)->SetHollowOutPartsCheckStates({4, 4}, false);
+    (*p)[1]->CreateActualEstimationData();
+    return p;
+}
+
+TEST(Backup, WholeProjectEqualsTheDocumentBody) {
+    auto p = Source();
+    const Bytes body = StoreObject(p.get());
+    EXPECT_EQ(Stored([&](CArchive& ar) { p->MakeBackupFile(ar, nullptr, 0); }), body);
+}
+
+TEST(Backup, SelectionWritesItsBuildingsAndKeepsTheirFlags) {
+    auto p = Source();
+    (*p)[2]->SetFromSocket(false);
+    (*p)[2]->CreateActualEstimationData();
+    const DWORD ids[] = {3, 1, 77};
+    const Bytes bytes = Stored([&](CArchive& ar) { p->MakeBackupFile(ar, ids, 3); });
+    EXPECT_FALSE((*p)[2]->IsFromSocket());
+    EXPECT_TRUE((*p)[0]->IsFromSocket());
+    bool all = false;
+    auto q = LoadObject<SProjectData>(bytes, &all);
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(all);
+    ASSERT_EQ(q->GetBuildingSize(), 2);
+    EXPECT_EQ((*q)[0]->BuildingID, 3u);
+    EXPECT_EQ((*q)[1]->BuildingID, 1u);
+    EXPECT_EQ(StatesOf((*q)[1]->GetInputData()->GetMaterials().GetDataByIndex(0)), (std::vector<int>{4, 4}));
+    // Three chunks, each with an entry per selected building.
+    const size_t tail = TailOffset(bytes, 3);
+    ASSERT_NE(tail, std::string::npos);
+    Bytes underlay;
+    underlay.u64(1000).u64(8).i32(0).i32(0);
+    EXPECT_EQ(0, std::memcmp(bytes.data() + tail + 20, underlay.data(), underlay.size()));
+    // A building with nothing opened, or an ID of no building, is left out.
+    SProjectData only;
+    only.ProjectID = 50;
+    only.Name = u"控え";
+    auto fresh = Source();
+    const DWORD none[] = {3, 77};
+    const Bytes skipped = Stored([&](CArchive& ar) { fresh->MakeBackupFile(ar, none, 2); });
+    EXPECT_EQ(skipped, StoreObject(&only));
+}
+
+TEST(Backup, RestoreMergesIntoADatabaseProject) {
+    auto source = Source();
+    const Bytes bytes = Stored([&](CArchive& ar) { source->MakeBackupFile(ar, nullptr, 0); });
+
+    SProjectData target;
+    target.SetDatabase(true);
+    target.ProjectID = 50;
+    SBuildingData* one = NewBuilding(1);
+    one->Name = u"旧";
+    one->CreateInputData();
+    one->CreateModuleData();
+    SModuleData* module = one->GetModuleData();
+    target.Add(one);
+    target.Add(NewBuilding(9));
+
+    bool result = false;
+    EXPECT_TRUE(Load(bytes, [&](CArchive& ar) { result = target.RestoreBackupFile(ar); }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(target.Name, CStringW(u"控え"));
+    ASSERT_EQ(target.GetBuildingSize(), 2);
+    EXPECT_EQ(one->Name, CStringW(u"新"));
+    EXPECT_EQ(one->GetModuleData(), module);
+    ASSERT_EQ(one->GetInputData()->GetMaterials().GetSize(), 1);
+    EXPECT_EQ(StatesOf(one->GetInputData()->GetMaterials().GetDataByIndex(0)), (std::vector<int>{4, 4}));
+    EXPECT_EQ(target[1]->BuildingID, 9u);
+}
+
+TEST(Backup, RestoreRefusesOtherProjectsAndChangesNothing) {
+    auto source = Source();
+    const Bytes bytes = Stored([&](CArchive& ar) { source->MakeBackupFile(ar, nullptr, 0); });
+    SProjectData target;
+    target.SetDatabase(true);
+    target.ProjectID = 51;
+    target.Name = u"別";
+    target.Add(NewBuilding(1));
+    bool result = true;
+    Load(bytes, [&](CArchive& ar) { result = target.RestoreBackupFile(ar); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(target.Name, CStringW(u"別"));
+    EXPECT_TRUE(target[0]->IsInputDataEmpty());
+
+    // Older than version 15.
+    Bytes old;
+    old.cls("SProjectData", 20).i32(14).u32(51);
+    Load(old, [&](CArchive& ar) { result = target.RestoreBackupFile(ar); });
+    EXPECT_FALSE(result);
+
+    // A damaged backup raises the exception and leaves the project as it was.
+    target.ProjectID = 50;
+    const Bytes cut(std::vector<BYTE>(bytes.begin(), bytes.end() - 3));
+    EXPECT_THROW(Load(cut, [&](CArchive& ar) { target.RestoreBackupFile(ar); }), CArchiveException);
+    EXPECT_EQ(target.Name, CStringW(u"別"));
+    EXPECT_TRUE(target[0]->IsInputDataEmpty());
+
+    // A file project reads the class record and nothing else.
+    SProjectData file;
+    ULONGLONG left = 0;
+    Load(bytes, [&](CArchive& ar) {
+        result = file.RestoreBackupFile(ar);
+        left = ar.GetBytesLeft();
+    });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(left, bytes.size() - 18);
+}
+
+class KivFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kivfileXXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        m_dir = tmpl;
+    }
+    void TearDown() override {
+        for (const std::string& f : Files()) ::unlink((m_dir + "/" + f).c_str());
+        ::rmdir(m_dir.c_str());
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        if (DIR* d = ::opendir(m_dir.c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
+            ::closedir(d);
+        }
+        return out;
+    }
+    Bytes Read(const std::string& name) const {
+        std::ifstream in(m_dir + "/" + name, std::ios::binary);
+        return Bytes(std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    std::string m_dir;
+};
+
+TEST_F(KivFile, SavesWithItsHeaderAndOpensAgain) {
+    auto p = Source();
+    const CStringW path = CStringW::FromUtf8(m_dir + "/現場.kiv");
+    kivfile::SaveFile(path, *p);
+    Bytes expected;
+    expected.u8(0xFF).u16(0xFFFE).u8(8);
+    for (char16_t c : std::u16string(u"Kivsuite")) expected.u16(c);
+    expected.add(StoreObject(p.get()));
+    EXPECT_EQ(Read("現場.kiv"), expected);
+    EXPECT_EQ(Files().size(), 1u);
+    kivfile::Kind kind = kivfile::Kind::Backup;
+    auto q = kivfile::OpenFile(path, &kind);
+    EXPECT_EQ(kind, kivfile::Kind::Document);
+    ASSERT_EQ(q->GetBuildingSize(), 3);
+
+    const DWORD ids[] = {2};
+    kivfile::SaveFile(path, *p, kivfile::Kind::Backup, ids, 1);
+    Bytes backup;
+    backup.u8(0xFF).u16(0xFFFE).u8(6);
+    for (char16_t c : std::u16string(u"Backup")) backup.u16(c);
+    backup.add(Stored([&](CArchive& ar) { p->MakeBackupFile(ar, ids, 1); }));
+    EXPECT_EQ(Read("現場.kiv"), backup);
+    // The backing-up flag is only up while the backup is read, whatever
+    // the read gives.
+    try {
+        kivfile::OpenFile(path, &kind);
+    } catch (CArchiveException&) {
+    }
+    EXPECT_EQ(kind, kivfile::Kind::Backup);
+    EXPECT_FALSE(SBuildingData::s_bIsBackingUp);
+}
+
+TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
+    auto p = Source();
+    const CStringW path = CStringW::FromUtf8(m_dir + "/a.kiv");
+    kivfile::SaveFile(path, *p);
+    const Bytes before = Read("a.kiv");
+    // A part that cannot be written makes the save fail part-way.
+    (*p)[2]->CreatePlanningData();
+    EXPECT_THROW(kivfile::SaveFile(path, *p), CArchiveException);
+    EXPECT_EQ(Read("a.kiv"), before);
+    EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
+}
+
+TEST(KivHeader, OtherHeadersAreRefused) {
+    Bytes bytes;
+    bytes.u8(3).raw("Kiv", 3);
+    EXPECT_THROW(Load(bytes, [](CArchive& ar) { kivfile::Load(ar); }), CArchiveException);
+}
+
+}  // namespace
