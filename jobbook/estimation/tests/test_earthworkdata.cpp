@@ -8,10 +8,13 @@
 #include "material/column/column.h"
 #include "material/earthwork/site.h"
 #include "material/foundation/clothfoundation.h"
+#include "material/foundation/detachedfoundation.h"
 #include "material/girder/girder.h"
 #include "material/slab/levelstep.h"
 #include "material/slab/normalslab.h"
 #include "material/slab/slabpc.h"
+#include "material/stair/normalstaircase.h"
+#include "material/wall/normalwall.h"
 #include "object/solid.h"
 
 using estimationtest::Bytes;
@@ -115,6 +118,9 @@ TEST(EarthWorkData, PartIndexFromTheElementsClass) {
     SColumn column;
     SGirder girder;
     SClothFoundation strip;
+    SDetachedFoundation detached;
+    SNormalWall wall;
+    SNormalStaircase stair;
     SNormalSlab slab;  // no schedule row: base parts 11
     SSlabPC precast;   // base parts 9
     Step step(false, false, false);
@@ -122,7 +128,7 @@ TEST(EarthWorkData, PartIndexFromTheElementsClass) {
     const struct {
         const SMaterial* element;
         int part;
-    } cases[] = {{&column, 2}, {&girder, 3}, {&strip, 1}, {&slab, 5}, {&precast, 5}, {&step, 5}, {&plain, 8}};
+    } cases[] = {{&column, 2}, {&girder, 3}, {&strip, 1}, {&detached, 0}, {&wall, 6}, {&stair, 7}, {&slab, 5}, {&precast, 5}, {&step, 5}, {&plain, 8}};
     for (const auto& c : cases) {
         EXPECT_EQ(SExcavationVolumeData(c.element, &solid).GetParts(), c.part) << c.part;
         EXPECT_EQ(SBackFillVolumeData(c.element, &solid).GetParts(), c.part);
