@@ -45,7 +45,7 @@ public:
         // and get their members.
         Cast(SModuleLayout* layout, DWORD number, int kind, int size, const SLines3d& outline, bool horizontal,
              bool joistHorizontal);
-        Cast(const Cast& o) { *this = o; }
+        Cast(const Cast& o) : SLines3d() { *this = o; }
         Cast& operator=(const Cast& o);
         virtual ~Cast() = default;
 

@@ -338,4 +338,29 @@ TEST(LayoutDrawing, SupportEndsAreCirclesAsTheViewSeesThem) {
     EXPECT_NEAR(flat.GetFront().z, 0, 1e-9);
 }
 
+TEST(LayoutDrawing, CastsShowTheMarkOfTheirKind) {
+    platform::gfx::EnsureGuiApplication();
+    Fixture f;
+    SModuleLayout* layout = f.Make(Rect(0, 0, 3000, 3000));
+    // Diagonals: two for a wooden panel, two plus the centre lines for a resin panel,
+    // one for standard plywood, none for processed plywood.
+    struct Case {
+        int kind, size;
+        double w;
+        size_t lines;
+    } cases[] = {{0, 5, 600, 2}, {1, 5, 600, 4}, {2, 2, 600, 1}, {3, 2, 500, 0}};
+    SView view(GPoint2d(500, 400), GPoint3d(), 0.1);
+    for (const Case& c : cases) {
+        SModuleLayout::Cast cast(layout, 0, c.kind, c.size, Rect(0, 0, c.w, 1800), false, false);
+        ASSERT_EQ(cast.kind, c.kind);
+        CRecordingDC dc;
+        cast.DrawObject(&dc, view);
+        EXPECT_EQ(Calls(dc, "LineTo").size(), c.lines) << c.kind;
+        // The outline follows in the kind's pen.
+        const auto outline = Calls(dc, "PolyPolyline");
+        ASSERT_EQ(outline.size(), 1u) << c.kind;
+        EXPECT_EQ(outline[0]->pen.lopnColor, SModule::GetModuleLineColor(c.kind));
+    }
+}
+
 }  // namespace
