@@ -539,3 +539,36 @@ TEST(LayoutMembers, SeparatorsReachTheOppositeLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutMembers, PipeEndsStopShortOfSectionsAndReachBeyondTheFace) {
+    Fixture f;
+    SModuleData data;
+    f.report.SetModuleData(&data);
+    auto* shape = new SModuleShape(&data);
+    data.AddModuleShape(shape);
+    shape->AddSection(Rect(0, 0, 300, 1000), shape->GetFloorID());
+    SModuleLayout* layout = f.Make(Rect(0, 0, 3000, 1000), shape);
+    const int minimum = f.report.GetModuleOption().GetPipeInfo().GetMinimumSize(6);
+    ASSERT_NE(minimum, 0x7fffffff);
+    ASSERT_GT(SModule::GetPipeSize(minimum), 100);
+    SLines3d lines(GVector3d(0, 0, 1)), removed(GVector3d(0, 0, 1));
+    lines.Add(SLine3d(GPoint3d(0, 500, 0), GPoint3d(300, 500, 0)));    // both ends on the section
+    lines.Add(SLine3d(GPoint3d(0, 700, 0), GPoint3d(2000, 700, 0)));   // one end on it
+    lines.Add(SLine3d(GPoint3d(1000, 0, 0), GPoint3d(1000, 50, 0)));   // short, free ends
+    layout->AdjustmentSteelPipeLines(lines, &removed, 6, 100, 50);
+    ASSERT_EQ(removed.GetSize(), 1);
+    EXPECT_NEAR(removed[0].start.x, 100, 1e-9);
+    EXPECT_NEAR(removed[0].end.x, 200, 1e-9);
+    ASSERT_EQ(lines.GetSize(), 2);
+    EXPECT_NEAR(lines[0].start.x, 100, 1e-9);
+    EXPECT_NEAR(lines[0].end.x, 2050, 1e-9);
+    EXPECT_NEAR(lines[1].start.y, -50, 1e-9);  // kept: its ends are not both on the section
+    // A negative outer draws free ends in and drops what becomes too short.
+    layout->AdjustmentSteelPipeLines(lines, &removed, 6, 30, -30);
+    EXPECT_EQ(lines.GetSize(), 1);
+    EXPECT_EQ(removed.GetSize(), 2);
+}
+
+}  // namespace
