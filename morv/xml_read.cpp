@@ -410,7 +410,8 @@ bool SXmlData::ReadData(const char16_t* text)
     }
     if (!ReadElement(text, pos, 1, 0, context))
         return false;
-    m_source = text;
+    // The characters up to here are known to hold no terminator.
+    m_source.SetString(text, static_cast<int>(pos + wcslen16(text + pos)));
     return true;
 }
 

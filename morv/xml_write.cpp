@@ -1,7 +1,8 @@
 // XML writing: one line per node, indented by one tab per ancestor.
 //
-// A text is written in two walks over the tree: the first only counts the
-// characters, the second copies them into one block of exactly that size.
+// A text is written in one walk over the tree into a single block that grows
+// geometrically; a document read from text starts with a block the size of
+// that text, which is what it writes back unless it was changed.
 #include "morv/xml.h"
 
 #include <cstdint>
@@ -10,44 +11,98 @@
 
 #include "platform/core/exceptions.h"
 
-// Counts characters, or puts them into a block measured beforehand.
+// Puts characters at the end of one growing block.
 class SXmlWriter
 {
 public:
-    explicit SXmlWriter(char16_t* block = nullptr) : m_block(block) {}
+    explicit SXmlWriter(size_t expected)
+    {
+        m_block = m_text.GetBuffer(static_cast<int>(Clamp(expected < 64 ? 64 : expected)));
+        m_capacity = static_cast<size_t>(m_text.GetAllocLength());
+    }
 
-    size_t Length() const { return m_length; }
+    // Hands the text over; the writer is done then.
+    CStringW Take()
+    {
+        m_text.ReleaseBuffer(static_cast<int>(m_length));
+        return std::move(m_text);
+    }
 
     void Put(const char16_t* text, size_t n)
     {
-        if (m_block) {
-            // Most runs are names and short values: a plain loop beats a call.
-            char16_t* to = m_block + m_length;
-            if (n <= 16)
-                for (size_t i = 0; i < n; ++i)
-                    to[i] = text[i];
-            else
-                std::memcpy(to, text, n * sizeof(char16_t));
-        }
+        if (n > m_capacity - m_length)
+            Grow(n);
+        // Most runs are names and short values: a plain loop beats a call.
+        char16_t* to = m_block + m_length;
+        if (n <= 16)
+            for (size_t i = 0; i < n; ++i)
+                to[i] = text[i];
+        else
+            std::memcpy(to, text, n * sizeof(char16_t));
         m_length += n;
     }
     void Put(std::u16string_view text) { Put(text.data(), text.size()); }
+    // A reference or other short fixed run.
+    void PutShort(std::u16string_view text)
+    {
+        const size_t n = text.size();
+        if (n > m_capacity - m_length)
+            Grow(n);
+        for (size_t i = 0; i < n; ++i)
+            m_block[m_length + i] = text[i];
+        m_length += n;
+    }
     void Put(const CStringW& text) { Put(text.View()); }
-    template <size_t N> void Put(const char16_t (&text)[N]) { Put(text, N - 1); }
+    template <size_t N> void Put(const char16_t (&text)[N])
+    {
+        static_assert(N - 1 <= 16, "literals are short");
+        if (N - 1 > m_capacity - m_length)
+            Grow(N - 1);
+        for (size_t i = 0; i + 1 < N; ++i)
+            m_block[m_length + i] = text[i];
+        m_length += N - 1;
+    }
     void Put(char16_t c)
     {
-        if (m_block)
-            m_block[m_length] = c;
-        ++m_length;
+        if (m_length == m_capacity)
+            Grow(1);
+        m_block[m_length++] = c;
     }
     void Tabs(int n)
     {
-        for (int i = 0; i < n; ++i)
-            Put(u'\t');
+        if (n <= 0)
+            return;
+        const size_t count = static_cast<size_t>(n);
+        if (count > m_capacity - m_length)
+            Grow(count);
+        for (size_t i = 0; i < count; ++i)
+            m_block[m_length + i] = u'\t';
+        m_length += count;
     }
 
 private:
-    char16_t* m_block;
+    static size_t Clamp(size_t n)
+    {
+        if (n > static_cast<size_t>(INT32_MAX / 4))
+            AfxThrowMemoryException();
+        return n;
+    }
+
+    // Room for n more characters, the block at least doubled.
+    void Grow(size_t n)
+    {
+        const size_t need = Clamp(m_length + n);
+        size_t want = m_capacity * 2;
+        if (want < need || want > static_cast<size_t>(INT32_MAX / 4))
+            want = need;
+        m_text.ReleaseBuffer(static_cast<int>(m_length));
+        m_block = m_text.GetBuffer(static_cast<int>(want));
+        m_capacity = static_cast<size_t>(m_text.GetAllocLength());
+    }
+
+    CStringW m_text;
+    char16_t* m_block = nullptr;
+    size_t m_capacity = 0;
     size_t m_length = 0;
 };
 
@@ -82,7 +137,7 @@ void PutEscapedText(SXmlWriter& out, const CStringW& value)
         default: continue;
         }
         out.Put(p + run, static_cast<size_t>(i - run));
-        out.Put(reference);
+        out.PutShort(reference);
         run = i + 1;
     }
     out.Put(p + run, static_cast<size_t>(n - run));
@@ -95,7 +150,7 @@ void PutReplaced(SXmlWriter& out, const CStringW& text, std::u16string_view what
     size_t run = 0;
     for (size_t hit = all.find(what); hit != std::u16string_view::npos; hit = all.find(what, run)) {
         out.Put(all.substr(run, hit - run));
-        out.Put(with);
+        out.PutShort(with);
         run = hit + what.size();
     }
     out.Put(all.substr(run));
@@ -136,23 +191,26 @@ void PutSafeComment(SXmlWriter& out, const CStringW& comment)
     out.Put(p + run, static_cast<size_t>(n - run));
 }
 
-// Replaces text with what write puts, measured first.
-template <class Write> void Fill(CStringW& text, Write write)
+// Replaces text with what write puts. The text is made apart and moved in
+// at the end, so that out may even be one of the strings being written.
+template <class Write> void Fill(CStringW& text, size_t expected, Write write)
 {
-    SXmlWriter measure;
-    write(measure);
-    const size_t n = measure.Length();
-    if (n > static_cast<size_t>(INT32_MAX / 4))
-        AfxThrowMemoryException();
-    // A string with room enough is filled in place; otherwise its old
-    // characters are dropped before the new block is taken.
-    if (n > static_cast<size_t>(text.GetAllocLength()) || n == 0)
-        text.Empty();
-    if (n == 0)
-        return;
-    SXmlWriter fill(text.GetBuffer(static_cast<int>(n)));
-    write(fill);
-    text.ReleaseBuffer(static_cast<int>(n));
+    SXmlWriter writer(expected);
+    write(writer);
+    text = writer.Take();
+}
+
+// Room for a text read from `read` characters when written back: the writer
+// puts references for blanks and quotes in text and a blank before "/>" and
+// "?>", so it gets half as much again. Pages of a large block that are never
+// written cost nothing.
+size_t Expected(size_t read) { return read + read / 2 + 256; }
+
+// The size a node's text is likely to have: what it spanned when read.
+size_t Expected(const SXmlObject& node)
+{
+    const UINT b = node.GetBeginPos(), e = node.GetEndPos();
+    return b != 0xFFFFFFFF && e != 0xFFFFFFFF && e > b ? Expected(e - b) : 256;
 }
 
 } // namespace
@@ -227,13 +285,13 @@ void SXmlElement::WriteTo(SXmlWriter& out, int indent) const
 bool SXmlObject::WriteData(CStringW& out) const
 {
     const int indent = GetIndentSize();
-    Fill(out, [&](SXmlWriter& writer) { WriteTo(writer, indent); });
+    Fill(out, Expected(*this), [&](SXmlWriter& writer) { WriteTo(writer, indent); });
     return true;
 }
 
 bool SXmlData::WriteData(CStringW& out) const
 {
-    Fill(out, [&](SXmlWriter& writer) {
+    Fill(out, Expected(static_cast<size_t>(m_source.GetLength())), [&](SXmlWriter& writer) {
         m_declaration.WriteTo(writer, m_declaration.GetIndentSize());
         for (int i = 0; i < m_processings.GetSize(); ++i)
             m_processings[i]->WriteTo(writer, m_processings[i]->GetIndentSize());

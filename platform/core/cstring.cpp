@@ -12,6 +12,7 @@
 
 #include "platform/core/cp932.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/hugepages.h"
 
 // ---- char16_t helpers -------------------------------------------------------
 
@@ -204,6 +205,7 @@ void CStringT<Ch, Self>::Reserve(int capacity, int keep) {
     const size_t bytes = sizeof(Data) + (static_cast<size_t>(cap) + 1) * sizeof(Ch);
     auto* d = static_cast<Data*>(std::malloc(bytes));
     if (!d) AfxThrowMemoryException();
+    platform::AdviseHugePages(d, bytes);
     d->capacity = cap;
     keep = std::min(keep, GetLength());
     d->length = keep;

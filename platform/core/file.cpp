@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/hugepages.h"
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
@@ -295,6 +297,7 @@ void CMemFile::GrowFile(size_t dwNewLen) {
         if (p && m_nFileSize) std::memcpy(p, m_lpBuffer, m_nFileSize);
     }
     if (!p) AfxThrowMemoryException();
+    platform::AdviseHugePages(p, newSize);
     m_bAutoDelete = true;
     m_lpBuffer = p;
     m_nBufferSize = newSize;
