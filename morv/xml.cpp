@@ -1,11 +1,15 @@
 // XML document model: nodes, pairs, navigation and editing.
 #include "morv/xml.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "platform/core/numbers.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/hugepages.h"
 
 namespace {
 
@@ -150,6 +154,103 @@ bool SXmlStringMap::RemoveKey(const char16_t* key)
     SArray<SXmlStringKey>::RemoveAt(i);
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Node storage
+//
+// Every node block starts with a word that says where it came from, so that
+// delete can tell a node of the heap from one of a document's store. A store
+// hands out nodes from blocks that grow as the document does and gives the
+// blocks back all at once.
+
+class SXmlNodeStore
+{
+public:
+    SXmlNodeStore() = default;
+    SXmlNodeStore(const SXmlNodeStore&) = delete;
+    SXmlNodeStore& operator=(const SXmlNodeStore&) = delete;
+    ~SXmlNodeStore() { Release(); }
+
+    void* Allocate(size_t bytes)
+    {
+        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+        if (bytes > static_cast<size_t>(m_end - m_next))
+            NewBlock(bytes);
+        void* p = m_next;
+        m_next += bytes;
+        return p;
+    }
+
+    // Only once no node of the store is left.
+    void Release()
+    {
+        for (void* block : m_blocks)
+            std::free(block);
+        m_blocks.clear();
+        m_next = m_end = nullptr;
+        m_blockSize = kFirstBlock;
+    }
+
+    static constexpr size_t kAlign = 16;
+
+private:
+    static constexpr size_t kFirstBlock = size_t(16) << 10;
+    static constexpr size_t kLargestBlock = size_t(8) << 20;
+
+    void NewBlock(size_t bytes)
+    {
+        const size_t size = std::max(bytes, m_blockSize);
+        m_blockSize = std::min(m_blockSize * 2, kLargestBlock);
+        m_blocks.reserve(m_blocks.size() + 1);
+        void* block = std::malloc(size);
+        if (!block)
+            AfxThrowMemoryException();
+        platform::AdviseHugePages(block, size);
+        m_blocks.push_back(block);
+        m_next = static_cast<char*>(block);
+        m_end = m_next + size;
+    }
+
+    std::vector<void*> m_blocks;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    size_t m_blockSize = kFirstBlock;
+};
+
+namespace {
+
+// The word before a node.
+enum : uintptr_t { kOnHeap = 0x48656170, kInStore = 0x53746f72 };
+constexpr size_t kNodeHead = SXmlNodeStore::kAlign;
+
+void* Mark(void* block, uintptr_t where)
+{
+    *static_cast<uintptr_t*>(block) = where;
+    return static_cast<char*>(block) + kNodeHead;
+}
+
+} // namespace
+
+void* SXmlObject::operator new(size_t size)
+{
+    void* block = std::malloc(size + kNodeHead);
+    if (!block)
+        throw std::bad_alloc();
+    return Mark(block, kOnHeap);
+}
+
+void* SXmlObject::operator new(size_t size, SXmlNodeStore& store) { return Mark(store.Allocate(size + kNodeHead), kInStore); }
+
+void SXmlObject::operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    void* block = static_cast<char*>(p) - kNodeHead;
+    if (*static_cast<const uintptr_t*>(block) == kOnHeap)
+        std::free(block);
+}
+
+void SXmlObject::operator delete(void*, SXmlNodeStore&) noexcept {}
 
 // ---------------------------------------------------------------------------
 // SXmlObject
@@ -587,6 +688,16 @@ SXmlData::~SXmlData()
 {
     for (int i = m_processings.GetSize() - 1; i >= 0; --i)
         delete m_processings[i];
+    m_processings.RemoveAll();
+    // The children go before the store that may hold them.
+    SXmlElement::RemoveAll();
+}
+
+SXmlNodeStore& SXmlData::NodeStore()
+{
+    if (!m_nodeStore)
+        m_nodeStore = std::make_unique<SXmlNodeStore>();
+    return *m_nodeStore;
 }
 
 CStringW SXmlData::GetVersion() const
@@ -624,6 +735,8 @@ void SXmlData::RemoveAll()
         delete m_processings[i];
     m_processings.RemoveAll();
     SXmlElement::RemoveAll();
+    if (m_nodeStore)
+        m_nodeStore->Release();
     m_nextID = 0;
     m_source.Empty();
 }

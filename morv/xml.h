@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "morv/containers.h"
@@ -18,6 +19,7 @@
 
 class SXmlData;
 class SXmlWriter;
+class SXmlNodeStore;
 
 // One attribute or one processing-instruction pair.
 class SXmlStringKey
@@ -86,6 +88,13 @@ public:
 
     SXmlObject(const SXmlObject&) = delete;
     SXmlObject& operator=(const SXmlObject&) = delete;
+
+    // A node lives on the heap, or in its document's node store when the
+    // document's reader made it; delete ends either kind.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, SXmlNodeStore& store);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, SXmlNodeStore& store) noexcept;
 
     DWORD GetObjectID() const { return m_objectID; }
     UINT GetBeginPos() const { return m_beginPos; }
@@ -382,4 +391,14 @@ protected:
     SPArray<SXmlProcessing> m_processings;
     CStringW m_source;
     DWORD m_nextID;
+
+private:
+    // Where the reader puts the nodes it makes for this document: the
+    // store's blocks go once RemoveAll or the destructor has ended them.
+    SXmlNodeStore& NodeStore();
+
+    std::unique_ptr<SXmlNodeStore> m_nodeStore;
+
+    friend class SXmlObject;
+    friend class SXmlElement;
 };

@@ -110,7 +110,16 @@ private:
 };
 
 struct SXmlObject::ReadContext {
-    SXmlData* document = nullptr;
+    explicit ReadContext(SXmlData* doc) : document(doc), store(doc ? &doc->NodeStore() : nullptr) {}
+
+    // A node of the document being read (in its store), or of no document.
+    template <class T, class... Args> T* Make(Args... args)
+    {
+        return store ? new (*store) T(args...) : new T(args...);
+    }
+
+    SXmlData* document;
+    SXmlNodeStore* store;
     // Children read so far of every element still open, innermost last.
     std::vector<SXmlObject*> children;
     // Pairs of the tag being read.
@@ -185,8 +194,7 @@ bool SXmlObject::ReadKeyValue(const char16_t* text, size_t& pos, CStringW& key, 
 
 bool SXmlObject::ReadData(SXmlObject*& node, SXmlObject* parent, const char16_t* text, size_t& pos)
 {
-    ReadContext context;
-    context.document = parent ? parent->GetXmlData() : nullptr;
+    ReadContext context(parent ? parent->GetXmlData() : nullptr);
     const int ancestors = parent ? parent->GetIndentSize() + 1 : 0;
     ReadKind kind;
     return ReadNode(node, parent, ancestors, context, text, pos, kind);
@@ -200,21 +208,21 @@ bool SXmlObject::ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, 
     SXmlObject* made = nullptr;
     kind = ReadKind::Other;
     if (text[pos] != u'<')
-        made = new SXmlValue(false);
+        made = context.Make<SXmlValue>(false);
     else if (ReadCompare(text, probe, u"<!")) {
         if (ReadCompare(text, probe, u"[CDATA["))
-            made = new SXmlValue(true);
+            made = context.Make<SXmlValue>(true);
         else if (ReadCompare(text, probe, u"--"))
-            made = new SXmlComment();
+            made = context.Make<SXmlComment>();
         else
             return false;
     } else if (text[pos + 1] == u'/') {
-        made = new SXmlElementTerm();
+        made = context.Make<SXmlElementTerm>();
         kind = ReadKind::Term;
     } else if (text[pos + 1] == u'?')
-        made = new SXmlProcessing();
+        made = context.Make<SXmlProcessing>();
     else {
-        made = new SXmlElement();
+        made = context.Make<SXmlElement>();
         kind = ReadKind::Element;
     }
 
@@ -310,8 +318,7 @@ bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
 
 bool SXmlElement::ReadData(const char16_t* text, size_t& pos)
 {
-    ReadContext context;
-    context.document = GetXmlData();
+    ReadContext context(GetXmlData());
     return ReadElement(text, pos, 1, GetIndentSize(), context);
 }
 
@@ -398,8 +405,7 @@ bool SXmlData::ReadData(const char16_t* text)
     if (!m_declaration.ReadData(text, pos))
         return false;
     ReadSkipBlank(text, pos);
-    ReadContext context;
-    context.document = this;
+    ReadContext context(this);
     while (text[pos] == u'<' && text[pos + 1] == u'?') {
         SXmlObject* node = nullptr;
         ReadKind kind;

@@ -331,6 +331,33 @@ TEST(XmlWrite, Escapes)
     }
 }
 
+TEST(XmlWrite, ReadNodesAndAddedNodesLiveAndGoTogether)
+{
+    // Nodes the reader made and nodes added later are removed, replaced and
+    // read over in any mix; the text always reflects the tree.
+    const std::u16string text = std::u16string(kDecl) + u"<r>\n\t<a k=\"1\" />\n\t<b>\n\t\tx\n\t</b>\n</r>\n";
+    auto* doc = new SXmlData;
+    ASSERT_TRUE(doc->ReadData(text.c_str()));
+    EXPECT_EQ(S(CStringW(*doc)), text);
+    doc->RemoveAt(0);
+    SXmlElement* c = doc->AddElement(u"c");
+    c->AddValue(u"y", false);
+    EXPECT_EQ(S(CStringW(*doc)), std::u16string(kDecl) + u"<r>\n\t<b>\n\t\tx\n\t</b>\n\t<c>\n\t\ty\n\t</c>\n</r>\n");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(doc->ReadData(text.c_str()));
+        Child(*doc, 1)->AddElement(u"d");
+    }
+    EXPECT_EQ(S(CStringW(*doc)), std::u16string(kDecl) +
+                                     u"<r>\n\t<a k=\"1\" />\n\t<b>\n\t\tx\n\t\t<d />\n\t</b>\n</r>\n");
+
+    // A subtree written over a string of its own.
+    SXmlElement* b = Child(*doc, 1);
+    b->Attribute(u"self") = u"v";
+    b->WriteData(b->Attribute(u"self").m_value);
+    EXPECT_EQ(S(b->Attribute(u"self").GetValue()), u"\t<b self=\"v\">\n\t\tx\n\t\t<d />\n\t</b>\n");
+    delete doc;
+}
+
 TEST(XmlWrite, WhatIsWrittenReadsBack)
 {
     // Values and comments that the plain form could not read back.
