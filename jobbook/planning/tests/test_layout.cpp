@@ -572,3 +572,26 @@ TEST(LayoutMembers, PipeEndsStopShortOfSectionsAndReachBeyondTheFace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutMembers, SupportHeightIsTheOneMostSupportsShare) {
+    struct Case {
+        double lowerLength;
+        double height;
+    } cases[] = {{3000, 1988}, {1800, 2988}};  // three low supports outnumber two; a tie takes the larger
+    for (const Case& c : cases) {
+        Fixture f;
+        SModuleLayout* layout = f.Make(Rect(0, 0, 3000, 3000, 3000));
+        const SModuleLayoutInfo::RangeList range(11, 1200, 600, 300, 300, 0);
+        SLines3d lines(GVector3d(0, 0, 1)), supports(GVector3d(0, 0, 1));
+        lines.Add(SLine3d(GPoint3d(0, 0, 3000), GPoint3d(1800, 0, 3000)));
+        lines.Add(SLine3d(GPoint3d(0, 500, 2000), GPoint3d(c.lowerLength, 500, 2000)));
+        const double h = layout->CreateSupportLines(&supports, nullptr, &supports, lines, range, GVector3d(0, 0, -1));
+        EXPECT_EQ(h, c.height) << c.lowerLength;
+        EXPECT_EQ(supports.GetSize(), c.lowerLength > 2000 ? 5 : 4);
+        for (INT_PTR i = 0; i < supports.GetSize(); ++i) EXPECT_NEAR(supports[i].end.z, 0, 1e-9);
+    }
+}
+
+}  // namespace
