@@ -180,7 +180,9 @@ int SPartsList::From(int code, int version)
 {
     if (version != 0)
         return code;
-    return code >= 10 ? code + 13 : code;
+    // A code too large to move is no code of the older numbering (a damaged
+    // record); it is kept as read rather than overflowing.
+    return code >= 10 && code <= INT_MAX - 13 ? code + 13 : code;
 }
 
 int SPartsList::To(int code, int version)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace solidtest;
@@ -146,6 +147,7 @@ TEST(SPartsList, Conversions)
     EXPECT_EQ(SPartsList::From(10, 0), 23);
     EXPECT_EQ(SPartsList::From(27, 1), 27);
     EXPECT_EQ(SPartsList::To(40, 1), 40);
+    EXPECT_EQ(SPartsList::From(INT_MAX, 0), INT_MAX); // damaged record: kept, no overflow
 }
 
 TEST(SPartsList, CurrentLayoutIs128NarrowStrings)
