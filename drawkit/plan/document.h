@@ -44,6 +44,8 @@ public:
 
     DWORD GetPlanID() const { return m_nPlanID; }
     DWORD GetLayoutID() const { return m_nLayoutID; }
+    // Plan IDs are handed out by the holder of the plans.
+    void SetPlanID(DWORD id) { m_nPlanID = id; }
     bool SetLayoutID(DWORD id) {
         m_nLayoutID = id;
         return true;
