@@ -24,6 +24,7 @@ class SPlanningData;
 class SBuildingData : public CObject, public SEstimationOwner {
     DECLARE_SERIAL(SBuildingData)
     friend class SProjectData;
+    friend class SBuildingTable;
 
 public:
     static constexpr DWORD kNone = 0x7fffffff;

@@ -1,0 +1,247 @@
+#include "jobbook/project/projecttable.h"
+
+#include "jobbook/project/tablecells.h"
+#include "morv/database.h"
+
+namespace {
+
+constexpr const char16_t* kConnect = u"ODBC;DSN=Kiv Document";
+
+}  // namespace
+
+// ---- SProjectTable ---------------------------------------------------------------
+
+SProjectTable::SProjectTable(CDatabase* database) : SStoreRecordset(database) {
+    m_nFields = 16;
+    m_nDefaultType = dynaset;
+    m_OrderedDate = m_CreatedDate = m_UpdatedDate = kivtable::NullDate();
+}
+
+CStringW SProjectTable::GetDefaultSQL() { return CStringW(u"[Project]"); }
+
+void SProjectTable::DoFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long(fx, u"[ProjectID]", m_ProjectID);
+    RFX_Text(fx, u"[Name]", m_Name, 200);
+    RFX_Long(fx, u"[OrdererCompanyID]", m_OrdererCompanyID);
+    RFX_Long(fx, u"[OrdererID]", m_OrdererID);
+    RFX_Text(fx, u"[PostalCode]", m_PostalCode, 20);
+    RFX_Long(fx, u"[PrefectureID]", m_PrefectureID);
+    RFX_Text(fx, u"[Address]", m_Address, 400);
+    RFX_DateTime(fx, u"[OrderedDate]", m_OrderedDate);
+    RFX_Int(fx, u"[ArchitectureType]", m_ArchitectureType);
+    RFX_Int(fx, u"[PlanType]", m_PlanType);
+    RFX_Double(fx, u"[BuildingSpace]", m_BuildingSpace);
+    RFX_Double(fx, u"[TotalSpace]", m_TotalSpace);
+    RFX_DateTime(fx, u"[CreatedDate]", m_CreatedDate);
+    RFX_Long(fx, u"[CreatorID]", m_CreatorID);
+    RFX_DateTime(fx, u"[UpdatedDate]", m_UpdatedDate);
+    RFX_Long(fx, u"[UpdaterID]", m_UpdaterID);
+}
+
+void SProjectTable::CopyTo(SProjectData* p) const {
+    auto* self = const_cast<SProjectTable*>(this);
+    auto id = [&](const LONG& v) { return self->IsFieldNull(const_cast<LONG*>(&v)) ? kivtable::kNone : static_cast<DWORD>(v); };
+    auto num = [&](const int& v) {
+        return self->IsFieldNull(const_cast<int*>(&v)) ? static_cast<int>(kivtable::kNone) : v;
+    };
+    auto real = [&](const double& v) { return self->IsFieldNull(const_cast<double*>(&v)) ? 0.0 : v; };
+    p->ProjectID = id(m_ProjectID);
+    p->Name = m_Name;
+    p->OrdererCompanyID = id(m_OrdererCompanyID);
+    p->OrdererID = id(m_OrdererID);
+    p->PostalCode = m_PostalCode;
+    p->PrefectureID = id(m_PrefectureID);
+    p->Address = m_Address;
+    p->OrderedDate = m_OrderedDate;
+    p->ArchitectureType = num(m_ArchitectureType);
+    p->PlanType = num(m_PlanType);
+    p->BuildingSpace = real(m_BuildingSpace);
+    p->TotalSpace = real(m_TotalSpace);
+    p->CreatedDate = m_CreatedDate;
+    p->CreatorID = id(m_CreatorID);
+    p->UpdatedDate = m_UpdatedDate;
+    p->UpdaterID = id(m_UpdaterID);
+}
+
+void SProjectTable::CopyFrom(const SProjectData* p) {
+    m_ProjectID = static_cast<LONG>(p->ProjectID);
+    m_Name = p->Name;
+    m_OrdererCompanyID = static_cast<LONG>(p->OrdererCompanyID);
+    m_OrdererID = static_cast<LONG>(p->OrdererID);
+    m_PostalCode = p->PostalCode;
+    m_PrefectureID = static_cast<LONG>(p->PrefectureID);
+    m_Address = p->Address;
+    m_OrderedDate = p->OrderedDate;
+    m_ArchitectureType = p->ArchitectureType;
+    m_PlanType = p->PlanType;
+    m_BuildingSpace = p->BuildingSpace;
+    m_TotalSpace = p->TotalSpace;
+    m_CreatedDate = p->CreatedDate;
+    m_CreatorID = static_cast<LONG>(p->CreatorID);
+    m_UpdatedDate = p->UpdatedDate;
+    m_UpdaterID = static_cast<LONG>(p->UpdaterID);
+    // A value written here is no longer NULL.
+    SetFieldNull(nullptr, FALSE);
+}
+
+bool SProjectTable::IsAnyFieldDirty() {
+    void* fields[] = {&m_ProjectID,    &m_Name,         &m_OrdererCompanyID, &m_OrdererID,
+                      &m_PostalCode,   &m_PrefectureID, &m_Address,          &m_OrderedDate,
+                      &m_ArchitectureType, &m_PlanType, &m_BuildingSpace,    &m_TotalSpace,
+                      &m_CreatedDate,  &m_CreatorID,    &m_UpdatedDate,      &m_UpdaterID};
+    for (void* f : fields)
+        if (IsFieldDirty(f)) return true;
+    return false;
+}
+
+void SProjectTable::AddNew(DWORD creatorID) {
+    CRecordset::AddNew();
+    SProjectData initial;
+    initial.Initialize();
+    CopyFrom(&initial);
+    m_ProjectID = static_cast<LONG>(kivtable::kNone);
+    m_CreatorID = static_cast<LONG>(creatorID);
+    m_CreatedDate = kivtable::Now();
+}
+
+bool SProjectTable::Update(DWORD updaterID) {
+    if (m_nEditMode == addnew || IsAnyFieldDirty()) {
+        m_UpdaterID = static_cast<LONG>(updaterID);
+        m_UpdatedDate = kivtable::Now();
+        SetFieldDirty(&m_UpdaterID);
+        SetFieldDirty(&m_UpdatedDate);
+    }
+    return CRecordset::Update() != FALSE;
+}
+
+// ---- row operations ----------------------------------------------------------------
+
+bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID) {
+    const DWORD id = SIDManager::IncProjectID(database);
+    SProjectTable rs(database);
+    rs.m_strFilter = u"[ProjectID] = ?";
+    rs.m_filterParams = {platform::db::DbValue::FromInt(static_cast<int32_t>(id))};
+    if (!rs.Open(dynaset)) return false;
+    rs.AddNew(creatorID);
+    rs.m_Name = project->Name;
+    rs.m_OrdererCompanyID = static_cast<LONG>(project->OrdererCompanyID);
+    rs.m_OrdererID = static_cast<LONG>(project->OrdererID);
+    rs.m_PostalCode = project->PostalCode;
+    rs.m_PrefectureID = static_cast<LONG>(project->PrefectureID);
+    rs.m_Address = project->Address;
+    rs.m_OrderedDate = project->OrderedDate;
+    rs.m_ArchitectureType = project->ArchitectureType;
+    rs.m_PlanType = project->PlanType;
+    rs.m_BuildingSpace = project->BuildingSpace;
+    rs.m_TotalSpace = project->TotalSpace;
+    rs.m_ProjectID = static_cast<LONG>(id);
+    rs.m_UpdaterID = static_cast<LONG>(creatorID);
+    rs.m_UpdatedDate = rs.m_CreatedDate;
+    rs.CRecordset::Update();
+    if (!rs.Requery() || rs.IsEOF()) return false;
+    rs.CopyTo(project);
+    project->SetDatabase(true);
+    rs.Close();
+    return true;
+}
+
+bool SProjectTable::LoadData(SProjectData* project, CDatabase* database, DWORD projectID) {
+    SProjectTable rs(database);
+    if (!kivtable::OpenRow(rs, u"[ProjectID]", projectID, dynaset, readOnly)) return false;
+    rs.CopyTo(project);
+    project->SetDatabase(true);
+    rs.Close();
+    return true;
+}
+
+SProjectData* SProjectTable::LoadData(CDatabase* database, DWORD projectID) {
+    SProjectData loaded;
+    if (!LoadData(&loaded, database, projectID)) return nullptr;
+    return new SProjectData(&loaded);
+}
+
+bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID) {
+    SProjectTable rs(database);
+    if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) return false;
+    rs.Edit();
+    rs.CopyFrom(project);
+    rs.Update(updaterID);
+    rs.CopyTo(project);
+    rs.Close();
+    return true;
+}
+
+bool SProjectTable::RemoveData(CDatabase* database, DWORD projectID) {
+    return kivtable::SetRemovedBit(database, u"[ProjectID]", projectID, &SProjectTable::m_ProjectID, true);
+}
+
+bool SProjectTable::RestoreData(CDatabase* database, DWORD projectID) {
+    return kivtable::SetRemovedBit(database, u"[ProjectID]", projectID, &SProjectTable::m_ProjectID, false);
+}
+
+int SProjectTable::ListupData(SPArray<SProjectData>& projects, CDatabase* database, const char16_t* filter,
+                              const char16_t* sort) {
+    if (!kivtable::IsOneClause(filter) || !kivtable::IsOneClause(sort)) return 0;
+    SProjectDataBulk rs(database);
+    rs.SetRowsetSize(SProjectDataBulk::kRowsetSize);
+    rs.m_strFilter = filter ? filter : u"";
+    rs.m_strSort = sort ? sort : u"";
+    if (!rs.Open(forwardOnly, nullptr, readOnly | useMultiRowFetch)) return 0;
+    return kivtable::ListRows(rs, projects);
+}
+
+void SProjectTable::ReleaseData(SPArray<SProjectData>& projects) {
+    kivtable::DeleteAll(projects);
+}
+
+// ---- SProjectDataBulk -------------------------------------------------------------
+
+SProjectDataBulk::SProjectDataBulk(CDatabase* database) : CRecordset(database) {
+    m_nFields = 16;
+    m_nDefaultType = forwardOnly;
+}
+
+CStringW SProjectDataBulk::GetDefaultConnect() { return CStringW(kConnect); }
+CStringW SProjectDataBulk::GetDefaultSQL() { return CStringW(u"[Project]"); }
+
+void SProjectDataBulk::DoBulkFieldExchange(CFieldExchange* fx) {
+    fx->SetFieldType(CFieldExchange::outputColumn);
+    RFX_Long_Bulk(fx, u"[ProjectID]", &m_ProjectID, &m_len[0]);
+    RFX_Text_Bulk(fx, u"[Name]", &m_Name, &m_len[1], kNameWidth);
+    RFX_Long_Bulk(fx, u"[OrdererCompanyID]", &m_OrdererCompanyID, &m_len[2]);
+    RFX_Long_Bulk(fx, u"[OrdererID]", &m_OrdererID, &m_len[3]);
+    RFX_Text_Bulk(fx, u"[PostalCode]", &m_PostalCode, &m_len[4], kPostalCodeWidth);
+    RFX_Long_Bulk(fx, u"[PrefectureID]", &m_PrefectureID, &m_len[5]);
+    RFX_Text_Bulk(fx, u"[Address]", &m_Address, &m_len[6], kAddressWidth);
+    RFX_Date_Bulk(fx, u"[OrderedDate]", &m_OrderedDate, &m_len[7]);
+    RFX_Int_Bulk(fx, u"[ArchitectureType]", &m_ArchitectureType, &m_len[8]);
+    RFX_Int_Bulk(fx, u"[PlanType]", &m_PlanType, &m_len[9]);
+    RFX_Double_Bulk(fx, u"[BuildingSpace]", &m_BuildingSpace, &m_len[10]);
+    RFX_Double_Bulk(fx, u"[TotalSpace]", &m_TotalSpace, &m_len[11]);
+    RFX_Date_Bulk(fx, u"[CreatedDate]", &m_CreatedDate, &m_len[12]);
+    RFX_Long_Bulk(fx, u"[CreatorID]", &m_CreatorID, &m_len[13]);
+    RFX_Date_Bulk(fx, u"[UpdatedDate]", &m_UpdatedDate, &m_len[14]);
+    RFX_Long_Bulk(fx, u"[UpdaterID]", &m_UpdaterID, &m_len[15]);
+}
+
+void SProjectDataBulk::CopyRow(int row, SProjectData* p) const {
+    using namespace kivtable;
+    const int none = static_cast<int>(kNone);
+    p->ProjectID = NumberAt(m_ProjectID, m_len[0], row);
+    p->Name = TextAt(m_Name, m_len[1], row, kNameWidth);
+    p->OrdererCompanyID = NumberAt(m_OrdererCompanyID, m_len[2], row);
+    p->OrdererID = NumberAt(m_OrdererID, m_len[3], row);
+    p->PostalCode = TextAt(m_PostalCode, m_len[4], row, kPostalCodeWidth);
+    p->PrefectureID = NumberAt(m_PrefectureID, m_len[5], row);
+    p->Address = TextAt(m_Address, m_len[6], row, kAddressWidth);
+    p->OrderedDate = DateAt(m_OrderedDate, m_len[7], row);
+    p->ArchitectureType = IntAt(m_ArchitectureType, m_len[8], row, none);
+    p->PlanType = IntAt(m_PlanType, m_len[9], row, none);
+    p->BuildingSpace = DoubleAt(m_BuildingSpace, m_len[10], row);
+    p->TotalSpace = DoubleAt(m_TotalSpace, m_len[11], row);
+    p->CreatedDate = DateAt(m_CreatedDate, m_len[12], row);
+    p->CreatorID = NumberAt(m_CreatorID, m_len[13], row);
+    p->UpdatedDate = DateAt(m_UpdatedDate, m_len[14], row);
+    p->UpdaterID = NumberAt(m_UpdaterID, m_len[15], row);
+}

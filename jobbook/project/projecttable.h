@@ -1,0 +1,108 @@
+// The table [Project] of "Kiv Document": one row per project. SProjectTable
+// is the recordset on it, bound to the project's sixteen fields, with the
+// operations that create, load, save, remove and restore a project row and
+// list many projects at once through SProjectDataBulk. Rows are never
+// deleted: removing a project sets bit 31 of its [ProjectID], so that the
+// row no longer answers to its ID; restoring clears it. The connection is
+// always the caller's.
+#pragma once
+
+#include "jobbook/project/projectdata.h"
+#include "jobbook/project/tablecells.h"
+
+class SProjectTable : public kivtable::SStoreRecordset {
+public:
+    explicit SProjectTable(CDatabase* database = nullptr);
+
+    CStringW GetDefaultSQL() override;
+    void DoFieldExchange(CFieldExchange* fx) override;
+
+    // Starts a new row: no ID, the initial fields, the creator and the time.
+    void AddNew(DWORD creatorID);
+    // Stamps the updater and the time when any field changed, then writes
+    // the row; true when it was written.
+    bool Update(DWORD updaterID);
+    using CRecordset::AddNew;
+    using CRecordset::Update;
+
+    // The row's fields into a project, and a project's into the row.
+    void CopyTo(SProjectData* project) const;
+    void CopyFrom(const SProjectData* project);
+    bool IsAnyFieldDirty();
+
+    // ---- row operations on the caller's connection ----
+    // A new row for the project under a new ID; the project then holds the
+    // stored row and the database flag.
+    static bool CreateData(SProjectData* project, CDatabase* database, DWORD creatorID);
+    static bool LoadData(SProjectData* project, CDatabase* database, DWORD projectID);
+    // A new project (the caller deletes it), or null.
+    static SProjectData* LoadData(CDatabase* database, DWORD projectID);
+    // Writes the project's fields into its row; false when there is none.
+    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID);
+    static bool RemoveData(CDatabase* database, DWORD projectID);
+    // `projectID` as stored in the removed row (bit 31 set).
+    static bool RestoreData(CDatabase* database, DWORD projectID);
+    // Appends one new project per row from index 0 on (pass an empty array);
+    // the number of rows. A filter or sort that is more than one clause
+    // lists nothing.
+    static int ListupData(SPArray<SProjectData>& projects, CDatabase* database, const char16_t* filter,
+                          const char16_t* sort);
+    // Deletes the projects, last first; the array keeps its entries.
+    static void ReleaseData(SPArray<SProjectData>& projects);
+
+    LONG m_ProjectID = 0x7fffffff;
+    CStringW m_Name;
+    LONG m_OrdererCompanyID = 0x7fffffff;
+    LONG m_OrdererID = 0x7fffffff;
+    CStringW m_PostalCode;
+    LONG m_PrefectureID = 0x7fffffff;
+    CStringW m_Address;
+    COleDateTime m_OrderedDate;
+    int m_ArchitectureType = 0;
+    int m_PlanType = 0;
+    double m_BuildingSpace = 0.0;
+    double m_TotalSpace = 0.0;
+    COleDateTime m_CreatedDate;
+    LONG m_CreatorID = 0x7fffffff;
+    COleDateTime m_UpdatedDate;
+    LONG m_UpdaterID = 0x7fffffff;
+
+};
+
+// Many rows of [Project] at once, 1000 a fetch.
+class SProjectDataBulk : public CRecordset {
+public:
+    // Characters per row of the text buffers, terminator included: the
+    // widths of the columns, so that no listed text is cut.
+    static constexpr int kNameWidth = 201;
+    static constexpr int kPostalCodeWidth = 21;
+    static constexpr int kAddressWidth = 401;
+    static constexpr DWORD kRowsetSize = 1000;
+
+    explicit SProjectDataBulk(CDatabase* database = nullptr);
+    CStringW GetDefaultConnect() override;
+    CStringW GetDefaultSQL() override;
+    void DoBulkFieldExchange(CFieldExchange* fx) override;
+
+    // Fills the project's sixteen fields from a fetched row.
+    void CopyRow(int row, SProjectData* project) const;
+
+private:
+    LONG* m_ProjectID = nullptr;
+    char16_t* m_Name = nullptr;
+    LONG* m_OrdererCompanyID = nullptr;
+    LONG* m_OrdererID = nullptr;
+    char16_t* m_PostalCode = nullptr;
+    LONG* m_PrefectureID = nullptr;
+    char16_t* m_Address = nullptr;
+    TIMESTAMP_STRUCT* m_OrderedDate = nullptr;
+    int* m_ArchitectureType = nullptr;
+    int* m_PlanType = nullptr;
+    double* m_BuildingSpace = nullptr;
+    double* m_TotalSpace = nullptr;
+    TIMESTAMP_STRUCT* m_CreatedDate = nullptr;
+    LONG* m_CreatorID = nullptr;
+    TIMESTAMP_STRUCT* m_UpdatedDate = nullptr;
+    LONG* m_UpdaterID = nullptr;
+    LONG* m_len[16] = {};
+};

@@ -1,0 +1,129 @@
+#include "jobbook/project/tablecells.h"
+
+#include <algorithm>
+
+#include "platform/db/dialect.h"
+
+namespace kivtable {
+
+DWORD NumberAt(const LONG* values, const LONG* lengths, int row, DWORD none) {
+    return IsNullCell(lengths, row) ? none : static_cast<DWORD>(values[row]);
+}
+
+int IntAt(const int* values, const LONG* lengths, int row, int none) {
+    return IsNullCell(lengths, row) ? none : values[row];
+}
+
+BYTE ByteAt(const BYTE* values, const LONG* lengths, int row) { return IsNullCell(lengths, row) ? 0 : values[row]; }
+
+double DoubleAt(const double* values, const LONG* lengths, int row) {
+    return IsNullCell(lengths, row) ? 0.0 : values[row];
+}
+
+CStringW TextAt(const char16_t* values, const LONG* lengths, int row, int width) {
+    if (IsNullCell(lengths, row)) return CStringW();
+    const int room = std::max(width - 1, 0);
+    const int chars = std::clamp(static_cast<int>(lengths[row] / 2), 0, room);
+    const char16_t* text = values + static_cast<size_t>(row) * static_cast<size_t>(width);
+    int n = 0;
+    while (n < chars && text[n] != 0) ++n;
+    return CStringW(text, n);
+}
+
+COleDateTime NullDate() {
+    COleDateTime d;
+    d.SetStatus(COleDateTime::null);
+    return d;
+}
+
+COleDateTime DateAt(const TIMESTAMP_STRUCT* values, const LONG* lengths, int row) {
+    if (IsNullCell(lengths, row)) return NullDate();
+    const TIMESTAMP_STRUCT& ts = values[row];
+    COleDateTime d;
+    d.SetDateTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second);
+    return d;
+}
+
+COleDateTime Now() {
+    COleDateTime now = COleDateTime::GetCurrentTime();
+    COleDateTime d;
+    d.SetDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond());
+    return d;
+}
+
+bool OpenRow(CRecordset& rs, const char16_t* column, DWORD id, UINT openType, DWORD options) {
+    rs.m_strFilter = CStringW(column) + u" = ?";
+    rs.m_filterParams = {platform::db::DbValue::FromInt(static_cast<int32_t>(id))};
+    return rs.Open(openType, nullptr, options) && !rs.IsEOF();
+}
+
+BOOL SStoreRecordset::Open(UINT openType, const char16_t* sql, DWORD options) {
+    const BOOL ok = CRecordset::Open(openType, sql, options);
+    if (ok) m_bDatabase = true;
+    return ok;
+}
+
+void SStoreRecordset::Close() {
+    CRecordset::Close();
+    m_bDatabase = false;
+}
+
+CStringW SStoreRecordset::GetDefaultConnect() { return CStringW(u"ODBC;DSN=Kiv Document"); }
+
+bool IsOneClause(const char16_t* text) {
+    return text == nullptr || !platform::db::HasStatementSeparator(std::u16string_view(text));
+}
+
+}  // namespace kivtable
+
+// ---- tables ------------------------------------------------------------------------
+
+#include "platform/db/datasource.h"
+
+namespace kivtable {
+
+const char16_t* ProjectTableSql() {
+    return u"CREATE TABLE [Project] ([ProjectID] int NOT NULL PRIMARY KEY, [Name] nvarchar(200) NULL, "
+           u"[OrdererCompanyID] int NULL, [OrdererID] int NULL, [PostalCode] nvarchar(20) NULL, "
+           u"[PrefectureID] int NULL, [Address] nvarchar(400) NULL, [OrderedDate] datetime NULL, "
+           u"[ArchitectureType] int NULL, [PlanType] int NULL, [BuildingSpace] float NULL, [TotalSpace] float NULL, "
+           u"[CreatedDate] datetime NULL, [CreatorID] int NULL, [UpdatedDate] datetime NULL, [UpdaterID] int NULL)";
+}
+
+const char16_t* BuildingTableSql() {
+    return u"CREATE TABLE [Building] ([BuildingID] int NOT NULL PRIMARY KEY, [ProjectID] int NULL, "
+           u"[Name] nvarchar(255) NULL, [UseID] int NULL, [Structure] tinyint NULL, [FoundationType] tinyint NULL, "
+           u"[BuildingSpace] float NULL, [TotalSpace] float NULL, [FloorSpace] float NULL, [OtherSpace] float NULL, "
+           u"[PH] int NULL, [FL] int NULL, [BF] int NULL, [MF] int NULL, [FF] int NULL, "
+           u"[CreatedDate] datetime NULL, [CreatorID] int NULL, [UpdatedDate] datetime NULL, [UpdaterID] int NULL, "
+           u"[EstimatedDate] datetime NULL, [EstimatorID] int NULL, "
+           u"[InputData] varbinary(max) NULL, [ActualEstimationData] varbinary(max) NULL, "
+           u"[StandardEstimationData] varbinary(max) NULL, [PlanningData] varbinary(max) NULL, "
+           u"[ModuleData] varbinary(max) NULL, [ActualObjectsData] varbinary(max) NULL, "
+           u"[StandardObjectsData] varbinary(max) NULL, [ErrorLogs] varbinary(max) NULL, "
+           u"[BuildingReference] varbinary(max) NULL)";
+}
+
+const char16_t* SyncLogTableSql() {
+    return u"CREATE TABLE [SyncLog] ([ID] int NULL, [RecordType] tinyint NULL, [SyncStatus] tinyint NULL, "
+           u"[CreatedDate] datetime NULL, [Remark] nvarchar(1000) NULL, [RequestGuid] char(36) NULL)";
+}
+
+const char16_t* OldSyncLogTableSql() {
+    return u"CREATE TABLE [SyncLog] ([ID] int NULL, [RecordType] tinyint NULL, [SyncStatus] tinyint NULL, "
+           u"[CreatedDate] datetime NULL, [Remark] nvarchar(1000) NULL)";
+}
+
+namespace {
+
+// The embedded database learns the tables when the library is loaded.
+[[maybe_unused]] const bool kRegistered = [] {
+    platform::db::RegisterSystemTable(u"Project", ProjectTableSql());
+    platform::db::RegisterSystemTable(u"Building", BuildingTableSql());
+    platform::db::RegisterSystemTable(u"SyncLog", SyncLogTableSql());
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace kivtable
