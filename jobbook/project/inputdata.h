@@ -28,12 +28,21 @@ public:
     const COleDateTime& GetUpdate() const { return m_Update; }
     void SetUpdate(const COleDateTime& t) { m_Update = t; }
 
+    // Fills the floor list from the building's floor counts and puts the
+    // default settings in place; true.
+    bool Create(const SBuildingData* building);
+    // The same from the counts: basement floors, floors above ground, floors
+    // from the roof floor up and floors (from the lowest) with slab and
+    // foundation levels.
+    bool Create(int basement, int aboveGround, int penthouse, int foundation);
+
     // The other part's schedules, elements and update time; no element kind
     // chosen for the next new element.
     void CopyData(const SInputData* source);
     void Initialize();
 
-    // Version 12: schedules, elements, update time.
+    // Version 12: schedules, elements, update time. Version 11 carried an
+    // error-log record after the update time, which is read and dropped.
     void Serialize(CArchive& ar) override;
 
 private:
