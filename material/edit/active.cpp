@@ -74,10 +74,10 @@ SArray<DWORD> SActive::GetIDs(int baseParts) const {
 SArray<DWORD> SActive::GetStackIDs() const {
     SArray<DWORD> ids;
     std::unordered_set<DWORD> listed;
-    for (int i = 0; i < GetSize(); ++i) {
-        ids.Add(m_ActiveIDs[i]);
-        listed.insert(m_ActiveIDs[i]);
-    }
+    // An element added twice is listed once, so that a copy or a drag takes
+    // one copy of it.
+    for (int i = 0; i < GetSize(); ++i)
+        if (listed.insert(m_ActiveIDs[i]).second) ids.Add(m_ActiveIDs[i]);
     for (int i = 0; i < GetSize(); ++i) {
         const SMaterial* m = m_Active.GetAt(i);
         if (!m) continue;

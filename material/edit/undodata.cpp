@@ -136,9 +136,12 @@ void kivUndoData::Apply(SActive& a, bool undo) {
                     *old = *m_Copies[i];
                     ClearRuntimeState(old);
                     delete m;
+                    made[static_cast<size_t>(i)] = old;
                     finish.push_back(old);
                     continue;
                 }
+                int k;
+                while (a.m_MoveCopies.FindPointer(k, old)) a.m_MoveCopies.RemoveAt(k);
                 ms.RemoveAt(m->GetMaterialID());
             }
             SPArray<SMaterial> one;

@@ -119,6 +119,10 @@ TEST_F(ActiveTest, StackAndUpdateLists) {
     EXPECT_EQ(Ids(active.GetIDs(Post::kCode)).size(), 3u);
     EXPECT_TRUE(active.GetIDs(4).GetSize() == 0);
     EXPECT_EQ(Ids(active.GetIDs(SMaterials::kAnyKind)).size(), 3u);
+    // An element added twice is stacked once.
+    active.Add(other->GetMaterialID());
+    EXPECT_EQ(Ids(active.GetStackIDs()), (std::vector<DWORD>{other->GetMaterialID(), mid->GetMaterialID(),
+                                                             leaf->GetMaterialID(), top->GetMaterialID()}));
 }
 
 TEST_F(ActiveTest, DeleteOfAnEmptySetRecordsNothing) {
@@ -278,8 +282,9 @@ TEST_F(ActiveTest, ReplaceMaterialsIsOneGroup) {
     ASSERT_GE(kinds.size(), 5u);
     EXPECT_EQ(std::vector<int>(kinds.end() - 5, kinds.end()),
               (std::vector<int>{K::kGroupBegin, K::kDeleted, K::kAdded, K::kGroupEnd, K::kSelection}));
+    const DWORD railID = rail->GetMaterialID();  // the undo makes the element again
     active.Undo();
-    EXPECT_FALSE(ms[rail->GetMaterialID()]->IsDelete());
+    EXPECT_FALSE(ms[railID]->IsDelete());
 }
 
 TEST_F(ActiveTest, CopyMaterialClonesButNotUnderlays) {

@@ -278,8 +278,9 @@ TEST_F(WallEdit, TrimDeletesTheFallingOpeningAndKeepsTheOther) {
     const SUndoData& u = active.GetUndoData();
     EXPECT_EQ(u.GetRecord(u.GetIndex() - 1)->m_nKind, K::kGroupEnd);
     // One undo takes the whole trim back.
+    const DWORD o2ID = o2->GetMaterialID();  // the undo makes the element again
     active.Undo();
-    EXPECT_FALSE(b.ms[o2->GetMaterialID()]->IsDelete());
+    EXPECT_FALSE(b.ms[o2ID]->IsDelete());
 }
 
 TEST_F(WallEdit, TrimMiddleOfAnElementThatIsNoWall) {
@@ -352,8 +353,9 @@ TEST_F(WallEdit, TrimMiddleCutsTheWallOutBetweenItsIntersections) {
     EXPECT_EQ(openings[0]->GetParentID(), walls[0]->GetMaterialID());
     EXPECT_EQ(openings[1]->GetParentID(), walls[1]->GetMaterialID());
     EXPECT_NEAR(walls[0]->GetPoint(2).x, 1500.0, 1e-6);
+    const DWORD wallID = wall->GetMaterialID();  // the undo makes the element again
     active.Undo();
-    EXPECT_FALSE(b.ms[wall->GetMaterialID()]->IsDelete());
+    EXPECT_FALSE(b.ms[wallID]->IsDelete());
 }
 
 }  // namespace

@@ -125,22 +125,22 @@ TEST_F(UndoTest, ConsecutiveAdditionsAreTakenBackInTurn) {
 }
 
 TEST_F(UndoTest, DeleteIsTakenBack) {
-    Post* p = Put(50, 0);
-    active.Add(p->GetMaterialID());
+    const DWORD id = Put(50, 0)->GetMaterialID();  // the element itself goes with the undo
+    active.Add(id);
     active.Delete();
-    ASSERT_TRUE(ms[p->GetMaterialID()]->IsDelete());
+    ASSERT_TRUE(ms[id]->IsDelete());
     active.Undo();
-    SMaterial* back = ms[p->GetMaterialID()];
+    SMaterial* back = ms[id];
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->IsDelete());
     EXPECT_EQ(dynamic_cast<Post*>(back)->at.x, 50.0);
-    EXPECT_EQ(Ids(active.GetActiveIDs()), std::vector<DWORD>{p->GetMaterialID()});
+    EXPECT_EQ(Ids(active.GetActiveIDs()), std::vector<DWORD>{id});
     // The deleted remains went: tidying the model keeps the element.
     ms.PostUpdateAll();
     ASSERT_NE(ms[back->GetMaterialID()], nullptr);
     EXPECT_EQ(ms[back->GetMaterialID()], back);
     active.Redo();
-    EXPECT_TRUE(ms[p->GetMaterialID()]->IsDelete());
+    EXPECT_TRUE(ms[id]->IsDelete());
     EXPECT_EQ(active.GetSize(), 0);
 }
 
@@ -148,6 +148,7 @@ TEST_F(UndoTest, DeleteIsTakenBack) {
 // it back restores those in place instead of making them a second time.
 TEST_F(UndoTest, UndoOfADeleteMakesNoSecondElement) {
     Post* gone = Put(0, 0);
+    const DWORD goneID = gone->GetMaterialID();
     Post* changed = Put(10, 0);
     changed->SetUpdate(true);  // still marked changed
     gone->SetUpdate(false);
@@ -161,7 +162,7 @@ TEST_F(UndoTest, UndoOfADeleteMakesNoSecondElement) {
     EXPECT_EQ(withID, 1);
     EXPECT_EQ(ms[changed->GetMaterialID()], changed);
     EXPECT_EQ(changed->at.x, 10.0);  // as the record took it
-    EXPECT_FALSE(ms[gone->GetMaterialID()]->IsDelete());
+    EXPECT_FALSE(ms[goneID]->IsDelete());
 }
 
 TEST_F(UndoTest, AGroupIsOneStepEachWay) {
