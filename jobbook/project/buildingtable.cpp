@@ -28,6 +28,29 @@ private:
     Store m_store;
 };
 
+// Hands elements read from a reference part to the container, which then
+// owns them and holds them in `parked` as well. An element whose material ID
+// the container already holds (the reference read again) is dropped in
+// favour of the container's own.
+void HandOver(SMaterials& materials, SPArray<SMaterial>& read, SPArray<SMaterial>& parked) {
+    if (read.GetSize() == 0) return;
+    SPArray<SMaterial> fresh, ordered;
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) {
+        SMaterial* m = read[i];
+        if (!m) continue;
+        if (SMaterial* held = materials[m->m_dwMaterialID]) {
+            delete m;
+            ordered.Add(held);
+        } else {
+            fresh.Add(m);
+            ordered.Add(m);
+        }
+    }
+    materials.Attach(fresh);
+    parked.RemoveAll();
+    parked.Append(ordered);
+}
+
 void Plain(CObject* part, CArchive& ar) { part->Serialize(ar); }
 void Module(CObject* part, CArchive& ar) { SerializeModuleData(static_cast<SModuleData*>(part), ar); }
 
@@ -235,6 +258,8 @@ void SBuildingTable::ReleaseData(SPArray<SBuildingData>& buildings) {
 
 bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID) {
     const DWORD id = SIDManager::IncBuildingID(database);
+    // Without a new ID no row is added: "none" is never a row's ID.
+    if (id == kivtable::kNone) return false;
     SBuildingTable rs(database);
     rs.m_strFilter = u"[BuildingID] = ?";
     rs.m_filterParams = {platform::db::DbValue::FromInt(static_cast<int32_t>(id))};
@@ -345,19 +370,35 @@ bool SBuildingTable::ReadBuildingReferenceData(SBuildingData* b, CDatabase* data
     // part as its own.
     if (b->IsFileSaveAs() && !wasOpened) b->m_dwOpened &= ~bit;
     SBuildingReference* reference = b->GetBuildingReferenceData();
+    if (!reference) return true;
     SInputData* input = b->GetInputData();
-    if (!reference || !input) return true;
-    SMaterials& materials = input->GetMaterials();
-    if (!b->IsFileSaveAs() || !wasOpened) {
-        SPArray<SMaterial> underlays = reference->GetUnderlayData();
-        if (underlays.GetSize() > 0) materials.Attach(underlays);
-        SPArray<SMaterial> extended = reference->GetExtendedMaterialsData();
-        if (extended.GetSize() > 0) materials.Attach(extended);
+    SPArray<SMaterial> underlays = reference->GetUnderlayData();
+    SPArray<SMaterial> extended = reference->GetExtendedMaterialsData();
+    if (!input || (b->IsFileSaveAs() && wasOpened)) {
+        // Elements that no container takes over would belong to no one.
+        for (INT_PTR i = 0; i < underlays.GetSize(); ++i) delete underlays[i];
+        for (INT_PTR i = 0; i < extended.GetSize(); ++i) delete extended[i];
+        reference->ClearUnderlayData();
+        reference->SetExtendedMaterialsData(SPArray<SMaterial>());
+        if (!input) return true;
+    } else {
+        // The container's parked arrays hold them as well, so that writing
+        // the reference back finds them again.
+        SMaterials& materials = input->GetMaterials();
+        HandOver(materials, underlays, materials.GetUnderlayArray());
+        HandOver(materials, extended, materials.GetExtendMaterialArray());
     }
-    const SPArray<CObject>& others = reference->GetExtendedOthersData();
-    for (INT_PTR i = 0; i < others.GetSize(); ++i) {
-        const auto* record = dynamic_cast<const SExtendOthers*>(others[i]);
-        if (!record || record->GetHollowOutPartsCheckStates().empty()) continue;
+    SMaterials& materials = input->GetMaterials();
+    const SPArray<CObject>& records = reference->GetExtendedOthersData();
+    if (records.GetSize() == 0) return true;
+    SPArray<CObject>& held = materials.GetExtendOthersArray();
+    for (INT_PTR i = 0; i < held.GetSize(); ++i) delete held[i];
+    held.RemoveAll();
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const auto* record = dynamic_cast<const SExtendOthers*>(records[i]);
+        if (!record) continue;
+        held.Add(new SExtendOthers(record->GetHollowOutPartsCheckStates(), record->GetObjectID()));
+        if (record->GetHollowOutPartsCheckStates().empty()) continue;
         if (auto* target = dynamic_cast<SHollowOutStates*>(materials[record->GetObjectID()]))
             target->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }

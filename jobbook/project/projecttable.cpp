@@ -119,6 +119,8 @@ bool SProjectTable::Update(DWORD updaterID) {
 
 bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID) {
     const DWORD id = SIDManager::IncProjectID(database);
+    // Without a new ID no row is added: "none" is never a row's ID.
+    if (id == kivtable::kNone) return false;
     SProjectTable rs(database);
     rs.m_strFilter = u"[ProjectID] = ?";
     rs.m_filterParams = {platform::db::DbValue::FromInt(static_cast<int32_t>(id))};

@@ -7,6 +7,8 @@
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/tests/project_test.h"
 #include "jobbook/project/tests/store_db.h"
+#include "material/element/extendothers.h"
+#include "material/underlay/underlay.h"
 #include "morv/database.h"
 
 namespace {
@@ -98,6 +100,13 @@ TEST_P(BuildingTable, CreateLoadAndSave) {
     SBuildingData missing;
     missing.BuildingID = 50;
     EXPECT_FALSE(SBuildingTable::SaveData(&missing, &db, 1, true));
+}
+
+TEST_P(BuildingTable, NoRowWithoutANewID) {
+    Exec(u"DROP TABLE [IDManager]");
+    SBuildingData b;
+    EXPECT_FALSE(SBuildingTable::CreateData(&b, &db, 1));
+    EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 0);
 }
 
 TEST_P(BuildingTable, RemovedBuildingsAreNotListed) {
@@ -229,6 +238,36 @@ TEST_P(BuildingTable, ReferencePartUnderSaveAs) {
     EXPECT_TRUE(SBuildingTable::WriteData(&saveAs, &db));
     EXPECT_TRUE(IsNull(u"[BuildingReference]", id));
     EXPECT_FALSE(stored.empty());
+}
+
+TEST_P(BuildingTable, ReferenceElementsGoToTheInputPartAndBackUnchanged) {
+    const DWORD id = Create();
+    SBuildingData b;
+    ASSERT_TRUE(SBuildingTable::LoadData(&b, &db, id));
+    SMaterial* others = projecttest::AddOthers(b);
+    dynamic_cast<SHollowOutStates*>(others)->SetHollowOutPartsCheckStates({1, 0, 1}, false);
+    SMaterials& materials = b.GetInputData()->GetMaterials();
+    materials.Add(new SUnderlay);
+    materials.GetExtendOthersArray().Add(new SExtendOthers({1, 0, 1}, others->m_dwMaterialID));
+    ASSERT_TRUE(b.CreateBuildingReferenceData());
+    ASSERT_TRUE(SBuildingTable::WriteData(&b, &db));
+    const std::vector<BYTE> reference = Column(u"[BuildingReference]", id);
+    ASSERT_FALSE(reference.empty());
+
+    SBuildingData back;
+    ASSERT_TRUE(SBuildingTable::LoadData(&back, &db, id));
+    ASSERT_TRUE(SBuildingTable::ReadData(&back, &db));
+    SMaterials& read = back.GetInputData()->GetMaterials();
+    EXPECT_EQ(read.GetUnderlayArray().GetSize(), materials.GetUnderlayArray().GetSize());
+    EXPECT_EQ(read.GetExtendOthersArray().GetSize(), 1);
+    EXPECT_EQ(projecttest::StatesOf(read[others->m_dwMaterialID]), (std::vector<int>{1, 0, 1}));
+    // Written back, the reference keeps what it held.
+    ASSERT_TRUE(SBuildingTable::WriteData(&back, &db));
+    EXPECT_EQ(Column(u"[BuildingReference]", id), reference);
+    // Read again on the same building: the elements are not taken twice.
+    const int size = read.GetSize();
+    ASSERT_TRUE(SBuildingTable::ReadData(&back, &db));
+    EXPECT_EQ(back.GetInputData()->GetMaterials().GetSize(), size);
 }
 
 KIV_DB_ENGINES(BuildingTable);

@@ -169,6 +169,15 @@ TEST_P(ProjectTable, ListingNothing) {
     EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
 }
 
+TEST_P(ProjectTable, NoRowWithoutANewID) {
+    Exec(u"DROP TABLE [IDManager]");
+    SProjectData p;
+    p.Name = u"x";
+    EXPECT_FALSE(SProjectTable::CreateData(&p, &db, 1));
+    EXPECT_FALSE(p.IsDatabase());
+    EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 0);
+}
+
 KIV_DB_ENGINES(ProjectTable);
 
 }  // namespace
