@@ -17,18 +17,8 @@ using ClassArray = CArray<SModuleClassify*, SModuleClassify*>;
 
 bool Agrees(int wanted, int value) { return wanted == kAny || wanted == value; }
 
-void WriteText(CArchive& ar, const CString& text) {
-    CStringA bytes;
-    UnicodeToMBSC(bytes, text.GetString());
-    ar << bytes;
-}
-CString ReadText(CArchive& ar) {
-    CStringA bytes;
-    ar >> bytes;
-    CString text;
-    MBSCToUnicode(text, bytes.GetString());
-    return text;
-}
+using planning::ReadText;
+using planning::WriteText;
 ULONGLONG ReadCount(CArchive& ar, bool old, ULONGLONG minBytes) { return planning::ReadStoredCount(ar, old, minBytes); }
 }  // namespace
 

@@ -1,5 +1,175 @@
 #include "jobbook/planning/report.h"
 
+#include <memory>
+
+#include "jobbook/planning/storedcount.h"
+#include "material/lists/floor.h"
+#include "morv/text.h"
+
+IMPLEMENT_SERIAL(SModuleReport, CObject, VERSIONABLE_SCHEMA | 10)
+
+using planning::ReadText;
+using planning::WriteText;
+
+SModuleReport::SModuleReport(SModuleData* owner, const wchar_t* name)
+    : m_strName(name ? CString(reinterpret_cast<const char16_t*>(name)) : CString()),
+      m_budget(this),
+      m_pData(owner),
+      m_plan(this),
+      m_modules(this) {}
+
+SModuleReport::SModuleReport(SModuleData* owner, const SModuleReport* source) : SModuleReport(owner, static_cast<const wchar_t*>(nullptr)) {
+    m_dwID = source->m_dwID;
+    m_strName = source->m_strName;
+    m_nNextLayout = source->m_nNextLayout;
+    m_nNextCast = source->m_nNextCast;
+    m_pFloors = source->m_pFloors;
+    m_plan = source->m_plan;
+    m_plan.SetOwner(this);
+    m_budget.Copy(&source->m_budget);
+    m_bTables = source->m_bTables;
+    if (m_bTables) {
+        m_option.Copy(&source->m_option);
+        m_weight.Copy(&source->m_weight);
+        m_unitCost.Copy(&source->m_unitCost);
+        m_strOptionName = source->m_strOptionName;
+        m_strWeightName = source->m_strWeightName;
+        m_strUnitCostName = source->m_strUnitCostName;
+    }
+    m_calcTime = COleDateTime();  // 0.0, earlier than any shapes time
+}
+
+bool SModuleReport::Create(const SModuleOption* option, const SModuleWeight* weight, const SModuleUnitCost* unitCost) {
+    if (option)
+        m_option.Copy(option);
+    else
+        m_option = SModuleOption();
+    if (weight)
+        m_weight.Copy(weight);
+    else
+        m_weight.Initialize();
+    if (unitCost)
+        m_unitCost.Copy(unitCost);
+    else
+        m_unitCost.Initialize();
+    m_bTables = true;
+    if (m_pFloors) m_plan.Setup(*m_pFloors);
+    m_plan.SetupWizard();
+    return true;
+}
+
+bool SModuleReport::Initialize() {
+    RemoveAllLayout();
+    m_modules.RemoveAll();
+    m_nNextLayout = 0;
+    m_nNextCast = 0;
+    return true;
+}
+
+void SModuleReport::Setup(SModuleData* owner) {
+    m_pData = owner;
+    m_plan.SetOwner(this);
+    m_budget.SetModuleReport(this);
+    if (m_pFloors) m_plan.Setup(*m_pFloors);
+    for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) m_layouts[i]->SetModuleReport(this);
+}
+
+CString SModuleReport::GetTransportName(DWORD id) const {
+    if (id == 0x10000000) return CString(u"最終搬出");
+    return m_pFloors ? CString(m_pFloors->GetName(id)) : CString();
+}
+
+template <class T>
+void SModuleReport::StoreTable(CArchive& ar, T& table, CString& name, const CRuntimeClass* cls) {
+    if (ar.IsStoring()) {
+        ar.WriteObject(&table);
+        WriteText(ar, name);
+        return;
+    }
+    std::unique_ptr<CObject> ob(ar.ReadObject(cls));
+    if (!ob) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+    table.Copy(static_cast<T*>(ob.get()));
+    name = ReadText(ar);
+}
+
+void SModuleReport::ReadLayouts(CArchive& ar, ULONGLONG count, int version) {
+    for (ULONGLONG i = 0; i < count; ++i) {
+        auto layout = std::make_unique<SModuleLayout>(this);
+        if (version < 0)
+            layout->SerializeOld(ar);
+        else
+            layout->Serialize(ar, version);
+        m_layouts.Add(layout.release());
+    }
+}
+
+void SModuleReport::Serialize(CArchive& ar, int version) {
+    if (ar.IsStoring()) {
+        ar << m_dwID;
+        WriteText(ar, m_strName);
+        ar << m_calcTime << m_nNextLayout << m_nNextCast;
+        StoreTable(ar, m_option, m_strOptionName, RUNTIME_CLASS(SModuleOption));
+        StoreTable(ar, m_weight, m_strWeightName, RUNTIME_CLASS(SModuleWeight));
+        StoreTable(ar, m_unitCost, m_strUnitCostName, RUNTIME_CLASS(SModuleUnitCost));
+        ar.WriteCount(static_cast<DWORD_PTR>(m_layouts.GetSize()));
+        for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) m_layouts[i]->Serialize(ar, version);
+        m_modules.Serialize(ar, version);
+        m_plan.Serialize(ar, version);
+        m_budget.Serialize(ar, version);
+        return;
+    }
+    ar >> m_dwID;
+    m_strName = ReadText(ar);
+    ar >> m_calcTime >> m_nNextLayout >> m_nNextCast;
+    m_bTables = false;
+    StoreTable(ar, m_option, m_strOptionName, RUNTIME_CLASS(SModuleOption));
+    StoreTable(ar, m_weight, m_strWeightName, RUNTIME_CLASS(SModuleWeight));
+    StoreTable(ar, m_unitCost, m_strUnitCostName, RUNTIME_CLASS(SModuleUnitCost));
+    m_bTables = true;
+    RemoveAllLayout();
+    // A layout is at least its outline count, shape ID, number and casts.
+    ReadLayouts(ar, planning::ReadStoredCount(ar, false, 16), version);
+    m_modules.Serialize(ar, version);
+    m_plan.Serialize(ar, version);
+    m_budget.Serialize(ar, version);
+}
+
+void SModuleReport::SerializeOld(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << 11 << m_dwID;
+        WriteText(ar, m_strName);
+        ar << m_calcTime << m_nNextLayout << m_nNextCast;
+        StoreTable(ar, m_option, m_strOptionName, RUNTIME_CLASS(SModuleOption));
+        StoreTable(ar, m_weight, m_strWeightName, RUNTIME_CLASS(SModuleWeight));
+        StoreTable(ar, m_unitCost, m_strUnitCostName, RUNTIME_CLASS(SModuleUnitCost));
+        ar << static_cast<int>(m_layouts.GetSize());
+        for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) m_layouts[i]->SerializeOld(ar);
+        m_modules.SerializeOld(ar);
+        m_plan.SerializeOld(ar);
+        m_budget.SerializeOld(ar);
+        return;
+    }
+    int version = 0;
+    ar >> version >> m_dwID;
+    m_strName = ReadText(ar);
+    ar >> m_calcTime >> m_nNextLayout >> m_nNextCast;
+    m_bTables = false;
+    StoreTable(ar, m_option, m_strOptionName, RUNTIME_CLASS(SModuleOption));
+    if (version >= 11) {
+        StoreTable(ar, m_weight, m_strWeightName, RUNTIME_CLASS(SModuleWeight));
+    } else {
+        m_weight.Initialize();
+        m_strWeightName.Empty();
+    }
+    StoreTable(ar, m_unitCost, m_strUnitCostName, RUNTIME_CLASS(SModuleUnitCost));
+    m_bTables = true;
+    RemoveAllLayout();
+    ReadLayouts(ar, planning::ReadStoredCount(ar, true, 16), -1);
+    m_modules.SerializeOld(ar);
+    m_plan.SerializeOld(ar);
+    m_budget.SerializeOld(ar);
+}
+
 int SModuleReport::AddModuleLayout(SModuleLayout* layout) {
     if (!layout) return 0x7fffffff;
     layout->SetNumber(m_nNextLayout++);

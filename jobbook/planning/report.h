@@ -1,14 +1,16 @@
-// A plan variant of the formwork-module part: its own plan options,
-// construction schedule, module list and the layouts it cut its shapes into,
-// with the counters that number layouts and casts. This is the part of the
-// report the layouts, counts and the schedule rely on; weights, costs and the
-// budget join it with the planning steps.
+// A plan variant of the formwork-module part: a named report with its own plan
+// options, weights and truck classes, unit costs, construction schedule and
+// budget, the layouts it cut its shapes into with the counters that number
+// layouts and casts, and the counted module list.
 #pragma once
 
+#include "jobbook/planning/budget.h"
 #include "jobbook/planning/constructplan.h"
 #include "jobbook/planning/layout.h"
 #include "jobbook/planning/module.h"
 #include "jobbook/planning/option.h"
+#include "jobbook/planning/unitcost.h"
+#include "jobbook/planning/weight.h"
 #include "platform/core/afx.h"
 
 class SModuleData;
@@ -16,11 +18,32 @@ class SBuildingData;
 class SFloor;
 
 class SModuleReport : public CObject {
+    DECLARE_SERIAL(SModuleReport)
 public:
-    SModuleReport() : m_plan(this), m_modules(this) {}
+    SModuleReport() : SModuleReport(nullptr, static_cast<const wchar_t*>(nullptr)) {}
+    SModuleReport(SModuleData* owner, const wchar_t* name);
+    // A copy for another part: ID, name, counters, schedule, budget and tables;
+    // no layouts, an empty module list and a calculation time of 0.0.
+    SModuleReport(SModuleData* owner, const SModuleReport* source);
     ~SModuleReport() override { RemoveAllLayout(); }
     SModuleReport(const SModuleReport&) = delete;
     SModuleReport& operator=(const SModuleReport&) = delete;
+
+    DWORD GetID() const { return m_dwID; }
+    void SetID(DWORD id) { m_dwID = id; }
+    const CString& GetName() const { return m_strName; }
+    void SetName(const CString& name) { m_strName = name; }
+    const COleDateTime& GetCalcTime() const { return m_calcTime; }
+    void SetCalcTime(const COleDateTime& t) { m_calcTime = t; }
+
+    // Copies of the given tables (defaults for null), then the schedule is
+    // set up from the building's floors. Always true.
+    bool Create(const SModuleOption* option, const SModuleWeight* weight, const SModuleUnitCost* unitCost);
+    // Deletes the layouts, empties the module list and resets both counters.
+    bool Initialize();
+    // Binds the report to the part after reading.
+    void Setup(SModuleData* owner);
+    bool HasTables() const { return m_bTables; }
 
     SModuleData* GetModuleData() const { return m_pData; }
     void SetModuleData(SModuleData* data) { m_pData = data; }
@@ -35,6 +58,16 @@ public:
     const SConstructPlan& GetConstructPlan() const { return m_plan; }
     SModuleList& GetModuleList() { return m_modules; }
     const SModuleList& GetModuleList() const { return m_modules; }
+    SModuleWeight& GetModuleWeight() { return m_weight; }
+    const SModuleWeight& GetModuleWeight() const { return m_weight; }
+    SModuleUnitCost& GetModuleUnitCost() { return m_unitCost; }
+    const SModuleUnitCost& GetModuleUnitCost() const { return m_unitCost; }
+    SBudgetReport& GetBudgetReport() { return m_budget; }
+    const SBudgetReport& GetBudgetReport() const { return m_budget; }
+    // The names the tables were stored under.
+    CString m_strOptionName;
+    CString m_strWeightName;
+    CString m_strUnitCostName;
 
     // ---- layouts and casts ----
     // The layout takes the next layout number and is owned; its number.
@@ -58,8 +91,30 @@ public:
 
     // The floor type the schedule gives the floor; 0x7fffffff when unknown.
     int GetFloorType(DWORD floorID) const { return m_plan.GetType(floorID); }
+    int GetFloorIDs(SArray<DWORD>& ids) const { return m_plan.GetFloorIDs(ids); }
+    int GetFloorSize() const { return m_plan.GetSize(); }
+    int GetTransportIDs(SArray<DWORD>& ids) const { return m_plan.GetTransportIDs(ids); }
+    // "最終搬出" for the final carrying-out, else the floor's name.
+    CString GetTransportName(DWORD id) const;
+
+    // Stored layout of parts from version 11 on (the part's version is passed).
+    void Serialize(CArchive& ar, int version);
+    // Older stored layout with its own version (11 when written).
+    void SerializeOld(CArchive& ar);
+    using CObject::Serialize;
 
 private:
+    void ReadLayouts(CArchive& ar, ULONGLONG count, int version);
+    template <class T>
+    void StoreTable(CArchive& ar, T& table, CString& name, const CRuntimeClass* cls);
+
+    DWORD m_dwID = 0x7fffffff;
+    CString m_strName;
+    COleDateTime m_calcTime;
+    bool m_bTables = false;
+    SModuleWeight m_weight;
+    SModuleUnitCost m_unitCost;
+    SBudgetReport m_budget;
     SModuleData* m_pData = nullptr;
     const SFloor* m_pFloors = nullptr;
     SModuleOption m_option;

@@ -3,6 +3,7 @@
 // before anything is allocated.
 #pragma once
 
+#include "morv/text.h"
 #include "platform/core/afx.h"
 
 namespace planning {
@@ -26,6 +27,21 @@ inline void WriteStoredCount(CArchive& ar, bool plainInt, INT_PTR count) {
         ar << static_cast<int>(count);
     else
         ar.WriteCount(static_cast<DWORD_PTR>(count));
+}
+
+// Texts are stored as multibyte (Shift-JIS) strings.
+inline void WriteText(CArchive& ar, const CString& text) {
+    CStringA bytes;
+    UnicodeToMBSC(bytes, text.GetString());
+    ar << bytes;
+}
+
+inline CString ReadText(CArchive& ar) {
+    CStringA bytes;
+    ar >> bytes;
+    CString text;
+    MBSCToUnicode(text, bytes.GetString());
+    return text;
 }
 
 }  // namespace planning
