@@ -516,9 +516,26 @@ void SBuildingData::LoadOld(CArchive& ar, int version) {
         m_pActualObjectsData->GetObjects(0)->SerializeOld(ar);
 }
 
+namespace {
+// The record carries no flag for the reference part: whether one follows is
+// told by its start (a version of 100 to 104, and from 102 on the underlay
+// marker after the five settings), so that a building written without one
+// (by a file project) does not take the next building's bytes for it.
+bool ReferenceFollows(CArchive& ar) {
+    BYTE head[4 + 5 + 19];
+    const UINT n = ar.Peek(head, sizeof head);
+    if (n < 9) return false;
+    int version = 0;
+    std::memcpy(&version, head, 4);
+    if (version < 100 || version > 104) return false;
+    if (version < 102) return true;
+    return n == sizeof head && head[9] == 18 && std::memcmp(head + 10, kUnderlayMarker, 18) == 0;
+}
+}  // namespace
+
 void SBuildingData::LoadReferenceTail(CArchive& ar, int version) {
     if (m_bDatabase || s_bIsBackingUp) {
-        if (!ar.HasMoreData()) return;
+        if (!ar.HasMoreData() || !ReferenceFollows(ar)) return;
         if (!m_pBuildingReference) CreateBuildingReferenceData();
         m_pBuildingReference->Serialize(ar);
         return;

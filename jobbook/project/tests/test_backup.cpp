@@ -133,6 +133,14 @@ TEST(Backup, RestoreRefusesOtherProjectsAndChangesNothing) {
     EXPECT_EQ(left, bytes.size() - 18);
 }
 
+class FailingElement : public SType0Others {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) AfxThrowFileException(CFileException::diskFull);
+        SType0Others::Serialize(ar);
+    }
+};
+
 class KivFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -182,14 +190,18 @@ TEST_F(KivFile, SavesWithItsHeaderAndOpensAgain) {
     for (char16_t c : std::u16string(u"Backup")) backup.u16(c);
     backup.add(Stored([&](CArchive& ar) { p->MakeBackupFile(ar, ids, 1); }));
     EXPECT_EQ(Read("現場.kiv"), backup);
-    // The backing-up flag is only up while the backup is read, whatever
-    // the read gives.
-    try {
-        kivfile::OpenFile(path, &kind);
-    } catch (CArchiveException&) {
-    }
+    // A backup of file buildings holds no reference parts; reading it as a
+    // backup does not take the next building's bytes for one.
+    q = kivfile::OpenFile(path, &kind);
     EXPECT_EQ(kind, kivfile::Kind::Backup);
+    ASSERT_EQ(q->GetBuildingSize(), 1);
+    EXPECT_EQ((*q)[0]->BuildingID, 2u);
+    EXPECT_TRUE((*q)[0]->IsBuildingReferenceDataEmpty());
     EXPECT_FALSE(SBuildingData::s_bIsBackingUp);
+    kivfile::SaveFile(path, *p, kivfile::Kind::Backup);
+    q = kivfile::OpenFile(path, &kind);
+    ASSERT_EQ(q->GetBuildingSize(), 3);
+    EXPECT_EQ(StatesOf((*q)[0]->GetInputData()->GetMaterials().GetDataByIndex(0)), (std::vector<int>{4, 4}));
 }
 
 TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
@@ -197,9 +209,10 @@ TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
     const CStringW path = CStringW::FromUtf8(m_dir + "/a.kiv");
     kivfile::SaveFile(path, *p);
     const Bytes before = Read("a.kiv");
-    // A part that cannot be written makes the save fail part-way.
-    (*p)[2]->CreatePlanningData();
-    EXPECT_THROW(kivfile::SaveFile(path, *p), CArchiveException);
+    // An element whose writing fails (as on a full disk) stops the save part-way.
+    (*p)[2]->CreateInputData();
+    (*p)[2]->GetInputData()->GetMaterials().Add(new FailingElement);
+    EXPECT_THROW(kivfile::SaveFile(path, *p), CFileException);
     EXPECT_EQ(Read("a.kiv"), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
 }
