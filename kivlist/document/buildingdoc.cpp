@@ -61,32 +61,31 @@ CStringW CBuildingDoc::FindSpanName(DWORD spanID) const
     return CStringW();
 }
 
+namespace {
+// The actual or the standard part of the building; null for other kinds.
+template <class T>
+T* ByKind(const SBuildingData* building, int kind, T* (SBuildingData::*actual)() const,
+          T* (SBuildingData::*standard)() const)
+{
+    if (!building)
+        return nullptr;
+    if (kind == CBuildingDoc::kActual)
+        return (building->*actual)();
+    if (kind == CBuildingDoc::kStandard)
+        return (building->*standard)();
+    return nullptr;
+}
+}  // namespace
+
 SEstimationData* CBuildingDoc::GetEstimationData() const
 {
-    if (!m_pBuilding)
-        return nullptr;
-    switch (m_nKind) {
-    case kActual:
-        return m_pBuilding->GetActualEstimationData();
-    case kStandard:
-        return m_pBuilding->GetStandardEstimationData();
-    default:
-        return nullptr;
-    }
+    return ByKind(m_pBuilding, m_nKind, &SBuildingData::GetActualEstimationData,
+                  &SBuildingData::GetStandardEstimationData);
 }
 
 SObjectsData* CBuildingDoc::GetObjectsData() const
 {
-    if (!m_pBuilding)
-        return nullptr;
-    switch (m_nKind) {
-    case kActual:
-        return m_pBuilding->GetActualObjectsData();
-    case kStandard:
-        return m_pBuilding->GetStandardObjectsData();
-    default:
-        return nullptr;
-    }
+    return ByKind(m_pBuilding, m_nKind, &SBuildingData::GetActualObjectsData, &SBuildingData::GetStandardObjectsData);
 }
 
 SObject* CBuildingDoc::FindObject(DWORD objectID, DWORD spanID) const

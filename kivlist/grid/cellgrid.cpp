@@ -132,7 +132,12 @@ std::vector<CStringW> SCellGrid::BreakWrappedText(const CStringW& text, int rows
             cut = p;
         }
         if (cut == 0) {
-            cut = 1;
+            // No piece fits: cut the word, keeping at least one character
+            // after any leading spaces.
+            int lead = 0;
+            while (lead < length && rest[lead] == u' ')
+                ++lead;
+            cut = std::min(lead + 1, length);
             while (cut < length && fits(rest.Left(cut + 1)))
                 ++cut;
         }

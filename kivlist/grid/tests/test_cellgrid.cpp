@@ -150,6 +150,7 @@ TEST(CellGridWrap, BreakTable)
         {u"LONGWORD x", 2, 4, {u"LONG", u"WORD x"}},
         {u"型枠(片面)", 2, 3, {u"型枠", u"(片面)"}},
         {u"short", 3, 10, {u"short"}},
+        {u"  ABCDEF", 2, 2, {u"  A", u"BCDEF"}},  // leading spaces stay with the first character
         {u"ABCDEF", 1, 2, {u"ABCDEF"}},
         {u"", 2, 3, {}},
         {u"ABC", 0, 3, {}},
