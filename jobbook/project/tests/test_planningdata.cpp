@@ -282,3 +282,38 @@ TEST(LayoutFrame, OutsideTheClipOnlyTheOutline) {
     EXPECT_EQ(f.frame->GetSectionLines(), nullptr);  // never made
     for (const auto& c : rec.Calls()) EXPECT_EQ(c.pen.lopnColor, RGB(0, 0, 0));
 }
+
+TEST(LayoutData, FrameRecordGoldenAndOlderObjects) {
+    SArray<DWORD> floors;
+    floors.Add(3);
+    SLayoutFrame frame(1, 0.01, floors);
+    frame.New(SRectangle(GPoint2d(0, 0), GPoint2d(100, 50), SRadian(0.0)));
+    Bytes golden;
+    golden.i32(12).u32(kNone).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0).f64(0.01);
+    golden.u16(4);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 50.0}, {0.0, 50.0}}) golden.f64(x).f64(y).u8(0);
+    golden.f64(0).u8(1);  // a closed outline
+    golden.i32(10).i32(1).i32(0).f64(2000.0).i32(1).u32(3);
+    const Bytes stored = Stored([&](CArchive& ar) { frame.Serialize(ar); });
+    EXPECT_EQ(stored, golden);
+
+    // Objects of versions 11 and 10 hold the older outline without vertices.
+    const auto older = [](int version) {
+        Bytes b;
+        b.i32(version).u32(6).f64(0.5).f64(1).f64(2).f64(3).f64(4).f64(5).f64(0.1);
+        if (version == 11) b.i32(1);
+        b.i32(0).f64(0.25);
+        if (version == 11) b.i32(1);
+        return b;
+    };
+    for (int version : {10, 11}) {
+        SLayoutObject ob;
+        EXPECT_TRUE(Load(older(version), [&](CArchive& ar) { ob.Serialize(ar); })) << version;
+        EXPECT_EQ(ob.GetID(), 6u);
+        EXPECT_DOUBLE_EQ(ob.GetX().GetRadian(), 0.5);
+        EXPECT_EQ(ob.GetPosition().z, 3.0);
+        EXPECT_EQ(ob.GetView().GetCenter().y, 5.0);
+        EXPECT_EQ(ob.GetScale(), 0.1);
+        EXPECT_TRUE(ob.GetView().IsTurnTopAndBottom());
+    }
+}
