@@ -97,6 +97,57 @@ public:
     // "最終搬出" for the final carrying-out, else the floor's name.
     CString GetTransportName(DWORD id) const;
 
+    // ---- unit-cost records of the report's table (0 when none) ----
+    int GetUnitType(int type, int size, int rank) const;
+    double GetUnitPrice(int type, int size, int rank) const;
+    double GetDepreciation(int type, int size, int rank) const;
+    double GetUnitBase(int type, int size, int rank) const;
+    double GetUnitCost(int type, int size, int rank) const;
+    bool SetUnitType(int type, int size, int rank, int value);
+    bool SetUnitPrice(int type, int size, int rank, double value);
+    bool SetDepreciation(int type, int size, int rank, int value);
+    bool SetUnitBase(int type, int size, int rank, double value);
+    bool SetUnitCost(int type, int size, int rank, double value);
+    double GetScrapCost(int type) const { return m_unitCost.GetScrapCost(type); }
+    bool SetScrapCost(int type, double value) { return m_unitCost.SetScrapCost(type, value); }
+    double GetTrackCost(int track) const { return m_unitCost.GetTrackCost(track); }
+    bool SetTrackCost(int track, double value) { return m_unitCost.SetTrackCost(track, value); }
+    // Trucks of a class for a weight, rounded up; 0 for an unknown class.
+    int GetTrackCount(int track, double weight) const;
+
+    // ---- ranks and the cost of pieces ----
+    int GetRank(int classify, int floorType, int type, int size, int uses) const;
+    int GetUsedRank(int classify, int floorType, int type, int size, int uses) const;
+    // The cost of a piece after that many uses; of one particular use.
+    double GetUnitCost(int type, int size, int rank, int uses, int days) const;
+    double GetUnitCostAtTimes(int type, int size, int rank, int use, int days) const;
+    double GetScrapCost(int type, int size, int rank, int uses) const;
+
+    // ---- sums over the batches of the module list (0x7fffffff = any) ----
+    int GetModuleBaseCost(DWORD floorID, int type, int size, int rank, int uses) const;
+    int GetModuleScrapCost(DWORD floorID, int type, int size, int rank, int uses) const;
+    int GetModuleUnitCost(DWORD floorID, int type, int size, int rank, int uses) const;
+    int GetModulePrice(DWORD floorID, int type, int size, int rank, int uses) const;
+    int GetModuleBaseCostFromClassify(DWORD floorID, int type, int size, int classify) const;
+    int GetModuleScrapCostFromClassify(DWORD floorID, int type, int size, int classify) const;
+    int GetModuleUnitCostFromClassify(DWORD floorID, int type, int size, int classify) const;
+    int GetModulePriceFromClassify(DWORD floorID, int type, int size, int classify) const;
+
+    // ---- pieces carried in and out, weights, trucks and transport costs ----
+    int GetCountImport(DWORD floorID, int type, int size, int classify, int rank, int uses) const;
+    int GetCountExport(DWORD floorID, int type, int size, int classify, int rank, int uses) const;
+    double GetImportWeight(DWORD floorID, int type, int size, int classify) const;
+    double GetExportWeight(DWORD floorID, int type, int size, int classify) const;
+    double GetImportTrackWeight(int track, DWORD transportID, DWORD floorID, int classify) const;
+    double GetExportTrackWeight(int track, DWORD transportID, DWORD floorID, int classify) const;
+    int GetImportTrackCount(int track, DWORD transportID) const;
+    int GetExportTrackCount(int track, DWORD transportID) const;
+    int GetImportTrackCost(int track, DWORD transportID) const;
+    int GetExportTrackCost(int track, DWORD transportID) const;
+    // The two middle arguments play no part.
+    int GetImportCost(DWORD floorID, int, int, int classify) const;
+    int GetExportCost(DWORD floorID, int, int, int classify) const;
+
     // Stored layout of parts from version 11 on (the part's version is passed).
     void Serialize(CArchive& ar, int version);
     // Older stored layout with its own version (11 when written).
@@ -104,6 +155,19 @@ public:
     using CObject::Serialize;
 
 private:
+    SModuleUnitCost::UnitCost GetUnitCostRecord(int type, int size, int rank, bool* found = nullptr) const;
+    template <class F>
+    bool EditUnitCost(int type, int size, int rank, F&& edit);
+    template <class F>
+    void ForEachBatch(DWORD floorID, int type, int size, F&& f) const;
+    int BatchRank(const SModule& module, const SModule::Count& batch) const;
+    double BatchUnitCost(DWORD floorID, int type, int size, int rank, const SModule::Count& batch, int classify) const;
+    int CountCarried(bool import, DWORD floorID, int type, int size, int classify, int rank, int uses) const;
+    double CarriedWeight(bool import, DWORD floorID, int type, int size, int classify) const;
+    double TrackWeight(bool import, int track, DWORD transportID, DWORD floorID, int classify) const;
+    int TrackCount(bool import, int track, DWORD transportID) const;
+    int TrackCost(bool import, int track, DWORD transportID) const;
+    int CarriedCost(bool import, DWORD floorID, int classify) const;
     void ReadLayouts(CArchive& ar, ULONGLONG count, int version);
     template <class T>
     void StoreTable(CArchive& ar, T& table, CString& name, const CRuntimeClass* cls);
