@@ -224,3 +224,30 @@ TEST(KivHeader, OtherHeadersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BackupOfDatabaseBuildings, ReferencePartsReadBackBehindEachBuilding) {
+    SProjectData p;
+    p.SetDatabase(true);
+    p.ProjectID = 8;
+    for (DWORD id : {1u, 2u}) {
+        SBuildingData* b = NewBuilding(id);
+        b->SetDatabase(true);
+        p.Add(b);
+        AddOthers(*b);
+    }
+    const Bytes bytes = Stored([&](CArchive& ar) { kivfile::Store(ar, p, kivfile::Kind::Backup); });
+    EXPECT_FALSE(p[0]->IsBuildingReferenceDataEmpty());
+    std::unique_ptr<SProjectData> q;
+    kivfile::Kind kind = kivfile::Kind::Document;
+    EXPECT_TRUE(Load(bytes, [&](CArchive& ar) { q = kivfile::Load(ar, &kind); }));
+    EXPECT_EQ(kind, kivfile::Kind::Backup);
+    ASSERT_EQ(q->GetBuildingSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE((*q)[i]->IsBuildingReferenceDataEmpty());
+        EXPECT_EQ((*q)[i]->GetInputData()->GetMaterials().GetSize(), 1);
+    }
+}
+
+}  // namespace
