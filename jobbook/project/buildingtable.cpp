@@ -521,7 +521,7 @@ void SBuildingDataBulk::CopyRow(int row, SBuildingData* b) const {
 
 SFindBuildingID::SFindBuildingID(CDatabase* database) : CRecordset(database) { m_nFields = 2; }
 
-BOOL SFindBuildingID::Open(DWORD projectID) {
+BOOL SFindBuildingID::OpenProject(DWORD projectID) {
     m_strFilter = u"[ProjectID] = ?";
     m_filterParams = {platform::db::DbValue::FromInt(static_cast<int32_t>(projectID))};
     m_strSort.Empty();

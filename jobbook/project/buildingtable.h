@@ -164,9 +164,8 @@ private:
 class SFindBuildingID : public CRecordset {
 public:
     explicit SFindBuildingID(CDatabase* database = nullptr);
-    using CRecordset::Open;
     // Opens on the rows of the project (the default type).
-    BOOL Open(DWORD projectID);
+    BOOL OpenProject(DWORD projectID);
     CStringW GetDefaultConnect() override;
     CStringW GetDefaultSQL() override;
     void DoFieldExchange(CFieldExchange* fx) override;

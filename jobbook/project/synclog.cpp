@@ -150,7 +150,7 @@ COleDateTime SSyncLog::GetLatestSuccessDate(CDatabase* database, DWORD projectID
     std::vector<DWORD> ids;
     {
         SFindBuildingID find(database);
-        if (!find.Open(projectID)) return kivtable::NullDate();
+        if (!find.OpenProject(projectID)) return kivtable::NullDate();
         for (; !find.IsEOF(); find.MoveNext()) ids.push_back(static_cast<DWORD>(find.m_BuildingID));
         find.Close();
     }
