@@ -52,6 +52,13 @@ void SBuildingReference::ClearExtendedOthers() {
     m_ExtendOthers.RemoveAll();
 }
 
+void SBuildingReference::DeleteElements() {
+    for (INT_PTR i = 0; i < m_Underlays.GetSize(); ++i) delete m_Underlays[i];
+    for (INT_PTR i = 0; i < m_ExtendMaterials.GetSize(); ++i) delete m_ExtendMaterials[i];
+    m_Underlays.RemoveAll();
+    m_ExtendMaterials.RemoveAll();
+}
+
 void SBuildingReference::SetUnderlayData(SPArray<SMaterial> underlays) {
     if (underlays.GetSize() > 0) m_Underlays.Copy(underlays);
 }

@@ -39,6 +39,9 @@ public:
     void SetExtendedMaterialsData(SPArray<SMaterial> materials) { m_ExtendMaterials.Copy(materials); }
     // Keeps copies of the records.
     void SetExtendedOthersData(const SPArray<CObject>& records);
+    // Deletes the elements behind both pointer arrays and empties them: for a
+    // part that was read and whose elements no container takes over.
+    void DeleteElements();
 
     // Version 104 stored; versions below 100 hold the settings alone, 100 and
     // 101 an optional underlay block, 102 and 103 the extended materials as

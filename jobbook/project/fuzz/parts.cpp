@@ -35,12 +35,7 @@ void RoundTrip(const std::vector<BYTE>& bytes, Query&& query, Release&& release)
 void NoRelease(const CObject&) {}
 
 // The elements a reference part reads belong to no one here.
-void ReleaseElements(SBuildingReference& part) {
-    const SPArray<SMaterial> underlays = part.GetUnderlayData();
-    const SPArray<SMaterial> materials = part.GetExtendedMaterialsData();
-    for (INT_PTR i = 0; i < underlays.GetSize(); ++i) delete underlays[i];
-    for (INT_PTR i = 0; i < materials.GetSize(); ++i) delete materials[i];
-}
+void ReleaseElements(SBuildingReference& part) { part.DeleteElements(); }
 
 }  // namespace
 

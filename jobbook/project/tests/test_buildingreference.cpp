@@ -11,12 +11,7 @@ namespace {
 // The elements a loaded part holds belong to no container in these tests.
 struct Loaded {
     SBuildingReference part;
-    ~Loaded() {
-        const SPArray<SMaterial> underlays = part.GetUnderlayData();
-        const SPArray<SMaterial> materials = part.GetExtendedMaterialsData();
-        for (INT_PTR i = 0; i < underlays.GetSize(); ++i) delete underlays[i];
-        for (INT_PTR i = 0; i < materials.GetSize(); ++i) delete materials[i];
-    }
+    ~Loaded() { part.DeleteElements(); }
 };
 
 Bytes Head(int version, BYTE a = 1, BYTE b = 2, BYTE c = 3, BYTE d = 4, BYTE e = 5) {
@@ -101,6 +96,10 @@ TEST(BuildingReference, ElementsRoundTripAndStayUnowned) {
         EXPECT_EQ(read->GetHollowOutPartsCheckStates(), (std::vector<int>{1, 0, 1}));
         EXPECT_EQ(loaded.part.GetSetting(0), 9);
         EXPECT_EQ(Stored([&](CArchive& ar) { loaded.part.Serialize(ar); }), stored);
+        loaded.part.DeleteElements();
+        EXPECT_EQ(loaded.part.GetUnderlayData().GetSize(), 0);
+        EXPECT_EQ(loaded.part.GetExtendedMaterialsData().GetSize(), 0);
+        EXPECT_EQ(loaded.part.GetExtendedOthersData().GetSize(), 1);
     }
     // The part is gone; the elements behind its pointers are not.
     EXPECT_EQ(underlay.GetRuntimeClass(), RUNTIME_CLASS(SType0Others));
