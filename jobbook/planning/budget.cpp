@@ -1,5 +1,6 @@
 #include "jobbook/planning/budget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "jobbook/planning/report.h"
@@ -545,6 +546,85 @@ void SBudgetReport::UpdateData(const SArray<DWORD>& floorIDs, int columns) {
 
 void SBudgetReport::ResetAutoAmount() {
     for (INT_PTR i = 0; i < m_records.GetSize(); ++i) m_records[i].ResetAutoAmount();
+}
+
+// ---------------------------------------------------------------- from the owner
+
+namespace {
+int ClassCount(const SModuleReport* report) {
+    return static_cast<int>(report->GetModuleOption().GetClassifyList().GetSize());
+}
+}  // namespace
+
+bool SBudgetReport::Initialize(const Estimate* estimate) {
+    if (!m_pReport) return false;
+    SArray<DWORD> floors;
+    m_pReport->GetFloorIDs(floors);
+    Initialize(floors, ClassCount(m_pReport));
+    return CalcAmount(estimate);
+}
+
+bool SBudgetReport::UpdateData(const Estimate* estimate) {
+    if (!m_pReport) return false;
+    SArray<DWORD> floors;
+    m_pReport->GetFloorIDs(floors);
+    UpdateData(floors, ClassCount(m_pReport));
+    return CalcAmount(estimate);
+}
+
+bool SBudgetReport::CalcAmount(const Estimate* estimate) {
+    if (!m_pReport || !estimate) return false;
+    const SModuleReport& report = *m_pReport;
+    const int spans = static_cast<int>(estimate->spanIDs.GetSize());
+    const int rows = GetRowSize();
+    const int classes = std::min(ClassCount(m_pReport), m_nColumns);
+    ResetAutoAmount();
+    if (!estimate->moldReport) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = m_nColumns - 1; c >= 0; --c)
+                GetRecord(r, c).castSpace = Round(report.GetCastSpace(m_floorIDs[r], c) * 0.000001, 2);
+    } else if (spans > 0 && rows > 0 && classes > 0) {
+        // [span][row][parts 0-127][class], each summed before it is rounded.
+        std::vector<double> acc(static_cast<size_t>(spans) * rows * 128 * classes, 0.0);
+        auto at = [&](int s, int r, int p, int c) -> double& {
+            return acc[((static_cast<size_t>(s) * rows + r) * 128 + p) * classes + c];
+        };
+        for (const Estimate::Record& rec : estimate->records) {
+            INT_PTR s = -1;
+            for (INT_PTR i = 0; i < spans && s < 0; ++i)
+                if (estimate->spanIDs[i] == rec.spanID) s = i;
+            const int r = FindRow(rec.floorID);
+            // Records without a parts code have no slot among the 128.
+            if (s < 0 || r < 0 || rec.parts < 0 || rec.parts >= 128) continue;
+            for (const Estimate::Face& f : rec.faces) {
+                const int c = report.GetModuleOption().GetClassify(f.cast, rec.parts, f.faceType, f.form);
+                if (c < 0 || c >= classes) continue;
+                at(static_cast<int>(s), r, rec.parts, c) += f.space * 0.000001;
+            }
+        }
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < classes; ++c) {
+                double sum = 0.0;
+                for (int p = 0; p < 128; ++p)
+                    for (int s = 0; s < spans; ++s) sum += Round(at(s, r, p, c), 2);
+                GetRecord(r, c).castSpace = sum;
+            }
+    }
+    SModuleReport& owner = *m_pReport;
+    for (int r = 0; r < rows; ++r) {
+        const DWORD floor = m_floorIDs[r];
+        for (int m = 13; m >= 0; --m)
+            for (int c = m_nColumns - 1; c >= 0; --c)
+                IncSpecifyAutoAmount(floor, c, GetSpecifyFromModuleType(m),
+                                     owner.GetModuleUnitCostFromClassify(floor, m, kAll, c));
+        for (int c = m_nColumns - 1; c >= 0; --c) {
+            SetSpecifyAutoAmount(floor, c, 25, owner.GetModuleBaseCostFromClassify(floor, kAll, kAll, c), true);
+            SetSpecifyAutoAmount(floor, c, 24, owner.GetModuleScrapCostFromClassify(floor, kAll, kAll, c), true);
+            SetSpecifyAutoAmount(floor, c, 28, owner.GetImportCost(floor, kAll, kAll, c), true);
+            SetSpecifyAutoAmount(floor, c, 29, owner.GetExportCost(floor, kAll, kAll, c), true);
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- storage

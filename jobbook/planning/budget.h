@@ -4,6 +4,8 @@
 // the user entered, which then takes the amount's place.
 #pragma once
 
+#include <vector>
+
 #include "morv/containers.h"
 #include "platform/core/afx.h"
 
@@ -147,7 +149,32 @@ public:
     bool SetSpecifyAutoAmount(DWORD floorID, int classification, int entry, double value, bool set);
     bool IncSpecifyAutoAmount(DWORD floorID, int classification, int entry, double value);
 
+    // The formwork records of the building's actual estimation the cast
+    // spaces are summed from: span and floor, parts code (0x7fffffff none)
+    // and the codes and counted area (mm2) of each face.
+    struct Estimate {
+        struct Face {
+            int cast = 0, parts = 0, faceType = 0, form = 0;
+            double space = 0.0;
+        };
+        struct Record {
+            DWORD spanID = 0, floorID = 0;
+            int parts = 0x7fffffff;
+            std::vector<Face> faces;
+        };
+        bool moldReport = false;  // without it the report's own face areas count
+        SArray<DWORD> spanIDs;
+        std::vector<Record> records;
+    };
+
     // ---- maintenance ----
+    // From the owner: rows for its floors and columns for its classes, all
+    // empty, then the amounts; keeping the rows of floors that stay.
+    bool Initialize(const Estimate* estimate);
+    bool UpdateData(const Estimate* estimate);
+    // Replaces every cast space and auto amount from the estimation and the
+    // owner's costs; false, nothing changed, without an estimation or owner.
+    bool CalcAmount(const Estimate* estimate);
     // Rows for the given floors and columns for the given classes, all empty.
     void Initialize(const SArray<DWORD>& floorIDs, int columns);
     // Keeps the rows of floors that stay with their unit costs, drops the

@@ -148,6 +148,10 @@ public:
     int GetImportCost(DWORD floorID, int, int, int classify) const;
     int GetExportCost(DWORD floorID, int, int, int classify) const;
 
+    // Formwork area in square millimetres of the part's shapes on the floor
+    // with the class (0x7fffffff any): outlines plus their negative openings.
+    double GetCastSpace(DWORD floorID, int classification) const;
+
     // Stored layout of parts from version 11 on (the part's version is passed).
     void Serialize(CArchive& ar, int version);
     // Older stored layout with its own version (11 when written).

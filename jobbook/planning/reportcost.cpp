@@ -4,6 +4,7 @@
 // the unit-cost records of the report's table.
 #include <cmath>
 
+#include "jobbook/planning/moduledata.h"
 #include "jobbook/planning/report.h"
 #include "jobbook/planning/wholenumber.h"
 
@@ -161,7 +162,7 @@ int SModuleReport::GetModuleBaseCost(DWORD floorID, int t, int s, int rank, int 
     ForEachBatch(floorID, t, s, [&](const SModule& m, const SModule::Count& b) {
         const int r = BatchRank(m, b);
         if (!OnFloor(floorID, b[0]) || !UsesMatch(uses, b) || !RankMatch(rank, r)) return;
-        sum += RoundUp(b.quantity * GetUnitBase(t, s, r));
+        sum += RoundUp(b.quantity * GetUnitBase(m.GetType(), m.GetSize(), r));
     });
     return sum;
 }
@@ -170,7 +171,7 @@ int SModuleReport::GetModuleBaseCostFromClassify(DWORD floorID, int t, int s, in
     int sum = 0;
     ForEachBatch(floorID, t, s, [&](const SModule& m, const SModule::Count& b) {
         if (!OnFloor(floorID, b[0]) || (c != kAny && b[0].classify != c)) return;
-        sum += RoundHalf(b.quantity * GetUnitBase(t, s, BatchRank(m, b)));
+        sum += RoundHalf(b.quantity * GetUnitBase(m.GetType(), m.GetSize(), BatchRank(m, b)));
     });
     return sum;
 }
@@ -180,7 +181,7 @@ int SModuleReport::GetModuleScrapCost(DWORD floorID, int t, int s, int rank, int
     ForEachBatch(floorID, t, s, [&](const SModule& m, const SModule::Count& b) {
         const int r = BatchRank(m, b);
         if (!OnFloor(floorID, b.Last()) || !UsesMatch(uses, b) || !RankMatch(rank, r)) return;
-        sum += RoundUp(b.quantity * GetScrapCost(t, s, r, static_cast<int>(b.GetSize())));
+        sum += RoundUp(b.quantity * GetScrapCost(m.GetType(), m.GetSize(), r, static_cast<int>(b.GetSize())));
     });
     return sum;
 }
@@ -189,7 +190,7 @@ int SModuleReport::GetModuleScrapCostFromClassify(DWORD floorID, int t, int s, i
     int sum = 0;
     ForEachBatch(floorID, t, s, [&](const SModule& m, const SModule::Count& b) {
         if (!OnFloor(floorID, b.Last()) || (c != kAny && b.Last().classify != c)) return;
-        sum += RoundHalf(b.quantity * GetScrapCost(t, s, BatchRank(m, b), static_cast<int>(b.GetSize())));
+        sum += RoundHalf(b.quantity * GetScrapCost(m.GetType(), m.GetSize(), BatchRank(m, b), static_cast<int>(b.GetSize())));
     });
     return sum;
 }
@@ -211,7 +212,7 @@ int SModuleReport::GetModuleUnitCost(DWORD floorID, int t, int s, int rank, int 
     ForEachBatch(floorID, t, s, [&](const SModule& m, const SModule::Count& b) {
         const int r = BatchRank(m, b);
         if (!UsesMatch(uses, b) || !RankMatch(rank, r)) return;
-        sum += RoundHalf(BatchUnitCost(floorID, t, s, r, b, kAny));
+        sum += RoundHalf(BatchUnitCost(floorID, m.GetType(), m.GetSize(), r, b, kAny));
     });
     return sum;
 }
@@ -219,7 +220,7 @@ int SModuleReport::GetModuleUnitCost(DWORD floorID, int t, int s, int rank, int 
 int SModuleReport::GetModuleUnitCostFromClassify(DWORD floorID, int t, int s, int c) const {
     int sum = 0;
     ForEachBatch(floorID, t, s, [&](const SModule& m, const SModule::Count& b) {
-        sum += RoundHalf(BatchUnitCost(floorID, t, s, BatchRank(m, b), b, c));
+        sum += RoundHalf(BatchUnitCost(floorID, m.GetType(), m.GetSize(), BatchRank(m, b), b, c));
     });
     return sum;
 }
@@ -343,3 +344,20 @@ int SModuleReport::CarriedCost(bool import, DWORD floorID, int c) const {
 
 int SModuleReport::GetImportCost(DWORD floorID, int, int, int c) const { return CarriedCost(true, floorID, c); }
 int SModuleReport::GetExportCost(DWORD floorID, int, int, int c) const { return CarriedCost(false, floorID, c); }
+
+// ---------------------------------------------------------------- areas
+
+double SModuleReport::GetCastSpace(DWORD floorID, int classification) const {
+    if (!m_pData) return 0.0;
+    double sum = 0.0;
+    const SPArray<SModuleShape>& shapes = m_pData->GetModuleShapes();
+    for (INT_PTR i = 0; i < shapes.GetSize(); ++i) {
+        const SModuleShape& shape = *shapes[i];
+        if (floorID != kAnyID && shape.GetFloorID() != floorID) continue;
+        if (classification != kAny && m_option.GetClassify(shape) != classification) continue;
+        sum += SLines3d::GetSpace(&shape);
+        const SArray<SModuleShape::Opening>& openings = shape.GetOpenings();
+        for (INT_PTR k = 0; k < openings.GetSize(); ++k) sum += SLines3d::GetSpace(&openings[k]);
+    }
+    return sum;
+}

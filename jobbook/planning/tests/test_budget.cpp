@@ -191,3 +191,61 @@ TEST(Budget, StoredLayouts) {
     SBudgetReport d;
     EXPECT_THROW(Load(neg, [&](CArchive& ar) { d.SerializeOld(ar); }), CArchiveException);
 }
+
+#include "jobbook/planning/report.h"
+
+namespace {
+struct Codes {
+    int cast = -1, parts = -1, type = -1, form = -1, classify = -1;
+};
+// Face codes the default classification puts in some class.
+Codes ClassifiedCodes(const SModuleOption& option) {
+    for (int p = 0; p < 128; ++p)
+        for (int c = 0; c < 8; ++c)
+            for (int t = 0; t < 8; ++t)
+                for (int f = 0; f < 8; ++f) {
+                    const int k = option.GetClassify(c, p, t, f);
+                    if (k != 0x7fffffff) return {c, p, t, f, k};
+                }
+    return {};
+}
+}  // namespace
+
+TEST(Budget, CastSpacesFromTheEstimationRoundPerSpanAndParts) {
+    SModuleReport report;
+    report.Create(nullptr, nullptr, nullptr);
+    SBudgetReport& b = report.GetBudgetReport();
+    const Codes codes = ClassifiedCodes(report.GetModuleOption());
+    ASSERT_GE(codes.classify, 0);
+    const int columns = static_cast<int>(report.GetModuleOption().GetClassifyList().GetSize());
+    b.Initialize(Floors({9}), columns);
+    b.SetSpecifyUnitCost(9, codes.classify, 0, 5.0, true);
+    b.SetCastSpace(9, codes.classify, 77.0);
+    EXPECT_FALSE(b.CalcAmount(nullptr));  // no estimation: nothing changes
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, codes.classify), 77.0);
+
+    SBudgetReport::Estimate est;
+    est.moldReport = true;
+    est.spanIDs.Add(100);
+    est.spanIDs.Add(200);
+    auto record = [&](DWORD span, int parts, double space) {
+        SBudgetReport::Estimate::Record r;
+        r.spanID = span, r.floorID = 9, r.parts = parts;
+        SBudgetReport::Estimate::Face f;
+        f.cast = codes.cast, f.faceType = codes.type, f.form = codes.form, f.space = space;
+        r.faces.push_back(f);
+        return r;
+    };
+    // 0.004 m2 in each of two spans rounds to nothing before the sum.
+    est.records = {record(100, codes.parts, 4000.0), record(200, codes.parts, 4000.0)};
+    ASSERT_TRUE(b.CalcAmount(&est));
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, codes.classify), 0.0);
+    EXPECT_TRUE(b.GetRecord(0, codes.classify).specify[0].IsUnitCostValid());  // the user's value stays
+    // Within one span the faces add up first; unknown spans and records
+    // without a parts code are left out.
+    est.records = {record(100, codes.parts, 4000.0), record(100, codes.parts, 1230567.0),
+                   record(300, codes.parts, 1e9), record(100, 0x7fffffff, 1e9)};
+    ASSERT_TRUE(b.CalcAmount(&est));
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, codes.classify), 1.23);
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, 0x7fffffff), 1.23);
+}
