@@ -1,0 +1,350 @@
+// The earthwork statement: floors and parts that carry records, the page
+// tree, totals in hundredths with their page filter, the surplus-soil
+// balance, the summary rows and their exported text, page names.
+#include <gtest/gtest.h>
+
+#include "jobbook/estimation/earthworkreport.h"
+#include "jobbook/estimation/tests/estimation_test.h"
+#include "kivlist/statement/textexport.h"
+#include "kivlist/statements/earthview.h"
+#include "kivlist/statements/tests/statement_fixture.h"
+
+using estimationtest::Bytes;
+using estimationtest::Load;
+using namespace statementtest;
+
+namespace {
+
+constexpr double kM3 = 1e9;  // mm³ per m³
+constexpr double kM2 = 1e6;  // mm² per m²
+
+template <class R>
+R* Rec(DWORD id, DWORD floor, BYTE part, std::initializer_list<double> values)
+{
+    Bytes b = Bytes().u32(id).u32(floor).u32(1).u8(part).str({'e'}).u8(0).u8(0);
+    for (double v : values)
+        b.f64(v);
+    R* r = new R;
+    EXPECT_TRUE(Load(b, [&](CArchive& ar) { r->Serialize(ar, 27); }));
+    return r;
+}
+
+SUnderSlabData* UnderSlab(DWORD id, DWORD floor, double area, DWORD flags)
+{
+    Bytes b = Bytes().u32(id).u32(floor).u32(1).u8(5).str({'e'}).u8(0).u8(0).f64(area).u32(flags);
+    auto* r = new SUnderSlabData;
+    EXPECT_TRUE(Load(b, [&](CArchive& ar) { r->Serialize(ar, 27); }));
+    return r;
+}
+
+// The classes and ids of a group's children.
+std::string EarthShape(const SPageMaps* group)
+{
+    std::string out;
+    for (int i = 0; i < group->GetSize(); ++i) {
+        const SPageMap* n = group->GetAt(i);
+        if (!out.empty())
+            out += ' ';
+        if (dynamic_cast<const STitlePage*>(n))
+            out += "T";
+        else if (dynamic_cast<const SIndexPage*>(n))
+            out += "I";
+        else if (auto* f = dynamic_cast<const SFloorPage*>(n))
+            out += "F" + std::to_string(f->GetFloorID()) + "{" + EarthShape(f) + "}";
+        else if (dynamic_cast<const SExcavationPage*>(n))
+            out += "Ex";
+        else if (dynamic_cast<const SBackFillPage*>(n))
+            out += "Bf";
+        else if (dynamic_cast<const SHeapFillPage*>(n))
+            out += "Hf";
+        else if (dynamic_cast<const SLevelingGroundPage*>(n))
+            out += "Lg";
+        else if (dynamic_cast<const SBrokenStonePage*>(n))
+            out += "Bs" + std::to_string(n->m_nID);
+        else if (dynamic_cast<const SLevelingConcretePage*>(n))
+            out += "Lc" + std::to_string(n->m_nID);
+        else if (dynamic_cast<const SUnderSlabPage*>(n))
+            out += "Us";
+        else if (dynamic_cast<const SRubblePage*>(n))
+            out += "Ru";
+        else if (dynamic_cast<const SGirderBottomPage*>(n))
+            out += "Gb";
+        else
+            out += "?";
+    }
+    return out;
+}
+
+class EarthViewTest : public StatementFixture {
+protected:
+    void SetUp() override
+    {
+        StatementFixture::SetUp();
+        data->EnableEarthWorkReport(true);
+        data->m_UnderConcrete.SetDefaultSettings();
+        view.SetDocument(&doc);
+        view.SetColumnWidth(10);
+    }
+    SEarthWorkReport& Report() { return data->m_EarthWorkReport; }
+    void Update()
+    {
+        Bind();
+        view.OnUpdate(nullptr, CEstimationListView::kHintRebuild, nullptr);
+    }
+    SPageMaps* Root() { return view.GetPageMaps(0); }
+    STitlePage* Title() { return static_cast<STitlePage*>(Root()->GetAt(0)); }
+    SFloorPage* FloorNode(DWORD floor)
+    {
+        for (int i = 0; i < Root()->GetSize(); ++i)
+            if (auto* f = dynamic_cast<SFloorPage*>(Root()->GetAt(i)); f && f->GetFloorID() == floor)
+                return f;
+        return nullptr;
+    }
+    std::vector<std::pair<int, int>> Rows() const
+    {
+        std::vector<std::pair<int, int>> rows;
+        for (const auto& r : view.GetSummaryRows())
+            rows.emplace_back(r.nKind, r.nPart);
+        return rows;
+    }
+    CStringW Export()
+    {
+        CStringW out;
+        EXPECT_TRUE(view.ExportPageText(out, Title(), u",", u"\r\n"));
+        return out;
+    }
+
+    CEarthWorkView view;
+};
+
+TEST_F(EarthViewTest, ClosesWithoutTheEarthworkReport)
+{
+    data->EnableEarthWorkReport(false);
+    Update();
+    EXPECT_TRUE(view.IsCloseRequested());
+    EXPECT_EQ(view.GetPageMapsCount(), 0);
+}
+
+TEST_F(EarthViewTest, FloorsPartsAndPageTree)
+{
+    // f2: only under-slab records (dropped); f1: everything else.
+    Report().m_UnderSlab.Add(UnderSlab(1, f2, 2 * kM2, 7));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(2, f1, 0, {kM3}));
+    Report().m_BackFill.Add(Rec<SBackFillVolumeData>(3, f1, 0, {kM3}));
+    Report().m_BrokenStone.Add(Rec<SBrokenStoneData>(4, f1, 3, {0, kM3, kM2}));
+    Report().m_BrokenStone.Add(Rec<SBrokenStoneData>(5, f1, 0, {0, kM3, kM2}));
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(6, f1, 2, {kM2, kM3}));
+    Report().m_Rubble.Add(Rec<SRubbleData>(7, f1, 2, {kM2, kM3, kM2}));
+    Report().m_GirderBottom.Add(Rec<SGirderBottomSpaceData>(8, f1, 3, {kM2}));
+    Update();
+    EXPECT_FALSE(view.IsCloseRequested());
+    ASSERT_EQ(view.m_aFloors.GetSize(), 1);
+    EXPECT_EQ(view.m_aFloors[0], f1);
+    ASSERT_EQ(view.m_aParts.GetSize(), 4);
+    EXPECT_EQ(view.m_aParts[0], -1);
+    EXPECT_EQ(view.m_aParts[1], 0);
+    EXPECT_EQ(view.m_aParts[2], 2);
+    EXPECT_EQ(view.m_aParts[3], 3);
+    ASSERT_EQ(view.GetPageMapsCount(), 1);
+    EXPECT_EQ(EarthShape(Root()),
+              "T I F" + std::to_string(f1) + "{Ex Bf Lg Bs0 Bs3 Lc2 Ru Gb}");
+}
+
+TEST_F(EarthViewTest, FloorWithOnlyLevelingConcreteHasNoFloorNode)
+{
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(1, f2, 4, {kM2, kM3}));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(2, f1, 0, {kM3}));
+    Update();
+    ASSERT_EQ(view.m_aFloors.GetSize(), 2);
+    EXPECT_EQ(FloorNode(f2), nullptr);
+    ASSERT_NE(FloorNode(f1), nullptr);
+    EXPECT_DOUBLE_EQ(view.GetLevelingConcreteTotal(f2, 4, nullptr), 1.0);
+}
+
+TEST_F(EarthViewTest, HundredthsRounding)
+{
+    // Halves round away from zero above -1e-8 and toward it below.
+    const struct {
+        double value;
+        int hundredths;
+    } cases[] = {{100.5, 101}, {100.49, 100}, {0.0, 0}, {-1e-9, 0}, {-0.5, 0}, {-0.51, -1}, {-2.5, -2}, {-2.6, -3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CEarthWorkView::ToHundredths(c.value), c.hundredths) << c.value;
+
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(1, f1, 0, {1.005 * kM3}));
+    Update();
+    EXPECT_DOUBLE_EQ(view.GetExcavationTotal(f1, nullptr), 1.01);
+    EXPECT_EQ(Text(FormatQuantityText(view.GetExcavationTotal(kAny, nullptr))), u"1.01");
+    EXPECT_EQ(view.GetExcavationTotal(12345, nullptr), 0.0);
+}
+
+TEST_F(EarthViewTest, SurplusSoil)
+{
+    const struct {
+        double backFill;
+        int fillEarth;
+        const char16_t* name;
+        double value;
+    } cases[] = {
+        {10, 1, u"残土処分", 20.0},
+        {40, 1, u"不足土搬入", 10.0},
+        {10, 0, u"残土処分", 30.0},
+    };
+    for (const auto& c : cases) {
+        Report().Initialize();
+        Report().m_Excavation.Add(Rec<SExcavationVolumeData>(1, f1, 0, {30 * kM3}));
+        Report().m_BackFill.Add(Rec<SBackFillVolumeData>(2, f1, 0, {c.backFill * kM3}));
+        data->m_UnderConcrete.SetFillEarth(0, c.fillEarth);
+        Update();
+        const auto& rows = view.GetSummaryRows();
+        int row = -1;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+            if (rows[i].nKind == 5)
+                row = i;
+        ASSERT_GE(row, 0) << c.backFill;
+        CStringW name, spec, remark, unit;
+        view.GetRowTexts(row, name, spec, remark, unit);
+        EXPECT_EQ(Text(name), c.name);
+        EXPECT_EQ(Text(unit), u"m3");
+        EXPECT_DOUBLE_EQ(view.GetRowValue(rows[row], kAny, nullptr), c.value);
+        EXPECT_DOUBLE_EQ(view.GetRowValue(rows[row], f1, nullptr), 0.0);
+    }
+}
+
+TEST_F(EarthViewTest, PageFilter)
+{
+    for (DWORD f : {f1, f2}) {
+        Report().m_BackFill.Add(Rec<SBackFillVolumeData>(1, f, 0, {kM3}));
+        Report().m_BrokenStone.Add(Rec<SBrokenStoneData>(2, f, 2, {0, 2 * kM3, 3 * kM2}));
+    }
+    // Rubble on f2 only: its ground counts under part 2 without a page of it.
+    Report().m_Rubble.Add(Rec<SRubbleData>(3, f2, 0, {kM2, kM3, 5 * kM2}));
+    Update();
+    SPageMaps* root = Root();
+    EXPECT_DOUBLE_EQ(view.GetBrokenStoneTotal(kAny, -1, root), 4.0);
+    EXPECT_DOUBLE_EQ(view.GetLevelingGroundTotal(kAny, 2, root), 11.0);
+
+    // Unchecking f1's broken-stone page of part 2 drops its broken stone and
+    // ground, but its backfill counts while any page of the floor is checked.
+    ASSERT_EQ(EarthShape(FloorNode(f1)), "Bf Lg Bs2");
+    SPageMap* page = FloorNode(f1)->GetAt(2);
+    page->SetChecked(false);
+    EXPECT_DOUBLE_EQ(view.GetBrokenStoneTotal(kAny, 2, root), 2.0);
+    EXPECT_DOUBLE_EQ(view.GetLevelingGroundTotal(f1, 2, root), 0.0);
+    EXPECT_DOUBLE_EQ(view.GetBackFillTotal(kAny, root), 2.0);
+    EXPECT_DOUBLE_EQ(view.GetBrokenStoneTotal(kAny, 2, nullptr), 4.0);
+
+    // Every page of f1 unchecked: nothing of f1 counts.
+    Uncheck(FloorNode(f1));
+    EXPECT_DOUBLE_EQ(view.GetBackFillTotal(kAny, root), 1.0);
+    EXPECT_DOUBLE_EQ(view.GetBackFillTotal(f1, root), 0.0);
+}
+
+TEST_F(EarthViewTest, SummaryRowsAndTexts)
+{
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(1, f1, 0, {30 * kM3}));
+    Report().m_BackFill.Add(Rec<SBackFillVolumeData>(2, f1, 0, {30 * kM3}));
+    Report().m_BrokenStone.Add(Rec<SBrokenStoneData>(3, f1, 2, {0, kM3, kM2}));
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(4, f1, 0, {kM2, kM3}));
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(5, f1, 2, {kM2, kM3}));
+    Report().m_UnderSlab.Add(UnderSlab(6, f1, kM2, 4));  // insulation only
+    Update();
+    // No surplus: the excavation group closes with a separator alone; the
+    // under-slab cram has no row; the list does not end with a separator.
+    const std::vector<std::pair<int, int>> expected = {
+        {1, -1}, {2, -1}, {3, -1}, {0, -1}, {7, 2},   {7, -1}, {0, -1},  {8, 2},  {8, -1},
+        {0, -1}, {10, 0}, {10, 2}, {10, -1}, {0, -1}, {11, 0}, {11, 2},  {11, -1}, {0, -1}, {12, -1}};
+    EXPECT_EQ(Rows(), expected);
+
+    const struct {
+        int row;
+        const char16_t *name, *spec, *remark, *unit;
+    } texts[] = {
+        {1, u"根切土搬出", u"", u"場外搬出", u"m3"},
+        {2, u"埋戻し", u"", u"根切土の中の良土", u"m3"},
+        {4, u"床付け", u"", u"柱", u"㎡"},
+        {5, u"", u"", u"合計", u"㎡"},
+        {7, u"砕石", u"t=60", u"柱", u"m3"},
+        {8, u"", u"", u"合計", u"m3"},
+        {10, u"捨てコン", u"FC18N (t=50)", u"独立基礎", u"m3"},
+        {11, u"", u"t=50", u"柱", u"m3"},
+        {14, u"捨てコン止め枠", u"t=50", u"独立基礎", u"ｍ"},
+        {16, u"", u"", u"合計", u"ｍ"},
+        {18, u"断熱材", u"t=30", u"", u"㎡"},
+    };
+    for (const auto& t : texts) {
+        CStringW name, spec, remark, unit;
+        view.GetRowTexts(t.row, name, spec, remark, unit);
+        EXPECT_EQ(Text(name), t.name) << t.row;
+        EXPECT_EQ(Text(spec), t.spec) << t.row;
+        EXPECT_EQ(Text(remark), t.remark) << t.row;
+        EXPECT_EQ(Text(unit), t.unit) << t.row;
+    }
+    // Form length: side area 1 m² over 50 mm is 20 m.
+    EXPECT_DOUBLE_EQ(view.GetLevelingMoldLengthTotal(kAny, -1, nullptr), 40.0);
+}
+
+TEST_F(EarthViewTest, LevelingConcreteWithoutThicknessHasNoFormLength)
+{
+    data->m_UnderConcrete.SetLevelingConcreteThickness(1, 0.0);
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(1, f1, 1, {kM2, kM3}));
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(2, f1, 3, {kM2, kM3}));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(3, f1, 0, {kM3}));
+    Update();
+    EXPECT_DOUBLE_EQ(view.GetLevelingMoldLengthTotal(f1, 1, nullptr), 0.0);
+    EXPECT_DOUBLE_EQ(view.GetLevelingMoldLengthTotal(f1, -1, nullptr), 20.0);
+    EXPECT_DOUBLE_EQ(view.GetLevelingConcreteTotal(f1, -1, nullptr), 2.0);
+}
+
+TEST_F(EarthViewTest, ExportText)
+{
+    data->m_UnderConcrete.SetFillEarth(0, 0);
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(1, f1, 0, {1.005 * kM3}));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(2, f2, 0, {2 * kM3}));
+    Report().m_BackFill.Add(Rec<SBackFillVolumeData>(3, f2, 0, {0.5 * kM3}));
+    Update();
+    // Every page of f1 unchecked: its column stays with 0.00.
+    Uncheck(FloorNode(f1));
+    EXPECT_EQ(Text(Export()),
+              u"項目,仕様,摘要,単位,合計,2階,1階\r\n"
+              u"根切り,,,m3,2.00,2.00,0.00\r\n"
+              u"根切土搬出,,場外搬出,m3,2.00,2.00,0.00\r\n"
+              u"埋戻し,,搬入良土,m3,0.50,0.50,0.00\r\n"
+              u"残土処分,,,m3,2.00,,\r\n"
+              u"\r\n");
+}
+
+TEST_F(EarthViewTest, ExportWithoutFloorColumnsAndCsvBytes)
+{
+    Update();
+    EXPECT_TRUE(view.GetSummaryRows().empty());
+    const CStringW text = Export();
+    EXPECT_EQ(Text(text), u"項目,仕様,摘要,単位,合計,\r\n\r\n");
+    // 項目 8D80 96DA, 仕様 8E64 976C, 摘要 9345 9776, 単位 9250 88CA, 合計 8D87 8C76.
+    EXPECT_EQ(statement_export::EncodeCsv(text),
+              std::string("\x8d\x80\x96\xda,\x8e\x64\x97\x6c,\x93\x45\x97\x76,\x92\x50\x88\xca,"
+                          "\x8d\x87\x8c\x76,\r\n\r\n"));
+    CStringW none;
+    EXPECT_TRUE(view.ExportPageText(none, nullptr, u",", u"\r\n"));
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST_F(EarthViewTest, PageNamesAndTitle)
+{
+    Report().m_BrokenStone.Add(Rec<SBrokenStoneData>(1, f1, 2, {0, kM3, kM2}));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(2, f1, 0, {kM3}));
+    Update();
+    EXPECT_EQ(Text(view.GetStatementTitle()), u"≡土工・地業計算書≡");
+    SFloorPage* floor = FloorNode(f1);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(Text(view.GetPageName(floor)), u"1階");
+    EXPECT_EQ(EarthShape(floor), "Ex Lg Bs2");
+    EXPECT_EQ(Text(view.GetPageName(floor->GetAt(0))), u"1階 根切り ");
+    EXPECT_EQ(Text(view.GetPageName(floor->GetAt(1))), u"1階 床付け");
+    EXPECT_EQ(Text(view.GetPageName(floor->GetAt(2))), u"1階 割栗石 柱");
+    EXPECT_EQ(Text(view.GetPageName(Title())), u"");
+    EXPECT_NE(view.GetSpecialMentions(Title()), nullptr);
+    EXPECT_EQ(view.GetSpecialMentions(floor->GetAt(0)), nullptr);
+}
+
+}  // namespace
