@@ -4,6 +4,8 @@
 // layouts and casts, and the counted module list.
 #pragma once
 
+#include <functional>
+
 #include "jobbook/planning/budget.h"
 #include "jobbook/planning/constructplan.h"
 #include "jobbook/planning/layout.h"
@@ -147,6 +149,17 @@ public:
     // The two middle arguments play no part.
     int GetImportCost(DWORD floorID, int, int, int classify) const;
     int GetExportCost(DWORD floorID, int, int, int classify) const;
+
+    // ---- planning work of one shape and of the whole report ----
+    // Layouts over the shape: its rectangles grouped where neighbours share
+    // most of their height or are narrow together. The number of rectangles.
+    int CreateModuleLayout(SModuleShape* shape);
+    // Groups of rectangles, numbered from 0 in order of making; their number.
+    static int GroupRects(const SArray<SRect2d>& rects, SArray<int>& group);
+    // Links processed plywood casts to casts of linked shapes on floors that
+    // begin within 14 days after, up to the durability; progress(done, total)
+    // after each layout.
+    void CalcFloorDiversion(const std::function<void(int, int)>& progress = {});
 
     // Formwork area in square millimetres of the part's shapes on the floor
     // with the class (0x7fffffff any): outlines plus their negative openings.
