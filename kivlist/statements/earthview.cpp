@@ -1,5 +1,6 @@
 #include "kivlist/statements/earthview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "jobbook/estimation/earthworkreport.h"
@@ -548,6 +549,258 @@ bool CEarthWorkView::ExportPageText(CStringW& out, STitlePage* page, const char1
     }
     out += lineEnd;
     return true;
+}
+
+// ---- record pages ----
+
+struct CEarthWorkView::RecordLayout {
+    struct Record {
+        CStringW name, part, listName, listSize;
+        std::vector<double> values;
+    };
+    struct Quantity {
+        int offset;
+        const char16_t* heading;
+        const char16_t* exponent;  // null: metres
+    };
+    struct Block {
+        const char16_t* name;
+        const char16_t* exponent;
+        double value;
+        CStringW wrapped;  // under-slab layer name shown below the unit
+    };
+    CStringW title, partText;
+    const char16_t* subtotal = u"部位小計";
+    int nameWidth = 25;
+    int partColumn = -1;
+    int partHeadingFormat = 0;
+    int listNameColumn = 34, listNameWidth = 10, listColumn = 45, listWidth = 15;
+    std::vector<Quantity> quantities;
+    std::vector<Block> blocks;
+    std::vector<Record> records;
+    bool underSlab = false;
+};
+
+namespace {
+
+constexpr double kToSquareMetres = 1e-6;
+constexpr double kToCubicMetres = 1e-9;
+
+void DrawUnit(SCellGrid& grid, CDC* dc, int column, int width, int row, const char16_t* exponent, int font)
+{
+    grid.DrawCellText(dc, column, width, row, u"(m)", 2, font);
+    if (exponent)
+        grid.DrawCellText(dc, column, width, row, exponent, 2, 0);
+}
+
+template <class R>
+CEarthWorkView::RecordLayout::Record MakeRecord(const R* r, std::vector<double> values, const CStringW& part = {})
+{
+    return {r->GetName(), part, r->GetListName(), r->GetListSize(), std::move(values)};
+}
+
+}  // namespace
+
+bool CEarthWorkView::GetRecordLayout(SPageMap* page, RecordLayout& l) const
+{
+    const SEarthWorkReport* r = GetReport();
+    const SUnderConcreteList* s = GetSettings();
+    if (!page || !r || !s)
+        return false;
+    const DWORD f = page->GetFloorID();
+    const int id = page->m_nID;
+    using Q = RecordLayout::Quantity;
+    using B = RecordLayout::Block;
+    static const char16_t* const kM2 = u"2  ";
+    static const char16_t* const kM3 = u"3  ";
+    auto partName = [](const SReportData* d) { return SUnderConcreteList::GetPartName(d->GetParts()); };
+    auto fill = [&](auto& list, const SArray<int>& labels, const char16_t* title, const char16_t* block, double total) {
+        l.title = title;
+        l.partColumn = 28;
+        l.quantities = {Q{61, u"積算", kM3}};
+        l.blocks = {B{block, kM3, total, {}}};
+        for (int i = 0; i < static_cast<int>(labels.GetSize()); ++i) {
+            const auto* d = list[labels[i]];
+            l.records.push_back(MakeRecord(d, {d->GetVolume() * kToCubicMetres}, partName(d)));
+        }
+    };
+    if (dynamic_cast<SExcavationPage*>(page)) {
+        fill(r->m_Excavation, r->GetExcavationLabels(f, id), u"根切り", u"根切土量", GetExcavationTotal(f, nullptr));
+    } else if (dynamic_cast<SBackFillPage*>(page)) {
+        fill(r->m_BackFill, r->GetBackFillLabels(f), u"埋戻", u"埋戻土量", GetBackFillTotal(f, nullptr));
+    } else if (dynamic_cast<SHeapFillPage*>(page)) {
+        fill(r->m_HeapFill, r->GetHeapFillLabels(f), u"盛土", u"盛土量", GetHeapFillTotal(f, nullptr));
+    } else if (dynamic_cast<SLevelingGroundPage*>(page)) {
+        l.title = u"床付け";
+        l.subtotal = u"小計";
+        l.nameWidth = 24;
+        l.partColumn = 27;
+        l.partHeadingFormat = 1;
+        l.quantities = {Q{61, u"床付け", kM2}};
+        l.blocks = {B{u"床付け", kM2, GetLevelingGroundTotal(f, -1, nullptr), {}}};
+        const SArray<int> rubble = r->GetRubbleLabels(f);
+        for (int i = 0; i < static_cast<int>(rubble.GetSize()); ++i) {
+            const SRubbleData* d = r->m_Rubble[rubble[i]];
+            l.records.push_back(MakeRecord(d, {d->GetBottomSpace() * kToSquareMetres}, u"ラップル"));
+        }
+        const SArray<int> stones = r->GetBrokenStoneLabels(f, -1);
+        for (int i = 0; i < static_cast<int>(stones.GetSize()); ++i) {
+            const SBrokenStoneData* d = r->m_BrokenStone[stones[i]];
+            l.records.push_back(MakeRecord(d, {d->GetBottomSpace() * kToSquareMetres}, partName(d)));
+        }
+    } else if (dynamic_cast<SBrokenStonePage*>(page)) {
+        l.title = s->GetBrokenStoneName();
+        l.partText = SUnderConcreteList::GetPartName(id);
+        l.nameWidth = 30;
+        l.listNameColumn = 33;
+        l.listColumn = 44;
+        l.quantities = {Q{61, u"割栗石", kM3}};
+        l.blocks = {B{u"割栗石", kM3, GetBrokenStoneTotal(f, id, nullptr), {}}};
+        const SArray<int> labels = r->GetBrokenStoneLabels(f, id);
+        for (int i = 0; i < static_cast<int>(labels.GetSize()); ++i) {
+            const SBrokenStoneData* d = r->m_BrokenStone[labels[i]];
+            l.records.push_back(MakeRecord(d, {d->GetVolume() * kToCubicMetres}));
+        }
+    } else if (dynamic_cast<SLevelingConcretePage*>(page)) {
+        l.title = s->GetLevelingConcreteName();
+        l.partText = SUnderConcreteList::GetPartName(id);
+        l.nameWidth = 24;
+        l.listNameColumn = 27;
+        l.listColumn = 38;
+        l.quantities = {Q{54, u"型枠", nullptr}, Q{61, u"コンクリート", kM3}};
+        l.blocks = {B{u"型枠", nullptr, GetLevelingMoldLengthTotal(f, id, nullptr), {}},
+                    B{u"コンクリート", kM3, GetLevelingConcreteTotal(f, id, nullptr), {}}};
+        // A part without a thickness shows no form length.
+        const double t = id >= 0 && id < kParts ? s->GetLevelingConcreteThickness(id) : 0.0;
+        const SArray<int> labels = r->GetLevelingConcreteLabels(f, id);
+        for (int i = 0; i < static_cast<int>(labels.GetSize()); ++i) {
+            const SLevelingConcreteData* d = r->m_LevelingConcrete[labels[i]];
+            const double length = t > 0.0 ? d->GetSpace() / t * 0.001 : 0.0;
+            l.records.push_back(MakeRecord(d, {length, d->GetVolume() * kToCubicMetres}));
+        }
+    } else if (dynamic_cast<SRubblePage*>(page)) {
+        l.title = u"ラップルコンクリート";
+        l.nameWidth = 24;
+        l.listNameColumn = 27;
+        l.listColumn = 38;
+        l.quantities = {Q{54, u"型枠", kM2}, Q{61, u"コンクリート", kM3}};
+        l.blocks = {B{u"型枠", kM2, GetRubbleMoldTotal(f, nullptr), {}},
+                    B{u"コンクリート", kM3, GetRubbleConcreteTotal(f, nullptr), {}}};
+        const SArray<int> labels = r->GetRubbleLabels(f);
+        for (int i = 0; i < static_cast<int>(labels.GetSize()); ++i) {
+            const SRubbleData* d = r->m_Rubble[labels[i]];
+            l.records.push_back(MakeRecord(d, {d->GetSpace() * kToSquareMetres, d->GetVolume() * kToCubicMetres}));
+        }
+    } else if (dynamic_cast<SUnderSlabPage*>(page)) {
+        l.title = u"スラブ下";
+        l.underSlab = true;
+        l.nameWidth = 24;
+        l.listNameColumn = 27;
+        l.listNameWidth = 9;
+        l.listColumn = 37;
+        l.listWidth = 9;
+        l.quantities = {Q{47, u"目潰し", kM2}, Q{54, u"断熱", kM2}, Q{61, u"防湿シート", kM2}};
+        l.blocks = {B{u"目潰し", kM2, GetCramTotal(f, nullptr), {}},
+                    B{u"断熱", kM2, GetInsulationTotal(f, nullptr), s->GetInsulationName()},
+                    B{u"防湿シート", kM2, GetVapourproofTotal(f, nullptr), s->GetVapourproofName()}};
+        const SArray<int> labels = r->GetUnderSlabLabels(f, -1);
+        for (int i = 0; i < static_cast<int>(labels.GetSize()); ++i) {
+            const SUnderSlabData* d = r->m_UnderSlab[labels[i]];
+            l.records.push_back(MakeRecord(d, {d->GetSpace(0) * kToSquareMetres, d->GetSpace(2) * kToSquareMetres,
+                                               d->GetSpace(1) * kToSquareMetres}));
+        }
+    } else if (dynamic_cast<SGirderBottomPage*>(page)) {
+        l.title = u"梁底";
+        l.nameWidth = 30;
+        l.listNameColumn = 33;
+        l.listColumn = 44;
+        l.quantities = {Q{61, u"型枠", kM2}};
+        l.blocks = {B{u"型枠", kM2, GetGirderBottomTotal(f, nullptr), {}}};
+        const SArray<int> labels = r->GetGirderBottomLabels(f);
+        for (int i = 0; i < static_cast<int>(labels.GetSize()); ++i) {
+            const SGirderBottomSpaceData* d = r->m_GirderBottom[labels[i]];
+            l.records.push_back(MakeRecord(d, {d->GetSpace() * kToSquareMetres}));
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int CEarthWorkView::DrawPage(CDC* dc, SPageMap* page, int pageIndex)
+{
+    if (dynamic_cast<SSheathingPage*>(page))
+        return 0;
+    RecordLayout layout;
+    if (!GetRecordLayout(page, layout))
+        return CEstimationListView::DrawPage(dc, page, pageIndex);
+    return DrawRecordPage(dc, page, pageIndex, layout);
+}
+
+int CEarthWorkView::DrawRecordPage(CDC* dc, SPageMap* page, int pageIndex, const RecordLayout& l)
+{
+    constexpr int kHeaderRows = 4;
+    const int extra = l.underSlab ? 6 : 4;
+    const long long n = static_cast<long long>(l.records.size());
+    const long long m = (n + 1) / 2;
+    const long long rowsPerPage = GetRowsPerPage();
+    const bool screen = rowsPerPage == 0x7fffffff;
+    const long long e = std::max<long long>(1, rowsPerPage - kHeaderRows - 4);
+    page->m_nPageCount = screen ? 1 : static_cast<int>((m + 4) / e + 1);
+    if (!dc)
+        return static_cast<int>(std::min<long long>(0x7fffffff, kHeaderRows + m + 3 + extra));
+
+    const DWORD f = page->GetFloorID();
+    const SEstimationData* data = GetData();
+    DrawPageHeader(dc, CStringW(), f != kAnyPageID && data ? data->m_Floor.GetName(f) : CStringW());
+    if (!l.title.IsEmpty())
+        DrawCellText(dc, 60, 36, 2, l.title, 0, 2);
+    if (!l.partText.IsEmpty())
+        DrawCellText(dc, 110, 26, 2, u"部位名：" + l.partText, 0, 2);
+    int d = kHeaderRows;
+
+    const long long start = screen ? 0 : std::min(n, 2 * e * pageIndex);
+    const long long end = screen ? n : std::min(n, 2 * e * (pageIndex + 1));
+    if (start < end) {
+        const int k = static_cast<int>(end - start);
+        DrawVerticalRules(dc, 67, 2, d, (k + 1) / 2 + 2, 1);
+        for (int half : {0, 67}) {
+            DrawCellText(dc, half + 2, l.nameWidth, d, u"場 所 名", 0, 2);
+            if (l.partColumn >= 0)
+                DrawCellText(dc, half + l.partColumn, 6, d, u"部 位", l.partHeadingFormat, 2);
+            DrawCellText(dc, half + l.listNameColumn, l.listNameWidth, d, u"部材名", 1, 2);
+            DrawCellText(dc, half + l.listColumn, l.listWidth, d, u"リ ス ト", 1, 2);
+            for (const auto& q : l.quantities) {
+                DrawCellText(dc, half + q.offset, 6, d, q.heading, 1, 2);
+                DrawUnit(*this, dc, half + q.offset, 6, d + 1, q.exponent, 2);
+            }
+        }
+        for (int i = 0; i < k; ++i) {
+            const RecordLayout::Record& rec = l.records[static_cast<size_t>(start + i)];
+            const int row = d + 2 + i / 2;
+            const int half = (i % 2) * 67;
+            DrawCellText(dc, half + 2, l.nameWidth, row, rec.name, 0, 2);
+            if (l.partColumn >= 0)
+                DrawCellText(dc, half + l.partColumn, 6, row, rec.part, 1, 2);
+            DrawCellText(dc, half + l.listNameColumn, l.listNameWidth, row, rec.listName, 1, 2);
+            DrawCellText(dc, half + l.listColumn, l.listWidth, row, rec.listSize, 1, 2);
+            for (size_t q = 0; q < l.quantities.size() && q < rec.values.size(); ++q)
+                DrawCellText(dc, half + l.quantities[q].offset, 6, row, FormatQuantityText(rec.values[q]), 2, 2);
+        }
+        d += (k + 1) / 2 + 3;
+    }
+
+    DrawCellText(dc, 1, 10, d, l.subtotal, 0, 3);
+    for (size_t b = 0; b < l.blocks.size(); ++b) {
+        const RecordLayout::Block& block = l.blocks[b];
+        const int column = 3 + 10 * static_cast<int>(b);
+        DrawCellText(dc, column, 9, d + 1, block.name, 1, 3);
+        DrawUnit(*this, dc, column, 9, d + 2, block.exponent, 3);
+        if (!block.wrapped.IsEmpty())
+            DrawWrappedText(dc, column, 9, d + 3, 2, block.wrapped, 1, 2);
+        DrawCellText(dc, column, 9, l.underSlab ? d + 5 : d + 3, FormatQuantityText(block.value), 2, 3);
+    }
+    return d + extra;
 }
 
 // ---- names ----

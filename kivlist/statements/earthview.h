@@ -53,6 +53,8 @@ public:
     bool IsCloseRequested() const { return m_bCloseRequested; }
 
     SSpecialMentions* GetSpecialMentions(SPageMap* page) override;
+    // The record pages by class; others go to the base view.
+    int DrawPage(CDC* dc, SPageMap* page, int pageIndex) override;
     CStringW GetStatementTitle() override;
     CStringW GetPageName(SPageMap* page) override;
     bool ExportPageText(CStringW& out, STitlePage* page, const char16_t* separator, const char16_t* lineEnd) override;
@@ -89,6 +91,12 @@ public:
 
     // Values rounded to hundredths as the tables store them.
     static int ToHundredths(double value);
+
+    // One record page, or its rows when measuring (no device context).
+    struct RecordLayout;
+    int DrawRecordPage(CDC* dc, SPageMap* page, int pageIndex, const RecordLayout& layout);
+    // The layout and records of a record page; false for other pages.
+    bool GetRecordLayout(SPageMap* page, RecordLayout& layout) const;
 
 private:
     SEstimationData* GetData() const;

@@ -348,3 +348,95 @@ TEST_F(EarthViewTest, PageNamesAndTitle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EarthViewTest, RecordPageLayoutAndSubtotal)
+{
+    for (DWORD id = 1; id <= 5; ++id)
+        Report().m_Excavation.Add(Rec<SExcavationVolumeData>(id, f1, 2, {id * kM3}));
+    Update();
+    SPageMap* page = FloorNode(f1)->GetAt(0);
+    // Measuring: 3 record rows after the 4 header rows, the headings and the
+    // subtotal block.
+    EXPECT_EQ(view.DrawPage(nullptr, page, 0), 4 + 3 + 3 + 4);
+    EXPECT_EQ(page->m_nPageCount, 1);
+    EXPECT_EQ(view.DrawPage(&dc, page, 0), 4 + 3 + 3 + 4);
+    const auto cells = Cells(dc, view);
+    EXPECT_TRUE(HasCell(cells, {60, 36, 2, u"根切り"}));
+    EXPECT_TRUE(HasCell(cells, {2, 25, 4, u"場 所 名"}));
+    EXPECT_TRUE(HasCell(cells, {67 + 28, 6, 4, u"部 位"}));
+    EXPECT_TRUE(HasCell(cells, {61, 6, 4, u"積算"}));
+    EXPECT_TRUE(HasCell(cells, {61, 6, 5, u"(m)"}));
+    EXPECT_TRUE(HasCell(cells, {61, 6, 5, u"3  "}));
+    // Records 0, 2, 4 on the left, 1 and 3 on the right.
+    EXPECT_TRUE(HasCell(cells, {61, 6, 6, u"1.00"}));
+    EXPECT_TRUE(HasCell(cells, {67 + 61, 6, 6, u"2.00"}));
+    EXPECT_TRUE(HasCell(cells, {61, 6, 7, u"3.00"}));
+    EXPECT_TRUE(HasCell(cells, {67 + 61, 6, 7, u"4.00"}));
+    EXPECT_TRUE(HasCell(cells, {61, 6, 8, u"5.00"}));
+    EXPECT_TRUE(HasCell(cells, {28, 6, 6, u"柱"}));
+    // Subtotal at row 4 + 3 + 3 = 10.
+    EXPECT_TRUE(HasCell(cells, {1, 10, 10, u"部位小計"}));
+    EXPECT_TRUE(HasCell(cells, {3, 9, 11, u"根切土量"}));
+    EXPECT_TRUE(HasCell(cells, {3, 9, 13, u"15.00"}));
+}
+
+TEST_F(EarthViewTest, PrintedSubPages)
+{
+    for (DWORD id = 1; id <= 9; ++id)
+        Report().m_BackFill.Add(Rec<SBackFillVolumeData>(id, f1, 0, {kM3}));
+    Update();
+    SPageMap* page = FloorNode(f1)->GetAt(0);
+    // 10 rows a page leave 2 record rows: 5 rows of records span 9 div 2 + 1.
+    view.SetRowsPerPage(10);
+    view.DrawPage(nullptr, page, 0);
+    EXPECT_EQ(page->m_nPageCount, 5);
+    // The last sub-page holds only the header and the subtotal.
+    view.DrawPage(&dc, page, 3);
+    const auto cells = Cells(dc, view);
+    EXPECT_TRUE(HasCell(cells, {1, 10, 4, u"部位小計"}));
+    EXPECT_FALSE(HasCell(cells, {2, 25, 4, u"場 所 名"}));
+}
+
+TEST_F(EarthViewTest, LevelingGroundListsRubbleFirst)
+{
+    Report().m_BrokenStone.Add(Rec<SBrokenStoneData>(1, f1, 0, {0, kM3, 2 * kM2}));
+    Report().m_Rubble.Add(Rec<SRubbleData>(2, f1, 0, {kM2, kM3, 3 * kM2}));
+    Update();
+    SFloorPage* floor = FloorNode(f1);
+    ASSERT_EQ(EarthShape(floor), "Lg Bs0 Ru");
+    view.DrawPage(&dc, floor->GetAt(0), 0);
+    const auto cells = Cells(dc, view);
+    EXPECT_TRUE(HasCell(cells, {27, 6, 6, u"ラップル"}));
+    EXPECT_TRUE(HasCell(cells, {67 + 27, 6, 6, u"独立基礎"}));
+    EXPECT_TRUE(HasCell(cells, {61, 6, 6, u"3.00"}));
+    EXPECT_TRUE(HasCell(cells, {1, 10, 8, u"小計"}));
+    EXPECT_TRUE(HasCell(cells, {3, 9, 11, u"5.00"}));
+}
+
+TEST_F(EarthViewTest, LevelingConcretePage)
+{
+    data->m_UnderConcrete.SetLevelingConcreteThickness(3, 0.0);
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(1, f1, 2, {3 * kM2, kM3}));
+    Report().m_LevelingConcrete.Add(Rec<SLevelingConcreteData>(2, f1, 3, {3 * kM2, kM3}));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(3, f1, 0, {kM3}));
+    Update();
+    SFloorPage* floor = FloorNode(f1);
+    ASSERT_EQ(EarthShape(floor), "Ex Lc2 Lc3");
+    view.DrawPage(&dc, floor->GetAt(1), 0);
+    auto cells = Cells(dc, view);
+    EXPECT_TRUE(HasCell(cells, {60, 36, 2, u"捨てコン"}));
+    EXPECT_TRUE(HasCell(cells, {110, 26, 2, u"部位名：柱"}));
+    EXPECT_TRUE(HasCell(cells, {54, 6, 6, u"60.00"}));  // 3 m² over 50 mm
+    EXPECT_TRUE(HasCell(cells, {3, 9, 11, u"60.00"}));
+    EXPECT_TRUE(HasCell(cells, {13, 9, 11, u"1.00"}));
+    // Part 3 has no thickness: its form length reads 0.
+    CRecordingDC dc2{4000, 8000};
+    view.DrawPage(&dc2, floor->GetAt(2), 0);
+    cells = Cells(dc2, view);
+    EXPECT_TRUE(HasCell(cells, {54, 6, 6, u"0.00"}));
+    EXPECT_TRUE(HasCell(cells, {3, 9, 11, u"0.00"}));
+}
+
+}  // namespace
