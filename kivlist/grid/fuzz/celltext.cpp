@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     CStringW joined;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i + 1 < lines.size() && (lines[i].IsEmpty() || (!fits(lines[i]) && lines[i].GetLength() > 1)))
+        // A line that does not fit is one character cut from a word (after
+        // any leading spaces).
+        if (i + 1 < lines.size() && (lines[i].IsEmpty() || (!fits(lines[i]) && WithoutSpaces(lines[i]).GetLength() > 1)))
             abort();
         joined += lines[i];
     }
