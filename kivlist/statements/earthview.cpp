@@ -510,10 +510,7 @@ bool CEarthWorkView::ExportPageText(CStringW& out, STitlePage* page, const char1
     if (!data || !page)
         return true;
     const SPageMaps* tree = dynamic_cast<const SPageMaps*>(page->GetRoot());
-    std::vector<DWORD> columns;
-    for (int i = static_cast<int>(m_aFloors.GetSize()) - 1; i >= 0; --i)
-        if (tree && tree->GetFloorPages(m_aFloors[i], false).GetSize() > 0)
-            columns.push_back(m_aFloors[i]);
+    const std::vector<DWORD> columns = GetSummaryFloors(tree, false);
 
     const CStringW sep(separator);
     out += u"項目" + sep + u"仕様" + sep + u"摘要" + sep + u"単位" + sep + u"合計" + sep;
@@ -557,6 +554,7 @@ struct CEarthWorkView::RecordLayout {
     struct Record {
         CStringW name, part, listName, listSize;
         std::vector<double> values;
+        DWORD materialID = 0;
     };
     struct Quantity {
         int offset;
@@ -596,7 +594,7 @@ void DrawUnit(SCellGrid& grid, CDC* dc, int column, int width, int row, const ch
 template <class R>
 CEarthWorkView::RecordLayout::Record MakeRecord(const R* r, std::vector<double> values, const CStringW& part = {})
 {
-    return {r->GetName(), part, r->GetListName(), r->GetListSize(), std::move(values)};
+    return {r->GetName(), part, r->GetListName(), r->GetListSize(), std::move(values), r->GetMaterialID()};
 }
 
 }  // namespace
@@ -801,6 +799,138 @@ int CEarthWorkView::DrawRecordPage(CDC* dc, SPageMap* page, int pageIndex, const
         DrawCellText(dc, column, 9, l.underSlab ? d + 5 : d + 3, FormatQuantityText(block.value), 2, 3);
     }
     return d + extra;
+}
+
+std::vector<DWORD> CEarthWorkView::GetSummaryFloors(const SPageMaps* tree, bool checkedOnly) const
+{
+    std::vector<DWORD> floors;
+    for (int i = static_cast<int>(m_aFloors.GetSize()) - 1; i >= 0; --i)
+        if (tree && tree->GetFloorPages(m_aFloors[i], checkedOnly).GetSize() > 0)
+            floors.push_back(m_aFloors[i]);
+    return floors;
+}
+
+int CEarthWorkView::DrawTitlePage(CDC* dc, STitlePage* page, int pageIndex)
+{
+    SEstimationData* data = GetData();
+    if (!page || !data)
+        return 0;
+    const SPageMaps* tree = dynamic_cast<const SPageMaps*>(page->GetRoot());
+    const long long rowsPerPage = GetRowsPerPage();
+    const int cover = DrawCoverPage(pageIndex == 0 ? dc : nullptr, 0);
+    const std::vector<DWORD> floors = GetSummaryFloors(tree, true);
+    constexpr int kBlock = 7;
+    const int blocks = static_cast<int>((floors.size() + kBlock - 1) / kBlock);
+    const int tableRows = (static_cast<int>(m_aRows.size()) + 3) * blocks;
+    if (!dc) {
+        const int remarks = DrawSpecialMentions(nullptr, 0, &data->m_EarthWorkReport.m_Notes);
+        const long long rows = static_cast<long long>(cover) + tableRows + remarks;
+        page->m_nPageCount = rowsPerPage > 0 ? static_cast<int>((rows - 2) / rowsPerPage + 1) : 1;
+        return static_cast<int>(std::min<long long>(rows, 0x7fffffff));
+    }
+
+    // The summary runs on over the sub-pages; cells off this one are not drawn.
+    long long start = cover - static_cast<long long>(pageIndex) * rowsPerPage;
+    int r = static_cast<int>(std::max<long long>(start, -0x3fffffffLL));
+    for (int b = 0; b < blocks; ++b) {
+        const int first = b * kBlock;
+        const int count = std::min<int>(kBlock, static_cast<int>(floors.size()) - first);
+        DrawCellText(dc, 3, 16, r + 1, u"項目", 1, 2);
+        DrawCellText(dc, 19, 16, r + 1, u"仕様", 1, 2);
+        DrawCellText(dc, 35, 14, r + 1, u"摘要", 1, 2);
+        DrawCellText(dc, 49, 4, r + 1, u"単位", 1, 2);
+        if (b == 0)
+            DrawCellText(dc, 53, 10, r + 1, u"合計", 1, 2);
+        for (int i = 0; i < count; ++i)
+            DrawWrappedText(dc, 63 + 10 * i, 10, r + 1, 2, data->m_Floor.GetName(floors[first + i]), 1, 2);
+        r += 3;
+        for (int i = 0; i < static_cast<int>(m_aRows.size()); ++i, ++r) {
+            const RowIndex& row = m_aRows[i];
+            if (row.nKind == 0) {
+                DrawHorizontalRules(dc, 3, 130, r, 1, 1);
+                continue;
+            }
+            CStringW name, spec, remark, unit;
+            GetRowTexts(i, name, spec, remark, unit);
+            DrawCellText(dc, 3, 16, r, name, 0, 2);
+            DrawCellText(dc, 19, 16, r, spec, 0, 2);
+            DrawCellText(dc, 35, 14, r, remark, 0, 2);
+            DrawCellText(dc, 49, 4, r, unit, 1, 2);
+            if (b == 0)
+                DrawCellText(dc, 53, 10, r, FormatQuantityText(GetRowValue(row, kAnyPageID, tree)), 2, 2);
+            if (row.nKind == 5)
+                continue;
+            for (int c = 0; c < count; ++c)
+                DrawCellText(dc, 63 + 10 * c, 10, r, FormatQuantityText(GetRowValue(row, floors[first + c], tree)), 2,
+                             2);
+        }
+    }
+    r += DrawSpecialMentions(dc, r, &data->m_EarthWorkReport.m_Notes);
+    return r;
+}
+
+// ---- objects on record pages ----
+
+namespace {
+
+// The six record pages that list solids, and the document's lookup of each.
+bool FindRecordSolid(const CBuildingDoc& doc, const SPageMap* page, DWORD id, SObject*& solid)
+{
+    if (dynamic_cast<const SExcavationPage*>(page))
+        return doc.FindExcavationObject(solid, id);
+    if (dynamic_cast<const SBackFillPage*>(page))
+        return doc.FindBackFillObject(solid, id);
+    if (dynamic_cast<const SHeapFillPage*>(page))
+        return doc.FindHeapFillObject(solid, id);
+    if (dynamic_cast<const SBrokenStonePage*>(page))
+        return doc.FindBrokenStoneObject(solid, id);
+    if (dynamic_cast<const SLevelingConcretePage*>(page))
+        return doc.FindLevelingConcreteObject(solid, id);
+    if (dynamic_cast<const SRubblePage*>(page))
+        return doc.FindRubbleObject(solid, id);
+    return false;
+}
+
+bool ListsSolids(const SPageMap* page)
+{
+    return dynamic_cast<const SExcavationPage*>(page) || dynamic_cast<const SBackFillPage*>(page) ||
+           dynamic_cast<const SHeapFillPage*>(page) || dynamic_cast<const SBrokenStonePage*>(page) ||
+           dynamic_cast<const SLevelingConcretePage*>(page) || dynamic_cast<const SRubblePage*>(page);
+}
+
+}  // namespace
+
+bool CEarthWorkView::HitTestObject(CPoint point, SObject*& solid)
+{
+    RecordLayout layout;
+    if (!m_pDocument || !ListsSolids(m_pCurrentPage) || !GetRecordLayout(m_pCurrentPage, layout))
+        return false;
+    for (int i = 0; i < static_cast<int>(layout.records.size()); ++i) {
+        CRect rect = GetCellRect((i % 2) * 67 + 2, 65, i / 2 + 6, 1);
+        if (CDC* dc = GetDrawDC())
+            dc->LPtoDP(&rect);
+        if (!rect.PtInRect(point))
+            continue;
+        SObject* found = nullptr;
+        if (FindRecordSolid(*m_pDocument, m_pCurrentPage, layout.records[i].materialID, found) && found) {
+            solid = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CEarthWorkView::GetObjectRowRect(DWORD objectID, CRect& rect)
+{
+    RecordLayout layout;
+    if (!m_pDocument || !ListsSolids(m_pCurrentPage) || !GetRecordLayout(m_pCurrentPage, layout))
+        return false;
+    for (int i = 0; i < static_cast<int>(layout.records.size()); ++i)
+        if (layout.records[i].materialID == objectID) {
+            rect = GetCellRect((i % 2) * 67 + 2, 65, i / 2 + 6, 1);
+            return true;
+        }
+    return false;
 }
 
 // ---- names ----

@@ -55,6 +55,13 @@ public:
     SSpecialMentions* GetSpecialMentions(SPageMap* page) override;
     // The record pages by class; others go to the base view.
     int DrawPage(CDC* dc, SPageMap* page, int pageIndex) override;
+    // The summary page: cover, the summary rows by floor in blocks of seven
+    // floors, the remarks; measuring sets the page count.
+    int DrawTitlePage(CDC* dc, STitlePage* page, int pageIndex) override;
+    // The solid of the record under the device point, or the row of a
+    // record, on the current page when it lists solids.
+    bool HitTestObject(CPoint point, SObject*& solid) override;
+    bool GetObjectRowRect(DWORD objectID, CRect& rect) override;
     CStringW GetStatementTitle() override;
     CStringW GetPageName(SPageMap* page) override;
     bool ExportPageText(CStringW& out, STitlePage* page, const char16_t* separator, const char16_t* lineEnd) override;
@@ -97,6 +104,8 @@ public:
     int DrawRecordPage(CDC* dc, SPageMap* page, int pageIndex, const RecordLayout& layout);
     // The layout and records of a record page; false for other pages.
     bool GetRecordLayout(SPageMap* page, RecordLayout& layout) const;
+    // The floors shown as summary columns, lowest first.
+    std::vector<DWORD> GetSummaryFloors(const SPageMaps* tree, bool checkedOnly) const;
 
 private:
     SEstimationData* GetData() const;

@@ -440,3 +440,65 @@ TEST_F(EarthViewTest, LevelingConcretePage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EarthViewTest, SummaryPageInBlocksOfSevenFloors)
+{
+    std::vector<DWORD> floors = {f1, f2};
+    for (int i = 3; i <= 8; ++i)
+        floors.push_back(list.m_Floor.Add(CStringW(std::u16string(1, u'0' + i).c_str()) + u"階"));
+    data->m_Floor = list.m_Floor;
+    for (DWORD f : floors)
+        Report().m_Excavation.Add(Rec<SExcavationVolumeData>(f, f, 0, {kM3}));
+    Update();
+    ASSERT_EQ(view.m_aFloors.GetSize(), 8);
+    ASSERT_EQ(Rows(), (std::vector<std::pair<int, int>>{{1, -1}, {2, -1}, {5, -1}}));
+    const int cover = view.DrawCoverPage(nullptr, 0);
+    EXPECT_EQ(view.DrawTitlePage(nullptr, Title(), 0), cover + (3 + 3) * 2);
+    EXPECT_EQ(Title()->m_nPageCount, 1);
+
+    view.DrawTitlePage(&dc, Title(), 0);
+    const auto cells = Cells(dc, view);
+    EXPECT_TRUE(HasCell(cells, {53, 10, cover + 1, u"合計"}));
+    EXPECT_TRUE(HasCell(cells, {3, 16, cover + 3, u"根切り"}));
+    EXPECT_TRUE(HasCell(cells, {53, 10, cover + 3, u"8.00"}));
+    EXPECT_TRUE(HasCell(cells, {63, 10, cover + 3, u"1.00"}));
+    EXPECT_TRUE(HasCell(cells, {53, 10, cover + 5, u"8.00"}));  // 残土処分
+    EXPECT_FALSE(HasCell(cells, {63, 10, cover + 5, u"1.00"}));
+    // The second block: the eighth floor alone, without the total column.
+    const int second = cover + 6;
+    EXPECT_TRUE(HasCell(cells, {3, 16, second + 1, u"項目"}));
+    EXPECT_FALSE(HasCell(cells, {53, 10, second + 1, u"合計"}));
+    EXPECT_TRUE(HasCell(cells, {63, 10, second + 3, u"1.00"}));
+    EXPECT_FALSE(HasCell(cells, {53, 10, second + 3, u"8.00"}));
+    EXPECT_FALSE(HasCell(cells, {73, 10, second + 3, u"1.00"}));
+
+    // Printing 10 rows a page: the summary runs on over the sub-pages.
+    view.SetRowsPerPage(10);
+    const int rows = view.DrawTitlePage(nullptr, Title(), 0);
+    EXPECT_EQ(Title()->m_nPageCount, (rows - 2) / 10 + 1);
+}
+
+TEST_F(EarthViewTest, ObjectRowsOnRecordPages)
+{
+    for (DWORD id = 11; id <= 13; ++id)
+        Report().m_Excavation.Add(Rec<SExcavationVolumeData>(id, f1, 0, {kM3}));
+    Report().m_UnderSlab.Add(UnderSlab(20, f1, kM2, 4));
+    Update();
+    SFloorPage* floor = FloorNode(f1);
+    ASSERT_EQ(EarthShape(floor), "Ex Us");
+    ASSERT_TRUE(view.SelectPage(floor->GetAt(0)));
+    CRect rect;
+    ASSERT_TRUE(view.GetObjectRowRect(12, rect));
+    EXPECT_EQ(rect, view.GetCellRect(67 + 2, 65, 6, 1));
+    ASSERT_TRUE(view.GetObjectRowRect(13, rect));
+    EXPECT_EQ(rect, view.GetCellRect(2, 65, 7, 1));
+    EXPECT_FALSE(view.GetObjectRowRect(99, rect));
+    ASSERT_TRUE(view.SelectPage(floor->GetAt(1)));
+    EXPECT_FALSE(view.GetObjectRowRect(20, rect));
+    SObject* solid = nullptr;
+    EXPECT_FALSE(view.HitTestObject(CPoint(1, 1), solid));
+}
+
+}  // namespace
