@@ -11,14 +11,14 @@ IMPLEMENT_SERIAL(SModuleReport, CObject, VERSIONABLE_SCHEMA | 10)
 using planning::ReadText;
 using planning::WriteText;
 
-SModuleReport::SModuleReport(SModuleData* owner, const wchar_t* name)
-    : m_strName(name ? CString(reinterpret_cast<const char16_t*>(name)) : CString()),
+SModuleReport::SModuleReport(SModuleData* owner, const char16_t* name)
+    : m_strName(name ? CString(name) : CString()),
       m_budget(this),
       m_pData(owner),
       m_plan(this),
       m_modules(this) {}
 
-SModuleReport::SModuleReport(SModuleData* owner, const SModuleReport* source) : SModuleReport(owner, static_cast<const wchar_t*>(nullptr)) {
+SModuleReport::SModuleReport(SModuleData* owner, const SModuleReport* source) : SModuleReport(owner, static_cast<const char16_t*>(nullptr)) {
     m_dwID = source->m_dwID;
     m_strName = source->m_strName;
     m_nNextLayout = source->m_nNextLayout;

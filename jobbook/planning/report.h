@@ -22,8 +22,8 @@ class SFloor;
 class SModuleReport : public CObject {
     DECLARE_SERIAL(SModuleReport)
 public:
-    SModuleReport() : SModuleReport(nullptr, static_cast<const wchar_t*>(nullptr)) {}
-    SModuleReport(SModuleData* owner, const wchar_t* name);
+    SModuleReport() : SModuleReport(nullptr, static_cast<const char16_t*>(nullptr)) {}
+    SModuleReport(SModuleData* owner, const char16_t* name);
     // A copy for another part: ID, name, counters, schedule, budget and tables;
     // no layouts, an empty module list and a calculation time of 0.0.
     SModuleReport(SModuleData* owner, const SModuleReport* source);

@@ -48,9 +48,9 @@ void ExpectSame(const SModuleReport& a, const SModuleReport& b) {
 }  // namespace
 
 TEST(ModuleReport, ConstructionCopyAndInitialize) {
-    SModuleReport empty(nullptr, L"案");
+    SModuleReport empty(nullptr, u"計画 B");
     EXPECT_EQ(empty.GetID(), 0x7fffffffu);
-    EXPECT_EQ(empty.GetName(), CString(u"案"));
+    EXPECT_EQ(empty.GetName(), CString(u"計画 B"));
     EXPECT_FALSE(empty.HasTables());
 
     SModuleReport r;
