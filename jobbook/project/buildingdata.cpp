@@ -10,6 +10,7 @@
 #include "jobbook/project/errorlogs.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/objectsdata.h"
+#include "jobbook/project/objectsetup.h"
 #include "jobbook/project/planningdata.h"
 #include "material/element/extendothers.h"
 #include "platform/core/archive.h"
@@ -226,6 +227,13 @@ void SBuildingData::SetModuleData(SModuleData* data) {
     m_dwOpened |= kModuleData;
 }
 
+bool SBuildingData::Create() {
+    if (!(m_pInputData && IsInputDataOpened())) CreateInputData();
+    if (m_pInputData->Create(this)) return true;
+    DeletePart(m_pInputData);
+    return false;
+}
+
 bool SBuildingData::CloseData() {
     if (!IsDataOpened()) return false;
     DeleteParts();
@@ -323,6 +331,8 @@ bool SBuildingData::SetupOldEstimationData() {
     return true;
 }
 
+bool SBuildingData::SetupObjects() { return SetupBuildingObjects(*this); }
+
 // ---- the estimation's view ----
 
 SObjects* SBuildingData::GetActualObjects(int group) {
@@ -330,9 +340,19 @@ SObjects* SBuildingData::GetActualObjects(int group) {
     return m_pActualObjectsData->GetObjects(group);
 }
 
-bool SBuildingData::SerializeOldUpdate(CArchive&, int) { return false; }
+bool SBuildingData::SerializeOldUpdate(CArchive& ar, int table) {
+    if (!m_pActualObjectsData) CreateActualObjectsData();
+    SPreviousUpdate* update = m_pActualObjectsData->GetUpdate(table);
+    if (!update) return false;
+    update->SerializeOld(ar);
+    return true;
+}
 
-bool SBuildingData::SerializeErrorLogs(CArchive&) { return false; }
+bool SBuildingData::SerializeErrorLogs(CArchive& ar) {
+    if (!m_pErrorLogs) CreateErrorLogs();
+    m_pErrorLogs->Serialize(ar);
+    return true;
+}
 
 // ---- storage ----
 
@@ -359,6 +379,7 @@ void SBuildingData::SerializeBuilding(CArchive& ar) {
     if (version < kPropertyVersion) {
         SBuildingReference dropped;
         dropped.SerializeOld(ar);
+        dropped.DeleteElements();
     }
 }
 
@@ -371,7 +392,7 @@ void SBuildingData::RefreshReference() {
             m_pBuildingReference->SetUnderlayData(materials.GetUnderlayArray());
         }
     } else if (m_pBuildingReference) {
-        m_pBuildingReference->SetUnderlayData(SPArray<SMaterial>());
+        m_pBuildingReference->ClearUnderlayData();
     }
     if (m_bFileSaveAs) return;
     if (!m_pBuildingReference) CreateBuildingReferenceData();

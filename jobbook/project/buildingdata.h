@@ -127,6 +127,9 @@ public:
     bool IsDataOpened() const { return (m_dwOpened & (kAllParts & ~DWORD(kBuildingReference))) != 0; }
     bool CloseData();
     bool EmptyData();
+    // Makes the input part ready for a new building (floors from the counts,
+    // default lists); false, and no input part held, when that fails.
+    bool Create();
 
     // ---- kinds and flags ----
     bool IsStructureEnabled(int kind) const { return kind >= 0 && kind < 8 && (Structure >> kind) & 1; }
@@ -151,6 +154,8 @@ public:
     void UpdateMaterial();
     void ResetOthersHollowOutStates();
     bool SetupOldEstimationData();
+    // Gives the elements their solids after loading.
+    bool SetupObjects();
 
     // ---- storage ----
     void Serialize(CArchive& ar) override;

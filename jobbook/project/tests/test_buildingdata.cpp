@@ -3,6 +3,9 @@
 // the bookkeeping of the nine parts.
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/project/buildingreference.h"
+#include "jobbook/project/errorlogs.h"
+#include "jobbook/project/inputdata.h"
+#include "jobbook/project/objectsdata.h"
 #include "object/solids.h"
 #include "project_test.h"
 
@@ -298,6 +301,40 @@ TEST(BuildingParts, CreateCloseAndEmpty) {
     copy.CreatePlanningData();
     EXPECT_TRUE(copy.EmptyData());
     EXPECT_TRUE(copy.IsPlanningDataOpened());
+}
+
+TEST(BuildingParts, CreateMakesTheInputPartFromTheFloorCounts) {
+    SBuildingData b;
+    b.FL = 2;
+    b.FF = 1;
+    ASSERT_TRUE(b.Create());
+    ASSERT_NE(b.GetInputData(), nullptr);
+    EXPECT_TRUE(b.IsInputDataOpened());
+    EXPECT_GT(b.GetInputData()->GetList().m_Floor.GetSize(), 0);
+    // A second call works on the opened part it holds.
+    SInputData* held = b.GetInputData();
+    ASSERT_TRUE(b.Create());
+    EXPECT_EQ(b.GetInputData(), held);
+}
+
+// The estimation data of older buildings hands the error logs and update
+// tables it finds to the building's own parts.
+TEST(BuildingParts, OlderEstimationRecordsReachTheBuildingsParts) {
+    SErrorLogs logs;
+    logs.Add(new SErrorLog(1, 2, CStringW(u"log")));
+    const Bytes stored = Stored([&](CArchive& ar) { logs.Serialize(ar); });
+    SBuildingData b;
+    SEstimationOwner& owner = b;
+    EXPECT_TRUE(Load(stored, [&](CArchive& ar) { EXPECT_TRUE(owner.SerializeErrorLogs(ar)); }));
+    ASSERT_NE(b.GetErrorLogs(), nullptr);
+    SErrorLog* log = nullptr;
+    EXPECT_TRUE(b.GetErrorLogs()->GetLog(log, 0));
+
+    Bytes table;
+    table.i32(11).i32(0);
+    EXPECT_TRUE(Load(table, [&](CArchive& ar) { EXPECT_TRUE(owner.SerializeOldUpdate(ar, 1)); }));
+    EXPECT_NE(b.GetActualObjectsData(), nullptr);
+    EXPECT_TRUE(Load(Bytes(), [&](CArchive& ar) { EXPECT_FALSE(owner.SerializeOldUpdate(ar, 99)); }));
 }
 
 TEST(BuildingParts, CopiesTakeWhatTheyShould) {
