@@ -142,7 +142,12 @@ std::vector<SPageMaps*> BuildStatementTrees(const SArray<DWORD>& spans, const SA
 void SSummaryTable::Write(CStringW& out, int titleType, const std::vector<SSummaryColumn>& columns,
                            const char16_t* s, const char16_t* e) const
 {
-    auto quoted = [](const CStringW& text) { return CStringW(u"\"") + text + u"\""; };
+    // Quotes inside a name are doubled so that the field stays one field.
+    auto quoted = [](const CStringW& text) {
+        CStringW inner(text);
+        inner.Replace(u"\"", u"\"\"");
+        return CStringW(u"\"") + inner + u"\"";
+    };
     auto values = [&](DWORD span, DWORD floor) {
         for (const SSummaryColumn& column : columns) {
             CStringW number;

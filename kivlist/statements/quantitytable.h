@@ -92,7 +92,7 @@ struct SSummaryLayout {
 };
 
 // A summary table of title type 0 to 5 for the columns, as text and drawn
-// on the cell grid. Text: texts in double quotes as they are, values
+// on the cell grid. Text: texts in double quotes (inner quotes doubled), values
 // "%0.2f" after the separator; a bracketed value is written quoted in
 // parentheses when bracketValues is set; the heading line ends with two
 // line ends, or one when singleHeadingEnd.

@@ -198,6 +198,14 @@ TEST_F(ConcreteViewTest, PartAndOpeningPages)
     EXPECT_EQ(part->m_nPageCount, 2);
 }
 
+TEST_F(ConcreteViewTest, QuotesInNamesAreDoubled)
+{
+    data->m_Span.SetName(s2, u"B\"棟");
+    Update();
+    const CStringW text = Export(1, 1);
+    EXPECT_NE(Text(text).find(u"\n\"B\"\"棟\"\n"), std::u16string::npos) << Text(text).size();
+}
+
 TEST(SummaryTable, ThirteenColumnsMakeTwoBlocks)
 {
     platform::gfx::SetFixedTextMetrics(true);
