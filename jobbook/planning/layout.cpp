@@ -154,6 +154,29 @@ SModuleShape* SModuleLayout::GetModuleShape() const {
     return data ? data->GetModuleShape(m_dwShapeID) : nullptr;
 }
 
+int SModuleLayout::Compare(const void* pa, const void* pb) {
+    const SModuleLayout* a = *static_cast<SModuleLayout* const*>(pa);
+    const SModuleLayout* b = *static_cast<SModuleLayout* const*>(pb);
+    const SModuleShape* sa = a->GetModuleShape();
+    const SModuleShape* sb = b->GetModuleShape();
+    if (sa && sb) {
+        if (sa->GetFloorID() != sb->GetFloorID()) {
+            if (const SModuleReport* report = a->GetModuleReport()) {
+                const SConstructPlan& plan = report->GetConstructPlan();
+                const UINT da = plan.GetBeginDays(sa->GetFloorID(), a->GetPlace());
+                const UINT db = plan.GetBeginDays(sb->GetFloorID(), b->GetPlace());
+                if (da != db) return da < db ? -1 : 1;
+            }
+            return static_cast<int>(sa->GetFloorID() - sb->GetFloorID());
+        }
+        if (sa->GetParts() != sb->GetParts()) return sa->GetParts() < sb->GetParts() ? -1 : 1;
+        if (sa->GetBaseParts() != sb->GetBaseParts()) return sa->GetBaseParts() < sb->GetBaseParts() ? -1 : 1;
+        if (sa->GetFaceType() != sb->GetFaceType()) return sa->GetFaceType() < sb->GetFaceType() ? -1 : 1;
+        if (a->GetPlace() != b->GetPlace()) return a->GetPlace() < b->GetPlace() ? -1 : 1;
+    }
+    return a->GetNumber() - b->GetNumber();
+}
+
 SModuleData* SModuleLayout::GetModuleData() const { return m_pReport ? m_pReport->GetModuleData() : nullptr; }
 SModuleOption* SModuleLayout::GetModuleOption() const { return m_pReport ? &m_pReport->GetModuleOption() : nullptr; }
 SBuildingData* SModuleLayout::GetBuildingData() const { return m_pReport ? m_pReport->GetBuildingData() : nullptr; }

@@ -249,6 +249,11 @@ public:
     // Whether cover, moved by an offset smaller than tolerance in world x
     // and y, covers shape; offset receives the move.
     static bool IsShapeContained(const SLines3d* cover, const SLines3d* shape, double tolerance, GPoint3d& offset);
+    // Sort order of layout pointers (for qsort): floors by the construction
+    // plan's begin day of each floor and place, then by floor ID; on one
+    // floor by the shape's parts, base parts, face type and place, then by
+    // layout number.
+    static int Compare(const void* a, const void* b);
 
 private:
     void CopyFrom(const SModuleLayout& o);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "jobbook/planning/constructplan.h"
 #include "jobbook/planning/layout.h"
+#include "jobbook/planning/moduledata.h"
 #include "jobbook/planning/option.h"
+#include "jobbook/planning/report.h"
 #include "jobbook/planning/shape.h"
 #include "jobbook/planning/tests/planning_test.h"
 #include "material/girder/girder.h"
@@ -505,3 +508,42 @@ TEST(ModuleShapeStorage, OlderLayouts) {
     negative.i32(13).u32(1).i32(-2);
     EXPECT_THROW(Load(negative, [&](CArchive& ar) { back.SerializeOld(ar); }), CArchiveException);
 }
+
+namespace {
+
+// Layouts sort by floor (no schedule: by floor ID), then on one floor by the
+// shape's parts, base parts, face type and place, then by layout number.
+TEST(ModuleLayoutOrder, FloorThenCodesThenNumber) {
+    SModuleData data;
+    SModuleReport report;
+    report.SetModuleData(&data);
+    auto shape = [&](DWORD floor, int baseParts, int parts) {
+        Solid solid(10, floor, baseParts, parts, Square(1000), kUp, Face(kFaceBottom));
+        SModuleShape* s = SModuleShape::Create(&data, &solid.s, 0);
+        EXPECT_NE(s, nullptr);
+        data.AddModuleShape(s);
+        return s;
+    };
+    SModuleShape* upper = shape(2, 11, 3);
+    SModuleShape* slab = shape(1, 11, 3);
+    SModuleShape* beam = shape(1, 11, 5);
+    SLines3d outline;
+    SModuleLayout::CreateRectLines(outline, SRect2d(0, 0, 1000, 1000), GVector3d(1, 0, 0), GVector3d(0, 1, 0),
+                                   GPoint3d(0, 0, 0));
+    std::vector<SModuleLayout*> layouts;
+    auto make = [&](SModuleShape* s, int number) {
+        auto* l = new SModuleLayout(&report, s, outline);
+        report.AddModuleLayout(l);
+        l->SetNumber(number);
+        layouts.push_back(l);
+        return l;
+    };
+    SModuleLayout* a = make(upper, 1);
+    SModuleLayout* b = make(beam, 2);
+    SModuleLayout* c = make(slab, 4);
+    SModuleLayout* d = make(slab, 3);
+    std::qsort(layouts.data(), layouts.size(), sizeof(SModuleLayout*), &SModuleLayout::Compare);
+    EXPECT_EQ(layouts, (std::vector<SModuleLayout*>{d, c, b, a}));
+}
+
+}  // namespace
