@@ -91,7 +91,7 @@ public:
     // ---- summary ----
     void BuildSummaryRows();
     const std::vector<RowIndex>& GetSummaryRows() const { return m_aRows; }
-    // The name, specification, remark and unit of summary row i.
+    // The name, size text, remark and unit of summary row i.
     void GetRowTexts(int i, CStringW& name, CStringW& spec, CStringW& remark, CStringW& unit) const;
     // The value of a row for a floor (kAnyPageID: the total column).
     double GetRowValue(const RowIndex& row, DWORD floor, const SPageMaps* tree) const;

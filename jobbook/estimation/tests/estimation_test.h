@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "jobbook/tests/bytes.h"
 #include "material/element/material.h"
 #include "morv/containers.h"
 #include "morv/text.h"
@@ -13,44 +14,16 @@
 
 namespace estimationtest {
 
-struct Bytes : std::vector<BYTE> {
-    Bytes& i32(int32_t v) { return raw(&v, 4); }
-    Bytes& u32(uint32_t v) { return raw(&v, 4); }
-    Bytes& u16(uint16_t v) { return raw(&v, 2); }
-    Bytes& u8(uint8_t v) { return raw(&v, 1); }
-    Bytes& f64(double v) { return raw(&v, 8); }
+struct Bytes : jobbooktest::BasicBytes<Bytes> {
     // A narrow string of fewer than 255 bytes: length byte, then the bytes.
     Bytes& str(std::vector<BYTE> s) {
         u8(static_cast<uint8_t>(s.size()));
-        insert(end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& raw(const void* p, size_t n) {
-        const BYTE* b = static_cast<const BYTE*>(p);
-        insert(end(), b, b + n);
-        return *this;
+        return add(s);
     }
 };
 
-template <class F>
-std::vector<BYTE> Store(F&& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
-
-// Reads the bytes with the loading member; true when every byte was used.
-template <class F>
-bool Load(std::vector<BYTE> bytes, F&& read) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-    return !ar.HasMoreData();
-}
+using jobbooktest::Load;
+using jobbooktest::Store;
 
 // The bytes of what the storing member writes, to splice into a record.
 template <class F>

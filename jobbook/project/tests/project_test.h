@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobbook/project/inputdata.h"
+#include "jobbook/tests/bytes.h"
 #include "jobbook/project/projectdata.h"
 #include "material/others/type0others.h"
 #include "morv/text.h"
@@ -20,15 +21,8 @@
 
 namespace projecttest {
 
-struct Bytes : std::vector<BYTE> {
-    Bytes() = default;
-    Bytes(const std::vector<BYTE>& v) : std::vector<BYTE>(v) {}
-    Bytes& i32(int32_t v) { return raw(&v, 4); }
-    Bytes& u32(uint32_t v) { return raw(&v, 4); }
-    Bytes& u64(uint64_t v) { return raw(&v, 8); }
-    Bytes& u16(uint16_t v) { return raw(&v, 2); }
-    Bytes& u8(uint8_t v) { return raw(&v, 1); }
-    Bytes& f64(double v) { return raw(&v, 8); }
+struct Bytes : jobbooktest::BasicBytes<Bytes> {
+    using BasicBytes::BasicBytes;
     // A CP932 narrow string of fewer than 255 bytes.
     Bytes& str(const char16_t* text) {
         CStringA a;
@@ -45,40 +39,17 @@ struct Bytes : std::vector<BYTE> {
     }
     Bytes& writer() { return i32(4).i32(0).i32(6).i32(1); }
     Bytes& chunk(uint64_t kind, const Bytes& image) { return u64(kind).u64(image.size()).add(image); }
-    Bytes& add(const std::vector<BYTE>& b) {
-        insert(end(), b.begin(), b.end());
-        return *this;
-    }
-    Bytes& raw(const void* p, size_t n) {
-        const BYTE* b = static_cast<const BYTE*>(p);
-        insert(end(), b, b + n);
-        return *this;
-    }
 };
+
+using jobbooktest::Load;
 
 template <class F>
 Bytes Stored(F&& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return Bytes(std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength()));
+    return Bytes(jobbooktest::Store(write));
 }
 
 inline Bytes StoreObject(CObject* ob) {
     return Stored([&](CArchive& ar) { ar.WriteObject(ob); });
-}
-
-// Reads with the loading member; true when every byte was used.
-template <class F>
-bool Load(const std::vector<BYTE>& bytes, F&& read) {
-    std::vector<BYTE> copy = bytes;
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-    return !ar.HasMoreData();
 }
 
 template <class T>
