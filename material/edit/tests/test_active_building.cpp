@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "material/edit/active.h"
+#include "platform/core/clock.h"
 #include "material/lists/tests/lists_testenv.h"
 #include "material/view/view.h"
 #include "material/opening/tests/opening_fixture.h"
@@ -13,6 +14,10 @@ namespace {
 using liststest::Bytes;
 
 struct Building : ::testing::Test {
+    // Every change stamps the element with the time of day to the second; a
+    // fixed clock keeps a step that crosses a second from changing the bytes.
+    FixedClock clock{1797206400};
+    const IClock* previous = SetClock(&clock);
     openingtest::OpeningBuilding b;
     SActive active;
     SView view;
@@ -23,6 +28,7 @@ struct Building : ::testing::Test {
         b.list.m_Slab.GetData(slab)->m_dEnd = 150.0;
         active.Setup(&b.ms, nullptr);
     }
+    void TearDown() override { SetClock(previous); }
     // The stored model without the elements marked deleted.
     Bytes Stored() {
         b.ms.PostUpdateAll();
