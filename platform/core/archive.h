@@ -159,8 +159,16 @@ public:
         const BYTE* cur = m_pCur;
         if (!m_bStoring && cur != m_pEnd && cur[0] < 0xFF && static_cast<size_t>(m_pEnd - cur) > cur[0]) {
             const int n = cur[0];
-            if (n > s.GetAllocLength() || n == 0) s.Empty();
-            if (n > 0) CopyShort(s.GetBufferSetLength(n), cur + 1, static_cast<size_t>(n));
+            if (n != 0 && n <= s.GetAllocLength()) {
+                // In the string's own block (the shared empty block has no room).
+                char* p = s.m_pszData;
+                CopyShort(p, cur + 1, static_cast<size_t>(n));
+                p[n] = 0;
+                s.Header()->length = n;
+            } else {
+                s.Empty();
+                if (n > 0) CopyShort(s.GetBufferSetLength(n), cur + 1, static_cast<size_t>(n));
+            }
             m_pCur = const_cast<BYTE*>(cur) + 1 + n;
             return *this;
         }
@@ -235,10 +243,13 @@ private:
             reinterpret_cast<Unaligned<T>*>(cur)->value = v;
             m_pCur = cur + sizeof(T);
         } else {
-            WriteSlow(&v, sizeof(T));
+            PutSlow(v);
         }
         return *this;
     }
+    // Out of line, so that a run of values never spills them to memory.
+    template <class T>
+    [[gnu::noinline, gnu::cold]] void PutSlow(T v) { WriteSlow(&v, sizeof(T)); }
     template <class T>
     CArchive& Get(T& v) {
         const BYTE* cur = m_pCur;
@@ -246,9 +257,15 @@ private:
             v = reinterpret_cast<const Unaligned<T>*>(cur)->value;
             m_pCur = const_cast<BYTE*>(cur) + sizeof(T);
         } else {
-            EnsureRead(&v, sizeof(T));
+            v = GetSlow<T>();
         }
         return *this;
+    }
+    template <class T>
+    [[gnu::noinline, gnu::cold]] T GetSlow() {
+        T v;
+        EnsureRead(&v, sizeof(T));
+        return v;
     }
     // Copies n bytes with at most four moves for n up to 32 (a call to the
     // general copy costs more than the few bytes of a short string).

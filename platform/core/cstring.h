@@ -212,6 +212,9 @@ public:
     friend Self operator+(Ch a, const Self& b) { Self r(a, 1); r.Append(b); return r; }
 
 protected:
+    // The archive reads short strings straight into the block.
+    friend class CArchive;
+
     struct Data {
         int32_t length;
         int32_t capacity;
