@@ -15,6 +15,7 @@ PKGS=(
   locales fontconfig
   python3-aiosmtpd dovecot-pop3d
   python3-ezdxf
+  poppler-utils
 )
 
 missing=()

@@ -215,10 +215,11 @@ struct BITMAPINFOHEADER {
 };
 
 // The window placement kept in the settings store: 36 raw bytes.
+// Constructed empty: a zero rectangle, not maximised, the nil GUID.
 struct PaneBayWindowState {
-    RECT rect;
-    BOOL maximized;
-    GUID id;
+    RECT rect{};
+    BOOL maximized = 0;
+    GUID id{};
 };
 
 static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16);
