@@ -1,0 +1,22 @@
+// kivlist: shows, prints and exports the quantity statements of a project.
+// Usage: kivlist [project.kiv | project.kivc]
+#include <QApplication>
+
+#include "kivlist/ui/app.h"
+#include "kivlist/ui/mainframe.h"
+#include "kivlist/ui/uihooks.h"
+#include "platform/gfx/font.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kiv-List"));
+    platform::gfx::InstallFontSubstitutions();
+    CQtUiHooks::Install();
+    CKivListApp app;
+    if (!app.InitInstance(QApplication::arguments().mid(1)))
+        return 1;
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
+}

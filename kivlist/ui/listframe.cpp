@@ -1,0 +1,318 @@
+#include "kivlist/ui/listframe.h"
+
+#include <QFileDialog>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include "jobbook/estimation/estimationdata.h"
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/projectdata.h"
+#include "kivlist/print/pagerender.h"
+#include "kivlist/statement/listview.h"
+#include "kivlist/statement/pagemap.h"
+#include "kivlist/ui/pagewidget.h"
+#include "kivlist/ui/planview.h"
+#include "kivlist/ui/treeview.h"
+#include "platform/core/qstring_conv.h"
+#include "platform/gfx/dc.h"
+
+namespace {
+
+// Every checked leaf under the node, in tree order.
+void CollectMarked(SPageMap* node, SPageList& out)
+{
+    if (auto* group = dynamic_cast<SPageMaps*>(node)) {
+        for (int i = 0; i < group->GetSize(); ++i)
+            CollectMarked(group->GetAt(i), out);
+    } else if (node && node->IsChecked()) {
+        out.Add(node);
+    }
+}
+
+}  // namespace
+
+CEstimationListFrame::CEstimationListFrame() = default;
+
+CEstimationListFrame::~CEstimationListFrame() = default;
+
+CStringW CEstimationListFrame::GetTitlePageName(int titleType) const
+{
+    return titleType % 6 < 3 ? u"種別集計" : u"部位別集計";
+}
+
+CStringW CEstimationListFrame::NodeName(SPageMap* node, int treeIndex) const
+{
+    CStringW name = m_pView->GetPageName(node);
+    if (!name.IsEmpty())
+        return name;
+    if (!node->GetParent()) {
+        static const char16_t* const kRoots[] = {u"全体", u"スパン/フロア", u"フロア/スパン"};
+        return treeIndex >= 0 && treeIndex < 3 ? kRoots[treeIndex] : u"全体";
+    }
+    if (dynamic_cast<SIndexPage*>(node))
+        return u"目次";
+    if (dynamic_cast<STitlePage*>(node))
+        return GetTitlePageName(node->m_nID);
+    return name;
+}
+
+CStringW CEstimationListFrame::GetFrameTitle() const
+{
+    CStringW title;
+    title.Format(u"%s - %s(%s)", m_document.GetBuildingName().GetString(), GetStatementName().GetString(),
+                 m_document.GetKindName().GetString());
+    return title;
+}
+
+bool CEstimationListFrame::Open(CPaneBayMDIFrameWnd* mainFrame, CEstimationListView* view, SProjectData* project,
+                                SBuildingData* building, int kind)
+{
+    m_pView.reset(view);
+    m_document.Bind(project, building, kind);
+    m_dwBuildingID = building ? building->BuildingID : 0x7fffffff;
+    view->SetDocument(&m_document);
+    view->OnUpdate(nullptr, CEstimationListView::kHintRebuild, nullptr);
+    if (IsCloseRequested())
+        return false;
+
+    m_pSplitter = new QSplitter(Qt::Horizontal);
+    m_pTree = new CEstimationListTreeView(m_pSplitter);
+    m_pTabs = new QTabWidget(m_pSplitter);
+    m_pPage = new CStatementPageWidget(view, m_pTabs);
+    m_pTabs->addTab(m_pPage, QString::fromUtf16(u"計算書"));
+    if (GetPlanViewClass() != PlanView::None) {
+        m_pPlans = new QTabWidget(m_pTabs);
+        m_pPlans->setTabPosition(QTabWidget::South);
+        m_pTabs->addTab(m_pPlans, QString::fromUtf16(u"平面図"));
+    }
+    if (HasDetailView()) {
+        m_pDetail = new CObjectDetailView(&m_document, m_pTabs);
+        m_pTabs->addTab(m_pDetail, QString::fromUtf16(u"詳細情報"));
+    }
+    m_pSplitter->setStretchFactor(1, 1);
+    m_pSplitter->setSizes({200, 800});
+    setWidget(m_pSplitter);
+    setWindowTitle(ToQString(GetFrameTitle()));
+
+    m_pTree->SetCheckHandler([this] { UpdateViews(CEstimationListView::kHintRepaint); });
+    m_pTree->SetSelectHandler([this](SPageMap* node) { SelectPage(node); });
+    m_pTree->SetPropertyHandler([this] { return HasProperty(); }, [this] { OnProperty(); });
+    m_pPage->SetPickHandler([this](SObject* solid) { ShowObject(solid); });
+
+    AfterRebuild();
+    // The first page that can be shown.
+    for (int i = 0; i < view->GetPageMapsCount() && !view->GetCurrentPage(); ++i) {
+        SPageList pages;
+        CollectMarked(view->GetPageMaps(i), pages);
+        for (INT_PTR p = 0; p < pages.GetSize(); ++p)
+            if (SelectPage(pages[p]))
+                break;
+    }
+    return Create(mainFrame);
+}
+
+void CEstimationListFrame::UpdateViews(int hint)
+{
+    if (!m_pView)
+        return;
+    m_pView->OnUpdate(nullptr, hint, nullptr);
+    if (hint == CEstimationListView::kHintRebuild)
+        AfterRebuild();
+    else if (m_pPage)
+        m_pPage->Refresh();
+}
+
+void CEstimationListFrame::AfterRebuild()
+{
+    if (m_pTree)
+        m_pTree->Fill(*m_pView, [this](SPageMap* node, int tree) { return NodeName(node, tree); });
+    BuildPlans();
+    if (m_pDetail)
+        m_pDetail->ShowObject(nullptr);
+    if (m_pPage)
+        m_pPage->Refresh();
+}
+
+void CEstimationListFrame::BuildPlans()
+{
+    if (!m_pPlans)
+        return;
+    while (m_pPlans->count() > 0) {
+        QWidget* w = m_pPlans->widget(0);
+        m_pPlans->removeTab(0);
+        delete w;
+    }
+    const SEstimationData* data = m_document.GetEstimationData();
+    for (INT_PTR i = 0; i < m_pView->m_aFloors.GetSize(); ++i) {
+        const DWORD floor = m_pView->m_aFloors[i];
+        auto* plan = new CObjectView(&m_document, floor, GetPlanViewClass() == PlanView::EarthWork, m_pPlans);
+        plan->SetPickHandler([this](SObject* solid) { ShowObject(solid); });
+        m_pPlans->addTab(plan, data ? ToQString(data->m_Floor.GetName(floor)) : QString::number(floor));
+    }
+}
+
+bool CEstimationListFrame::Rebind(SProjectData* project)
+{
+    SBuildingData* building = project ? project->GetBuilding(m_dwBuildingID) : nullptr;
+    if (!building) {
+        close();
+        return false;
+    }
+    m_document.Bind(project, building, m_document.GetKind());
+    UpdateViews(CEstimationListView::kHintRebuild);
+    if (IsCloseRequested()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool CEstimationListFrame::SelectPage(SPageMap* node)
+{
+    if (!m_pView || !m_pView->SelectPage(node))
+        return false;
+    if (m_pTree) {
+        if (QTreeWidgetItem* item = m_pTree->ItemOf(node); item && m_pTree->currentItem() != item) {
+            const QSignalBlocker block(m_pTree);
+            m_pTree->setCurrentItem(item);
+        }
+    }
+    if (m_pPage)
+        m_pPage->Refresh();
+    return true;
+}
+
+SPageList CEstimationListFrame::GetMarkedPages() const
+{
+    SPageList pages;
+    if (!m_pView || m_pView->GetPageMapsCount() == 0)
+        return pages;
+    SPageMap* root = m_pView->GetCurrentPage() ? m_pView->GetCurrentPage()->GetRoot() : m_pView->GetPageMaps(0);
+    CollectMarked(root, pages);
+    return pages;
+}
+
+int CEstimationListFrame::PrintMarkedPages(QPrinter& printer)
+{
+    if (!m_pView)
+        return 0;
+    const SPageList pages = GetMarkedPages();
+    if (pages.GetSize() == 0)
+        return 0;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    const int width = printer.width(), height = printer.height();
+    const int dpi = printer.resolution();
+    const int columnWidth = m_pView->GetColumnWidth(), rowsPerPage = m_pView->GetRowsPerPage();
+    SStatementRenderer renderer(*m_pView);
+    renderer.NumberPages(pages, width, height);
+    int sheets = 0;
+    if (renderer.Layout(width, height)) {
+        for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
+            const int count = renderer.CountSubPages(pages[i]);
+            for (int sub = 0; sub < count; ++sub) {
+                if (sheets > 0)
+                    printer.newPage();
+                CDC dc;
+                dc.AttachPainter(&painter, width, height, true, dpi);
+                m_pView->DrawPage(&dc, pages[i], sub);
+                dc.DetachPainter();
+                ++sheets;
+            }
+        }
+    }
+    painter.end();
+    m_pView->SetDrawDC(nullptr);
+    m_pView->SetColumnWidth(columnWidth);
+    m_pView->SetRowsPerPage(rowsPerPage);
+    if (m_pPage)
+        m_pPage->Refresh();
+    return sheets;
+}
+
+int CEstimationListFrame::PrintMarkedPagesToPdf(const CStringW& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ToQString(path));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(ToQString(GetFrameTitle()));
+    return PrintMarkedPages(printer);
+}
+
+bool CEstimationListFrame::ExportCsv(const CStringW& path) { return m_pView && m_pView->OnExportCsv(path.GetString()); }
+
+bool CEstimationListFrame::ExportClipboard() { return m_pView && m_pView->OnExportClipboard(); }
+
+void CEstimationListFrame::ShowObject(SObject* solid)
+{
+    if (m_pDetail)
+        m_pDetail->ShowObject(solid);
+}
+
+bool CEstimationListFrame::OnUpdateCommand(UINT id, bool& enabled)
+{
+    switch (id) {
+    case kPrintCommand:
+    case kPrintPdfCommand:
+        enabled = GetMarkedPages().GetSize() > 0;
+        return true;
+    case kExportCsvCommand:
+    case kExportClipboardCommand:
+        enabled = m_pView && dynamic_cast<STitlePage*>(m_pView->GetCurrentPage()) != nullptr;
+        return true;
+    case kPropertyCommand:
+        if (!HasProperty())
+            return false;
+        enabled = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CEstimationListFrame::OnCommand(UINT id)
+{
+    switch (id) {
+    case kPrintCommand: {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            PrintMarkedPages(printer);
+        return true;
+    }
+    case kPrintPdfCommand: {
+        const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf16(u"PDF出力"), QString(),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty())
+            PrintMarkedPagesToPdf(FromQString(path));
+        return true;
+    }
+    case kExportCsvCommand: {
+        const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf16(u"CSV出力"), QString(),
+                                                          QString::fromUtf16(u"CSVファイル (*.csv)"));
+        if (!path.isEmpty())
+            ExportCsv(FromQString(path));
+        return true;
+    }
+    case kExportClipboardCommand:
+        ExportClipboard();
+        return true;
+    case kPropertyCommand:
+        if (!HasProperty())
+            return false;
+        OnProperty();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,112 @@
+// The statement frame: an MDI child frame whose client is a splitter with
+// the page tree (200 wide) and a tab window: "計算書" (the statement view),
+// "平面図" (one plan per floor) and "詳細情報" (the selected element). The
+// frame of each statement answers the hooks: its statement name, its plan
+// and detail views and the names of its summary pages. The title is
+// "%s - %s(%s)": the document title, the statement name and the name of
+// the estimation kind.
+#pragma once
+
+#include <memory>
+
+#include "kivlist/document/buildingdoc.h"
+#include "kivlist/statement/pagemap.h"
+#include "panebay/ui/mdiframe.h"
+#include "platform/core/cstring.h"
+
+class QSplitter;
+class QTabWidget;
+class QPrinter;
+class CEstimationListView;
+class CEstimationListTreeView;
+class CStatementPageWidget;
+class CObjectView;
+class CObjectDetailView;
+class SObject;
+
+class CEstimationListFrame : public CPaneBayMDIChildWnd {
+public:
+    // Commands of the frame.
+    static constexpr UINT kPropertyCommand = 32791;
+    static constexpr UINT kPrintCommand = 57607;
+    static constexpr UINT kPrintPdfCommand = 32850;
+    static constexpr UINT kExportCsvCommand = 32814;
+    static constexpr UINT kExportClipboardCommand = 32815;
+
+    // Plan views a frame may ask for.
+    enum class PlanView { None, Objects, EarthWork, Entity };
+
+    CEstimationListFrame();
+    ~CEstimationListFrame() override;
+
+    // Builds the client for the statement view (taken) over the building
+    // and kind, sends the initial update and creates the window in the main
+    // frame. False (nothing shown) when the view has nothing to show.
+    bool Open(CPaneBayMDIFrameWnd* mainFrame, CEstimationListView* view, SProjectData* project,
+              SBuildingData* building, int kind);
+
+    // ---- hooks ----
+    virtual CStringW GetStatementName() const { return CStringW(); }
+    virtual PlanView GetPlanViewClass() const { return PlanView::Objects; }
+    virtual bool HasDetailView() const { return true; }
+    // The text of a tree node that the statement view does not name.
+    virtual CStringW GetTitlePageName(int titleType) const;
+    // Whether the statement view wants its frame closed (nothing to show).
+    virtual bool IsCloseRequested() const { return false; }
+
+    // ---- state ----
+    CBuildingDoc& GetDocument() { return m_document; }
+    CEstimationListView* GetStatementView() const { return m_pView.get(); }
+    CEstimationListTreeView* GetTreeView() const { return m_pTree; }
+    CStatementPageWidget* GetPageWidget() const { return m_pPage; }
+    QTabWidget* GetTabs() const { return m_pTabs; }
+    QSplitter* GetSplitter() const { return m_pSplitter; }
+    CObjectDetailView* GetDetailView() const { return m_pDetail; }
+    CStringW GetFrameTitle() const;
+    // The view's update with a hint, then the page widget, the tree (hint
+    // 0) and the plans follow.
+    void UpdateViews(int hint);
+    // Binds the document to the project again (after a reload); false when
+    // the building is gone (the frame then closes).
+    bool Rebind(SProjectData* project);
+    DWORD GetBuildingID() const { return m_dwBuildingID; }
+    int GetKind() const { return m_document.GetKind(); }
+
+    // ---- pages ----
+    // Makes the node's page current and shows it.
+    bool SelectPage(SPageMap* node);
+    // The marked pages of the tree of the current page (the first tree
+    // when none is current), in tree order: the pages printing takes.
+    SPageList GetMarkedPages() const;
+    // Prints the marked pages; the sheets printed.
+    int PrintMarkedPages(QPrinter& printer);
+    int PrintMarkedPagesToPdf(const CStringW& path);
+    // The current summary page as CSV (code page 932) or on the clipboard.
+    bool ExportCsv(const CStringW& path);
+    bool ExportClipboard();
+    // The element of a picked solid goes to the detail view.
+    void ShowObject(SObject* solid);
+
+    bool OnCommand(UINT id) override;
+    bool OnUpdateCommand(UINT id, bool& enabled) override;
+    // The property command: the formwork and concrete frames open their
+    // sheet; the others have no handler.
+    virtual bool HasProperty() const { return false; }
+    virtual void OnProperty() {}
+
+private:
+    CStringW NodeName(SPageMap* node, int treeIndex) const;
+    void BuildPlans();
+    // The tree, the plans and the detail after the view rebuilt its pages.
+    void AfterRebuild();
+
+    CBuildingDoc m_document;
+    DWORD m_dwBuildingID = 0x7fffffff;
+    std::unique_ptr<CEstimationListView> m_pView;
+    QSplitter* m_pSplitter = nullptr;
+    CEstimationListTreeView* m_pTree = nullptr;
+    QTabWidget* m_pTabs = nullptr;
+    QTabWidget* m_pPlans = nullptr;
+    CStatementPageWidget* m_pPage = nullptr;
+    CObjectDetailView* m_pDetail = nullptr;
+};

@@ -1,0 +1,203 @@
+#include "kivlist/ui/mainframe.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/projectdata.h"
+#include "jobbook/estimation/estimationdata.h"
+#include "kivlist/document/buildingdoc.h"
+#include "kivlist/ui/app.h"
+#include "kivlist/ui/listframe.h"
+#include "kivlist/ui/statementframes.h"
+#include "platform/core/qstring_conv.h"
+
+namespace {
+
+// Whether the estimation shows the statement.
+bool HasStatement(const SEstimationData* data, StatementKind kind)
+{
+    switch (kind) {
+    case StatementKind::Mold:
+        return data->IsMoldReportEnabled();
+    case StatementKind::Concrete:
+        return data->IsConcreteReportEnabled();
+    case StatementKind::EarthWork:
+        return data->IsEarthWorkReportEnabled();
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- project pane ----
+
+CProjectPane::CProjectPane(QWidget* parent) : CPaneBayDialog(kDialogId, QString::fromUtf16(u"プロジェクト"), parent) {}
+
+BOOL CProjectPane::OnInitDialog()
+{
+    auto* layout = new QVBoxLayout(Body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pTree = new QTreeWidget(Body());
+    m_pTree->setHeaderHidden(true);
+    layout->addWidget(m_pTree);
+    connect(m_pTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { OnActivated(item); });
+    return TRUE;
+}
+
+void CProjectPane::Rebuild(SProjectData* project)
+{
+    m_pTree->clear();
+    if (!project)
+        return;
+    auto* root = new QTreeWidgetItem(m_pTree, {ToQString(project->Name)});
+    for (int b = 0; b < project->GetBuildingSize(); ++b) {
+        SBuildingData* building = (*project)[b];
+        auto* bItem = new QTreeWidgetItem(root, {ToQString(building->Name)});
+        bItem->setData(0, kBuildingRole, static_cast<uint>(building->BuildingID));
+        for (int kind : {CBuildingDoc::kActual, CBuildingDoc::kStandard}) {
+            const SEstimationData* data = kind == CBuildingDoc::kActual ? building->GetActualEstimationData()
+                                                                        : building->GetStandardEstimationData();
+            if (!data)
+                continue;
+            auto* kItem = new QTreeWidgetItem(bItem, {ToQString(CBuildingDoc::GetKindName(kind))});
+            for (int s = 0; s < kStatementKinds; ++s) {
+                if (!HasStatement(data, static_cast<StatementKind>(s)))
+                    continue;
+                auto* sItem =
+                    new QTreeWidgetItem(kItem, {ToQString(GetStatementKindName(static_cast<StatementKind>(s)))});
+                sItem->setData(0, kBuildingRole, static_cast<uint>(building->BuildingID));
+                sItem->setData(0, kKindRole, kind);
+                sItem->setData(0, kStatementRole, s);
+            }
+        }
+    }
+    m_pTree->expandAll();
+}
+
+QTreeWidgetItem* CProjectPane::FindStatementItem(DWORD buildingID, int kind, int statement) const
+{
+    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+        const QTreeWidgetItem* item = *it;
+        if (item->data(0, kStatementRole).isValid() && item->data(0, kBuildingRole).toUInt() == buildingID &&
+            item->data(0, kKindRole).toInt() == kind && item->data(0, kStatementRole).toInt() == statement)
+            return const_cast<QTreeWidgetItem*>(item);
+    }
+    return nullptr;
+}
+
+void CProjectPane::OnActivated(QTreeWidgetItem* item)
+{
+    if (!item || !item->data(0, kStatementRole).isValid() || !m_onOpen)
+        return;
+    m_onOpen(item->data(0, kBuildingRole).toUInt(), item->data(0, kKindRole).toInt(),
+             item->data(0, kStatementRole).toInt());
+}
+
+// ---- main frame ----
+
+CMainFrame::CMainFrame(CKivListApp* app) : m_pApp(app) {}
+
+int CMainFrame::OnCreate()
+{
+    if (CPaneBayMDIFrameWnd::OnCreate() == -1)
+        return -1;
+    m_pFileMenu = menuBar()->addMenu(QString::fromUtf16(u"ファイル(&F)"));
+    AddCommand(m_pFileMenu, kFileOpen, QString::fromUtf16(u"プロジェクトを開く(&O)...\tCtrl+O"));
+    AddCommand(m_pFileMenu, kFileClose, QString::fromUtf16(u"プロジェクトを閉じる(&C)"));
+    m_pFileMenu->addSeparator();
+    AddCommand(m_pFileMenu, CEstimationListFrame::kPrintCommand, QString::fromUtf16(u"印刷(&P)...\tCtrl+P"));
+    AddCommand(m_pFileMenu, CEstimationListFrame::kPrintPdfCommand, QString::fromUtf16(u"PDF出力(&D)..."));
+    m_pFileMenu->addSeparator();
+    AddCommand(m_pFileMenu, CEstimationListFrame::kExportCsvCommand, QString::fromUtf16(u"CSV出力(&V)..."));
+    AddCommand(m_pFileMenu, kAssessmentCsv, QString::fromUtf16(u"査定書用CSV..."));
+    AddCommand(m_pFileMenu, CEstimationListFrame::kExportClipboardCommand,
+               QString::fromUtf16(u"クリップボードへコピー(&C)"));
+    AddCommand(m_pFileMenu, CEstimationListFrame::kPropertyCommand, QString::fromUtf16(u"プロパティ(&R)..."));
+    m_pFileMenu->addSeparator();
+    AddCommand(m_pFileMenu, kAppExit, QString::fromUtf16(u"終了(&X)"));
+    QMenu* view = menuBar()->addMenu(QString::fromUtf16(u"表示(&V)"));
+    AddCommand(view, kShowProjectPane, QString::fromUtf16(u"プロジェクト(&P)"));
+    QMenu* help = menuBar()->addMenu(QString::fromUtf16(u"ヘルプ(&H)"));
+    AddCommand(help, kHelp, QString::fromUtf16(u"目次(&C)"));
+    for (QMenu* menu : {m_pFileMenu, view, help})
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnInitMenu(menu); });
+
+    m_pPane = new CProjectPane(this);
+    if (!m_pPane->Create(this, Qt::LeftDockWidgetArea))
+        return -1;
+    m_pPane->SetOpenHandler([this](DWORD building, int kind, int statement) {
+        m_pApp->OpenStatement(building, kind, static_cast<StatementKind>(statement));
+    });
+    UpdateTitle();
+    return 0;
+}
+
+void CMainFrame::OnInitMenu(QMenu* menu)
+{
+    CPaneBayMDIFrameWnd::OnInitMenu(menu);
+    RemoveCommand(menu, kAssessmentCsv);
+}
+
+bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
+{
+    switch (id) {
+    case kFileOpen:
+    case kAppExit:
+    case kHelp:
+    case kShowProjectPane:
+        enabled = true;
+        return true;
+    case kFileClose:
+        enabled = m_pApp->GetDocument().GetProject() != nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnCommand(UINT id)
+{
+    switch (id) {
+    case kFileOpen: {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf16(u"Kivファイル (*.kiv *.kivc)"));
+        if (!path.isEmpty())
+            m_pApp->OpenDocumentFile(FromQString(path));
+        return true;
+    }
+    case kFileClose:
+        m_pApp->CloseDocument();
+        return true;
+    case kAppExit:
+        close();
+        return true;
+    case kHelp:
+        OnHelp();
+        return true;
+    case kShowProjectPane:
+        m_pPane->ShowPane(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const CStringW file = m_pApp->GetDocument().GetProject() ? m_pApp->GetDocument().GetTitle() : CStringW();
+    setWindowTitle(file.IsEmpty() ? QStringLiteral("Kiv-List") : ToQString(file) + QStringLiteral(" - Kiv-List"));
+}
+
+void CMainFrame::changeEvent(QEvent* e)
+{
+    CPaneBayMDIFrameWnd::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_bChecking) {
+        m_bChecking = true;
+        m_pApp->CheckReload();
+        m_bChecking = false;
+    }
+}

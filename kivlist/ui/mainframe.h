@@ -1,0 +1,75 @@
+// The statement viewer's main window and its project pane. The main frame
+// holds the statement frames, the project pane and the menus; it removes
+// the menu item of the assessment export (command 32840) whenever a menu is
+// initialised, and asks the application to check the project file whenever
+// the program is activated. The project pane lists the project's buildings,
+// under each the estimation kinds it holds and their statements; opening an
+// entry opens (or activates) the statement's frame.
+#pragma once
+
+#include <functional>
+
+#include "panebay/ui/mdiframe.h"
+#include "panebay/ui/panes.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class SProjectData;
+class CKivListApp;
+
+class CProjectPane : public CPaneBayDialog {
+public:
+    enum : UINT { kDialogId = 130 };
+    // Item data: building ID, estimation kind and statement kind.
+    enum : int { kBuildingRole = Qt::UserRole + 1, kKindRole, kStatementRole };
+
+    explicit CProjectPane(QWidget* parent = nullptr);
+    BOOL OnInitDialog() override;
+
+    // Refills the tree from the project (empty for none) and expands it.
+    void Rebuild(SProjectData* project);
+    QTreeWidget* GetTree() const { return m_pTree; }
+    // The item of a building's statement; null when the pane has none.
+    QTreeWidgetItem* FindStatementItem(DWORD buildingID, int kind, int statement) const;
+    // Called with (building ID, kind, statement) when an entry is opened.
+    void SetOpenHandler(std::function<void(DWORD, int, int)> handler) { m_onOpen = std::move(handler); }
+
+private:
+    void OnActivated(QTreeWidgetItem* item);
+
+    QTreeWidget* m_pTree = nullptr;
+    std::function<void(DWORD, int, int)> m_onOpen;
+};
+
+class CMainFrame : public CPaneBayMDIFrameWnd {
+public:
+    // Commands of the main frame.
+    enum : UINT {
+        kFileOpen = 57601,
+        kFileClose = 57602,
+        kAppExit = 57665,
+        kHelp = 57670,
+        kAssessmentCsv = 32840,
+        kShowProjectPane = 32870,
+    };
+
+    explicit CMainFrame(CKivListApp* app);
+    int OnCreate() override;
+    void OnInitMenu(QMenu* menu) override;
+    bool OnCommand(UINT id) override;
+    bool OnUpdateCommand(UINT id, bool& enabled) override;
+
+    CProjectPane* GetProjectPane() const { return m_pPane; }
+    QMenu* GetFileMenu() const { return m_pFileMenu; }
+    // "Kiv-List", or "<file> - Kiv-List" with a project open.
+    void UpdateTitle();
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    CKivListApp* m_pApp;
+    CProjectPane* m_pPane = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    bool m_bChecking = false;
+};

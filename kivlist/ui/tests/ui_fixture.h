@@ -1,0 +1,225 @@
+// A project for the program's tests, made through the project store's own
+// classes and saved as a .kiv document: one building "本館" of project "工事"
+// with two floors and two spans, formwork, concrete and earthwork reports
+// and a box solid per counted element; the program around it (application,
+// main frame) with a recorder of its message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jobbook/estimation/concretereport.h"
+#include "jobbook/estimation/earthworkreport.h"
+#include "jobbook/estimation/estimationdata.h"
+#include "jobbook/estimation/moldreport.h"
+#include "jobbook/estimation/tests/estimation_test.h"
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/kivfile.h"
+#include "jobbook/project/objectsdata.h"
+#include "jobbook/project/projectdata.h"
+#include "kivlist/statement/quantitytext.h"
+#include "kivlist/ui/app.h"
+#include "kivlist/ui/mainframe.h"
+#include "material/lists/list.h"
+#include "morv/tests/ui_testenv.h"
+#include "object/solid.h"
+#include "platform/gfx/dc.h"
+#include "platform/os/settings.h"
+#include "platform/os/uihook.h"
+
+namespace kivlisttest {
+
+using estimationtest::Bytes;
+using estimationtest::Element;
+using estimationtest::Load;
+using estimationtest::Loaded;
+using estimationtest::Narrow;
+
+constexpr DWORD kBuildingID = 1001;
+constexpr int kAnyPart = 0x7fffffff;
+
+// Message boxes answered from a script; every text is kept.
+class RecordingHooks : public platform::ui::Hooks {
+public:
+    int MessageBox(const CStringW& text, const CStringW&, UINT flags) override
+    {
+        texts.push_back(std::u16string(text.GetString()));
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        }
+        return platform::ui::DefaultButton(flags);
+    }
+    std::vector<std::u16string> texts;
+    std::vector<int> answers;
+};
+
+// A closed box solid of an element.
+inline SObject* Box(DWORD id, DWORD floor, DWORD span, int parts, double x, double y, double w, double d, double h)
+{
+    auto* s = new SObject;
+    s->m_elementID = id;
+    s->m_floorID = floor;
+    s->m_spanID = span;
+    s->m_parts = static_cast<BYTE>(parts);
+    const GPoint3d p[8] = {{x, y, 0},     {x + w, y, 0},     {x + w, y + d, 0},     {x, y + d, 0},
+                           {x, y, h},     {x + w, y, h},     {x + w, y + d, h},     {x, y + d, h}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (int f = 0; f < 6; ++f) {
+        GPoints3d polygon;
+        for (int k = 0; k < 4; ++k)
+            polygon.Add(p[faces[f][k]]);
+        s->AddFace(polygon, SFaceData(f == 0 ? kFaceBottom : f == 1 ? kFaceLid : kFaceSide));
+    }
+    s->Setup();
+    return s;
+}
+
+// Ids of the schedule entries, set by MakeProject.
+struct Ids {
+    DWORD f1 = 0, f2 = 0, s1 = 0, s2 = 0;
+};
+
+inline void AddMold(SEstimationData* data, DWORD id, DWORD floor, DWORD span, int parts,
+                    std::vector<std::array<double, 3>> faces)
+{
+    SObject solid;
+    solid.m_spanID = span;
+    const Element element(id, floor, parts, u"柱", 4);
+    auto* record = new SMoldData(&element, &solid);
+    for (const auto& face : faces) {
+        Bytes b;
+        b.u8(static_cast<uint8_t>(face[0])).u8(0).u8(static_cast<uint8_t>(face[1])).u8(0).f64(face[2]);
+        kivMoldData entry;
+        Load(b, [&](CArchive& ar) { entry.Serialize(ar, 27); });
+        *record += entry;
+    }
+    data->m_MoldReport.m_MoldData.Add(record);
+}
+
+inline void AddConcrete(SEstimationData* data, DWORD id, DWORD floor, DWORD span, BYTE parts, double volume)
+{
+    Bytes b;
+    b.u32(id).u32(floor).u32(span).u8(parts);
+    b.str(Narrow(u"基礎")).str(Narrow(u"F1")).str(Narrow(u"1000x1000"));
+    data->m_ConcreteReport.m_ConcreteData.Add(Loaded<SConcreteData>(b.f64(volume)));
+}
+
+// The project: formwork areas 0.124 m² in each span of 1階 (part 柱) and
+// 1 and 1.7 m² on 2階 (part 梁); concrete 0.125 m³ twice, 1 and 2 m³; one
+// excavation of 3 m³.
+inline std::unique_ptr<SProjectData> MakeProject(Ids& ids)
+{
+    auto project = std::make_unique<SProjectData>();
+    project->Name = u"工事";
+    auto* building = new SBuildingData;
+    building->Name = u"本館";
+    building->BuildingID = kBuildingID;
+    building->CreateActualEstimationData();
+    SEstimationData* data = building->GetActualEstimationData();
+    SList list;
+    ids.f2 = list.m_Floor.Add(u"2階");
+    ids.f1 = list.m_Floor.Add(u"1階");
+    const DWORD k1 = list.m_Concrete.AddList(u"Fc21", false, false);
+    const DWORD k2 = list.m_Concrete.AddList(u"Fc24", false, false);
+    list.m_ConcreteShared.SetConcreteID(ids.f1, 3, k1);
+    list.m_ConcreteShared.SetConcreteID(ids.f2, 5, k2);
+    data->m_Floor = list.m_Floor;
+    data->m_Concrete = list.m_Concrete;
+    data->m_ConcreteShared = list.m_ConcreteShared;
+    data->m_Span.SetDefaultSettings();
+    ids.s1 = data->m_Span.AddSpan(u"A工区");
+    ids.s2 = data->m_Span.AddSpan(u"B工区");
+    data->m_Parts[3] = u"柱";
+    data->m_Parts[5] = u"梁";
+
+    constexpr int kCounted = 1, kDeducted = 2;
+    data->EnableMoldReport(true);
+    SMoldReport::ExtractData& items = data->m_MoldReport.m_ExtractData;
+    items.RemoveAll();
+    items.Add(u"全体", false, false);
+    items[items.Add(u"普通型枠", false, false)].Add(kAnyPart, 0, kAnyPart, kAnyPart);
+    items[items.Add(u"打放し", true, false)].Add(kAnyPart, 1, kAnyPart, kAnyPart);
+    items[items.Add(u"柱の化粧型枠", false, true)].Add(3, 2, kAnyPart, kFaceSide);
+    items.Setup();
+    AddMold(data, 100, ids.f1, ids.s1, 3, {{0, kCounted, 124000}, {1, kCounted, 500000}});
+    AddMold(data, 101, ids.f1, ids.s2, 3, {{0, kCounted, 124000}});
+    AddMold(data, 102, ids.f2, ids.s1, 5, {{0, kCounted, 1000000}});
+    AddMold(data, 103, ids.f2, ids.s2, 5, {{0, kCounted, 2000000}, {0, kDeducted, 300000}});
+
+    data->EnableConcreteReport(true);
+    AddConcrete(data, 100, ids.f1, ids.s1, 3, 0.125e9);
+    AddConcrete(data, 101, ids.f1, ids.s2, 3, 0.125e9);
+    AddConcrete(data, 102, ids.f2, ids.s1, 5, 1.0e9);
+    AddConcrete(data, 103, ids.f2, ids.s2, 5, 2.0e9);
+
+    data->EnableEarthWorkReport(true);
+    {
+        Bytes b = Bytes().u32(200).u32(ids.f1).u32(1).u8(0).str({'e'}).u8(0).u8(0).f64(3e9);
+        auto* r = new SExcavationVolumeData;
+        Load(b, [&](CArchive& ar) { r->Serialize(ar, 27); });
+        data->m_EarthWorkReport.m_Excavation.Add(r);
+    }
+
+    building->CreateActualObjectsData();
+    SObjects& bodies = *building->GetActualObjectsData()->GetObjects(0);
+    bodies.Add(Box(100, ids.f1, ids.s1, 3, 0, 0, 600, 600, 3000));
+    bodies.Add(Box(101, ids.f1, ids.s2, 3, 6000, 0, 600, 600, 3000));
+    bodies.Add(Box(102, ids.f2, ids.s1, 5, 0, 0, 6000, 300, 700));
+    bodies.Add(Box(103, ids.f2, ids.s2, 5, 6000, 0, 6000, 300, 700));
+    project->Add(building);
+    return project;
+}
+
+// A folder of its own for each test's files.
+inline std::string TestFolder(const std::string& name)
+{
+    const std::string dir = UiTestHome() + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline CStringW Wide(const std::string& s) { return CStringW::FromUtf8(s.c_str()); }
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiApp();
+        platform::gfx::SetFixedTextMetrics(false);
+        COptionSettings::SetSignificantDigits(2);
+        platform::os::SettingsStore::Instance().SetFiles(UiTestHome() + "/config/morv/registry/user.reg",
+                                                         UiTestHome() + "/machine.reg");
+        previous = platform::ui::SetHooks(&hooks);
+        folder = TestFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = folder + "/sample.kiv";
+        auto project = MakeProject(ids);
+        kivfile::SaveFile(Wide(path), *project);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        platform::ui::SetHooks(previous);
+    }
+    // Starts the program on the sample.
+    void Start()
+    {
+        app = std::make_unique<CKivListApp>();
+        ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+        UiDrain();
+        ASSERT_NE(app->GetDocument().GetProject(), nullptr);
+    }
+
+    RecordingHooks hooks;
+    platform::ui::Hooks* previous = nullptr;
+    std::string folder, path;
+    Ids ids;
+    std::unique_ptr<CKivListApp> app;
+};
+
+}  // namespace kivlisttest
