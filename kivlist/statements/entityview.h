@@ -9,6 +9,7 @@
 // the plan view.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -134,6 +135,11 @@ public:
     int DrawWholeSummary(CDC* dc, STitlePage* page, int startRow, int pageIndex);
     int DrawFloorSummary(CDC* dc, STitlePage* page, int startRow, int pageIndex);
     int DrawSpanSummary(CDC* dc, STitlePage* page, int startRow, int pageIndex);
+    // The floors of the floor list with pages in the tree (under the span
+    // when one is given), in list order or from the last to the first; the
+    // spans of the span list with pages (on the floor when one is given).
+    std::vector<DWORD> GetSummaryFloors(const SPageMaps* tree, DWORD spanID, bool checkedOnly, bool lastFirst) const;
+    std::vector<DWORD> GetSummarySpans(const SPageMaps* tree, DWORD floorID, bool checkedOnly) const;
 
     // ---- record pages and entity objects ----
     // The materials listed on a record page, as the drawer lists them.
@@ -157,12 +163,22 @@ private:
     double SumQuantityTable(int kind, int spanIndex, int floorIndex, DWORD listID, const SPageMaps* tree) const;
     void BuildRowSet(DWORD spanID, DWORD floorID, DWORD scopeID, const SPageMaps* tree, int mode, RowArray& rows,
                      RowArray& full) const;
+    // The sets of each floor (or span) of the list and of all of them.
+    void BuildGroupedRows(const SPageMaps* tree, const SArray<DWORD>& ids, bool bySpan, RowMap& rows,
+                          RowMap& full) const;
     // The quantity of one material's records on a page: pieces or metres.
     double GetMaterialQuantity(int kind, DWORD materialID, DWORD spanID, CStringW* name, CStringW* listName,
                                CStringW* listSize) const;
     // A summary table drawn in blocks of nine columns.
     struct SummaryBlockSpec;
     int DrawSummaryBlocks(CDC* dc, int row, const SummaryBlockSpec& spec);
+    // The table by floor or by span, and the all-floors or all-spans part.
+    int DrawGroupedSummary(CDC* dc, STitlePage* page, int startRow, int pageIndex, bool bySpan);
+    // Exported rows: leadCells empty cells, the kind label on a group's
+    // first row, the name, the unit, the total and one value per column.
+    void WriteSummaryRows(CStringW& out, const RowArray& rows, int leadCells, DWORD totalSpan, DWORD totalFloor,
+                          const std::vector<DWORD>& columns, bool columnsAreSpans, const SPageMaps* tree,
+                          const char16_t* separator, const char16_t* lineEnd) const;
     CStringW SpanName(DWORD spanID) const;
     CStringW FloorName(DWORD floorID) const;
 
