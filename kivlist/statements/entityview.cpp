@@ -172,7 +172,12 @@ std::vector<DWORD> CEntityView::GetCountedListIDs(int kind) const
     case 13: s->GetGirderPCListIDs(ids, true); break;
     default: break;
     }
-    return std::vector<DWORD>(ids.GetData(), ids.GetData() + ids.GetSize());
+    std::vector<DWORD> out;
+    // 0x7fffffff is no list (the table keeps the lists' sum under it).
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        if (ids[i] != kAny)
+            out.push_back(ids[i]);
+    return out;
 }
 
 std::vector<DWORD> CEntityView::GetSortedListIDs(int kind) const
@@ -337,6 +342,42 @@ double CEntityView::GetTableValue(int kind, int spanIndex, int floorIndex, DWORD
     return entry == cell.end() ? 0.0 : entry->second;
 }
 
+const std::vector<int>& CEntityView::PageKinds(const SPageMaps* tree, int spanIndex, int floorIndex,
+                                               bool checkedOnly) const
+{
+    std::vector<int>* kinds = &m_aPageKindsScratch;
+    if (!tree || spanIndex < 0 || spanIndex >= std::min<int>(m_nTableSpans, static_cast<int>(m_aSpans.GetSize())) ||
+        floorIndex < 0 || floorIndex >= std::min<int>(m_nTableFloors, static_cast<int>(m_aFloors.GetSize()))) {
+        kinds->clear();
+        return *kinds;
+    }
+    const bool cached = m_nPageCacheUsers > 0;
+    if (cached) {
+        auto& cells = m_mapPageKinds[{tree, checkedOnly}];
+        if (cells.empty())
+            cells.resize(static_cast<size_t>(m_nTableSpans) * m_nTableFloors + 1);
+        auto& cell = cells[static_cast<size_t>(spanIndex) * m_nTableFloors + floorIndex];
+        if (cell.first)
+            return cell.second;
+        cell.first = true;
+        kinds = &cell.second;
+    }
+    kinds->clear();
+    const SPageList pages = tree->GetPages(m_aSpans[spanIndex], m_aFloors[floorIndex], checkedOnly);
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
+        if (pages[i]->IsKindOf(RUNTIME_CLASS(SEntityPage)))
+            kinds->push_back(pages[i]->m_nID);
+    return *kinds;
+}
+
+CEntityView::PageCacheScope::PageCacheScope(const CEntityView& view) : m_View(view) { ++m_View.m_nPageCacheUsers; }
+
+CEntityView::PageCacheScope::~PageCacheScope()
+{
+    if (--m_View.m_nPageCacheUsers == 0)
+        m_View.m_mapPageKinds.clear();
+}
+
 double CEntityView::SumQuantityTable(int kind, int spanIndex, int floorIndex, DWORD listID,
                                      const SPageMaps* tree) const
 {
@@ -356,14 +397,9 @@ double CEntityView::SumQuantityTable(int kind, int spanIndex, int floorIndex, DW
                     sum += RoundQuantity(GetTableValue(k, s, f, listID));
                 continue;
             }
-            const SPageList pages = tree->GetPages(m_aSpans[s], m_aFloors[f], true);
-            for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
-                const SPageMap* page = pages[i];
-                if (!page->IsKindOf(RUNTIME_CLASS(SEntityPage)))
-                    continue;
-                if (page->m_nID >= firstKind && page->m_nID <= lastKind)
-                    sum += RoundQuantity(GetTableValue(page->m_nID, s, f, listID));
-            }
+            for (int k : PageKinds(tree, s, f, true))
+                if (k >= firstKind && k <= lastKind)
+                    sum += RoundQuantity(GetTableValue(k, s, f, listID));
         }
     return sum;
 }
@@ -806,10 +842,8 @@ bool CEntityView::HasQuantityOnAnyPage(int kind, DWORD spanID, DWORD floorID, DW
         for (int f : floors) {
             if (s >= static_cast<int>(m_aSpans.GetSize()) || f >= static_cast<int>(m_aFloors.GetSize()))
                 continue;
-            const SPageList pages = tree->GetPages(m_aSpans[s], m_aFloors[f], false);
-            for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
-                const SPageMap* page = pages[i];
-                if (!page->IsKindOf(RUNTIME_CLASS(SEntityPage)) || page->m_nID != kind)
+            for (int k : PageKinds(tree, s, f, false)) {
+                if (k != kind)
                     continue;
                 sum += RoundQuantity(GetTableValue(kind, s, f, listID));
                 if (sum < -0.0001 || sum > 0.0001)
@@ -860,6 +894,7 @@ void CEntityView::BuildGroupedRows(const SPageMaps* tree, const SArray<DWORD>& i
 
 void CEntityView::BuildSummaryRows()
 {
+    const PageCacheScope cache(*this);
     m_aWholeRows.clear();
     m_aWholeFull.clear();
     m_mapFloorRows.clear();
@@ -1124,6 +1159,7 @@ int CEntityView::DrawSpanSummary(CDC* dc, STitlePage* page, int startRow, int pa
 
 int CEntityView::DrawTitlePage(CDC* dc, STitlePage* page, int pageIndex)
 {
+    const PageCacheScope cache(*this);
     const SEstimationData* data = GetData();
     if (!page || !data)
         return 0;
@@ -1180,6 +1216,7 @@ void CEntityView::WriteSummaryRows(CStringW& out, const RowArray& rows, int lead
 
 bool CEntityView::ExportPageText(CStringW& out, STitlePage* page, const char16_t* separator, const char16_t* lineEnd)
 {
+    const PageCacheScope cache(*this);
     if (!page)
         return true;
     const SPageMaps* tree = TreeOf(page);

@@ -179,6 +179,21 @@ private:
     void WriteSummaryRows(CStringW& out, const RowArray& rows, int leadCells, DWORD totalSpan, DWORD totalFloor,
                           const std::vector<DWORD>& columns, bool columnsAreSpans, const SPageMaps* tree,
                           const char16_t* separator, const char16_t* lineEnd) const;
+    // The kinds of the tree's record pages under a span and floor of the
+    // lists, in tree order. While a scope is open (building rows, drawing
+    // or exporting a summary, when check marks cannot change) the answers
+    // are kept.
+    const std::vector<int>& PageKinds(const SPageMaps* tree, int spanIndex, int floorIndex, bool checkedOnly) const;
+    class PageCacheScope {
+    public:
+        explicit PageCacheScope(const CEntityView& view);
+        ~PageCacheScope();
+        PageCacheScope(const PageCacheScope&) = delete;
+        PageCacheScope& operator=(const PageCacheScope&) = delete;
+
+    private:
+        const CEntityView& m_View;
+    };
     CStringW SpanName(DWORD spanID) const;
     CStringW FloorName(DWORD floorID) const;
 
@@ -193,4 +208,7 @@ private:
     RowMap m_mapSpanFull;
     RowMap m_mapFloorFull;
     bool m_bCloseRequested = false;
+    mutable int m_nPageCacheUsers = 0;
+    mutable std::map<std::pair<const SPageMaps*, bool>, std::vector<std::pair<bool, std::vector<int>>>> m_mapPageKinds;
+    mutable std::vector<int> m_aPageKindsScratch;
 };

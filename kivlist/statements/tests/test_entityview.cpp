@@ -505,6 +505,49 @@ TEST_F(EntityViewTest, SummaryRowsKeepZeroRowsForTheExportOnly)
     EXPECT_EQ(rules, 1);
 }
 
+TEST_F(EntityViewTest, ZeroRowsOfAFloorOrSpanLookOnlyAtItsOwnPages)
+{
+    Fixture();
+    // By floor: s2's girder page on f2 unchecked; G2 is nowhere else.
+    Page(2, s2, f2, 5)->SetChecked(false);
+    view.OnUpdate(nullptr, CEstimationListView::kHintRepaint, nullptr);
+    using R = CEntityView::RowIndex;
+    EXPECT_EQ(view.GetFloorRows(false).at(f2), (CEntityView::RowArray{{5, g1, f2, 0}}));
+    EXPECT_EQ(view.GetFloorRows(true).at(f2), (CEntityView::RowArray{{5, g1, f2, 0}, {5, g2, f2, 1}}));
+    // f1 has no page with G2: no row at all.
+    EXPECT_EQ(view.GetFloorRows(true).at(f1), view.GetFloorRows(false).at(f1));
+    EXPECT_EQ(view.GetFloorRows(true).at(kAny).back(), (R{5, g2, kAny, 1}));
+    // The other trees keep their own check marks.
+    EXPECT_EQ(view.GetSpanRows(false).at(s2), (CEntityView::RowArray{{5, g1, s2, 0}, {5, g2, s2, 0}}));
+    // Drawn: f2 shows the checked span only; exported: both spans, G2 as 0.00.
+    const int start = view.DrawCoverPage(nullptr, 0);
+    const auto cells = Draw(Title(2));
+    const int second = start + 3 + 4;
+    EXPECT_TRUE(HasCell(cells, {43, 10, second + 2, u"A工区"}));
+    EXPECT_FALSE(HasCell(cells, {53, 10, second + 2, u"B工区"}));
+    const CStringW text = Export(2);
+    EXPECT_NE(text.Find(u",2階,部材,項目,単位,フロア計,A工区,B工区\n,,梁,G1,ｍ,0.50,0.50,0.00\n,,,G2,ｍ,0.00,0.00,0.00\n\n"),
+              -1);
+}
+
+TEST_F(EntityViewTest, AOneSpanSummaryNamesItsSpan)
+{
+    Fixture();
+    SArray<DWORD> selection;
+    selection.Add(s1);
+    doc.SetSpanSelection(selection);
+    Update();
+    ASSERT_EQ(view.GetPageMapsCount(), 1);
+    const int start = view.DrawCoverPage(nullptr, 0);
+    const auto cells = Draw(Title(0));
+    EXPECT_TRUE(HasCell(cells, {2, 30, start + 2, u"A工区"}));
+    EXPECT_TRUE(HasCell(cells, {33, 10, start + 5, u"3.00"}));
+    EXPECT_EQ(Export(0), CStringW(u",部材,項目,単位,合計,2階,1階\n"
+                                  u",柱(個数),C1,ヶ所,2.00,0.00,2.00\n"
+                                  u",梁,G1,ｍ,3.00,0.50,2.50\n"
+                                  u"\n"));
+}
+
 TEST_F(EntityViewTest, ExportedSummariesAndTheirBytes)
 {
     Fixture();
@@ -673,3 +716,4 @@ TEST_F(EntityViewTest, TheSummaryPageCountKeepsItsLastRow)
 }
 
 }  // namespace
+
