@@ -3,12 +3,19 @@
 // check marks change the summaries but not the tree; the marked pages print
 // to a PDF whose text is the statement's; CSV and clipboard export; the
 // reload prompt when the file on disk is newer; the saved window states.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include <QMdiArea>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "kivlist/statement/textexport.h"
+#include "morv/cabinet.h"
+#include "panebay/state/windowstate.h"
 #include "kivlist/statements/concreteview.h"
 #include "kivlist/statements/moldview.h"
 #include "kivlist/ui/pagewidget.h"
@@ -105,4 +112,428 @@ TEST_F(ProgramTest, PaneListsStatementsAndEachOpensInItsFrame)
     frame->OnInitMenu(frame->GetFileMenu());
     EXPECT_EQ(CPaneBayMDIFrameWnd::FindCommand(frame->GetFileMenu(), CMainFrame::kAssessmentCsv), nullptr);
     EXPECT_TRUE(hooks.texts.empty());
+}
+
+namespace {
+
+// The text of a PDF file through pdftotext; empty when it cannot be read.
+std::string PdfText(const std::string& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return std::string();
+    return process.readAllStandardOutput().toStdString();
+}
+
+// The node of a tree item's path of child indices.
+SPageMap* Node(CEstimationListFrame* frame, std::initializer_list<int> path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (int i : path)
+        item = item ? item->child(i) : frame->GetTreeView()->topLevelItem(i);
+    return CEstimationListTreeView::NodeOf(item);
+}
+
+std::string Utf8(const CStringW& s) { return s.ToUtf8(); }
+
+class CapturedClipboard : public SStatementClipboard {
+public:
+    bool SetText(const CStringW& t) override
+    {
+        text = t;
+        return true;
+    }
+    CStringW text;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, CheckMarksChangeTheSummariesNotTheTree)
+{
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    auto* view = static_cast<CMoldView*>(frame->GetStatementView());
+    CEstimationListTreeView* tree = frame->GetTreeView();
+    SPageMaps* root = view->GetPageMaps(0);
+    ASSERT_TRUE(frame->SelectPage(Node(frame, {0, 0})));
+    SPageMap* current = view->GetCurrentPage();
+    const int items = [&] {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            ++n;
+        return n;
+    }();
+    const double whole = view->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 1, root);
+    // Each cell is rounded to two decimals before it is added.
+    EXPECT_NEAR(whole, 0.12 + 0.12 + 1.0 + 2.0, 1e-9);
+    CStringW before;
+    ASSERT_TRUE(view->GetExportText(before, u",", u"\n"));
+
+    // The user unchecks floor 2階 (the first floor group of the whole tree).
+    QTreeWidgetItem* floor2 = tree->topLevelItem(0)->child(3);
+    ASSERT_EQ(Q(floor2->text(0)), u"2階");
+    floor2->setCheckState(0, Qt::Unchecked);
+    UiDrain();
+    EXPECT_FALSE(Node(frame, {0, 3, 0})->IsChecked());
+    EXPECT_EQ(floor2->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_NEAR(view->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 1, root), 0.24, 1e-9);
+    // Other trees keep their marks; the tree itself, its items and the current page stay.
+    EXPECT_NEAR(view->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 1, view->GetPageMaps(1)), whole, 1e-9);
+    EXPECT_EQ(tree->topLevelItem(0)->child(3), floor2);
+    EXPECT_EQ(view->GetCurrentPage(), current);
+    int after = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++after;
+    EXPECT_EQ(after, items);
+    CStringW changed;
+    ASSERT_TRUE(view->GetExportText(changed, u",", u"\n"));
+    EXPECT_NE(Utf8(changed), Utf8(before));
+    // The whole tree still counts as checked while a floor is.
+    EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    // Checking one page of the floor checks its group again.
+    floor2->child(0)->setCheckState(0, Qt::Checked);
+    UiDrain();
+    EXPECT_EQ(floor2->checkState(0), Qt::Checked);
+    EXPECT_NEAR(view->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 1, root), whole, 1e-9);
+    CStringW restored;
+    ASSERT_TRUE(view->GetExportText(restored, u",", u"\n"));
+    EXPECT_EQ(Utf8(restored), Utf8(before));
+}
+
+TEST_F(ProgramTest, MarkedPagesPrintToPdf)
+{
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    auto* view = static_cast<CMoldView*>(frame->GetStatementView());
+    const SPageList all = frame->GetMarkedPages();
+    // Whole tree: two summaries, the contents and one page on each floor.
+    EXPECT_EQ(all.GetSize(), 5);
+
+    const std::string pdf = folder + "/all.pdf";
+    const int sheets = frame->PrintMarkedPagesToPdf(Wide(pdf));
+    EXPECT_GE(sheets, 5);
+    const std::string text = PdfText(pdf);
+    ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) is needed";
+    EXPECT_NE(text.find("本館"), std::string::npos);
+    EXPECT_NE(text.find("型枠計算書"), std::string::npos);
+    EXPECT_NE(text.find("普通型枠"), std::string::npos);
+    EXPECT_NE(text.find("目次"), std::string::npos);
+    const std::string total = Utf8(FormatQuantityText(view->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 1, view->GetPageMaps(0))));
+    EXPECT_NE(text.find(total), std::string::npos) << total;
+    // The screen layout is back after printing.
+    EXPECT_EQ(view->GetRowsPerPage(), SCellGrid::kUnlimitedRows);
+
+    // Unmarked pages are not printed: with only the summaries left, their
+    // figures follow the marks as well.
+    frame->GetTreeView()->SetChecked(Node(frame, {0, 2}), false);
+    frame->GetTreeView()->SetChecked(Node(frame, {0, 3}), false);
+    frame->GetTreeView()->SetChecked(Node(frame, {0, 4}), false);
+    EXPECT_EQ(frame->GetMarkedPages().GetSize(), 2);
+    const std::string two = folder + "/summaries.pdf";
+    EXPECT_EQ(frame->PrintMarkedPagesToPdf(Wide(two)), 2);
+    const std::string summary = PdfText(two);
+    EXPECT_EQ(summary.find("目次"), std::string::npos);
+    EXPECT_NE(summary.find("本館"), std::string::npos);
+}
+
+TEST_F(ProgramTest, StatementPageScreenshotShowsTheComputedQuantities)
+{
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Concrete);
+    ASSERT_NE(frame, nullptr);
+    auto* view = static_cast<CConcreteView*>(frame->GetStatementView());
+    ASSERT_TRUE(frame->SelectPage(Node(frame, {0, 0})));
+    app->GetMainFrame()->resize(1400, 900);
+    frame->showMaximized();
+    UiDrain();
+
+    const QImage shot = frame->GetPageWidget()->RenderCurrentPage();
+    const QString file = QStringLiteral(KIV_BINARY_DIR "/kivlist_concrete_summary.png");
+    ASSERT_TRUE(shot.save(file));
+    ASSERT_TRUE(frame->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivlist_concrete_frame.png")));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 500);
+
+    // The page the screen shows, drawn once more through a recording
+    // context: its cells hold the totals the view computes.
+    CRecordingDC dc(shot.width(), shot.height());
+    view->DrawPage(&dc, view->GetCurrentPage(), 0);
+    view->SetDrawDC(nullptr);
+    std::vector<std::u16string> texts;
+    for (const auto& call : dc.Calls())
+        if (call.name == "DrawText")
+            texts.push_back(call.text);
+    auto drawn = [&](double value) {
+        const std::u16string t(FormatQuantityText(value).GetString());
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    SPageMaps* root = view->GetPageMaps(0);
+    const double all = view->GetVolumeTotal(kAnyPageID, kAnyPageID, kAnyPart, kAnyPageID, root);
+    // 0.125 m³ rounds to 0.13 in each span.
+    EXPECT_NEAR(all, 0.13 + 0.13 + 1.0 + 2.0, 1e-9);
+    EXPECT_TRUE(drawn(all));
+    EXPECT_TRUE(drawn(view->GetVolumeTotal(kAnyPageID, ids.f1, kAnyPart, kAnyPageID, root)));
+    EXPECT_TRUE(drawn(view->GetVolumeTotal(kAnyPageID, ids.f2, kAnyPart, kAnyPageID, root)));
+}
+
+TEST_F(ProgramTest, CsvAndClipboardTakeTheCurrentSummaryPage)
+{
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    CapturedClipboard clipboard;
+    SStatementClipboard* old = SStatementClipboard::SetCurrent(&clipboard);
+    const std::string csv = folder + "/summary.csv";
+
+    // A statement page has no table to export.
+    ASSERT_TRUE(frame->SelectPage(Node(frame, {0, 3, 0})));
+    bool enabled = true;
+    ASSERT_TRUE(frame->OnUpdateCommand(CEstimationListFrame::kExportCsvCommand, enabled));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(frame->ExportCsv(Wide(csv)));
+    EXPECT_FALSE(frame->ExportClipboard());
+
+    ASSERT_TRUE(frame->SelectPage(Node(frame, {0, 1})));
+    ASSERT_TRUE(frame->OnUpdateCommand(CEstimationListFrame::kExportClipboardCommand, enabled));
+    EXPECT_TRUE(enabled);
+    CStringW expected;
+    ASSERT_TRUE(frame->GetStatementView()->GetExportText(expected, u",", u"\n"));
+    ASSERT_TRUE(frame->ExportCsv(Wide(csv)));
+    std::string bytes;
+    ASSERT_TRUE(platform::os::ReadWholeFile(csv, bytes));
+    EXPECT_EQ(bytes, statement_export::EncodeCsv(expected));
+    EXPECT_NE(Utf8(expected).find("柱"), std::string::npos);
+
+    EXPECT_TRUE(app->GetMainFrame()->RouteCommand(CEstimationListFrame::kExportClipboardCommand));
+    CStringW tabbed;
+    ASSERT_TRUE(frame->GetStatementView()->GetExportText(tabbed, u"\t", u"\r\n"));
+    EXPECT_EQ(Utf8(clipboard.text), Utf8(tabbed));
+    SStatementClipboard::SetCurrent(old);
+}
+
+TEST_F(ProgramTest, DetailAndPlanShowThePickedElement)
+{
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    // The statement page of 柱 on 1階 lists elements 100 and 101.
+    ASSERT_TRUE(frame->SelectPage(Node(frame, {0, 4, 0})));
+    CEstimationListView* view = frame->GetStatementView();
+    const CRect row = view->GetCellRect(2, 65, 6, 1);
+    CStatementPageWidget* page = frame->GetPageWidget();
+    page->resize(1600, 900);
+    SObject* solid = page->PickObject(QPoint(row.CenterPoint().x, row.CenterPoint().y));
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->m_elementID, 100u);
+    EXPECT_EQ(view->m_dwSelectedObject, 100u);
+    CObjectDetailView* detail = frame->GetDetailView();
+    EXPECT_EQ(Utf8(detail->GetValue(u"部材ID")), "100");
+    EXPECT_EQ(Utf8(detail->GetValue(u"階")), "1階");
+    EXPECT_EQ(Utf8(detail->GetValue(u"スパン")), "A工区");
+    EXPECT_EQ(Utf8(detail->GetValue(u"部位")), "柱");
+    EXPECT_EQ(Utf8(detail->GetValue(u"体積(m3)")), Utf8(FormatQuantityText(0.6 * 0.6 * 3.0)));
+    // Below the rows nothing is picked.
+    EXPECT_EQ(page->PickObject(QPoint(5, 5)), nullptr);
+
+    // The plan of 1階 draws its two columns; a click on one shows it.
+    auto* plans = static_cast<QTabWidget*>(frame->GetTabs()->widget(1));
+    ASSERT_EQ(plans->count(), 2);
+    EXPECT_EQ(Q(plans->tabText(0)), u"1階");
+    auto* plan = static_cast<CObjectView*>(plans->widget(0));
+    plan->resize(630, 200);
+    EXPECT_EQ(plan->GetSolids().size(), 2u);
+    // The columns lie at the two ends of a 6.6 m wide floor fitted into the plan.
+    SObject* right = plan->PickObject(QPoint(610, 100));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->m_elementID, 101u);
+    EXPECT_EQ(plan->PickObject(QPoint(315, 100)), nullptr);
+    const QImage image = plan->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 20);
+}
+
+namespace {
+
+// Moves the file's last-write time by seconds.
+void Touch(const std::string& file, int seconds)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec += seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+bool MakeCabinet(const std::string& cabinet, const std::string& member)
+{
+    SCabinet cab;
+    if (!cab.Open(Wide(cabinet).GetString(), SCabinet::ModeCompress) ||
+        !cab.Compression(Wide(member).GetString(), nullptr))
+        return false;
+    cab.Close();
+    return cab.GetLastError() == 0;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, NewerFileOnDiskIsOfferedForReloading)
+{
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Concrete);
+    ASSERT_NE(frame, nullptr);
+    auto* view = static_cast<CConcreteView*>(frame->GetStatementView());
+    EXPECT_NEAR(view->GetVolumeTotal(kAnyPageID, kAnyPageID, kAnyPart, kAnyPageID, nullptr), 3.26, 1e-9);
+    // Unchanged on disk: nobody is asked.
+    EXPECT_FALSE(app->CheckReload());
+    EXPECT_TRUE(hooks.texts.empty());
+
+    // Another program adds 4 m³ on 2階 and saves.
+    Ids again;
+    auto project = MakeProject(again);
+    AddConcrete(project->GetBuilding(kBuildingID)->GetActualEstimationData(), 104, again.f2, again.s1, 5, 4.0e9);
+    kivfile::SaveFile(Wide(path), *project);
+    Touch(path, 10);
+
+    // The user says No: nothing is read, and the same change asks only once.
+    hooks.answers = {IDNO};
+    EXPECT_FALSE(app->CheckReload());
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_EQ(hooks.texts[0], std::u16string(CProjectDoc::kAskReload));
+    EXPECT_FALSE(app->CheckReload());
+    EXPECT_EQ(hooks.texts.size(), 1u);
+    EXPECT_NEAR(view->GetVolumeTotal(kAnyPageID, kAnyPageID, kAnyPart, kAnyPageID, nullptr), 3.26, 1e-9);
+
+    // Changed again, Yes: the frame stays and shows the new building.
+    Touch(path, 20);
+    hooks.answers = {IDYES};
+    EXPECT_TRUE(app->CheckReload());
+    EXPECT_EQ(hooks.texts.size(), 2u);
+    ASSERT_EQ(app->GetMainFrame()->GetChildFrames().size(), 1);
+    EXPECT_EQ(app->GetMainFrame()->GetChildFrames()[0], frame);
+    EXPECT_EQ(frame->GetDocument().GetBuilding(), app->GetDocument().GetProject()->GetBuilding(kBuildingID));
+    EXPECT_NEAR(view->GetVolumeTotal(kAnyPageID, kAnyPageID, kAnyPart, kAnyPageID, nullptr), 7.26, 1e-9);
+    EXPECT_GT(frame->GetTreeView()->topLevelItemCount(), 0);
+
+    // The building is gone from the next version: its frames close.
+    auto empty = std::make_unique<SProjectData>();
+    empty->Name = u"工事";
+    kivfile::SaveFile(Wide(path), *empty);
+    Touch(path, 30);
+    hooks.answers = {IDYES};
+    EXPECT_TRUE(app->CheckReload());
+    UiDrain();
+    EXPECT_TRUE(app->GetMainFrame()->GetChildFrames().isEmpty());
+    EXPECT_EQ(app->GetMainFrame()->GetProjectPane()->GetTree()->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(ProgramTest, OpeningKivcBackupsAndOtherFiles)
+{
+    app = std::make_unique<CKivListApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Kiv-List"));
+
+    // A cabinet holding the one document opens like the document (the
+    // extension in any case).
+    const std::string cabinet = folder + "/sample.KIVC";
+    ASSERT_TRUE(MakeCabinet(cabinet, path));
+    EXPECT_TRUE(app->OpenDocumentFile(Wide(cabinet)));
+    ASSERT_NE(app->GetDocument().GetProject(), nullptr);
+    EXPECT_EQ(std::u16string(app->GetDocument().GetProject()->Name.GetString()), u"工事");
+    EXPECT_NE(app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold), nullptr);
+    EXPECT_TRUE(hooks.texts.empty());
+
+    struct Case {
+        std::string name;
+        std::u16string message;
+    };
+    // A cabinet whose member is no document, another extension, a damaged document.
+    const std::string text = folder + "/notes.txt";
+    {
+        std::ofstream(text) << "not a project";
+    }
+    ASSERT_TRUE(MakeCabinet(folder + "/wrong.kivc", text));
+    {
+        std::ofstream(folder + "/broken.kiv") << "broken";
+    }
+    const Case cases[] = {
+        {"/wrong.kivc", CProjectDoc::kOpenFailed},
+        {"/missing.kivc", CProjectDoc::kOpenFailed},
+        {"/notes.txt", CProjectDoc::kUnknownFormat},
+    };
+    for (const Case& c : cases) {
+        hooks.texts.clear();
+        EXPECT_FALSE(app->OpenDocumentFile(Wide(folder + c.name))) << c.name;
+        ASSERT_EQ(hooks.texts.size(), 1u) << c.name;
+        EXPECT_EQ(hooks.texts[0], c.message) << c.name;
+        EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+        EXPECT_TRUE(app->GetMainFrame()->GetChildFrames().isEmpty());
+    }
+    // A damaged document is reported by the exception and opens nothing.
+    hooks.texts.clear();
+    EXPECT_FALSE(app->OpenDocumentFile(Wide(folder + "/broken.kiv")));
+    EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+
+    // A backup asks first; No leaves no project, Yes reads it.
+    Ids backupIds;
+    auto project = MakeProject(backupIds);
+    const std::string backup = folder + "/backup.kiv";
+    kivfile::SaveFile(Wide(backup), *project, kivfile::Kind::Backup);
+    hooks.texts.clear();
+    hooks.answers = {IDNO};
+    EXPECT_FALSE(app->OpenDocumentFile(Wide(backup)));
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_EQ(hooks.texts[0], std::u16string(CProjectDoc::kAskBackup));
+    EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+    hooks.answers = {IDYES};
+    EXPECT_TRUE(app->OpenDocumentFile(Wide(backup)));
+    ASSERT_NE(app->GetDocument().GetProject(), nullptr);
+    EXPECT_EQ(app->GetDocument().GetProject()->GetBuildingSize(), 1);
+}
+
+TEST_F(ProgramTest, WindowStatesOfTheStatementsAreKeptInTheSettings)
+{
+    CMoldFrame::SavedState() = PaneBayWindowState();
+    Start();
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    frame->showNormal();
+    frame->setGeometry(30, 40, 500, 400);
+    UiDrain();
+    frame->close();
+    UiDrain();
+    const PaneBayWindowState saved = CMoldFrame::SavedState();
+    EXPECT_EQ(saved.rect.left, 30);
+    EXPECT_EQ(saved.rect.bottom, 440);
+    EXPECT_TRUE(saved.id == app->GetMainFrame()->GetFrameGuid());
+    app->ExitInstance();
+
+    DWORD type = 0;
+    std::vector<BYTE> raw;
+    ASSERT_TRUE(platform::os::SettingsStore::Instance().QueryValue(
+        platform::os::SettingsStore::User, u"Software\\Morv\\Kiv-List\\PaneBayState", u"MoldView", type, raw));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    std::vector<BYTE> expected(36);
+    panebay::StateToBytes(saved, expected.data());
+    EXPECT_EQ(raw, expected);
+
+    // The next start reads it, and the frame opens where it was.
+    app.reset();
+    CMoldFrame::SavedState() = PaneBayWindowState();
+    Start();
+    EXPECT_EQ(CMoldFrame::SavedState().rect.right, 530);
+    auto* again = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(again, nullptr);
+    UiDrain();
+    EXPECT_EQ(again->geometry(), QRect(30, 40, 500, 400));
 }
