@@ -1,0 +1,79 @@
+// Image export and printing apart from OpenGL: the image side of each
+// buffer class, the projection rectangles and the format by extension.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "kivview/export/imageexport.h"
+#include "platform/core/qstring_conv.h"
+
+namespace {
+
+CStringW W(const QString& s) { return CStringW(reinterpret_cast<const char16_t*>(s.utf16())); }
+
+TEST(ImageBufferSide, ByBufferClass) {
+    EXPECT_EQ(ImageBufferSide(0), 2048);
+    EXPECT_EQ(ImageBufferSide(1), 4096);
+    EXPECT_EQ(ImageBufferSide(2), 8192);
+    EXPECT_EQ(ImageBufferSide(3), 2048);
+    EXPECT_EQ(ImageBufferSide(-1), 2048);
+}
+
+TEST(ProjectionRects, ExportSquaresAndPrintTakesThePageAspect) {
+    EXPECT_EQ(ExportProjectionRect(CRect(0, 0, 800, 600)), CRect(0, 0, 800, 800));
+    EXPECT_EQ(ExportProjectionRect(CRect(0, 0, 300, 500)), CRect(0, 0, 500, 500));
+    // A landscape page widens a 4:3 client, a portrait one heightens it.
+    EXPECT_EQ(PrintProjectionRect(CRect(0, 0, 400, 300), CRect(0, 0, 6000, 3000)), CRect(0, 0, 600, 300));
+    EXPECT_EQ(PrintProjectionRect(CRect(0, 0, 400, 300), CRect(0, 0, 2000, 3000)), CRect(0, 0, 400, 600));
+    EXPECT_EQ(PrintProjectionRect(CRect(0, 0, 400, 300), CRect(0, 0, 4000, 3000)), CRect(0, 0, 400, 300));
+    // An empty page leaves the client as it is.
+    EXPECT_EQ(PrintProjectionRect(CRect(0, 0, 400, 300), CRect()), CRect(0, 0, 400, 300));
+}
+
+TEST(ImageFormatForPath, ExtensionsOfTheThreeEncoders) {
+    const struct {
+        const char16_t* path;
+        const char* format;
+    } cases[] = {
+        {u"C:\\out\\view.bmp", "BMP"}, {u"/tmp/view.DIB", "BMP"},    {u"view.jpg", "JPEG"},
+        {u"view.Jpeg", "JPEG"},        {u"view.jfif", "JPEG"},       {u"view.png", "PNG"},
+        {u"view.PNG", "PNG"},          {u"view.gif", nullptr},       {u"view.jp", nullptr},
+        {u"view", nullptr},            {u"dir.png/view", nullptr},   {u"view.png.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* f = ImageFormatForPath(CStringW(c.path));
+        if (c.format)
+            EXPECT_STREQ(f, c.format) << ToQString(c.path).toStdString();
+        else
+            EXPECT_EQ(f, nullptr) << ToQString(c.path).toStdString();
+    }
+}
+
+TEST(SaveImageByExtension, WritesKnownFormatsAndNothingElse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(64, 32, QImage::Format_RGB888);
+    image.fill(QColor(255, 255, 255));
+    for (int x = 0; x < 64; ++x) image.setPixelColor(x, 16, QColor(0, 0, 0));
+    const struct {
+        const char* name;
+        const char* read;
+    } cases[] = {{"a.png", "png"}, {"b.jpeg", "jpeg"}, {"c.bmp", "bmp"}, {"d.tif", nullptr}, {"e", nullptr}};
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        EXPECT_EQ(SaveImageByExtension(image, W(path)), c.read != nullptr) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.read != nullptr) << c.name;
+        if (!c.read) continue;
+        const QImage back(path, c.read);
+        ASSERT_EQ(back.size(), image.size()) << c.name;
+        EXPECT_LT(qRed(back.pixel(5, 16)), 40) << c.name;
+        EXPECT_GT(qRed(back.pixel(5, 2)), 215) << c.name;
+    }
+    // A path that cannot be written reports failure.
+    EXPECT_FALSE(SaveImageByExtension(image, W(dir.filePath("missing/dir/x.png"))));
+    EXPECT_FALSE(SaveImageByExtension(QImage(), W(dir.filePath("null.png"))));
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include "kivview/ui/glscene.h"
+
+#include <GL/gl.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+
+#include "kivview/scene/scenesink.h"
+
+#ifndef GL_MAX_RENDERBUFFER_SIZE
+#define GL_MAX_RENDERBUFFER_SIZE 0x84E8
+#endif
+
+namespace {
+
+// Compiles the scene's calls into display lists of the current context.
+//
+// Colour material is carried out by the list itself: while it is on, a
+// colour is also given as the ambient-and-diffuse material (opaque). Mesa's
+// software renderer does not take colours set outside glBegin in a compiled
+// list as the material, so lit lines would keep the faces' material.
+class GLSceneSink : public SSceneSink {
+public:
+    void BeginList(int list) override {
+        glNewList(GLuint(list), GL_COMPILE);
+        m_bColorMaterial = false;
+    }
+    void EndList() override { glEndList(); }
+    void DepthMask(bool write) override { glDepthMask(write ? GL_TRUE : GL_FALSE); }
+    void ColorMaterial(bool on) override {
+        m_bColorMaterial = on;
+        glDisable(GL_COLOR_MATERIAL);
+    }
+    void Color(COLORREF c) override {
+        glColor3ub(GetRValue(c), GetGValue(c), GetBValue(c));
+        if (m_bColorMaterial) MaterialColor(c, 1.0f);
+    }
+    void MaterialSetup(float r, float g, float b, float a) override {
+        const GLfloat specular[4] = {1, 1, 1, 1}, emission[4] = {0, 0, 0, 1}, diffuse[4] = {r, g, b, a};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, diffuse);
+    }
+    void MaterialColor(COLORREF c, float a) override {
+        const GLfloat diffuse[4] = {GetRValue(c) / 255.0f, GetGValue(c) / 255.0f, GetBValue(c) / 255.0f, a};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, diffuse);
+    }
+    void Begin(Primitive p) override { glBegin(p == kPolygon ? GL_POLYGON : p == kLines ? GL_LINES : GL_LINE_STRIP); }
+    void End() override { glEnd(); }
+    void Normal(double x, double y, double z) override { glNormal3d(x, y, z); }
+    void Vertex(double x, double y, double z) override { glVertex3d(x, y, z); }
+
+private:
+    bool m_bColorMaterial = false;
+};
+
+void Light(GLenum light, const GLfloat diffuse[4], const GLfloat position[4]) {
+    const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f}, specular[4] = {0, 0, 0, 1};
+    glLightfv(light, GL_AMBIENT, ambient);
+    glLightfv(light, GL_SPECULAR, specular);
+    glLightfv(light, GL_DIFFUSE, diffuse);
+    glLightfv(light, GL_POSITION, position);
+}
+
+}  // namespace
+
+void InitSceneContext() {
+    glEnable(GL_DEPTH_TEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
+}
+
+void BuildSceneLists(const SPerspectiveScene& scene, bool toBitmap) {
+    for (GLuint list = 9; list >= 1; --list) glDeleteLists(list, 1);
+    GLSceneSink sink;
+    scene.CompileLists(sink, toBitmap);
+}
+
+void DrawScenePlan(const SFramePlan& plan, int viewportWidth, int viewportHeight) {
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    const COLORREF c = plan.clearColor;
+    const GLfloat clear[4] = {GetRValue(c) / 255.0f, GetGValue(c) / 255.0f, GetBValue(c) / 255.0f, 1.0f};
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(plan.projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(plan.modelView.data());
+
+    if (plan.lighting) {
+        const GLfloat d0[4] = {0.3f, 0.3f, 0.3f, 1}, d1[4] = {0.6f, 0.5f, 0.5f, 1}, d2[4] = {0.5f, 0.5f, 0.6f, 1};
+        const GLfloat p0[4] = {GLfloat(plan.light0[0]), GLfloat(plan.light0[1]), GLfloat(plan.light0[2]), 0};
+        const GLfloat p1[4] = {-100, 200, -200, 0}, p2[4] = {100, -200, 200, 0};
+        Light(GL_LIGHT0, d0, p0);
+        Light(GL_LIGHT1, d1, p1);
+        Light(GL_LIGHT2, d2, p2);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_LIGHT1);
+        glEnable(GL_LIGHT2);
+        if (plan.fog) {
+            glFogfv(GL_FOG_COLOR, clear);
+            glFogi(GL_FOG_MODE, GL_LINEAR);
+            glFogf(GL_FOG_START, 0.0f);
+            glFogf(GL_FOG_END, GLfloat(plan.fogEnd));
+            glEnable(GL_FOG);
+        } else {
+            glDisable(GL_FOG);
+        }
+    } else {
+        glDisable(GL_FOG);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_LIGHT1);
+        glDisable(GL_LIGHT2);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (plan.polygonOffset) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.1f, 4.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.0f, 0.0f);
+    }
+    glLineWidth(GLfloat(plan.lineWidth));
+    plan.lineSmooth ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
+    glShadeModel(plan.smoothShade ? GL_SMOOTH : GL_FLAT);
+
+    for (int list : plan.lists) {
+        if (list == SPerspectiveScene::kListGrid) glLineWidth(GLfloat(plan.gridLineWidth));
+        glCallList(GLuint(list));
+    }
+    glFlush();
+}
+
+// ---- off-screen context ---------------------------------------------------------------------------
+
+SGLOffscreen::SGLOffscreen() = default;
+
+SGLOffscreen::~SGLOffscreen() {
+    // The framebuffer goes with its context current.
+    if (m_context && m_surface && m_context->makeCurrent(m_surface.get())) {
+        m_fbo.reset();
+        m_context->doneCurrent();
+    }
+}
+
+bool SGLOffscreen::Create(int width, int height) {
+    if (width <= 0 || height <= 0 || !QGuiApplication::instance()) return false;
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(8);
+    format.setDepthBufferSize(24);
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(format);
+    if (!context->create()) return false;
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(context->format());
+    surface->create();
+    if (!surface->isValid() || !context->makeCurrent(surface.get())) return false;
+    GLint maxRender = 0, maxTexture = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRender);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    const int limit = std::min(maxRender, maxTexture);
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    if (width <= limit && height <= limit) {
+        fbo = std::make_unique<QOpenGLFramebufferObject>(width, height,
+                                                         QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (!fbo->isValid()) fbo.reset();
+    }
+    if (!fbo) {
+        context->doneCurrent();
+        return false;
+    }
+    fbo->release();
+    context->doneCurrent();
+    m_context = std::move(context);
+    m_surface = std::move(surface);
+    m_fbo = std::move(fbo);
+    m_nWidth = width;
+    m_nHeight = height;
+    return true;
+}
+
+bool SGLOffscreen::MakeCurrent() {
+    if (!m_fbo || !m_context->makeCurrent(m_surface.get())) return false;
+    return m_fbo->bind();
+}
+
+void SGLOffscreen::DoneCurrent() {
+    if (!m_context) return;
+    if (m_fbo) m_fbo->release();
+    m_context->doneCurrent();
+}
+
+QImage SGLOffscreen::ReadImage() {
+    if (!m_fbo) return QImage();
+    glFinish();
+    // Blending leaves an alpha in the framebuffer that an opaque bitmap does
+    // not have: the pixels are taken as they are.
+    QImage image = m_fbo->toImage(true);
+    switch (image.format()) {
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGBX8888); break;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGB32); break;
+    default: break;
+    }
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// ---- off-screen scene -------------------------------------------------------------------------------
+
+double HiMetricHeight(const SPerspectiveScene& scene, const CRect& rect) {
+    return std::abs(rect.Height()) * scene.m_dScreenMillimetresPerPixel * 100.0;
+}
+
+bool SOffscreenScene::Begin(int side) {
+    End();
+    auto gl = std::make_unique<SGLOffscreen>();
+    if (!gl->Create(side, side) || !gl->MakeCurrent()) return false;
+    m_ptCentre = m_scene.m_view.GetCenter();
+    m_scene.m_nBufferWidth = m_scene.m_nBufferHeight = side;
+    m_scene.m_view.SetCenter(side / 2.0, side / 2.0);
+    InitSceneContext();
+    BuildSceneLists(m_scene, true);
+    gl->DoneCurrent();
+    m_gl = std::move(gl);
+    return true;
+}
+
+QImage SOffscreenScene::Render(const CRect& projection) {
+    if (!m_gl || !m_gl->MakeCurrent()) return QImage();
+    const SFramePlan plan =
+        m_scene.PlanFrame(projection.Width(), projection.Height(), HiMetricHeight(m_scene, projection), true);
+    DrawScenePlan(plan, m_gl->Width(), m_gl->Height());
+    QImage image = m_gl->ReadImage();
+    m_gl->DoneCurrent();
+    return image;
+}
+
+void SOffscreenScene::End() {
+    if (!m_gl) return;
+    m_scene.m_view.SetCenter(m_ptCentre);
+    m_gl.reset();
+}
+
+QImage RenderSceneImage(SPerspectiveScene& scene, int side, const CRect& projection) {
+    SOffscreenScene offscreen(scene);
+    if (!offscreen.Begin(side)) return QImage();
+    return offscreen.Render(projection);
+}

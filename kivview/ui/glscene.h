@@ -1,0 +1,92 @@
+// The perspective scene carried out with OpenGL 1.1 (compatibility profile):
+// the display lists compiled from the scene, a frame drawn from the scene's
+// plan, and off-screen rendering into a square image for export and printing.
+//
+// An off-screen context is a QOpenGLContext on a QOffscreenSurface drawing
+// into a framebuffer object; it needs the GUI application and a platform with
+// OpenGL (under a virtual X server the xcb platform with Mesa's software
+// renderer). Contexts belong to the thread that made them.
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "kivview/scene/perspectivescene.h"
+#include "platform/core/types.h"
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
+// Deletes lists 9 down to 1 of the current context and compiles the scene's
+// lists into it.
+void BuildSceneLists(const SPerspectiveScene& scene, bool toBitmap);
+
+// Draws one frame with the current context into a viewport of the given
+// size: the plan's camera, lights, fog and state, then its lists.
+void DrawScenePlan(const SFramePlan& plan, int viewportWidth, int viewportHeight);
+
+// An off-screen OpenGL context drawing into a framebuffer of one size.
+class SGLOffscreen {
+public:
+    SGLOffscreen();
+    ~SGLOffscreen();
+    SGLOffscreen(const SGLOffscreen&) = delete;
+    SGLOffscreen& operator=(const SGLOffscreen&) = delete;
+
+    // Makes the context (2.1 compatibility profile, RGBA 8 bits a channel,
+    // depth 24) and a framebuffer of width x height. False, with nothing
+    // made, when the platform offers no OpenGL or the size exceeds what the
+    // renderer allows.
+    bool Create(int width, int height);
+    bool IsValid() const { return m_fbo != nullptr; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    // Makes the context current with its framebuffer bound.
+    bool MakeCurrent();
+    void DoneCurrent();
+    // The framebuffer as an opaque 24-bit image, top row first.
+    QImage ReadImage();
+
+private:
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
+// Off-screen rendering of the scene for export and printing: a context with
+// a square framebuffer of side a, the camera centred in it and the lists
+// built for a bitmap (white background, black lines). End puts the camera's
+// centre back and deletes the context.
+class SOffscreenScene {
+public:
+    explicit SOffscreenScene(SPerspectiveScene& scene) : m_scene(scene) {}
+    ~SOffscreenScene() { End(); }
+    SOffscreenScene(const SOffscreenScene&) = delete;
+    SOffscreenScene& operator=(const SOffscreenScene&) = delete;
+
+    // False when no context of that size can be made.
+    bool Begin(int side);
+    // Draws the scene with the projection of the given rectangle (device
+    // pixels of the screen) and reads the image; null before Begin.
+    QImage Render(const CRect& projection);
+    void End();
+    bool IsActive() const { return m_gl != nullptr; }
+
+private:
+    SPerspectiveScene& m_scene;
+    std::unique_ptr<SGLOffscreen> m_gl;
+    GPoint2d m_ptCentre;
+};
+
+// Begin, Render and End in one: a null image when no context can be made.
+QImage RenderSceneImage(SPerspectiveScene& scene, int side, const CRect& projection);
+
+// The height of a rectangle of the screen in hundredths of a millimetre.
+double HiMetricHeight(const SPerspectiveScene& scene, const CRect& rect);
+
+// The context state every scene context starts with: depth test, line
+// smoothing hint "don't care", polygon smoothing hint "fastest".
+void InitSceneContext();

@@ -1,0 +1,91 @@
+// CPerspectiveView: the OpenGL view of the viewer. It shows the shown
+// buildings of the project document through its SPerspectiveScene (camera,
+// display settings, display lists) in the window, exports the perspective as
+// an image and prints it on one page.
+#pragma once
+
+#include <QOpenGLWidget>
+#include <functional>
+#include <memory>
+
+#include "kivview/scene/perspectivescene.h"
+#include "kivview/ui/glscene.h"
+#include "platform/core/cstring.h"
+
+class CProjectDoc;
+class QPainter;
+class QPagedPaintDevice;
+
+class CPerspectiveView : public QOpenGLWidget {
+public:
+    explicit CPerspectiveView(CProjectDoc* document, const SSceneOptions& options = SSceneOptions(),
+                              QWidget* parent = nullptr);
+    // A view over a scene of the caller's (which keeps its own buffers).
+    explicit CPerspectiveView(std::unique_ptr<SPerspectiveScene> scene, QWidget* parent = nullptr);
+    ~CPerspectiveView() override;
+
+    SPerspectiveScene& GetScene() { return *m_pScene; }
+    const SPerspectiveScene& GetScene() const { return *m_pScene; }
+    CProjectDoc* GetDocument() const { return m_pScene->GetDocument(); }
+    // The client rectangle, (0, 0) at the top left.
+    CRect GetClientRect() const { return CRect(0, 0, width(), height()); }
+
+    // Hints of the document: 0 and 1 rebuild the display lists (0 after the
+    // set of shown buildings changed), 2 repaints; others do nothing.
+    void OnUpdate(LPARAM hint);
+    // Compiles the lists again in the window's context.
+    void BuildDisplayLists();
+    bool IsPainting() const { return m_bPainting; }
+    // Called after every list build: the filter pane refreshes its colour
+    // legend for this view.
+    std::function<void(CPerspectiveView&)> m_onListsBuilt;
+
+    // The image export command: a save dialog, then ExportImage.
+    void OnExportImage();
+    // Renders the perspective off screen at the size of the buffer class and
+    // writes it to the path in the format of its extension; false when
+    // nothing was written (unknown extension, no OpenGL, failed write).
+    bool ExportImage(const CStringW& path);
+
+    // The print and print preview commands (one page).
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // One print job: the scene rendered once, on the first page, into the
+    // square image of the buffer class and stretched onto each page's
+    // drawing rectangle.
+    class PrintJob {
+    public:
+        explicit PrintJob(CPerspectiveView& view) : m_view(view), m_offscreen(*view.m_pScene) {}
+        // False when no off-screen context can be made.
+        bool Begin();
+        void PrintPage(QPainter& painter, const QRect& drawRect);
+        // One page on the device, its drawing rectangle the whole page;
+        // false when nothing could be rendered.
+        bool Print(QPagedPaintDevice& device);
+        void End();
+        int GetRenderCount() const { return m_nRenders; }
+        const QImage& GetImage() const { return m_image; }
+
+    private:
+        CPerspectiveView& m_view;
+        SOffscreenScene m_offscreen;
+        QImage m_image;
+        bool m_bNotRendered = false;
+        int m_nRenders = 0;
+    };
+    // Prints on the device's first page; false when nothing could be rendered.
+    bool Print(QPagedPaintDevice& device);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    void UpdateScreenMetrics();
+
+    std::unique_ptr<SPerspectiveScene> m_pScene;
+    bool m_bPainting = false;
+    bool m_bInitialized = false;
+};

@@ -1,0 +1,200 @@
+// The scene drawn with OpenGL: the matrices the drawing loads against those
+// the fixed-function calls make, one box rendered off screen at 2048 pixels
+// (white background, black grid lines, the image the right way round), image
+// files by extension and printing rendered once per job. Skipped with a
+// message where no OpenGL context can be made.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "kivview/export/imageexport.h"
+#include "kivview/scene/tests/scene_fixture.h"
+#include "kivview/ui/glscene.h"
+#include "kivview/ui/perspectiveview.h"
+#include "platform/core/qstring_conv.h"
+#include "platform/gfx/dc.h"
+
+using namespace scenetest;
+
+namespace {
+
+bool White(QRgb c) { return qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 255; }
+bool Dark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+
+class SceneGL : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The widget tests need the widgets' application; nothing is shown.
+        if (!QCoreApplication::instance()) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            static int argc = 1;
+            static char name[] = "ui_render";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);  // lives for the process
+        }
+        platform::gfx::EnsureGuiApplication();
+    }
+    void SetUp() override {
+        SGLOffscreen probe;
+        if (!probe.Create(16, 16)) GTEST_SKIP() << "no OpenGL context can be made on this display";
+    }
+
+    // One box 4000 x 4000 x 1000 seen from above in parallel projection,
+    // 0.1 px/mm: in an 800-pixel square it covers the middle half. Grid
+    // lines at y = 5000 (below the box on screen) and x = 5000 (right of it).
+    Building building{1};
+    std::unique_ptr<Scene> MakeScene() {
+        building.Add(0, MakeBox(GPoint3d(0, 0, 0), GPoint3d(4000, 4000, 1000)));
+        building.AddGridLine(GPoint2d(-3000, 5000), GPoint2d(7000, 5000));
+        building.AddGridLine(GPoint2d(5000, -3000), GPoint2d(5000, 7000));
+        auto scene = std::make_unique<Scene>();
+        scene->buffers = {&building.buffer};
+        scene->m_view = SView(GPoint2d(400, 400), GPoint3d(2000, 2000, 500), 0.1, 0, -90);
+        scene->m_dwFlags |= SPerspectiveScene::kGridLines;
+        return scene;
+    }
+};
+
+TEST_F(SceneGL, LoadedMatricesAreThoseOfTheFixedFunctionCalls) {
+    SGLOffscreen gl;
+    ASSERT_TRUE(gl.Create(64, 64));
+    ASSERT_TRUE(gl.MakeCurrent());
+    auto scene = MakeScene();
+    scene->m_view = SView(GPoint2d(32, 32), GPoint3d(1000, -2000, 300), 0.05, 35, -40);
+    scene->m_view.SetZ(SRadian(10.0));
+    scene->m_dwFlags |= SPerspectiveScene::kPerspective;
+    const CRect rect(0, 0, 800, 600);
+    const double h = HiMetricHeight(*scene, rect);
+    const SFramePlan plan = scene->PlanFrame(800, 600, h, false);
+    DrawScenePlan(plan, 64, 64);
+    GLdouble projection[16], modelView[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+
+    // The same through the calls themselves.
+    const SPerspectiveParams p = ScenePerspectiveParams(800, 600, h, scene->m_dViewDistance, false);
+    const GPoint3d eye = scene->GetEyePoint();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(p.fovy, p.aspect, p.zNear, p.zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(10.0, 0, 0, 1);
+    glRotated(-40.0 + 90.0, -1, 0, 0);
+    glRotated(35.0 + 180.0, 0, 0, -1);
+    glTranslated(-eye.x * 0.001, -eye.y * 0.001, -eye.z * 0.001);
+    GLdouble expectP[16], expectM[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, expectP);
+    glGetDoublev(GL_MODELVIEW_MATRIX, expectM);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(projection[i], expectP[i], 1e-6 * (1 + std::fabs(expectP[i]))) << i;
+        EXPECT_NEAR(modelView[i], expectM[i], 1e-6 * (1 + std::fabs(expectM[i]))) << i;
+    }
+    EXPECT_LT(projection[0], 0.0);  // x mirrored
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    gl.DoneCurrent();
+}
+
+TEST_F(SceneGL, OneBoxOffScreenAt2048) {
+    auto scene = MakeScene();
+    const int side = ImageBufferSide(0);
+    ASSERT_EQ(side, 2048);
+    const QImage image = RenderSceneImage(*scene, side, CRect(0, 0, 800, 800));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.width(), 2048);
+    ASSERT_EQ(image.height(), 2048);
+    EXPECT_TRUE(White(image.pixel(0, 0)));
+    EXPECT_TRUE(White(image.pixel(2047, 2047)));
+    EXPECT_FALSE(White(image.pixel(1024, 1024)));
+    // The camera's centre is put back.
+    EXPECT_EQ(scene->m_view.GetCenter(), GPoint2d(400, 400));
+
+    // The grid line y = 5000 lies 300 px below the centre (x 2.56): rows
+    // near 1792, black, and nothing black in the mirrored place above.
+    const int row = 1024 + 768;
+    bool dark = false;
+    for (int y = row - 6; y <= row + 6; ++y) dark = dark || Dark(image.pixel(200, y));
+    EXPECT_TRUE(dark);
+    for (int y = 2048 - row - 6; y <= 2048 - row + 6; ++y) EXPECT_TRUE(White(image.pixel(200, y))) << y;
+    // x = 5000 lies to the right.
+    dark = false;
+    for (int x = row - 6; x <= row + 6; ++x) dark = dark || Dark(image.pixel(x, 200));
+    EXPECT_TRUE(dark);
+    for (int x = 2048 - row - 6; x <= 2048 - row + 6; ++x) EXPECT_TRUE(White(image.pixel(x, 200))) << x;
+}
+
+TEST_F(SceneGL, WireFrameShowsEdgesInLineColourOnBitmap) {
+    auto scene = MakeScene();
+    scene->m_nDisplayMode = SPerspectiveScene::kWireFrame;
+    scene->m_nColorMode = 0;
+    scene->m_dwFlags &= ~DWORD(SPerspectiveScene::kGridLines);
+    const QImage image = RenderSceneImage(*scene, 2048, CRect(0, 0, 800, 800));
+    ASSERT_FALSE(image.isNull());
+    // Faces white over a white background, the box's outline black.
+    EXPECT_TRUE(White(image.pixel(1024, 1024)));
+    bool dark = false;
+    for (int x = 505; x <= 519; ++x) dark = dark || Dark(image.pixel(x, 1024));
+    EXPECT_TRUE(dark);
+}
+
+TEST_F(SceneGL, ExportWritesByExtensionOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPerspectiveView view(MakeScene());
+    view.resize(800, 600);  // projected as 800 x 800: the box in the middle half
+    g_nBufferSize = 0;
+    struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.bmp", "bmp"}, {"d.gif", nullptr}, {"e", nullptr}};
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        const bool ok = view.ExportImage(CStringW(reinterpret_cast<const char16_t*>(path.utf16())));
+        EXPECT_EQ(ok, c.format != nullptr) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.format != nullptr) << c.name;
+        if (!c.format) continue;
+        QImage back(path, c.format);
+        ASSERT_FALSE(back.isNull()) << c.name;
+        EXPECT_EQ(back.size(), QSize(2048, 2048));
+        EXPECT_GT(qRed(back.pixel(3, 3)), 250) << c.name;
+        EXPECT_LT(qRed(back.pixel(1024, 1024)), 100) << c.name;
+    }
+    g_nBufferSize = 1;
+}
+
+TEST_F(SceneGL, PrintRendersOncePerJobAndStretchesToThePage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPerspectiveView view(MakeScene());
+    view.resize(400, 300);
+    g_nBufferSize = 0;
+    CPerspectiveView::PrintJob job(view);
+    ASSERT_TRUE(job.Begin());
+    QImage page(600, 300, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    for (int n = 0; n < 2; ++n) {
+        QPainter painter(&page);
+        job.PrintPage(painter, QRect(0, 0, 600, 300));
+    }
+    EXPECT_EQ(job.GetRenderCount(), 1);
+    EXPECT_EQ(job.GetImage().size(), QSize(2048, 2048));
+    job.End();
+    EXPECT_TRUE(White(page.pixel(2, 2)));
+    EXPECT_FALSE(White(page.pixel(300, 150)));
+    EXPECT_EQ(view.GetScene().m_view.GetCenter(), GPoint2d(200, 150));
+
+    QPdfWriter pdf(dir.filePath("p.pdf"));
+    EXPECT_TRUE(view.Print(pdf));
+    g_nBufferSize = 1;
+}
+
+}  // namespace
