@@ -1173,8 +1173,7 @@ int CEntityView::DrawTitlePage(CDC* dc, STitlePage* page, int pageIndex)
     }
     const long long R = GetRowsPerPage();
     const long long remarksRow = static_cast<long long>(end) - static_cast<long long>(pageIndex) * R;
-    const int remarks = DrawSpecialMentions(dc ? dc : nullptr,
-                                            static_cast<int>(std::max<long long>(remarksRow, -0x3fffffffLL)),
+    const int remarks = DrawSpecialMentions(dc, static_cast<int>(std::max<long long>(remarksRow, -0x3fffffffLL)),
                                             &data->m_EntityReport.m_Notes);
     const long long rows = static_cast<long long>(end) + remarks;
     if (!dc) {
