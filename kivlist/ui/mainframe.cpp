@@ -27,6 +27,8 @@ bool HasStatement(const SEstimationData* data, StatementKind kind)
         return data->IsConcreteReportEnabled();
     case StatementKind::EarthWork:
         return data->IsEarthWorkReportEnabled();
+    case StatementKind::Entity:
+        return data->IsEntityReportEnabled();
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "jobbook/estimation/estimationdata.h"
 #include "kivlist/statements/concreteview.h"
 #include "kivlist/statements/earthview.h"
+#include "kivlist/statements/entityview.h"
 #include "kivlist/statements/moldview.h"
 #include "kivlist/ui/pagewidget.h"
 #include "kivlist/ui/properties.h"
@@ -22,6 +23,12 @@ bool CConcreteFrame::IsCloseRequested() const
 bool CEarthWorkFrame::IsCloseRequested() const
 {
     auto* view = dynamic_cast<CEarthWorkView*>(GetStatementView());
+    return !view || view->IsCloseRequested();
+}
+
+bool CEntityFrame::IsCloseRequested() const
+{
+    auto* view = dynamic_cast<CEntityView*>(GetStatementView());
     return !view || view->IsCloseRequested();
 }
 
@@ -67,6 +74,8 @@ CStringW GetStatementKindName(StatementKind kind)
         return u"コンクリート計算書";
     case StatementKind::EarthWork:
         return u"土工・地業工事計算書";
+    case StatementKind::Entity:
+        return u"個数・メーター計算書";
     }
     return CStringW();
 }
@@ -83,6 +92,9 @@ CEstimationListFrame* CreateStatementFrame(StatementKind kind, CEstimationListVi
     case StatementKind::EarthWork:
         *view = new CEarthWorkView;
         return new CEarthWorkFrame;
+    case StatementKind::Entity:
+        *view = new CEntityView;
+        return new CEntityFrame;
     }
     *view = nullptr;
     return nullptr;
@@ -95,6 +107,8 @@ PaneBayWindowState& GetStatementWindowState(StatementKind kind)
         return CConcreteFrame::SavedState();
     case StatementKind::EarthWork:
         return CEarthWorkFrame::SavedState();
+    case StatementKind::Entity:
+        return CEntityFrame::SavedState();
     case StatementKind::Mold:
     default:
         return CMoldFrame::SavedState();
@@ -108,6 +122,8 @@ const char16_t* GetStatementStateName(StatementKind kind)
         return CConcreteFrame::kStateName;
     case StatementKind::EarthWork:
         return CEarthWorkFrame::kStateName;
+    case StatementKind::Entity:
+        return CEntityFrame::kStateName;
     case StatementKind::Mold:
     default:
         return CMoldFrame::kStateName;

@@ -56,9 +56,21 @@ public:
     bool IsCloseRequested() const override;
 };
 
+// The count and length statement: its plan shows the floor's bodies, and it
+// has no detail tab.
+class CEntityFrame : public CStatementFrameBase<CEntityFrame> {
+public:
+    static constexpr const char16_t* kStateName = u"EntityView";
+    CStringW GetStatementName() const override { return u"個数・メーター計算書"; }
+    PlanView GetPlanViewClass() const override { return PlanView::Entity; }
+    bool HasDetailView() const override { return false; }
+    CStringW GetTitlePageName(int) const override { return u"集計"; }
+    bool IsCloseRequested() const override;
+};
+
 // The statement kinds of the viewer, in the order the project pane lists them.
-enum class StatementKind { Mold = 0, Concrete = 1, EarthWork = 2 };
-inline constexpr int kStatementKinds = 3;
+enum class StatementKind { Mold = 0, Concrete = 1, EarthWork = 2, Entity = 3 };
+inline constexpr int kStatementKinds = 4;
 
 // The name of a statement kind ("型枠計算書" ...).
 CStringW GetStatementKindName(StatementKind kind);

@@ -165,6 +165,9 @@ inline std::unique_ptr<SProjectData> MakeProject(Ids& ids)
         data->m_EarthWorkReport.m_Excavation.Add(r);
     }
 
+    // The count and length report is on, with nothing counted yet.
+    data->EnableEntityReport(true);
+
     building->CreateActualObjectsData();
     SObjects& bodies = *building->GetActualObjectsData()->GetObjects(0);
     bodies.Add(Box(100, ids.f1, ids.s1, 3, 0, 0, 600, 600, 3000));

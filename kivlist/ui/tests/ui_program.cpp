@@ -55,10 +55,11 @@ TEST_F(ProgramTest, PaneListsStatementsAndEachOpensInItsFrame)
     ASSERT_EQ(root->child(0)->childCount(), 1);
     QTreeWidgetItem* kind = root->child(0)->child(0);
     EXPECT_EQ(Q(kind->text(0)), u"実施工数量");
-    ASSERT_EQ(kind->childCount(), 3);
+    ASSERT_EQ(kind->childCount(), 4);
     EXPECT_EQ(Q(kind->child(0)->text(0)), u"型枠計算書");
     EXPECT_EQ(Q(kind->child(1)->text(0)), u"コンクリート計算書");
     EXPECT_EQ(Q(kind->child(2)->text(0)), u"土工・地業工事計算書");
+    EXPECT_EQ(Q(kind->child(3)->text(0)), u"個数・メーター計算書");
 
     struct Case {
         StatementKind kind;
@@ -72,6 +73,8 @@ TEST_F(ProgramTest, PaneListsStatementsAndEachOpensInItsFrame)
          u"全体"},
         {StatementKind::EarthWork, u"本館 - 土工・地業工事計算書(実施工数量)", {u"計算書", u"平面図", u"詳細情報"},
          u"全体"},
+        // The count and length statement has no detail tab.
+        {StatementKind::Entity, u"本館 - 個数・メーター計算書(実施工数量)", {u"計算書", u"平面図"}, u"全体"},
     };
     for (const Case& c : cases) {
         // Opened from the pane's entry.
@@ -93,7 +96,7 @@ TEST_F(ProgramTest, PaneListsStatementsAndEachOpensInItsFrame)
         // Opening it again activates the same frame.
         EXPECT_EQ(app->OpenStatement(kBuildingID, CBuildingDoc::kActual, c.kind), statement);
     }
-    EXPECT_EQ(frame->GetChildFrames().size(), 3);
+    EXPECT_EQ(frame->GetChildFrames().size(), 4);
 
     // The formwork tree: three trees, summary pages named by the frame.
     auto* mold = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);

@@ -1,12 +1,13 @@
 // The statements' property sheets: the formwork sheet opens over its frame
 // with OK disabled and its two pages, Cancel changes nothing; the concrete
-// sheet has the common page only; the earthwork frame offers no property
-// command. The extraction settings page shows the items with their "○"
-// marks and the conditions of the selected item, "-" for open fields, and
-// nothing can be edited.
+// sheet has the common page only; the earthwork and count and length frames
+// offer no property command. The extraction settings page shows the items
+// with their "○" marks and the conditions of the selected item, "-" for
+// open fields, and nothing can be edited.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
@@ -96,7 +97,7 @@ TEST_F(PropertyTest, FormworkSheetShowsAndCancelChangesNothing)
     EXPECT_TRUE(hooks.texts.empty());
 }
 
-TEST_F(PropertyTest, ConcreteSheetAndEarthworkHasNone)
+TEST_F(PropertyTest, ConcreteSheetAndTheOthersHaveNone)
 {
     Start();
     auto* concrete = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Concrete);
@@ -116,7 +117,13 @@ TEST_F(PropertyTest, ConcreteSheetAndEarthworkHasNone)
     bool enabled = true;
     EXPECT_FALSE(earth->OnUpdateCommand(CEstimationListFrame::kPropertyCommand, enabled));
     // With the earthwork frame active the main frame finds no handler.
+    app->GetMainFrame()->MdiArea()->setActiveSubWindow(earth);
     EXPECT_FALSE(app->GetMainFrame()->RouteCommand(CEstimationListFrame::kPropertyCommand));
+    auto* entity = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Entity);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(CreatePropertySheet(entity), nullptr);
+    EXPECT_FALSE(entity->GetTreeView()->IsPropertyEnabled());
+    EXPECT_EQ(Q(entity->GetTreeView()->topLevelItem(0)->child(0)->text(0)), u"集計");
     // The earthwork tree names its summary page itself.
     EXPECT_EQ(Q(earth->GetTreeView()->topLevelItem(0)->child(0)->text(0)), u"集計表");
 }
