@@ -1,6 +1,10 @@
-// What a building-buffer set-up reports its progress to (the program shows
-// a small progress window; tests record the positions).
+// What a building-buffer set-up reports its progress to. The program shows
+// a small modeless window with the title and text below and a progress bar;
+// tests record the positions.
 #pragma once
+
+inline constexpr char16_t kSetupProgressTitle[] = u"初期化処理";
+inline constexpr char16_t kSetupProgressText[] = u"オブジェクトの面を分解してポリゴンを作成しています。";
 
 class ISetupProgress {
 public:
