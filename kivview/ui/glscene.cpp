@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -24,39 +25,103 @@ namespace {
 // colour is also given as the ambient-and-diffuse material (opaque). Mesa's
 // software renderer does not take colours set outside glBegin in a compiled
 // list as the material, so lit lines would keep the faces' material.
+//
+// A convex polygon is compiled as the triangle fan from its first vertex,
+// and neighbouring polygons (and neighbouring line batches) with no state
+// change between them share one glBegin: the picture is the same, and the
+// list replays as a few large batches instead of one small draw per face.
 class GLSceneSink : public SSceneSink {
 public:
     void BeginList(int list) override {
+        Flush();
         glNewList(GLuint(list), GL_COMPILE);
         m_bColorMaterial = false;
     }
-    void EndList() override { glEndList(); }
-    void DepthMask(bool write) override { glDepthMask(write ? GL_TRUE : GL_FALSE); }
+    void EndList() override {
+        Flush();
+        glEndList();
+    }
+    void DepthMask(bool write) override {
+        Flush();
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+    }
     void ColorMaterial(bool on) override {
+        Flush();
         m_bColorMaterial = on;
         glDisable(GL_COLOR_MATERIAL);
     }
     void Color(COLORREF c) override {
+        Flush();
         glColor3ub(GetRValue(c), GetGValue(c), GetBValue(c));
-        if (m_bColorMaterial) MaterialColor(c, 1.0f);
+        if (m_bColorMaterial) SetMaterial(c, 1.0f);
     }
     void MaterialSetup(float r, float g, float b, float a) override {
+        Flush();
         const GLfloat specular[4] = {1, 1, 1, 1}, emission[4] = {0, 0, 0, 1}, diffuse[4] = {r, g, b, a};
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, diffuse);
     }
     void MaterialColor(COLORREF c, float a) override {
+        Flush();
+        SetMaterial(c, a);
+    }
+    void Begin(Primitive p) override {
+        const GLenum mode = p == kPolygon ? GL_TRIANGLES : p == kLines ? GL_LINES : GL_LINE_STRIP;
+        m_primitive = p;
+        m_polygon.clear();
+        if (m_open && m_mode == mode && mode != GL_LINE_STRIP) return;  // joins the open batch
+        Flush();
+        glBegin(mode);
+        m_open = true;
+        m_mode = mode;
+    }
+    void End() override {
+        if (m_primitive == kPolygon) {
+            for (size_t k = 2; k < m_polygon.size(); ++k)
+                for (const Corner* c : {&m_polygon[0], &m_polygon[k - 1], &m_polygon[k]}) {
+                    glNormal3d(c->n[0], c->n[1], c->n[2]);
+                    glVertex3d(c->v[0], c->v[1], c->v[2]);
+                }
+            m_polygon.clear();
+        }
+        m_primitive = kNone;
+        if (m_mode == GL_LINE_STRIP) Flush();
+    }
+    void Normal(double x, double y, double z) override {
+        if (m_primitive == kNone) Flush();
+        m_normal[0] = x, m_normal[1] = y, m_normal[2] = z;
+        if (m_primitive != kPolygon) glNormal3d(x, y, z);
+    }
+    void Vertex(double x, double y, double z) override {
+        if (m_primitive == kPolygon)
+            m_polygon.push_back(Corner{{m_normal[0], m_normal[1], m_normal[2]}, {x, y, z}});
+        else
+            glVertex3d(x, y, z);
+    }
+    ~GLSceneSink() override { Flush(); }
+
+private:
+    static constexpr int kNone = -1;
+    struct Corner {
+        double n[3];
+        double v[3];
+    };
+    void Flush() {
+        if (m_open) glEnd();
+        m_open = false;
+    }
+    static void SetMaterial(COLORREF c, float a) {
         const GLfloat diffuse[4] = {GetRValue(c) / 255.0f, GetGValue(c) / 255.0f, GetBValue(c) / 255.0f, a};
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, diffuse);
     }
-    void Begin(Primitive p) override { glBegin(p == kPolygon ? GL_POLYGON : p == kLines ? GL_LINES : GL_LINE_STRIP); }
-    void End() override { glEnd(); }
-    void Normal(double x, double y, double z) override { glNormal3d(x, y, z); }
-    void Vertex(double x, double y, double z) override { glVertex3d(x, y, z); }
 
-private:
     bool m_bColorMaterial = false;
+    bool m_open = false;
+    GLenum m_mode = GL_TRIANGLES;
+    int m_primitive = kNone;
+    double m_normal[3] = {0, 0, 1};
+    std::vector<Corner> m_polygon;
 };
 
 void Light(GLenum light, const GLfloat diffuse[4], const GLfloat position[4]) {
