@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jobbook/estimation/estimationdata.h"
 #include "jobbook/planning/report.h"
+#include "jobbook/project/buildingdata.h"
 #include "jobbook/planning/storedcount.h"
 
 IMPLEMENT_SERIAL(SBudgetReport, CObject, VERSIONABLE_SCHEMA | 10)
@@ -427,6 +429,40 @@ double SBudgetReport::GetSpecifyAutoAmount(DWORD floorID, int classification, in
     return Round(sum, 0);
 }
 
+namespace {
+DWORD TypeKey(int floorType) { return static_cast<DWORD>(floorType); }
+bool EntryInRange(int entry) { return entry >= 0 && entry < SBudgetReport::kSpecifyCount; }
+}  // namespace
+
+double SBudgetReport::GetItemAmountFromFloorType(int floorType, int classification, int item, bool* over) const {
+    int f, e;
+    GetSpecifyRangeFromItem(item, f, e);
+    return SumAmount(Sel::FloorType, TypeKey(floorType), classification, f, e, over);
+}
+double SBudgetReport::GetTypeAmountFromFloorType(int floorType, int classification, int type, bool* over) const {
+    int f, e;
+    GetSpecifyRangeFromType(type, f, e);
+    return SumAmount(Sel::FloorType, TypeKey(floorType), classification, f, e, over);
+}
+double SBudgetReport::GetSpecifyAmountFromFloorType(int floorType, int classification, int entry, bool* over) const {
+    if (!EntryInRange(entry)) return 0.0;
+    return SumAmount(Sel::FloorType, TypeKey(floorType), classification, entry, entry + 1, over);
+}
+double SBudgetReport::GetItemUnitCostFromFloorType(int floorType, int classification, int item, bool* over) const {
+    int f, e;
+    GetSpecifyRangeFromItem(item, f, e);
+    return UnitCostOf(Sel::FloorType, TypeKey(floorType), classification, f, e, over);
+}
+double SBudgetReport::GetTypeUnitCostFromFloorType(int floorType, int classification, int type, bool* over) const {
+    int f, e;
+    GetSpecifyRangeFromType(type, f, e);
+    return UnitCostOf(Sel::FloorType, TypeKey(floorType), classification, f, e, over);
+}
+double SBudgetReport::GetSpecifyUnitCostFromFloorType(int floorType, int classification, int entry, bool* over) const {
+    if (!EntryInRange(entry)) return 0.0;
+    return UnitCostOf(Sel::FloorType, TypeKey(floorType), classification, entry, entry + 1, over);
+}
+
 bool SBudgetReport::SetCastSpace(DWORD floorID, int classification, double value) {
     const int r = FindRow(floorID);
     if (r < 0 || classification < 0 || classification >= m_nColumns || Negative(value)) return false;
@@ -483,6 +519,37 @@ bool SBudgetReport::SetTypeAmount(DWORD floorID, int classification, int type, d
 bool SBudgetReport::SetSpecifyAmount(DWORD floorID, int classification, int entry, double value, bool set) {
     if (entry < 0 || entry >= kSpecifyCount) return false;
     return SetAmountRange(Sel::Floor, floorID, classification, entry, entry + 1, value, set, false);
+}
+
+bool SBudgetReport::SetItemUnitCostFromFloorType(int floorType, int classification, int item, double value, bool set) {
+    int f, e;
+    GetSpecifyRangeFromItem(item, f, e);
+    return SetUnitCostRange(Sel::FloorType, TypeKey(floorType), classification, f, e, value, set, true);
+}
+bool SBudgetReport::SetTypeUnitCostFromFloorType(int floorType, int classification, int type, double value, bool set) {
+    int f, e;
+    GetSpecifyRangeFromType(type, f, e);
+    return SetUnitCostRange(Sel::FloorType, TypeKey(floorType), classification, f, e, value, set, true);
+}
+bool SBudgetReport::SetSpecifyUnitCostFromFloorType(int floorType, int classification, int entry, double value,
+                                                    bool set) {
+    if (!EntryInRange(entry)) return false;
+    return SetUnitCostRange(Sel::FloorType, TypeKey(floorType), classification, entry, entry + 1, value, set, false);
+}
+bool SBudgetReport::SetItemAmountFromFloorType(int floorType, int classification, int item, double value, bool set) {
+    int f, e;
+    GetSpecifyRangeFromItem(item, f, e);
+    return SetAmountRange(Sel::FloorType, TypeKey(floorType), classification, f, e, value, set, true);
+}
+bool SBudgetReport::SetTypeAmountFromFloorType(int floorType, int classification, int type, double value, bool set) {
+    int f, e;
+    GetSpecifyRangeFromType(type, f, e);
+    return SetAmountRange(Sel::FloorType, TypeKey(floorType), classification, f, e, value, set, true);
+}
+bool SBudgetReport::SetSpecifyAmountFromFloorType(int floorType, int classification, int entry, double value,
+                                                  bool set) {
+    if (!EntryInRange(entry)) return false;
+    return SetAmountRange(Sel::FloorType, TypeKey(floorType), classification, entry, entry + 1, value, set, false);
 }
 
 bool SBudgetReport::SetAutoAmount(DWORD floorID, int classification, int entry, double value, bool set, bool add) {
@@ -556,30 +623,33 @@ int ClassCount(const SModuleReport* report) {
 }
 }  // namespace
 
-bool SBudgetReport::Initialize(const Estimate* estimate) {
+bool SBudgetReport::Initialize() {
     if (!m_pReport) return false;
     SArray<DWORD> floors;
     m_pReport->GetFloorIDs(floors);
     Initialize(floors, ClassCount(m_pReport));
-    return CalcAmount(estimate);
+    return CalcAmount();
 }
 
-bool SBudgetReport::UpdateData(const Estimate* estimate) {
+bool SBudgetReport::UpdateData() {
     if (!m_pReport) return false;
     SArray<DWORD> floors;
     m_pReport->GetFloorIDs(floors);
     UpdateData(floors, ClassCount(m_pReport));
-    return CalcAmount(estimate);
+    return CalcAmount();
 }
 
-bool SBudgetReport::CalcAmount(const Estimate* estimate) {
-    if (!m_pReport || !estimate) return false;
+bool SBudgetReport::CalcAmount() {
+    const SBuildingData* building = m_pReport ? m_pReport->GetBuildingData() : nullptr;
+    const SEstimationData* estimate = building ? building->GetActualEstimationData() : nullptr;
+    if (!estimate) return false;
     const SModuleReport& report = *m_pReport;
-    const int spans = static_cast<int>(estimate->spanIDs.GetSize());
+    SArray<DWORD> spanIDs;
+    const int spans = estimate->m_Span.GetListIDs(spanIDs);
     const int rows = GetRowSize();
     const int classes = std::min(ClassCount(m_pReport), m_nColumns);
     ResetAutoAmount();
-    if (!estimate->moldReport) {
+    if (!estimate->IsMoldReportEnabled()) {
         for (int r = 0; r < rows; ++r)
             for (int c = m_nColumns - 1; c >= 0; --c)
                 GetRecord(r, c).castSpace = Round(report.GetCastSpace(m_floorIDs[r], c) * 0.000001, 2);
@@ -589,17 +659,21 @@ bool SBudgetReport::CalcAmount(const Estimate* estimate) {
         auto at = [&](int s, int r, int p, int c) -> double& {
             return acc[((static_cast<size_t>(s) * rows + r) * 128 + p) * classes + c];
         };
-        for (const Estimate::Record& rec : estimate->records) {
-            INT_PTR s = -1;
-            for (INT_PTR i = 0; i < spans && s < 0; ++i)
-                if (estimate->spanIDs[i] == rec.spanID) s = i;
-            const int r = FindRow(rec.floorID);
+        const SPArray<SMoldData>& records = estimate->m_MoldReport.m_MoldData;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            const SMoldData& rec = *records[i];
+            int s = -1;
+            for (int k = 0; k < spans && s < 0; ++k)
+                if (spanIDs[k] == rec.GetSpanID()) s = k;
+            const int r = FindRow(rec.GetFloorID());
+            const int parts = rec.GetParts();
             // Records without a parts code have no slot among the 128.
-            if (s < 0 || r < 0 || rec.parts < 0 || rec.parts >= 128) continue;
-            for (const Estimate::Face& f : rec.faces) {
-                const int c = report.GetModuleOption().GetClassify(f.cast, rec.parts, f.faceType, f.form);
+            if (s < 0 || r < 0 || parts < 0 || parts >= 128) continue;
+            for (int f = 0; f < rec.GetDataSize(); ++f) {
+                const kivMoldData& face = rec.GetData(f);
+                const int c = report.GetModuleOption().GetClassify(face.GetCast(), parts, face.GetType(), face.GetForm());
                 if (c < 0 || c >= classes) continue;
-                at(static_cast<int>(s), r, rec.parts, c) += f.space * 0.000001;
+                at(s, r, parts, c) += face.GetSpace(false) * 0.000001;
             }
         }
         for (int r = 0; r < rows; ++r)

@@ -4,8 +4,6 @@
 // the user entered, which then takes the amount's place.
 #pragma once
 
-#include <vector>
-
 #include "morv/containers.h"
 #include "platform/core/afx.h"
 
@@ -137,6 +135,14 @@ public:
     double GetTypeUnitCost(DWORD floorID, int classification, int type, bool* over = nullptr) const;
     double GetSpecifyUnitCost(DWORD floorID, int classification, int entry, bool* over = nullptr) const;
     double GetSpecifyAutoAmount(DWORD floorID, int classification, int entry, bool* valid = nullptr) const;
+    // The same over the floors of a floor type; unit costs always from the
+    // rounded amount over the cast space.
+    double GetItemAmountFromFloorType(int floorType, int classification, int item, bool* over = nullptr) const;
+    double GetTypeAmountFromFloorType(int floorType, int classification, int type, bool* over = nullptr) const;
+    double GetSpecifyAmountFromFloorType(int floorType, int classification, int entry, bool* over = nullptr) const;
+    double GetItemUnitCostFromFloorType(int floorType, int classification, int item, bool* over = nullptr) const;
+    double GetTypeUnitCostFromFloorType(int floorType, int classification, int type, bool* over = nullptr) const;
+    double GetSpecifyUnitCostFromFloorType(int floorType, int classification, int entry, bool* over = nullptr) const;
 
     // ---- whole-budget setters ----
     bool SetCastSpace(DWORD floorID, int classification, double value);
@@ -148,33 +154,25 @@ public:
     bool SetSpecifyAmount(DWORD floorID, int classification, int entry, double value, bool set);
     bool SetSpecifyAutoAmount(DWORD floorID, int classification, int entry, double value, bool set);
     bool IncSpecifyAutoAmount(DWORD floorID, int classification, int entry, double value);
-
-    // The formwork records of the building's actual estimation the cast
-    // spaces are summed from: span and floor, parts code (0x7fffffff none)
-    // and the codes and counted area (mm2) of each face.
-    struct Estimate {
-        struct Face {
-            int cast = 0, parts = 0, faceType = 0, form = 0;
-            double space = 0.0;
-        };
-        struct Record {
-            DWORD spanID = 0, floorID = 0;
-            int parts = 0x7fffffff;
-            std::vector<Face> faces;
-        };
-        bool moldReport = false;  // without it the report's own face areas count
-        SArray<DWORD> spanIDs;
-        std::vector<Record> records;
-    };
+    // The same over the floors of a floor type.
+    bool SetItemUnitCostFromFloorType(int floorType, int classification, int item, double value, bool set);
+    bool SetTypeUnitCostFromFloorType(int floorType, int classification, int type, double value, bool set);
+    bool SetSpecifyUnitCostFromFloorType(int floorType, int classification, int entry, double value, bool set);
+    bool SetItemAmountFromFloorType(int floorType, int classification, int item, double value, bool set);
+    bool SetTypeAmountFromFloorType(int floorType, int classification, int type, double value, bool set);
+    bool SetSpecifyAmountFromFloorType(int floorType, int classification, int entry, double value, bool set);
 
     // ---- maintenance ----
     // From the owner: rows for its floors and columns for its classes, all
-    // empty, then the amounts; keeping the rows of floors that stay.
-    bool Initialize(const Estimate* estimate);
-    bool UpdateData(const Estimate* estimate);
-    // Replaces every cast space and auto amount from the estimation and the
-    // owner's costs; false, nothing changed, without an estimation or owner.
-    bool CalcAmount(const Estimate* estimate);
+    // empty, then the amounts.
+    bool Initialize();
+    // Rows of floors that stay keep their place and unit costs, rows of
+    // floors gone are dropped, new floors are appended; then the amounts.
+    bool UpdateData();
+    // Replaces every cast space and auto amount from the building's actual
+    // estimation and the owner's costs; false, nothing changed, without an
+    // owner, a building or its actual estimation.
+    bool CalcAmount();
     // Rows for the given floors and columns for the given classes, all empty.
     void Initialize(const SArray<DWORD>& floorIDs, int columns);
     // Keeps the rows of floors that stay with their unit costs, drops the

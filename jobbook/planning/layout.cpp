@@ -167,14 +167,15 @@ int SModuleLayout::Compare(const void* pa, const void* pb) {
                 const UINT db = plan.GetBeginDays(sb->GetFloorID(), b->GetPlace());
                 if (da != db) return da < db ? -1 : 1;
             }
-            return static_cast<int>(sa->GetFloorID() - sb->GetFloorID());
+            return sa->GetFloorID() < sb->GetFloorID() ? -1 : 1;
         }
         if (sa->GetParts() != sb->GetParts()) return sa->GetParts() < sb->GetParts() ? -1 : 1;
         if (sa->GetBaseParts() != sb->GetBaseParts()) return sa->GetBaseParts() < sb->GetBaseParts() ? -1 : 1;
         if (sa->GetFaceType() != sb->GetFaceType()) return sa->GetFaceType() < sb->GetFaceType() ? -1 : 1;
         if (a->GetPlace() != b->GetPlace()) return a->GetPlace() < b->GetPlace() ? -1 : 1;
     }
-    return a->GetNumber() - b->GetNumber();
+    // Compared, not subtracted, so that the order stays total for any numbers.
+    return a->GetNumber() < b->GetNumber() ? -1 : a->GetNumber() > b->GetNumber() ? 1 : 0;
 }
 
 SModuleData* SModuleLayout::GetModuleData() const { return m_pReport ? m_pReport->GetModuleData() : nullptr; }

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "jobbook/planning/moduledata.h"
 #include "jobbook/planning/storedcount.h"
+#include "jobbook/project/buildingdata.h"
 #include "material/lists/floor.h"
 #include "morv/text.h"
 
@@ -53,7 +55,7 @@ bool SModuleReport::Create(const SModuleOption* option, const SModuleWeight* wei
     else
         m_unitCost.Initialize();
     m_bTables = true;
-    if (m_pFloors) m_plan.Setup(*m_pFloors);
+    m_plan.Setup();
     m_plan.SetupWizard();
     return true;
 }
@@ -70,13 +72,60 @@ void SModuleReport::Setup(SModuleData* owner) {
     m_pData = owner;
     m_plan.SetOwner(this);
     m_budget.SetModuleReport(this);
-    if (m_pFloors) m_plan.Setup(*m_pFloors);
-    for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) m_layouts[i]->SetModuleReport(this);
+    m_plan.Setup();
+    for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) {
+        m_layouts[i]->SetModuleReport(this);
+        m_layouts[i]->Setup();
+    }
+}
+
+SBuildingData* SModuleReport::GetBuildingData() const { return m_pData ? m_pData->GetOwner() : nullptr; }
+
+SInputData* SModuleReport::GetInputData() const { return m_pData ? m_pData->GetInputData() : nullptr; }
+
+const SFloor* SModuleReport::GetFloorList() const {
+    if (m_pFloors) return m_pFloors;
+    return m_pData ? m_pData->GetFloorList() : nullptr;
+}
+
+double SModuleReport::GetFloorBottom(DWORD floorID) const {
+    const SFloor* floors = GetFloorList();
+    return floors ? floors->GetBottom(floorID) : 0.0;
+}
+double SModuleReport::GetFloorTop(DWORD floorID) const {
+    const SFloor* floors = GetFloorList();
+    return floors ? floors->GetTop(floorID) : 0.0;
+}
+double SModuleReport::GetFloorHeight(DWORD floorID) const {
+    const SFloor* floors = GetFloorList();
+    return floors ? floors->GetHeight(floorID) : 0.0;
+}
+CString SModuleReport::GetFloorName(DWORD floorID) const {
+    const SFloor* floors = GetFloorList();
+    return floors ? CString(floors->GetName(floorID)) : CString();
+}
+DWORD SModuleReport::GetParentFloorID(DWORD floorID) const {
+    const SFloor* floors = GetFloorList();
+    return floors ? floors->Parent(floorID) : 0x7fffffff;
+}
+DWORD SModuleReport::GetUpperFloorID(DWORD floorID) const {
+    const SFloor* floors = GetFloorList();
+    return floors ? floors->UpperFloor(floorID) : 0x7fffffff;
 }
 
 CString SModuleReport::GetTransportName(DWORD id) const {
     if (id == 0x10000000) return CString(u"最終搬出");
-    return m_pFloors ? CString(m_pFloors->GetName(id)) : CString();
+    return GetFloorName(id);
+}
+
+int SModuleReport::GetLayoutByObjectID(SPArray<SModuleLayout>& layouts, DWORD elementID) const {
+    layouts.RemoveAll();
+    for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) {
+        const SModuleShape* shape = static_cast<const SModuleLayout*>(m_layouts[i])->GetModuleShape();
+        if (shape && shape->GetCastIDs().Find(elementID) != 0x7fffffff)
+            layouts.Add(const_cast<SModuleReport*>(this)->m_layouts.GetData()[i]);
+    }
+    return static_cast<int>(layouts.GetSize());
 }
 
 template <class T>
@@ -86,8 +135,14 @@ void SModuleReport::StoreTable(CArchive& ar, T& table, CString& name, const CRun
         WriteText(ar, name);
         return;
     }
-    std::unique_ptr<CObject> ob(ar.ReadObject(cls));
+    // Read as ReadObject would, except that the archive's map entry names
+    // the report's own table: the object read is a temporary, and a later
+    // reference to it must not find it deleted. A reference in place of the
+    // table itself is refused.
+    std::unique_ptr<CObject> ob(ar.ReadClassAndCreate(cls));
     if (!ob) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+    ar.MapObject(&table);
+    ob->Serialize(ar);
     table.Copy(static_cast<T*>(ob.get()));
     name = ReadText(ar);
 }

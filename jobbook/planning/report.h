@@ -11,6 +11,7 @@
 #include "jobbook/planning/layout.h"
 #include "jobbook/planning/module.h"
 #include "jobbook/planning/option.h"
+#include "jobbook/planning/progress.h"
 #include "jobbook/planning/unitcost.h"
 #include "jobbook/planning/weight.h"
 #include "platform/core/afx.h"
@@ -18,6 +19,7 @@
 class SModuleData;
 class SBuildingData;
 class SFloor;
+class SInputData;
 
 class SModuleReport : public CObject {
     DECLARE_SERIAL(SModuleReport)
@@ -49,9 +51,12 @@ public:
 
     SModuleData* GetModuleData() const { return m_pData; }
     void SetModuleData(SModuleData* data) { m_pData = data; }
-    SBuildingData* GetBuildingData() const { return nullptr; }
-    // The building's floor list the schedule is set up from (not owned).
-    const SFloor* GetFloorList() const { return m_pFloors; }
+    // The part's building and its input data; null without them.
+    SBuildingData* GetBuildingData() const;
+    SInputData* GetInputData() const;
+    // The floor list the schedule is set up from (not owned): the one handed
+    // in, else the part's.
+    const SFloor* GetFloorList() const;
     void SetFloorList(const SFloor* floors) { m_pFloors = floors; }
 
     SModuleOption& GetModuleOption() { return m_option; }
@@ -82,6 +87,9 @@ public:
     SModuleLayout* GetModuleLayout(DWORD shapeID, const GPoint3d& point) const;
     // The cast with that number, layouts and casts searched from the end.
     SModuleLayout::Cast* GetModuleCast(DWORD number) const;
+    // The layouts, in report order, whose shape was made from a solid of the
+    // element; their number.
+    int GetLayoutByObjectID(SPArray<SModuleLayout>& layouts, DWORD elementID) const;
     // The number of casts of all layouts.
     INT_PTR GetCastCount() const;
     // The next cast number; the counter is raised after use.
@@ -95,6 +103,15 @@ public:
     int GetFloorType(DWORD floorID) const { return m_plan.GetType(floorID); }
     int GetFloorIDs(SArray<DWORD>& ids) const { return m_plan.GetFloorIDs(ids); }
     int GetFloorSize() const { return m_plan.GetSize(); }
+    // The floor's index in the schedule; 0x7fffffff when it has none.
+    int GetFloorIndex(DWORD floorID) const { return m_plan.Find(floorID); }
+    // The building's floors (0, an empty name or 0x7fffffff without them).
+    double GetFloorBottom(DWORD floorID) const;
+    double GetFloorTop(DWORD floorID) const;
+    double GetFloorHeight(DWORD floorID) const;
+    CString GetFloorName(DWORD floorID) const;
+    DWORD GetParentFloorID(DWORD floorID) const;
+    DWORD GetUpperFloorID(DWORD floorID) const;
     int GetTransportIDs(SArray<DWORD>& ids) const { return m_plan.GetTransportIDs(ids); }
     // "最終搬出" for the final carrying-out, else the floor's name.
     CString GetTransportName(DWORD id) const;
@@ -157,9 +174,33 @@ public:
     // Groups of rectangles, numbered from 0 in order of making; their number.
     static int GroupRects(const SArray<SRect2d>& rects, SArray<int>& group);
     // Links processed plywood casts to casts of linked shapes on floors that
-    // begin within 14 days after, up to the durability; progress(done, total)
-    // after each layout.
-    void CalcFloorDiversion(const std::function<void(int, int)>& progress = {});
+    // begin within 14 days after, up to the durability; the planning step
+    // of that name below.
+
+    // ---- planning steps ----
+    // Each posts its progress (first 0 done, then after every item) when a
+    // receiver is given and stops with false, keeping what it did, once the
+    // receiver is gone. The window forms post to a window and give its
+    // message loop a turn; a null window runs without messages.
+    bool CalcFloorDiversion() { return CalcFloorDiversion(HWND{}); }
+    bool CreateModuleLayout(HWND window);
+    bool CreateModuleLayout(SPlanProgress& progress);
+    bool SetupModuleLayout(HWND window);
+    bool SetupModuleLayout(SPlanProgress& progress);
+    bool CalcAllMaterials(HWND window);
+    bool CalcAllMaterials(SPlanProgress& progress);
+    bool CalcFloorDiversion(HWND window);
+    bool CalcFloorDiversion(SPlanProgress& progress);
+    bool CalcAllModule(HWND window);
+    bool CalcAllModule(SPlanProgress& progress);
+    // The budget's table update and amounts; no progress.
+    bool CalcBudgetReport(HWND window = nullptr);
+    // The whole calculation. When only the schedule changed (changed is a
+    // schedule) since a calculation later than the shapes, the layouts stay
+    // and only diversion, counts and budget run again. A calculation that
+    // stops early leaves the report marked as never calculated.
+    bool CalcOption(CObject* changed, HWND window);
+    bool CalcOption(CObject* changed, SPlanProgress& progress);
 
     // Formwork area in square millimetres of the part's shapes on the floor
     // with the class (0x7fffffff any): outlines plus their negative openings.
@@ -186,6 +227,17 @@ private:
     int TrackCost(bool import, int track, DWORD transportID) const;
     int CarriedCost(bool import, DWORD floorID, int classify) const;
     void ReadLayouts(CArchive& ar, ULONGLONG count, int version);
+    void SortLayouts();
+    void ClearCastLinks();
+    // The diversion of one layout's processed plywood casts.
+    void DivertLayout(INT_PTR index);
+    // The steps' work; a null progress posts nothing.
+    bool CreateLayouts(SPlanProgress* progress);
+    bool SetupLayouts(SPlanProgress* progress);
+    bool CalcLayouts(SPlanProgress* progress);
+    bool DivertLayouts(SPlanProgress* progress);
+    bool CountLayouts(SPlanProgress* progress);
+    bool RunOption(CObject* changed, SPlanProgress* progress);
     template <class T>
     void StoreTable(CArchive& ar, T& table, CString& name, const CRuntimeClass* cls);
 

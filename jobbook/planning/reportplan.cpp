@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "jobbook/planning/report.h"
 #include "jobbook/planning/shape.h"
@@ -111,7 +112,7 @@ int SModuleReport::CreateModuleLayout(SModuleShape* shape) {
     return n < 0 ? 0 : n;
 }
 
-void SModuleReport::CalcFloorDiversion(const std::function<void(int, int)>& progress) {
+void SModuleReport::ClearCastLinks() {
     for (INT_PTR i = 0; i < m_layouts.GetSize(); ++i) {
         SArray<SModuleLayout::Cast>& casts = m_layouts[i]->GetCasts();
         for (INT_PTR k = 0; k < casts.GetSize(); ++k) {
@@ -119,64 +120,60 @@ void SModuleReport::CalcFloorDiversion(const std::function<void(int, int)>& prog
             casts[k].upperCache = casts[k].lowerCache = nullptr;
         }
     }
-    const int total = static_cast<int>(m_layouts.GetSize());
-    auto level = [this](DWORD floorID, bool top) {
-        if (!m_pFloors) return 0.0;
-        return top ? m_pFloors->GetTop(floorID) : m_pFloors->GetBottom(floorID);
+}
+
+void SModuleReport::DivertLayout(INT_PTR li) {
+    const INT_PTR total = m_layouts.GetSize();
+    auto level = [this](DWORD floorID, bool top) { return top ? GetFloorTop(floorID) : GetFloorBottom(floorID); };
+    SModuleLayout* L = m_layouts[li];
+    const SModuleShape* shapeL = L->GetModuleShape();
+    if (!shapeL || shapeL->GetLinkID() == kNoneID) return;
+    const int durability = m_option.GetDurability(L->GetFloorType(), 3, L->GetClassifyIndex());
+    const UINT finish = m_plan.GetFinishDays(shapeL->GetFloorID(), L->GetPlace());
+    SArray<SModuleLayout::Cast>& castsL = L->GetCasts();
+    struct Choice {
+        SModuleLayout* layout = nullptr;
+        UINT gap = 0;
+        INT_PTR index = -1;
     };
-    for (int li = 0; li < total; ++li) {
-        SModuleLayout* L = m_layouts[li];
-        const SModuleShape* shapeL = L->GetModuleShape();
-        if (shapeL && shapeL->GetLinkID() != kNoneID) {
-            const int durability = m_option.GetDurability(L->GetFloorType(), 3, L->GetClassifyIndex());
-            const UINT finish = m_plan.GetFinishDays(shapeL->GetFloorID(), L->GetPlace());
-            SArray<SModuleLayout::Cast>& castsL = L->GetCasts();
-            struct Choice {
-                SModuleLayout* layout = nullptr;
-                UINT gap = 0;
-                INT_PTR index = -1;
-            };
-            std::vector<Choice> chosen(static_cast<size_t>(castsL.GetSize()));
-            for (int mi = 0; mi < total; ++mi) {
-                SModuleLayout* M = m_layouts[mi];
-                const SModuleShape* shapeM = M->GetModuleShape();
-                if (!shapeM || M->GetFloorType() != L->GetFloorType() || M->GetClassifyIndex() != L->GetClassifyIndex() ||
-                    shapeM->GetLinkID() != shapeL->GetLinkID() || shapeM->GetFloorID() == shapeL->GetFloorID())
-                    continue;
-                const UINT begin = m_plan.GetBeginDays(shapeM->GetFloorID(), M->GetPlace());
-                if (begin < finish || begin - finish >= 15) continue;
-                const UINT gap = begin - finish;
-                const double d1 = level(shapeM->GetFloorID(), false) - level(shapeL->GetFloorID(), false);
-                const double d2 = level(shapeM->GetFloorID(), true) - level(shapeL->GetFloorID(), true);
-                const double lo = std::min(d1, d2) - 50, hi = std::max(d1, d2) + 50;
-                SArray<SModuleLayout::Cast>& castsM = M->GetCasts();
-                for (INT_PTR c = castsL.GetSize() - 1; c >= 0; --c) {
-                    SModuleLayout::Cast& cast = castsL[c];
-                    Choice& ch = chosen[static_cast<size_t>(c)];
-                    if (ch.layout && gap >= ch.gap) continue;
-                    if (cast.kind != 3 || cast.upperCache) continue;
-                    int uses = 0;
-                    if (cast.GetOriginalCast(uses) && uses >= durability) continue;
-                    for (INT_PTR c2 = castsM.GetSize() - 1; c2 >= 0; --c2) {
-                        SModuleLayout::Cast& other = castsM[c2];
-                        if (other.kind != 3 || other.lowerCache) continue;
-                        GPoint3d offset;
-                        if (!SModuleLayout::IsShapeContained(&cast, &other, 50.0, offset)) continue;
-                        if (!(offset.z > lo - 0.0001 && offset.z < hi + 0.0001)) continue;
-                        ch.layout = M, ch.gap = gap, ch.index = c2;
-                        break;
-                    }
-                }
-            }
-            for (INT_PTR c = 0; c < castsL.GetSize(); ++c) {
-                const Choice& ch = chosen[static_cast<size_t>(c)];
-                if (!ch.layout) continue;
-                SModuleLayout::Cast& lower = castsL[c];
-                SModuleLayout::Cast& upper = ch.layout->GetCasts()[ch.index];
-                lower.upperNumber = upper.number, lower.upperCache = &upper;
-                upper.lowerNumber = lower.number, upper.lowerCache = &lower;
+    std::vector<Choice> chosen(static_cast<size_t>(castsL.GetSize()));
+    for (INT_PTR mi = 0; mi < total; ++mi) {
+        SModuleLayout* M = m_layouts[mi];
+        const SModuleShape* shapeM = M->GetModuleShape();
+        if (!shapeM || M->GetFloorType() != L->GetFloorType() || M->GetClassifyIndex() != L->GetClassifyIndex() ||
+            shapeM->GetLinkID() != shapeL->GetLinkID() || shapeM->GetFloorID() == shapeL->GetFloorID())
+            continue;
+        const UINT begin = m_plan.GetBeginDays(shapeM->GetFloorID(), M->GetPlace());
+        if (begin < finish || begin - finish >= 15) continue;
+        const UINT gap = begin - finish;
+        const double d1 = level(shapeM->GetFloorID(), false) - level(shapeL->GetFloorID(), false);
+        const double d2 = level(shapeM->GetFloorID(), true) - level(shapeL->GetFloorID(), true);
+        const double lo = std::min(d1, d2) - 50, hi = std::max(d1, d2) + 50;
+        SArray<SModuleLayout::Cast>& castsM = M->GetCasts();
+        for (INT_PTR c = castsL.GetSize() - 1; c >= 0; --c) {
+            SModuleLayout::Cast& cast = castsL[c];
+            Choice& ch = chosen[static_cast<size_t>(c)];
+            if (ch.layout && gap >= ch.gap) continue;
+            if (cast.kind != 3 || cast.upperCache) continue;
+            int uses = 0;
+            if (cast.GetOriginalCast(uses) && uses >= durability) continue;
+            for (INT_PTR c2 = castsM.GetSize() - 1; c2 >= 0; --c2) {
+                SModuleLayout::Cast& other = castsM[c2];
+                if (other.kind != 3 || other.lowerCache) continue;
+                GPoint3d offset;
+                if (!SModuleLayout::IsShapeContained(&cast, &other, 50.0, offset)) continue;
+                if (!(offset.z > lo - 0.0001 && offset.z < hi + 0.0001)) continue;
+                ch.layout = M, ch.gap = gap, ch.index = c2;
+                break;
             }
         }
-        if (progress) progress(li + 1, total);
+    }
+    for (INT_PTR c = 0; c < castsL.GetSize(); ++c) {
+        const Choice& ch = chosen[static_cast<size_t>(c)];
+        if (!ch.layout) continue;
+        SModuleLayout::Cast& lower = castsL[c];
+        SModuleLayout::Cast& upper = ch.layout->GetCasts()[ch.index];
+        lower.upperNumber = upper.number, lower.upperCache = &upper;
+        upper.lowerNumber = lower.number, upper.lowerCache = &lower;
     }
 }

@@ -41,15 +41,13 @@ constexpr char kUnderlayMarker[] = "StartUnderlayBlock";
 
 // ---- the formwork-module plan ----
 
-SModuleData* NewModuleData(SBuildingData*) { return new SModuleData; }
+SModuleData* NewModuleData(SBuildingData* building) { return new SModuleData(building); }
 
-SModuleData* CopyModuleData(SBuildingData*, const SModuleData*) {
-    // The plan cannot be copied yet: refusing keeps a copy from silently
-    // losing it.
-    AfxThrowNotSupportedException();
+SModuleData* CopyModuleData(SBuildingData* building, const SModuleData* source) {
+    return new SModuleData(building, source);
 }
 
-void SerializeModuleData(SModuleData*, CArchive&) { AfxThrowArchiveException(CArchiveException::genericException); }
+void SerializeModuleData(SModuleData* data, CArchive& ar) { data->Serialize(ar); }
 
 // ---- construction and copies ----
 

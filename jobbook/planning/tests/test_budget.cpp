@@ -193,6 +193,7 @@ TEST(Budget, StoredLayouts) {
 }
 
 #include "jobbook/planning/report.h"
+#include "jobbook/planning/tests/moduledata_test.h"
 
 namespace {
 struct Codes {
@@ -211,41 +212,107 @@ Codes ClassifiedCodes(const SModuleOption& option) {
 }
 }  // namespace
 
+namespace {
+// A formwork record of the estimation: one face of the codes and area.
+struct Mold : SMoldData {
+    Mold(DWORD span, DWORD floor, int parts, const Codes& codes, double space) {
+        m_dwSpanID = span, m_dwFloorID = floor;
+        m_nParts = static_cast<BYTE>(parts == 0x7fffffff ? kNoParts : parts);
+        Bytes face;
+        face.u8(static_cast<uint8_t>(codes.cast)).u8(static_cast<uint8_t>(codes.form)).u8(1);
+        face.u8(static_cast<uint8_t>(codes.type)).f64(space);
+        kivMoldData entry;
+        EXPECT_TRUE(Load(face, [&](CArchive& ar) { entry.Serialize(ar, 0); }));
+        *this += entry;
+    }
+};
+
+void SetRecords(SEstimationData& e, std::initializer_list<SMoldData*> records) {
+    SPArray<SMoldData>& list = e.m_MoldReport.m_MoldData;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) delete list[i];
+    list.RemoveAll();
+    for (SMoldData* r : records) list.Add(r);
+}
+}  // namespace
+
 TEST(Budget, CastSpacesFromTheEstimationRoundPerSpanAndParts) {
-    SModuleReport report;
-    report.Create(nullptr, nullptr, nullptr);
+    moduletest::Site site(1);
+    site.AddSlab(0, 1);
+    const DWORD floor = site.floors[0];
+    SModuleReport& report = *site.part->GetModuleReport(site.part->CreateModuleReport(u"予算", nullptr, nullptr));
     SBudgetReport& b = report.GetBudgetReport();
     const Codes codes = ClassifiedCodes(report.GetModuleOption());
     ASSERT_GE(codes.classify, 0);
-    const int columns = static_cast<int>(report.GetModuleOption().GetClassifyList().GetSize());
-    b.Initialize(Floors({9}), columns);
-    b.SetSpecifyUnitCost(9, codes.classify, 0, 5.0, true);
-    b.SetCastSpace(9, codes.classify, 77.0);
-    EXPECT_FALSE(b.CalcAmount(nullptr));  // no estimation: nothing changes
-    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, codes.classify), 77.0);
+    ASSERT_TRUE(b.Initialize());
+    ASSERT_EQ(b.GetRowSize(), site.floors.GetSize());
+    b.SetSpecifyUnitCost(floor, codes.classify, 0, 5.0, true);
 
-    SBudgetReport::Estimate est;
-    est.moldReport = true;
-    est.spanIDs.Add(100);
-    est.spanIDs.Add(200);
-    auto record = [&](DWORD span, int parts, double space) {
-        SBudgetReport::Estimate::Record r;
-        r.spanID = span, r.floorID = 9, r.parts = parts;
-        SBudgetReport::Estimate::Face f;
-        f.cast = codes.cast, f.faceType = codes.type, f.form = codes.form, f.space = space;
-        r.faces.push_back(f);
-        return r;
-    };
+    // Without the building's actual estimation nothing changes.
+    b.SetCastSpace(floor, codes.classify, 77.0);
+    site.building.EmptyActualEstimationData();
+    EXPECT_FALSE(b.CalcAmount());
+    EXPECT_FALSE(b.UpdateData());
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(floor, codes.classify), 77.0);
+    SModuleReport alone;
+    EXPECT_FALSE(alone.GetBudgetReport().CalcAmount());
+
+    site.building.CreateActualEstimationData();
+    SEstimationData& e = *site.building.GetActualEstimationData();
+    e.EnableMoldReport(true);
+    const DWORD span1 = e.m_Span.AddSpan(u"A"), span2 = e.m_Span.AddSpan(u"B");
     // 0.004 m2 in each of two spans rounds to nothing before the sum.
-    est.records = {record(100, codes.parts, 4000.0), record(200, codes.parts, 4000.0)};
-    ASSERT_TRUE(b.CalcAmount(&est));
-    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, codes.classify), 0.0);
-    EXPECT_TRUE(b.GetRecord(0, codes.classify).specify[0].IsUnitCostValid());  // the user's value stays
+    SetRecords(e, {new Mold(span1, floor, codes.parts, codes, 4000.0), new Mold(span2, floor, codes.parts, codes, 4000.0)});
+    ASSERT_TRUE(b.CalcAmount());
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(floor, codes.classify), 0.0);
+    EXPECT_TRUE(b.GetRecord(b.FindRow(floor), codes.classify).specify[0].IsUnitCostValid());  // the user's value stays
     // Within one span the faces add up first; unknown spans and records
     // without a parts code are left out.
-    est.records = {record(100, codes.parts, 4000.0), record(100, codes.parts, 1230567.0),
-                   record(300, codes.parts, 1e9), record(100, 0x7fffffff, 1e9)};
-    ASSERT_TRUE(b.CalcAmount(&est));
-    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, codes.classify), 1.23);
-    EXPECT_DOUBLE_EQ(b.GetCastSpace(9, 0x7fffffff), 1.23);
+    SetRecords(e, {new Mold(span1, floor, codes.parts, codes, 4000.0), new Mold(span1, floor, codes.parts, codes, 1230567.0),
+                   new Mold(span2 + 99, floor, codes.parts, codes, 1e9), new Mold(span1, floor, 0x7fffffff, codes, 1e9)});
+    ASSERT_TRUE(b.CalcAmount());
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(floor, codes.classify), 1.23);
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(floor, kAll), 1.23);
+
+    // Without a formwork report the report's own face areas count.
+    e.EnableMoldReport(false);
+    ASSERT_TRUE(b.CalcAmount());
+    const int slabClass = report.GetModuleOption().GetClassify(*site.part->GetModuleShapes()[0]);
+    EXPECT_DOUBLE_EQ(b.GetCastSpace(floor, slabClass), 3.24);  // 1800 x 1800 mm
+}
+
+TEST(Budget, FloorTypeSelections) {
+    moduletest::Site site(2);
+    site.AddSlab(0, 1);
+    SModuleReport& report = *site.part->GetModuleReport(site.part->CreateModuleReport(u"予算", nullptr, nullptr));
+    SBudgetReport& b = report.GetBudgetReport();
+    ASSERT_TRUE(b.Initialize());
+    // Floors by their floor type in the schedule; an unknown type selects none.
+    const DWORD f0 = site.floors[0], f1 = site.floors[1];
+    const int type = report.GetFloorType(f0);
+    ASSERT_EQ(report.GetFloorType(f1), type);
+    ASSERT_TRUE(b.SetCastSpace(f0, 0, 2.0));
+    ASSERT_TRUE(b.SetCastSpace(f1, 0, 3.0));
+    ASSERT_TRUE(b.SetItemUnitCostFromFloorType(type, 0, 1, 3000.0, true));
+    EXPECT_DOUBLE_EQ(b.GetItemUnitCost(f0, 0, 1), 3000.0);
+    EXPECT_DOUBLE_EQ(b.GetSpecifyUnitCost(f1, 0, 2), 1500.0);
+    EXPECT_DOUBLE_EQ(b.GetItemAmountFromFloorType(type, 0, 1), 15000.0);
+    EXPECT_DOUBLE_EQ(b.GetItemUnitCostFromFloorType(type, 0, 1), 3000.0);
+    EXPECT_DOUBLE_EQ(b.GetTypeAmountFromFloorType(type, kAll, 0), 15000.0);
+    EXPECT_DOUBLE_EQ(b.GetItemAmountFromFloorType(type == 2 ? 1 : 2, 0, 1), 0.0);
+    EXPECT_TRUE(b.SetItemUnitCostFromFloorType(type == 2 ? 1 : 2, 0, 1, 10.0, true));  // matches none: still true
+    EXPECT_DOUBLE_EQ(b.GetItemUnitCost(f0, 0, 1), 3000.0);
+    // An amount is spread over the type's cast space: 10,000 over 5 m2.
+    ASSERT_TRUE(b.SetTypeAmountFromFloorType(type, 0, 4, 10000.0, true));
+    EXPECT_DOUBLE_EQ(b.GetTypeUnitCost(f0, 0, 4), 2000.0);
+    ASSERT_TRUE(b.SetSpecifyAmountFromFloorType(type, 0, 28, 5000.0, true));
+    EXPECT_DOUBLE_EQ(b.GetSpecifyAmountFromFloorType(type, 0, 28), 5000.0);
+    EXPECT_DOUBLE_EQ(b.GetSpecifyUnitCostFromFloorType(type, 0, 28), 1000.0);
+    ASSERT_TRUE(b.SetSpecifyUnitCostFromFloorType(type, 0, 29, 10.0, true));
+    ASSERT_TRUE(b.SetItemAmountFromFloorType(type, 0, 0, 1000.0, true));
+    EXPECT_DOUBLE_EQ(b.GetItemAmountFromFloorType(type, 0, 0), 1000.0);
+    ASSERT_TRUE(b.SetTypeUnitCostFromFloorType(type, 0, 3, 4.0, true));
+    EXPECT_DOUBLE_EQ(b.GetTypeUnitCostFromFloorType(type, 0, 3), 4.0);
+    EXPECT_FALSE(b.SetTypeAmountFromFloorType(type, 1, 4, 100.0, true));  // no cast space in class 1
+    EXPECT_FALSE(b.SetSpecifyUnitCostFromFloorType(type, 0, 30, 1.0, true));
+    EXPECT_FALSE(b.SetItemUnitCostFromFloorType(type, 0, 1, -1.0, true));
 }

@@ -52,7 +52,7 @@ TEST(ReportPlan, MergedGroupsKeepTheirNumbersInRange) {
 TEST(ReportPlan, ShapeWithoutAnOutlineGivesNoLayout) {
     SModuleReport report;
     report.Create(nullptr, nullptr, nullptr);
-    EXPECT_EQ(report.CreateModuleLayout(nullptr), 0);
+    EXPECT_EQ(report.CreateModuleLayout(static_cast<SModuleShape*>(nullptr)), 0);
     SModuleShape shape;
     shape.Add(SLine3d(GPoint3d(0, 0, 0), GPoint3d(100, 0, 0)));
     shape.Add(SLine3d(GPoint3d(100, 0, 0), GPoint3d(0, 0, 0)));
@@ -71,8 +71,13 @@ TEST(ReportPlan, DiversionClearsEveryLinkAndReportsProgress) {
     cast.lowerNumber = 6;
     layout->GetCasts().Add(cast);
     std::vector<std::pair<int, int>> posted;
-    report.CalcFloorDiversion([&](int done, int total) { posted.emplace_back(done, total); });
+    SCallbackProgress progress([&](UINT message, int done, int total) {
+        EXPECT_EQ(message, 0x8003u);
+        posted.emplace_back(done, total);
+        return true;
+    });
+    EXPECT_TRUE(report.CalcFloorDiversion(progress));
     EXPECT_EQ(layout->GetCasts()[0].upperNumber, 0x7fffffffu);
     EXPECT_EQ(layout->GetCasts()[0].lowerNumber, 0x7fffffffu);
-    EXPECT_EQ(posted, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(posted, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
 }
