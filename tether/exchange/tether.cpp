@@ -245,9 +245,12 @@ bool CTether::HostServer(int port, const char16_t* address) {
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
         const std::string text = CStringW(address).ToUtf8();
-        if (inet_pton(AF_INET, text.c_str(), &sa.sin_addr) != 1 ||
-            ::bind(static_cast<int>(m_nSocket), reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
-            const int e = errno ? morv::net::ErrnoToWsa(errno) : WSAEINVAL;
+        int e = 0;
+        if (inet_pton(AF_INET, text.c_str(), &sa.sin_addr) != 1)
+            e = WSAEINVAL;
+        else if (::bind(static_cast<int>(m_nSocket), reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
+            e = morv::net::ErrnoToWsa(errno);
+        if (e != 0) {
             CContainerSocket::Close();
             WSASetLastError(e);
             return false;

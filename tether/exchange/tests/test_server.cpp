@@ -228,4 +228,27 @@ TEST_F(ExchangeServer, ProjectUploadWithoutTheDatabase) {
     EXPECT_EQ(Exchange(Request(5, 12, {77})), tether::MakeReply(17, CString(u"プロジェクトを開くことに失敗しました")));
 }
 
+TEST(ExchangeServerStart, Failures) {
+    struct Server : CTether {
+        Server() : CTether(Module0) {}
+    };
+    Server a;
+    EXPECT_FALSE(a.HostServer(0, u"not an address"));
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_FALSE(a.HostServer(70000));
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+
+    Server b;
+    ASSERT_TRUE(b.HostServer(0, u"127.0.0.1"));
+    CStringW address;
+    UINT port = 0;
+    ASSERT_TRUE(b.GetSockName(address, port));
+    Server c;
+    EXPECT_FALSE(c.HostServer(static_cast<int>(port), u"127.0.0.1"));
+    EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_FALSE(c.IsServing());
+}
+
 }  // namespace
