@@ -129,14 +129,13 @@ void CPerspectiveView::OnExportImage() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
-    dialog.setOption(QFileDialog::ReadOnly, false);
     // A name typed without extension takes the chosen filter's.
     dialog.setDefaultSuffix(extensions.value(0));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& f) {
         dialog.setDefaultSuffix(extensions.value(int(filters.indexOf(f))));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    ExportImage(CStringW(reinterpret_cast<const char16_t*>(dialog.selectedFiles().first().utf16())));
+    ExportImage(FromQString(dialog.selectedFiles().first()));
 }
 
 // ---- printing ----------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 namespace {
 
-CStringW W(const QString& s) { return CStringW(reinterpret_cast<const char16_t*>(s.utf16())); }
+CStringW W(const QString& s) { return FromQString(s); }
 
 TEST(ImageBufferSide, ByBufferClass) {
     EXPECT_EQ(ImageBufferSide(0), 2048);

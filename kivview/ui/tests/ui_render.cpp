@@ -158,7 +158,7 @@ TEST_F(SceneGL, ExportWritesByExtensionOnly) {
     } cases[] = {{"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.bmp", "bmp"}, {"d.gif", nullptr}, {"e", nullptr}};
     for (const auto& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        const bool ok = view.ExportImage(CStringW(reinterpret_cast<const char16_t*>(path.utf16())));
+        const bool ok = view.ExportImage(FromQString(path));
         EXPECT_EQ(ok, c.format != nullptr) << c.name;
         EXPECT_EQ(QFileInfo::exists(path), c.format != nullptr) << c.name;
         if (!c.format) continue;
