@@ -23,6 +23,7 @@
 #include "morv/registry.h"
 #include "morv/tests/ui_testenv.h"
 #include "morv/ui/controls.h"
+#include "platform/gfx/gdi.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
 #include "portfolio/picker/tests/picker_db.h"
@@ -306,6 +307,42 @@ TEST_F(Picker, DeleteRemovesTheSelectedProjectAfterConfirmation) {
         list->clearSelection();
         Key(list, Qt::Key_Delete);  // nothing selected: no question
         EXPECT_EQ(hooks.texts.size(), 2u);
+        dlg.CancelButton()->click();
+    });
+}
+
+TEST_F(Picker, RowsAreColouredByPlanTypeAndShowTheOrderersPrefecture) {
+    CProjectManager dlg(&db);
+    Run(dlg, [&] {
+        QTreeWidget* list = dlg.ProjectList();
+        list->clearSelection();
+        QImage image = list->viewport()->grab().toImage();
+        auto cell = [&](int row, int column) {
+            QRect r = list->visualItemRect(list->topLevelItem(row));
+            const int x = list->header()->sectionViewportPosition(column);
+            return QRect(x, r.top(), list->columnWidth(column), r.height());
+        };
+        auto at = [&](const QRect& r) { return image.pixelColor(r.left() + 2, r.top() + 2); };
+        EXPECT_EQ(at(cell(0, 0)), QColor(192, 255, 255));  // project 2: construction drawings
+        EXPECT_EQ(at(cell(1, 0)), QColor(255, 255, 192));  // project 1: design documents
+        // The orderer's prefecture in the hot-light blue at the right of column 2.
+        const QRect orderer = cell(0, 2);
+        int found = 0, leftmost = orderer.right();
+        for (int y = orderer.top(); y <= orderer.bottom(); ++y)
+            for (int x = orderer.left(); x <= orderer.right() && x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > c.red() + 80 && c.blue() > c.green() + 20) {
+                    ++found;
+                    leftmost = std::min(leftmost, x);
+                }
+            }
+        EXPECT_GT(found, 0);
+        EXPECT_GT(leftmost, orderer.center().x());
+        // The check-list column, scrolled into view.
+        list->scrollTo(list->model()->index(0, 7));
+        image = list->viewport()->grab().toImage();
+        EXPECT_EQ(at(cell(0, 7)), QColor(255, 192, 192));  // no check list
+        EXPECT_NE(at(cell(1, 7)), QColor(255, 192, 192));
         dlg.CancelButton()->click();
     });
 }
