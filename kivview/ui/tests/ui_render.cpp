@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "kivview/document/projectdoc.h"
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/tests/scene_fixture.h"
 #include "kivview/ui/glscene.h"
@@ -195,6 +196,38 @@ TEST_F(SceneGL, PrintRendersOncePerJobAndStretchesToThePage) {
     QPdfWriter pdf(dir.filePath("p.pdf"));
     EXPECT_TRUE(view.Print(pdf));
     g_nBufferSize = 1;
+}
+
+TEST_F(SceneGL, WindowDrawsInTheBackgroundColourAndRebuildsOnHints) {
+    auto scene = MakeScene();
+    SSceneOptions options;
+    options.crBack = RGB(10, 20, 30);
+    scene->SetOptions(options);
+    CPerspectiveView view(std::move(scene));
+    int built = 0;
+    view.m_onListsBuilt = [&](CPerspectiveView&) { ++built; };
+    view.resize(800, 800);
+    view.show();
+    QImage frame = view.grabFramebuffer();
+    if (frame.isNull()) GTEST_SKIP() << "the window has no OpenGL frame on this platform";
+    EXPECT_GE(built, 1);
+    EXPECT_EQ(view.GetScene().m_view.GetCenter(), GPoint2d(400, 400));
+    const QRgb corner = frame.pixel(2, 2);
+    EXPECT_EQ(qRed(corner), 10);
+    EXPECT_EQ(qGreen(corner), 20);
+    EXPECT_EQ(qBlue(corner), 30);
+    EXPECT_NE(frame.pixel(frame.width() / 2, frame.height() / 2), corner);
+
+    const int before = built;
+    view.OnUpdate(CProjectDoc::kHintAttributes);
+    view.OnUpdate(CProjectDoc::kHintRepaint);
+    view.OnUpdate(7);
+    EXPECT_EQ(built, before + 1);
+    // Hidden parts leave the background.
+    view.GetScene().m_aPartState[0] = 0;
+    view.OnUpdate(CProjectDoc::kHintShown);
+    frame = view.grabFramebuffer();
+    EXPECT_EQ(frame.pixel(frame.width() / 2, frame.height() / 2), corner);
 }
 
 }  // namespace
