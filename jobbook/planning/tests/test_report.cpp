@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "jobbook/planning/report.h"
+#include "jobbook/planning/storedcount.h"
 #include "jobbook/planning/tests/planning_test.h"
 
 using planningtest::Bytes;
@@ -123,4 +124,23 @@ TEST(ModuleReport, StoredLayoutsRoundTrip) {
         SModuleReport d;
         EXPECT_THROW(Load(part, [&](CArchive& ar) { d.Serialize(ar, 11); }), CArchiveException) << cut;
     }
+}
+
+TEST(ModuleReport, ATableNamedByReferenceIsRefused) {
+    // The weights given as a reference to the option object read before
+    // them: the option read is a temporary, so the reference must not
+    // reach it.
+    SModuleReport r;
+    r.Create(nullptr, nullptr, nullptr);
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+        ar << DWORD(1);
+        planning::WriteText(ar, CString(u"参照"));
+        ar << COleDateTime() << 0 << 0;
+        ar.WriteObject(&r.GetModuleOption());
+        planning::WriteText(ar, CString());
+        ar.WriteObject(&r.GetModuleOption());
+        planning::WriteText(ar, CString());
+    });
+    SModuleReport back;
+    EXPECT_THROW(Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 11); }), CArchiveException);
 }
