@@ -138,12 +138,12 @@ TEST_F(SceneGL, WireFrameShowsEdgesInLineColourOnBitmap) {
     scene->m_nDisplayMode = SPerspectiveScene::kWireFrame;
     scene->m_nColorMode = 0;
     scene->m_dwFlags &= ~DWORD(SPerspectiveScene::kGridLines);
-    const QImage image = RenderSceneImage(*scene, 2048, CRect(0, 0, 800, 800));
+    const QImage image = RenderSceneImage(*scene, 1024, CRect(0, 0, 800, 800));
     ASSERT_FALSE(image.isNull());
     // Faces white over a white background, the box's outline black.
-    EXPECT_TRUE(White(image.pixel(1024, 1024)));
+    EXPECT_TRUE(White(image.pixel(512, 512)));
     bool dark = false;
-    for (int x = 505; x <= 519; ++x) dark = dark || Dark(image.pixel(x, 1024));
+    for (int x = 250; x <= 262; ++x) dark = dark || Dark(image.pixel(x, 512));
     EXPECT_TRUE(dark);
 }
 
