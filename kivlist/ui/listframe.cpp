@@ -104,14 +104,7 @@ bool CEstimationListFrame::Open(CPaneBayMDIFrameWnd* mainFrame, CEstimationListV
     m_pPage->SetPickHandler([this](SObject* solid) { ShowObject(solid); });
 
     AfterRebuild();
-    // The first page that can be shown.
-    for (int i = 0; i < view->GetPageMapsCount() && !view->GetCurrentPage(); ++i) {
-        SPageList pages;
-        CollectMarked(view->GetPageMaps(i), pages);
-        for (INT_PTR p = 0; p < pages.GetSize(); ++p)
-            if (SelectPage(pages[p]))
-                break;
-    }
+    SelectFirstPage();
     return Create(mainFrame);
 }
 
@@ -169,6 +162,30 @@ bool CEstimationListFrame::Rebind(SProjectData* project)
         return false;
     }
     return true;
+}
+
+void CEstimationListFrame::SetSpanSelection(DWORD spanID)
+{
+    SArray<DWORD> spans;
+    if (spanID != kAnyPageID)
+        spans.Add(spanID);
+    m_document.SetSpanSelection(spans);
+    UpdateViews(CEstimationListView::kHintRebuild);
+    SelectFirstPage();
+}
+
+void CEstimationListFrame::SelectFirstPage()
+{
+    const SPageList pages = GetMarkedPages();
+    for (INT_PTR p = 0; p < pages.GetSize(); ++p)
+        if (SelectPage(pages[p]))
+            return;
+}
+
+DWORD CEstimationListFrame::GetSpanSelection() const
+{
+    const SArray<DWORD>& spans = m_document.GetSpanSelection();
+    return spans.GetSize() == 1 ? spans[0] : kAnyPageID;
 }
 
 bool CEstimationListFrame::SelectPage(SPageMap* node)

@@ -72,6 +72,12 @@ public:
     DWORD GetBuildingID() const { return m_dwBuildingID; }
     int GetKind() const { return m_document.GetKind(); }
 
+    // Shows the statement of one span (kAnyPageID: of every span); the
+    // views rebuild their pages.
+    void SetSpanSelection(DWORD spanID);
+    // The chosen span; kAnyPageID for all.
+    DWORD GetSpanSelection() const;
+
     // ---- pages ----
     // Makes the node's page current and shows it.
     bool SelectPage(SPageMap* node);
@@ -97,6 +103,8 @@ public:
 private:
     CStringW NodeName(SPageMap* node, int treeIndex) const;
     void BuildPlans();
+    // The first marked page of the first tree that can be shown.
+    void SelectFirstPage();
     // The tree, the plans and the detail after the view rebuilt its pages.
     void AfterRebuild();
 

@@ -1,6 +1,10 @@
 #include "kivlist/ui/mainframe.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -128,6 +132,19 @@ int CMainFrame::OnCreate()
     for (QMenu* menu : {m_pFileMenu, view, help})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnInitMenu(menu); });
 
+    m_pToolBar = new CPaneBayToolBar(QString::fromUtf16(u"標準"), this);
+    addToolBar(m_pToolBar);
+    m_pToolBar->SetRoute([this](UINT id) { RouteCommand(id); });
+    m_pToolBar->AddButton(kFileOpen, QString::fromUtf16(u"開く"));
+    m_pToolBar->AddButton(CEstimationListFrame::kPrintCommand, QString::fromUtf16(u"印刷"));
+    m_pToolBar->AddSeparator();
+    m_pToolBar->AddButton(kSpanChooser, QString::fromUtf16(u"スパン"));
+    auto* spans = new CPaneBayComboButton(kSpanChooser, CPaneBayComboButton::kDropDownList, 160);
+    m_pToolBar->ReplaceButton(kSpanChooser, spans);
+    connect(spans, &QComboBox::activated, this, [this](int index) { OnSpanChosen(index); });
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateSpanChooser(); });
+    setAcceptDrops(true);
+
     m_pPane = new CProjectPane(this);
     if (!m_pPane->Create(this, Qt::LeftDockWidgetArea))
         return -1;
@@ -186,6 +203,57 @@ bool CMainFrame::OnCommand(UINT id)
     default:
         return false;
     }
+}
+
+void CMainFrame::UpdateSpanChooser()
+{
+    CPaneBayComboButton* spans = GetSpanChooser();
+    if (!spans)
+        return;
+    const QSignalBlocker block(spans);
+    spans->clear();
+    auto* frame = dynamic_cast<CEstimationListFrame*>(MDIGetActive());
+    spans->setEnabled(frame != nullptr);
+    if (!frame)
+        return;
+    spans->InsertItem(-1, u"全スパン", kAnyPageID);
+    const CBuildingDoc& doc = frame->GetDocument();
+    for (int i = 0; i < doc.GetSpanCount(); ++i) {
+        const int index = spans->InsertItem(-1, doc.GetSpanName(i), doc.GetSpanID(i));
+        if (doc.GetSpanID(i) == frame->GetSpanSelection())
+            spans->setCurrentIndex(index);
+    }
+}
+
+void CMainFrame::OnSpanChosen(int index)
+{
+    auto* frame = dynamic_cast<CEstimationListFrame*>(MDIGetActive());
+    CPaneBayComboButton* spans = GetSpanChooser();
+    if (!frame || !spans || index < 0 || index >= spans->count())
+        return;
+    frame->SetSpanSelection(static_cast<DWORD>(spans->GetItemData(index)));
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e)
+{
+    if (OpenDropped(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+bool CMainFrame::OpenDropped(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return m_pApp->OpenDocumentFile(FromQString(url.toLocalFile()));
+    return false;
 }
 
 void CMainFrame::UpdateTitle()

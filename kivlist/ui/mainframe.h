@@ -14,6 +14,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QMimeData;
 class SProjectData;
 class CKivListApp;
 
@@ -51,6 +52,7 @@ public:
         kHelp = 57670,
         kAssessmentCsv = 32840,
         kShowProjectPane = 32870,
+        kSpanChooser = 32880,
     };
 
     explicit CMainFrame(CKivListApp* app);
@@ -60,16 +62,29 @@ public:
     bool OnUpdateCommand(UINT id, bool& enabled) override;
 
     CProjectPane* GetProjectPane() const { return m_pPane; }
+    CPaneBayToolBar* GetToolBar() const { return m_pToolBar; }
+    // The span chooser of the toolbar: "全スパン" and the spans of the
+    // active statement's building; choosing one shows only that span.
+    CPaneBayComboButton* GetSpanChooser() const { return CPaneBayComboButton::GetByCmd(kSpanChooser); }
+    void UpdateSpanChooser();
+    void OnSpanChosen(int index);
+    // Opens the first local file of dropped data; false when it holds none
+    // or it cannot be opened.
+    bool OpenDropped(const QMimeData* data);
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     // "Kiv-List", or "<file> - Kiv-List" with a project open.
     void UpdateTitle();
 
 protected:
     void changeEvent(QEvent* e) override;
+    // Project files dropped on the window open as from the file dialog.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     CKivListApp* m_pApp;
     CProjectPane* m_pPane = nullptr;
+    CPaneBayToolBar* m_pToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
     bool m_bChecking = false;
 };

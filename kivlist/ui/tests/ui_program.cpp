@@ -8,7 +8,10 @@
 
 #include <fstream>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -539,4 +542,49 @@ TEST_F(ProgramTest, WindowStatesOfTheStatementsAreKeptInTheSettings)
     ASSERT_NE(again, nullptr);
     UiDrain();
     EXPECT_EQ(again->geometry(), QRect(30, 40, 500, 400));
+}
+
+TEST_F(ProgramTest, SpanChooserShowsOneSpanAndDroppedFilesOpen)
+{
+    app = std::make_unique<CKivListApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* main = app->GetMainFrame();
+    // A project file dropped on the window opens.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    EXPECT_TRUE(main->acceptDrops());
+    EXPECT_TRUE(main->OpenDropped(&mime));
+    ASSERT_NE(app->GetDocument().GetProject(), nullptr);
+    EXPECT_EQ(Q(main->windowTitle()), u"sample.kiv - Kiv-List");
+
+    auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    main->MdiArea()->setActiveSubWindow(frame);
+    main->UpdateSpanChooser();
+    CPaneBayComboButton* spans = main->GetSpanChooser();
+    ASSERT_NE(spans, nullptr);
+    // "全スパン", then the building's estimated spans.
+    ASSERT_EQ(spans->count(), frame->GetDocument().GetSpanCount() + 1);
+    EXPECT_EQ(Q(spans->itemText(0)), u"全スパン");
+    const int a = spans->findText(QString::fromUtf16(u"A工区"));
+    ASSERT_GT(a, 0);
+    EXPECT_GT(spans->findText(QString::fromUtf16(u"B工区")), a);
+    CEstimationListView* view = frame->GetStatementView();
+    EXPECT_EQ(view->GetPageMapsCount(), 3);
+
+    // One span: one tree whose root is the span, and the page of that span.
+    main->OnSpanChosen(a);
+    EXPECT_EQ(frame->GetSpanSelection(), ids.s1);
+    ASSERT_EQ(view->m_aSpans.GetSize(), 1);
+    EXPECT_EQ(view->m_aSpans[0], ids.s1);
+    EXPECT_EQ(view->GetPageMapsCount(), 1);
+    EXPECT_NE(dynamic_cast<SSpanPage*>(view->GetPageMaps(0)), nullptr);
+    EXPECT_EQ(frame->GetTreeView()->topLevelItemCount(), 1);
+    EXPECT_NE(view->GetCurrentPage(), nullptr);
+    EXPECT_NEAR(static_cast<CMoldView*>(view)->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 1, nullptr), 1.12, 1e-9);
+
+    main->OnSpanChosen(0);
+    EXPECT_EQ(frame->GetSpanSelection(), kAnyPageID);
+    EXPECT_EQ(view->GetPageMapsCount(), 3);
+    EXPECT_EQ(frame->GetTreeView()->topLevelItemCount(), 3);
 }
