@@ -17,7 +17,8 @@ inline void LoadText(CArchive& ar, CStringW& text) {
     CStringA narrow;
     ar >> narrow;
     text.Empty();
-    MBSCToUnicode(text, narrow.GetString());
+    // An empty text (most are) needs no conversion.
+    if (!narrow.IsEmpty()) MBSCToUnicode(text, narrow.GetString());
 }
 
 }  // namespace estimation

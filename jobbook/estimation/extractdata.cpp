@@ -1,7 +1,9 @@
 #include "jobbook/estimation/extractdata.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <mutex>
 
 #include "jobbook/estimation/archivetext.h"
 #include "object/partstable.h"
@@ -156,9 +158,7 @@ SMoldReportExtractData::SMoldReportExtractData(const SMoldReportExtractData& o)
 
 SMoldReportExtractData& SMoldReportExtractData::operator=(const SMoldReportExtractData& o) {
     if (this != &o) {
-        m_main = o.m_main;
-        m_bracketOf = o.m_bracketOf;
-        m_brackets = o.m_brackets;
+        m_table = o.m_table;
         SArray<SMoldReportExtractItem>::operator=(o);
     }
     return *this;
@@ -188,17 +188,85 @@ bool SMoldReportExtractData::MoveTo(int from, int to) {
     return true;
 }
 
+namespace {
+
+// Keeps the tables of the lists built most recently, so that reports with
+// the same conditions (above all the default list) share one table.
+class TableCache {
+public:
+    static constexpr size_t kKept = 4;
+
+    template <class Table, class Make>
+    std::shared_ptr<const Table> Find(std::vector<uint32_t> key, Make make) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (size_t i = 0; i < m_entries.size(); ++i)
+                if (m_entries[i].key == key) {
+                    std::rotate(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(i),
+                                m_entries.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                    return std::static_pointer_cast<const Table>(m_entries.front().table);
+                }
+        }
+        std::shared_ptr<const Table> table = make();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() == kKept) m_entries.pop_back();
+        m_entries.insert(m_entries.begin(), Entry{std::move(key), table});
+        return table;
+    }
+
+private:
+    struct Entry {
+        std::vector<uint32_t> key;
+        std::shared_ptr<const void> table;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
+TableCache& Tables() {
+    static TableCache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::vector<uint32_t> SMoldReportExtractData::TableKey() const {
+    std::vector<uint32_t> key;
+    const int last = std::min(static_cast<int>(GetSize()) - 1, kLastTableItem);
+    for (int i = 1; i <= last; ++i) {
+        const SMoldReportExtractItem& item = (*this)[i];
+        key.push_back((item.IsBracket() ? 1u : 0u) | (item.IsExcluded() ? 2u : 0u) |
+                      static_cast<uint32_t>(item.GetSize()) << 2);
+        for (INT_PTR k = 0; k < item.GetSize(); ++k) {
+            const SMoldReportCondition& c = item[k];
+            key.push_back(uint32_t(c.parts) | uint32_t(c.cast) << 8 | uint32_t(c.form) << 16 | uint32_t(c.face) << 24);
+        }
+    }
+    return key;
+}
+
 void SMoldReportExtractData::Setup() {
+    static const std::shared_ptr<const Table> kNoFaces = std::make_shared<const Table>();
+    if (GetSize() <= 1) {  // the total alone takes no face
+        m_table = kNoFaces;
+        return;
+    }
+    m_table = Tables().Find<Table>(TableKey(), [this] { return Build(*this); });
+}
+
+std::shared_ptr<const SMoldReportExtractData::Table> SMoldReportExtractData::Build(
+    const SMoldReportExtractData& items) {
     // Walks the conditions item by item in order and applies each to the
     // cells it matches; a cell sees its matches in the same order as a walk
     // of every condition for every cell would give it.
     using Bits = std::array<uint64_t, 4>;
-    m_main.assign(kCells, 0);
-    m_brackets.assign(1, std::vector<BYTE>());
-    m_bracketOf.assign(kCells, 0);
-    if (GetSize() <= 1) return;  // the total alone takes no face
+    auto table = std::make_shared<Table>();
+    std::vector<BYTE>& main = table->main;
+    main.assign(kCells, 0);
+    table->brackets.assign(1, std::vector<BYTE>());
+    table->bracketOf.assign(kCells, 0);
     std::vector<Bits> bracket(kCells, Bits{});
-    const int last = std::min(static_cast<int>(GetSize()) - 1, kLastTableItem);
+    const int last = std::min(static_cast<int>(items.GetSize()) - 1, kLastTableItem);
     auto range = [](BYTE code, int size, int& lo, int& hi) {
         if (code == kAny) {
             lo = 0;
@@ -209,7 +277,7 @@ void SMoldReportExtractData::Setup() {
         return code == kAny || code < size;
     };
     for (int i = 1; i <= last; ++i) {
-        const SMoldReportExtractItem& item = (*this)[i];
+        const SMoldReportExtractItem& item = items[i];
         const bool isBracket = item.IsBracket(), isExcluded = item.IsExcluded();
         for (INT_PTR k = 0; k < item.GetSize(); ++k) {
             const SMoldReportCondition& c = item[k];
@@ -225,8 +293,8 @@ void SMoldReportExtractData::Setup() {
                             if (isBracket)
                                 bracket[cell][i >> 6] |= uint64_t(1) << (i & 63);
                             else
-                                m_main[cell] = static_cast<BYTE>(i);
-                            if (isExcluded) m_main[cell] = 0;
+                                main[cell] = static_cast<BYTE>(i);
+                            if (isExcluded) main[cell] = 0;
                         }
         }
     }
@@ -235,24 +303,27 @@ void SMoldReportExtractData::Setup() {
     for (int cell = 0; cell < kCells; ++cell) {
         const Bits& b = bracket[cell];
         if ((b[0] | b[1] | b[2] | b[3]) == 0) continue;
-        auto [it, fresh] = known.emplace(b, static_cast<uint32_t>(m_brackets.size()));
+        auto [it, fresh] = known.emplace(b, static_cast<uint32_t>(table->brackets.size()));
         if (fresh) {
             std::vector<BYTE> list;
             for (int i = 0; i < 256; ++i)
                 if (b[i >> 6] >> (i & 63) & 1) list.push_back(static_cast<BYTE>(i));
-            m_brackets.push_back(std::move(list));
+            table->brackets.push_back(std::move(list));
         }
-        m_bracketOf[cell] = it->second;
+        table->bracketOf[cell] = it->second;
     }
+    return table;
 }
 
 SArray<int> SMoldReportExtractData::GetIndex(int parts, int cast, int form, int face) const {
     SArray<int> result;
-    if (m_main.empty()) return result;  // a copy whose table is not built yet
+    // A copy whose table is not built yet, or a list that takes no face.
+    if (!m_table || m_table->main.empty()) return result;
     const int cell = CellIndex(parts, cast, form, face);
     if (cell < 0 || cell >= kCells) return result;
-    if (m_main[cell] != 0) result.Add(m_main[cell]);
-    for (BYTE i : m_brackets[m_bracketOf[cell]]) result.Add(i);
+    const Table& t = *m_table;
+    if (t.main[cell] != 0) result.Add(t.main[cell]);
+    for (BYTE i : t.brackets[t.bracketOf[cell]]) result.Add(i);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "material/lists/template.h"
@@ -87,7 +88,9 @@ private:
 
 // The list of items (item 0 is the total) and the lookup table over every
 // parts code, formwork kind, form and face type. Editing leaves the table as
-// it was: Setup rebuilds it.
+// it was: Setup rebuilds it. Tables never change once built: lists with the
+// same conditions (the default list of every report) share one, and Setup
+// after an edit gives the list a table of its own.
 class SMoldReportExtractData : public SArray<SMoldReportExtractItem>, public STemplateBase {
 public:
     enum { kParts = 128, kCasts = 22, kForms = 5, kFaces = 7, kCells = kParts * kCasts * kForms * kFaces };
@@ -130,8 +133,16 @@ private:
     void AddOldItems();
 
     // Per cell the main item and an index into the distinct bracket lists
-    // (list 0 is empty); both empty while the table is unbuilt.
-    std::vector<BYTE> m_main;
-    std::vector<uint32_t> m_bracketOf;
-    std::vector<std::vector<BYTE>> m_brackets;
+    // (list 0 is empty); both empty for a list that takes no face.
+    struct Table {
+        std::vector<BYTE> main;
+        std::vector<uint32_t> bracketOf;
+        std::vector<std::vector<BYTE>> brackets;
+    };
+    // What the table depends on: per item from 1 its flags and conditions.
+    std::vector<uint32_t> TableKey() const;
+    static std::shared_ptr<const Table> Build(const SMoldReportExtractData& items);
+
+    // Null while the table is unbuilt.
+    std::shared_ptr<const Table> m_table;
 };

@@ -1,5 +1,7 @@
 #include "jobbook/estimation/molddata.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "material/opening/opening.h"
@@ -117,9 +119,18 @@ void SMoldData::Serialize(CArchive& ar, int version) {
         for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) m_Data[i].Serialize(ar, version);
     } else {
         const DWORD_PTR count = ar.ReadCount();
-        ar.CheckCount(count, 12);
+        ar.CheckCount(count, kivMoldData::kStoredBytes);
         m_Data.SetSize(static_cast<INT_PTR>(count));
-        for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) m_Data[i].Serialize(ar, version);
+        // The entries are taken from the archive's buffer in runs rather
+        // than field by field (the same bytes in the same order).
+        constexpr INT_PTR kRun = 1024;
+        const INT_PTR size = m_Data.GetSize();
+        kivMoldData* const entries = m_Data.GetData();
+        for (INT_PTR i = 0; i < size; i += kRun) {
+            const INT_PTR n = std::min(kRun, size - i);
+            const BYTE* run = ar.ReadInPlace(static_cast<UINT>(n * kivMoldData::kStoredBytes));
+            for (INT_PTR k = 0; k < n; ++k) entries[i + k].Load(run + k * kivMoldData::kStoredBytes);
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 // SDrainMoldData, with their current and older stored layouts.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "jobbook/estimation/reportdata.h"
 #include "morv/containers.h"
 
@@ -44,6 +47,17 @@ public:
 
     void Serialize(CArchive& ar, int version);
     void SerializeOld(CArchive& ar);
+    // The stored form: cast, form, style and type bytes, then the area.
+    static constexpr size_t kStoredBytes = 12;
+    void Load(const BYTE* stored) {
+        uint32_t codes;
+        std::memcpy(&codes, stored, sizeof(codes));
+        m_cast = static_cast<BYTE>(codes);
+        m_form = static_cast<BYTE>(codes >> 8);
+        m_style = static_cast<BYTE>(codes >> 16);
+        m_type = static_cast<BYTE>(codes >> 24);
+        std::memcpy(&m_space, stored + 4, sizeof(m_space));
+    }
 
     // The packed word of the older layout, kind in the version 0 numbering.
     DWORD PackOld() const;

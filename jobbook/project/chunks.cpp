@@ -1,5 +1,6 @@
 #include "jobbook/project/chunks.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "material/element/extendothers.h"
@@ -119,6 +120,24 @@ void DropParked(SMaterials& materials, SPArray<SMaterial>& parked) {
     parked.RemoveAll();
 }
 
+// The element of each ID as the container's own lookup finds it (the last
+// one that has the ID), without a pass over the container per ID.
+class ElementsByID {
+public:
+    explicit ElementsByID(const SMaterials& materials) {
+        m_byID.reserve(static_cast<size_t>(materials.GetSize()));
+        for (int i = 0; i < materials.GetSize(); ++i)
+            if (SMaterial* m = materials.GetDataByIndex(i)) m_byID[m->GetMaterialID()] = m;
+    }
+    SMaterial* operator[](DWORD id) const {
+        const auto it = m_byID.find(id);
+        return it == m_byID.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<DWORD, SMaterial*> m_byID;
+};
+
 SHollowOutStates* OthersStates(SMaterial* m) {
     const CRuntimeClass* others = SMaterials::GetMaterialClass(18);
     if (!m || !others || !m->IsKindOf(others)) return nullptr;
@@ -151,18 +170,20 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     Delete(array);
     array.Append(read);
     read.RemoveAll();
+    const ElementsByID elements(materials);
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
         const auto* record = dynamic_cast<const SExtendOthers*>(array[i]);
         if (!record) continue;
-        if (SHollowOutStates* states = OthersStates(materials[record->GetObjectID()]))
+        if (SHollowOutStates* states = OthersStates(elements[record->GetObjectID()]))
             states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }
 }
 
 void FillOthersStates(SMaterials& materials) {
     const SArray<DWORD> ids = materials.GetIDs(SMaterials::kAnyKind, SMaterials::kNone);
+    const ElementsByID elements(materials);
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        SHollowOutStates* states = OthersStates(materials[ids[i]]);
+        SHollowOutStates* states = OthersStates(elements[ids[i]]);
         if (states && states->GetHollowOutPartsCheckStates().empty())
             states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
     }

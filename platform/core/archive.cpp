@@ -198,6 +198,15 @@ UINT CArchive::ReadSlow(void* lpBuf, UINT nMax) {
     return done;
 }
 
+const BYTE* CArchive::ReadInPlaceSlow(UINT nCount) {
+    if (m_bStoring) ThrowArchive(CArchiveException::writeOnly);
+    if (nCount > kMaxInPlace) ThrowArchive(CArchiveException::genericException);
+    if (Fill(nCount) < nCount) ThrowArchive(CArchiveException::endOfFile);
+    const BYTE* p = m_pCur;
+    m_pCur += nCount;
+    return p;
+}
+
 UINT CArchive::Peek(void* lpBuf, UINT nCount) {
     if (m_bStoring) ThrowArchive(CArchiveException::writeOnly);
     size_t have = Fill(nCount);

@@ -86,6 +86,20 @@ public:
         }
     }
 
+    // Loading: consumes the next nCount bytes and returns where they stand in the archive's
+    // buffer, valid until the next read; raises endOfFile when the stream ends first. For
+    // records read in runs without copying them out first. A run beyond kMaxInPlace that
+    // the buffer does not already hold raises genericException.
+    static constexpr UINT kMaxInPlace = 64 * 1024;
+    const BYTE* ReadInPlace(UINT nCount) {
+        const BYTE* cur = m_pCur;
+        if (!m_bStoring && static_cast<size_t>(m_pEnd - cur) >= nCount) {
+            m_pCur = const_cast<BYTE*>(cur) + nCount;
+            return cur;
+        }
+        return ReadInPlaceSlow(nCount);
+    }
+
     // Look-ahead without consuming: copies up to nCount bytes, returns how many.
     UINT Peek(void* lpBuf, UINT nCount);
     bool HasMoreData();
@@ -303,6 +317,7 @@ private:
         }
     }
     UINT ReadSlow(void* lpBuf, UINT nMax);
+    const BYTE* ReadInPlaceSlow(UINT nCount);
     void WriteSlow(const void* p, UINT n);
     CArchive& WriteString(const CStringA& s);
     CArchive& ReadString(CStringA& s);

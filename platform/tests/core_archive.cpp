@@ -2,6 +2,7 @@
 // its refusal of damaged streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -516,6 +517,48 @@ TEST(ArchiveFiles, ExceptionCarriesTheFileNameAndLargeDataRoundTrips) {
             EXPECT_EQ(e.m_strFileName, path);
         }
     }
+    CFile::Remove(path);
+    rmdir(dir);
+}
+
+// Runs read in place give the stream's bytes in order wherever they fall
+// against the buffer (over a file they straddle its refills), and refuse
+// what the stream does not hold.
+TEST(ArchiveModes, RunsReadInPlace) {
+    std::vector<BYTE> bytes(200001);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 7 + i / 251);
+    char dir[] = "/tmp/kiv-archive-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const CStringW path = CStringW::FromUtf8(std::string(dir) + "/runs.bin");
+    {
+        CFile f(path, CFile::modeCreate | CFile::modeWrite);
+        f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+    auto readRuns = [&](CArchive& ar) {
+        size_t at = 0;
+        for (UINT run = 1; at < bytes.size(); run = run * 3 % CArchive::kMaxInPlace + 1) {
+            const UINT n = static_cast<UINT>(std::min<size_t>(run, bytes.size() - at));
+            const BYTE* p = ar.ReadInPlace(n);
+            ASSERT_TRUE(std::equal(p, p + n, bytes.begin() + static_cast<std::ptrdiff_t>(at))) << at;
+            at += n;
+        }
+        EXPECT_EQ(CauseOf([&] { ar.ReadInPlace(1); }), CArchiveException::endOfFile);
+    };
+    {
+        CFile f(path, CFile::modeRead);
+        CArchive ar(&f, CArchive::load);
+        // A run longer than a buffer holds is refused before anything is consumed.
+        EXPECT_EQ(CauseOf([&] { ar.ReadInPlace(CArchive::kMaxInPlace + 1); }), CArchiveException::genericException);
+        readRuns(ar);
+    }
+    {
+        CMemFile f(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&f, CArchive::load);
+        readRuns(ar);
+    }
+    CMemFile out;
+    CArchive st(&out, CArchive::store);
+    EXPECT_EQ(CauseOf([&] { st.ReadInPlace(4); }), CArchiveException::writeOnly);
     CFile::Remove(path);
     rmdir(dir);
 }

@@ -183,6 +183,40 @@ TEST(ExtractData, CopiesAndTable) {
     EXPECT_EQ(Index(assigned, 3, 19, 0, 0), (std::vector<int>{19, 34}));
 }
 
+// Lists with the same conditions share their table; an edited list set up
+// again gets a table of its own and the others keep answering as before,
+// also when more lists than the shared tables kept come and go.
+TEST(ExtractData, SharedTablesFollowEdits) {
+    SMoldReportExtractData a, b;
+    a.SetupDefault();
+    b.SetupDefault();
+    b[1].SetName(u"renamed");  // names do not change the table
+    b.Setup();
+    ExpectSameTable(a, b);
+    EXPECT_EQ(Index(b, 5, 0, 0, 2), std::vector<int>{1});
+
+    b[2].Add(5, 0, 0, 2);  // item 2 now also takes the cell, after item 1
+    EXPECT_EQ(Index(b, 5, 0, 0, 2), std::vector<int>{1});  // edits wait for Setup
+    b.Setup();
+    EXPECT_EQ(Index(b, 5, 0, 0, 2), std::vector<int>{2});
+    EXPECT_EQ(Index(a, 5, 0, 0, 2), std::vector<int>{1});
+
+    std::vector<SMoldReportExtractData> others(6);
+    for (size_t i = 0; i < others.size(); ++i) {
+        others[i] = ABC();
+        others[i][1].Add(A, A, A, static_cast<int>(i % 7));
+        others[i].Setup();
+    }
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_EQ(Index(others[i], 0, 0, 0, static_cast<int>(i % 7)), std::vector<int>{1}) << i;
+    SMoldReportExtractData c;
+    c.SetupDefault();
+    ExpectSameTable(a, c);
+    b[2].RemoveAt(b[2].GetSize() - 1);
+    b.Setup();
+    ExpectSameTable(a, b);
+}
+
 TEST(ExtractData, CurrentLayoutAndTemplate) {
     SMoldReportExtractData d;
     d.Add(u"全体", false, false);

@@ -1,9 +1,15 @@
 // Loading and storing a generated .kiv document of about 50 MB (many
 // buildings, each with elements and a formwork report of many records)
-// beside reading and writing the same number of bytes as one block.
+// through a file, beside reading the same file into memory as one block and
+// writing the same bytes to a file as one block.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
@@ -58,49 +64,107 @@ const std::vector<BYTE>& Document() {
     return bytes;
 }
 
+// A folder of its own for the document and the files written, removed at exit.
+class Folder {
+public:
+    Folder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kivload.XXXXXX";
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        m_path = tmpl;
+    }
+    ~Folder() {
+        for (const char* name : {"/document.kiv", "/stored.kiv", "/block.kiv"}) ::unlink((m_path + name).c_str());
+        ::rmdir(m_path.c_str());
+    }
+    CStringW Path(const char* name) const { return CStringW::FromUtf8(m_path + name); }
+
+private:
+    std::string m_path;
+};
+
+const Folder& Files() {
+    static const Folder folder;
+    return folder;
+}
+
+// The generated document as a file (in the page cache once written).
+const CStringW& DocumentPath() {
+    static const CStringW path = [] {
+        CStringW p = Files().Path("/document.kiv");
+        const std::vector<BYTE>& bytes = Document();
+        CFile file(p.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+        return p;
+    }();
+    return path;
+}
+
+// Opening the document from its file, as the program does.
 void BM_Load(benchmark::State& state) {
-    std::vector<BYTE> bytes = Document();
+    const CStringW& path = DocumentPath();
     for (auto _ : state) {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        std::unique_ptr<SProjectData> project = kivfile::Load(ar);
+        std::unique_ptr<SProjectData> project = kivfile::OpenFile(path);
         benchmark::DoNotOptimize(project.get());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
-void BM_ReadBlock(benchmark::State& state) {
-    std::vector<BYTE> bytes = Document();
-    std::vector<BYTE> out(bytes.size());
-    for (auto _ : state) {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        ar.EnsureRead(out.data(), static_cast<UINT>(out.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-
-void BM_Store(benchmark::State& state) {
-    std::unique_ptr<SProjectData> project = MakeProject();
-    for (auto _ : state) {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        kivfile::Store(ar, *project);
-        ar.Close();
-        benchmark::DoNotOptimize(file.GetData());
+        // Closing the document is not part of opening it.
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 
+// The peer: the same file read into memory as one block, into a block
+// allocated for it (as a program that reads a whole file does) ...
+void BM_ReadBlock(benchmark::State& state) {
+    const CStringW& path = DocumentPath();
+    for (auto _ : state) {
+        CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
+        const size_t size = static_cast<size_t>(file.GetLength());
+        std::unique_ptr<BYTE[]> out(new BYTE[size]);
+        if (file.Read(out.get(), static_cast<UINT>(size)) != size) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(out.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+
+// ... and into a block that is already in use (no page of it touched for
+// the first time), the stricter peer.
+void BM_ReadBlockWarm(benchmark::State& state) {
+    const CStringW& path = DocumentPath();
+    std::vector<BYTE> out(Document().size());
+    for (auto _ : state) {
+        CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
+        if (file.Read(out.data(), static_cast<UINT>(out.size())) != out.size()) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+
+// Storing the project into a file through the archive (without the flush
+// to disk and the rename of a save, which the peer leaves out as well).
+void BM_Store(benchmark::State& state) {
+    std::unique_ptr<SProjectData> project = MakeProject();
+    const CStringW path = Files().Path("/stored.kiv");
+    for (auto _ : state) {
+        CFile file(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        CArchive ar(&file, CArchive::store, 4096);
+        kivfile::Store(ar, *project);
+        ar.Close();
+        file.Close();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
+}
+
+// The peer: the same bytes written to a file as one block.
 void BM_WriteBlock(benchmark::State& state) {
     const std::vector<BYTE>& bytes = Document();
+    const CStringW path = Files().Path("/block.kiv");
     for (auto _ : state) {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        ar.Close();
-        benchmark::DoNotOptimize(file.GetData());
+        CFile file(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
@@ -109,7 +173,8 @@ void BM_WriteBlock(benchmark::State& state) {
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBlockWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBlock)->Unit(benchmark::kMillisecond);
 
-KIV_BENCHMARK_RATIO_MAIN({"BM_Load", "BM_ReadBlock"}, {"BM_Store", "BM_WriteBlock"})
+KIV_BENCHMARK_RATIO_MAIN({"BM_Load", "BM_ReadBlock"}, {"BM_Load", "BM_ReadBlockWarm"}, {"BM_Store", "BM_WriteBlock"})
