@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,11 @@ struct Silent : platform::ui::Hooks {
 std::string Folder()
 {
     static std::string folder = [] {
-        char name[] = "/tmp/kivview-fuzz-XXXXXX";
-        return std::string(mkdtemp(name) ? name : "/tmp");
+        static char name[] = "/tmp/kivview-fuzz-XXXXXX";
+        if (!mkdtemp(name))
+            return std::string("/tmp");
+        std::atexit([] { rmdir(name); });
+        return std::string(name);
     }();
     return folder;
 }
