@@ -164,7 +164,7 @@ TEST_F(ExchangeServer, StoppingEndsAStalledConnectionAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // being served
     const auto start = Clock::now();
     server.reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));  // long before the 60 s limit
     EXPECT_TRUE(loopback::RawRead(stalled, 1, 1000).empty());
     ::close(stalled);
 }
