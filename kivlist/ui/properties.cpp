@@ -48,16 +48,15 @@ void SetColumns(QTreeWidget* list, std::initializer_list<Column> columns, int wh
     const int w = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     list->setColumnCount(static_cast<int>(columns.size()));
     QStringList titles;
+    for (const Column& c : columns)
+        titles << QString::fromUtf16(c.title);
+    list->setHeaderLabels(titles);
     int i = 0;
     for (const Column& c : columns) {
-        titles << QString::fromUtf16(c.title);
         list->setColumnWidth(i, w * c.share / whole);
         list->headerItem()->setTextAlignment(i, c.align);
         ++i;
     }
-    list->setHeaderLabels(titles);
-    for (int k = 0; k < i; ++k)
-        list->headerItem()->setTextAlignment(k, (columns.begin() + k)->align);
 }
 
 // Rows reused, missing rows added, surplus rows deleted.
