@@ -231,6 +231,27 @@ TEST(ExchangeClient, UploadConversation) {
     EXPECT_EQ(last, CString(u"id=0123"));
 }
 
+TEST(ExchangeClient, LargeRequestIsSentWhole) {
+    Connection conn;
+    const Bytes big(4 << 20, 0x5A);
+    Bytes got;
+    std::thread reader([&] { got = loopback::RawRead(conn.peer, big.size(), 5000); });
+    EXPECT_EQ(conn.client->Send(big.data(), static_cast<int>(big.size())), static_cast<int>(big.size()));
+    reader.join();
+    EXPECT_EQ(got, big);
+}
+
+TEST(ExchangeClient, SendToAPeerThatDoesNotReadEndsInTime) {
+    Connection conn;
+    conn.client->SetTimeout(1);
+    const Bytes big(32 << 20, 0x5A);
+    const auto start = Clock::now();
+    const int sent = conn.client->Send(big.data(), static_cast<int>(big.size()));
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, static_cast<int>(big.size()));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+}
+
 TEST(ExchangeClient, SendOnAClosedSocketFails) {
     std::unique_ptr<CTether> t(CTether::CreateOne(CTether::Module5));
     const BYTE b[4] = {};
