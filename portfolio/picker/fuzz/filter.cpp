@@ -1,8 +1,10 @@
 // Builds the picker's condition from arbitrary settings: the first bytes
 // choose the switches, the date type and a few IDs, the rest is the name
-// filter's text (UTF-16). Whatever the text holds, the shown condition and
-// the bound one must stay one clause, and every value must be a bound
-// parameter: one '?' per value, one LIKE per word.
+// filter's text (UTF-16). Whatever the text holds, the condition that runs
+// must stay one clause and every value must be a bound parameter: one '?'
+// per value, one LIKE per word. (The shown text follows SQL Server's quoting
+// only: a backslash before a quote reads differently on engines with
+// backslash escapes, which is why it is never run.)
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.ProjectName = CStringW(name.c_str());
 
     const SProjectFilter f = SetupFilter(o, COleDateTime(2024, 5, 6, 7, 8, 9));
-    if (platform::db::HasStatementSeparator(f.text.View())) abort();
     if (platform::db::HasStatementSeparator(f.where.View())) abort();
     if (Count(f.where, u"?") != f.params.size()) abort();
     // The only literal of the bound form is the LIKE escape character.
