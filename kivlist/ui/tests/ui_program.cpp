@@ -542,6 +542,20 @@ TEST_F(ProgramTest, WindowStatesOfTheStatementsAreKeptInTheSettings)
     ASSERT_NE(again, nullptr);
     UiDrain();
     EXPECT_EQ(again->geometry(), QRect(30, 40, 500, 400));
+
+    // Two formwork windows share the record: the one closed last decides.
+    auto* second = new CMoldFrame;
+    ASSERT_TRUE(second->Open(app->GetMainFrame(), new CMoldView, app->GetDocument().GetProject(),
+                             app->GetDocument().GetProject()->GetBuilding(kBuildingID), CBuildingDoc::kActual));
+    UiDrain();
+    second->setGeometry(60, 70, 300, 200);
+    again->setGeometry(10, 10, 700, 500);
+    UiDrain();
+    second->close();
+    again->close();
+    UiDrain();
+    EXPECT_EQ(CMoldFrame::SavedState().rect.left, 10);
+    EXPECT_EQ(CMoldFrame::SavedState().rect.right, 710);
 }
 
 TEST_F(ProgramTest, SpanChooserShowsOneSpanAndDroppedFilesOpen)
