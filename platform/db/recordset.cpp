@@ -663,6 +663,9 @@ std::vector<DbValue> CRecordset::StoreAll() {
         f->null = false;
         out.push_back(StoreField(*f));
         f->null = null;
+        // A BOOL is sent as 0 or 1, but its empty mark (2) must still differ
+        // from TRUE: compare the member as it is.
+        if (f->kind == CFieldInfo::Bool) out.back().i = *static_cast<const BOOL*>(f->value);
     }
     return out;
 }

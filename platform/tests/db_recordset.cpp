@@ -90,7 +90,10 @@ TEST_P(DbRecordset, AddNewThenReadBackEveryType) {
     EXPECT_EQ(rs.m_made.GetDay(), 29);
     EXPECT_EQ(rs.m_made.GetHour(), 13);
     EXPECT_EQ(rs.m_made.GetSecond(), 10);
-    EXPECT_TRUE(rs.m_flag);
+    // TRUE is a change from the empty mark, and comes back as TRUE, not as
+    // the empty mark.
+    EXPECT_EQ(rs.m_flag, TRUE);
+    EXPECT_FALSE(rs.IsFieldNull(&rs.m_flag));
     EXPECT_EQ(rs.m_data.m_dwDataLength, blob.size());
     EXPECT_TRUE(Bytes(rs.m_data) == blob);
     EXPECT_FALSE(rs.IsFieldNull(&rs.m_data));
