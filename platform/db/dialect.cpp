@@ -186,6 +186,9 @@ public:
                 i = SkipParens(NextSig(i + 1));
             } else if (m_ddl && (EqualsNoCase(w, "CLUSTERED") || EqualsNoCase(w, "NONCLUSTERED"))) {
                 DropSpaceBefore();
+            } else if (m_ddl && m_engine == DbEngine::PostgreSQL && (EqualsNoCase(w, "ASC") || EqualsNoCase(w, "DESC"))) {
+                // A key's column order: PostgreSQL takes none inside a table's constraints.
+                DropSpaceBefore();
             } else if (m_ddl && EqualsNoCase(w, "WITH") && IsPunct(NextSig(i + 1), u'(')) {
                 DropSpaceBefore();
                 i = SkipParens(NextSig(i + 1));

@@ -47,7 +47,7 @@ const Case kCases[] = {
      u"CONSTRAINT [PK_T] PRIMARY KEY ([ID] ASC))",
      u"CREATE TABLE \"t\"(\"id\" integer NOT NULL, \"name\" varchar(50) NULL, \"data\" bytea NULL, "
      u"\"when\" timestamp NULL, \"f\" double precision, \"b\" smallint, "
-     u"CONSTRAINT \"pk_t\" PRIMARY KEY (\"id\" ASC))"},
+     u"CONSTRAINT \"pk_t\" PRIMARY KEY (\"id\"))"},
     {u"CREATE TABLE T (ID int NOT NULL PRIMARY KEY, Name nvarchar(50), Data varbinary(max), Memo ntext, At datetime)",
      u"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, Name TEXT, Data BLOB, Memo TEXT, At TEXT)",
      u"CREATE TABLE T (ID integer NOT NULL PRIMARY KEY, Name varchar(50), Data bytea, Memo text, At timestamp)"},

@@ -44,7 +44,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         db.ExecuteSQL(u"CREATE TABLE [Item] ([ID] int NOT NULL, [Count] int NULL, [Weight] float NULL, "
                       u"[Name] nvarchar(50) NULL, [Made] datetime NULL, [Flag] bit NULL, [Data] varbinary(max) NULL, "
-                      u"CONSTRAINT [PK_Item] PRIMARY KEY CLUSTERED ([ID]))");
+                      u"CONSTRAINT [PK_Item] PRIMARY KEY CLUSTERED ([ID] ASC))");
     }
     void Insert(LONG id, const char16_t* name) {
         db.ExecuteSQL(u"INSERT INTO [Item] ([ID], [Count], [Name]) VALUES (?, ?, ?)",
