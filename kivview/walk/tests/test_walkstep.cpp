@@ -1,0 +1,168 @@
+// The walker's physics frame by frame against worlds of boxes.
+#include <gtest/gtest.h>
+
+#include "boxworld.h"
+
+using namespace walktest;
+
+namespace {
+
+constexpr int kFps = 15;
+
+// A walker standing at the floor eye over (x, y), facing +x (yaw 90: the
+// forward direction is (sin yaw, -cos yaw)).
+SWalkState StandAt(const BoxWorld& w, double x, double y) {
+    SWalkState s;
+    s.position = GPoint3d(x, y, 0);
+    s.position.z = WalkStartHeight(w.World(), s.position);
+    s.yaw = SRadian(90.0);
+    return s;
+}
+
+void Frames(SWalkState& s, const BoxWorld& w, int keys, int frames, int fps = kFps) {
+    for (int i = 0; i < frames; ++i) WalkStep(s, keys, 0, 0, fps, w.World());
+}
+
+double PlanSpeed(const SWalkState& s) { return std::hypot(s.velocity.x, s.velocity.y); }
+
+TEST(WalkStep, StartOverEmptyGroundAndOverAFloor) {
+    BoxWorld w;
+    EXPECT_DOUBLE_EQ(WalkStartHeight(w.World(), GPoint3d(0, 0, 9000)), 1500.0);
+    w.boxes.push_back({GPoint3d(-5000, -5000, 2800), GPoint3d(5000, 5000, 3000)});
+    EXPECT_DOUBLE_EQ(WalkStartHeight(w.World(), GPoint3d(0, 0, 9000)), 4500.0);
+    // Standing still on empty ground nothing moves.
+    SWalkState s = StandAt(BoxWorld(), 0, 0);
+    EXPECT_FALSE(WalkStep(s, 0, 0, 0, kFps, BoxWorld().World()));
+    EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
+}
+
+TEST(WalkStep, WalkingSpeedsAndShiftWinsOverCtrl) {
+    const BoxWorld w;
+    const struct { int keys; double speed; } cases[] = {
+        {kWalkForward, 1200}, {kWalkForward | kWalkSlow, 800}, {kWalkForward | kWalkFast, 4000},
+        {kWalkForward | kWalkSlow | kWalkFast, 800}, {kWalkAdvance, 1200}, {kWalkRight | kWalkFast, 4000},
+    };
+    for (const auto& c : cases) {
+        for (int fps : {5, 15, 30}) {
+            SWalkState s = StandAt(w, 0, 0);
+            Frames(s, w, c.keys, fps * 4, fps);
+            EXPECT_NEAR(PlanSpeed(s), c.speed, c.speed * 1e-3) << c.keys << " at " << fps;
+            EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
+        }
+    }
+    // Forward at yaw 90 is +x.
+    SWalkState s = StandAt(w, 0, 0);
+    Frames(s, w, kWalkForward, 30);
+    EXPECT_GT(s.position.x, 1000.0);
+    EXPECT_NEAR(s.position.y, 0.0, 1e-6);
+    // Releasing the keys brings the walker to rest.
+    Frames(s, w, 0, 30);
+    EXPECT_LT(PlanSpeed(s), 0.1);
+}
+
+TEST(WalkStep, StepsUpToSixHundredAreClimbedHigherOnesBlock) {
+    for (int keys : {int(kWalkForward), kWalkForward | kWalkFast}) {
+        for (double step : {300.0, 600.0, 650.0, 1000.0}) {
+            BoxWorld w;
+            w.boxes.push_back({GPoint3d(2000, -3000, 0), GPoint3d(90000, 3000, step)});
+            SWalkState s = StandAt(w, 0, 0);
+            double crossing = -1.0;
+            for (int i = 0; i < 150; ++i) {
+                const double x = s.position.x;
+                WalkStep(s, keys, 0, 0, kFps, w.World());
+                if (x < 2000.0 && s.position.x >= 2000.0) crossing = PlanSpeed(s);
+            }
+            if (step <= 600.0) {
+                EXPECT_DOUBLE_EQ(s.position.z, step + 1500.0) << step;
+                EXPECT_GT(s.position.x, 5000.0) << step;
+                if (keys == kWalkForward) {
+                    EXPECT_GT(crossing, 0.0) << step;
+                    EXPECT_LE(crossing, 800.0 + 1e-6) << step;
+                }
+            } else {
+                EXPECT_LT(s.position.x, 2000.0) << step;
+                EXPECT_GT(s.position.x, 1500.0) << step;
+                EXPECT_DOUBLE_EQ(s.position.z, 1500.0) << step;
+            }
+        }
+    }
+}
+
+TEST(WalkStep, StopsBeforeAWallAndBrakesFromFiveHundred) {
+    BoxWorld w;
+    w.boxes.push_back({GPoint3d(5000, -5000, 0), GPoint3d(5200, 5000, 4000)});
+    for (int keys : {int(kWalkForward), kWalkForward | kWalkFast}) {
+        SWalkState s = StandAt(w, 0, 0);
+        double before = 0.0;
+        for (int i = 0; i < 200; ++i) {
+            const double gap = 5000.0 - s.position.x;
+            const double speed = PlanSpeed(s);
+            WalkStep(s, keys, 0, 0, kFps, w.World());
+            if (gap > 600.0) {
+                before = PlanSpeed(s);
+            } else if (gap < 500.0 && speed > 1.0) {
+                EXPECT_LT(PlanSpeed(s), speed) << gap;  // braking
+            }
+        }
+        EXPECT_GT(before, 1000.0);
+        const double gap = 5000.0 - s.position.x;
+        EXPECT_GT(gap, 0.0);
+        EXPECT_LT(gap, 500.0);
+        if (keys & kWalkFast) {
+            EXPECT_LE(gap, 100.0);
+        }
+        EXPECT_LT(PlanSpeed(s), 0.1);
+    }
+}
+
+TEST(WalkStep, PageUpFliesAtMostTwoThousandAndLandsOnTheNextLevel) {
+    BoxWorld w;
+    w.boxes.push_back({GPoint3d(-9000, -9000, 3000), GPoint3d(9000, 9000, 3200)});
+    SWalkState s = StandAt(w, 0, 0);
+    ASSERT_DOUBLE_EQ(s.position.z, 1500.0);
+    double fastest = 0.0;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(WalkStep(s, kWalkFlyUp, 0, 0, kFps, w.World()));
+        fastest = std::max(fastest, s.velocity.z);
+    }
+    EXPECT_TRUE(s.flying);
+    EXPECT_LE(fastest, 2000.0 + 1e-9);
+    EXPECT_GT(fastest, 1900.0);
+    for (int i = 0; i < 200 && s.flying; ++i) {
+        WalkStep(s, 0, 0, 0, kFps, w.World());
+        EXPECT_LE(s.velocity.z, 2000.0 + 1e-9);
+    }
+    EXPECT_FALSE(s.flying);
+    EXPECT_DOUBLE_EQ(s.position.z, 4700.0);
+    EXPECT_DOUBLE_EQ(s.velocity.z, 0.0);
+    // And stays there.
+    Frames(s, w, 0, 30);
+    EXPECT_DOUBLE_EQ(s.position.z, 4700.0);
+}
+
+TEST(WalkStep, JumpRisesAndLandsBackAndMouseLookTurns) {
+    const BoxWorld w;
+    SWalkState s = StandAt(w, 0, 0);
+    WalkStep(s, kWalkJump, 0, 0, kFps, w.World());
+    EXPECT_TRUE(s.airborne);
+    double top = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        WalkStep(s, 0, 0, 0, kFps, w.World());
+        top = std::max(top, s.position.z);
+    }
+    EXPECT_FALSE(s.airborne);
+    EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
+    EXPECT_GT(top, 1700.0);
+    EXPECT_LT(top, 2000.0);
+
+    // The left button turns the heading by the cursor's move; without it the
+    // move is ignored.
+    SWalkState t = StandAt(w, 0, 0);
+    EXPECT_FALSE(WalkStep(t, 0, 40, 0, kFps, w.World()));
+    EXPECT_NEAR(t.yaw.GetAngle(), 90.0, 1e-9);
+    EXPECT_TRUE(WalkStep(t, kWalkLook, 40, -20, kFps, w.World()));
+    EXPECT_GT(t.yaw.GetAngle(), 90.0);
+    EXPECT_GT(t.pitch.GetAngle(), 0.0);
+}
+
+}  // namespace

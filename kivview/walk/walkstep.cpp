@@ -1,0 +1,251 @@
+#include "kivview/walk/walkstep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kivview/scene/perspectivescene.h"
+
+namespace {
+
+constexpr double kGravity = 9800.0;
+constexpr double kJumpSpeed = 2800.0;  // a 400 mm jump under gravity
+constexpr double kFlySpeed = 2000.0;
+constexpr double kStepHeight = 600.0;
+constexpr double kStepSpeed = 800.0;  // on steps up and down
+
+const GVector3d kDown(0, 0, -1);
+const GVector3d kUp(0, 0, 1);
+
+double Distance(const GPoint3d& a, const GPoint3d& b) {
+    const GPoint3d d = b - a;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+// Whether a face lies ahead of p along the plan direction (dx, dy) nearer
+// than limit (a zero direction sees nothing).
+bool HitWithin(const WalkRayCast& world, const GPoint3d& p, double dx, double dy, double limit) {
+    if (std::hypot(dx, dy) <= 1e-9) return false;
+    const GVector3d dir(dx, dy, 0);
+    GPoint3d hit;
+    return world(dir, p, false, hit) && Distance(p, hit) < limit;
+}
+
+// The acceleration that takes the vertical speed towards target at the
+// flying rate without passing it within the frame.
+double FlyAcceleration(double vz, double target, int fps) {
+    const double rate = (target - vz) * fps;
+    return target > vz ? std::min(kFlySpeed, rate) : std::max(-kFlySpeed, rate);
+}
+
+// On a step the walker goes on along the heading at the step speed from
+// this frame on, whatever the frame rate.
+void LimitStepSpeed(GPoint3d& A, const GPoint3d& V, double hx, double hy, double speed, int fps) {
+    A.x = (hx * speed - V.x) * fps;
+    A.y = (hy * speed - V.y) * fps;
+}
+
+}  // namespace
+
+WalkRayCast SceneWalkWorld(const SPerspectiveScene& scene) {
+    return [&scene](const GVector3d& dir, const GPoint3d& start, bool skipFoundations, GPoint3d& hit) {
+        int building = -1, solid = -1;
+        return scene.CastRay(dir, start, building, solid, hit, skipFoundations);
+    };
+}
+
+double WalkFloorEye(const WalkRayCast& world, const GPoint3d& q) {
+    GPoint3d hit;
+    return world(kDown, q, true, hit) ? hit.z + kWalkEyeHeight : kWalkEyeHeight;
+}
+
+double WalkStartHeight(const WalkRayCast& world, const GPoint3d& q) {
+    GPoint3d hit;
+    return world(kDown, q, false, hit) ? hit.z + kWalkEyeHeight : kWalkEyeHeight;
+}
+
+bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const WalkRayCast& world) {
+    fps = std::max(fps, 1);
+    GPoint3d& P = s.position;
+    GPoint3d& V = s.velocity;
+    bool changed = false;
+
+    // Mouse look, smoothed over the frames.
+    GPoint2d m;
+    if (keys & kWalkLook) m = GPoint2d(mouseDx / 2, mouseDy / 2);
+    s.look += (m - s.look) * (2.0 / std::sqrt(static_cast<double>(fps)));
+    if (std::fabs(s.look.x) > 1e-4 || std::fabs(s.look.y) > 1e-4) {
+        s.yaw += s.look.x;
+        s.pitch -= s.look.y;
+        changed = true;
+    }
+
+    const double yaw = s.yaw.GetRadian();
+    const double rx = std::cos(yaw), ry = std::sin(yaw);  // right
+    const double fx = std::sin(yaw), fy = -std::cos(yaw); // forward
+
+    double g = WalkFloorEye(world, P);
+    GPoint3d A;
+    bool walk = s.flying;
+    if (!s.flying && !s.airborne) {
+        walk = g > P.z - 800.0;
+        if (!walk) {
+            // Near an edge: walking goes on while a floor near the current
+            // level lies around.
+            double lowest = P.z;
+            for (double d : {200.0, 400.0}) {
+                const double dirs[4][2] = {{-fx, -fy}, {fx, fy}, {rx, ry}, {-rx, -ry}};
+                for (const auto& dir : dirs) {
+                    const double e = WalkFloorEye(world, GPoint3d(P.x + dir[0] * d, P.y + dir[1] * d, P.z));
+                    if (std::fabs(P.z - e) < 500.0) {
+                        walk = true;
+                        lowest = std::min(lowest, e);
+                    }
+                }
+            }
+            if (walk) g = lowest;
+        }
+    }
+
+    // Speed: Shift walks slowly and wins over Ctrl.
+    const double L = (keys & kWalkSlow) ? 800.0 : (keys & kWalkFast) ? 4000.0 : 1200.0;
+    if (walk) {
+        // Released keys let the walker come to rest.
+        double wx = 0.0, wy = 0.0;
+        if (keys & (kWalkForward | kWalkAdvance)) wx += fx * L, wy += fy * L;
+        if (keys & kWalkBackward) wx -= fx * L, wy -= fy * L;
+        if (keys & kWalkLeft) wx -= rx * L, wy -= ry * L;
+        if (keys & kWalkRight) wx += rx * L, wy += ry * L;
+        A.x = (wx - V.x) * 5.0;
+        A.y = (wy - V.y) * 5.0;
+    }
+
+    // Heading, and braking before a face ahead.
+    const double nx = V.x + A.x / fps, ny = V.y + A.y / fps;
+    const double nLen = std::hypot(nx, ny);
+    const double hx = nLen > 1e-9 ? nx / nLen : 0.0, hy = nLen > 1e-9 ? ny / nLen : 0.0;
+    if (HitWithin(world, P, hx, hy, 500.0)) {
+        A.x = -4.0 * V.x;
+        A.y = -4.0 * V.y;
+    }
+
+    // Vertical motion.
+    GPoint3d hit;
+    if (keys & kWalkFlyUp) {
+        if (V.z < kFlySpeed) A.z = FlyAcceleration(V.z, kFlySpeed, fps);
+        s.flying = true;
+        s.airborne = false;
+        changed = true;
+    } else if (keys & kWalkFlyDown) {
+        if (V.z > -kFlySpeed) A.z = FlyAcceleration(V.z, -kFlySpeed, fps);
+        s.flying = true;
+        s.airborne = false;
+        changed = true;
+    } else if (s.flying) {
+        if (V.z > 1e-4) {
+            // Rising on while a floor lies above, else slowing down.
+            if (world(kUp, P, true, hit)) {
+                if (V.z < kFlySpeed) A.z = FlyAcceleration(V.z, kFlySpeed, fps);
+            } else {
+                A.z = std::max(-V.z, -kFlySpeed);
+            }
+        } else {
+            if (world(kDown, P - GPoint3d(0, 0, kWalkEyeHeight), true, hit)) {
+                if (V.z > -kFlySpeed) A.z = FlyAcceleration(V.z, -kFlySpeed, fps);
+            } else {
+                A.z = std::min(-V.z, kFlySpeed);
+            }
+        }
+        // Settling on the floor level in reach.
+        const double z1 = V.z + A.z / fps;
+        const double next = P.z + z1 / fps;
+        bool settle = false;
+        if (z1 <= 0.0 && g < P.z && next < g + 1000.0) {
+            A.z = std::min((P.z - g) * 4.0 - V.z, kFlySpeed);
+            if (V.z > -500.0) A.z = 0.0;
+            settle = P.z + (V.z + A.z / fps) / fps <= g;
+        } else if (z1 > 0.0 && P.z < g && next > g - 1000.0) {
+            A.z = std::max((P.z - g) * 4.0 - V.z, -kFlySpeed);
+            if (V.z < 500.0) A.z = 0.0;
+            settle = P.z + (V.z + A.z / fps) / fps >= g;
+        }
+        if (settle) {
+            V.z = 0.0;
+            A.z = 0.0;
+            s.flying = false;
+            P.z = g;
+        }
+        changed = true;
+    } else {
+        if (g - (P.z + V.z / fps) < -1e-4) A.z = -kGravity;
+        if (walk && (keys & kWalkJump)) {
+            double jhx = hx, jhy = hy;
+            if (V.x == 0.0 && V.y == 0.0 && V.z == 0.0) {
+                V.x = hx * L;
+                V.y = hy * L;
+                A.x = A.y = 0.0;
+            }
+            if (nLen > 0.1) {
+                // Over a drop, the jump is aimed at the nearest floor near
+                // the current level along the heading.
+                const double t = 2.0 * kJumpSpeed / kGravity;
+                const GPoint3d landing = P + V * t;
+                if (world(kDown, landing, true, hit) && WalkFloorEye(world, landing) < P.z - 500.0) {
+                    for (double d = 100.0; d < 1500.0; d += 100.0) {
+                        const double e = WalkFloorEye(world, GPoint3d(P.x + jhx * d, P.y + jhy * d, P.z));
+                        if (std::fabs(e - P.z) < 500.0) {
+                            const double root = kJumpSpeed * kJumpSpeed - 4.0 * 4900.0 * (e - P.z);
+                            const double flight = (std::sqrt(std::max(root, 0.0)) + kJumpSpeed) / kGravity;
+                            V = GPoint3d(jhx * d / flight, jhy * d / flight, 0.0);
+                            A.x = A.y = 0.0;
+                            break;
+                        }
+                    }
+                }
+            }
+            s.airborne = true;
+            V.z += kJumpSpeed;
+        } else if (!s.airborne) {
+            double hi = P.z, lo = P.z;
+            for (int i = 1; i <= 5; ++i) {
+                const double e = WalkFloorEye(world, GPoint3d(P.x + hx * 50.0 * i, P.y + hy * 50.0 * i, P.z));
+                if (e > hi + 1e-4) hi = e;
+                if (i <= 2 && e < lo - 1e-4) lo = e;
+            }
+            if (hi > P.z + kStepHeight) {
+                V.x = V.y = A.x = A.y = 0.0;  // too high a step
+            } else if (lo < P.z - kStepHeight) {
+                bool floor = false;
+                for (int i = 1; i <= 8 && !floor; ++i) {
+                    const double e = WalkFloorEye(world, GPoint3d(P.x + hx * 50.0 * i, P.y + hy * 50.0 * i, P.z));
+                    floor = std::fabs(e - P.z) <= 300.0;
+                }
+                if (!floor) V.x = V.y = A.x = A.y = 0.0;  // stops at the edge
+            } else if (hi > std::min(P.z, g) + 100.0) {
+                // A step up ahead (also while the eye already rises to it).
+                LimitStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed), fps);
+                const double t = V.z / kGravity;
+                A.z = hi - P.z > 4900.0 * t * t + t * V.z ? 2.0 * kJumpSpeed : 0.0;
+            } else if (lo < P.z - 100.0) {
+                LimitStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed), fps);
+            }
+        }
+    }
+
+    // Integrate.
+    V += A / fps;
+    if (std::fabs(V.x) > 0.1 || std::fabs(V.y) > 0.1 || std::fabs(V.z) > 0.1) {
+        if (HitWithin(world, P, V.x, V.y, 100.0 + 1e-9)) V.x = V.y = 0.0;
+        if (!s.flying) {
+            if (V.z >= 1e-4) {
+                if (world(kUp, P, false, hit) && Distance(P, hit) < V.z / fps) V.z = 0.0;
+            } else if (P.z + V.z / fps <= g) {
+                V.z = 0.0;
+                s.airborne = false;
+                P.z = g;
+            }
+        }
+        P += V / fps;
+        changed = true;
+    }
+    return changed;
+}
