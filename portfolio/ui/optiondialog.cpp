@@ -18,9 +18,9 @@
 
 #include "morv/numbers.h"
 #include "morv/prefecture.h"
+#include "morv/ui/dialogunits.h"
 #include "platform/os/uihook.h"
 #include "portfolio/picker/companyfilter.h"
-#include "portfolio/ui/dialogunits.h"
 #include "portfolio/ui/projectmanager.h"
 #include "staffdesk/company/companylist.h"
 

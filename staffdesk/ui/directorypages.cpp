@@ -18,6 +18,7 @@
 
 #include "morv/kana.h"
 #include "morv/prefecture.h"
+#include "morv/ui/dialogunits.h"
 #include "staffdesk/company/companylist.h"
 #include "staffdesk/person/userlist.h"
 
@@ -31,20 +32,7 @@ constexpr int kIndentRole = Qt::UserRole + 2;
 QString Q(const CStringW& s) { return QString::fromStdU16String(std::u16string(s.GetString())); }
 CStringW W(const QString& s) { return CStringW(s.toStdU16String().c_str()); }
 
-// Dialog units of the pages' font ("ＭＳ Ｐゴシック" 9 point) in pixels.
-struct DialogUnits {
-    double x, y;
-    explicit DialogUnits(const QFont& font) {
-        const QFontMetrics m(font);
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        x = (m.horizontalAdvance(letters) / 26.0 + 1) / 2.0 / 4.0;
-        y = m.height() / 8.0;
-    }
-    QRect operator()(int l, int t, int w, int h) const {
-        return QRect(int(l * x + 0.5), int(t * y + 0.5), int(w * x + 0.5), int(h * y + 0.5));
-    }
-};
-
+// The pages' font; their layout is in its dialog units.
 QFont PageFont() {
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
     f.setPointSize(9);
