@@ -5,7 +5,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 #include <algorithm>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <set>
 
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/offscreengl.h"
 
 namespace {
 
@@ -42,25 +42,11 @@ void PlanGLSurfaceSize(HDC dc, int& width, int& height) {
 
 HGLRC PlanGLCreateContext(HDC dc) {
     if (!dc || !QGuiApplication::instance()) return nullptr;
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(8);
-    format.setDepthBufferSize(24);
+    QSurfaceFormat format = platform::gfx::OffscreenGLFormat();
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
 
     auto c = std::make_unique<PlanGLContext>();
-    c->context = std::make_unique<QOpenGLContext>();
-    c->context->setFormat(format);
-    if (!c->context->create()) return nullptr;
-    c->surface = std::make_unique<QOffscreenSurface>();
-    c->surface->setFormat(c->context->format());
-    c->surface->create();
-    if (!c->surface->isValid()) return nullptr;
+    if (!platform::gfx::CreateOffscreenGL(format, c->context, c->surface)) return nullptr;
     PlanGLContext* raw = c.release();
     std::lock_guard<std::mutex> lock(g_mutex);
     g_contexts.insert(raw);
@@ -102,19 +88,8 @@ bool PlanGLIsCurrent(HGLRC context) {
 bool PlanGLSwapBuffers(HDC dc) {
     PlanGLContext* c = t_current;
     if (!c || !c->fbo || !dc) return false;
-    c->context->functions()->glFinish();
-    // The window's pixels have no alpha: blending leaves a destination alpha
-    // in the framebuffer that must not count, so the pixels are taken as
-    // opaque as they are (not un-premultiplied).
-    QImage image = c->fbo->toImage();
-    switch (image.format()) {
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGBX8888); break;
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGB32); break;
-    default: break;
-    }
-    image = image.convertToFormat(QImage::Format_RGB888);
+    // The window's pixels have no alpha: the framebuffer is read as opaque.
+    const QImage image = platform::gfx::ReadOpaqueFramebuffer(*c->fbo);
     HBITMAP bitmap = CreateBitmapFromImage(image);
     HDC memory = CreateCompatibleDC(dc);
     if (!bitmap || !memory) {

@@ -12,6 +12,7 @@
 #include <QSurfaceFormat>
 
 #include "kivview/scene/scenesink.h"
+#include "platform/gfx/offscreengl.h"
 
 #ifndef GL_MAX_RENDERBUFFER_SIZE
 #define GL_MAX_RENDERBUFFER_SIZE 0x84E8
@@ -224,22 +225,10 @@ SGLOffscreen::~SGLOffscreen() {
 
 bool SGLOffscreen::Create(int width, int height) {
     if (width <= 0 || height <= 0 || !QGuiApplication::instance()) return false;
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setAlphaBufferSize(8);
-    format.setDepthBufferSize(24);
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(format);
-    if (!context->create()) return false;
-    auto surface = std::make_unique<QOffscreenSurface>();
-    surface->setFormat(context->format());
-    surface->create();
-    if (!surface->isValid() || !context->makeCurrent(surface.get())) return false;
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOffscreenSurface> surface;
+    if (!platform::gfx::CreateOffscreenGL(platform::gfx::OffscreenGLFormat(), context, surface)) return false;
+    if (!context->makeCurrent(surface.get())) return false;
     GLint maxRender = 0, maxTexture = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRender);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -277,18 +266,7 @@ void SGLOffscreen::DoneCurrent() {
 
 QImage SGLOffscreen::ReadImage() {
     if (!m_fbo) return QImage();
-    glFinish();
-    // Blending leaves an alpha in the framebuffer that an opaque bitmap does
-    // not have: the pixels are taken as they are.
-    QImage image = m_fbo->toImage(true);
-    switch (image.format()) {
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGBX8888); break;
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: image.reinterpretAsFormat(QImage::Format_RGB32); break;
-    default: break;
-    }
-    return image.convertToFormat(QImage::Format_RGB888);
+    return platform::gfx::ReadOpaqueFramebuffer(*m_fbo);
 }
 
 // ---- off-screen scene -------------------------------------------------------------------------------
