@@ -45,15 +45,12 @@ void CConcreteView::BuildLists()
     const SConcreteReport& report = data->m_ConcreteReport;
     m_aFloors.RemoveAll();
     data->m_Floor.GetIDs(m_aFloors, 4);
-    for (int i = static_cast<int>(m_aFloors.GetSize()) - 1; i >= 0; --i)
-        if (report.GetVolume(kAnyPageID, m_aFloors[i], kAnyPart, kAnyPageID) < kNoVolume)
-            m_aFloors.RemoveAt(i);
-
-    m_aParts.RemoveAll();
-    m_aParts.Add(kAnyPart);
-    for (int code = 0; code < SQuantityTable::kParts; ++code)
-        if (report.GetVolume(kAnyPageID, kAnyPageID, code, kAnyPageID) > kNoVolume)
-            m_aParts.Add(code);
+    KeepListIDs(m_aFloors, [&](DWORD floor) {
+        return !(report.GetVolume(kAnyPageID, floor, kAnyPart, kAnyPageID) < kNoVolume);
+    });
+    BuildPartList(m_aParts, [&](int code) {
+        return report.GetVolume(kAnyPageID, kAnyPageID, code, kAnyPageID) > kNoVolume;
+    });
 
     m_aSpans.RemoveAll();
     const SArray<DWORD>& selection = m_pDocument->GetSpanSelection();
@@ -66,10 +63,9 @@ void CConcreteView::BuildLists()
 
     m_aKinds.RemoveAll();
     data->m_Concrete.GetListIDs(m_aKinds);
-    for (int i = static_cast<int>(m_aKinds.GetSize()) - 1; i >= 0; --i)
-        if (data->m_Concrete.IsExclude(m_aKinds[i]) ||
-            report.GetVolume(kAnyPageID, kAnyPageID, kAnyPart, m_aKinds[i]) == 0.0)
-            m_aKinds.RemoveAt(i);
+    KeepListIDs(m_aKinds, [&](DWORD kind) {
+        return !data->m_Concrete.IsExclude(kind) && report.GetVolume(kAnyPageID, kAnyPageID, kAnyPart, kind) != 0.0;
+    });
 }
 
 void CConcreteView::BuildVolumeTable()

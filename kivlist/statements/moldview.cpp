@@ -63,15 +63,8 @@ void CMoldView::BuildLists()
     const SMoldReport& report = data->m_MoldReport;
     m_aFloors.RemoveAll();
     data->m_Floor.GetIDs(m_aFloors, 4);
-    for (int i = static_cast<int>(m_aFloors.GetSize()) - 1; i >= 0; --i)
-        if (report.GetSpace(false, kAnyPageID, m_aFloors[i], kAnyPart) == 0.0)
-            m_aFloors.RemoveAt(i);
-
-    m_aParts.RemoveAll();
-    m_aParts.Add(kAnyPart);
-    for (int code = 0; code < SQuantityTable::kParts; ++code)
-        if (report.GetSpace(false, kAnyPageID, kAnyPageID, code) != 0.0)
-            m_aParts.Add(code);
+    KeepListIDs(m_aFloors, [&](DWORD floor) { return report.GetSpace(false, kAnyPageID, floor, kAnyPart) != 0.0; });
+    BuildPartList(m_aParts, [&](int code) { return report.GetSpace(false, kAnyPageID, kAnyPageID, code) != 0.0; });
 
     m_aSpans.RemoveAll();
     const SArray<DWORD>& selection = m_pDocument->GetSpanSelection();
@@ -80,9 +73,7 @@ void CMoldView::BuildLists()
     else
         for (int i = 0; i < m_pDocument->GetSpanCount(); ++i)
             m_aSpans.Add(m_pDocument->GetSpanID(i));
-    for (int i = static_cast<int>(m_aSpans.GetSize()) - 1; i >= 0; --i)
-        if (report.GetSpace(false, m_aSpans[i], kAnyPageID, kAnyPart) == 0.0)
-            m_aSpans.RemoveAt(i);
+    KeepListIDs(m_aSpans, [&](DWORD span) { return report.GetSpace(false, span, kAnyPageID, kAnyPart) != 0.0; });
 }
 
 void CMoldView::BuildSpaceTable()

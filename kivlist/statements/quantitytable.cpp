@@ -30,6 +30,22 @@ int FindListIndex(const SArray<DWORD>& list, DWORD id)
     return -2;
 }
 
+void KeepListIDs(SArray<DWORD>& list, const std::function<bool(DWORD)>& keep)
+{
+    for (int i = static_cast<int>(list.GetSize()) - 1; i >= 0; --i)
+        if (!keep(list[i]))
+            list.RemoveAt(i);
+}
+
+void BuildPartList(SArray<int>& parts, const std::function<bool(int)>& has)
+{
+    parts.RemoveAll();
+    parts.Add(static_cast<int>(kAnyPageID));
+    for (int code = 0; code < SQuantityTable::kParts; ++code)
+        if (has(code))
+            parts.Add(code);
+}
+
 double SQuantityTable::Sum(int span, int floor, int part, const SPageMaps* tree, const SArray<DWORD>& spanIDs,
                            const SArray<DWORD>& floorIDs, bool onceOnly,
                            const std::function<double(const double*)>& cell) const

@@ -52,6 +52,14 @@ private:
 // The position of the ID in the list: -1 for kAnyPageID, -2 when absent.
 int FindListIndex(const SArray<DWORD>& list, DWORD id);
 
+// Keeps, in order, the IDs of the list for which keep(id) holds: how both
+// statements drop the floors, spans and kinds their report has nothing for.
+void KeepListIDs(SArray<DWORD>& list, const std::function<bool(DWORD)>& keep);
+
+// A statement's parts list: kAnyPageID (every part) first, then each parts
+// code (0 to 127) for which has(code) holds.
+void BuildPartList(SArray<int>& parts, const std::function<bool(int)>& has);
+
 // The labels a statement's page trees are built from.
 struct SStatementTreeSource {
     // Whether the report has records for the span (kAnyPageID: every span of
