@@ -113,20 +113,19 @@ DWORD UnderSlabFlags(const SMaterial* element) {
 
 // ---- element constructors ----------------------------------------------------
 
-SExcavationVolumeData::SExcavationVolumeData(const SMaterial* element, const SObject* solid)
+SEarthVolumeRecord::SEarthVolumeRecord(const SMaterial* element, const SObject* solid)
     : SReportData(element, solid), m_dVolume(VolumeOf(solid)) {
     m_nParts = static_cast<BYTE>(SUnderConcreteList::from(element));
 }
+
+SExcavationVolumeData::SExcavationVolumeData(const SMaterial* element, const SObject* solid)
+    : SEarthVolumeRecord(element, solid) {}
 
 SBackFillVolumeData::SBackFillVolumeData(const SMaterial* element, const SObject* solid)
-    : SReportData(element, solid), m_dVolume(VolumeOf(solid)) {
-    m_nParts = static_cast<BYTE>(SUnderConcreteList::from(element));
-}
+    : SEarthVolumeRecord(element, solid) {}
 
 SHeapFillVolumeData::SHeapFillVolumeData(const SMaterial* element, const SObject* solid)
-    : SReportData(element, solid), m_dVolume(VolumeOf(solid)) {
-    m_nParts = static_cast<BYTE>(SUnderConcreteList::from(element));
-}
+    : SEarthVolumeRecord(element, solid) {}
 
 SSheathingSpaceData::SSheathingSpaceData(const SMaterial* element)
     : SReportData(element, static_cast<const SObject*>(nullptr)) {
@@ -134,9 +133,13 @@ SSheathingSpaceData::SSheathingSpaceData(const SMaterial* element)
     if (const SSite* site = dynamic_cast<const SSite*>(element)) m_dSpace = site->GetSheathingSpace();
 }
 
-SRubbleData::SRubbleData(const SMaterial* element, const SObject* solid)
+SStoneLayerRecord::SStoneLayerRecord(const SMaterial* element, const SObject* solid)
     : SReportData(element, solid), m_dVolume(VolumeOf(solid)) {
     m_nParts = static_cast<BYTE>(SUnderConcreteList::from(element));
+}
+
+SRubbleData::SRubbleData(const SMaterial* element, const SObject* solid)
+    : SStoneLayerRecord(element, solid) {
     ForEachFace(solid, [&](const SFace& f) {
         if (!TouchesNothing(f)) return;
         if (f.IsCalculate()) m_dSpace += f.GetSpace();
@@ -145,8 +148,7 @@ SRubbleData::SRubbleData(const SMaterial* element, const SObject* solid)
 }
 
 SBrokenStoneData::SBrokenStoneData(const SMaterial* element, const SObject* solid)
-    : SReportData(element, solid), m_dVolume(VolumeOf(solid)) {
-    m_nParts = static_cast<BYTE>(SUnderConcreteList::from(element));
+    : SStoneLayerRecord(element, solid) {
     ForEachFace(solid, [&](const SFace& f) {
         if (!TouchesNothing(f)) return;
         if (f.m_type == kFaceBottom)

@@ -10,39 +10,37 @@
 
 #include "jobbook/estimation/reportrecord.h"
 
-class SExcavationVolumeData : public SReportData {
+// What the excavation, back-fill and heap-fill records share: the volume of
+// the element's solid, filed under the element's earthwork part.
+class SEarthVolumeRecord : public SReportData {
+public:
+    double GetVolume() const { return m_dVolume; }
+
+protected:
+    SEarthVolumeRecord() = default;
+    SEarthVolumeRecord(const SMaterial* element, const SObject* solid);
+
+    double m_dVolume = 0.0;
+};
+
+class SExcavationVolumeData : public SEarthVolumeRecord {
     ESTIMATION_RECORD(SExcavationVolumeData)
     SExcavationVolumeData(const SMaterial* element, const SObject* solid);
 
-    double GetVolume() const { return m_dVolume; }
-
     void SerializeOld(CArchive& ar);
-
-private:
-    double m_dVolume = 0.0;
 };
 
-class SBackFillVolumeData : public SReportData {
+class SBackFillVolumeData : public SEarthVolumeRecord {
     ESTIMATION_RECORD(SBackFillVolumeData)
     SBackFillVolumeData(const SMaterial* element, const SObject* solid);
 
-    double GetVolume() const { return m_dVolume; }
-
     void SerializeOld(CArchive& ar);
-
-private:
-    double m_dVolume = 0.0;
 };
 
 // Heap fill (embankment) came after the older layout: it has none.
-class SHeapFillVolumeData : public SReportData {
+class SHeapFillVolumeData : public SEarthVolumeRecord {
     ESTIMATION_RECORD(SHeapFillVolumeData)
     SHeapFillVolumeData(const SMaterial* element, const SObject* solid);
-
-    double GetVolume() const { return m_dVolume; }
-
-private:
-    double m_dVolume = 0.0;
 };
 
 // The earth-retaining sheathing of a site; tied to no span.
@@ -59,40 +57,37 @@ private:
     double m_dSpace = 0.0;
 };
 
-class SRubbleData : public SReportData {
-    ESTIMATION_RECORD(SRubbleData)
-    SRubbleData(const SMaterial* element, const SObject* solid);
-
-    // Calculated faces touching no other part.
+// What the rubble and broken-stone records share: the volume of the
+// element's solid and its areas, filed under the element's earthwork part.
+class SStoneLayerRecord : public SReportData {
+public:
+    // Calculated faces touching no other part (broken stone: side faces only).
     double GetSpace() const { return m_dSpace; }
     double GetVolume() const { return m_dVolume; }
     // Bottom faces touching no other part.
     double GetBottomSpace() const { return m_dBottomSpace; }
 
-    void SerializeOld(CArchive& ar);
+protected:
+    SStoneLayerRecord() = default;
+    SStoneLayerRecord(const SMaterial* element, const SObject* solid);
 
-private:
     double m_dSpace = 0.0;
     double m_dVolume = 0.0;
     double m_dBottomSpace = 0.0;
 };
 
-class SBrokenStoneData : public SReportData {
+class SRubbleData : public SStoneLayerRecord {
+    ESTIMATION_RECORD(SRubbleData)
+    SRubbleData(const SMaterial* element, const SObject* solid);
+
+    void SerializeOld(CArchive& ar);
+};
+
+class SBrokenStoneData : public SStoneLayerRecord {
     ESTIMATION_RECORD(SBrokenStoneData)
     SBrokenStoneData(const SMaterial* element, const SObject* solid);
 
-    // Calculated side faces touching no other part.
-    double GetSpace() const { return m_dSpace; }
-    double GetVolume() const { return m_dVolume; }
-    // Bottom faces touching no other part.
-    double GetBottomSpace() const { return m_dBottomSpace; }
-
     void SerializeOld(CArchive& ar);
-
-private:
-    double m_dSpace = 0.0;
-    double m_dVolume = 0.0;
-    double m_dBottomSpace = 0.0;
 };
 
 class SLevelingConcreteData : public SReportData {
