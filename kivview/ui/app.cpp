@@ -1,0 +1,344 @@
+#include "kivview/ui/app.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "kivview/export/imageexport.h"
+#include "kivview/scene/facecolor.h"
+#include "kivview/ui/panes.h"
+#include "kivview/ui/dialogs.h"
+#include "kivview/ui/mainframe.h"
+#include "kivview/ui/perspectiveframe.h"
+#include "kivview/ui/perspectiveview.h"
+#include "morv/process.h"
+#include "morv/registry.h"
+#include "platform/core/file.h"
+#include "platform/core/qstring_conv.h"
+#include "platform/os/settings.h"
+#include "platform/os/uihook.h"
+
+int g_nFrameParSec = 15;
+
+CKivViewerApp* CKivViewerApp::s_pInstance = nullptr;
+
+namespace {
+
+// The suite's shared current folder.
+constexpr const char16_t* kCurrentFolder = u"Software\\Morv\\Kivsuite\\Settings\\CurrentFolder";
+// Where the suite's programs are installed when not beside this one.
+constexpr const char16_t* kInstallFolder = u"/opt/morv/products";
+
+}  // namespace
+
+CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strInstallFolder(kInstallFolder)
+{
+    ResetKindColors();
+    s_pInstance = this;
+    m_pDocument = std::make_unique<CProjectDoc>();
+    m_pDocument->SetHost(this);
+}
+
+CKivViewerApp::~CKivViewerApp()
+{
+    if (m_pMainFrame)
+        for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
+            child->close();
+    if (g_pDocument == m_pDocument.get())
+        g_pDocument = nullptr;
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+void CKivViewerApp::ResetKindColors()
+{
+    std::copy(DefaultKindColors(), DefaultKindColors() + kivcolor::kKindsLegend, m_aKindColors);
+}
+
+bool CKivViewerApp::LoadSettings()
+{
+    SRegKey key;
+    if (!key.Open(kTitle, kCompany, HKEY_CURRENT_USER))
+        return false;
+    m_bShowInfo = static_cast<int>(key.GetInt(u"Settings", u"ShowInfo", 1));
+    m_dwFlags = key.GetInt(u"Option", u"Flags", 3);
+    m_crBack = key.GetInt(u"Option", u"BackColor", SFaceColoring::PartsColor(0));
+    m_crLine = key.GetInt(u"Option", u"LineColor", 0);
+    m_nFogDepth = static_cast<int>(key.GetInt(u"Option", u"FogDepth", 5));
+    g_nFrameParSec = static_cast<int>(key.GetInt(u"Option", u"FrameParSec", 15));
+    g_nBufferSize = static_cast<int>(key.GetInt(u"Option", u"BufferSize", 1));
+    m_bUseLastSettings = static_cast<int>(key.GetInt(u"Setting", u"UseLastSettings", 0));
+    m_nViewType = static_cast<int>(key.GetInt(u"Setting", u"ViewType", 3));
+    m_nColorType = static_cast<int>(key.GetInt(u"Setting", u"ColorType", 1));
+    m_bCenterLine = static_cast<int>(key.GetInt(u"Setting", u"CenterLine", 0));
+    m_bGroundLine = static_cast<int>(key.GetInt(u"Setting", u"GroundLine", 0));
+    m_bPerspective = static_cast<int>(key.GetInt(u"Setting", u"Perspective", 0));
+    m_nCmdShow = static_cast<int>(key.GetInt(u"MainWindow", u"CmdShow", 5));
+    m_rcMainWindow = key.GetRect(u"MainWindow", u"Position", CRect());
+    panebay::ReadWindowState(key, u"Perspective", m_statePerspective);
+    // Stored values outside their ranges would upset the views and dialogs.
+    if (g_nBufferSize < 0 || g_nBufferSize > 2)
+        g_nBufferSize = 1;
+    if (g_nFrameParSec < 5 || g_nFrameParSec > 30)
+        g_nFrameParSec = 15;
+    key.Close();
+
+    CString folder;
+    if (!SRegKey::GetString(HKEY_CURRENT_USER, kCurrentFolder, folder) || folder.IsEmpty())
+        folder = CStringW::FromUtf8(platform::os::XdgDocumentsDir().c_str());
+    if (!folder.IsEmpty())
+        (void)::chdir(CFile::SystemPath(folder.GetString()).c_str());
+    return true;
+}
+
+bool CKivViewerApp::SaveSettings()
+{
+    SRegKey key;
+    if (!key.Open(kTitle, kCompany, HKEY_CURRENT_USER))
+        return false;
+    key.WriteInt(u"Option", u"Flags", m_dwFlags);
+    key.WriteInt(u"Option", u"BackColor", m_crBack);
+    key.WriteInt(u"Option", u"LineColor", m_crLine);
+    key.WriteInt(u"Option", u"FogDepth", static_cast<UINT>(m_nFogDepth));
+    key.WriteInt(u"Option", u"FrameParSec", static_cast<UINT>(g_nFrameParSec));
+    key.WriteInt(u"Option", u"BufferSize", static_cast<UINT>(g_nBufferSize));
+    key.WriteInt(u"Setting", u"UseLastSettings", static_cast<UINT>(m_bUseLastSettings));
+    key.WriteInt(u"Setting", u"ViewType", static_cast<UINT>(m_nViewType));
+    key.WriteInt(u"Setting", u"ColorType", static_cast<UINT>(m_nColorType));
+    key.WriteInt(u"Setting", u"CenterLine", static_cast<UINT>(m_bCenterLine));
+    key.WriteInt(u"Setting", u"GroundLine", static_cast<UINT>(m_bGroundLine));
+    key.WriteInt(u"Setting", u"Perspective", static_cast<UINT>(m_bPerspective));
+    key.WriteInt(u"MainWindow", u"CmdShow", static_cast<UINT>(m_nCmdShow));
+    key.WriteRect(u"MainWindow", u"Position", m_rcMainWindow);
+    panebay::WriteWindowState(key, u"Perspective", m_statePerspective);
+    key.Close();
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer))
+        SRegKey::WriteString(HKEY_CURRENT_USER, kCurrentFolder, CStringW::FromUtf8(buffer));
+    platform::os::SettingsStore::Instance().Flush();
+    return true;
+}
+
+SSceneOptions CKivViewerApp::GetSceneOptions() const
+{
+    SSceneOptions options;
+    options.crBack = m_crBack;
+    options.crLine = m_crLine;
+    options.nFogDepth = m_nFogDepth;
+    options.bAntiAlias = IsAntiAlias();
+    options.bSmoothFace = IsSmoothFace();
+    std::copy(m_aKindColors, m_aKindColors + kivcolor::kKindsLegend, options.aKindColors);
+    options.nViewType = m_nViewType;
+    options.nColorType = m_nColorType;
+    options.bCenterLine = m_bCenterLine != 0;
+    options.bGroundLine = m_bGroundLine != 0;
+    options.bPerspective = m_bPerspective != 0;
+    options.bUseLastSettings = m_bUseLastSettings != 0;
+    return options;
+}
+
+void CKivViewerApp::TakeLastSettings(const SSceneOptions& options)
+{
+    if (!m_bUseLastSettings)
+        return;
+    m_nViewType = options.nViewType;
+    m_nColorType = options.nColorType;
+    m_bCenterLine = options.bCenterLine;
+    m_bGroundLine = options.bGroundLine;
+    m_bPerspective = options.bPerspective;
+}
+
+bool CKivViewerApp::InitInstance(const QStringList& arguments)
+{
+    platform::os::SetApplicationName(kTitle);
+    ResetKindColors();
+    LoadSettings();
+    if (m_strProgramFolder.IsEmpty())
+        m_strProgramFolder = FromQString(QCoreApplication::applicationDirPath());
+    m_pMainFrame = std::make_unique<CMainFrame>(this);
+    if (!m_pMainFrame->Create())
+        return false;
+    if (!m_rcMainWindow.IsRectEmpty())
+        m_pMainFrame->setGeometry(m_rcMainWindow.left, m_rcMainWindow.top, m_rcMainWindow.Width(),
+                                  m_rcMainWindow.Height());
+    else
+        m_pMainFrame->resize(1200, 800);
+    if (m_nCmdShow == 3)
+        m_pMainFrame->showMaximized();
+    else
+        m_pMainFrame->show();
+    for (const QString& argument : arguments)
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            // A project named at start-up is shown at once: its first
+            // building in the perspective frame.
+            if (OpenDocumentFile(FromQString(argument)) && m_pDocument->ShowBuildingAt(0)) {
+                m_pDocument->UpdateAllViews(CProjectDoc::kHintShown);
+                ShowPerspectiveFrame();
+            }
+            break;
+        }
+    return true;
+}
+
+int CKivViewerApp::ExitInstance()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->NotePlacement();
+    CloseDocument();
+    SaveSettings();
+    return 0;
+}
+
+bool CKivViewerApp::OpenDocumentFile(const CStringW& path)
+{
+    if (g_pDocument) {
+        if (m_pMainFrame)
+            m_pMainFrame->activateWindow();
+        CStringW text;
+        text.Format(kAskClose, g_pDocument->GetTitle().GetString());
+        if (platform::ui::MessageBox(text, kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            platform::ui::MessageBox(u"ドキュメントを作成できません。", kTitle, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        CloseDocument();
+    }
+    g_pDocument = m_pDocument.get();
+    if (!m_pDocument->OnOpenDocument(path)) {
+        m_pDocument->OnCloseDocument();
+        g_pDocument = nullptr;
+        if (m_pMainFrame)
+            m_pMainFrame->OnDocumentChanged(false);
+        return false;
+    }
+    m_pDocument->SetPathName(path);
+    m_pDocument->SetTitle();
+    if (m_pMainFrame)
+        m_pMainFrame->OnDocumentChanged(true);
+    return true;
+}
+
+void CKivViewerApp::CloseDocument()
+{
+    if (m_pMainFrame)
+        for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
+            child->close();
+    if (g_pDocument)
+        m_pDocument->OnCloseDocument();
+    g_pDocument = nullptr;
+    if (m_pMainFrame) {
+        m_pMainFrame->OnDocumentChanged(false);
+        m_pMainFrame->GetFilterPane()->Refresh(nullptr);
+    }
+}
+
+CPerspectiveFrame* CKivViewerApp::FindPerspectiveFrame() const
+{
+    if (!m_pMainFrame)
+        return nullptr;
+    for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
+        if (auto* frame = dynamic_cast<CPerspectiveFrame*>(child); frame && !frame->IsDestroyed())
+            return frame;
+    return nullptr;
+}
+
+CPerspectiveFrame* CKivViewerApp::ShowPerspectiveFrame()
+{
+    if (!g_pDocument || !m_pMainFrame)
+        return nullptr;
+    if (CPerspectiveFrame* open = FindPerspectiveFrame()) {
+        m_pMainFrame->MdiArea()->setActiveSubWindow(open);
+        return open;
+    }
+    auto* frame = new CPerspectiveFrame(this, g_pDocument);
+    if (!frame->Create(m_pMainFrame.get())) {
+        delete frame;
+        return nullptr;
+    }
+    frame->show();
+    return frame;
+}
+
+bool CKivViewerApp::CheckReload()
+{
+    if (!g_pDocument || !g_pDocument->HasProject())
+        return false;
+    const COleDateTime before = g_pDocument->m_timeFile;
+    CFileStatus status;
+    if (!CFile::GetStatus(g_pDocument->GetPathName().GetString(), status))
+        return false;
+    const CTime& t = status.m_mtime;
+    const COleDateTime now(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(), t.GetSecond());
+    if (now.GetStatus() != COleDateTime::valid || before.GetStatus() != COleDateTime::valid || !(now > before))
+        return false;
+    g_pDocument->m_timeFile = now;
+    if (platform::ui::MessageBox(kAskReload, kTitle, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return false;
+    return g_pDocument->ReloadProject();
+}
+
+bool CKivViewerApp::OnOptions()
+{
+    COptionDlg dialog(this, m_pMainFrame.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (g_pDocument)
+        g_pDocument->UpdateAllViews(CProjectDoc::kHintAttributes);
+    return true;
+}
+
+CStringW CKivViewerApp::FindProgram(const CStringW& file) const
+{
+    for (const CStringW& folder : {m_strProgramFolder, m_strInstallFolder}) {
+        if (folder.IsEmpty())
+            continue;
+        const QFileInfo info(ToQString(folder) + QLatin1Char('/') + ToQString(file));
+        if (info.isFile() && info.isExecutable())
+            return FromQString(info.absoluteFilePath());
+    }
+    return CStringW();
+}
+
+bool CKivViewerApp::StartProgram(const CStringW& file)
+{
+    const CStringW program = FindProgram(file);
+    if (program.IsEmpty())
+        return false;
+    // The project's path goes over as one argument: blanks in it survive.
+    const CStringW parameter = g_pDocument && g_pDocument->HasProject() ? g_pDocument->GetPathName() : CStringW();
+    return ShellExecuteW(nullptr, u"open", program.GetString(), parameter.IsEmpty() ? nullptr : parameter.GetString(),
+                         nullptr);
+}
+
+CStringW CKivViewerApp::FormatAboutText(const CStringW& title, DWORD versionMS, DWORD versionLS)
+{
+    CStringW text;
+    text.Format(u"%s Version %d.%02d.%d.%04d", title.GetString(), static_cast<int>(versionMS >> 16),
+                static_cast<int>(versionMS & 0xFFFF), static_cast<int>(versionLS >> 16),
+                static_cast<int>(versionLS & 0xFFFF));
+    return text;
+}
+
+void CKivViewerApp::UpdateAllViews(LPARAM hint)
+{
+    if (!m_pMainFrame)
+        return;
+    for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
+        if (auto* frame = dynamic_cast<CPerspectiveFrame*>(child))
+            frame->OnUpdate(hint);
+}
+
+void CKivViewerApp::EndUpdate()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->GetProjectPane()->UpdateTree(false);
+}
+
+void CKivViewerApp::RefreshPerspectiveFrames()
+{
+    if (CPerspectiveFrame* frame = FindPerspectiveFrame())
+        frame->UpdateTabs(g_pDocument);
+}

@@ -1,0 +1,233 @@
+#include "kivview/ui/perspectiveframe.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QSplitter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "kivview/document/projectdoc.h"
+#include "kivview/ui/app.h"
+#include "kivview/ui/mainframe.h"
+#include "kivview/ui/perspectiveview.h"
+
+std::function<QWidget*(CProjectDoc*, int, int)> CPerspectiveFrame::s_sectionFactory;
+
+namespace {
+
+const char16_t* KindText(int kind) { return kind == CProjectDoc::kActual ? u"実施工数量" : u"建築数量積算基準"; }
+
+}  // namespace
+
+// ---- splitter ----
+
+CPerspectiveSplitter::CPerspectiveSplitter(CProjectDoc* document, const std::function<QWidget*(int, int)>& factory,
+                                           QWidget* parent)
+    : QWidget(parent), m_pDocument(document), m_factory(factory)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pRows = new QSplitter(Qt::Vertical, this);
+    m_pRows->setChildrenCollapsible(false);
+    layout->addWidget(m_pRows);
+    for (QSplitter*& columns : m_pColumns) {
+        columns = new QSplitter(Qt::Horizontal, m_pRows);
+        columns->setChildrenCollapsible(false);
+        m_pRows->addWidget(columns);
+    }
+    m_aPanes[0][0] = CreateView(0, 0);
+    Layout();
+}
+
+CPerspectiveSplitter::Rotation CPerspectiveSplitter::PaneRotation(int row, int col)
+{
+    const double keep = std::numeric_limits<double>::quiet_NaN();
+    if (row == 0 && col == 0)
+        return {45, -45, keep};
+    if (row == 0)
+        return {0, 0, keep};
+    if (col == 0)
+        return {-90, 0, 90};
+    return {0, -90, keep};
+}
+
+QWidget* CPerspectiveSplitter::GetPane(int row, int col) const
+{
+    return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols ? m_aPanes[row][col] : nullptr;
+}
+
+CPerspectiveView* CPerspectiveSplitter::GetPerspectiveView() const
+{
+    return dynamic_cast<CPerspectiveView*>(m_aPanes[0][0]);
+}
+
+QWidget* CPerspectiveSplitter::CreateView(int row, int col)
+{
+    QWidget* pane = nullptr;
+    if ((row != 0 || col != 0) && m_factory)
+        pane = m_factory(row, col);
+    if (!pane) {
+        CKivViewerApp* app = CKivViewerApp::Instance();
+        pane = new CPerspectiveView(m_pDocument, app ? app->GetSceneOptions() : SSceneOptions());
+    }
+    pane->setMinimumSize(100, 100);
+    if (auto* view = dynamic_cast<CPerspectiveView*>(pane)) {
+        const Rotation r = PaneRotation(row, col);
+        SView& camera = view->GetScene().m_view;
+        if (std::isnan(r.z))
+            camera.SetXY(SRadian(r.x), SRadian(r.y));
+        else
+            camera.SetXYZ(SRadian(r.x), SRadian(r.y), SRadian(r.z));
+    }
+    return pane;
+}
+
+void CPerspectiveSplitter::SetSplit(int rows, int cols)
+{
+    rows = rows < 1 ? 1 : rows > 2 ? 2 : rows;
+    cols = cols < 1 ? 1 : cols > 2 ? 2 : cols;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const bool wanted = r < rows && c < cols;
+            if (wanted && !m_aPanes[r][c])
+                m_aPanes[r][c] = CreateView(r, c);
+            else if (!wanted && m_aPanes[r][c] && (r || c)) {
+                m_aPanes[r][c]->hide();
+                m_aPanes[r][c]->deleteLater();
+                m_aPanes[r][c]->setParent(nullptr);
+                m_aPanes[r][c] = nullptr;
+            }
+        }
+    m_nRows = rows;
+    m_nCols = cols;
+    Layout();
+}
+
+void CPerspectiveSplitter::DeleteRow(int) { SetSplit(1, m_nCols); }
+
+void CPerspectiveSplitter::DeleteColumn(int) { SetSplit(m_nRows, 1); }
+
+void CPerspectiveSplitter::Layout()
+{
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c)
+            if (m_aPanes[r][c]) {
+                m_pColumns[r]->insertWidget(c, m_aPanes[r][c]);
+                m_aPanes[r][c]->show();
+            }
+        m_pColumns[r]->setVisible(r < m_nRows);
+    }
+}
+
+// ---- frame ----
+
+CPerspectiveFrame::CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document) : m_pApp(app), m_pDocument(document)
+{
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pTab = new QTabBar(body);
+    m_pTab->setExpanding(false);
+    layout->addWidget(m_pTab);
+    m_pSplitter = new CPerspectiveSplitter(
+        document,
+        [document](int row, int col) { return s_sectionFactory ? s_sectionFactory(document, row, col) : nullptr; },
+        body);
+    layout->addWidget(m_pSplitter, 1);
+    setWidget(body);
+    setWindowTitle(QString::fromUtf16(u"パース図"));
+    QObject::connect(m_pTab, &QTabBar::currentChanged, body, [this](int index) { OnTabChanged(index); });
+    if (CPerspectiveView* view = GetPerspectiveView())
+        view->m_onListsBuilt = [this](CPerspectiveView& v) {
+            if (m_pApp && m_pApp->GetMainFrame())
+                m_pApp->GetMainFrame()->OnListsBuilt(v);
+        };
+    UpdateTabs(document);
+}
+
+bool CPerspectiveFrame::Create(CPaneBayMDIFrameWnd* frame) { return CPaneBayMDIChildWnd::Create(frame); }
+
+bool CPerspectiveFrame::PreCreateWindow()
+{
+    if (m_pApp)
+        LoadWindowState(m_pApp->m_statePerspective);
+    return true;
+}
+
+void CPerspectiveFrame::OnDestroy()
+{
+    if (m_pApp) {
+        SaveWindowState(m_pApp->m_statePerspective);
+        if (CPerspectiveView* view = GetPerspectiveView()) {
+            SSceneOptions options = m_pApp->GetSceneOptions();
+            view->GetScene().SaveLastSettings(options);
+            m_pApp->TakeLastSettings(options);
+        }
+    }
+}
+
+CPerspectiveView* CPerspectiveFrame::GetPerspectiveView() const { return m_pSplitter->GetPerspectiveView(); }
+
+bool CPerspectiveFrame::OnCommand(UINT id)
+{
+    if (id != kSplit)
+        return false;
+    if (m_pSplitter->GetRowCount() == 1 && m_pSplitter->GetColumnCount() == 1)
+        m_pSplitter->SetSplit(2, 2);
+    else
+        m_pSplitter->SetSplit(1, 1);
+    return true;
+}
+
+bool CPerspectiveFrame::OnUpdateCommand(UINT id, bool& enabled)
+{
+    if (id != kSplit)
+        return false;
+    enabled = true;
+    return true;
+}
+
+void CPerspectiveFrame::UpdateTabs(CProjectDoc* document)
+{
+    if (!document)
+        return;
+    m_bUpdatingTabs = true;
+    int i = 0;
+    for (int kind : {CProjectDoc::kActual, CProjectDoc::kStandard}) {
+        const bool here = i < m_pTab->count() && m_pTab->tabData(i).toInt() == kind;
+        if (document->IsObjectsDataEmpty(kind)) {
+            if (here)
+                m_pTab->removeTab(i);
+            continue;
+        }
+        if (!here) {
+            m_pTab->insertTab(i, QString::fromUtf16(KindText(kind)));
+            m_pTab->setTabData(i, kind);
+        }
+        if (kind == document->GetEstimationKind())
+            m_pTab->setCurrentIndex(i);
+        ++i;
+    }
+    m_bUpdatingTabs = false;
+}
+
+void CPerspectiveFrame::OnTabChanged(int index)
+{
+    if (m_bUpdatingTabs || index < 0 || !m_pDocument)
+        return;
+    const int kind = m_pTab->tabData(index).toInt();
+    if (kind == m_pDocument->GetEstimationKind())
+        return;
+    m_pDocument->SetEstimationKind(kind);
+    m_pDocument->UpdateAllViews(CProjectDoc::kHintAttributes);
+}
+
+void CPerspectiveFrame::OnUpdate(LPARAM hint)
+{
+    for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
+        for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c)
+            if (auto* view = dynamic_cast<CPerspectiveView*>(m_pSplitter->GetPane(r, c)))
+                view->OnUpdate(hint);
+}

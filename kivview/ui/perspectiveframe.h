@@ -1,0 +1,101 @@
+// The perspective frame: the MDI child in which the project is shown. A tab
+// bar chooses the estimation kind shown ("実施工数量" for the actual
+// construction objects, "建築数量積算基準" for the standard estimation
+// objects; a kind without objects has no tab) and below it a splitter holds
+// up to 2 x 2 panes: the perspective view at the top left and, when split,
+// further views at fixed rotations. The frame keeps its window state in the
+// application (one state shared by every perspective frame).
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "panebay/ui/mdiframe.h"
+#include "platform/core/types.h"
+
+class QSplitter;
+class QTabBar;
+class CProjectDoc;
+class CPerspectiveView;
+class CKivViewerApp;
+
+class CPerspectiveSplitter : public QWidget {
+public:
+    explicit CPerspectiveSplitter(CProjectDoc* document, const std::function<QWidget*(int, int)>& factory,
+                                  QWidget* parent = nullptr);
+
+    // The camera rotations (X, Y, Z in degrees) of each pane; Z of panes
+    // other than (1, 0) is kept (nan).
+    struct Rotation {
+        double x, y, z;
+    };
+    static Rotation PaneRotation(int row, int col);
+
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nCols; }
+    // The pane's widget; null where there is none.
+    QWidget* GetPane(int row, int col) const;
+    CPerspectiveView* GetPerspectiveView() const;
+    // Splits into rows x columns (1 or 2 each); new panes are made by
+    // CreateView.
+    void SetSplit(int rows, int cols);
+    // Whatever index is given, row 1 and column 1 go, so the perspective
+    // pane stays.
+    void DeleteRow(int row);
+    void DeleteColumn(int col);
+    // The view of the pane: (0, 0) the perspective view, others by the
+    // factory (a perspective view when none is set); its camera turned by
+    // PaneRotation.
+    QWidget* CreateView(int row, int col);
+
+private:
+    void Layout();
+
+    CProjectDoc* m_pDocument;
+    std::function<QWidget*(int, int)> m_factory;
+    QSplitter* m_pRows = nullptr;
+    QSplitter* m_pColumns[2] = {nullptr, nullptr};
+    QWidget* m_aPanes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    int m_nRows = 1;
+    int m_nCols = 1;
+};
+
+class CPerspectiveFrame : public CPaneBayMDIChildWnd {
+public:
+    enum : UINT { kSplit = 57653 };
+
+    CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document);
+
+    bool Create(CPaneBayMDIFrameWnd* frame);
+    bool PreCreateWindow() override;
+    void OnDestroy() override;
+    bool CanFloating() const override { return false; }
+    bool OnCommand(UINT id) override;
+    bool OnUpdateCommand(UINT id, bool& enabled) override;
+
+    // Tabs for the kinds that have objects (actual first), the document's
+    // kind selected; null leaves the tabs as they are.
+    void UpdateTabs(CProjectDoc* document);
+    // The document's update hint to every view of the frame.
+    void OnUpdate(LPARAM hint);
+    // A tab chosen: the document's estimation kind, then the views with
+    // hint 1.
+    void OnTabChanged(int index);
+
+    QTabBar* GetTabBar() const { return m_pTab; }
+    CPerspectiveSplitter* GetSplitter() const { return m_pSplitter; }
+    CPerspectiveView* GetPerspectiveView() const;
+    CProjectDoc* GetDocument() const { return m_pDocument; }
+    // 0 rotate, 1 move, 2 walk-through.
+    int m_nMode = 0;
+    // Makes the views of the panes other than (0, 0) (the section views).
+    static std::function<QWidget*(CProjectDoc*, int, int)> s_sectionFactory;
+
+private:
+    CKivViewerApp* m_pApp;
+    CProjectDoc* m_pDocument;
+    QTabBar* m_pTab = nullptr;
+    CPerspectiveSplitter* m_pSplitter = nullptr;
+    bool m_bUpdatingTabs = false;
+};

@@ -1,0 +1,416 @@
+// The viewer program on a saved sample project: settings with their first
+// values and their round trip through the registry, the main frame (title,
+// tools that are not installed, the reload question), the project pane's
+// tree and its show and hide commands, the perspective frame's tabs and
+// splitter panes, the options and span dialogs, the filter pane's legend and
+// its coalesced updates, the about text.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <QListWidget>
+#include <QMdiArea>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QSlider>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/inputdata.h"
+#include "jobbook/project/kivfile.h"
+#include "jobbook/project/objectsdata.h"
+#include "jobbook/project/projectdata.h"
+#include "kivview/buffer/tests/solids_test.h"
+#include "kivview/export/imageexport.h"
+#include "kivview/scene/facecolor.h"
+#include "kivview/ui/app.h"
+#include "kivview/ui/dialogs.h"
+#include "kivview/ui/mainframe.h"
+#include "kivview/ui/panes.h"
+#include "kivview/ui/perspectiveframe.h"
+#include "kivview/ui/perspectiveview.h"
+#include "material/lists/list.h"
+#include "morv/registry.h"
+#include "morv/tests/ui_testenv.h"
+#include "platform/core/qstring_conv.h"
+#include "platform/os/settings.h"
+#include "platform/os/uihook.h"
+
+namespace {
+
+constexpr DWORD kBuilding = 101;
+// The floors of the sample: ordinary, SL, foundation.
+DWORD g_floors[3];
+
+struct Recorder : platform::ui::Hooks {
+    std::vector<std::u16string> texts;
+    std::vector<int> answers;
+    int MessageBox(const CStringW& text, const CStringW&, UINT flags) override
+    {
+        texts.emplace_back(text.GetString());
+        if (answers.empty())
+            return platform::ui::DefaultButton(flags);
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+// Counts the views' updates.
+class CountingApp : public CKivViewerApp {
+public:
+    void UpdateAllViews(LPARAM hint) override
+    {
+        hints.push_back(hint);
+        CKivViewerApp::UpdateAllViews(hint);
+    }
+    std::vector<LPARAM> hints;
+};
+
+struct FakeTimer : CFilterPane::Timer {
+    std::vector<int> restarts;
+    void Restart(int ms) override { restarts.push_back(ms); }
+};
+
+CStringW Wide(const std::string& s) { return CStringW::FromUtf8(s.c_str()); }
+
+// Project "駅前ビル" with building "A棟": three floors (ordinary, SL,
+// foundation), boxes of the given kinds with two spans.
+std::unique_ptr<SProjectData> Project(bool actual, bool standard)
+{
+    auto p = std::make_unique<SProjectData>();
+    p->Name = u"駅前ビル";
+    auto* b = new SBuildingData;
+    b->BuildingID = kBuilding;
+    b->Name = u"A棟";
+    b->CreateInputData();
+    SFloor& floors = b->GetInputData()->GetList().m_Floor;
+    floors.RemoveAll();
+    const char16_t* names[] = {u"1F", u"RSL", u"基礎"};
+    // The SL and the foundation hang below the storey.
+    for (int i = 0; i < 3; ++i)
+        g_floors[i] = floors.Add(names[i], i, i == 0 ? kNoListID : g_floors[0]);
+    for (int kind : {0, 1}) {
+        if ((kind == 0 && !actual) || (kind == 1 && !standard))
+            continue;
+        SObjectsData* objects = kind == 0 ? (b->CreateActualObjectsData(), b->GetActualObjectsData())
+                                          : (b->CreateStandardObjectsData(), b->GetStandardObjectsData());
+        for (int i = 0; i < 2; ++i) {
+            SObject* s = kivviewtest::Box(i * 2000.0, 0, 0, i * 2000.0 + 1000, 1000, 1000);
+            s->m_spanID = 0x7fffffff;
+            s->m_floorID = g_floors[0];
+            objects->GetObjects(0)->Add(s);
+        }
+    }
+    p->Add(b);
+    return p;
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiApp();
+        folder = UiTestHome() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(folder);
+        platform::os::SettingsStore::Instance().SetFiles(folder + "/user.reg", folder + "/machine.reg");
+        previous = platform::ui::SetHooks(&hooks);
+        path = folder + "/sample.kiv";
+        kivfile::SaveFile(Wide(path), *Project(true, true));
+        g_nFrameParSec = 15;
+        g_nBufferSize = 1;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        platform::ui::SetHooks(previous);
+        (void)::chdir("/");
+    }
+    void Start(const QStringList& arguments)
+    {
+        app = std::make_unique<CountingApp>();
+        app->m_strProgramFolder = Wide(folder + "/bin");
+        app->m_strInstallFolder = Wide(folder + "/products");
+        ASSERT_TRUE(app->InitInstance(arguments));
+        QCoreApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return app->GetMainFrame(); }
+    QTreeWidgetItem* BuildingItem() const { return Frame()->GetProjectPane()->FindBuildingItem(kBuilding); }
+    static int Image(QTreeWidgetItem* item) { return item->data(0, CProjectPane::kImageRole).toInt(); }
+
+    Recorder hooks;
+    platform::ui::Hooks* previous = nullptr;
+    std::string folder, path;
+    std::unique_ptr<CountingApp> app;
+};
+
+TEST_F(ViewerTest, FirstStartTakesTheDefaultsAndEverySettingRoundTrips)
+{
+    Start({});
+    EXPECT_EQ(g_pDocument, nullptr);
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Kiv-Viewer"));
+    EXPECT_EQ(app->m_crBack, SFaceColoring::PartsColor(0));
+    EXPECT_EQ(app->m_nViewType, 3);
+    EXPECT_EQ(app->m_nColorType, 1);
+    EXPECT_EQ(g_nFrameParSec, 15);
+    EXPECT_EQ(g_nBufferSize, 1);
+    EXPECT_EQ(app->m_dwFlags, 3u);
+    EXPECT_EQ(app->m_crLine, 0u);
+    EXPECT_EQ(app->m_nFogDepth, 5);
+    EXPECT_EQ(app->m_aKindColors[6], 0xFF8000u);
+    EXPECT_EQ(app->m_aKindColors[21], 0x00B4FFu);
+
+    app->m_dwFlags = 1;
+    app->m_crBack = 0x123456;
+    app->m_crLine = 0x654321;
+    app->m_nFogDepth = 8;
+    g_nFrameParSec = 25;
+    g_nBufferSize = 2;
+    app->m_bUseLastSettings = 1;
+    app->m_nViewType = 2;
+    app->m_nColorType = 4;
+    app->m_bCenterLine = app->m_bGroundLine = app->m_bPerspective = 1;
+    app->m_statePerspective.rect = {10, 20, 410, 320};
+    app->ExitInstance();
+    const QRect placed = Frame()->normalGeometry();
+    app.reset();
+    g_nFrameParSec = 15;
+    g_nBufferSize = 1;
+
+    platform::os::SettingsStore::Instance().Reload();
+    CKivViewerApp again;
+    ASSERT_TRUE(again.LoadSettings());
+    EXPECT_EQ(again.m_dwFlags, 1u);
+    EXPECT_EQ(again.m_crBack, 0x123456u);
+    EXPECT_EQ(again.m_crLine, 0x654321u);
+    EXPECT_EQ(again.m_nFogDepth, 8);
+    EXPECT_EQ(g_nFrameParSec, 25);
+    EXPECT_EQ(g_nBufferSize, 2);
+    EXPECT_EQ(again.m_bUseLastSettings, 1);
+    EXPECT_EQ(again.m_nViewType, 2);
+    EXPECT_EQ(again.m_nColorType, 4);
+    EXPECT_EQ(again.m_bCenterLine + again.m_bGroundLine + again.m_bPerspective, 3);
+    EXPECT_EQ(again.m_statePerspective.rect.right, 410);
+    EXPECT_EQ(again.m_rcMainWindow.Width(), placed.width());
+    SRegKey key;
+    ASSERT_TRUE(key.Open(u"Kiv-Viewer", u"Morv", HKEY_CURRENT_USER));
+    EXPECT_EQ(key.GetInt(u"Option", u"FrameParSec", 0), 25u);
+    EXPECT_EQ(key.GetInt(u"MainWindow", u"CmdShow", 0), again.m_nCmdShow == 3 ? 3u : 1u);
+}
+
+TEST_F(ViewerTest, ProjectOnTheCommandLineOpensInThePerspectiveFrame)
+{
+    Start({QString::fromStdString(path)});
+    ASSERT_NE(g_pDocument, nullptr);
+    EXPECT_EQ(Frame()->windowTitle(), QString::fromUtf16(u"駅前ビル - Kiv-Viewer"));
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QString::fromUtf16(u"パース図"));
+    ASSERT_EQ(frame->GetTabBar()->count(), 2);
+    EXPECT_EQ(frame->GetTabBar()->tabText(0), QString::fromUtf16(u"実施工数量"));
+    EXPECT_EQ(frame->GetTabBar()->tabText(1), QString::fromUtf16(u"建築数量積算基準"));
+
+    // The project pane: project 0, the building shown at start 2, not
+    // shown 3; shown again 2 with floors 4, 6, 8 (one more when hidden).
+    QTreeWidget* tree = Frame()->GetProjectPane()->GetTree();
+    EXPECT_EQ(Image(tree->topLevelItem(0)), 0);
+    EXPECT_EQ(Image(BuildingItem()), 2);
+    tree->setCurrentItem(BuildingItem());
+    ASSERT_TRUE(Frame()->GetProjectPane()->OnHide());
+    EXPECT_EQ(Image(BuildingItem()), 3);
+    ASSERT_TRUE(Frame()->GetProjectPane()->OnShow());
+    EXPECT_EQ(app->FindPerspectiveFrame(), frame);
+    EXPECT_TRUE(g_pDocument->IsBuildingShown(kBuilding));
+    EXPECT_EQ(Image(BuildingItem()), 2);
+    QTreeWidgetItem* sl = Frame()->GetProjectPane()->FindFloorItem(kBuilding, g_floors[1]);
+    ASSERT_NE(sl, nullptr);
+    EXPECT_EQ(Image(Frame()->GetProjectPane()->FindFloorItem(kBuilding, g_floors[0])), 4);
+    EXPECT_EQ(Image(sl), 6);
+    EXPECT_EQ(Image(Frame()->GetProjectPane()->FindFloorItem(kBuilding, g_floors[2])), 8);
+    tree->setCurrentItem(sl);
+    ASSERT_TRUE(Frame()->GetProjectPane()->OnHideOthers());
+    EXPECT_EQ(Image(Frame()->GetProjectPane()->FindFloorItem(kBuilding, g_floors[0])), 5);
+    EXPECT_EQ(Image(sl), 6);
+    EXPECT_EQ(Image(Frame()->GetProjectPane()->FindFloorItem(kBuilding, g_floors[2])), 9);
+    tree->setCurrentItem(BuildingItem());
+    ASSERT_TRUE(Frame()->GetProjectPane()->OnHide());
+    EXPECT_EQ(Image(BuildingItem()), 3);
+    EXPECT_NE(Frame()->GetProjectPane()->FindFloorItem(kBuilding, g_floors[0]), nullptr);  // floors stay
+
+    // A second project: No keeps the first.
+    hooks.answers = {IDNO};
+    EXPECT_FALSE(app->OpenDocumentFile(Wide(path)));
+    ASSERT_GE(hooks.texts.size(), 1u);
+    EXPECT_EQ(hooks.texts[0], u"編集中のプロジェクト「駅前ビル」を閉じますか？");
+    EXPECT_NE(g_pDocument, nullptr);
+}
+
+TEST_F(ViewerTest, OnlyStandardObjectsShowOneTab)
+{
+    kivfile::SaveFile(Wide(path), *Project(false, true));
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetTabBar()->count(), 1);
+    EXPECT_EQ(frame->GetTabBar()->tabText(0), QString::fromUtf16(u"建築数量積算基準"));
+}
+
+TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
+{
+    struct Case {
+        int row, col;
+        double x, y, z;
+        bool keepZ;
+    } cases[] = {{0, 0, 45, -45, 0, true}, {0, 1, 0, 0, 0, true}, {1, 0, -90, 0, 90, false}, {1, 1, 0, -90, 0, true}};
+    for (const Case& c : cases) {
+        const auto r = CPerspectiveSplitter::PaneRotation(c.row, c.col);
+        EXPECT_EQ(r.x, c.x);
+        EXPECT_EQ(r.y, c.y);
+        EXPECT_EQ(std::isnan(r.z), c.keepZ);
+        if (!c.keepZ)
+            EXPECT_EQ(r.z, c.z);
+    }
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    CPerspectiveView* perspective = frame->GetPerspectiveView();
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    CPerspectiveSplitter* splitter = frame->GetSplitter();
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->GetColumnCount(), 2);
+    auto* side = dynamic_cast<CPerspectiveView*>(splitter->GetPane(1, 0));
+    ASSERT_NE(side, nullptr);
+    EXPECT_NEAR(std::sin(side->GetScene().m_view.GetX().GetRadian()), -1.0, 1e-9);
+    EXPECT_NEAR(std::sin(side->GetScene().m_view.GetZ().GetRadian()), 1.0, 1e-9);
+    EXPECT_NEAR(std::sin(perspective->GetScene().m_view.GetX().GetRadian()), std::sqrt(0.5), 1e-9);
+    splitter->DeleteRow(0);
+    splitter->DeleteColumn(0);
+    EXPECT_EQ(splitter->GetRowCount(), 1);
+    EXPECT_EQ(splitter->GetColumnCount(), 1);
+    EXPECT_EQ(splitter->GetPerspectiveView(), perspective);
+}
+
+TEST_F(ViewerTest, OptionsDialogStoresFrameRateInStepsAndResetsToWhiteLines)
+{
+    Start({});
+    g_nFrameParSec = 12;
+    {
+        COptionDlg dialog(app.get());
+        EXPECT_EQ(dialog.m_pFrameRate->value(), 2);
+        EXPECT_EQ(dialog.m_pViewType->currentIndex(), 2);
+        dialog.m_pUseLastSettings->setChecked(true);
+        dialog.EnableInitialControls();
+        EXPECT_FALSE(dialog.m_pColorType->isEnabled());
+        dialog.accept();
+    }
+    EXPECT_EQ(g_nFrameParSec, 10);
+    EXPECT_EQ(app->m_nViewType, 3);
+    EXPECT_EQ(app->m_bUseLastSettings, 1);
+
+    app->m_aKindColors[0] = 0x010101;
+    app->m_dwFlags = 0;
+    {
+        COptionDlg dialog(app.get());
+        dialog.OnReset();
+        EXPECT_EQ(app->m_aKindColors[0], 0x808080u);  // reset at once
+        EXPECT_EQ(dialog.m_crLine, 0xFFFFFFu);
+        EXPECT_TRUE(dialog.m_pAntiAlias->isChecked());
+        dialog.reject();
+    }
+    EXPECT_EQ(app->m_crLine, 0u);  // cancelled
+    EXPECT_EQ(app->m_dwFlags, 0u);
+}
+
+TEST_F(ViewerTest, SpanDialogWantsOneSpanChecked)
+{
+    CProjectDoc doc;
+    for (const char16_t* name : {u"X1-X2", u"X2-X3"})
+        doc.m_aSpans.Add(CProjectDoc::Span(name));
+    doc.m_aSpans[1].m_bVisible = false;
+    CSelectSpanDlg dialog(&doc);
+    ASSERT_EQ(dialog.GetList()->count(), 2);
+    EXPECT_EQ(dialog.GetList()->item(1)->checkState(), Qt::Unchecked);
+    dialog.CheckAll(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_EQ(hooks.texts[0], u"一つ以上のスパンを選択してください。");
+    dialog.CheckAll(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.Apply();
+    EXPECT_TRUE(doc.m_aSpans[1].m_bVisible);
+}
+
+TEST_F(ViewerTest, FilterPaneCoalescesClicksIntoOneUpdate)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    Frame()->MdiArea()->setActiveSubWindow(frame);
+    CFilterPane* pane = Frame()->GetFilterPane();
+    FakeTimer timer;
+    pane->SetTimer(&timer);
+    CPerspectiveView* view = Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    pane->Refresh(view);
+    // Legend rows of the colouring by part: 17, the first "ベース".
+    ASSERT_EQ(pane->GetLegendList()->rowCount(), 17);
+    EXPECT_EQ(pane->GetLegendList()->item(0, 0)->text(), QString::fromUtf16(u"ベース"));
+    ASSERT_GT(pane->GetFilterList()->count(), 1);
+
+    app->hints.clear();
+    for (int i = 0; i < 3; ++i)
+        pane->OnFilterClick(1);
+    EXPECT_EQ(view->GetScene().m_aPartState[1], 2);  // 2 -> 0 -> 1 -> 2
+    EXPECT_EQ(timer.restarts, (std::vector<int>{500, 500, 500}));
+    EXPECT_TRUE(app->hints.empty());
+    pane->OnTimer();
+    pane->OnTimer();
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
+
+    pane->OnLegendSelection(0, true);
+    EXPECT_EQ(g_pDocument->m_abPartsLegend[2], 1);
+    pane->SetTimer(nullptr);
+}
+
+TEST_F(ViewerTest, ToolsThatAreNotInstalledLeaveTheMenuAndReloadIsAskedOnce)
+{
+    std::filesystem::create_directories(folder + "/bin");
+    const std::string kivlist = folder + "/bin/kivlist";
+    std::ofstream(kivlist) << "#!/bin/sh\n";
+    std::filesystem::permissions(kivlist, std::filesystem::perms::owner_all);
+    Start({QString::fromStdString(path)});
+    QMenu* tools = Frame()->GetToolsMenu();
+    Frame()->OnInitMenu(tools);
+    EXPECT_EQ(CMainFrame::FindCommand(tools, CMainFrame::kStartKiv), nullptr);
+    EXPECT_NE(CMainFrame::FindCommand(tools, CMainFrame::kStartKivList), nullptr);
+    EXPECT_EQ(CMainFrame::FindCommand(tools, CMainFrame::kStartKivMate), nullptr);
+    EXPECT_EQ(CMainFrame::FindCommand(Frame()->GetFileMenu(), CMainFrame::kDatabaseOpen), nullptr);
+
+    hooks.texts.clear();
+    EXPECT_FALSE(app->CheckReload());
+    EXPECT_TRUE(hooks.texts.empty());
+    const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
+    std::filesystem::last_write_time(path, later);
+    hooks.answers = {IDNO};
+    EXPECT_FALSE(app->CheckReload());
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_EQ(hooks.texts[0], u"プロジェクトの情報が更新されました。読込みなおしますか？");
+    EXPECT_FALSE(app->CheckReload());  // asked once for that change
+    EXPECT_EQ(hooks.texts.size(), 1u);
+}
+
+TEST_F(ViewerTest, AboutTextShowsTheFourVersionParts)
+{
+    EXPECT_EQ(std::u16string(CKivViewerApp::FormatAboutText(u"Kiv-Viewer", 0x00010002, 0x00030004).GetString()),
+              u"Kiv-Viewer Version 1.02.3.0004");
+}
+
+}  // namespace
