@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
@@ -46,16 +49,19 @@ CPerspectiveView::CPerspectiveView(CProjectDoc* document, const SSceneOptions& o
     m_pScene->SetDocument(document);
     m_pScene->SetOptions(options);
     setFormat(SceneFormat());
+    setFocusPolicy(Qt::StrongFocus);
     UpdateScreenMetrics();
 }
 
 CPerspectiveView::CPerspectiveView(std::unique_ptr<SPerspectiveScene> scene, QWidget* parent)
     : QOpenGLWidget(parent), m_pScene(std::move(scene)) {
     setFormat(SceneFormat());
+    setFocusPolicy(Qt::StrongFocus);
     UpdateScreenMetrics();
 }
 
 CPerspectiveView::~CPerspectiveView() {
+    m_walk.Stop();
     // The display lists go with the window's context.
     if (m_bInitialized) {
         makeCurrent();
@@ -205,4 +211,203 @@ void CPerspectiveView::OnFilePrintPreview() {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&job](QPrinter* p) { job.Print(*p); });
     preview.exec();
     job.End();
+}
+
+// ---- navigation -----------------------------------------------------------------------------------
+
+void CPerspectiveView::RefreshViews(LPARAM hint) {
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(hint);
+    else
+        OnUpdate(hint);
+}
+
+void CPerspectiveView::OnViewCommand(UINT id) {
+    switch (id) {
+    case ID_NAV_ROTATE:
+    case ID_NAV_MOVE:
+        m_nNavigation = id == ID_NAV_ROTATE ? 0 : 1;
+        StopWalkThrough();
+        update();
+        return;
+    case ID_NAV_WALK_THROUGH: StartWalkThrough(); return;
+    default: break;
+    }
+    switch (ExecuteViewCommand(*m_pScene, id)) {
+    case EViewEffect::kRebuild:
+        BuildDisplayLists();
+        update();
+        break;
+    case EViewEffect::kRepaint: update(); break;
+    case EViewEffect::kRefreshAttributes: RefreshViews(CProjectDoc::kHintAttributes); break;
+    case EViewEffect::kFitAll: FitAll(true); break;
+    case EViewEffect::kNone: break;
+    }
+}
+
+SCommandState CPerspectiveView::GetCommandState(UINT id) const {
+    SCommandState st = GetViewCommandState(*m_pScene, id, m_nNavigation == 2);
+    if (id == ID_NAV_ROTATE || id == ID_NAV_MOVE || id == ID_NAV_WALK_THROUGH)
+        st.check = m_nNavigation == (id == ID_NAV_ROTATE ? 0 : id == ID_NAV_MOVE ? 1 : 2);
+    return st;
+}
+
+void CPerspectiveView::FitAll(bool notify) {
+    if (!GetDocument() || !::FitAll(*m_pScene, *GetDocument(), width(), height())) return;
+    if (notify)
+        RefreshViews(CProjectDoc::kHintRepaint);
+    else
+        update();
+}
+
+void CPerspectiveView::StartWalkThrough() {
+    m_walk.Stop();
+    SView& camera = m_pScene->m_view;
+    const WalkRayCast world = SceneWalkWorld(*m_pScene);
+    const SWalkState start =
+        SWalkThrough::StartState(world, camera.GetPointO(), camera.GetX().GetAngle(), camera.GetY().GetAngle());
+    camera.SetPointO(start.position);
+    m_nNavigation = 2;
+    m_pScene->m_bWalking = true;
+    m_pScene->m_dwFlags |= SPerspectiveScene::kPerspective;
+    update();
+    SWalkThrough::SSetup setup;
+    setup.world = world;
+    setup.framesPerSecond = m_framesPerSecond;
+    setup.cursor = [this] { return CPoint(m_nCursorX.load(), m_nCursorY.load()); };
+    // Queued to the view's thread; dropped when the view is gone.
+    setup.notify = [this] { QMetaObject::invokeMethod(this, [this] { OnWalkStep(); }, Qt::QueuedConnection); };
+    m_walk.Start(start, std::move(setup));
+}
+
+void CPerspectiveView::StopWalkThrough() {
+    m_walk.Stop();
+    m_pScene->m_bWalking = false;
+}
+
+void CPerspectiveView::OnWalkStep() {
+    if (!m_walk.IsRunning()) return;
+    const SWalkThrough::SPose pose = m_walk.TakePose();
+    SView& camera = m_pScene->m_view;
+    camera.SetPointO(pose.position);
+    camera.SetXYZ(SRadian(pose.yaw), SRadian(pose.pitch), camera.GetZ());
+    if (!m_bPainting) update();
+}
+
+void CPerspectiveView::CancelDrag() {
+    GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
+    const int kind = m_drag.Cancel(m_pScene->m_view, origin);
+    if (GetDocument()) GetDocument()->m_ptOrigin = origin;
+    if (kind == SViewDrag::kMove || kind == SViewDrag::kRotate)
+        RefreshViews(CProjectDoc::kHintRepaint);
+    else if (kind == SViewDrag::kRectangle)
+        update();
+}
+
+void CPerspectiveView::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const QPoint g = event->globalPosition().toPoint();
+    m_nCursorX.store(g.x());
+    m_nCursorY.store(g.y());
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    if (m_nNavigation == 2) {
+        if (event->button() == Qt::LeftButton) m_walk.PressKeys(kWalkLook);
+        if (event->button() == Qt::RightButton) m_walk.PressKeys(kWalkAdvance);
+        return;
+    }
+    if (m_drag.IsActive()) {
+        CancelDrag();
+        return;
+    }
+    int kind = SViewDrag::kNone;
+    if (event->button() == Qt::LeftButton)
+        kind = (m_nNavigation == 0) != shift ? SViewDrag::kRotate : SViewDrag::kMove;
+    else if (event->button() == Qt::MiddleButton)
+        kind = shift ? SViewDrag::kRotate : SViewDrag::kMove;
+    else if (event->button() == Qt::RightButton)
+        kind = SViewDrag::kRectangle;
+    if (kind == SViewDrag::kNone) return;
+    const GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
+    m_drag.Begin(kind, CPoint(p.x(), p.y()), m_pScene->m_view, origin);
+}
+
+void CPerspectiveView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint g = event->globalPosition().toPoint();
+    m_nCursorX.store(g.x());
+    m_nCursorY.store(g.y());
+    if (m_nNavigation == 2 || !m_drag.IsActive()) return;
+    const QPoint p = event->position().toPoint();
+    GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
+    const bool repaint = m_drag.Move(CPoint(p.x(), p.y()), m_pScene->m_view, origin);
+    if (GetDocument()) GetDocument()->m_ptOrigin = origin;
+    if (repaint || m_drag.GetKind() == SViewDrag::kRectangle) update();
+}
+
+void CPerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_nNavigation == 2) {
+        if (event->button() == Qt::LeftButton) m_walk.ReleaseKeys(kWalkLook);
+        if (event->button() == Qt::RightButton) m_walk.ReleaseKeys(kWalkAdvance);
+        return;
+    }
+    if (!m_drag.IsActive()) return;
+    // The rectangle menu belongs to the right button only.
+    if ((m_drag.GetKind() == SViewDrag::kRectangle) != (event->button() == Qt::RightButton)) return;
+    const SViewDrag::SEnd end = m_drag.End();
+    const QPoint p = event->position().toPoint();
+    if (end.contextMenu) {
+        if (end.dragged) update();
+        if (m_onContextMenu) m_onContextMenu(CPoint(p.x(), p.y()), end.dragged);
+    } else if (end.refreshRepaint) {
+        RefreshViews(CProjectDoc::kHintRepaint);
+    } else if (end.refreshAttributes) {
+        RefreshViews(CProjectDoc::kHintAttributes);
+    }
+}
+
+void CPerspectiveView::wheelEvent(QWheelEvent* event) {
+    ApplyWheel(*m_pScene, event->angleDelta().y(), (event->modifiers() & Qt::ControlModifier) != 0,
+               m_nNavigation == 2);
+    update();
+}
+
+int CPerspectiveView::WalkKeyBit(int key) {
+    switch (key) {
+    case Qt::Key_Shift: return kWalkSlow;
+    case Qt::Key_Control: return kWalkFast;
+    case Qt::Key_Space: return kWalkJump;
+    case Qt::Key_PageUp:
+    case Qt::Key_E: return kWalkFlyUp;
+    case Qt::Key_PageDown:
+    case Qt::Key_C: return kWalkFlyDown;
+    case Qt::Key_Left:
+    case Qt::Key_A: return kWalkLeft;
+    case Qt::Key_Up:
+    case Qt::Key_W: return kWalkForward;
+    case Qt::Key_Right:
+    case Qt::Key_D: return kWalkRight;
+    case Qt::Key_Down:
+    case Qt::Key_S: return kWalkBackward;
+    default: return 0;
+    }
+}
+
+void CPerspectiveView::keyPressEvent(QKeyEvent* event) {
+    if (const int bit = WalkKeyBit(event->key()))
+        m_walk.PressKeys(bit);
+    else
+        QOpenGLWidget::keyPressEvent(event);
+}
+
+void CPerspectiveView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;
+    if (const int bit = WalkKeyBit(event->key()))
+        m_walk.ReleaseKeys(bit);
+    else
+        QOpenGLWidget::keyReleaseEvent(event);
+}
+
+void CPerspectiveView::focusOutEvent(QFocusEvent* event) {
+    QOpenGLWidget::focusOutEvent(event);
+    if (m_drag.IsActive()) CancelDrag();
+    m_walk.ClearKeys();
 }

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <QOpenGLWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 
+#include "kivview/scene/navigation.h"
 #include "kivview/scene/perspectivescene.h"
+#include "kivview/walk/walkthrough.h"
 #include "kivview/ui/glscene.h"
 #include "platform/core/cstring.h"
 
@@ -77,15 +80,57 @@ public:
     // Prints on the device's first page; false when nothing could be rendered.
     bool Print(QPagedPaintDevice& device);
 
+    // ---- navigation ----
+    // A display, filter or zoom command of the view (rotate and move set the
+    // navigation mode and stop a walk-through; walk-through starts one).
+    void OnViewCommand(UINT id);
+    SCommandState GetCommandState(UINT id) const;
+    // Navigation mode: 0 rotate, 1 move, 2 walk-through.
+    int GetNavigationMode() const { return m_nNavigation; }
+    // Fits the model into the window; with notify the other views follow.
+    void FitAll(bool notify);
+    // The walk-through: starts over the camera origin (one at a time); the
+    // worker is stopped before the document changes the buffers and when
+    // the view goes.
+    void StartWalkThrough();
+    void StopWalkThrough();
+    SWalkThrough& GetWalker() { return m_walk; }
+    // Takes the walker's latest pose into the camera (on the view's thread).
+    void OnWalkStep();
+    // The walk-through frame rate (the program's setting; 15 at first).
+    std::function<int()> m_framesPerSecond = [] { return 15; };
+    // Right button up over a rectangle drag (dragged: the rectangle was
+    // dragged open); the program shows its context menu.
+    std::function<void(const CPoint&, bool)> m_onContextMenu;
+    const SViewDrag& GetDrag() const { return m_drag; }
+
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void UpdateScreenMetrics();
+    // Refreshes the views of the document (this one alone without one).
+    void RefreshViews(LPARAM hint);
+    void CancelDrag();
+    static int WalkKeyBit(int key);
 
     std::unique_ptr<SPerspectiveScene> m_pScene;
     bool m_bPainting = false;
     bool m_bInitialized = false;
+    int m_nNavigation = 0;
+    SViewDrag m_drag;
+    // The cursor in global coordinates, for the walker's mouse look.
+    std::atomic<int> m_nCursorX{0};
+    std::atomic<int> m_nCursorY{0};
+    // Last: stopped first when the view goes.
+    SWalkThrough m_walk;
 };
