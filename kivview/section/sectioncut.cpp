@@ -5,6 +5,7 @@
 #include "kivview/buffer/buildingbuffer.h"
 #include "kivview/buffer/setupprogress.h"
 #include "kivview/document/projectdoc.h"
+#include "kivview/scene/navigation.h"
 #include "kivview/scene/perspectivescene.h"
 #include "material/view/view.h"
 #include "object/boolean.h"
@@ -111,4 +112,37 @@ int CutSection(SPerspectiveScene& scene, const CRect& drag, ISetupProgress* prog
     }
     if (doc) doc->UpdateAllViews(CProjectDoc::kHintAttributes);
     return changed;
+}
+
+void SetSectionPaneAngles(SView& camera, int pane) {
+    switch (pane) {
+    case 0: camera.SetXYZ(SRadian(0.0), SRadian(0.0), SRadian(0.0)); break;
+    case 1: camera.SetXYZ(SRadian(-90.0), SRadian(0.0), SRadian(90.0)); break;
+    default: camera.SetXYZ(SRadian(0.0), SRadian(-90.0), SRadian(0.0)); break;
+    }
+}
+
+SSectionCommand GetSectionCommandState(const SPerspectiveScene& scene, UINT id) {
+    SSectionCommand st;
+    st.handled = true;
+    switch (id) {
+    case ID_SECTION_VIEW: st.check = (scene.m_dwFlags & SPerspectiveScene::kSection) != 0; break;
+    case ID_CUT: break;
+    case ID_NAV_MOVE: st.check = 1; break;
+    case ID_NAV_ROTATE:
+    case ID_NAV_WALK_THROUGH:
+    case ID_VIEW_PERSPECTIVE:
+    case ID_VIEW_FOG:
+    case ID_VIEW_ALL_FACES:
+    case ID_VIEW_GRID_LINES:
+    case ID_VIEW_GROUND_LINE: st.enabled = false; break;
+    default: st.handled = false; break;
+    }
+    return st;
+}
+
+bool ExecuteSectionCommand(SPerspectiveScene& scene, UINT id) {
+    if (id != ID_SECTION_VIEW) return false;
+    scene.m_dwFlags ^= SPerspectiveScene::kSection;
+    return true;
 }

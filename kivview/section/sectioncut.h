@@ -34,3 +34,23 @@ std::unique_ptr<SObject> MakeSectionBox(const SView& camera, const CRect& rect, 
 // (may be null) runs over the total face count of the bodies. Returns the
 // number of bodies changed.
 int CutSection(SPerspectiveScene& scene, const CRect& rect, ISetupProgress* progress);
+
+// ---- the section panes ----
+
+// The fixed camera angles of the section panes of a split frame: 0 front
+// (X 0, Y 0), 1 side (X -90, Y 0, Z 90), 2 plan (X 0, Y -90).
+void SetSectionPaneAngles(SView& camera, int pane);
+
+// Commands a section pane handles apart from the perspective view:
+// section display (toggles flag 0x100), cut, and the navigation and
+// display commands it disables. handled false: the perspective view's
+// handling applies.
+struct SSectionCommand {
+    bool handled = false;
+    bool enabled = true;
+    int check = 0;
+};
+SSectionCommand GetSectionCommandState(const SPerspectiveScene& scene, UINT id);
+// Carries out the section display toggle (true: repaint); the cut is the
+// caller's (it needs the drag rectangle). False for other commands.
+bool ExecuteSectionCommand(SPerspectiveScene& scene, UINT id);

@@ -6,6 +6,7 @@
 #include "kivview/buffer/setupprogress.h"
 #include "kivview/document/projectdoc.h"
 #include "kivview/scene/tests/scene_fixture.h"
+#include "kivview/scene/navigation.h"
 #include "kivview/section/sectioncut.h"
 #include "material/view/view.h"
 #include "object/solid.h"
@@ -96,6 +97,34 @@ TEST_F(SectionCut, AMissingOrEmptyRectangleLeavesTheSolids) {
     EXPECT_NEAR(block->GetVolume(), 0.0, 1e3);
     EXPECT_NEAR(beside->GetVolume(), 1.5e9, 1e3);
     scene.SetDocument(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SectionPane, CommandsAndPaneAngles) {
+    Scene scene;
+    scene.m_dwFlags = 0;
+    EXPECT_EQ(GetSectionCommandState(scene, ID_SECTION_VIEW).check, 0);
+    EXPECT_TRUE(ExecuteSectionCommand(scene, ID_SECTION_VIEW));
+    EXPECT_EQ(scene.m_dwFlags, DWORD(SPerspectiveScene::kSection));
+    EXPECT_EQ(GetSectionCommandState(scene, ID_SECTION_VIEW).check, 1);
+    EXPECT_TRUE(GetSectionCommandState(scene, ID_CUT).enabled);
+    EXPECT_EQ(GetSectionCommandState(scene, ID_NAV_MOVE).check, 1);
+    for (UINT id : {ID_NAV_ROTATE, ID_NAV_WALK_THROUGH, ID_VIEW_PERSPECTIVE, ID_VIEW_FOG, ID_VIEW_ALL_FACES,
+                    ID_VIEW_GRID_LINES, ID_VIEW_GROUND_LINE})
+        EXPECT_FALSE(GetSectionCommandState(scene, id).enabled) << id;
+    EXPECT_FALSE(GetSectionCommandState(scene, ID_COLOR_PARTS).handled);
+    EXPECT_FALSE(ExecuteSectionCommand(scene, ID_CUT));
+
+    SView camera;
+    SetSectionPaneAngles(camera, 1);
+    EXPECT_NEAR(camera.GetX().GetAngle(), 270.0, 1e-9);
+    EXPECT_NEAR(camera.GetZ().GetAngle(), 90.0, 1e-9);
+    SetSectionPaneAngles(camera, 2);
+    EXPECT_NEAR(camera.GetY().GetAngle(), 270.0, 1e-9);
+    EXPECT_NEAR(camera.GetX().GetAngle(), 0.0, 1e-9);
 }
 
 }  // namespace
