@@ -285,9 +285,28 @@ bool CKivViewerApp::OnOptions()
     COptionDlg dialog(this, m_pMainFrame.get());
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    ApplyOptions();
+    return true;
+}
+
+void CKivViewerApp::ApplyOptions()
+{
+    if (m_pMainFrame)
+        for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
+            if (auto* frame = dynamic_cast<CPerspectiveFrame*>(child))
+                for (int r = 0; r < frame->GetSplitter()->GetRowCount(); ++r)
+                    for (int c = 0; c < frame->GetSplitter()->GetColumnCount(); ++c)
+                        if (auto* view = dynamic_cast<CPerspectiveView*>(frame->GetSplitter()->GetPane(r, c))) {
+                            SPerspectiveScene& scene = view->GetScene();
+                            const int mode = scene.m_nDisplayMode, colour = scene.m_nColorMode;
+                            const DWORD flags = scene.m_dwFlags;
+                            scene.SetOptions(GetSceneOptions());
+                            scene.m_nDisplayMode = mode;
+                            scene.m_nColorMode = colour;
+                            scene.m_dwFlags = flags;
+                        }
     if (g_pDocument)
         g_pDocument->UpdateAllViews(CProjectDoc::kHintAttributes);
-    return true;
 }
 
 CStringW CKivViewerApp::FindProgram(const CStringW& file) const

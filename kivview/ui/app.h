@@ -76,8 +76,11 @@ public:
     // new time, asks, and reads it again on Yes. True when it was read again.
     bool CheckReload();
 
-    // The options dialog; on OK every view is updated with hint 1.
+    // The options dialog; on OK the options reach every view (ApplyOptions).
     bool OnOptions();
+    // The colours, fog and OpenGL options into every open view (the views
+    // keep their display mode, colouring and flags), then hint 1.
+    void ApplyOptions();
     // The sibling program's path: beside this program, else in the install
     // folder; empty when neither holds it.
     CStringW FindProgram(const CStringW& file) const;

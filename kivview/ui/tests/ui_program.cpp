@@ -407,6 +407,37 @@ TEST_F(ViewerTest, ToolsThatAreNotInstalledLeaveTheMenuAndReloadIsAskedOnce)
     EXPECT_EQ(hooks.texts.size(), 1u);
 }
 
+TEST_F(ViewerTest, NewOptionsReachTheOpenViewsWhichKeepTheirDisplayState)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveView* view = app->FindPerspectiveFrame()->GetPerspectiveView();
+    view->GetScene().m_nColorMode = 4;
+    app->m_crLine = 0xFFFFFF;
+    app->m_nColorType = 2;
+    app->hints.clear();
+    app->ApplyOptions();
+    EXPECT_EQ(view->GetScene().GetOptions().crLine, 0xFFFFFFu);
+    EXPECT_EQ(view->GetScene().m_nColorMode, 4);
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
+}
+
+TEST_F(ViewerTest, OtherPartsListNamedSlotsFromTen)
+{
+    Start({QString::fromStdString(path)});
+    SPartsList& parts = (*g_pDocument->GetProject())[0]->GetInputData()->GetList().m_Parts;
+    for (int i = 10; i < parts.GetSize(); ++i)
+        parts[i] = u"";
+    parts[10] = u"手摺";
+    parts[12] = u"庇";
+    const QStringList texts = CMainFrame::OtherPartsTexts(*g_pDocument);
+    ASSERT_EQ(texts.size(), 118);
+    EXPECT_EQ(texts[0], QString::fromUtf16(u"手摺"));
+    EXPECT_TRUE(texts[1].isEmpty());
+    EXPECT_EQ(texts[2], QString::fromUtf16(u"庇"));
+    g_pDocument->HideBuilding(kBuilding);
+    EXPECT_TRUE(CMainFrame::OtherPartsTexts(*g_pDocument)[0].isEmpty());
+}
+
 TEST_F(ViewerTest, AboutTextShowsTheFourVersionParts)
 {
     EXPECT_EQ(std::u16string(CKivViewerApp::FormatAboutText(u"Kiv-Viewer", 0x00010002, 0x00030004).GetString()),
