@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <algorithm>
+
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/projectdata.h"
@@ -44,6 +46,8 @@ int CMainFrame::OnCreate()
     m_pFileMenu->addSeparator();
     AddCommand(m_pFileMenu, kAppExit, QString::fromUtf16(u"アプリケーションの終了(&X)"));
     QMenu* view = menuBar()->addMenu(QString::fromUtf16(u"表示(&V)"));
+    AddCommand(view, kStandardToolBar, QString::fromUtf16(u"標準ツールバー"));
+    AddCommand(view, kFilterToolBar, QString::fromUtf16(u"フィルタツールバー"));
     AddCommand(view, kProjectPane, QString::fromUtf16(u"プロジェクト"));
     AddCommand(view, kFilterPane, QString::fromUtf16(u"フィルタ"));
     m_pToolsMenu = menuBar()->addMenu(QString::fromUtf16(u"ツール(&T)"));
@@ -66,6 +70,27 @@ int CMainFrame::OnCreate()
     m_pToolBar->AddButton(kFileOpen, QString::fromUtf16(u"開く"));
     m_pToolBar->AddSeparator();
     m_pToolBar->AddButton(kSplit, QString::fromUtf16(u"分割"));
+
+    m_pFilterToolBar = new CPaneBayToolBar(QString::fromUtf16(u"フィルタツールバー"), this);
+    addToolBar(m_pFilterToolBar);
+    m_pFilterToolBar->SetRoute([this](UINT id) { RouteCommand(id); });
+    m_pFilterToolBar->AddButton(kSpanCombo, QString::fromUtf16(u"スパン"));
+    auto* spans = new CPaneBayComboButton(kSpanCombo, CPaneBayComboButton::kDropDownList, 320, true);
+    spans->setMaxVisibleItems(500 / std::max(1, spans->fontMetrics().height()));
+    m_pFilterToolBar->ReplaceButton(kSpanCombo, spans);
+    spans->setEnabled(false);  // the active view enables it
+    m_pFilterToolBar->AddSeparator();
+    m_pFilterToolBar->AddButton(kAllParts, QString::fromUtf16(u"全部位"));
+    static const char16_t* const kSlots[] = {u"ベース", u"柱",   u"梁",     u"スラブ", u"耐圧版",
+                                             u"壁",     u"階段", u"バルコニー", u"廊下", u"雑"};
+    for (int i = 0; i < 10; ++i)
+        m_pFilterToolBar->AddButton(kPartSlot0 + i, QString::fromUtf16(kSlots[i]));
+    QAction* others = m_pFilterToolBar->AddButton(kOtherParts, QString::fromUtf16(u"その他"));
+    auto* othersMenu = new QMenu(this);
+    others->setMenu(othersMenu);
+    connect(othersMenu, &QMenu::aboutToShow, this, [this, othersMenu] { FillOtherPartsMenu(othersMenu); });
+    m_pToolBar->setObjectName(QStringLiteral("StandardToolBar"));
+    m_pFilterToolBar->setObjectName(QStringLiteral("FilterToolBar"));
 
     m_pProjectPane = new CProjectPane(this);
     m_pFilterPane = new CFilterPane(this);
@@ -98,6 +123,8 @@ bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
     case kOptions:
     case kProjectPane:
     case kFilterPane:
+    case kStandardToolBar:
+    case kFilterToolBar:
         enabled = true;
         return true;
     case kDatabaseOpen:
@@ -147,6 +174,12 @@ bool CMainFrame::OnCommand(UINT id)
         return true;
     case kFilterPane:
         m_pFilterPane->setVisible(!m_pFilterPane->isVisible());
+        return true;
+    case kStandardToolBar:
+        m_pToolBar->setVisible(!m_pToolBar->isVisible());
+        return true;
+    case kFilterToolBar:
+        m_pFilterToolBar->setVisible(!m_pFilterToolBar->isVisible());
         return true;
     default:
         for (const Tool& tool : kTools)
@@ -212,6 +245,23 @@ QStringList CMainFrame::OtherPartsTexts(const CProjectDoc& document)
         texts.append(text);
     }
     return texts;
+}
+
+void CMainFrame::FillOtherPartsMenu(QMenu* menu) const
+{
+    menu->clear();
+    auto* frame = dynamic_cast<CPerspectiveFrame*>(MDIGetActive());
+    if (!frame || !frame->GetDocument())
+        return;
+    const QStringList texts = OtherPartsTexts(*frame->GetDocument());
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        const UINT id = kOtherPart10 + i;
+        QAction* action = menu->addAction(texts[i]);
+        auto* self = const_cast<CMainFrame*>(this);
+        connect(action, &QAction::triggered, self, [self, id] { self->RouteCommand(id); });
+    }
 }
 
 void CMainFrame::NotePlacement()

@@ -30,6 +30,13 @@ public:
         kProjectPane = 32940,
         kFilterPane = 32891,
         kSplit = 57653,
+        kStandardToolBar = 59392,
+        kFilterToolBar = 32825,
+        kSpanCombo = 1037,
+        kAllParts = 33128,
+        kPartSlot0 = 33000,   // slots 0 to 9: 33000 to 33009
+        kOtherPart10 = 33010, // slots 10 to 127: 33010 to 33127
+        kOtherParts = 33129,
     };
 
     explicit CMainFrame(CKivViewerApp* app);
@@ -51,6 +58,11 @@ public:
     // building's name first, names already in the text skipped); empty
     // slots are left out. Index i of the result is slot 10 + i.
     static QStringList OtherPartsTexts(const CProjectDoc& document);
+
+    // The drop-down of the other parts: one item per named slot from 10 on
+    // (command 33010 + slot - 10), only while a child is active.
+    void FillOtherPartsMenu(QMenu* menu) const;
+    CPaneBayToolBar* GetFilterToolBar() const { return m_pFilterToolBar; }
 
     CProjectPane* GetProjectPane() const { return m_pProjectPane; }
     CFilterPane* GetFilterPane() const { return m_pFilterPane; }
@@ -74,6 +86,7 @@ private:
     CProjectPane* m_pProjectPane = nullptr;
     CFilterPane* m_pFilterPane = nullptr;
     CPaneBayToolBar* m_pToolBar = nullptr;
+    CPaneBayToolBar* m_pFilterToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pToolsMenu = nullptr;
     bool m_bChecking = false;

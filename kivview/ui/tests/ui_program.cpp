@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QComboBox>
 #include <QCheckBox>
@@ -434,6 +435,11 @@ TEST_F(ViewerTest, OtherPartsListNamedSlotsFromTen)
     EXPECT_EQ(texts[0], QString::fromUtf16(u"手摺"));
     EXPECT_TRUE(texts[1].isEmpty());
     EXPECT_EQ(texts[2], QString::fromUtf16(u"庇"));
+    QMenu menu;
+    Frame()->MdiArea()->setActiveSubWindow(app->FindPerspectiveFrame());
+    Frame()->FillOtherPartsMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf16(u"庇"));
     g_pDocument->HideBuilding(kBuilding);
     EXPECT_TRUE(CMainFrame::OtherPartsTexts(*g_pDocument)[0].isEmpty());
 }
