@@ -58,6 +58,7 @@ int CMainFrame::OnCreate()
     QMenu* window = menuBar()->addMenu(QString::fromUtf16(u"ウィンドウ(&W)"));
     AddCommand(window, kSplit, QString::fromUtf16(u"分割(&P)"));
     QMenu* help = menuBar()->addMenu(QString::fromUtf16(u"ヘルプ(&H)"));
+    AddCommand(help, kHelp, QString::fromUtf16(u"目次(&C)"));
     AddCommand(help, kAbout, QString::fromUtf16(u"バージョン情報(&A)..."));
     // The database is not offered here.
     RemoveCommand(m_pFileMenu, kDatabaseOpen);
@@ -120,6 +121,7 @@ bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
     case kFileOpen:
     case kAppExit:
     case kAbout:
+    case kHelp:
     case kOptions:
     case kProjectPane:
     case kFilterPane:
@@ -163,6 +165,9 @@ bool CMainFrame::OnCommand(UINT id)
         return true;
     case kOptions:
         m_pApp->OnOptions();
+        return true;
+    case kHelp:
+        OnHelp();
         return true;
     case kAbout: {
         CAboutDlg about(this);

@@ -23,6 +23,7 @@ public:
         kDatabaseOpen = 32771,
         kAppExit = 57665,
         kAbout = 57664,
+        kHelp = 57670,
         kOptions = 32865,
         kStartKiv = 32862,
         kStartKivList = 32860,
