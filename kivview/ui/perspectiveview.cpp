@@ -349,19 +349,7 @@ void CPerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
         if (event->button() == Qt::RightButton) m_walk.ReleaseKeys(kWalkAdvance);
         return;
     }
-    if (!m_drag.IsActive()) return;
-    // The rectangle menu belongs to the right button only.
-    if ((m_drag.GetKind() == SViewDrag::kRectangle) != (event->button() == Qt::RightButton)) return;
-    const SViewDrag::SEnd end = m_drag.End();
-    const QPoint p = event->position().toPoint();
-    if (end.contextMenu) {
-        if (end.dragged) update();
-        if (m_onContextMenu) m_onContextMenu(CPoint(p.x(), p.y()), end.dragged);
-    } else if (end.refreshRepaint) {
-        RefreshViews(CProjectDoc::kHintRepaint);
-    } else if (end.refreshAttributes) {
-        RefreshViews(CProjectDoc::kHintAttributes);
-    }
+    EndViewDrag(m_drag, *this, *event, [this](LPARAM hint) { RefreshViews(hint); }, m_onContextMenu);
 }
 
 void CPerspectiveView::wheelEvent(QWheelEvent* event) {
@@ -410,4 +398,21 @@ void CPerspectiveView::focusOutEvent(QFocusEvent* event) {
     QOpenGLWidget::focusOutEvent(event);
     if (m_drag.IsActive()) CancelDrag();
     m_walk.ClearKeys();
+}
+
+void EndViewDrag(SViewDrag& drag, QWidget& view, const QMouseEvent& event, const std::function<void(LPARAM)>& refresh,
+                 const std::function<void(const CPoint&, bool)>& contextMenu) {
+    if (!drag.IsActive()) return;
+    // The rectangle menu belongs to the right button only.
+    if ((drag.GetKind() == SViewDrag::kRectangle) != (event.button() == Qt::RightButton)) return;
+    const SViewDrag::SEnd end = drag.End();
+    const QPoint p = event.position().toPoint();
+    if (end.contextMenu) {
+        if (end.dragged) view.update();
+        if (contextMenu) contextMenu(CPoint(p.x(), p.y()), end.dragged);
+    } else if (end.refreshRepaint) {
+        refresh(CProjectDoc::kHintRepaint);
+    } else if (end.refreshAttributes) {
+        refresh(CProjectDoc::kHintAttributes);
+    }
 }

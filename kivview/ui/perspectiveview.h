@@ -16,6 +16,7 @@
 #include "platform/core/cstring.h"
 
 class CProjectDoc;
+class QMouseEvent;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -134,3 +135,10 @@ private:
     // Last: stopped first when the view goes.
     SWalkThrough m_walk;
 };
+
+// A button released over a drag of a view: a rectangle drag ends on the
+// right button (the context menu, repainting a dragged rectangle), a move or
+// rotate drag on the others (the views refreshed with hint 2, or hint 1 for
+// a click that never left the click zone).
+void EndViewDrag(SViewDrag& drag, QWidget& view, const QMouseEvent& event, const std::function<void(LPARAM)>& refresh,
+                 const std::function<void(const CPoint&, bool)>& contextMenu);
