@@ -266,3 +266,25 @@ CRect SViewDrag::GetRect() const {
     return CRect(std::min(m_ptStart.x, m_ptLast.x), std::min(m_ptStart.y, m_ptLast.y),
                  std::max(m_ptStart.x, m_ptLast.x), std::max(m_ptStart.y, m_ptLast.y));
 }
+
+CStringW SpanFilterText(const CProjectDoc& doc) {
+    const int n = int(doc.m_aSpans.GetSize());
+    int shown = 0, last = -1;
+    for (int i = 0; i < n; ++i)
+        if (doc.m_aSpans[i].m_bVisible) ++shown, last = i;
+    if (shown == 0) return CStringW();
+    if (shown == 1) return doc.m_aSpans[last].m_strName;
+    return CStringW(shown == n ? kAllSpans : kSeveralSpans);
+}
+
+bool SelectSpanFilter(CProjectDoc& doc, int item) {
+    const int n = int(doc.m_aSpans.GetSize());
+    if (item < 0 || item > n) return false;
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+        const bool visible = item == n || i == item;
+        changed |= doc.m_aSpans[i].m_bVisible != visible;
+        doc.m_aSpans[i].m_bVisible = visible;
+    }
+    return changed;
+}

@@ -9,6 +9,7 @@
 #include "kivview/scene/perspectivescene.h"
 #include "material/view/view.h"
 #include "object/point.h"
+#include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
 class CProjectDoc;
@@ -137,3 +138,15 @@ private:
     GPoint3d m_ptStartOrigin;
     SRadian m_startX, m_startY, m_startZ;
 };
+
+// ---- span filter ----
+inline constexpr char16_t kAllSpans[] = u"全スパン";
+inline constexpr char16_t kSeveralSpans[] = u"複数のスパン";
+
+// The text of the span combo: the name of the only shown span, "全スパン"
+// when all are shown, "複数のスパン" when several but not all, empty when none.
+CStringW SpanFilterText(const CProjectDoc& doc);
+// An item of the span combo chosen (the entries, then "全スパン", then
+// "複数のスパン", which the caller answers with the selection dialog):
+// entry i alone shown, or all. Returns whether a visible flag changed.
+bool SelectSpanFilter(CProjectDoc& doc, int item);

@@ -231,6 +231,13 @@ void CPerspectiveView::OnViewCommand(UINT id) {
         update();
         return;
     case ID_NAV_WALK_THROUGH: StartWalkThrough(); return;
+    case ID_ZOOM_AREA: {
+        GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
+        ZoomToArea(*m_pScene, origin, m_drag.GetRect(), width(), height());
+        if (GetDocument()) GetDocument()->m_ptOrigin = origin;
+        RefreshViews(CProjectDoc::kHintRepaint);
+        return;
+    }
     default: break;
     }
     switch (ExecuteViewCommand(*m_pScene, id)) {

@@ -207,3 +207,24 @@ TEST(ViewDrag, RotateMoveClickZoneAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpanFilter, TextAndSelection) {
+    CProjectDoc doc;
+    EXPECT_TRUE(SpanFilterText(doc).IsEmpty());
+    for (const char16_t* name : {u"1工区", u"2工区", u"3工区"}) doc.m_aSpans.Add(CProjectDoc::Span(CStringW(name)));
+    EXPECT_EQ(SpanFilterText(doc), CStringW(u"全スパン"));
+    EXPECT_TRUE(SelectSpanFilter(doc, 1));
+    EXPECT_EQ(SpanFilterText(doc), CStringW(u"2工区"));
+    EXPECT_FALSE(SelectSpanFilter(doc, 1));  // nothing changed
+    doc.m_aSpans[2].m_bVisible = true;
+    EXPECT_EQ(SpanFilterText(doc), CStringW(u"複数のスパン"));
+    EXPECT_TRUE(SelectSpanFilter(doc, 3));  // all
+    EXPECT_EQ(SpanFilterText(doc), CStringW(u"全スパン"));
+    EXPECT_FALSE(SelectSpanFilter(doc, 4));  // the dialog's item: the caller's
+    for (int i = 0; i < 3; ++i) doc.m_aSpans[i].m_bVisible = false;
+    EXPECT_TRUE(SpanFilterText(doc).IsEmpty());
+}
+
+}  // namespace
