@@ -21,6 +21,7 @@
 #include "material/foundation/detachedfoundation.h"
 #include "material/lists/list.h"
 #include "material/opening/opening.h"
+#include "material/stair/normalstaircase.h"
 #include "morv/cabinet.h"
 #include "object/solid.h"
 #include "platform/core/clock.h"
@@ -41,7 +42,7 @@ void SetLevels(SList& list, DWORD floor, double bottom, double top)
 
 struct Floors {
     DWORD storey = 0, foundation = 0;
-    DWORD footing = 0, window = 0;
+    DWORD footing = 0, window = 0, stair = 0;
 };
 
 // Floors and the schedules the elements take their sections from.
@@ -78,6 +79,8 @@ Floors MakeSchedules(SList& list)
     list.m_Slab.GetData(slab)->m_dEnd = 150.0;
     f.window = list.m_Opening.Add(u"AW1", 0);
     list.m_Opening.GetData(f.window)->SetRect(SRect2d(-450, -2000, 450, -800));
+
+    f.stair = list.m_Staircase.Add(u"KS1", 0);
 
     SUnderConcreteList& uc = list.m_UnderConcrete;
     for (int part = 0; part < SUnderConcreteList::kParts; ++part) {
@@ -154,6 +157,14 @@ void PutElements(SMaterials& ms, const Floors& floors)
         f->SetLid(true);
         f->SetEarthWork(true);
     }
+    // An outside staircase beside the frame: 7 steps of 250 rising 1400,
+    // 500 landings at both ends, 1000 wide.
+    auto* stair = new SNormalStaircase;
+    stair->m_dwFloorID = floors.storey;
+    stair->m_dwListID = floors.stair;
+    ms.Add(stair);
+    stair->NewDirect(GPoint3d(9000, 0, 0), GPoint3d(9000, 3000, 1400), 500, 500, 250, 7, 0);
+
     for (int i = 0; i < ms.GetSize(); ++i)
         ms.GetDataByIndex(i)->SetUpdate(false);
     ms.PostUpdateAll();

@@ -1,7 +1,8 @@
 // The bundled sample project: one building "本館" of project "サンプル工事"
 // put up through the model's editing state (core lines, four columns, two
-// girders, a slab, a wall with a window opening on a storey "1F" with a
-// foundation floor below), its solids made by the elements themselves, and
+// girders, a slab, a wall with a window opening on a storey "1F", an outside
+// staircase, footings with their earthwork on the foundation floor below),
+// its solids made by the elements themselves, and
 // its actual estimation (formwork, concrete, earthwork, count and length)
 // filled from those solids. Everything runs on a fixed clock and fixed IDs,
 // so the stored files come out byte for byte the same every time.

@@ -51,8 +51,8 @@ TEST(Sample, BuildingHasEveryKindOfSolidAndEstimation)
     SBuildingData* building = project->GetBuilding(kivsample::kBuildingID);
     ASSERT_NE(building, nullptr);
     const kivsample::Measures m = kivsample::Measure(*building);
-    // Columns, girders, slab, wall and footings.
-    EXPECT_GE(m.bodies, 12);
+    // Four columns, two girders, the slab, the wall, four footings and the staircase.
+    EXPECT_EQ(m.bodies, 13);
     EXPECT_GT(m.concrete, 0.0);
     EXPECT_GT(m.formwork, 0.0);
     const SEstimationData* data = building->GetActualEstimationData();
@@ -61,7 +61,12 @@ TEST(Sample, BuildingHasEveryKindOfSolidAndEstimation)
     for (INT_PTR i = 0; i < data->m_ConcreteReport.m_ConcreteData.GetSize(); ++i)
         volume += data->m_ConcreteReport.m_ConcreteData[i]->GetVolume();
     EXPECT_NEAR(volume / 1e9, m.concrete, 1e-9);
-    EXPECT_GT(data->m_EarthWorkReport.m_Excavation.GetSize(), 0);
+    // Each footing has its pit, levelling concrete and broken stone; the wall its window.
+    EXPECT_EQ(data->m_EarthWorkReport.m_Excavation.GetSize(), 4);
+    EXPECT_EQ(data->m_EarthWorkReport.m_LevelingConcrete.GetSize(), 4);
+    EXPECT_EQ(data->m_EarthWorkReport.m_BrokenStone.GetSize(), 4);
+    EXPECT_EQ(data->m_ConcreteReport.m_OpeningData.GetSize(), 1);
+    EXPECT_EQ(data->m_MoldReport.m_OpeningData.GetSize(), 1);
 }
 
 }  // namespace
