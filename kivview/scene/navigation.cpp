@@ -288,3 +288,17 @@ bool SelectSpanFilter(CProjectDoc& doc, int item) {
     }
     return changed;
 }
+
+bool IsViewCommand(UINT id) {
+    static const UINT kCommands[] = {
+        ID_VIEW_WIREFRAME, ID_VIEW_WIRE_POLYGON, ID_VIEW_POLYGON,      ID_COLOR_PARTS,       ID_COLOR_FINISH,
+        ID_COLOR_FORMWORK, ID_COLOR_SPAN,        ID_COLOR_NO_FORMWORK, ID_VIEW_ALL_FACES,    ID_VIEW_GRID_LINES,
+        ID_VIEW_GROUND_LINE, ID_VIEW_PERSPECTIVE, ID_VIEW_FOG,         ID_FILTER_SUB_BASE,   ID_FILTER_EXCAVATION,
+        ID_FILTER_BACK_FILL, ID_FILTER_HEAP_FILL, ID_PARTS_ALL,        ID_PARTS_OTHERS,      ID_NAV_ROTATE,
+        ID_NAV_MOVE,       ID_NAV_WALK_THROUGH,   ID_NAV_SELECT,       ID_ZOOM_IN,           ID_ZOOM_OUT,
+        ID_ZOOM_ALL,       ID_ZOOM_AREA,          ID_CUT,              ID_SECTION_VIEW};
+    if (id >= ID_PARTS_FIRST && id <= ID_PARTS_LAST) return true;
+    for (UINT c : kCommands)
+        if (c == id) return true;
+    return false;
+}

@@ -49,6 +49,9 @@ enum : UINT {
     ID_SECTION_VIEW = 32789,
 };
 
+// One of the commands above (the frame hands them to its perspective view).
+bool IsViewCommand(UINT id);
+
 // What a command asks of the view.
 enum class EViewEffect {
     kNone,

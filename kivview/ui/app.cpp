@@ -13,6 +13,7 @@
 #include "kivview/ui/mainframe.h"
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/ui/sectionview.h"
 #include "morv/process.h"
 #include "morv/registry.h"
 #include "platform/core/file.h"
@@ -39,10 +40,15 @@ CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strIn
     s_pInstance = this;
     m_pDocument = std::make_unique<CProjectDoc>();
     m_pDocument->SetHost(this);
+    // The split panes other than the perspective are section views.
+    CPerspectiveFrame::s_sectionFactory = [this](CProjectDoc* document, int row, int col) -> QWidget* {
+        return new CSectionView(document, CSectionView::PaneOf(row, col), GetSceneOptions());
+    };
 }
 
 CKivViewerApp::~CKivViewerApp()
 {
+    CPerspectiveFrame::s_sectionFactory = nullptr;
     if (m_pMainFrame)
         for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
             child->close();
@@ -289,22 +295,33 @@ bool CKivViewerApp::OnOptions()
     return true;
 }
 
-void CKivViewerApp::ApplyOptions()
+void CKivViewerApp::ForEachPerspectiveView(const std::function<void(CPerspectiveView&)>& action) const
 {
     if (m_pMainFrame)
         for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
             if (auto* frame = dynamic_cast<CPerspectiveFrame*>(child))
                 for (int r = 0; r < frame->GetSplitter()->GetRowCount(); ++r)
                     for (int c = 0; c < frame->GetSplitter()->GetColumnCount(); ++c)
-                        if (auto* view = dynamic_cast<CPerspectiveView*>(frame->GetSplitter()->GetPane(r, c))) {
-                            SPerspectiveScene& scene = view->GetScene();
-                            const int mode = scene.m_nDisplayMode, colour = scene.m_nColorMode;
-                            const DWORD flags = scene.m_dwFlags;
-                            scene.SetOptions(GetSceneOptions());
-                            scene.m_nDisplayMode = mode;
-                            scene.m_nColorMode = colour;
-                            scene.m_dwFlags = flags;
-                        }
+                        if (auto* view = dynamic_cast<CPerspectiveView*>(frame->GetSplitter()->GetPane(r, c)))
+                            action(*view);
+}
+
+void CKivViewerApp::StopWalkThrough()
+{
+    ForEachPerspectiveView([](CPerspectiveView& view) { view.StopWalkThrough(); });
+}
+
+void CKivViewerApp::ApplyOptions()
+{
+    ForEachPerspectiveView([this](CPerspectiveView& view) {
+        SPerspectiveScene& scene = view.GetScene();
+        const int mode = scene.m_nDisplayMode, colour = scene.m_nColorMode;
+        const DWORD flags = scene.m_dwFlags;
+        scene.SetOptions(GetSceneOptions());
+        scene.m_nDisplayMode = mode;
+        scene.m_nColorMode = colour;
+        scene.m_dwFlags = flags;
+    });
     if (g_pDocument)
         g_pDocument->UpdateAllViews(CProjectDoc::kHintAttributes);
 }

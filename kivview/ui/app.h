@@ -6,6 +6,7 @@
 // pane's tree rebuilt.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QStringList>
@@ -21,6 +22,8 @@ class CPerspectiveFrame;
 
 // Walk-through frames per second: 5 to 30 in steps of 5.
 extern int g_nFrameParSec;
+
+class CPerspectiveView;
 
 class CKivViewerApp : public CProjectDoc::Host {
 public:
@@ -94,6 +97,7 @@ public:
     void UpdateAllViews(LPARAM hint) override;
     void EndUpdate() override;
     void RefreshPerspectiveFrames() override;
+    void StopWalkThrough() override;
 
     // ---- options (the settings) ----
     CRect m_rcMainWindow;
@@ -117,6 +121,9 @@ public:
     CStringW m_strProgramFolder;
 
 private:
+    // Every perspective view of every perspective frame.
+    void ForEachPerspectiveView(const std::function<void(CPerspectiveView&)>& action) const;
+
     static CKivViewerApp* s_pInstance;
     std::unique_ptr<CProjectDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;

@@ -11,6 +11,7 @@
 #include "kivview/ui/app.h"
 #include "kivview/ui/mainframe.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/scene/navigation.h"
 
 std::function<QWidget*(CProjectDoc*, int, int)> CPerspectiveFrame::s_sectionFactory;
 
@@ -73,6 +74,7 @@ QWidget* CPerspectiveSplitter::CreateView(int row, int col)
     }
     pane->setMinimumSize(100, 100);
     if (auto* view = dynamic_cast<CPerspectiveView*>(pane)) {
+        view->m_framesPerSecond = [] { return g_nFrameParSec; };
         const Rotation r = PaneRotation(row, col);
         SView& camera = view->GetScene().m_view;
         if (std::isnan(r.z))
@@ -172,8 +174,15 @@ CPerspectiveView* CPerspectiveFrame::GetPerspectiveView() const { return m_pSpli
 
 bool CPerspectiveFrame::OnCommand(UINT id)
 {
-    if (id != kSplit)
-        return false;
+    if (id != kSplit) {
+        // Display, filter, zoom and navigation commands go to the perspective view.
+        CPerspectiveView* view = GetPerspectiveView();
+        if (!view || !IsViewCommand(id))
+            return false;
+        if (view->GetCommandState(id).enabled)
+            view->OnViewCommand(id);
+        return true;
+    }
     if (m_pSplitter->GetRowCount() == 1 && m_pSplitter->GetColumnCount() == 1)
         m_pSplitter->SetSplit(2, 2);
     else
@@ -183,8 +192,13 @@ bool CPerspectiveFrame::OnCommand(UINT id)
 
 bool CPerspectiveFrame::OnUpdateCommand(UINT id, bool& enabled)
 {
-    if (id != kSplit)
-        return false;
+    if (id != kSplit) {
+        CPerspectiveView* view = GetPerspectiveView();
+        if (!view || !IsViewCommand(id))
+            return false;
+        enabled = view->GetCommandState(id).enabled;
+        return true;
+    }
     enabled = true;
     return true;
 }

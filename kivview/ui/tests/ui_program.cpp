@@ -36,6 +36,8 @@
 #include "kivview/ui/panes.h"
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/ui/sectionview.h"
+#include "kivview/scene/navigation.h"
 #include "material/lists/list.h"
 #include "morv/registry.h"
 #include "morv/tests/ui_testenv.h"
@@ -281,8 +283,18 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_NE(frame, nullptr);
     CPerspectiveView* perspective = frame->GetPerspectiveView();
+    // The program's split panes are section views; the perspective stays.
     ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
     CPerspectiveSplitter* splitter = frame->GetSplitter();
+    EXPECT_EQ(splitter->GetPerspectiveView(), perspective);
+    for (auto [row, col] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}})
+        EXPECT_NE(dynamic_cast<CSectionView*>(splitter->GetPane(row, col)), nullptr) << row << col;
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    // Without section views the panes are perspectives turned by their place.
+    const auto sections = CPerspectiveFrame::s_sectionFactory;
+    CPerspectiveFrame::s_sectionFactory = nullptr;
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    CPerspectiveFrame::s_sectionFactory = sections;
     EXPECT_EQ(splitter->GetRowCount(), 2);
     EXPECT_EQ(splitter->GetColumnCount(), 2);
     auto* side = dynamic_cast<CPerspectiveView*>(splitter->GetPane(1, 0));
@@ -295,6 +307,27 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
     EXPECT_EQ(splitter->GetRowCount(), 1);
     EXPECT_EQ(splitter->GetColumnCount(), 1);
     EXPECT_EQ(splitter->GetPerspectiveView(), perspective);
+}
+
+TEST_F(ViewerTest, ViewCommandsOfTheFrameReachThePerspectiveView)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    ASSERT_NE(view, nullptr);
+    bool enabled = false;
+    EXPECT_TRUE(frame->OnUpdateCommand(ID_VIEW_WIREFRAME, enabled));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(frame->OnCommand(ID_VIEW_WIREFRAME));
+    EXPECT_EQ(view->GetScene().m_nDisplayMode, SPerspectiveScene::kWireFrame);
+    ASSERT_TRUE(frame->OnCommand(ID_NAV_MOVE));
+    EXPECT_EQ(view->GetNavigationMode(), 1);
+    // The walk-through runs at the program's frame rate.
+    g_nFrameParSec = 25;
+    EXPECT_EQ(view->m_framesPerSecond(), 25);
+    g_nFrameParSec = 15;
+    EXPECT_FALSE(frame->OnCommand(1));  // not a view command
 }
 
 TEST_F(ViewerTest, OptionsDialogStoresFrameRateInStepsAndResetsToWhiteLines)
