@@ -13,11 +13,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KIV_RUN_BUILD:-$root/build-run}"
 file="${1:-$root/samples/sample.kiv}"
 
-# The programs started, first the one that opens the file. Each entry is
-# "<CMake target>:<program path in the build folder>". The perspective
-# viewer joins this list once it is built.
+# The programs built, first the one that opens the file. Each entry is
+# "<CMake target>:<program path in the build folder>".
 programs=(
   "kivlist_app:kivlist/kivlist"
+  "kivview_app:kivview/kivview"
 )
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -45,4 +45,5 @@ for p in "${programs[@]}"; do targets+=("${p%%:*}"); done
 cmake --build "$build" --target "${targets[@]}"
 
 first="${programs[0]#*:}"
+echo "The perspective view of the same file: $build/${programs[1]#*:} $file" >&2
 exec "$build/$first" "$file"
