@@ -924,7 +924,7 @@ void CEntityView::BuildSummaryRows()
 
 // ---- summary pages ----
 
-struct CEntityView::SummaryBlockSpec {
+struct CEntityView::SummaryBlockLayout {
     const SPageMaps* tree = nullptr;
     const RowArray* rows = nullptr;
     // The columns: IDs and names.
@@ -944,31 +944,31 @@ struct CEntityView::SummaryBlockSpec {
     std::function<void(CDC*, int top, int block)> decorate;
 };
 
-int CEntityView::DrawSummaryBlocks(CDC* dc, int row, const SummaryBlockSpec& spec)
+int CEntityView::DrawSummaryBlocks(CDC* dc, int row, const SummaryBlockLayout& layout)
 {
-    const RowArray& rows = *spec.rows;
-    const int count = static_cast<int>(spec.columns.size());
+    const RowArray& rows = *layout.rows;
+    const int count = static_cast<int>(layout.columns.size());
     const int n = static_cast<int>(rows.size());
     const int blocks = (count - 1) / kBlockColumns + 1;
-    const int height = spec.rowsOffset + n;
+    const int height = layout.rowsOffset + n;
     for (int block = 0; block < blocks; ++block) {
         const int top = row;
-        if (spec.decorate)
-            spec.decorate(dc, top, block);
-        const int h = top + spec.headingOffset;
+        if (layout.decorate)
+            layout.decorate(dc, top, block);
+        const int h = top + layout.headingOffset;
         DrawCellText(dc, 3, 10, h, u"部材", 1, 2);
         DrawCellText(dc, 13, 16, h, u"項目", 1, 2);
         DrawCellText(dc, 29, 4, h, u"単位", 1, 2);
-        const CStringW& heading = block == 0 ? spec.firstHeading : spec.laterHeading;
+        const CStringW& heading = block == 0 ? layout.firstHeading : layout.laterHeading;
         if (!heading.IsEmpty())
             DrawCellText(dc, 33, 10, h, heading, 1, 2);
         const int firstColumn = block * kBlockColumns;
         const int columns = std::min(kBlockColumns, count - firstColumn);
         for (int j = 0; j < columns; ++j)
-            DrawWrappedText(dc, 43 + 10 * j, 10, h, 2, spec.names[static_cast<size_t>(firstColumn + j)], 1, 2);
+            DrawWrappedText(dc, 43 + 10 * j, 10, h, 2, layout.names[static_cast<size_t>(firstColumn + j)], 1, 2);
         bool groupStart = true;
         for (int i = 0; i < n; ++i) {
-            const int r = top + spec.rowsOffset + i;
+            const int r = top + layout.rowsOffset + i;
             const RowIndex& ri = rows[static_cast<size_t>(i)];
             if (ri.IsSeparator()) {
                 DrawHorizontalRules(dc, 3, 130, r, 1, 1);
@@ -982,15 +982,15 @@ int CEntityView::DrawSummaryBlocks(CDC* dc, int row, const SummaryBlockSpec& spe
             DrawCellText(dc, 29, 4, r, GetKindUnit(ri.nKind), 1, 2);
             if (block == 0)
                 DrawCellText(dc, 33, 10, r,
-                             FormatQuantityText(GetQuantityTotal(ri.nKind, spec.totalSpan, spec.totalFloor,
-                                                                 ri.dwListID, spec.tree)),
+                             FormatQuantityText(GetQuantityTotal(ri.nKind, layout.totalSpan, layout.totalFloor,
+                                                                 ri.dwListID, layout.tree)),
                              2, 2);
             for (int j = 0; j < columns; ++j) {
-                const DWORD id = spec.columns[static_cast<size_t>(firstColumn + j)];
-                const DWORD s = spec.columnsAreSpans ? id : spec.columnSpan;
-                const DWORD f = spec.columnsAreSpans ? spec.columnFloor : id;
+                const DWORD id = layout.columns[static_cast<size_t>(firstColumn + j)];
+                const DWORD s = layout.columnsAreSpans ? id : layout.columnSpan;
+                const DWORD f = layout.columnsAreSpans ? layout.columnFloor : id;
                 DrawCellText(dc, 43 + 10 * j, 10, r,
-                             FormatQuantityText(GetQuantityTotal(ri.nKind, s, f, ri.dwListID, spec.tree)), 2, 2);
+                             FormatQuantityText(GetQuantityTotal(ri.nKind, s, f, ri.dwListID, layout.tree)), 2, 2);
             }
         }
         row += height;
@@ -1022,18 +1022,18 @@ int CEntityView::DrawWholeSummary(CDC* dc, STitlePage* page, int startRow, int p
     if (!dc || floors.empty())
         return static_cast<int>(std::min<long long>(end, 0x7fffffff));
 
-    SummaryBlockSpec spec;
-    spec.tree = tree;
-    spec.rows = &m_aWholeRows;
-    spec.columns = floors;
+    SummaryBlockLayout layout;
+    layout.tree = tree;
+    layout.rows = &m_aWholeRows;
+    layout.columns = floors;
     for (DWORD f : floors)
-        spec.names.push_back(FloorName(f));
-    spec.firstHeading = spec.laterHeading = u"合計";
+        layout.names.push_back(FloorName(f));
+    layout.firstHeading = layout.laterHeading = u"合計";
     const DWORD pageSpan = page ? page->GetSpanID() : kAny;
     if (pageSpan != kAny)
-        spec.decorate = [&](CDC* d, int top, int) { DrawCellText(d, 2, 30, top + 2, SpanName(pageSpan), 0, 2); };
+        layout.decorate = [&](CDC* d, int top, int) { DrawCellText(d, 2, 30, top + 2, SpanName(pageSpan), 0, 2); };
     const long long top = static_cast<long long>(startRow) - static_cast<long long>(pageIndex) * GetRowsPerPage();
-    DrawSummaryBlocks(dc, static_cast<int>(std::max<long long>(top, -0x3fffffffLL)), spec);
+    DrawSummaryBlocks(dc, static_cast<int>(std::max<long long>(top, -0x3fffffffLL)), layout);
     return static_cast<int>(std::min<long long>(end, 0x7fffffff));
 }
 
@@ -1096,32 +1096,32 @@ int CEntityView::DrawGroupedSummary(CDC* dc, STitlePage* page, int startRow, int
     int row = static_cast<int>(std::max<long long>(top, -0x3fffffffLL));
     for (size_t g = 0; g < groups.size(); ++g) {
         const DWORD id = groups[g].first;
-        SummaryBlockSpec spec;
-        spec.tree = tree;
-        spec.rows = &RowsOf(map, id);
-        spec.columns = groups[g].second;
-        for (DWORD c : spec.columns)
-            spec.names.push_back(bySpan ? FloorName(c) : SpanName(c));
-        spec.firstHeading = spec.laterHeading = bySpan ? u"スパン計" : u"フロア計";
-        spec.totalSpan = bySpan ? id : kAny;
-        spec.totalFloor = bySpan ? kAny : id;
-        spec.columnsAreSpans = !bySpan;
-        spec.columnSpan = bySpan ? id : kAny;
-        spec.columnFloor = bySpan ? kAny : id;
-        spec.headingOffset = 2;
-        spec.rowsOffset = 4;
+        SummaryBlockLayout layout;
+        layout.tree = tree;
+        layout.rows = &RowsOf(map, id);
+        layout.columns = groups[g].second;
+        for (DWORD c : layout.columns)
+            layout.names.push_back(bySpan ? FloorName(c) : SpanName(c));
+        layout.firstHeading = layout.laterHeading = bySpan ? u"スパン計" : u"フロア計";
+        layout.totalSpan = bySpan ? id : kAny;
+        layout.totalFloor = bySpan ? kAny : id;
+        layout.columnsAreSpans = !bySpan;
+        layout.columnSpan = bySpan ? id : kAny;
+        layout.columnFloor = bySpan ? kAny : id;
+        layout.headingOffset = 2;
+        layout.rowsOffset = 4;
         const CStringW name = bySpan ? SpanName(id) : FloorName(id);
-        spec.decorate = [&, g](CDC* d, int t, int block) {
+        layout.decorate = [&, g](CDC* d, int t, int block) {
             if (block != 0)
                 return;
             if (g > 0)
                 DrawHorizontalRules(d, 1, 134, t, 1, 1);
             DrawCellText(d, 2, 30, t + 1, name, 0, 2);
         };
-        row = DrawSummaryBlocks(dc, row, spec);
+        row = DrawSummaryBlocks(dc, row, layout);
     }
 
-    SummaryBlockSpec all;
+    SummaryBlockLayout all;
     all.tree = tree;
     all.rows = &RowsOf(map, kAny);
     for (const auto& group : groups)

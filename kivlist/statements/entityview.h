@@ -170,8 +170,8 @@ private:
     double GetMaterialQuantity(int kind, DWORD materialID, DWORD spanID, CStringW* name, CStringW* listName,
                                CStringW* listSize) const;
     // A summary table drawn in blocks of nine columns.
-    struct SummaryBlockSpec;
-    int DrawSummaryBlocks(CDC* dc, int row, const SummaryBlockSpec& spec);
+    struct SummaryBlockLayout;
+    int DrawSummaryBlocks(CDC* dc, int row, const SummaryBlockLayout& layout);
     // The table by floor or by span, and the all-floors or all-spans part.
     int DrawGroupedSummary(CDC* dc, STitlePage* page, int startRow, int pageIndex, bool bySpan);
     // Exported rows: leadCells empty cells, the kind label on a group's
