@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMdiArea>
 
 #include "kivview/export/imageexport.h"
@@ -16,6 +15,7 @@
 #include "kivview/ui/sectionview.h"
 #include "morv/process.h"
 #include "morv/registry.h"
+#include "morv/ui/siblingprogram.h"
 #include "platform/core/file.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/os/settings.h"
@@ -29,12 +29,10 @@ namespace {
 
 // The suite's shared current folder.
 constexpr const char16_t* kCurrentFolder = u"Software\\Morv\\Kivsuite\\Settings\\CurrentFolder";
-// Where the suite's programs are installed when not beside this one.
-constexpr const char16_t* kInstallFolder = u"/opt/morv/products";
 
 }  // namespace
 
-CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strInstallFolder(kInstallFolder)
+CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strInstallFolder(kSuiteInstallFolder)
 {
     ResetKindColors();
     s_pInstance = this;
@@ -328,14 +326,7 @@ void CKivViewerApp::ApplyOptions()
 
 CStringW CKivViewerApp::FindProgram(const CStringW& file) const
 {
-    for (const CStringW& folder : {m_strProgramFolder, m_strInstallFolder}) {
-        if (folder.IsEmpty())
-            continue;
-        const QFileInfo info(ToQString(folder) + QLatin1Char('/') + ToQString(file));
-        if (info.isFile() && info.isExecutable())
-            return FromQString(info.absoluteFilePath());
-    }
-    return CStringW();
+    return FindSiblingProgram(file, m_strProgramFolder, m_strInstallFolder);
 }
 
 bool CKivViewerApp::StartProgram(const CStringW& file)

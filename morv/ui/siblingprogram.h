@@ -1,0 +1,21 @@
+// The suite's programs start one another from their tools menus. A sibling
+// program is looked for beside the running program, else in the folder the
+// suite is installed in; its menu item goes when neither holds it.
+#pragma once
+
+#include <QStringList>
+
+#include "platform/core/cstring.h"
+
+// Where the suite's programs are installed when not beside the running one.
+inline constexpr const char16_t* kSuiteInstallFolder = u"/opt/morv/products";
+
+// The absolute path of the executable `file` in programFolder, else in
+// installFolder (an empty folder is skipped); empty when neither holds an
+// executable file of that name.
+CStringW FindSiblingProgram(const CStringW& file, const CStringW& programFolder, const CStringW& installFolder);
+
+// Starts the program on its own (it outlives this one) with the arguments
+// as they are: no shell, so blanks and quotes in them reach it unchanged.
+// False when it does not start.
+bool StartSiblingProgram(const CStringW& program, const QStringList& arguments);
