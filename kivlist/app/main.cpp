@@ -4,7 +4,7 @@
 
 #include "kivlist/ui/app.h"
 #include "kivlist/ui/mainframe.h"
-#include "kivlist/ui/uihooks.h"
+#include "morv/ui/uihooks.h"
 #include "platform/gfx/font.h"
 
 int main(int argc, char** argv)

@@ -1,0 +1,73 @@
+// The programs' message boxes on Qt: the buttons, icon and default of each
+// message-box type and the answer the chosen button gives.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+
+#include "morv/tests/ui_testenv.h"
+#include "morv/ui/uihooks.h"
+
+namespace {
+
+TEST(QtUiHooks, EachTypeShowsItsButtonsAndDefault)
+{
+    UiApp();
+    struct Case {
+        UINT flags;
+        std::vector<int> ids;
+        QMessageBox::Icon icon;
+        int defaultId;
+    } cases[] = {
+        {MB_OK, {IDOK}, QMessageBox::NoIcon, IDOK},
+        {MB_OKCANCEL | MB_ICONERROR, {IDOK, IDCANCEL}, QMessageBox::Critical, IDOK},
+        {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {IDYES, IDNO}, QMessageBox::Question, IDNO},
+        {MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, QMessageBox::Warning, IDCANCEL},
+        {MB_RETRYCANCEL | MB_ICONINFORMATION, {IDRETRY, IDCANCEL}, QMessageBox::Information, IDRETRY},
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, QMessageBox::NoIcon, IDABORT},
+        // A default beyond the buttons falls back to the first.
+        {MB_OK | MB_DEFBUTTON3, {IDOK}, QMessageBox::NoIcon, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        std::vector<int> ids;
+        for (const CQtUiHooks::Button& b : CQtUiHooks::ButtonsOf(c.flags))
+            ids.push_back(b.id);
+        EXPECT_EQ(ids, c.ids);
+        QMessageBox box;
+        CQtUiHooks::Prepare(box, u"本文", u"Kiv", c.flags);
+        EXPECT_EQ(box.icon(), c.icon);
+        EXPECT_EQ(box.text(), QString::fromUtf16(u"本文"));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Kiv"));
+        EXPECT_EQ(CQtUiHooks::Answer(box, c.flags, box.standardButton(box.defaultButton())), c.defaultId);
+    }
+}
+
+TEST(QtUiHooks, TheClickedButtonIsTheAnswer)
+{
+    UiApp();
+    CQtUiHooks hooks;
+    platform::ui::Hooks* previous = platform::ui::SetHooks(&hooks);
+    // Answers the box that opens next with the button of `which`.
+    auto clickLater = [](QMessageBox::StandardButton which) {
+        QTimer::singleShot(0, [which] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                    box->button(which)->click();
+        });
+    };
+    clickLater(QMessageBox::No);
+    EXPECT_EQ(platform::ui::MessageBox(u"閉じますか？", u"Kiv", MB_YESNO | MB_ICONQUESTION), IDNO);
+    clickLater(QMessageBox::Cancel);
+    EXPECT_EQ(platform::ui::MessageBox(u"保存しますか？", u"Kiv", MB_YESNOCANCEL), IDCANCEL);
+    // Closed without a button: Cancel where there is one.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->reject();
+    });
+    EXPECT_EQ(platform::ui::MessageBox(u"続けますか？", u"Kiv", MB_OKCANCEL), IDCANCEL);
+    platform::ui::SetHooks(previous);
+}
+
+}  // namespace
