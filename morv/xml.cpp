@@ -4,41 +4,121 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "platform/core/numbers.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/hugepages.h"
+#include "morv/xml_store.h"
 
 namespace {
 
 CStringW Wide(const char* text) { return text ? CStringW(text) : CStringW(); }
 const char16_t* Safe(const char16_t* text) { return text ? text : u""; }
+std::u16string_view SafeView(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 bool Contains(const char16_t* text, const char16_t* what)
 {
     if (!text)
         return false;
-    return CStringW(text).Find(what) >= 0;
-}
-
-// A node with that name and, when a key is given, that pair (with that value
-// when a value is given too).
-bool Matches(const SXmlProcessing* node, const CStringW& name, const char16_t* key, const char16_t* value)
-{
-    if (!node || node->GetName() != name)
-        return false;
-    if (!key)
-        return true;
-    CStringW pair;
-    return node->GetPairs().Lookup(key, pair) && (!value || pair == CStringW(value));
+    return SafeView(text).find(what) != std::u16string_view::npos;
 }
 
 // White space as the C runtime classifies wide characters in the C locale.
 bool IsCrtSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// SXmlText, SXmlNodeList
+
+const CStringW& SXmlText::Own()
+{
+    if (!m_owned) {
+        const char16_t* chars = m_chars;
+        new (&m_own) CStringW(chars, static_cast<int>(m_length));
+        m_owned = true;
+    }
+    return m_own;
+}
+
+void SXmlText::Set(const char16_t* text)
+{
+    // The text may be this one's own characters.
+    CStringW copy(Safe(text));
+    Set(std::move(copy));
+}
+
+void SXmlText::Set(CStringW&& text)
+{
+    if (m_owned)
+        m_own = std::move(text);
+    else {
+        new (&m_own) CStringW(std::move(text));
+        m_owned = true;
+    }
+}
+
+SXmlNodeList::~SXmlNodeList()
+{
+    if (m_capacity)
+        std::free(m_items);
+}
+
+void SXmlNodeList::Reserve(int count)
+{
+    if (count < 0) {
+        std::free(m_items);
+        m_items = nullptr;
+        m_size = m_capacity = 0;
+        return;
+    }
+    if (count <= m_capacity)
+        return;
+    int capacity = std::max(count, m_capacity < 4 ? 4 : m_capacity + m_capacity / 2);
+    auto* items = static_cast<SXmlObject**>(std::malloc(static_cast<size_t>(capacity) * sizeof(SXmlObject*)));
+    if (!items)
+        AfxThrowMemoryException();
+    if (m_size > 0)
+        std::memcpy(items, m_items, static_cast<size_t>(m_size) * sizeof(SXmlObject*));
+    if (m_capacity)
+        std::free(m_items);
+    m_items = items;
+    m_capacity = capacity;
+}
+
+void SXmlNodeList::InsertAt(int index, SXmlObject* node)
+{
+    Reserve(m_size + 1);
+    std::memmove(m_items + index + 1, m_items + index, static_cast<size_t>(m_size - index) * sizeof(SXmlObject*));
+    m_items[index] = node;
+    ++m_size;
+}
+
+void SXmlNodeList::RemoveAt(int index)
+{
+    Reserve(m_size); // a block of the list's own before it changes
+    std::memmove(m_items + index, m_items + index + 1, static_cast<size_t>(m_size - index - 1) * sizeof(SXmlObject*));
+    --m_size;
+}
+
+void SXmlNodeList::RemoveAll()
+{
+    if (!m_capacity)
+        m_items = nullptr;
+    m_size = 0;
+}
+
+void SXmlNodeList::Append(SXmlObject* const* nodes, int count)
+{
+    if (count <= 0)
+        return;
+    Reserve(m_size + count);
+    std::memcpy(m_items + m_size, nodes, static_cast<size_t>(count) * sizeof(SXmlObject*));
+    m_size += count;
+}
 
 // ---------------------------------------------------------------------------
 // SXmlStringKey
@@ -98,34 +178,59 @@ void SXmlStringKey::AppendFormat(const char* format, ...)
 // ---------------------------------------------------------------------------
 // SXmlStringMap
 
-SXmlStringMap::SXmlStringMap(const SXmlStringMap& other) : SArray<SXmlStringKey>(other) {}
+SXmlStringMap::SXmlStringMap(const SXmlStringMap& other) { *this = other; }
 
 SXmlStringMap& SXmlStringMap::operator=(const SXmlStringMap& other)
 {
-    SArray<SXmlStringKey>::operator=(other);
+    if (this != &other) {
+        // A copy may outlive the document the pairs refer to.
+        SArray<SXmlStringKey>& keys = other.Keys();
+        if (!m_keys)
+            m_keys = std::make_unique<SArray<SXmlStringKey>>();
+        *m_keys = keys;
+        m_refs = nullptr;
+        m_refCount = 0;
+    }
     return *this;
 }
 
-int SXmlStringMap::IndexOf(const char16_t* key) const
+SXmlStringMap::~SXmlStringMap() = default;
+
+SArray<SXmlStringKey>& SXmlStringMap::Keys() const
 {
-    const char16_t* k = Safe(key);
-    return IndexOf(std::u16string_view(k, wcslen16(k)));
+    if (!m_keys)
+        m_keys = std::make_unique<SArray<SXmlStringKey>>();
+    if (m_refs) {
+        const int n = m_refCount;
+        m_keys->SetSize(n);
+        for (int i = 0; i < n; ++i) {
+            SXmlStringKey& pair = m_keys->ElementAt(i);
+            pair.m_key.SetString(m_refs[i].key, m_refs[i].keyLength);
+            pair.m_value.SetString(m_refs[i].value, m_refs[i].valueLength);
+        }
+        m_refs = nullptr;
+        m_refCount = 0;
+    }
+    return *m_keys;
 }
 
-int SXmlStringMap::IndexOf(std::u16string_view key) const
+int SXmlStringMap::Find(std::u16string_view key) const
 {
     for (int i = GetSize() - 1; i >= 0; --i)
-        if ((*this)[i].m_key.View() == key)
+        if (KeyAt(i) == key)
             return i;
     return -1;
 }
 
+int SXmlStringMap::IndexOf(const char16_t* key) const { return Find(SafeView(key)); }
+
 SXmlStringKey& SXmlStringMap::operator[](const char16_t* key)
 {
+    SArray<SXmlStringKey>& keys = Keys();
     int i = IndexOf(key);
     if (i < 0)
-        i = static_cast<int>(Add(SXmlStringKey(key, nullptr)));
-    return ElementAt(i);
+        i = static_cast<int>(keys.Add(SXmlStringKey(key, nullptr)));
+    return keys.ElementAt(i);
 }
 
 bool SXmlStringMap::Lookup(const char16_t* key, CStringW& value) const
@@ -133,17 +238,19 @@ bool SXmlStringMap::Lookup(const char16_t* key, CStringW& value) const
     const int i = IndexOf(key);
     if (i < 0)
         return false;
-    value = (*this)[i].m_value;
+    const std::u16string_view found = ValueAt(i);
+    value.SetString(found.data(), static_cast<int>(found.size()));
     return true;
 }
 
 void SXmlStringMap::SetAt(const char16_t* key, const char16_t* value)
 {
+    SArray<SXmlStringKey>& keys = Keys();
     const int i = IndexOf(key);
     if (i < 0)
-        Add(SXmlStringKey(key, value));
+        keys.Add(SXmlStringKey(key, value));
     else
-        ElementAt(i).m_value = Safe(value);
+        keys.ElementAt(i).m_value = Safe(value);
 }
 
 bool SXmlStringMap::RemoveKey(const char16_t* key)
@@ -151,77 +258,27 @@ bool SXmlStringMap::RemoveKey(const char16_t* key)
     const int i = IndexOf(key);
     if (i < 0)
         return false;
-    SArray<SXmlStringKey>::RemoveAt(i);
+    Keys().RemoveAt(i);
     return true;
+}
+
+void SXmlStringMap::RemoveAll()
+{
+    m_refs = nullptr;
+    m_refCount = 0;
+    if (m_keys)
+        m_keys->RemoveAll();
 }
 
 // ---------------------------------------------------------------------------
 // Node storage
 //
 // Every node block starts with a word that says where it came from, so that
-// delete can tell a node of the heap from one of a document's store. A store
-// hands out nodes from blocks that grow as the document does and gives the
-// blocks back all at once.
-
-class SXmlNodeStore
-{
-public:
-    SXmlNodeStore() = default;
-    SXmlNodeStore(const SXmlNodeStore&) = delete;
-    SXmlNodeStore& operator=(const SXmlNodeStore&) = delete;
-    ~SXmlNodeStore() { Release(); }
-
-    void* Allocate(size_t bytes)
-    {
-        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-        if (bytes > static_cast<size_t>(m_end - m_next))
-            NewBlock(bytes);
-        void* p = m_next;
-        m_next += bytes;
-        return p;
-    }
-
-    // Only once no node of the store is left.
-    void Release()
-    {
-        for (void* block : m_blocks)
-            std::free(block);
-        m_blocks.clear();
-        m_next = m_end = nullptr;
-        m_blockSize = kFirstBlock;
-    }
-
-    static constexpr size_t kAlign = 16;
-
-private:
-    static constexpr size_t kFirstBlock = size_t(16) << 10;
-    static constexpr size_t kLargestBlock = size_t(8) << 20;
-
-    void NewBlock(size_t bytes)
-    {
-        const size_t size = std::max(bytes, m_blockSize);
-        m_blockSize = std::min(m_blockSize * 2, kLargestBlock);
-        m_blocks.reserve(m_blocks.size() + 1);
-        void* block = std::malloc(size);
-        if (!block)
-            AfxThrowMemoryException();
-        platform::AdviseHugePages(block, size);
-        m_blocks.push_back(block);
-        m_next = static_cast<char*>(block);
-        m_end = m_next + size;
-    }
-
-    std::vector<void*> m_blocks;
-    char* m_next = nullptr;
-    char* m_end = nullptr;
-    size_t m_blockSize = kFirstBlock;
-};
+// delete can tell a node of the heap from one of a document's store.
 
 namespace {
 
-// The word before a node.
-enum : uintptr_t { kOnHeap = 0x48656170, kInStore = 0x53746f72 };
-constexpr size_t kNodeHead = SXmlNodeStore::kAlign;
+constexpr size_t kNodeHead = SXmlNodeStore::kNodeHead;
 
 void* Mark(void* block, uintptr_t where)
 {
@@ -236,17 +293,17 @@ void* SXmlObject::operator new(size_t size)
     void* block = std::malloc(size + kNodeHead);
     if (!block)
         throw std::bad_alloc();
-    return Mark(block, kOnHeap);
+    return Mark(block, SXmlNodeStore::kOnHeap);
 }
 
-void* SXmlObject::operator new(size_t size, SXmlNodeStore& store) { return Mark(store.Allocate(size + kNodeHead), kInStore); }
+void* SXmlObject::operator new(size_t size, SXmlNodeStore& store) { return store.AllocateNode(size); }
 
 void SXmlObject::operator delete(void* p) noexcept
 {
     if (!p)
         return;
     void* block = static_cast<char*>(p) - kNodeHead;
-    if (*static_cast<const uintptr_t*>(block) == kOnHeap)
+    if (*static_cast<const uintptr_t*>(block) == SXmlNodeStore::kOnHeap)
         std::free(block);
 }
 
@@ -261,11 +318,6 @@ IMPLEMENT_DYNAMIC(SXmlElementTerm, SXmlObject)
 IMPLEMENT_DYNAMIC(SXmlValue, SXmlObject)
 IMPLEMENT_DYNAMIC(SXmlProcessing, SXmlObject)
 IMPLEMENT_DYNAMIC(SXmlElement, SXmlProcessing)
-
-SXmlObject::SXmlObject(SXmlObject* parent)
-    : m_parent(parent), m_objectID(0xFFFFFFFF), m_beginPos(0xFFFFFFFF), m_endPos(0xFFFFFFFF), m_flags(0)
-{
-}
 
 SXmlObject::~SXmlObject() = default;
 
@@ -283,6 +335,36 @@ bool SXmlObject::ReadData(const char16_t*, size_t&) { return true; }
 // node give it no number rather than failing.
 const SXmlData* SXmlObject::GetXmlData() const { return m_parent ? m_parent->GetXmlData() : nullptr; }
 SXmlData* SXmlObject::GetXmlData() { return m_parent ? m_parent->GetXmlData() : nullptr; }
+
+// Only the reader puts nodes into a store, and only of the five node classes.
+bool SXmlObject::HoldsHeap() const
+{
+    switch (m_kind) {
+    case Kind::Comment: return static_cast<const SXmlComment*>(this)->m_comment.HoldsHeap();
+    case Kind::Term: return static_cast<const SXmlElementTerm*>(this)->m_name.HoldsHeap();
+    case Kind::Value: return static_cast<const SXmlValue*>(this)->m_value.HoldsHeap();
+    case Kind::Processing:
+    case Kind::Element: {
+        auto* node = static_cast<const SXmlProcessing*>(this);
+        return node->m_name.HoldsHeap() || node->m_pairs.HoldsHeap() ||
+               (m_kind == Kind::Element && static_cast<const SXmlElement*>(this)->m_children.HoldsHeap());
+    }
+    case Kind::Object: break;
+    }
+    return true;
+}
+
+void SXmlObject::Discard(SXmlObject* node)
+{
+    if (!node->m_inStore) {
+        delete node;
+        return;
+    }
+    if (node->IsElement())
+        static_cast<SXmlElement*>(node)->DiscardChildren();
+    if (node->HoldsHeap())
+        delete node;
+}
 
 bool SXmlObject::IsValidName(const char16_t* name, const char16_t* separators)
 {
@@ -317,14 +399,23 @@ CStringW SXmlObject::Indent(int less) const
 // ---------------------------------------------------------------------------
 // SXmlComment
 
-SXmlComment::SXmlComment(const char16_t* text) : m_comment(Safe(text)) {}
-SXmlComment::SXmlComment(const char* text) : m_comment(Wide(text)) {}
+SXmlComment::SXmlComment(const char16_t* text)
+{
+    m_kind = Kind::Comment;
+    m_comment.Set(text);
+}
+
+SXmlComment::SXmlComment(const char* text)
+{
+    m_kind = Kind::Comment;
+    m_comment.Set(Wide(text));
+}
 
 bool SXmlComment::SetComment(const char16_t* text)
 {
     if (!IsValidComment(text))
         return false;
-    m_comment = Safe(text);
+    m_comment.Set(text);
     return true;
 }
 
@@ -333,18 +424,18 @@ bool SXmlComment::SetComment(const char* text) { return SetComment(Wide(text).Ge
 const CStringW& SXmlComment::operator=(const CStringW& text)
 {
     SetComment(text.GetString());
-    return m_comment;
+    return m_comment.Own();
 }
 
 int SXmlComment::GetComment(CStringW& text) const
 {
-    text = m_comment;
+    text = m_comment.Get();
     return text.GetLength();
 }
 
 int SXmlComment::GetComment(CStringA& text) const
 {
-    text = CStringA(m_comment);
+    text = CStringA(m_comment.Get());
     return text.GetLength();
 }
 
@@ -354,26 +445,26 @@ bool SXmlComment::IsValidComment(const char* text) { return !text || IsValidComm
 // ---------------------------------------------------------------------------
 // SXmlElementTerm, SXmlValue, SXmlProcessing
 
-SXmlElementTerm::SXmlElementTerm(const char16_t* name) : m_name(Safe(name)) {}
-SXmlElementTerm::SXmlElementTerm(const char* name) : m_name(Wide(name)) {}
-
-SXmlValue::SXmlValue(bool cdata) { SetCData(cdata); }
-SXmlValue::SXmlValue(const char16_t* text, bool cdata) : m_value(Safe(text)) { SetCData(cdata); }
-SXmlValue::SXmlValue(const char* text, bool cdata) : m_value(Wide(text)) { SetCData(cdata); }
-
-void SXmlValue::SetCData(bool cdata)
+SXmlElementTerm::SXmlElementTerm(const char16_t* name)
 {
-    if (cdata)
-        m_flags |= 1;
-    else
-        m_flags &= ~DWORD(1);
+    m_kind = Kind::Term;
+    m_name.Set(name);
 }
+
+SXmlElementTerm::SXmlElementTerm(const char* name)
+{
+    m_kind = Kind::Term;
+    m_name.Set(Wide(name));
+}
+
+SXmlValue::SXmlValue(const char16_t* text, bool cdata) : SXmlValue(cdata) { m_value.Set(text); }
+SXmlValue::SXmlValue(const char* text, bool cdata) : SXmlValue(cdata) { m_value.Set(Wide(text)); }
 
 bool SXmlValue::SetValue(const char16_t* text)
 {
     if (IsCData() ? !IsValidCData(text) : !IsValidValue(text))
         return false;
-    m_value = Safe(text);
+    m_value.Set(text);
     return true;
 }
 
@@ -396,8 +487,9 @@ bool SXmlValue::IsValidCData(const char16_t* text) { return !Contains(text, u"]]
 
 SXmlProcessing::SXmlProcessing(const char16_t* name)
 {
+    m_kind = Kind::Processing;
     if (IsValidName(name))
-        m_name = Safe(name);
+        m_name.Set(name);
 }
 
 SXmlProcessing::SXmlProcessing(const char* name) : SXmlProcessing(Wide(name).GetString()) {}
@@ -406,7 +498,7 @@ bool SXmlProcessing::SetName(const char16_t* name)
 {
     if (!IsValidName(name))
         return false;
-    m_name = Safe(name);
+    m_name.Set(name);
     return true;
 }
 
@@ -420,10 +512,13 @@ bool SXmlProcessing::IsValidInstructionKey(const char* key) { return !key || IsV
 // ---------------------------------------------------------------------------
 // SXmlElement
 
-SXmlElement::~SXmlElement()
+SXmlElement::~SXmlElement() { DiscardChildren(); }
+
+void SXmlElement::DiscardChildren()
 {
     for (int i = m_children.GetSize() - 1; i >= 0; --i)
-        delete m_children[i];
+        Discard(m_children[i]);
+    m_children.RemoveAll();
 }
 
 int SXmlElement::GetSize() const
@@ -444,19 +539,30 @@ const SXmlObject* SXmlElement::operator[](DWORD objectID) const
         if (m_children[i]->m_objectID == objectID)
             return m_children[i];
     for (int i = 0; i < n; ++i)
-        if (auto* element = dynamic_cast<const SXmlElement*>(m_children[i]))
-            if (const SXmlObject* hit = (*element)[objectID])
+        if (m_children[i]->IsElement())
+            if (const SXmlObject* hit = (*static_cast<const SXmlElement*>(m_children[i]))[objectID])
                 return hit;
     return nullptr;
 }
 
+bool SXmlElement::Matches(const SXmlProcessing* node, std::u16string_view name, const char16_t* key,
+                          const char16_t* value)
+{
+    if (!(node->m_name == name))
+        return false;
+    if (!key)
+        return true;
+    const int i = node->m_pairs.Find(SafeView(key));
+    return i >= 0 && (!value || node->m_pairs.ValueAt(i) == std::u16string_view(value));
+}
+
 SXmlElement* SXmlElement::Element(const char16_t* name, const char16_t* key, const char16_t* value)
 {
-    const CStringW wanted(Safe(name));
+    const std::u16string_view wanted = SafeView(name);
     for (int i = 0; i < m_children.GetSize(); ++i) {
-        auto* element = dynamic_cast<SXmlElement*>(m_children[i]);
-        if (Matches(element, wanted, key, value))
-            return element;
+        SXmlObject* node = m_children[i];
+        if (node->IsElement() && Matches(static_cast<SXmlElement*>(node), wanted, key, value))
+            return static_cast<SXmlElement*>(node);
     }
     return nullptr;
 }
@@ -469,12 +575,12 @@ SXmlElement* SXmlElement::Element(const char* name, const char* key, const char*
 
 int SXmlElement::ElementList(SPArray<SXmlElement>& list, const char16_t* name, bool recursive)
 {
-    const CStringW wanted(Safe(name));
+    const std::u16string_view wanted = SafeView(name);
     int count = 0;
     for (int i = 0; i < m_children.GetSize(); ++i) {
-        auto* element = dynamic_cast<SXmlElement*>(m_children[i]);
-        if (!element)
+        if (!m_children[i]->IsElement())
             continue;
+        auto* element = static_cast<SXmlElement*>(m_children[i]);
         if (element->m_name == wanted) {
             list.Add(element);
             ++count;
@@ -492,15 +598,15 @@ int SXmlElement::ElementList(SPArray<SXmlElement>& list, const char* name, bool 
 
 SXmlProcessing* SXmlElement::Processing(const char16_t* name, const char16_t* key, const char16_t* value)
 {
-    const CStringW wanted(Safe(name));
+    const std::u16string_view wanted = SafeView(name);
     for (SXmlObject* scope = this; scope; scope = scope->m_parent) {
-        auto* element = dynamic_cast<SXmlElement*>(scope);
-        if (!element)
+        if (!scope->IsElement())
             continue;
+        auto* element = static_cast<SXmlElement*>(scope);
         for (int i = 0; i < element->m_children.GetSize(); ++i) {
-            auto* node = dynamic_cast<SXmlProcessing*>(element->m_children[i]);
-            if (Matches(node, wanted, key, value))
-                return node;
+            SXmlObject* node = element->m_children[i];
+            if (node->IsProcessing() && Matches(static_cast<SXmlProcessing*>(node), wanted, key, value))
+                return static_cast<SXmlProcessing*>(node);
         }
     }
     return nullptr;
@@ -514,20 +620,18 @@ SXmlProcessing* SXmlElement::Processing(const char* name, const char* key, const
 
 bool SXmlElement::GetValue(CStringW& text) const
 {
-    text.Empty();
+    CStringW joined;
     bool found = false;
     for (int i = 0; i < m_children.GetSize(); ++i) {
-        auto* value = dynamic_cast<const SXmlValue*>(m_children[i]);
-        if (!value)
+        if (m_children[i]->m_kind != Kind::Value)
             continue;
+        const std::u16string_view value = static_cast<const SXmlValue*>(m_children[i])->m_value.View();
+        if (found && !joined.IsEmpty())
+            joined += u'\n';
         found = true;
-        if (text.IsEmpty())
-            text = value->GetValue();
-        else {
-            text += u'\n';
-            text += value->GetValue();
-        }
+        joined.Append(value.data(), static_cast<int>(value.size()));
     }
+    text = std::move(joined);
     return found;
 }
 
@@ -573,13 +677,14 @@ bool SXmlElement::AddObject(SXmlObject* node, bool addTerm)
     node->m_parent = this;
     node->m_objectID = document ? document->IncNextID() : 0xFFFFFFFF;
     const int n = m_children.GetSize();
-    if (n > 0 && m_children[n - 1]->IsKindOf(RUNTIME_CLASS(SXmlElementTerm))) {
+    if (n > 0 && m_children[n - 1]->m_kind == Kind::Term) {
         m_children.InsertAt(n - 1, node);
         return true;
     }
     m_children.Add(node);
     if (addTerm) {
-        auto* term = new SXmlElementTerm(m_name.GetString());
+        auto* term = new SXmlElementTerm;
+        term->m_name.Set(CStringW(m_name.View()));
         term->m_parent = this;
         term->m_objectID = document ? document->IncNextID() : 0xFFFFFFFF;
         m_children.Add(term);
@@ -652,28 +757,23 @@ void SXmlElement::RemoveAt(int index)
 {
     if (index < 0 || index >= m_children.GetSize())
         AfxThrowInvalidArgException();
-    delete m_children[index];
+    Discard(m_children[index]);
     m_children.RemoveAt(index);
 }
 
-void SXmlElement::RemoveAll()
-{
-    for (int i = m_children.GetSize() - 1; i >= 0; --i)
-        delete m_children[i];
-    m_children.RemoveAll();
-}
+void SXmlElement::RemoveAll() { DiscardChildren(); }
 
 // ---------------------------------------------------------------------------
 // SXmlData
 
-SXmlData::SXmlData() : m_declaration(u"xml"), m_nextID(0)
+SXmlData::SXmlData() : m_declaration(u"xml"), m_sourceLength(0), m_nextID(0)
 {
     m_declaration.m_pairs.SetAt(u"version", u"1.0");
     m_declaration.m_pairs.SetAt(u"encoding", u"utf-8");
 }
 
 SXmlData::SXmlData(const char16_t* name, const char16_t* version, const char16_t* encoding)
-    : SXmlElement(name), m_declaration(u"xml"), m_nextID(0)
+    : SXmlElement(name), m_declaration(u"xml"), m_sourceLength(0), m_nextID(0)
 {
     m_declaration.m_pairs.SetAt(u"version", version);
     m_declaration.m_pairs.SetAt(u"encoding", encoding);
@@ -686,10 +786,10 @@ SXmlData::SXmlData(const char* name, const char* version, const char* encoding)
 
 SXmlData::~SXmlData()
 {
+    // The nodes go before the store that may hold them.
     for (int i = m_processings.GetSize() - 1; i >= 0; --i)
-        delete m_processings[i];
+        Discard(m_processings[i]);
     m_processings.RemoveAll();
-    // The children go before the store that may hold them.
     SXmlElement::RemoveAll();
 }
 
@@ -714,6 +814,13 @@ CStringW SXmlData::GetEncoding() const
     return value;
 }
 
+CStringW SXmlData::GetSource() const
+{
+    if (!m_sourceLength || !m_nodeStore || !m_nodeStore->Text())
+        return CStringW();
+    return CStringW(m_nodeStore->Text(), static_cast<int>(m_sourceLength));
+}
+
 void SXmlData::Initialize(const char16_t* name, const char16_t* version, const char16_t* encoding)
 {
     m_pairs.RemoveAll();
@@ -721,7 +828,7 @@ void SXmlData::Initialize(const char16_t* name, const char16_t* version, const c
     m_declaration.m_pairs.RemoveAll();
     m_declaration.m_pairs.SetAt(u"version", version);
     m_declaration.m_pairs.SetAt(u"encoding", encoding);
-    m_name = Safe(name);
+    m_name.Set(name);
 }
 
 void SXmlData::Initialize(const char* name, const char* version, const char* encoding)
@@ -732,11 +839,11 @@ void SXmlData::Initialize(const char* name, const char* version, const char* enc
 void SXmlData::RemoveAll()
 {
     for (int i = m_processings.GetSize() - 1; i >= 0; --i)
-        delete m_processings[i];
+        Discard(m_processings[i]);
     m_processings.RemoveAll();
     SXmlElement::RemoveAll();
     if (m_nodeStore)
         m_nodeStore->Release();
     m_nextID = 0;
-    m_source.Empty();
+    m_sourceLength = 0;
 }

@@ -18,8 +18,97 @@
 #include "platform/core/object.h"
 
 class SXmlData;
+class SXmlObject;
 class SXmlWriter;
 class SXmlNodeStore;
+class SXmlPairReader;
+
+// Characters a node holds: a string of its own, or a run of characters its
+// document keeps (the text it was read from, or its node store), which
+// becomes a string of the node's own only when changed or asked for as one.
+class SXmlText
+{
+public:
+    SXmlText() : m_chars(nullptr) {}
+    SXmlText(const SXmlText&) = delete;
+    SXmlText& operator=(const SXmlText&) = delete;
+    ~SXmlText()
+    {
+        if (m_owned)
+            m_own.~CStringW();
+    }
+
+    std::u16string_view View() const
+    {
+        return m_owned ? m_own.View() : std::u16string_view(m_chars, static_cast<size_t>(m_length));
+    }
+    CStringW Get() const { return m_owned ? m_own : CStringW(m_chars, static_cast<int>(m_length)); }
+    bool IsEmpty() const { return View().empty(); }
+    bool operator==(std::u16string_view other) const { return View() == other; }
+
+    // The characters as a string of the node's own.
+    const CStringW& Own();
+    void Set(const char16_t* text);
+    void Set(CStringW&& text);
+    // Refers to characters that outlive the node.
+    void Refer(const char16_t* chars, size_t length)
+    {
+        if (m_owned) {
+            m_own.~CStringW();
+            m_owned = false;
+        }
+        m_chars = chars;
+        m_length = static_cast<uint32_t>(length);
+    }
+    // Whether the node's destructor has anything to give back.
+    bool HoldsHeap() const { return m_owned; }
+
+private:
+    union {
+        const char16_t* m_chars;
+        CStringW m_own;
+    };
+    uint32_t m_length = 0;
+    bool m_owned = false;
+};
+
+// The children of an element: a block of the list's own, or a block its
+// document keeps until the list changes.
+class SXmlNodeList
+{
+public:
+    SXmlNodeList() = default;
+    SXmlNodeList(const SXmlNodeList&) = delete;
+    SXmlNodeList& operator=(const SXmlNodeList&) = delete;
+    ~SXmlNodeList();
+
+    int GetSize() const { return m_size; }
+    // No range check.
+    SXmlObject* operator[](int index) const { return m_items[index]; }
+
+    void Add(SXmlObject* node) { InsertAt(m_size, node); }
+    void InsertAt(int index, SXmlObject* node);
+    void RemoveAt(int index);
+    void RemoveAll();
+    void Append(SXmlObject* const* nodes, int count);
+    // On an empty list: refers to a block that outlives the list.
+    void Refer(SXmlObject** nodes, int count)
+    {
+        if (m_capacity)
+            Reserve(-1);
+        m_items = nodes;
+        m_size = count;
+    }
+    bool HoldsHeap() const { return m_capacity != 0; }
+
+private:
+    // Room for count nodes; -1 gives the list's own block back.
+    void Reserve(int count);
+
+    SXmlObject** m_items = nullptr;
+    int m_size = 0;
+    int m_capacity = 0; // 0: the block is not the list's
+};
 
 // One attribute or one processing-instruction pair.
 class SXmlStringKey
@@ -53,29 +142,69 @@ public:
 
 // An ordered list of pairs with unique keys. Searches run from the last pair
 // to the first; keys compare case-sensitively.
-class SXmlStringMap : private SArray<SXmlStringKey>
+//
+// Pairs a reader found refer to characters their document keeps; they become
+// keys of their own once the map changes or a pair is asked for as a key.
+class SXmlStringMap
 {
 public:
     SXmlStringMap() = default;
     SXmlStringMap(const SXmlStringMap& other);
     SXmlStringMap& operator=(const SXmlStringMap& other);
-    ~SXmlStringMap() override = default;
+    ~SXmlStringMap();
 
-    int GetSize() const { return SArray<SXmlStringKey>::GetSize(); }
-    const SXmlStringKey& operator[](int index) const { return SArray<SXmlStringKey>::operator[](index); }
+    int GetSize() const { return m_refs ? m_refCount : (m_keys ? static_cast<int>(m_keys->GetSize()) : 0); }
+    const SXmlStringKey& operator[](int index) const { return Keys()[index]; }
     SXmlStringKey& operator[](const char16_t* key);
+
+    // Pair index's key and value as they stand; no range check.
+    std::u16string_view KeyAt(int index) const
+    {
+        return m_refs ? std::u16string_view(m_refs[index].key, static_cast<size_t>(m_refs[index].keyLength))
+                      : (*m_keys)[index].m_key.View();
+    }
+    std::u16string_view ValueAt(int index) const
+    {
+        return m_refs ? std::u16string_view(m_refs[index].value, static_cast<size_t>(m_refs[index].valueLength))
+                      : (*m_keys)[index].m_value.View();
+    }
+    // The index of the pair with that key, or -1.
+    int Find(std::u16string_view key) const;
 
     bool Lookup(const char16_t* key, CStringW& value) const;
     bool IsKeyExisted(const char16_t* key) const { return IndexOf(key) >= 0; }
     void SetAt(const char16_t* key, const char16_t* value);
     bool RemoveKey(const char16_t* key);
-    void RemoveAll() { SArray<SXmlStringKey>::RemoveAll(); }
+    void RemoveAll();
 
 private:
+    // A pair of runs of characters kept elsewhere.
+    struct Ref {
+        const char16_t* key;
+        const char16_t* value;
+        int keyLength;
+        int valueLength;
+    };
+
     int IndexOf(const char16_t* key) const;
-    int IndexOf(std::u16string_view key) const;
+    // Every pair a key of its own.
+    SArray<SXmlStringKey>& Keys() const;
+    // On an empty map: pairs that refer to characters that outlive the map.
+    void Refer(const Ref* refs, int count)
+    {
+        if (m_keys)
+            m_keys->RemoveAll();
+        m_refs = count > 0 ? refs : nullptr;
+        m_refCount = count > 0 ? count : 0;
+    }
+    bool HoldsHeap() const { return m_keys != nullptr; }
+
+    mutable std::unique_ptr<SArray<SXmlStringKey>> m_keys;
+    mutable const Ref* m_refs = nullptr;
+    mutable int m_refCount = 0;
 
     friend class SXmlPairReader;
+    friend class SXmlObject;
 };
 
 // Base of every node.
@@ -83,7 +212,10 @@ class SXmlObject : public CObject
 {
     DECLARE_DYNAMIC(SXmlObject)
 public:
-    explicit SXmlObject(SXmlObject* parent = nullptr);
+    explicit SXmlObject(SXmlObject* parent = nullptr)
+        : m_parent(parent), m_objectID(0xFFFFFFFF), m_beginPos(0xFFFFFFFF), m_endPos(0xFFFFFFFF), m_flags(0)
+    {
+    }
     ~SXmlObject() override;
 
     SXmlObject(const SXmlObject&) = delete;
@@ -126,10 +258,15 @@ protected:
     CStringW Indent(int less = 0) const;
 
     // Puts this node's text into out; indent is the node's ancestor count.
-    // A tree is written in two walks, one that measures and one that fills
-    // a single block, so the cost stays linear in the size of the text
-    // however deep the nesting.
+    // A tree is written in one walk into a single growing block, so the cost
+    // stays linear in the size of the text however deep the nesting.
     virtual void WriteTo(SXmlWriter& out, int indent) const;
+
+    // What a node is, for the walks that look for one kind of node (a node
+    // of a class derived from one of these is of that class's kind).
+    enum class Kind : uint8_t { Object, Comment, Term, Value, Processing, Element };
+    bool IsElement() const { return m_kind == Kind::Element; }
+    bool IsProcessing() const { return m_kind == Kind::Processing || m_kind == Kind::Element; }
 
     // What a reader found at the start of a node.
     enum class ReadKind { Element, Term, Other };
@@ -137,21 +274,29 @@ protected:
     static bool ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, ReadContext& context,
                          const char16_t* text, size_t& pos, ReadKind& kind);
 
+    // Ends a node and its descendants. Nodes of the store that hold nothing
+    // of the heap are left to the store, which gives their blocks back whole.
+    static void Discard(SXmlObject* node);
+    bool HoldsHeap() const;
+
     SXmlObject* m_parent;
     DWORD m_objectID;
     UINT m_beginPos;
     UINT m_endPos;
     DWORD m_flags;
+    Kind m_kind = Kind::Object;
+    bool m_inStore = false;
 
     friend class SXmlElement;
     friend class SXmlData;
+    friend class SXmlPairReader;
 };
 
 class SXmlComment : public SXmlObject
 {
     DECLARE_DYNAMIC(SXmlComment)
 public:
-    SXmlComment() = default;
+    SXmlComment() { m_kind = Kind::Comment; }
     explicit SXmlComment(const char16_t* text);
     explicit SXmlComment(const char* text);
 
@@ -160,8 +305,8 @@ public:
     const CStringW& operator=(const CStringW& text);
     int GetComment(CStringW& text) const;
     int GetComment(CStringA& text) const;
-    operator CStringW() const { return m_comment; }
-    operator CStringA() const { return CStringA(m_comment); }
+    operator CStringW() const { return m_comment.Get(); }
+    operator CStringA() const { return CStringA(m_comment.Get()); }
 
     static bool IsValidComment(const char16_t* text);
     static bool IsValidComment(const char* text);
@@ -170,27 +315,32 @@ public:
 
 protected:
     void WriteTo(SXmlWriter& out, int indent) const override;
+    bool Read(ReadContext& context, const char16_t* text, size_t& pos);
 
-    CStringW m_comment;
+    SXmlText m_comment;
+
+    friend class SXmlObject;
 };
 
 class SXmlElementTerm : public SXmlObject
 {
     DECLARE_DYNAMIC(SXmlElementTerm)
 public:
-    SXmlElementTerm() = default;
+    SXmlElementTerm() { m_kind = Kind::Term; }
     explicit SXmlElementTerm(const char16_t* name);
     explicit SXmlElementTerm(const char* name);
 
-    CStringW GetName() const { return m_name; }
+    CStringW GetName() const { return m_name.Get(); }
 
     bool ReadData(const char16_t* text, size_t& pos) override;
 
 protected:
     void WriteTo(SXmlWriter& out, int indent) const override;
+    bool Read(ReadContext& context, const char16_t* text, size_t& pos);
 
-    CStringW m_name;
+    SXmlText m_name;
 
+    friend class SXmlObject;
     friend class SXmlElement;
 };
 
@@ -198,13 +348,17 @@ class SXmlValue : public SXmlObject
 {
     DECLARE_DYNAMIC(SXmlValue)
 public:
-    explicit SXmlValue(bool cdata = false);
+    explicit SXmlValue(bool cdata = false)
+    {
+        m_kind = Kind::Value;
+        SetCData(cdata);
+    }
     SXmlValue(const char16_t* text, bool cdata);
     SXmlValue(const char* text, bool cdata);
 
-    CStringW GetValue() const { return m_value; }
+    CStringW GetValue() const { return m_value.Get(); }
     bool IsCData() const { return (m_flags & 1) != 0; }
-    void SetCData(bool cdata);
+    void SetCData(bool cdata) { m_flags = cdata ? (m_flags | 1) : (m_flags & ~DWORD(1)); }
     bool SetValue(const char16_t* text);
     bool SetValue(const char* text);
     bool SetValue(const char16_t* text, bool cdata);
@@ -217,23 +371,27 @@ public:
 
 protected:
     void WriteTo(SXmlWriter& out, int indent) const override;
+    bool Read(ReadContext& context, const char16_t* text, size_t& pos);
 
-    CStringW m_value;
+    SXmlText m_value;
+
+    friend class SXmlObject;
+    friend class SXmlElement;
 };
 
 class SXmlProcessing : public SXmlObject
 {
     DECLARE_DYNAMIC(SXmlProcessing)
 public:
-    SXmlProcessing() = default;
+    SXmlProcessing() { m_kind = Kind::Processing; }
     explicit SXmlProcessing(const char16_t* name);
     explicit SXmlProcessing(const char* name);
 
     bool SetName(const char16_t* name);
     bool SetName(const char* name);
-    CStringW GetName() const { return m_name; }
-    bool operator==(const char16_t* name) const { return m_name == CStringW(name); }
-    bool operator==(const char* name) const { return m_name == CStringW(name); }
+    CStringW GetName() const { return m_name.Get(); }
+    bool operator==(const char16_t* name) const { return m_name == std::u16string_view(name ? name : u""); }
+    bool operator==(const char* name) const { return m_name == CStringW(name).View(); }
     bool operator!=(const char16_t* name) const { return !(*this == name); }
     bool operator!=(const char* name) const { return !(*this == name); }
 
@@ -257,10 +415,13 @@ protected:
     void WriteTo(SXmlWriter& out, int indent) const override;
     // " key="value"" for every pair in order.
     void AppendPairList(SXmlWriter& out) const;
+    bool Read(ReadContext& context, const char16_t* text, size_t& pos);
 
-    CStringW m_name;
+    SXmlText m_name;
     SXmlStringMap m_pairs;
 
+    friend class SXmlObject;
+    friend class SXmlElement;
     friend class SXmlData;
 };
 
@@ -268,9 +429,9 @@ class SXmlElement : public SXmlProcessing
 {
     DECLARE_DYNAMIC(SXmlElement)
 public:
-    SXmlElement() = default;
-    explicit SXmlElement(const char16_t* name) : SXmlProcessing(name) {}
-    explicit SXmlElement(const char* name) : SXmlProcessing(name) {}
+    SXmlElement() { m_kind = Kind::Element; }
+    explicit SXmlElement(const char16_t* name) : SXmlProcessing(name) { m_kind = Kind::Element; }
+    explicit SXmlElement(const char* name) : SXmlProcessing(name) { m_kind = Kind::Element; }
     ~SXmlElement() override;
 
     // Children without the end tag.
@@ -331,8 +492,14 @@ protected:
     // Reads this element at nesting depth `depth`; `ancestors` is the
     // number of its ancestors, which its children's depth follows from.
     bool ReadElement(const char16_t* text, size_t& pos, int depth, int ancestors, ReadContext& context);
+    // Ends every child.
+    void DiscardChildren();
+    // A node with that name and, when a key is given, that pair (with that
+    // value when a value is given too).
+    static bool Matches(const SXmlProcessing* node, std::u16string_view name, const char16_t* key,
+                        const char16_t* value);
 
-    SPArray<SXmlObject> m_children;
+    SXmlNodeList m_children;
 
     friend class SXmlObject;
 };
@@ -351,7 +518,8 @@ public:
 
     CStringW GetVersion() const;
     CStringW GetEncoding() const;
-    CStringW GetSource() const { return m_source; }
+    // The text last read whole, empty after a failed read.
+    CStringW GetSource() const;
     DWORD IncNextID() { return m_nextID++; }
     const SXmlProcessing& GetDeclaration() const { return m_declaration; }
     int GetProcessingCount() const { return m_processings.GetSize(); }
@@ -389,12 +557,14 @@ public:
 protected:
     SXmlProcessing m_declaration;
     SPArray<SXmlProcessing> m_processings;
-    CStringW m_source;
+    // Characters of the text last read whole (the store keeps them).
+    size_t m_sourceLength;
     DWORD m_nextID;
 
 private:
-    // Where the reader puts the nodes it makes for this document: the
-    // store's blocks go once RemoveAll or the destructor has ended them.
+    // Where the reader puts the nodes it makes for this document and the
+    // text they refer to: the store's blocks go once RemoveAll or the
+    // destructor has ended the nodes.
     SXmlNodeStore& NodeStore();
 
     std::unique_ptr<SXmlNodeStore> m_nodeStore;

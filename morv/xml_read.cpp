@@ -10,16 +10,79 @@
 // holds more than a few, and the children of an element are gathered on a
 // stack shared by the whole read and stored in one block when the element
 // closes.
+//
+// A document reads from a copy of its text that it keeps: the nodes it makes
+// go into its store and refer to their names, values and pairs where they
+// stand in that copy, so that a read makes no string of its own per node.
+// Nodes of no store (and the document's own element) get strings of their own.
 #include "morv/xml.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "morv/xml_store.h"
+
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-bool AtEnd(const char16_t* text, size_t pos) { return text[pos] == 0; }
+inline bool AtEnd(const char16_t* text, size_t pos) { return text[pos] == 0; }
+
+inline void SkipBlank(const char16_t* text, size_t& pos)
+{
+    while (IsBlank(text[pos]))
+        ++pos;
+}
+
+// The length of a zero-terminated text. Aligned blocks of eight characters
+// are compared at a time: such a block never crosses a page, so the part of
+// the last one behind the terminator is safe to read.
+#if defined(__SSE2__)
+__attribute__((no_sanitize_address))
+#endif
+size_t TextLength(const char16_t* text)
+{
+    const char16_t* p = text;
+#if defined(__SSE2__)
+    if ((reinterpret_cast<uintptr_t>(p) & 1) == 0) {
+        for (; (reinterpret_cast<uintptr_t>(p) & 15) != 0; ++p)
+            if (!*p)
+                return static_cast<size_t>(p - text);
+        const __m128i zero = _mm_setzero_si128();
+        for (;; p += 8) {
+            const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, zero)));
+            if (mask)
+                return static_cast<size_t>(p - text) + __builtin_ctz(mask) / 2;
+        }
+    }
+#endif
+    while (*p)
+        ++p;
+    return static_cast<size_t>(p - text);
+}
+
+// A run of characters of the text being read.
+struct Run {
+    const char16_t* chars = nullptr;
+    size_t length = 0;
+};
+
+// The run without blanks at either end.
+inline Run Trimmed(const char16_t* p, size_t n)
+{
+    size_t b = 0, e = n;
+    while (b < e && IsBlank(p[b]))
+        ++b;
+    while (e > b && IsBlank(p[e - 1]))
+        --e;
+    return {p + b, e - b};
+}
 
 // The stop characters of a scan as a bit set (they are all ASCII).
 struct StopSet {
@@ -33,81 +96,53 @@ struct StopSet {
     bool Has(char16_t c) const { return c < 128 && ((bits[c >> 6] >> (c & 63)) & 1); }
 };
 
-} // namespace
-
-
-// Attribute or instruction pairs as a tag is read: a repeated key replaces
-// the earlier value in its place. New pairs wait in a list and join the map
-// in one step when the reader goes (also when the tag proves bad).
-class SXmlPairReader
+// Scans up to the first character that Stop accepts (or the end), trimmed.
+// A markup start before it fails the scan and leaves the position on the
+// '<' when markup does not stop the scan; an empty run fails and leaves the
+// position.
+template <bool MarkupStops, class Stop> bool ScanRun(const char16_t* text, size_t& pos, Stop stop, Run& out)
 {
-public:
-    using Pending = std::vector<std::pair<CStringW, CStringW>>;
-
-    SXmlPairReader(SXmlStringMap& pairs, Pending& pending) : m_pairs(pairs), m_pending(pending), m_base(pairs.GetSize())
-    {
-        m_pending.clear();
-    }
-    ~SXmlPairReader()
-    {
-        const int n = static_cast<int>(m_pending.size());
-        if (n > 0) {
-            m_pairs.SetSize(m_base + n);
-            for (int i = 0; i < n; ++i) {
-                SXmlStringKey& pair = m_pairs.ElementAt(m_base + i);
-                pair.m_key = std::move(m_pending[static_cast<size_t>(i)].first);
-                pair.m_value = std::move(m_pending[static_cast<size_t>(i)].second);
-            }
+    const char16_t* p = text + pos;
+    size_t n = 0;
+    for (;; ++n) {
+        const char16_t c = p[n];
+        if (c == 0 || stop(c))
+            break;
+        if (!MarkupStops && c == u'<') {
+            pos += n;
+            return false;
         }
-        m_pending.clear();
     }
+    if (n == 0)
+        return false;
+    out = Trimmed(p, n);
+    pos += n;
+    return true;
+}
 
-    void Set(CStringW&& key, CStringW&& value)
-    {
-        const int slot = Find(key.View());
-        if (slot >= 0) {
-            Value(slot) = std::move(value);
-            return;
-        }
-        m_pending.emplace_back(std::move(key), std::move(value));
-        // The key's characters stay where they are while the list grows.
-        if (!m_index.empty())
-            m_index.emplace(m_pending.back().first.View(), Count() - 1);
-    }
+// key="value" or key='value'; the value as it stands.
+bool ScanPair(const char16_t* text, size_t& pos, Run& key, Run& value)
+{
+    if (!ScanRun<false>(text, pos, [](char16_t c) { return c == u'='; }, key) || text[pos] != u'=')
+        return false;
+    ++pos;
+    SkipBlank(text, pos);
+    const char16_t quote = text[pos];
+    if (quote != u'"' && quote != u'\'')
+        return false;
+    size_t end = pos + 1;
+    while (text[end] && text[end] != quote)
+        ++end;
+    if (!text[end])
+        return false;
+    value = {text + pos + 1, end - pos - 1};
+    pos = end + 1;
+    return true;
+}
 
-private:
-    static constexpr int kIndexFrom = 16;
+CStringW Str(const Run& run) { return CStringW(run.chars, static_cast<int>(run.length)); }
 
-    int Count() const { return m_base + static_cast<int>(m_pending.size()); }
-    const CStringW& Key(int slot) const
-    {
-        return slot < m_base ? m_pairs[slot].m_key : m_pending[static_cast<size_t>(slot - m_base)].first;
-    }
-    CStringW& Value(int slot)
-    {
-        return slot < m_base ? m_pairs.ElementAt(slot).m_value : m_pending[static_cast<size_t>(slot - m_base)].second;
-    }
-    int Find(std::u16string_view key)
-    {
-        const int n = Count();
-        if (n < kIndexFrom) {
-            for (int i = n - 1; i >= 0; --i)
-                if (Key(i).View() == key)
-                    return i;
-            return -1;
-        }
-        if (m_index.empty())
-            for (int i = 0; i < n; ++i)
-                m_index.emplace(Key(i).View(), i);
-        const auto it = m_index.find(key);
-        return it == m_index.end() ? -1 : it->second;
-    }
-
-    SXmlStringMap& m_pairs;
-    Pending& m_pending;
-    const int m_base;
-    std::unordered_map<std::u16string_view, int> m_index;
-};
+} // namespace
 
 struct SXmlObject::ReadContext {
     explicit ReadContext(SXmlData* doc) : document(doc), store(doc ? &doc->NodeStore() : nullptr) {}
@@ -115,15 +150,140 @@ struct SXmlObject::ReadContext {
     // A node of the document being read (in its store), or of no document.
     template <class T, class... Args> T* Make(Args... args)
     {
-        return store ? new (*store) T(args...) : new T(args...);
+        if (!store)
+            return new T(args...);
+        T* node = ::new (store->AllocateNode(sizeof(T))) T(args...);
+        node->m_inStore = true;
+        return node;
+    }
+
+    // Whether the node keeps its strings in its document: a node of the
+    // store while its document reads.
+    bool Light(const SXmlObject* node) const { return store && node->m_inStore; }
+
+    // Characters for a node of the store: the kept text where they stand in
+    // it, else a copy in the store.
+    const char16_t* Keep(const Run& run)
+    {
+        const auto at = reinterpret_cast<uintptr_t>(run.chars);
+        if (at >= reinterpret_cast<uintptr_t>(kept) && at + run.length * sizeof(char16_t) <= reinterpret_cast<uintptr_t>(keptEnd))
+            return run.chars;
+        return store->Copy(run.chars, run.length);
+    }
+
+    void Assign(SXmlText& to, bool light, const Run& run)
+    {
+        if (light)
+            to.Refer(Keep(run), run.length);
+        else
+            to.Set(Str(run));
     }
 
     SXmlData* document;
     SXmlNodeStore* store;
+    // The text the document keeps while it reads from it.
+    const char16_t* kept = nullptr;
+    const char16_t* keptEnd = nullptr;
     // Children read so far of every element still open, innermost last.
     std::vector<SXmlObject*> children;
     // Pairs of the tag being read.
-    SXmlPairReader::Pending pairs;
+    std::vector<std::pair<Run, Run>> pairs;
+};
+
+// Attribute or instruction pairs as a tag is read: a repeated key replaces
+// the earlier value in its place. New pairs wait in a list and join the map
+// in one step when the reader goes (also when the tag proves bad): as runs of
+// the document's characters for a node of the store whose map was empty,
+// else as keys of their own.
+class SXmlPairReader
+{
+public:
+    SXmlPairReader(SXmlStringMap& pairs, SXmlObject::ReadContext& context, bool light)
+        : m_pairs(pairs), m_context(context), m_pending(context.pairs), m_base(pairs.GetSize()), m_light(light)
+    {
+        m_pending.clear();
+        if (m_base > 0)
+            m_keys = &pairs.Keys();
+    }
+    ~SXmlPairReader()
+    {
+        const int n = static_cast<int>(m_pending.size());
+        if (n > 0) {
+            if (m_base == 0 && m_light) {
+                auto* refs = static_cast<SXmlStringMap::Ref*>(
+                    m_context.store->Allocate(sizeof(SXmlStringMap::Ref) * static_cast<size_t>(n), alignof(SXmlStringMap::Ref)));
+                for (int i = 0; i < n; ++i) {
+                    const auto& [key, value] = m_pending[static_cast<size_t>(i)];
+                    refs[i] = {m_context.Keep(key), m_context.Keep(value), static_cast<int>(key.length),
+                               static_cast<int>(value.length)};
+                }
+                m_pairs.Refer(refs, n);
+            } else {
+                SArray<SXmlStringKey>& keys = m_pairs.Keys();
+                keys.SetSize(m_base + n);
+                for (int i = 0; i < n; ++i) {
+                    SXmlStringKey& pair = keys.ElementAt(m_base + i);
+                    const auto& [key, value] = m_pending[static_cast<size_t>(i)];
+                    pair.m_key.SetString(key.chars, static_cast<int>(key.length));
+                    pair.m_value.SetString(value.chars, static_cast<int>(value.length));
+                }
+            }
+        }
+        m_pending.clear();
+    }
+
+    void Set(const Run& key, const Run& value)
+    {
+        const std::u16string_view k(key.chars, key.length);
+        const int slot = Find(k);
+        if (slot >= 0) {
+            if (slot < m_base)
+                m_keys->ElementAt(slot).m_value.SetString(value.chars, static_cast<int>(value.length));
+            else
+                m_pending[static_cast<size_t>(slot - m_base)].second = value;
+            return;
+        }
+        m_pending.emplace_back(key, value);
+        if (m_index)
+            m_index->emplace(k, Count() - 1);
+    }
+
+private:
+    static constexpr int kIndexFrom = 16;
+
+    int Count() const { return m_base + static_cast<int>(m_pending.size()); }
+    std::u16string_view Key(int slot) const
+    {
+        if (slot < m_base)
+            return (*m_keys)[slot].m_key.View();
+        const Run& key = m_pending[static_cast<size_t>(slot - m_base)].first;
+        return {key.chars, key.length};
+    }
+    int Find(std::u16string_view key)
+    {
+        const int n = Count();
+        if (n < kIndexFrom) {
+            for (int i = n - 1; i >= 0; --i)
+                if (Key(i) == key)
+                    return i;
+            return -1;
+        }
+        if (!m_index) {
+            m_index = std::make_unique<std::unordered_map<std::u16string_view, int>>();
+            for (int i = 0; i < n; ++i)
+                m_index->emplace(Key(i), i);
+        }
+        const auto it = m_index->find(key);
+        return it == m_index->end() ? -1 : it->second;
+    }
+
+    SXmlStringMap& m_pairs;
+    SXmlObject::ReadContext& m_context;
+    std::vector<std::pair<Run, Run>>& m_pending;
+    SArray<SXmlStringKey>* m_keys = nullptr;
+    const int m_base;
+    const bool m_light;
+    std::unique_ptr<std::unordered_map<std::u16string_view, int>> m_index;
 };
 
 bool SXmlObject::ReadCompare(const char16_t* text, size_t& pos, const char16_t* expected)
@@ -138,8 +298,7 @@ bool SXmlObject::ReadCompare(const char16_t* text, size_t& pos, const char16_t* 
 
 bool SXmlObject::ReadSkipBlank(const char16_t* text, size_t& pos)
 {
-    while (IsBlank(text[pos]))
-        ++pos;
+    SkipBlank(text, pos);
     return true;
 }
 
@@ -149,46 +308,21 @@ bool SXmlObject::ReadSkipBlank(const char16_t* text, size_t& pos)
 bool SXmlObject::ReadString(const char16_t* text, size_t& pos, const char16_t* stops, CStringW& out)
 {
     const StopSet set(stops);
-    const bool markupStops = set.Has(u'<');
-    const char16_t* p = text + pos;
-    size_t n = 0;
-    for (;; ++n) {
-        const char16_t c = p[n];
-        if (c == 0 || set.Has(c))
-            break;
-        if (c == u'<' && !markupStops) {
-            pos += n;
-            return false;
-        }
-    }
-    if (n == 0)
-        return false;
-    size_t b = 0, e = n;
-    while (b < e && IsBlank(p[b]))
-        ++b;
-    while (e > b && IsBlank(p[e - 1]))
-        --e;
-    out.SetString(p + b, static_cast<int>(e - b));
-    pos += n;
-    return true;
+    Run run;
+    const bool ok = set.Has(u'<') ? ScanRun<true>(text, pos, [&](char16_t c) { return set.Has(c); }, run)
+                                  : ScanRun<false>(text, pos, [&](char16_t c) { return set.Has(c); }, run);
+    if (ok)
+        out = Str(run);
+    return ok;
 }
 
 bool SXmlObject::ReadKeyValue(const char16_t* text, size_t& pos, CStringW& key, CStringW& value)
 {
-    if (!ReadString(text, pos, u"=", key) || text[pos] != u'=')
+    Run k, v;
+    if (!ScanPair(text, pos, k, v))
         return false;
-    ++pos;
-    ReadSkipBlank(text, pos);
-    const char16_t quote = text[pos];
-    if (quote != u'"' && quote != u'\'')
-        return false;
-    size_t end = pos + 1;
-    while (text[end] && text[end] != quote)
-        ++end;
-    if (!text[end])
-        return false;
-    value.SetString(text + pos + 1, static_cast<int>(end - pos - 1));
-    pos = end + 1;
+    key = Str(k);
+    value = Str(v);
     return true;
 }
 
@@ -204,12 +338,12 @@ bool SXmlObject::ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, 
                           const char16_t* text, size_t& pos, ReadKind& kind)
 {
     node = nullptr;
-    size_t probe = pos;
-    SXmlObject* made = nullptr;
     kind = ReadKind::Other;
+    SXmlObject* made = nullptr;
     if (text[pos] != u'<')
         made = context.Make<SXmlValue>(false);
-    else if (ReadCompare(text, probe, u"<!")) {
+    else if (text[pos + 1] == u'!') {
+        size_t probe = pos + 2;
         if (ReadCompare(text, probe, u"[CDATA["))
             made = context.Make<SXmlValue>(true);
         else if (ReadCompare(text, probe, u"--"))
@@ -230,11 +364,19 @@ bool SXmlObject::ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, 
     made->m_objectID = context.document ? context.document->IncNextID() : 0xFFFFFFFF;
     made->m_beginPos = static_cast<UINT>(pos);
 
-    const bool ok = kind == ReadKind::Element
-                        ? static_cast<SXmlElement*>(made)->ReadElement(text, pos, ancestors + 1, ancestors, context)
-                        : made->ReadData(text, pos);
+    bool ok = false;
+    switch (made->m_kind) {
+    case Kind::Element:
+        ok = static_cast<SXmlElement*>(made)->ReadElement(text, pos, ancestors + 1, ancestors, context);
+        break;
+    case Kind::Value: ok = static_cast<SXmlValue*>(made)->Read(context, text, pos); break;
+    case Kind::Term: ok = static_cast<SXmlElementTerm*>(made)->Read(context, text, pos); break;
+    case Kind::Comment: ok = static_cast<SXmlComment*>(made)->Read(context, text, pos); break;
+    case Kind::Processing: ok = static_cast<SXmlProcessing*>(made)->Read(context, text, pos); break;
+    case Kind::Object: break;
+    }
     if (!ok) {
-        delete made;
+        Discard(made);
         return false;
     }
     made->m_endPos = static_cast<UINT>(pos);
@@ -242,35 +384,35 @@ bool SXmlObject::ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, 
     return true;
 }
 
-bool SXmlComment::ReadData(const char16_t* text, size_t& pos)
+bool SXmlComment::Read(ReadContext& context, const char16_t* text, size_t& pos)
 {
-    size_t p = pos;
-    if (!ReadCompare(text, p, u"<!--"))
+    if (text[pos] != u'<' || text[pos + 1] != u'!' || text[pos + 2] != u'-' || text[pos + 3] != u'-')
         return false;
+    const size_t p = pos + 4;
     size_t end = p;
     while (text[end] && !(text[end] == u'-' && text[end + 1] == u'-'))
         ++end;
     if (!text[end] || text[end + 2] != u'>')
         return false;
-    m_comment.SetString(text + p, static_cast<int>(end - p));
+    context.Assign(m_comment, context.Light(this), {text + p, end - p});
     pos = end + 3;
     return true;
 }
 
-bool SXmlElementTerm::ReadData(const char16_t* text, size_t& pos)
+bool SXmlElementTerm::Read(ReadContext& context, const char16_t* text, size_t& pos)
 {
-    size_t p = pos;
-    if (!ReadCompare(text, p, u"</"))
+    if (text[pos] != u'<' || text[pos + 1] != u'/')
         return false;
-    CStringW name;
-    if (!ReadString(text, p, u">", name) || name.IsEmpty() || text[p] != u'>')
+    size_t p = pos + 2;
+    Run name;
+    if (!ScanRun<false>(text, p, [](char16_t c) { return c == u'>'; }, name) || name.length == 0 || text[p] != u'>')
         return false;
-    m_name = std::move(name);
+    context.Assign(m_name, context.Light(this), name);
     pos = p + 1;
     return true;
 }
 
-bool SXmlValue::ReadData(const char16_t* text, size_t& pos)
+bool SXmlValue::Read(ReadContext& context, const char16_t* text, size_t& pos)
 {
     if (IsCData()) {
         size_t p = pos;
@@ -281,24 +423,29 @@ bool SXmlValue::ReadData(const char16_t* text, size_t& pos)
             ++end;
         if (!text[end])
             return false;
-        m_value.SetString(text + p, static_cast<int>(end - p));
+        context.Assign(m_value, context.Light(this), {text + p, end - p});
         pos = end + 3;
         return true;
     }
-    return ReadString(text, pos, u"<\n", m_value);
+    // One line of text.
+    Run run;
+    if (!ScanRun<true>(text, pos, [](char16_t c) { return c == u'<' || c == u'\n'; }, run))
+        return false;
+    context.Assign(m_value, context.Light(this), run);
+    return true;
 }
 
-bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
+bool SXmlProcessing::Read(ReadContext& context, const char16_t* text, size_t& pos)
 {
-    size_t p = pos;
-    if (!ReadCompare(text, p, u"<?"))
+    if (text[pos] != u'<' || text[pos + 1] != u'?')
         return false;
-    CStringW name;
-    if (!ReadString(text, p, u" \t\r\n?", name) || AtEnd(text, p))
+    size_t p = pos + 2;
+    Run name;
+    if (!ScanRun<false>(text, p, [](char16_t c) { return IsBlank(c) || c == u'?'; }, name) || AtEnd(text, p))
         return false;
-    m_name = std::move(name);
-    SXmlPairReader::Pending pending;
-    SXmlPairReader pairs(m_pairs, pending);
+    const bool light = context.Light(this);
+    context.Assign(m_name, light, name);
+    SXmlPairReader pairs(m_pairs, context, light);
     for (;;) {
         if (text[p] == u'?') {
             if (!ReadCompare(text, p, u"?>"))
@@ -306,14 +453,38 @@ bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
             pos = p;
             return true;
         }
-        CStringW key, value;
-        if (!ReadKeyValue(text, p, key, value))
+        Run key, value;
+        if (!ScanPair(text, p, key, value))
             return false;
-        pairs.Set(std::move(key), std::move(value));
-        ReadSkipBlank(text, p);
+        pairs.Set(key, value);
+        SkipBlank(text, p);
         if (AtEnd(text, p))
             return false;
     }
+}
+
+bool SXmlComment::ReadData(const char16_t* text, size_t& pos)
+{
+    ReadContext context(nullptr);
+    return Read(context, text, pos);
+}
+
+bool SXmlElementTerm::ReadData(const char16_t* text, size_t& pos)
+{
+    ReadContext context(nullptr);
+    return Read(context, text, pos);
+}
+
+bool SXmlValue::ReadData(const char16_t* text, size_t& pos)
+{
+    ReadContext context(nullptr);
+    return Read(context, text, pos);
+}
+
+bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
+{
+    ReadContext context(nullptr);
+    return Read(context, text, pos);
 }
 
 bool SXmlElement::ReadData(const char16_t* text, size_t& pos)
@@ -331,17 +502,19 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
         return false;
     }
     ++pos;
-    CStringW name;
-    if (!ReadString(text, pos, u" \t\r\n/>", name) || name.IsEmpty() || AtEnd(text, pos))
+    Run name;
+    if (!ScanRun<false>(text, pos, [](char16_t c) { return IsBlank(c) || c == u'/' || c == u'>'; }, name) ||
+        name.length == 0 || AtEnd(text, pos))
         return false;
-    m_name = std::move(name);
+    const bool light = context.Light(this);
+    context.Assign(m_name, light, name);
 
     // The attributes, up to "/>" (an element without content) or ">".
     enum class Tag { Bad, Empty, Open };
     const auto readAttributes = [&]() {
-        SXmlPairReader pairs(m_pairs, context.pairs);
+        SXmlPairReader pairs(m_pairs, context, light);
         for (;;) {
-            ReadSkipBlank(text, pos);
+            SkipBlank(text, pos);
             if (text[pos] == u'/') {
                 ++pos;
                 if (text[pos] != u'>')
@@ -353,10 +526,10 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
                 ++pos;
                 return Tag::Open;
             }
-            CStringW key, value;
-            if (!ReadKeyValue(text, pos, key, value))
+            Run key, value;
+            if (!ScanPair(text, pos, key, value))
                 return Tag::Bad;
-            pairs.Set(std::move(key), std::move(value));
+            pairs.Set(key, value);
             if (AtEnd(text, pos))
                 return Tag::Bad;
         }
@@ -371,14 +544,14 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
     const size_t mark = stack.size();
     bool ok = false;
     for (;;) {
-        ReadSkipBlank(text, pos);
+        SkipBlank(text, pos);
         SXmlObject* node = nullptr;
         ReadKind kind;
         if (!ReadNode(node, this, ancestors + 1, context, text, pos, kind))
             break;
         stack.push_back(node);
         if (kind == ReadKind::Term) {
-            ok = static_cast<SXmlElementTerm*>(node)->m_name == m_name;
+            ok = static_cast<SXmlElementTerm*>(node)->m_name == m_name.View();
             break;
         }
         if (AtEnd(text, pos))
@@ -386,10 +559,14 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
     }
     const int count = static_cast<int>(stack.size() - mark);
     if (count > 0) {
-        const int base = m_children.GetSize();
-        m_children.SetSize(base + count);
-        for (int i = 0; i < count; ++i)
-            m_children[base + i] = stack[mark + static_cast<size_t>(i)];
+        SXmlObject** first = stack.data() + mark;
+        if (light && m_children.GetSize() == 0) {
+            auto* block = static_cast<SXmlObject**>(
+                context.store->Allocate(sizeof(SXmlObject*) * static_cast<size_t>(count), alignof(SXmlObject*)));
+            std::copy(first, first + count, block);
+            m_children.Refer(block, count);
+        } else
+            m_children.Append(first, count);
         stack.resize(mark);
     }
     return ok;
@@ -397,27 +574,37 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
 
 bool SXmlData::ReadData(const char16_t* text)
 {
+    if (!text) {
+        m_pairs.RemoveAll();
+        RemoveAll();
+        return false;
+    }
+    // The copy is made first: the text may be one of this document's strings.
+    const size_t length = TextLength(text);
+    char16_t* kept = SXmlNodeStore::CopyText(text, length);
     m_pairs.RemoveAll();
     RemoveAll();
-    if (!text)
-        return false;
+    NodeStore().AdoptText(kept);
+    text = kept;
+
     size_t pos = 0;
     if (!m_declaration.ReadData(text, pos))
         return false;
-    ReadSkipBlank(text, pos);
+    SkipBlank(text, pos);
     ReadContext context(this);
+    context.kept = kept;
+    context.keptEnd = kept + length;
     while (text[pos] == u'<' && text[pos + 1] == u'?') {
         SXmlObject* node = nullptr;
         ReadKind kind;
         if (!ReadNode(node, this, 1, context, text, pos, kind))
             return false;
         m_processings.Add(static_cast<SXmlProcessing*>(node));
-        ReadSkipBlank(text, pos);
+        SkipBlank(text, pos);
     }
     if (!ReadElement(text, pos, 1, 0, context))
         return false;
-    // The characters up to here are known to hold no terminator.
-    m_source.SetString(text, static_cast<int>(pos + wcslen16(text + pos)));
+    m_sourceLength = length;
     return true;
 }
 

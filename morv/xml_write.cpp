@@ -53,6 +53,7 @@ public:
         m_length += n;
     }
     void Put(const CStringW& text) { Put(text.View()); }
+    void Put(const SXmlText& text) { Put(text.View()); }
     template <size_t N> void Put(const char16_t (&text)[N])
     {
         static_assert(N - 1 <= 16, "literals are short");
@@ -110,10 +111,10 @@ namespace {
 
 // Text values: blanks, quotes and markup characters become references; an
 // "&" that already starts a named reference (lowercase letters) stays.
-void PutEscapedText(SXmlWriter& out, const CStringW& value)
+void PutEscapedText(SXmlWriter& out, std::u16string_view value)
 {
-    const char16_t* p = value.GetString();
-    const int n = value.GetLength();
+    const char16_t* p = value.data();
+    const int n = static_cast<int>(value.size());
     int run = 0;  // start of the characters not yet put
     for (int i = 0; i < n; ++i) {
         std::u16string_view reference;
@@ -144,9 +145,8 @@ void PutEscapedText(SXmlWriter& out, const CStringW& value)
 }
 
 // Puts text with every occurrence of `what` written as `with`.
-void PutReplaced(SXmlWriter& out, const CStringW& text, std::u16string_view what, std::u16string_view with)
+void PutReplaced(SXmlWriter& out, std::u16string_view all, std::u16string_view what, std::u16string_view with)
 {
-    const std::u16string_view all = text.View();
     size_t run = 0;
     for (size_t hit = all.find(what); hit != std::u16string_view::npos; hit = all.find(what, run)) {
         out.Put(all.substr(run, hit - run));
@@ -159,13 +159,13 @@ void PutReplaced(SXmlWriter& out, const CStringW& text, std::u16string_view what
 // Attribute values are written as they are stored. A value holding a double
 // quote is delimited by apostrophes instead, and one holding both kinds has
 // its double quotes written as references, so that the text always reads back.
-void PutQuotedValue(SXmlWriter& out, const CStringW& value)
+void PutQuotedValue(SXmlWriter& out, std::u16string_view value)
 {
-    if (value.Find(u'"') < 0) {
+    if (value.find(u'"') == std::u16string_view::npos) {
         out.Put(u'"');
         out.Put(value);
         out.Put(u'"');
-    } else if (value.Find(u'\'') < 0) {
+    } else if (value.find(u'\'') == std::u16string_view::npos) {
         out.Put(u'\'');
         out.Put(value);
         out.Put(u'\'');
@@ -177,10 +177,10 @@ void PutQuotedValue(SXmlWriter& out, const CStringW& value)
 }
 
 // A comment may not hold "--" nor end with "-": such runs are spaced apart.
-void PutSafeComment(SXmlWriter& out, const CStringW& comment)
+void PutSafeComment(SXmlWriter& out, std::u16string_view comment)
 {
-    const char16_t* p = comment.GetString();
-    const int n = comment.GetLength();
+    const char16_t* p = comment.data();
+    const int n = static_cast<int>(comment.size());
     int run = 0;
     for (int i = 0; i < n; ++i)
         if (p[i] == u'-' && (i + 1 == n || p[i + 1] == u'-')) {
@@ -221,9 +221,9 @@ void SXmlProcessing::AppendPairList(SXmlWriter& out) const
 {
     for (int i = 0; i < m_pairs.GetSize(); ++i) {
         out.Put(u' ');
-        out.Put(m_pairs[i].m_key);
+        out.Put(m_pairs.KeyAt(i));
         out.Put(u'=');
-        PutQuotedValue(out, m_pairs[i].m_value);
+        PutQuotedValue(out, m_pairs.ValueAt(i));
     }
 }
 
@@ -248,7 +248,7 @@ void SXmlComment::WriteTo(SXmlWriter& out, int indent) const
 {
     out.Tabs(indent);
     out.Put(u"<!--");
-    PutSafeComment(out, m_comment);
+    PutSafeComment(out, m_comment.View());
     out.Put(u"-->\n");
 }
 
@@ -258,10 +258,10 @@ void SXmlValue::WriteTo(SXmlWriter& out, int indent) const
     if (IsCData()) {
         // "]]>" inside the value ends one section and opens the next.
         out.Put(u"<![CDATA[");
-        PutReplaced(out, m_value, u"]]>", u"]]]]><![CDATA[>");
+        PutReplaced(out, m_value.View(), u"]]>", u"]]]]><![CDATA[>");
         out.Put(u"]]>\n");
     } else {
-        PutEscapedText(out, m_value);
+        PutEscapedText(out, m_value.View());
         out.Put(u'\n');
     }
 }
@@ -291,7 +291,7 @@ bool SXmlObject::WriteData(CStringW& out) const
 
 bool SXmlData::WriteData(CStringW& out) const
 {
-    Fill(out, Expected(static_cast<size_t>(m_source.GetLength())), [&](SXmlWriter& writer) {
+    Fill(out, Expected(m_sourceLength), [&](SXmlWriter& writer) {
         m_declaration.WriteTo(writer, m_declaration.GetIndentSize());
         for (int i = 0; i < m_processings.GetSize(); ++i)
             m_processings[i]->WriteTo(writer, m_processings[i]->GetIndentSize());
