@@ -354,16 +354,28 @@ bool SXmlObject::HoldsHeap() const
     return true;
 }
 
-void SXmlObject::Discard(SXmlObject* node)
+void SXmlObject::Discard(SXmlObject* node, bool storeClean)
 {
-    if (!node->m_inStore) {
-        delete node;
+    if (node->m_inStore && storeClean)
         return;
-    }
     if (node->IsElement())
-        static_cast<SXmlElement*>(node)->DiscardChildren();
-    if (node->HoldsHeap())
+        static_cast<SXmlElement*>(node)->DiscardChildren(storeClean);
+    if (!node->m_inStore || node->HoldsHeap())
         delete node;
+}
+
+bool SXmlObject::StoreClean() const
+{
+    const SXmlData* document = GetXmlData();
+    return document && document->m_nodeStore && !document->m_nodeStore->Touched();
+}
+
+void SXmlObject::Touch() const
+{
+    if (!m_inStore)
+        return;
+    if (const SXmlData* document = GetXmlData(); document && document->m_nodeStore)
+        document->m_nodeStore->Touch();
 }
 
 bool SXmlObject::IsValidName(const char16_t* name, const char16_t* separators)
@@ -415,6 +427,7 @@ bool SXmlComment::SetComment(const char16_t* text)
 {
     if (!IsValidComment(text))
         return false;
+    Touch();
     m_comment.Set(text);
     return true;
 }
@@ -424,6 +437,7 @@ bool SXmlComment::SetComment(const char* text) { return SetComment(Wide(text).Ge
 const CStringW& SXmlComment::operator=(const CStringW& text)
 {
     SetComment(text.GetString());
+    Touch();
     return m_comment.Own();
 }
 
@@ -464,6 +478,7 @@ bool SXmlValue::SetValue(const char16_t* text)
 {
     if (IsCData() ? !IsValidCData(text) : !IsValidValue(text))
         return false;
+    Touch();
     m_value.Set(text);
     return true;
 }
@@ -498,6 +513,7 @@ bool SXmlProcessing::SetName(const char16_t* name)
 {
     if (!IsValidName(name))
         return false;
+    Touch();
     m_name.Set(name);
     return true;
 }
@@ -512,12 +528,16 @@ bool SXmlProcessing::IsValidInstructionKey(const char* key) { return !key || IsV
 // ---------------------------------------------------------------------------
 // SXmlElement
 
-SXmlElement::~SXmlElement() { DiscardChildren(); }
+SXmlElement::~SXmlElement()
+{
+    if (m_children.GetSize() > 0)
+        DiscardChildren(StoreClean());
+}
 
-void SXmlElement::DiscardChildren()
+void SXmlElement::DiscardChildren(bool storeClean)
 {
     for (int i = m_children.GetSize() - 1; i >= 0; --i)
-        Discard(m_children[i]);
+        Discard(m_children[i], storeClean);
     m_children.RemoveAll();
 }
 
@@ -674,6 +694,7 @@ bool SXmlElement::AddObject(SXmlObject* node, bool addTerm)
     if (!node)
         return false;
     SXmlData* document = GetXmlData();
+    Touch();
     node->m_parent = this;
     node->m_objectID = document ? document->IncNextID() : 0xFFFFFFFF;
     const int n = m_children.GetSize();
@@ -757,11 +778,12 @@ void SXmlElement::RemoveAt(int index)
 {
     if (index < 0 || index >= m_children.GetSize())
         AfxThrowInvalidArgException();
-    Discard(m_children[index]);
+    Touch();
+    Discard(m_children[index], StoreClean());
     m_children.RemoveAt(index);
 }
 
-void SXmlElement::RemoveAll() { DiscardChildren(); }
+void SXmlElement::RemoveAll() { DiscardChildren(StoreClean()); }
 
 // ---------------------------------------------------------------------------
 // SXmlData
@@ -787,10 +809,7 @@ SXmlData::SXmlData(const char* name, const char* version, const char* encoding)
 SXmlData::~SXmlData()
 {
     // The nodes go before the store that may hold them.
-    for (int i = m_processings.GetSize() - 1; i >= 0; --i)
-        Discard(m_processings[i]);
-    m_processings.RemoveAll();
-    SXmlElement::RemoveAll();
+    SXmlData::RemoveAll();
 }
 
 SXmlNodeStore& SXmlData::NodeStore()
@@ -838,10 +857,11 @@ void SXmlData::Initialize(const char* name, const char* version, const char* enc
 
 void SXmlData::RemoveAll()
 {
+    const bool storeClean = StoreClean();
     for (int i = m_processings.GetSize() - 1; i >= 0; --i)
-        Discard(m_processings[i]);
+        Discard(m_processings[i], storeClean);
     m_processings.RemoveAll();
-    SXmlElement::RemoveAll();
+    DiscardChildren(storeClean);
     if (m_nodeStore)
         m_nodeStore->Release();
     m_nextID = 0;

@@ -274,10 +274,16 @@ protected:
     static bool ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, ReadContext& context,
                          const char16_t* text, size_t& pos, ReadKind& kind);
 
-    // Ends a node and its descendants. Nodes of the store that hold nothing
-    // of the heap are left to the store, which gives their blocks back whole.
-    static void Discard(SXmlObject* node);
+    // Ends a node and its descendants. Nodes of a store are left to the
+    // store, which gives their blocks back whole, while no node of it was
+    // changed since it was read (storeClean); else those that hold something
+    // of the heap are destructed.
+    static void Discard(SXmlObject* node, bool storeClean);
     bool HoldsHeap() const;
+    // Whether this node's document has a store none of whose nodes changed.
+    bool StoreClean() const;
+    // Notes that a node of a store may come to hold something of the heap.
+    void Touch() const;
 
     SXmlObject* m_parent;
     DWORD m_objectID;
@@ -395,14 +401,26 @@ public:
     bool operator!=(const char16_t* name) const { return !(*this == name); }
     bool operator!=(const char* name) const { return !(*this == name); }
 
-    SXmlStringKey& Instruction(const char16_t* key) { return m_pairs[key]; }
+    SXmlStringKey& Instruction(const char16_t* key)
+    {
+        Touch();
+        return m_pairs[key];
+    }
     SXmlStringKey& Instruction(const char* key);
     bool Instruction(const char16_t* key, CStringW& value) const { return m_pairs.Lookup(key, value); }
     bool Instruction(const char* key, CStringW& value) const;
-    bool RemoveInstruction(const char16_t* key) { return m_pairs.RemoveKey(key); }
+    bool RemoveInstruction(const char16_t* key)
+    {
+        Touch();
+        return m_pairs.RemoveKey(key);
+    }
     bool RemoveInstruction(const char* key);
     void RemoveAllInstruction() { m_pairs.RemoveAll(); }
-    const SXmlStringMap& GetPairs() const { return m_pairs; }
+    const SXmlStringMap& GetPairs() const
+    {
+        Touch(); // a pair asked for as a key becomes one
+        return m_pairs;
+    }
 
     static bool IsValidName(const char16_t* name) { return SXmlObject::IsValidName(name, nullptr); }
     static bool IsValidName(const char* name);
@@ -454,7 +472,11 @@ public:
     bool GetValue(CStringW& text) const;
     bool GetValue(CStringA& text) const;
 
-    SXmlStringKey& Attribute(const char16_t* key) { return m_pairs[key]; }
+    SXmlStringKey& Attribute(const char16_t* key)
+    {
+        Touch();
+        return m_pairs[key];
+    }
     SXmlStringKey& Attribute(const char* key);
     bool Attribute(const char16_t* key, CStringW& value) const { return m_pairs.Lookup(key, value); }
     bool Attribute(const char* key, CStringW& value) const;
@@ -462,7 +484,11 @@ public:
     bool Attribute(const char* key, int& value) const;
     bool Attribute(const char16_t* key, double& value) const;
     bool Attribute(const char* key, double& value) const;
-    bool RemoveAttribute(const char16_t* key) { return m_pairs.RemoveKey(key); }
+    bool RemoveAttribute(const char16_t* key)
+    {
+        Touch();
+        return m_pairs.RemoveKey(key);
+    }
     bool RemoveAttribute(const char* key);
     void RemoveAllAtribute() { m_pairs.RemoveAll(); }
 
@@ -493,7 +519,7 @@ protected:
     // number of its ancestors, which its children's depth follows from.
     bool ReadElement(const char16_t* text, size_t& pos, int depth, int ancestors, ReadContext& context);
     // Ends every child.
-    void DiscardChildren();
+    void DiscardChildren(bool storeClean);
     // A node with that name and, when a key is given, that pair (with that
     // value when a value is given too).
     static bool Matches(const SXmlProcessing* node, std::u16string_view name, const char16_t* key,

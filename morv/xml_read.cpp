@@ -376,7 +376,7 @@ bool SXmlObject::ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, 
     case Kind::Object: break;
     }
     if (!ok) {
-        Discard(made);
+        Discard(made, context.store && !context.store->Touched());
         return false;
     }
     made->m_endPos = static_cast<UINT>(pos);
@@ -465,30 +465,35 @@ bool SXmlProcessing::Read(ReadContext& context, const char16_t* text, size_t& po
 
 bool SXmlComment::ReadData(const char16_t* text, size_t& pos)
 {
+    Touch();
     ReadContext context(nullptr);
     return Read(context, text, pos);
 }
 
 bool SXmlElementTerm::ReadData(const char16_t* text, size_t& pos)
 {
+    Touch();
     ReadContext context(nullptr);
     return Read(context, text, pos);
 }
 
 bool SXmlValue::ReadData(const char16_t* text, size_t& pos)
 {
+    Touch();
     ReadContext context(nullptr);
     return Read(context, text, pos);
 }
 
 bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
 {
+    Touch();
     ReadContext context(nullptr);
     return Read(context, text, pos);
 }
 
 bool SXmlElement::ReadData(const char16_t* text, size_t& pos)
 {
+    Touch();
     ReadContext context(GetXmlData());
     return ReadElement(text, pos, 1, GetIndentSize(), context);
 }

@@ -60,6 +60,11 @@ public:
     }
     const char16_t* Text() const { return m_text; }
 
+    // Whether a node of the store may hold something of the heap since it
+    // was read: until then the nodes need no destruction one by one.
+    bool Touched() const { return m_touched; }
+    void Touch() { m_touched = true; }
+
     // Only once no node of the store is left.
     void Release()
     {
@@ -70,6 +75,7 @@ public:
         m_blockSize = kFirstBlock;
         std::free(m_text);
         m_text = nullptr;
+        m_touched = false;
     }
 
     static constexpr size_t kAlign = alignof(void*);
@@ -110,5 +116,6 @@ private:
     char* m_end = nullptr;
     size_t m_blockSize = kFirstBlock;
     char16_t* m_text = nullptr;
+    bool m_touched = false;
 };
 

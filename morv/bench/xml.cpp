@@ -5,13 +5,31 @@
 
 #include <pugixml.hpp>
 
+#include <climits>
 #include <sstream>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "morv/xml.h"
 #include "platform/bench/ratio.h"
 
 namespace {
+
+// Memory a parser frees stays with the process, so that every repetition
+// reads into memory the process already touched. Otherwise the large blocks
+// both parsers take go back to the system after each document, and the
+// page faults of touching them afresh (very costly in a virtual machine, and
+// varying tenfold from run to run) outweigh the parsing being compared.
+#if defined(__GLIBC__)
+const bool g_keepFreedMemory = [] {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    return true;
+}();
+#endif
 
 // About 50 MB of UTF-16 text: records with attributes, text and comments.
 const std::u16string& Document()
