@@ -536,9 +536,11 @@ SXmlElement::~SXmlElement()
 
 void SXmlElement::DiscardChildren(bool storeClean)
 {
-    for (int i = m_children.GetSize() - 1; i >= 0; --i)
-        Discard(m_children[i], storeClean);
+    if (!storeClean || m_heapChildren)
+        for (int i = m_children.GetSize() - 1; i >= 0; --i)
+            Discard(m_children[i], storeClean);
     m_children.RemoveAll();
+    m_heapChildren = false;
 }
 
 int SXmlElement::GetSize() const
@@ -695,6 +697,7 @@ bool SXmlElement::AddObject(SXmlObject* node, bool addTerm)
         return false;
     SXmlData* document = GetXmlData();
     Touch();
+    m_heapChildren = true;
     node->m_parent = this;
     node->m_objectID = document ? document->IncNextID() : 0xFFFFFFFF;
     const int n = m_children.GetSize();

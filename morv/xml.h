@@ -292,6 +292,8 @@ protected:
     DWORD m_flags;
     Kind m_kind = Kind::Object;
     bool m_inStore = false;
+    // An element: whether a child may be a node of the heap.
+    bool m_heapChildren = false;
 
     friend class SXmlElement;
     friend class SXmlData;

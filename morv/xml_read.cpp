@@ -187,7 +187,7 @@ struct SXmlObject::ReadContext {
     // Children read so far of every element still open, innermost last.
     std::vector<SXmlObject*> children;
     // Pairs of the tag being read.
-    std::vector<std::pair<Run, Run>> pairs;
+    std::vector<SXmlStringMap::Ref> pairs;
 };
 
 // Attribute or instruction pairs as a tag is read: a repeated key replaces
@@ -198,8 +198,11 @@ struct SXmlObject::ReadContext {
 class SXmlPairReader
 {
 public:
+    using Ref = SXmlStringMap::Ref;
+
     SXmlPairReader(SXmlStringMap& pairs, SXmlObject::ReadContext& context, bool light)
-        : m_pairs(pairs), m_context(context), m_pending(context.pairs), m_base(pairs.GetSize()), m_light(light)
+        : m_pairs(pairs), m_context(context), m_pending(context.pairs), m_base(pairs.GetSize()),
+          m_light(light && m_base == 0)
     {
         m_pending.clear();
         if (m_base > 0)
@@ -209,23 +212,18 @@ public:
     {
         const int n = static_cast<int>(m_pending.size());
         if (n > 0) {
-            if (m_base == 0 && m_light) {
-                auto* refs = static_cast<SXmlStringMap::Ref*>(
-                    m_context.store->Allocate(sizeof(SXmlStringMap::Ref) * static_cast<size_t>(n), alignof(SXmlStringMap::Ref)));
-                for (int i = 0; i < n; ++i) {
-                    const auto& [key, value] = m_pending[static_cast<size_t>(i)];
-                    refs[i] = {m_context.Keep(key), m_context.Keep(value), static_cast<int>(key.length),
-                               static_cast<int>(value.length)};
-                }
+            if (m_light) {
+                auto* refs = static_cast<Ref*>(m_context.store->Allocate(sizeof(Ref) * static_cast<size_t>(n), alignof(Ref)));
+                std::copy(m_pending.begin(), m_pending.end(), refs);
                 m_pairs.Refer(refs, n);
             } else {
                 SArray<SXmlStringKey>& keys = m_pairs.Keys();
                 keys.SetSize(m_base + n);
                 for (int i = 0; i < n; ++i) {
                     SXmlStringKey& pair = keys.ElementAt(m_base + i);
-                    const auto& [key, value] = m_pending[static_cast<size_t>(i)];
-                    pair.m_key.SetString(key.chars, static_cast<int>(key.length));
-                    pair.m_value.SetString(value.chars, static_cast<int>(value.length));
+                    const Ref& ref = m_pending[static_cast<size_t>(i)];
+                    pair.m_key.SetString(ref.key, ref.keyLength);
+                    pair.m_value.SetString(ref.value, ref.valueLength);
                 }
             }
         }
@@ -239,25 +237,33 @@ public:
         if (slot >= 0) {
             if (slot < m_base)
                 m_keys->ElementAt(slot).m_value.SetString(value.chars, static_cast<int>(value.length));
-            else
-                m_pending[static_cast<size_t>(slot - m_base)].second = value;
+            else {
+                Ref& ref = m_pending[static_cast<size_t>(slot - m_base)];
+                ref.value = Chars(value);
+                ref.valueLength = static_cast<int>(value.length);
+            }
             return;
         }
-        m_pending.emplace_back(key, value);
-        if (m_index)
-            m_index->emplace(k, Count() - 1);
+        m_pending.push_back({Chars(key), Chars(value), static_cast<int>(key.length), static_cast<int>(value.length)});
+        if (m_index) {
+            const Ref& ref = m_pending.back();
+            m_index->emplace(std::u16string_view(ref.key, key.length), Count() - 1);
+        }
     }
 
 private:
     static constexpr int kIndexFrom = 16;
+
+    // Where a pair waiting for a map of runs refers to its characters.
+    const char16_t* Chars(const Run& run) { return m_light ? m_context.Keep(run) : run.chars; }
 
     int Count() const { return m_base + static_cast<int>(m_pending.size()); }
     std::u16string_view Key(int slot) const
     {
         if (slot < m_base)
             return (*m_keys)[slot].m_key.View();
-        const Run& key = m_pending[static_cast<size_t>(slot - m_base)].first;
-        return {key.chars, key.length};
+        const Ref& ref = m_pending[static_cast<size_t>(slot - m_base)];
+        return {ref.key, static_cast<size_t>(ref.keyLength)};
     }
     int Find(std::u16string_view key)
     {
@@ -279,7 +285,7 @@ private:
 
     SXmlStringMap& m_pairs;
     SXmlObject::ReadContext& m_context;
-    std::vector<std::pair<Run, Run>>& m_pending;
+    std::vector<Ref>& m_pending;
     SArray<SXmlStringKey>* m_keys = nullptr;
     const int m_base;
     const bool m_light;
@@ -564,6 +570,8 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
     }
     const int count = static_cast<int>(stack.size() - mark);
     if (count > 0) {
+        if (!context.store)
+            m_heapChildren = true;
         SXmlObject** first = stack.data() + mark;
         if (light && m_children.GetSize() == 0) {
             auto* block = static_cast<SXmlObject**>(

@@ -1,10 +1,32 @@
 // Parses arbitrary bytes as an XML text (as UTF-16 units and as code page 932
-// text), writes what was read and reads that back.
+// text), writes what was read and reads that back. Read pairs that are made
+// keys of their own, and read nodes that are then changed, must write the
+// same text as before.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "morv/xml.h"
+
+namespace {
+
+// Asks every pair of every element for its key, as a caller walking the tree
+// would, and renames every other element to its own name.
+void TouchAll(SXmlElement& element, int& count)
+{
+    const SXmlStringMap& pairs = element.GetPairs();
+    for (int i = 0; i < pairs.GetSize(); ++i)
+        if (pairs[i].GetKey().View() != pairs.KeyAt(i))
+            std::abort();
+    if (++count % 2 == 0)
+        element.SetName(element.GetName().GetString());
+    for (int i = 0; i < element.GetChildCount(); ++i)
+        if (auto* child = dynamic_cast<SXmlElement*>(element[i]))
+            TouchAll(*child, count);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const CStringW text(doc);
         SXmlData again;
         again.ReadData(text.GetString());
+        int count = 0;
+        TouchAll(doc, count);
+        if (CStringW(doc) != text)
+            std::abort();
     }
     const CStringW narrow(reinterpret_cast<const char*>(data), static_cast<int>(size));
     doc.ReadData(narrow.GetString());
