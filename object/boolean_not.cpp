@@ -110,6 +110,7 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
     ArrangeLinesObject(cutB);
 
     SObject aIn, aOut, bOut;
+    SObject::PointLookup aInPoints(&aIn), aOutPoints(&aOut), bOutPoints(&bOut);
     {
         PassSlots slots(int(a->m_faces.GetSize()));
         RunPass(slots, la, cutB, false, true, [&](int k) { return a->m_faces[k].m_normal; });

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
 #include "object/loopchain.h"
@@ -55,6 +57,9 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
                 bool sameFacing, bool skipOpposite, bool formworkOnly, bool keepDecorated)
 {
     if (outside) outside->CopyData(a);
+    std::optional<SObject::PointLookup> outsidePoints, insidePoints;
+    if (outside) outsidePoints.emplace(outside);
+    if (inside) insidePoints.emplace(inside);
     for (int k = 0; k < a->m_faces.GetSize(); ++k) {
         const SFace& f = a->m_faces[k];
         bool split = f.GetSize() > 0;

@@ -12,6 +12,7 @@
 
 #include "object/lines_merge.h"
 
+#include "object/celltable.h"
 #include "object/tolerance.h"
 
 #include <algorithm>
@@ -110,72 +111,6 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
     }
     return Step::Next;
 }
-
-// Segment ids by grid cell: an open-addressing table of cell keys, each with
-// a chain of entries in one array (no allocation per cell).
-class CellTable {
-public:
-    void Add(uint64_t key, int id)
-    {
-        if ((m_used + 1) * 2 > m_slots.size())
-            Grow();
-        Slot& slot = Find(key);
-        if (slot.head < 0) {
-            slot.key = key;
-            ++m_used;
-        }
-        m_entries.push_back({id, slot.head});
-        slot.head = int(m_entries.size()) - 1;
-    }
-
-    template <class F>
-    void ForEach(uint64_t key, F&& f) const
-    {
-        if (m_slots.empty())
-            return;
-        for (size_t i = Hash(key) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
-            const Slot& slot = m_slots[i];
-            if (slot.head < 0)
-                return;
-            if (slot.key == key) {
-                for (int e = slot.head; e >= 0; e = m_entries[size_t(e)].next)
-                    f(m_entries[size_t(e)].id);
-                return;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        uint64_t key = 0;
-        int head = -1;
-    };
-    struct Entry {
-        int id, next;
-    };
-
-    static size_t Hash(uint64_t key) { return size_t((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 7); }
-
-    Slot& Find(uint64_t key)
-    {
-        for (size_t i = Hash(key) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1))
-            if (m_slots[i].head < 0 || m_slots[i].key == key)
-                return m_slots[i];
-    }
-
-    void Grow()
-    {
-        std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
-        old.swap(m_slots);
-        for (const Slot& slot : old)
-            if (slot.head >= 0)
-                Find(slot.key) = slot;
-    }
-
-    std::vector<Slot> m_slots;
-    std::vector<Entry> m_entries;
-    size_t m_used = 0;
-};
 
 // The loop under merge. Small merges work on the loop itself, a segment's id
 // being its index. Indexed merges keep the segments by a stable id in loop
@@ -280,8 +215,6 @@ public:
     }
 
 private:
-    using Key = uint64_t;
-
     static Box BoxWide(const SLine3d& s, double e)
     {
         Box b = BoxOf(s);
@@ -323,11 +256,6 @@ private:
         return true;
     }
 
-    static Key KeyOf(int64_t x, int64_t y, int64_t z)
-    {
-        return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
-    }
-
     // The cell ranges of a box; false when it lies off the grid or covers too
     // many cells to be worth it.
     bool Range(const Box& b, int64_t lo[3], int64_t hi[3]) const
@@ -356,7 +284,7 @@ private:
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
                 for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    m_grid.Add(KeyOf(x, y, z), id);
+                    m_grid.Add(celltable::KeyOf(x, y, z), id);
     }
 
     bool Gather(const Box& q, int below, std::vector<int>& out) const
@@ -371,7 +299,7 @@ private:
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
                 for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    m_grid.ForEach(KeyOf(x, y, z), offer);
+                    m_grid.ForEach(celltable::KeyOf(x, y, z), offer);
         for (int id : m_wide)
             offer(id);
         std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
@@ -387,7 +315,7 @@ private:
     double m_longest = 0;
     std::vector<SLine3d> m_segs;
     std::vector<char> m_alive;
-    CellTable m_grid;
+    celltable::CellTable m_grid;
     std::vector<int> m_wide;
 };
 
@@ -401,8 +329,10 @@ void SetIndexThreshold(int segments) { g_threshold.store(segments); }
 // count; loops whose ends are equal only within the tolerance can split the
 // same two pieces back and forth for ever, so past that bound overlaps are
 // no longer split (joins and cancellations still are).
-void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule)
+void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule, bool* acted)
 {
+    if (acted)
+        *acted = false;
     const uint64_t segments = uint64_t(work.size()) + uint64_t(loop.GetSize()) + 1;
     uint64_t splitsLeft = 4 * segments * segments;
     // A lookup pays off once a good number of segments come in at a time.
@@ -423,6 +353,8 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
                 const Step step = Visit(merged[id], s, n, faceRule, splitsLeft, work);
                 if (step == Step::Next)
                     continue;
+                if (acted)
+                    *acted = true;
                 if (step == Step::Below) {
                     merged.Moved(id);
                     below = id;

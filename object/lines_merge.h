@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "morv/containers.h"
 #include "object/lines.h"
 
 namespace linesmerge {
@@ -13,7 +14,11 @@ namespace linesmerge {
 // segment end to end is joined to it, and opposite overlaps are split.
 // faceRule: the outline of one face, where opposite overlaps are always split
 // and lie on the line within 0.0001.
-void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule);
+// When acted is given it is set to whether any segment joined, cancelled or
+// split another (false: the loop merely received the work's non-degenerate
+// segments in order).
+void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule,
+                bool* acted = nullptr);
 
 // Loops of at least this many segments (loop and work together) look their
 // partners up in a spatial index instead of scanning every segment; the
@@ -21,5 +26,10 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
 // size to compare the two.
 int IndexThreshold();
 void SetIndexThreshold(int segments);
+
+// The arrangement of coplanar loops (ArrangeLinesObject) merging loop by
+// loop, as it is defined; ArrangeLinesObject must give the same loops.
+// For tests.
+int ArrangeByMerging(SArray<SLines3d>& loops);
 
 } // namespace linesmerge

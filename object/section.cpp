@@ -1,8 +1,11 @@
 #include "object/section.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "object/crossing.h"
+#include "object/lines_merge.h"
 #include "object/tolerance.h"
 
 namespace {
@@ -33,7 +36,19 @@ SLines3d Projected(const SLines3d& loop, const GVector3d& n, const GPoint3d& o)
 
 } // namespace
 
-int ArrangeLinesObject(SArray<SLines3d>& loops)
+namespace {
+
+// Coplanar with equal normals: the pairs the arrangement merges.
+bool MergesWith(const SLines3d& a, const SLines3d& b)
+{
+    return std::fabs(a.normal * (b[0].start - a[0].start)) <= ZERO2;
+}
+
+} // namespace
+
+// The arrangement itself: each loop, from the last but one down, takes in
+// the later loops it merges with, the last first.
+int linesmerge::ArrangeByMerging(SArray<SLines3d>& loops)
 {
     if (loops.GetSize() < 2) return loops.GetSize();
     for (int i = loops.GetSize() - 2; i >= 0; --i) {
@@ -47,9 +62,7 @@ int ArrangeLinesObject(SArray<SLines3d>& loops)
                 loops.RemoveAt(j);
                 continue;
             }
-            const GPoint3d& si = loops[i][0].start;
-            const GPoint3d& sj = loops[j][0].start;
-            if (std::fabs(loops[i].normal * (sj - si)) <= ZERO2) {
+            if (MergesWith(loops[i], loops[j])) {
                 const SLines3d other = loops[j];
                 loops[i] += other;
                 loops.RemoveAt(j);
@@ -57,6 +70,89 @@ int ArrangeLinesObject(SArray<SLines3d>& loops)
         }
     }
     return loops.GetSize();
+}
+
+namespace {
+
+bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The same walk with the merges only noted, then each merged loop built in
+// one merge of its members in the order the walk nests them. Merging the
+// members one into another only concatenates them when no segment of one
+// acts on another, and then the walk sees the same first points and sizes
+// as with real merges. False (loops untouched) when some segment would
+// act, a member carries a degenerate segment, or the members' normals
+// differ: the caller then merges as it goes.
+bool ArrangeConcatenating(SArray<SLines3d>& loops)
+{
+    const int count = loops.GetSize();
+    std::vector<int> at(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) at[size_t(k)] = k;
+    std::vector<std::vector<int>> taken(static_cast<size_t>(count));
+    for (int i = count - 2; i >= 0; --i) {
+        for (int j = int(at.size()) - 1; j > i && i < int(at.size()) && j < int(at.size()); --j) {
+            const SLines3d& li = loops[at[size_t(i)]];
+            const SLines3d& lj = loops[at[size_t(j)]];
+            if (!SameNormal(li.normal, lj.normal)) continue;
+            if (li.GetSize() == 0) {
+                at.erase(at.begin() + i);
+                break;
+            }
+            if (lj.GetSize() == 0) {
+                at.erase(at.begin() + j);
+                continue;
+            }
+            if (MergesWith(li, lj)) {
+                taken[size_t(at[size_t(i)])].push_back(at[size_t(j)]);
+                at.erase(at.begin() + j);
+            }
+        }
+    }
+
+    SArray<SLines3d> out;
+    out.SetSize(int(at.size()));
+    std::vector<int> members;
+    std::vector<SLine3d> work;
+    for (size_t p = 0; p < at.size(); ++p) {
+        const int head = at[p];
+        out[int(p)] = loops[head];
+        if (taken[size_t(head)].empty()) continue;
+        members.clear();
+        // Depth first: a loop, then what it took in, in the order taken.
+        std::vector<int> stack(taken[size_t(head)].rbegin(), taken[size_t(head)].rend());
+        while (!stack.empty()) {
+            const int m = stack.back();
+            stack.pop_back();
+            members.push_back(m);
+            stack.insert(stack.end(), taken[size_t(m)].rbegin(), taken[size_t(m)].rend());
+        }
+        const GVector3d& n = loops[members[0]].normal;
+        work.clear();
+        for (int m : members) {
+            if (!SameBits(loops[m].normal, n)) return false;
+            work.insert(work.end(), loops[m].GetData(), loops[m].GetData() + loops[m].GetSize());
+        }
+        const size_t want = size_t(out[int(p)].GetSize()) + work.size();
+        bool acted = false;
+        linesmerge::MergeSpace(out[int(p)], std::move(work), n, false, &acted);
+        work = {};
+        if (acted || size_t(out[int(p)].GetSize()) != want) return false;
+    }
+    loops = out;
+    return true;
+}
+
+} // namespace
+
+// Merging loop by loop re-merges the growing loop into every further
+// coplanar loop, which is quadratic in the segments of a plane; most
+// arrangements merge loops that do not touch, and those are concatenated
+// at once.
+int ArrangeLinesObject(SArray<SLines3d>& loops)
+{
+    if (loops.GetSize() < 2) return loops.GetSize();
+    if (ArrangeConcatenating(loops)) return loops.GetSize();
+    return linesmerge::ArrangeByMerging(loops);
 }
 
 bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SLines3d& loop)

@@ -1,6 +1,7 @@
 #include "object/solid.h"
 
 #include "object/partstable.h"
+#include "object/pointgrid.h"
 #include "object/solid_storage.h"
 #include "platform/core/archive.h"
 
@@ -142,11 +143,41 @@ void SObject::Grow(const GPoint3d& p, bool first)
     m_bounds.z2 = std::fmax(m_bounds.z2, p.z);
 }
 
+SObject::PointLookup::PointLookup(SObject* solid)
+    : m_solid(solid), m_outer(solid->m_lookup), m_grid(std::make_unique<SPointGrid>())
+{
+    solid->m_lookup = this;
+}
+
+SObject::PointLookup::~PointLookup() { m_solid->m_lookup = m_outer; }
+
+SPointGrid& SObject::PointLookup::Grid()
+{
+    const int n = m_solid->m_points.GetSize();
+    if (n < m_count) {
+        m_grid = std::make_unique<SPointGrid>();
+        m_count = 0;
+    }
+    for (; m_count < n; ++m_count)
+        m_grid->Add(m_solid->m_points[m_count], m_count);
+    return *m_grid;
+}
+
 int SObject::InitPoint(const GPoint3d& p)
 {
-    for (int i = m_points.GetSize() - 1; i >= 0; --i)
-        if (GPoint3d::ComparePrecision(m_points[i], p))
-            return i;
+    if (m_lookup) {
+        int last = -1;
+        m_lookup->Grid().ForEachNear(p, [&](int i) {
+            if (i > last && GPoint3d::ComparePrecision(m_points[i], p))
+                last = i;
+        });
+        if (last >= 0)
+            return last;
+    } else {
+        for (int i = m_points.GetSize() - 1; i >= 0; --i)
+            if (GPoint3d::ComparePrecision(m_points[i], p))
+                return i;
+    }
     const bool first = m_points.GetSize() == 0;
     m_points.Add(p);
     Grow(p, first);
@@ -173,7 +204,11 @@ void SObject::Compile()
         for (int k = 0; k < m_faces[f].GetSize(); ++k)
             used[size_t(m_faces[f][k])] = 1;
 
+    // Each used point maps to the kept point nearest to it (sum of the
+    // coordinate differences; the last kept of equal sums) among those
+    // within 1e-8, or is kept itself.
     GPoints3d kept;
+    SPointGrid grid;
     std::vector<int> map(size_t(n), -1);
     m_bounds = SRect3d();
     for (int i = 0; i < n; ++i) {
@@ -182,18 +217,19 @@ void SObject::Compile()
         const GPoint3d& p = m_points[i];
         int best = -1;
         double bestSum = 0;
-        for (int j = kept.GetSize() - 1; j >= 0; --j) {
+        grid.ForEachNear(p, [&](int j) {
             if (!GPoint3d::ComparePrecision(kept[j], p))
-                continue;
+                return;
             const double sum = std::fabs(kept[j].x - p.x) + std::fabs(kept[j].y - p.y) + std::fabs(kept[j].z - p.z);
-            if (best < 0 || sum < bestSum) {
+            if (best < 0 || sum < bestSum || (sum == bestSum && j > best)) {
                 best = j;
                 bestSum = sum;
             }
-        }
+        });
         if (best < 0) {
             Grow(p, kept.GetSize() == 0);
             best = kept.Add(p);
+            grid.Add(p, best);
         }
         map[size_t(i)] = best;
     }

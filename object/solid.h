@@ -16,8 +16,11 @@
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
+#include <memory>
+
 class CArchive;
 class SLines3d;
+class SPointGrid;
 
 class SObject : public CObject {
     DECLARE_SERIAL(SObject)
@@ -53,9 +56,29 @@ public:
     void SerializeOld(CArchive& ar);
     using CObject::Serialize;
 
-    // The index of p in the point list (the same vertex within 1e-8 in every
+    // The index of p in the point list (the last vertex within 1e-8 in every
     // coordinate), appended when absent.
     int InitPoint(const GPoint3d& p);
+    // While one lives, InitPoint (and so AddFace, AppendFace and the face
+    // addition) finds points through a grid instead of scanning the list,
+    // with the same results. Points appended otherwise are taken in at the
+    // next lookup; meanwhile the list must not be edited in place.
+    class PointLookup {
+    public:
+        explicit PointLookup(SObject* solid);
+        ~PointLookup();
+        PointLookup(const PointLookup&) = delete;
+        PointLookup& operator=(const PointLookup&) = delete;
+
+    private:
+        friend class SObject;
+        // Brings the grid up to the point list.
+        SPointGrid& Grid();
+        SObject* m_solid;
+        PointLookup* m_outer;
+        std::unique_ptr<SPointGrid> m_grid;
+        int m_count = 0; // points in the grid
+    };
     // Drops unused points and face indices that refer to no point, merges
     // points within 1e-8 and removes repeated neighbouring indices.
     void Compile();
@@ -116,6 +139,8 @@ private:
 
     void Turn(int face, int* reached);
     void Correct();
+
+    PointLookup* m_lookup = nullptr; // not copied
 };
 
 // Classifies the fractional part of |value|: 0 whole or half, 2 almost whole

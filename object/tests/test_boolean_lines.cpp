@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "object/boolean.h"
 #include "object/loopchain.h"
+#include "object/lines_merge.h"
 #include "object/section.h"
 
 namespace {
@@ -195,6 +199,102 @@ TEST(PlaneSection, ArrangeMergesCoplanarLoopsOfOneFacing)
     up.Offset(GPoint3d(0, 0, 1));
     two.Add(up);
     EXPECT_EQ(ArrangeLinesObject(two), 2);
+}
+
+namespace {
+
+// Loops in order, segments in order, bit for bit.
+std::string Exact(const SArray<SLines3d>& loops)
+{
+    std::string r;
+    char buf[64];
+    for (int i = 0; i < loops.GetSize(); ++i) {
+        std::snprintf(buf, sizeof buf, "[%a %a %a]", loops[i].normal.x, loops[i].normal.y, loops[i].normal.z);
+        r += buf;
+        for (int k = 0; k < loops[i].GetSize(); ++k) {
+            const SLine3d& s = loops[i][k];
+            for (double v : {s.start.x, s.start.y, s.start.z, s.end.x, s.end.y, s.end.z}) {
+                std::snprintf(buf, sizeof buf, "%a,", v);
+                r += buf;
+            }
+            r += ';';
+        }
+    }
+    return r;
+}
+
+SLines3d Lifted(SLines3d l, double z, GVector3d n = GVector3d(0, 0, 1))
+{
+    l.Offset(GPoint3d(0, 0, z));
+    l.normal = n;
+    return l;
+}
+
+} // namespace
+
+// The arrangement concatenates coplanar loops that do not touch at once; the
+// loops must come out exactly as merging them one into another would give,
+// also where they touch, cancel, carry degenerate segments or have normals
+// equal only within the tolerance.
+TEST(PlaneSection, ArrangeGivesTheLoopByLoopMerge)
+{
+    const GVector3d tilted(0, 1e-9, 1);
+    const struct {
+        const char* name;
+        std::vector<SLines3d> loops;
+    } cases[] = {
+        {"apart squares in two planes, interleaved",
+         {Square(0, 0, 1, 1), Lifted(Square(0, 0, 1, 1), 5), Square(2, 0, 3, 1), Lifted(Square(2, 0, 3, 1), 5),
+          Square(4, 0, 5, 1), Square(6, 0, 7, 1)}},
+        {"a shared side cancels", {Square(0, 0, 1, 1), Square(3, 0, 4, 1), Square(1, 0, 2, 1)}},
+        {"sides continue one another", {Square(0, 0, 1, 1), Square(0, 1, 1, 2), Square(5, 5, 6, 6)}},
+        {"a degenerate segment", {Square(0, 0, 1, 1), Loop({GPoint3d(3, 0, 0), GPoint3d(4, 0, 0), GPoint3d(4, 0, 0),
+                                                           GPoint3d(4, 1, 0)}), Square(6, 0, 7, 1)}},
+        {"normals equal within the tolerance",
+         {Square(0, 0, 1, 1), Lifted(Square(2, 0, 3, 1), 0, tilted), Square(4, 0, 5, 1)}},
+        {"empty loops among them",
+         {SLines3d(GVector3d(0, 0, 1)), Square(0, 0, 1, 1), SLines3d(GVector3d(0, 0, 1)), Square(2, 0, 3, 1)}},
+        {"opposite facings stay apart",
+         {Square(0, 0, 1, 1), Lifted(Square(2, 0, 3, 1), 0, GVector3d(0, 0, -1)), Square(4, 0, 5, 1)}},
+    };
+    for (const auto& c : cases) {
+        SArray<SLines3d> fast, slow;
+        for (const SLines3d& l : c.loops) {
+            fast.Add(l);
+            slow.Add(l);
+        }
+        EXPECT_EQ(ArrangeLinesObject(fast), linesmerge::ArrangeByMerging(slow)) << c.name;
+        EXPECT_EQ(Exact(fast), Exact(slow)) << c.name;
+    }
+
+    // Many apart openings in one plane, in a pattern that also merges pairs
+    // of them: the large merge takes the index.
+    SArray<SLines3d> fast, slow;
+    for (int i = 0; i < 60; ++i) {
+        const double x = i * 3.0, w = i % 7 == 0 ? 3.0 : 1.0; // every 7th touches its neighbour
+        const SLines3d l = Lifted(Square(x, 0, x + w, 1), i % 3 == 0 ? 2 : 0);
+        fast.Add(l);
+        slow.Add(l);
+    }
+    EXPECT_EQ(ArrangeLinesObject(fast), linesmerge::ArrangeByMerging(slow));
+    EXPECT_EQ(Exact(fast), Exact(slow));
+
+    // Small sets of squares on a grid, touching, overlapping and nesting in
+    // every order, where merging the later ones first joins and splits their
+    // sides differently from taking them all in at once.
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        SArray<SLines3d> f, s;
+        const int count = 2 + int(random() % 4);
+        for (int i = 0; i < count; ++i) {
+            const double x = random() % 3, y = random() % 2, w = 1 + random() % 2;
+            const SLines3d l = Square(x, y, x + w, y + 1);
+            f.Add(l);
+            s.Add(l);
+        }
+        EXPECT_EQ(ArrangeLinesObject(f), linesmerge::ArrangeByMerging(s)) << round;
+        ASSERT_EQ(Exact(f), Exact(s)) << round;
+    }
 }
 
 TEST(PlaneSection, CoplanarLoopsInTheArrayForm)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -286,6 +287,61 @@ TEST(SObject, InitPointFindsTheSameVertexWithin1e8)
     EXPECT_DOUBLE_EQ(s.m_bounds.y2, 5);
     EXPECT_DOUBLE_EQ(s.m_bounds.z1, 0);
     EXPECT_DOUBLE_EQ(s.m_bounds.z2, 3);
+}
+
+// With a point lookup InitPoint must find the same indices as the scan:
+// across grid cell boundaries, far out, for points that equal nothing, and
+// after points were added or removed beside it.
+TEST(SObject, PointLookupFindsWhatTheScanFinds)
+{
+    const double e = 1e-8;
+    const std::vector<GPoint3d> probes = {
+        GPoint3d(1, 1, 1),          GPoint3d(1 - e / 2, 1, 1),       GPoint3d(1 + e / 2, 1, 1 - e),
+        GPoint3d(-e / 2, 0, 0),     GPoint3d(e / 2, 0, 0),           GPoint3d(0, 0, 0),
+        GPoint3d(-1, -1 + e, -1),   GPoint3d(-1 + 1.5 * e, -1, -1),  GPoint3d(2e12, 5, 5),
+        GPoint3d(2e12, 5, 5 + e),   GPoint3d(1e12 - e / 2, 0, 0),    GPoint3d(1e12 + e / 2, 0, 0),
+        GPoint3d(NAN, 0, 0),        GPoint3d(INFINITY, 0, 0),        GPoint3d(INFINITY, 0, 0),
+        GPoint3d(12345.678, 0.5, 3), GPoint3d(12345.678 + e, 0.5, 3), GPoint3d(1, 1, 1 + 2 * e),
+    };
+    SObject scan, grid;
+    {
+        SObject::PointLookup lookup(&grid);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            EXPECT_EQ(grid.InitPoint(probes[i]), scan.InitPoint(probes[i])) << i;
+            if (i == 5) { // added beside InitPoint: taken in all the same
+                scan.m_points.Add(GPoint3d(7, 7, 7));
+                grid.m_points.Add(GPoint3d(7, 7, 7));
+            }
+        }
+        EXPECT_EQ(grid.InitPoint(GPoint3d(7, 7, 7 + e / 2)), scan.InitPoint(GPoint3d(7, 7, 7 + e / 2)));
+        // Emptied meanwhile: starts over.
+        scan.RemoveAll();
+        grid.RemoveAll();
+        EXPECT_EQ(grid.InitPoint(GPoint3d(7, 7, 7)), 0);
+        EXPECT_EQ(grid.InitPoint(GPoint3d(1, 1, 1)), 1);
+    }
+    EXPECT_EQ(grid.InitPoint(GPoint3d(1, 1, 1 + e)), 1); // scanning again
+}
+
+// The same for Compile, which looks points up in a grid of the kept ones.
+TEST(SObject, CompileMergesAcrossGridCells)
+{
+    const double e = 1e-8;
+    SObject s;
+    for (const GPoint3d& p : {GPoint3d(1 - e / 4, 0, 0), GPoint3d(5, 5, 5), GPoint3d(1 + e / 2, 0, 0),
+                              GPoint3d(-e / 4, 2, 0), GPoint3d(e / 4, 2, 0), GPoint3d(3e12, 0, 0),
+                              GPoint3d(3e12, 0, e / 2)})
+        s.m_points.Add(p);
+    SFace f(&s);
+    for (int i = 0; i < 7; ++i)
+        f.Add(i);
+    s.m_faces.Add(f);
+    s.Compile();
+    ASSERT_EQ(s.m_points.GetSize(), 4);
+    ASSERT_EQ(s.m_faces[0].GetSize(), 5); // repeated neighbours dropped
+    const std::vector<int> got = {s.m_faces[0][0], s.m_faces[0][1], s.m_faces[0][2], s.m_faces[0][3],
+                                  s.m_faces[0][4]};
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 0, 2, 3}));
 }
 
 TEST(SObject, CompileDropsMergesAndShortens)

@@ -1,0 +1,36 @@
+// Points of a list by grid cell, to find those equal to a point within 1e-8
+// in every coordinate (GPoint3d::ComparePrecision) without scanning the
+// list. Internal to the object library.
+#pragma once
+
+#include "object/celltable.h"
+#include "object/point.h"
+
+class SPointGrid {
+public:
+    // Point id of the list; ids are added in rising order.
+    void Add(const GPoint3d& p, int id);
+    // Calls f(id) for every added point that may equal p within 1e-8 (all
+    // that do, and some that do not), newest of a cell first.
+    template <class F>
+    void ForEachNear(const GPoint3d& p, F&& f) const
+    {
+        int64_t lo[3], hi[3];
+        if (!Range(p, lo, hi))
+            return;
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                    m_cells.ForEach(celltable::KeyOf(x, y, z), f);
+        for (int id : m_far)
+            f(id);
+    }
+
+private:
+    // The cells a point within 1e-8 of p can lie in; false when p cannot
+    // equal any point (not finite).
+    bool Range(const GPoint3d& p, int64_t lo[3], int64_t hi[3]) const;
+
+    celltable::CellTable m_cells;
+    std::vector<int> m_far; // points too far out for the grid
+};
