@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "kivview/buffer/buildingbuffer.h"
 #include "kivview/document/projectdoc.h"
@@ -267,6 +268,23 @@ CRect SViewDrag::GetRect() const {
                  std::max(m_ptStart.x, m_ptLast.x), std::max(m_ptStart.y, m_ptLast.y));
 }
 
+std::vector<CPoint> FocusRectPixels(const CRect& rect) {
+    std::vector<CPoint> pixels;
+    if (rect.IsRectEmpty()) return pixels;
+    const LONG l = rect.left, t = rect.top, r = rect.right - 1, b = rect.bottom - 1;
+    // Clockwise from the top left corner; a side of one pixel's width is
+    // walked once.
+    std::vector<CPoint> edge;
+    for (LONG x = l; x <= r; ++x) edge.emplace_back(x, t);
+    for (LONG y = t + 1; y <= b; ++y) edge.emplace_back(r, y);
+    if (b > t)
+        for (LONG x = r - 1; x >= l; --x) edge.emplace_back(x, b);
+    if (r > l)
+        for (LONG y = b - 1; y > t; --y) edge.emplace_back(l, y);
+    for (size_t i = 0; i < edge.size(); i += 2) pixels.push_back(edge[i]);
+    return pixels;
+}
+
 CStringW SpanFilterText(const CProjectDoc& doc) {
     const int n = int(doc.m_aSpans.GetSize());
     int shown = 0, last = -1;
@@ -296,9 +314,68 @@ bool IsViewCommand(UINT id) {
         ID_VIEW_GROUND_LINE, ID_VIEW_PERSPECTIVE, ID_VIEW_FOG,         ID_FILTER_SUB_BASE,   ID_FILTER_EXCAVATION,
         ID_FILTER_BACK_FILL, ID_FILTER_HEAP_FILL, ID_PARTS_ALL,        ID_PARTS_OTHERS,      ID_NAV_ROTATE,
         ID_NAV_MOVE,       ID_NAV_WALK_THROUGH,   ID_NAV_SELECT,       ID_ZOOM_IN,           ID_ZOOM_OUT,
-        ID_ZOOM_ALL,       ID_ZOOM_AREA,          ID_CUT,              ID_SECTION_VIEW};
+        ID_ZOOM_ALL,       ID_ZOOM_AREA,          ID_CUT,              ID_SECTION_VIEW,      ID_EXPORT_IMAGE,
+        ID_FILE_PRINT,     ID_FILE_PRINT_PREVIEW};
     if (id >= ID_PARTS_FIRST && id <= ID_PARTS_LAST) return true;
     for (UINT c : kCommands)
         if (c == id) return true;
     return false;
+}
+
+const char16_t* ViewCommandText(UINT id) {
+    static constexpr struct {
+        UINT id;
+        const char16_t* text;
+    } kTexts[] = {
+        {ID_VIEW_WIREFRAME, u"ワイヤーフレーム"},
+        {ID_VIEW_POLYGON, u"ポリゴン"},
+        {ID_VIEW_WIRE_POLYGON, u"ワイヤーフレーム/ポリゴン"},
+        {ID_COLOR_PARTS, u"部材別"},
+        {ID_COLOR_FINISH, u"仕上別"},
+        {ID_COLOR_FORMWORK, u"型枠有無別"},
+        {ID_COLOR_SPAN, u"スパン別"},
+        {ID_COLOR_NO_FORMWORK, u"型枠なし面を色分け"},
+        {ID_VIEW_ALL_FACES, u"すべて表示"},
+        {ID_VIEW_GRID_LINES, u"通り芯"},
+        {ID_VIEW_GROUND_LINE, u"GLライン"},
+        {ID_VIEW_PERSPECTIVE, u"パース表示"},
+        {ID_VIEW_FOG, u"霧を出す"},
+        {ID_PARTS_ALL, u"全部位"},
+        {ID_PARTS_OTHERS, u"その他の部位"},
+        {ID_NAV_ROTATE, u"回転"},
+        {ID_NAV_MOVE, u"移動"},
+        {ID_NAV_WALK_THROUGH, u"ウォークスルー"},
+        {ID_NAV_SELECT, u"選択"},
+        {ID_ZOOM_IN, u"拡大"},
+        {ID_ZOOM_OUT, u"縮小"},
+        {ID_ZOOM_ALL, u"全体表示"},
+        {ID_ZOOM_AREA, u"拡大表示"},
+        {ID_CUT, u"切り取り"},
+        {ID_SECTION_VIEW, u"断面表示"},
+    };
+    for (const auto& t : kTexts)
+        if (t.id == id) return t.text;
+    return nullptr;
+}
+
+const char16_t* ViewCommandKey(UINT id) {
+    switch (id) {
+    case ID_ZOOM_IN: return u"+";
+    case ID_ZOOM_OUT: return u"-";
+    case ID_ZOOM_ALL: return u"Home";
+    default: return nullptr;
+    }
+}
+
+SViewMenu ViewContextMenu(bool dragged) {
+    static constexpr UINT kClick[] = {
+        ID_NAV_ROTATE,     ID_NAV_MOVE,     ID_NAV_WALK_THROUGH, ID_NAV_SELECT,  0,
+        ID_ZOOM_IN,        ID_ZOOM_OUT,     ID_ZOOM_ALL,         0,
+        ID_VIEW_WIREFRAME, ID_VIEW_POLYGON, ID_VIEW_WIRE_POLYGON, 0,
+        ID_COLOR_PARTS,    ID_COLOR_FINISH, ID_COLOR_FORMWORK,   ID_COLOR_SPAN,  0,
+        ID_VIEW_PERSPECTIVE, ID_VIEW_FOG,   ID_SECTION_VIEW,
+    };
+    static constexpr UINT kDrag[] = {ID_ZOOM_AREA, ID_CUT};
+    if (dragged) return {kDragMenuTitle, kDrag, int(std::size(kDrag))};
+    return {kClickMenuTitle, kClick, int(std::size(kClick))};
 }

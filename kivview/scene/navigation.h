@@ -8,6 +8,8 @@
 
 #include "kivview/scene/perspectivescene.h"
 #include "material/view/view.h"
+#include <vector>
+
 #include "object/point.h"
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
@@ -47,10 +49,30 @@ enum : UINT {
     ID_ZOOM_AREA = 32778,
     ID_CUT = 32807,
     ID_SECTION_VIEW = 32789,
+    ID_EXPORT_IMAGE = 32941,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
 };
 
 // One of the commands above (the frame hands them to its perspective view).
 bool IsViewCommand(UINT id);
+
+// The text of a view command in menus and tool tips (null for none), and
+// the key shown beside it in menus (null for none).
+const char16_t* ViewCommandText(UINT id);
+const char16_t* ViewCommandKey(UINT id);
+
+// The context menu of a view: the pop-up "パース(クリック)" for a click (or
+// the menu key), "パース(ドラッグ)" for a dragged rectangle: its commands in
+// order, 0 for a separator.
+inline constexpr char16_t kClickMenuTitle[] = u"パース(クリック)";
+inline constexpr char16_t kDragMenuTitle[] = u"パース(ドラッグ)";
+struct SViewMenu {
+    const char16_t* title;
+    const UINT* items;
+    int count;
+};
+SViewMenu ViewContextMenu(bool dragged);
 
 // What a command asks of the view.
 enum class EViewEffect {
@@ -141,6 +163,12 @@ private:
     GPoint3d m_ptStartOrigin;
     SRadian m_startX, m_startY, m_startZ;
 };
+
+// The dotted outline of the focus rectangle of a rectangle drag: every other
+// pixel along the edge of rect (right and bottom exclusive), each pixel once,
+// so that inverting them twice leaves the picture as it was. None for an
+// empty rectangle.
+std::vector<CPoint> FocusRectPixels(const CRect& rect);
 
 // ---- span filter ----
 inline constexpr char16_t kAllSpans[] = u"全スパン";

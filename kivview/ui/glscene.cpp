@@ -9,8 +9,12 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QSurfaceFormat>
 
+#include "kivview/export/imageexport.h"
+#include "kivview/scene/navigation.h"
 #include "kivview/scene/scenesink.h"
 #include "platform/gfx/offscreengl.h"
 
@@ -309,4 +313,106 @@ QImage RenderSceneImage(SPerspectiveScene& scene, int side, const CRect& project
     SOffscreenScene offscreen(scene);
     if (!offscreen.Begin(side)) return QImage();
     return offscreen.Render(projection);
+}
+
+// ---- focus rectangle ---------------------------------------------------------------------------------
+
+void DrawFocusRectGL(const CRect& rect, int viewportWidth, int viewportHeight, double ratio) {
+    const std::vector<CPoint> pixels = FocusRectPixels(rect);
+    if (pixels.empty()) return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, viewportWidth, viewportHeight, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (GLenum cap : {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_TEXTURE_2D, GL_BLEND, GL_POINT_SMOOTH, GL_DITHER,
+                       GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST})
+        glDisable(cap);
+    // Inverted colour; the alpha of the frame stays opaque.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glEnable(GL_COLOR_LOGIC_OP);
+    glLogicOp(GL_INVERT);
+    glPointSize(1.0f);
+    glBegin(GL_POINTS);
+    for (const CPoint& p : pixels) {
+        const double x = std::floor(p.x * ratio), y = std::floor(p.y * ratio);
+        if (x < 0 || y < 0 || x >= viewportWidth || y >= viewportHeight) continue;
+        glVertex2d(x + 0.5, y + 0.5);
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void InvertFocusRect(QImage& image, const CRect& rect) {
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_RGB32);
+    for (const CPoint& p : FocusRectPixels(rect)) {
+        if (p.x < 0 || p.y < 0 || p.x >= image.width() || p.y >= image.height()) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(p.y));
+        line[p.x] ^= 0x00ffffffu;
+    }
+}
+
+// ---- export and printing -----------------------------------------------------------------------------
+
+bool ExportSceneImage(SPerspectiveScene& scene, const CRect& client, const CStringW& path) {
+    if (!ImageFormatForPath(path)) return false;
+    const QImage image = RenderSceneImage(scene, ImageBufferSide(g_nBufferSize), ExportProjectionRect(client));
+    scene.m_view.SetCenter(client.Width() / 2.0, client.Height() / 2.0);
+    return SaveImageByExtension(image, path);
+}
+
+bool SScenePrintJob::Begin() {
+    m_bNotRendered = true;
+    m_nRenders = 0;
+    return m_offscreen.Begin(ImageBufferSide(g_nBufferSize));
+}
+
+void SScenePrintJob::PrintPage(QPainter& painter, const QRect& drawRect) {
+    const CRect page(drawRect.left(), drawRect.top(), drawRect.left() + drawRect.width(),
+                     drawRect.top() + drawRect.height());
+    if (m_bNotRendered) {
+        m_image = m_offscreen.Render(PrintProjectionRect(m_client(), page));
+        m_bNotRendered = false;
+        ++m_nRenders;
+    }
+    if (m_image.isNull()) return;
+    // The square image holds the scene squeezed to a square; stretched onto
+    // the page it gets the page's aspect back.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(drawRect, m_image);
+    painter.restore();
+}
+
+void SScenePrintJob::End() {
+    m_offscreen.End();
+    m_image = QImage();
+    const CRect client = m_client();
+    m_scene.m_view.SetCenter(client.Width() / 2.0, client.Height() / 2.0);
+}
+
+bool SScenePrintJob::Print(QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    PrintPage(painter, QRect(0, 0, device.width(), device.height()));
+    painter.end();
+    return !m_image.isNull();
+}
+
+bool PrintScene(SPerspectiveScene& scene, const std::function<CRect()>& client, QPagedPaintDevice& device) {
+    SScenePrintJob job(scene, client);
+    if (!job.Begin()) return false;
+    const bool ok = job.Print(device);
+    job.End();
+    return ok;
 }

@@ -9,14 +9,19 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
 #include "kivview/scene/perspectivescene.h"
+#include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
+class QPainter;
+class QPagedPaintDevice;
+class QRect;
 
 // Deletes lists 9 down to 1 of the current context and compiles the scene's
 // lists into it.
@@ -90,3 +95,50 @@ double HiMetricHeight(const SPerspectiveScene& scene, const CRect& rect);
 // The context state every scene context starts with: depth test, line
 // smoothing hint "don't care", polygon smoothing hint "fastest".
 void InitSceneContext();
+
+// The focus rectangle of a rectangle drag over the current frame: the pixels
+// of its dotted outline are inverted (drawn twice, the frame is as it was).
+// rect in window pixels, the viewport width x height in device pixels of
+// ratio device pixels a window pixel. Nothing for an empty rectangle.
+void DrawFocusRectGL(const CRect& rect, int viewportWidth, int viewportHeight, double ratio);
+// The same on an image (one image pixel a window pixel).
+void InvertFocusRect(QImage& image, const CRect& rect);
+
+// Renders the scene off screen at the size of the buffer class, projected
+// as the client rectangle made square, and writes it to the path in the
+// format of its extension; false when nothing was written (unknown
+// extension, no OpenGL, failed write). The camera's centre is put back in
+// the middle of the client.
+bool ExportSceneImage(SPerspectiveScene& scene, const CRect& client, const CStringW& path);
+
+// One print job of a scene in a window: rendered once, on the first page,
+// into the square image of the buffer class and stretched onto each page's
+// drawing rectangle. client gives the window's client rectangle.
+class SScenePrintJob {
+public:
+    SScenePrintJob(SPerspectiveScene& scene, std::function<CRect()> client)
+        : m_scene(scene), m_client(std::move(client)), m_offscreen(scene) {}
+    virtual ~SScenePrintJob() = default;
+    // False when no off-screen context can be made.
+    bool Begin();
+    void PrintPage(QPainter& painter, const QRect& drawRect);
+    // One page on the device, its drawing rectangle the whole page; false
+    // when nothing could be rendered.
+    bool Print(QPagedPaintDevice& device);
+    // Frees the context and the image; the camera's centre goes back to the
+    // middle of the client.
+    void End();
+    int GetRenderCount() const { return m_nRenders; }
+    const QImage& GetImage() const { return m_image; }
+
+private:
+    SPerspectiveScene& m_scene;
+    std::function<CRect()> m_client;
+    SOffscreenScene m_offscreen;
+    QImage m_image;
+    bool m_bNotRendered = false;
+    int m_nRenders = 0;
+};
+
+// Begin, Print and End in one.
+bool PrintScene(SPerspectiveScene& scene, const std::function<CRect()>& client, QPagedPaintDevice& device);

@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPagedPaintDevice>
@@ -16,6 +18,7 @@
 
 #include "kivview/document/projectdoc.h"
 #include "kivview/export/imageexport.h"
+#include "kivview/ui/sectionview.h"
 #include "platform/core/qstring_conv.h"
 
 namespace {
@@ -49,6 +52,9 @@ CPerspectiveView::CPerspectiveView(CProjectDoc* document, const SSceneOptions& o
     m_pScene->SetDocument(document);
     m_pScene->SetOptions(options);
     setFormat(SceneFormat());
+    // The frame is kept between paints, so that the focus rectangle can be
+    // drawn over it.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::StrongFocus);
     UpdateScreenMetrics();
 }
@@ -56,6 +62,9 @@ CPerspectiveView::CPerspectiveView(CProjectDoc* document, const SSceneOptions& o
 CPerspectiveView::CPerspectiveView(std::unique_ptr<SPerspectiveScene> scene, QWidget* parent)
     : QOpenGLWidget(parent), m_pScene(std::move(scene)) {
     setFormat(SceneFormat());
+    // The frame is kept between paints, so that the focus rectangle can be
+    // drawn over it.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::StrongFocus);
     UpdateScreenMetrics();
 }
@@ -87,17 +96,51 @@ void CPerspectiveView::initializeGL() {
     if (m_onListsBuilt) m_onListsBuilt(*this);
 }
 
-void CPerspectiveView::resizeGL(int w, int h) { m_pScene->m_view.SetCenter(w / 2.0, h / 2.0); }
+void CPerspectiveView::resizeGL(int w, int h) {
+    m_pScene->m_view.SetCenter(w / 2.0, h / 2.0);
+    m_bFrameValid = false;  // a new framebuffer
+}
 
 void CPerspectiveView::paintGL() {
-    if (!m_pScene->m_bWalking && GetDocument()) m_pScene->m_view.SetPointO(GetDocument()->m_ptOrigin);
     const CRect client = GetClientRect();
+    const qreal ratio = devicePixelRatioF();
+    const int vw = int(client.Width() * ratio + 0.5), vh = int(client.Height() * ratio + 0.5);
+    if (m_bFocusOnly && m_bFrameValid && !m_bSceneDirty) {
+        // Only the focus rectangle moved: the old one is inverted back and
+        // the new one inverted, over the frame as it is.
+        m_bFocusOnly = false;
+        DrawFocusRectGL(m_rcFocus, vw, vh, ratio);
+        m_rcFocus = m_rcFocusWanted;
+        DrawFocusRectGL(m_rcFocus, vw, vh, ratio);
+        return;
+    }
+    m_bFocusOnly = false;
+    m_bSceneDirty = false;
+    if (!m_pScene->m_bWalking && GetDocument()) m_pScene->m_view.SetPointO(GetDocument()->m_ptOrigin);
     m_bPainting = true;
     const SFramePlan plan =
         m_pScene->PlanFrame(client.Width(), client.Height(), HiMetricHeight(*m_pScene, client), false);
-    const qreal ratio = devicePixelRatioF();
-    DrawScenePlan(plan, int(client.Width() * ratio + 0.5), int(client.Height() * ratio + 0.5));
+    DrawScenePlan(plan, vw, vh);
+    ++m_nSceneFrames;
+    m_bFrameValid = true;
+    m_rcFocus = m_rcFocusWanted;
+    DrawFocusRectGL(m_rcFocus, vw, vh, ratio);
     m_bPainting = false;
+}
+
+void CPerspectiveView::Repaint() {
+    m_bSceneDirty = true;
+    update();
+}
+
+void CPerspectiveView::TrackFocusRect() {
+    const CRect wanted = m_drag.GetKind() == SViewDrag::kRectangle && !m_drag.IsPending() ? m_drag.GetRect() : CRect();
+    if (wanted == m_rcFocusWanted) return;
+    m_rcFocusWanted = wanted;
+    if (!m_bInitialized || !isVisible()) return;
+    // A scene paint already asked for draws the rectangle with it.
+    m_bFocusOnly = true;
+    update();
 }
 
 void CPerspectiveView::BuildDisplayLists() {
@@ -113,104 +156,139 @@ void CPerspectiveView::OnUpdate(LPARAM hint) {
     case CProjectDoc::kHintShown:
     case CProjectDoc::kHintAttributes:
         BuildDisplayLists();
-        update();
+        Repaint();
         break;
-    case CProjectDoc::kHintRepaint: update(); break;
+    case CProjectDoc::kHintRepaint: Repaint(); break;
     default: break;
     }
 }
 
-// ---- image export ----------------------------------------------------------------------------------
+// ---- image export and printing ---------------------------------------------------------------------
 
-bool CPerspectiveView::ExportImage(const CStringW& path) {
-    if (!ImageFormatForPath(path)) return false;
-    const QImage image = RenderSceneImage(*m_pScene, ImageBufferSide(g_nBufferSize), ExportProjectionRect(GetClientRect()));
-    m_pScene->m_view.SetCenter(width() / 2.0, height() / 2.0);
-    return SaveImageByExtension(image, path);
-}
+bool CPerspectiveView::ExportImage(const CStringW& path) { return ExportSceneImage(*m_pScene, GetClientRect(), path); }
 
 void CPerspectiveView::OnExportImage() {
+    RunExportImageDialog(this, [this](const CStringW& path) { return ExportImage(path); });
+}
+
+bool CPerspectiveView::Print(QPagedPaintDevice& device) {
+    return PrintScene(*m_pScene, [this] { return GetClientRect(); }, device);
+}
+
+void CPerspectiveView::OnFilePrint() {
+    RunPrintDialog(this, [this](QPagedPaintDevice& device) { return Print(device); });
+}
+
+void CPerspectiveView::OnFilePrintPreview() {
+    PrintJob job(*this);
+    RunPrintPreview(this, job);
+}
+
+void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStringW&)>& exportTo) {
     QStringList filters, extensions;
     DialogFilters(ToQString(kImageExportFilter), filters, extensions);
-    QFileDialog dialog(this);
+    QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     // A name typed without extension takes the chosen filter's.
     dialog.setDefaultSuffix(extensions.value(0));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& f) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& f) {
         dialog.setDefaultSuffix(extensions.value(int(filters.indexOf(f))));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    ExportImage(FromQString(dialog.selectedFiles().first()));
+    exportTo(FromQString(dialog.selectedFiles().first()));
 }
 
-// ---- printing ----------------------------------------------------------------------------------------
-
-bool CPerspectiveView::PrintJob::Begin() {
-    m_bNotRendered = true;
-    m_nRenders = 0;
-    return m_offscreen.Begin(ImageBufferSide(g_nBufferSize));
-}
-
-void CPerspectiveView::PrintJob::PrintPage(QPainter& painter, const QRect& drawRect) {
-    const CRect page(drawRect.left(), drawRect.top(), drawRect.left() + drawRect.width(),
-                     drawRect.top() + drawRect.height());
-    if (m_bNotRendered) {
-        m_image = m_offscreen.Render(PrintProjectionRect(m_view.GetClientRect(), page));
-        m_bNotRendered = false;
-        ++m_nRenders;
-    }
-    if (m_image.isNull()) return;
-    // The square image holds the scene squeezed to a square; stretched onto
-    // the page it gets the page's aspect back.
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(drawRect, m_image);
-    painter.restore();
-}
-
-void CPerspectiveView::PrintJob::End() {
-    m_offscreen.End();
-    m_image = QImage();
-    m_view.m_pScene->m_view.SetCenter(m_view.width() / 2.0, m_view.height() / 2.0);
-}
-
-bool CPerspectiveView::PrintJob::Print(QPagedPaintDevice& device) {
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    PrintPage(painter, QRect(0, 0, device.width(), device.height()));
-    painter.end();
-    return !m_image.isNull();
-}
-
-bool CPerspectiveView::Print(QPagedPaintDevice& device) {
-    PrintJob job(*this);
-    if (!job.Begin()) return false;
-    const bool ok = job.Print(device);
-    job.End();
-    return ok;
-}
-
-void CPerspectiveView::OnFilePrint() {
+void RunPrintDialog(QWidget* parent, const std::function<bool(QPagedPaintDevice&)>& print) {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
     if (dialog.exec() != QDialog::Accepted) return;
-    Print(printer);
+    print(printer);
 }
 
-void CPerspectiveView::OnFilePrintPreview() {
-    // One job for the whole preview: the scene is rendered once however
-    // often the preview repaints.
-    PrintJob job(*this);
+void RunPrintPreview(QWidget* parent, SScenePrintJob& job) {
+    // One job for the whole preview.
     if (!job.Begin()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(1, 1);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&job](QPrinter* p) { job.Print(*p); });
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, parent, [&job](QPrinter* p) { job.Print(*p); });
     preview.exec();
     job.End();
+}
+
+// ---- context menu -----------------------------------------------------------------------------------
+
+QMenu* PopupViewContextMenu(QWidget& view, const CPoint& pt, bool dragged,
+                            const std::function<SCommandState(UINT)>& state,
+                            const std::function<void(UINT)>& execute) {
+    const SViewMenu items = ViewContextMenu(dragged);
+    auto* menu = new QMenu(&view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setTitle(QString::fromUtf16(items.title));
+    for (int i = 0; i < items.count; ++i) {
+        const UINT id = items.items[i];
+        if (id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QString text = QString::fromUtf16(ViewCommandText(id));
+        if (const char16_t* key = ViewCommandKey(id)) text += u'\t' + QString::fromUtf16(key);
+        QAction* action = menu->addAction(text);
+        action->setData(QVariant::fromValue(id));
+        const SCommandState st = state(id);
+        action->setEnabled(st.enabled);
+        if (st.check != 0) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(action, &QAction::triggered, &view, [state, execute, id] {
+            if (state(id).enabled) execute(id);
+        });
+    }
+    menu->popup(view.mapToGlobal(QPoint(pt.x, pt.y)));
+    return menu;
+}
+
+void CPerspectiveView::ShowContextMenu(const CPoint& pt, bool dragged) {
+    if (m_pContextMenu) m_pContextMenu->close();
+    m_pContextMenu = PopupViewContextMenu(
+        *this, pt, dragged, [this](UINT id) { return GetCommandState(id); }, [this](UINT id) { OnViewCommand(id); });
+}
+
+void CPerspectiveView::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse's menu opens when the right button goes up over the drag;
+    // the menu key opens the click menu in the middle of the window.
+    if (event->reason() == QContextMenuEvent::Keyboard) ShowContextMenu(CPoint(width() / 2, height() / 2), false);
+    event->accept();
+}
+
+bool RouteViewCommand(QWidget* pane, UINT id) {
+    if (!IsViewCommand(id)) return false;
+    if (auto* view = dynamic_cast<CPerspectiveView*>(pane)) {
+        if (view->GetCommandState(id).enabled) view->OnViewCommand(id);
+        return true;
+    }
+    if (auto* section = dynamic_cast<CSectionView*>(pane)) {
+        if (section->GetCommandState(id).enabled) section->OnViewCommand(id);
+        return true;
+    }
+    return false;
+}
+
+bool GetPaneCommandState(const QWidget* pane, UINT id, SCommandState& state) {
+    if (!IsViewCommand(id)) return false;
+    if (auto* view = dynamic_cast<const CPerspectiveView*>(pane)) {
+        state = view->GetCommandState(id);
+        return true;
+    }
+    if (auto* section = dynamic_cast<const CSectionView*>(pane)) {
+        state = section->GetCommandState(id);
+        return true;
+    }
+    return false;
 }
 
 // ---- navigation -----------------------------------------------------------------------------------
@@ -228,9 +306,12 @@ void CPerspectiveView::OnViewCommand(UINT id) {
     case ID_NAV_MOVE:
         m_nNavigation = id == ID_NAV_ROTATE ? 0 : 1;
         StopWalkThrough();
-        update();
+        Repaint();
         return;
     case ID_NAV_WALK_THROUGH: StartWalkThrough(); return;
+    case ID_EXPORT_IMAGE: OnExportImage(); return;
+    case ID_FILE_PRINT: OnFilePrint(); return;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return;
     case ID_ZOOM_AREA: {
         GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
         ZoomToArea(*m_pScene, origin, m_drag.GetRect(), width(), height());
@@ -243,9 +324,9 @@ void CPerspectiveView::OnViewCommand(UINT id) {
     switch (ExecuteViewCommand(*m_pScene, id)) {
     case EViewEffect::kRebuild:
         BuildDisplayLists();
-        update();
+        Repaint();
         break;
-    case EViewEffect::kRepaint: update(); break;
+    case EViewEffect::kRepaint: Repaint(); break;
     case EViewEffect::kRefreshAttributes: RefreshViews(CProjectDoc::kHintAttributes); break;
     case EViewEffect::kFitAll: FitAll(true); break;
     case EViewEffect::kNone: break;
@@ -264,7 +345,7 @@ void CPerspectiveView::FitAll(bool notify) {
     if (notify)
         RefreshViews(CProjectDoc::kHintRepaint);
     else
-        update();
+        Repaint();
 }
 
 void CPerspectiveView::StartWalkThrough() {
@@ -277,7 +358,7 @@ void CPerspectiveView::StartWalkThrough() {
     m_nNavigation = 2;
     m_pScene->m_bWalking = true;
     m_pScene->m_dwFlags |= SPerspectiveScene::kPerspective;
-    update();
+    Repaint();
     SWalkThrough::SSetup setup;
     setup.world = world;
     setup.framesPerSecond = m_framesPerSecond;
@@ -298,17 +379,18 @@ void CPerspectiveView::OnWalkStep() {
     SView& camera = m_pScene->m_view;
     camera.SetPointO(pose.position);
     camera.SetXYZ(SRadian(pose.yaw), SRadian(pose.pitch), camera.GetZ());
-    if (!m_bPainting) update();
+    if (!m_bPainting) Repaint();
 }
 
 void CPerspectiveView::CancelDrag() {
     GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
     const int kind = m_drag.Cancel(m_pScene->m_view, origin);
     if (GetDocument()) GetDocument()->m_ptOrigin = origin;
+    m_rcFocusWanted = CRect();
     if (kind == SViewDrag::kMove || kind == SViewDrag::kRotate)
         RefreshViews(CProjectDoc::kHintRepaint);
     else if (kind == SViewDrag::kRectangle)
-        update();
+        Repaint();
 }
 
 void CPerspectiveView::mousePressEvent(QMouseEvent* event) {
@@ -347,7 +429,10 @@ void CPerspectiveView::mouseMoveEvent(QMouseEvent* event) {
     GPoint3d origin = GetDocument() ? GetDocument()->m_ptOrigin : m_pScene->m_view.GetPointO();
     const bool repaint = m_drag.Move(CPoint(p.x(), p.y()), m_pScene->m_view, origin);
     if (GetDocument()) GetDocument()->m_ptOrigin = origin;
-    if (repaint || m_drag.GetKind() == SViewDrag::kRectangle) update();
+    if (repaint)
+        Repaint();
+    else if (m_drag.GetKind() == SViewDrag::kRectangle)
+        TrackFocusRect();
 }
 
 void CPerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
@@ -356,13 +441,19 @@ void CPerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
         if (event->button() == Qt::RightButton) m_walk.ReleaseKeys(kWalkAdvance);
         return;
     }
-    EndViewDrag(m_drag, *this, *event, [this](LPARAM hint) { RefreshViews(hint); }, m_onContextMenu);
+    EndViewDrag(m_drag, *this, *event, [this](LPARAM hint) { RefreshViews(hint); },
+                [this](const CPoint& pt, bool dragged) { ShowContextMenu(pt, dragged); });
+    if (!m_drag.IsActive() && !(m_rcFocus.IsRectEmpty() && m_rcFocusWanted.IsRectEmpty())) {
+        // The focus rectangle goes with the drag.
+        m_rcFocusWanted = CRect();
+        Repaint();
+    }
 }
 
 void CPerspectiveView::wheelEvent(QWheelEvent* event) {
     ApplyWheel(*m_pScene, event->angleDelta().y(), (event->modifiers() & Qt::ControlModifier) != 0,
                m_nNavigation == 2);
-    update();
+    Repaint();
 }
 
 int CPerspectiveView::WalkKeyBit(int key) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QOpenGLWidget>
+#include <QMenu>
+#include <QPointer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -55,28 +57,11 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
 
-    // One print job: the scene rendered once, on the first page, into the
-    // square image of the buffer class and stretched onto each page's
-    // drawing rectangle.
-    class PrintJob {
+    // One print job of the view's scene (see SScenePrintJob).
+    class PrintJob : public SScenePrintJob {
     public:
-        explicit PrintJob(CPerspectiveView& view) : m_view(view), m_offscreen(*view.m_pScene) {}
-        // False when no off-screen context can be made.
-        bool Begin();
-        void PrintPage(QPainter& painter, const QRect& drawRect);
-        // One page on the device, its drawing rectangle the whole page;
-        // false when nothing could be rendered.
-        bool Print(QPagedPaintDevice& device);
-        void End();
-        int GetRenderCount() const { return m_nRenders; }
-        const QImage& GetImage() const { return m_image; }
-
-    private:
-        CPerspectiveView& m_view;
-        SOffscreenScene m_offscreen;
-        QImage m_image;
-        bool m_bNotRendered = false;
-        int m_nRenders = 0;
+        explicit PrintJob(CPerspectiveView& view)
+            : SScenePrintJob(*view.m_pScene, [&view] { return view.GetClientRect(); }) {}
     };
     // Prints on the device's first page; false when nothing could be rendered.
     bool Print(QPagedPaintDevice& device);
@@ -100,10 +85,19 @@ public:
     void OnWalkStep();
     // The walk-through frame rate (the program's setting; 15 at first).
     std::function<int()> m_framesPerSecond = [] { return 15; };
-    // Right button up over a rectangle drag (dragged: the rectangle was
-    // dragged open); the program shows its context menu.
-    std::function<void(const CPoint&, bool)> m_onContextMenu;
     const SViewDrag& GetDrag() const { return m_drag; }
+    // The context menu at pt (client coordinates): "パース(クリック)" for a
+    // click or the menu key, "パース(ドラッグ)" for a dragged rectangle; its
+    // commands come back to OnViewCommand.
+    void ShowContextMenu(const CPoint& pt, bool dragged);
+    // The context menu while it is open, else null.
+    QMenu* GetContextMenu() const { return m_pContextMenu; }
+    // The focus rectangle of a rectangle drag as drawn over the last frame
+    // (empty when none is shown).
+    const CRect& GetFocusRect() const { return m_rcFocus; }
+    // Frames of the scene drawn in the window so far (the focus rectangle
+    // alone is drawn over the last frame and not counted).
+    int GetSceneFrameCount() const { return m_nSceneFrames; }
 
 protected:
     void initializeGL() override;
@@ -116,9 +110,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void UpdateScreenMetrics();
+    // Invalidates the window: the scene is drawn again.
+    void Repaint();
+    // The focus rectangle follows the drag: drawn over the last frame.
+    void TrackFocusRect();
     // Refreshes the views of the document (this one alone without one).
     void RefreshViews(LPARAM hint);
     void CancelDrag();
@@ -129,12 +128,43 @@ private:
     bool m_bInitialized = false;
     int m_nNavigation = 0;
     SViewDrag m_drag;
+    QPointer<QMenu> m_pContextMenu;
+    // The focus rectangle: as drawn in the frame, and as wanted.
+    CRect m_rcFocus;
+    CRect m_rcFocusWanted;
+    bool m_bFocusOnly = false;   // the next paint may only move the focus rectangle
+    bool m_bSceneDirty = false;  // the next paint draws the scene
+    bool m_bFrameValid = false;
+    int m_nSceneFrames = 0;
     // The cursor in global coordinates, for the walker's mouse look.
     std::atomic<int> m_nCursorX{0};
     std::atomic<int> m_nCursorY{0};
     // Last: stopped first when the view goes.
     SWalkThrough m_walk;
 };
+
+// ---- shared by the perspective view and the section panes ----
+
+// Opens the context menu of a view at pt (client coordinates) without
+// waiting: the pop-up of ViewContextMenu, each item enabled and checked as
+// state tells, a chosen item's command handed to execute (when still
+// enabled). The menu deletes itself when it closes.
+QMenu* PopupViewContextMenu(QWidget& view, const CPoint& pt, bool dragged,
+                            const std::function<SCommandState(UINT)>& state,
+                            const std::function<void(UINT)>& execute);
+// The image export's save dialog; a chosen path goes to exportTo.
+void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStringW&)>& exportTo);
+// The print dialog (one page), then print onto the printer.
+void RunPrintDialog(QWidget* parent, const std::function<bool(QPagedPaintDevice&)>& print);
+// The print preview of one job: the scene rendered once however often the
+// preview repaints.
+void RunPrintPreview(QWidget* parent, SScenePrintJob& job);
+// Hands a view command to a pane of the perspective frame (a perspective
+// view or a section pane) when it is enabled there. False when the pane is
+// neither or the command is no view command.
+bool RouteViewCommand(QWidget* pane, UINT id);
+// The state of a view command in a pane; false as RouteViewCommand.
+bool GetPaneCommandState(const QWidget* pane, UINT id, SCommandState& state);
 
 // A button released over a drag of a view: a rectangle drag ends on the
 // right button (the context menu, repainting a dragged rectangle), a move or

@@ -1,5 +1,7 @@
 #include "kivview/ui/sectionview.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -8,6 +10,7 @@
 #include "kivview/document/projectdoc.h"
 #include "kivview/section/sectioncut.h"
 #include "kivview/section/sectiondraw.h"
+#include "kivview/ui/glscene.h"
 #include "kivview/ui/perspectiveview.h"
 #include "platform/gfx/dc.h"
 
@@ -52,7 +55,7 @@ void CSectionView::OnUpdate(LPARAM hint) {
     if (hint == CProjectDoc::kHintShown) {
         FitAll(false);
     }
-    update();
+    Repaint();
 }
 
 void CSectionView::FitAll(bool notify) {
@@ -60,25 +63,31 @@ void CSectionView::FitAll(bool notify) {
     if (notify)
         RefreshViews(CProjectDoc::kHintRepaint);
     else
-        update();
+        Repaint();
 }
 
 void CSectionView::OnViewCommand(UINT id) {
+    switch (id) {
+    case ID_EXPORT_IMAGE: OnExportImage(); return;
+    case ID_FILE_PRINT: OnFilePrint(); return;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return;
+    default: break;
+    }
     if (id == ID_CUT) {
         std::unique_ptr<ISetupProgress> progress = m_beginCutProgress ? m_beginCutProgress() : nullptr;
         m_pScene->m_view.SetPointO(Origin());
         CutSection(*m_pScene, m_drag.GetRect(), progress.get());
-        if (!GetDocument()) update();
+        if (!GetDocument()) Repaint();
         return;
     }
     if (ExecuteSectionCommand(*m_pScene, id)) {
-        update();
+        Repaint();
         return;
     }
     if (GetSectionCommandState(*m_pScene, id).handled) return;  // disabled here
     switch (ExecuteViewCommand(*m_pScene, id)) {
     case EViewEffect::kRebuild:
-    case EViewEffect::kRepaint: update(); break;
+    case EViewEffect::kRepaint: Repaint(); break;
     case EViewEffect::kRefreshAttributes: RefreshViews(CProjectDoc::kHintAttributes); break;
     case EViewEffect::kFitAll: FitAll(true); break;
     case EViewEffect::kNone: break;
@@ -91,15 +100,35 @@ SCommandState CSectionView::GetCommandState(UINT id) const {
     return GetViewCommandState(*m_pScene, id, false);
 }
 
+void CSectionView::Repaint() {
+    m_bSceneDirty = true;
+    update();
+}
+
 void CSectionView::paintEvent(QPaintEvent*) {
+    const QSize size(width(), height());
+    if (!m_bFocusOnly || m_bSceneDirty || m_frame.size() != size) {
+        m_frame = QImage(size, QImage::Format_RGB32);
+        const QColor back(GetRValue(SectionBackground()), GetGValue(SectionBackground()),
+                          GetBValue(SectionBackground()));
+        m_frame.fill(back);
+        QPainter painter(&m_frame);
+        CDC dc;
+        dc.AttachPainter(&painter, width(), height());
+        DrawSectionPane(&dc, *m_pScene, CRect(0, 0, width(), height()));
+        dc.DetachPainter();
+        ++m_nSceneFrames;
+    }
+    m_bFocusOnly = m_bSceneDirty = false;
+    m_rcFocus = m_drag.GetKind() == SViewDrag::kRectangle && !m_drag.IsPending() ? m_drag.GetRect() : CRect();
     QPainter painter(this);
-    const CRect client(0, 0, width(), height());
-    const QColor back(GetRValue(SectionBackground()), GetGValue(SectionBackground()), GetBValue(SectionBackground()));
-    painter.fillRect(rect(), back);
-    CDC dc;
-    dc.AttachPainter(&painter, width(), height());
-    DrawSectionPane(&dc, *m_pScene, client);
-    dc.DetachPainter();
+    if (m_rcFocus.IsRectEmpty()) {
+        painter.drawImage(0, 0, m_frame);
+    } else {
+        QImage shown = m_frame;
+        InvertFocusRect(shown, m_rcFocus);
+        painter.drawImage(0, 0, shown);
+    }
 }
 
 void CSectionView::resizeEvent(QResizeEvent* event) {
@@ -122,7 +151,7 @@ void CSectionView::CancelDrag() {
     if (kind == SViewDrag::kMove)
         RefreshViews(CProjectDoc::kHintRepaint);
     else if (kind != SViewDrag::kNone)
-        update();
+        Repaint();
 }
 
 void CSectionView::mousePressEvent(QMouseEvent* event) {
@@ -147,19 +176,68 @@ void CSectionView::mouseMoveEvent(QMouseEvent* event) {
     GPoint3d origin = Origin();
     const bool repaint = m_drag.Move(CPoint(p.x(), p.y()), m_pScene->m_view, origin);
     SetOrigin(origin);
-    if (repaint || m_drag.GetKind() == SViewDrag::kRectangle) update();
+    if (repaint) {
+        Repaint();
+    } else if (m_drag.GetKind() == SViewDrag::kRectangle) {
+        m_bFocusOnly = true;  // the focus rectangle alone moves
+        update();
+    }
 }
 
 void CSectionView::mouseReleaseEvent(QMouseEvent* event) {
-    EndViewDrag(m_drag, *this, *event, [this](LPARAM hint) { RefreshViews(hint); }, m_onContextMenu);
+    EndViewDrag(m_drag, *this, *event, [this](LPARAM hint) { RefreshViews(hint); },
+                [this](const CPoint& pt, bool dragged) { ShowContextMenu(pt, dragged); });
+    if (!m_drag.IsActive() && !m_rcFocus.IsRectEmpty()) update();  // the focus rectangle goes
 }
 
 void CSectionView::wheelEvent(QWheelEvent* event) {
     ApplyWheel(*m_pScene, event->angleDelta().y(), (event->modifiers() & Qt::ControlModifier) != 0, false);
-    update();
+    Repaint();
 }
 
 void CSectionView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     if (m_drag.IsActive()) CancelDrag();
+}
+
+void CSectionView::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) ShowContextMenu(CPoint(width() / 2, height() / 2), false);
+    event->accept();
+}
+
+void CSectionView::ShowContextMenu(const CPoint& pt, bool dragged) {
+    if (m_pContextMenu) m_pContextMenu->close();
+    m_pContextMenu = PopupViewContextMenu(
+        *this, pt, dragged, [this](UINT id) { return GetCommandState(id); }, [this](UINT id) { OnViewCommand(id); });
+}
+
+// ---- image export and printing ----------------------------------------------------------------------
+
+void CSectionView::PrepareCamera() {
+    m_pScene->m_view.SetPointO(Origin());
+    m_pScene->m_view.SetCenter(width() / 2.0, height() / 2.0);
+}
+
+bool CSectionView::ExportImage(const CStringW& path) {
+    PrepareCamera();
+    return ExportSceneImage(*m_pScene, CRect(0, 0, width(), height()), path);
+}
+
+void CSectionView::OnExportImage() {
+    RunExportImageDialog(this, [this](const CStringW& path) { return ExportImage(path); });
+}
+
+bool CSectionView::Print(QPagedPaintDevice& device) {
+    PrepareCamera();
+    return PrintScene(*m_pScene, [this] { return CRect(0, 0, width(), height()); }, device);
+}
+
+void CSectionView::OnFilePrint() {
+    RunPrintDialog(this, [this](QPagedPaintDevice& device) { return Print(device); });
+}
+
+void CSectionView::OnFilePrintPreview() {
+    PrepareCamera();
+    SScenePrintJob job(*m_pScene, [this] { return CRect(0, 0, width(), height()); });
+    RunPrintPreview(this, job);
 }

@@ -5,15 +5,20 @@
 // context of its own.
 #pragma once
 
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "kivview/scene/navigation.h"
 #include "kivview/scene/perspectivescene.h"
+#include "platform/core/cstring.h"
 
 class CProjectDoc;
 class ISetupProgress;
+class QPagedPaintDevice;
 
 class CSectionView : public QWidget {
 public:
@@ -37,8 +42,24 @@ public:
     SCommandState GetCommandState(UINT id) const;
     // The cut's progress window (none: no progress shown).
     std::function<std::unique_ptr<ISetupProgress>()> m_beginCutProgress;
-    // Right button up over a rectangle drag; the program shows its menu.
-    std::function<void(const CPoint&, bool)> m_onContextMenu;
+
+    // The context menu at pt (client coordinates), as in the perspective
+    // view; its commands come back to OnViewCommand.
+    void ShowContextMenu(const CPoint& pt, bool dragged);
+    QMenu* GetContextMenu() const { return m_pContextMenu; }
+    const SViewDrag& GetDrag() const { return m_drag; }
+    // The focus rectangle of a rectangle drag as shown (empty when none).
+    const CRect& GetFocusRect() const { return m_rcFocus; }
+    // Times the pane was drawn (moving the focus rectangle does not draw it).
+    int GetSceneFrameCount() const { return m_nSceneFrames; }
+
+    // Image export and printing render the OpenGL scene with this pane's
+    // camera and flags (see CPerspectiveView).
+    bool ExportImage(const CStringW& path);
+    void OnExportImage();
+    bool Print(QPagedPaintDevice& device);
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,8 +70,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Repaint();
+    // The scene's camera on the document's origin, centred in the pane.
+    void PrepareCamera();
     void Init(int pane);
     void RefreshViews(LPARAM hint);
     void CancelDrag();
@@ -60,4 +85,11 @@ private:
     std::unique_ptr<SPerspectiveScene> m_pScene;
     SViewDrag m_drag;
     bool m_bFitted = false;
+    QPointer<QMenu> m_pContextMenu;
+    // The pane as last drawn; a moved focus rectangle is inverted over it.
+    QImage m_frame;
+    CRect m_rcFocus;
+    bool m_bFocusOnly = false;
+    bool m_bSceneDirty = false;
+    int m_nSceneFrames = 0;
 };

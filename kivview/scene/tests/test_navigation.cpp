@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "kivview/document/projectdoc.h"
 #include "kivview/scene/navigation.h"
@@ -204,6 +205,41 @@ TEST(ViewDrag, RotateMoveClickZoneAndCancel) {
     EXPECT_TRUE(end.contextMenu);
     EXPECT_TRUE(end.dragged);
     EXPECT_EQ(drag.Cancel(camera, origin), SViewDrag::kNone);
+}
+
+// The focus rectangle's dotted outline: every pixel on the edge, each once,
+// every other one along the way round; nothing for an empty rectangle.
+TEST(ViewDrag, FocusRectPixelsDotTheEdgeOnce) {
+    const struct {
+        CRect rect;
+        size_t count;
+    } cases[] = {
+        {CRect(10, 10, 20, 15), 13},  // 26 edge pixels
+        {CRect(5, 5, 6, 9), 2},       // one column of 4
+        {CRect(5, 5, 9, 6), 2},       // one row of 4
+        {CRect(0, 0, 1, 1), 1},
+        {CRect(3, 3, 3, 8), 0},
+        {CRect(10, 10, 5, 5), 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CPoint> pixels = FocusRectPixels(c.rect);
+        EXPECT_EQ(pixels.size(), c.count) << c.rect.left << "," << c.rect.top;
+        std::set<std::pair<LONG, LONG>> seen;
+        for (const CPoint& p : pixels) {
+            EXPECT_TRUE(seen.insert({p.x, p.y}).second) << "twice: " << p.x << "," << p.y;
+            const bool onEdge = p.x == c.rect.left || p.x == c.rect.right - 1 || p.y == c.rect.top ||
+                                p.y == c.rect.bottom - 1;
+            EXPECT_TRUE(onEdge && p.x >= c.rect.left && p.x < c.rect.right && p.y >= c.rect.top &&
+                        p.y < c.rect.bottom);
+        }
+    }
+    // Dotted: no two neighbours along the top edge.
+    const std::vector<CPoint> pixels = FocusRectPixels(CRect(10, 10, 20, 15));
+    for (size_t i = 1; i < pixels.size(); ++i) {
+        if (pixels[i].y == 10 && pixels[i - 1].y == 10) {
+            EXPECT_EQ(pixels[i].x - pixels[i - 1].x, 2);
+        }
+    }
 }
 
 }  // namespace

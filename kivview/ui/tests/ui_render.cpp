@@ -1,8 +1,10 @@
 // The scene drawn with OpenGL: the matrices the drawing loads against those
 // the fixed-function calls make, one box rendered off screen at 2048 pixels
 // (white background, black grid lines, the image the right way round), image
-// files by extension and printing rendered once per job. Skipped with a
-// message where no OpenGL context can be made.
+// files by extension, printing rendered once per job, a section pane's
+// export with its own camera, and the focus rectangle inverted over the
+// window's last frame. Skipped with a message where no OpenGL context can
+// be made.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -10,8 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -21,6 +26,7 @@
 #include "kivview/scene/tests/scene_fixture.h"
 #include "kivview/ui/glscene.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/ui/sectionview.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/gfx/dc.h"
 
@@ -34,9 +40,11 @@ bool Dark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
 class SceneGL : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // The widget tests need the widgets' application; nothing is shown.
+        // The widget tests need the widgets' application. Windows with
+        // OpenGL are shown on a display (the virtual X server of the tests);
+        // without one the off-screen platform draws nothing in windows.
         if (!QCoreApplication::instance()) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+            setenv("QT_QPA_PLATFORM", getenv("DISPLAY") ? "xcb" : "offscreen", 0);
             static int argc = 1;
             static char name[] = "ui_render";
             static char* argv[] = {name, nullptr};
@@ -228,6 +236,127 @@ TEST_F(SceneGL, WindowDrawsInTheBackgroundColourAndRebuildsOnHints) {
     view.OnUpdate(CProjectDoc::kHintShown);
     frame = view.grabFramebuffer();
     EXPECT_EQ(frame.pixel(frame.width() / 2, frame.height() / 2), corner);
+}
+
+// Inverting the focus rectangle's pixels over a frame, and again, gives the
+// frame back.
+TEST_F(SceneGL, FocusRectangleIsInvertedAndDrawnTwiceGone) {
+    SGLOffscreen gl;
+    ASSERT_TRUE(gl.Create(64, 48));
+    ASSERT_TRUE(gl.MakeCurrent());
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const QImage frame = gl.ReadImage();
+    const CRect rect(10, 8, 41, 30);
+    DrawFocusRectGL(rect, 64, 48, 1.0);
+    const QImage once = gl.ReadImage();
+    DrawFocusRectGL(rect, 64, 48, 1.0);
+    const QImage twice = gl.ReadImage();
+    DrawFocusRectGL(CRect(5, 5, 5, 20), 64, 48, 1.0);  // empty: nothing
+    const QImage empty = gl.ReadImage();
+    gl.DoneCurrent();
+
+    QImage expected = frame.convertToFormat(QImage::Format_RGB32);
+    InvertFocusRect(expected, rect);
+    EXPECT_EQ(once.convertToFormat(QImage::Format_RGB32), expected);
+    EXPECT_EQ(twice, frame);
+    EXPECT_EQ(empty, frame);
+    const QRgb dot = once.pixel(10, 8);  // the top left corner is a dot
+    EXPECT_EQ(qRed(dot), 255 - qRed(frame.pixel(10, 8)));
+    EXPECT_EQ(qBlue(dot), 255 - qBlue(frame.pixel(10, 8)));
+}
+
+// A section pane exports and prints the scene with its own camera: the plan
+// pane shows the box's 4000 x 4000 top, the front pane its 4000 x 1000 side.
+TEST_F(SceneGL, SectionPanesExportAndPrintWithTheirOwnCameras) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    g_nBufferSize = 0;
+    auto scene = MakeScene();
+    auto front = std::make_unique<Scene>();
+    front->buffers = scene->buffers;
+    front->m_view = scene->m_view;
+    CSectionView plan(std::move(scene), CSectionView::PaneOf(1, 1));
+    CSectionView side(std::move(front), CSectionView::PaneOf(0, 0));
+    for (CSectionView* pane : {&plan, &side}) pane->resize(800, 800);
+    ASSERT_TRUE(plan.ExportImage(FromQString(dir.filePath("plan.png"))));
+    ASSERT_TRUE(side.ExportImage(FromQString(dir.filePath("front.png"))));
+    const QImage top(dir.filePath("plan.png")), elevation(dir.filePath("front.png"));
+    ASSERT_EQ(top.size(), QSize(2048, 2048));
+    ASSERT_EQ(elevation.size(), QSize(2048, 2048));
+    EXPECT_FALSE(White(top.pixel(1024, 1024)));
+    EXPECT_FALSE(White(elevation.pixel(1024, 1024)));
+    // 400 pixels above the middle: inside the top (half side 512), above
+    // the side (half height 128).
+    EXPECT_FALSE(White(top.pixel(1024, 624)));
+    EXPECT_TRUE(White(elevation.pixel(1024, 624)));
+    EXPECT_EQ(plan.GetScene().m_view.GetCenter(), GPoint2d(400, 400));
+
+    {
+        QPdfWriter pdf(dir.filePath("front.pdf"));
+        EXPECT_TRUE(side.Print(pdf));
+    }
+    EXPECT_GT(QFileInfo(dir.filePath("front.pdf")).size(), 0);
+    g_nBufferSize = 1;
+}
+
+// Dragging a rectangle in the window draws its focus rectangle over the
+// last frame without drawing the scene again; releasing the button takes
+// it away with a new frame.
+TEST_F(SceneGL, FocusRectangleOverTheLastFrameOfTheWindow) {
+    auto scene = MakeScene();
+    SSceneOptions options;
+    options.crBack = RGB(10, 20, 30);
+    scene->SetOptions(options);
+    CPerspectiveView view(std::move(scene));
+    view.GetScene().m_view.SetSize(0.02);  // the box 80 pixels wide in the middle
+    view.resize(400, 300);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "windows of the off-screen platform have no OpenGL frame";
+    view.show();
+    if (view.grabFramebuffer().isNull()) GTEST_SKIP() << "the window has no OpenGL frame on this platform";
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    const auto mouse = [&view](QEvent::Type type, QPoint p) {
+        QMouseEvent e(type, QPointF(p), QPointF(view.mapToGlobal(p)), Qt::RightButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &e);
+    };
+    // The window's framebuffer at (x, y), top row first.
+    const auto pixel = [&view](int x, int y) {
+        view.makeCurrent();
+        GLubyte rgba[4] = {};
+        glReadPixels(x, view.height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        view.doneCurrent();
+        return qRgb(rgba[0], rgba[1], rgba[2]);
+    };
+    QCoreApplication::processEvents();
+    const int frames = view.GetSceneFrameCount();
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(pixel(20, 20), qRgb(10, 20, 30));
+    EXPECT_NE(pixel(200, 150), qRgb(10, 20, 30));
+
+    mouse(QEvent::MouseButtonPress, QPoint(20, 20));
+    mouse(QEvent::MouseMove, QPoint(60, 50));
+    ASSERT_TRUE(waitFor([&] { return view.GetFocusRect() == CRect(20, 20, 60, 50); }));
+    EXPECT_EQ(pixel(20, 20), qRgb(245, 235, 225));
+    EXPECT_EQ(pixel(59, 31), qRgb(245, 235, 225));  // a dot of the right edge
+    mouse(QEvent::MouseMove, QPoint(90, 70));
+    ASSERT_TRUE(waitFor([&] { return view.GetFocusRect() == CRect(20, 20, 90, 70); }));
+    EXPECT_EQ(view.GetSceneFrameCount(), frames);
+    EXPECT_EQ(pixel(59, 31), qRgb(10, 20, 30));  // the old rectangle's right edge is gone
+    EXPECT_EQ(pixel(20, 20), qRgb(245, 235, 225));
+
+    mouse(QEvent::MouseButtonRelease, QPoint(90, 70));
+    ASSERT_TRUE(waitFor([&] { return view.GetSceneFrameCount() > frames; }));
+    EXPECT_TRUE(view.GetFocusRect().IsRectEmpty());
+    EXPECT_EQ(pixel(20, 20), qRgb(10, 20, 30));
+    ASSERT_NE(view.GetContextMenu(), nullptr);
+    view.GetContextMenu()->close();
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The section pane: drawn without OpenGL (background, crosshair), the
-// section display toggle, and a right-drag rectangle cut out of the model.
+// section display toggle, and a right-drag rectangle (its focus rectangle
+// inverted over the last drawing) cut out of the model from the drag menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "kivview/scene/tests/scene_fixture.h"
@@ -59,17 +61,41 @@ TEST_F(SectionView, DrawsCrosshairTogglesAndCuts) {
     EXPECT_EQ(view.GetCommandState(ID_SECTION_VIEW).check, 1);
     EXPECT_FALSE(view.GetCommandState(ID_NAV_ROTATE).enabled);
 
-    // Right-drag over the left half of the block (and beyond it), then cut.
-    bool menu = false;
-    view.m_onContextMenu = [&](const CPoint&, bool dragged) { menu = dragged; };
+    // Right-drag over the left half of the block (and beyond it): the focus
+    // rectangle is inverted over the drawing as it was, which is not drawn
+    // again.
+    const QImage drawn = view.grab().toImage();
+    const int frames = view.GetSceneFrameCount();
     const GPoint2d a = s->m_view.GetPoint2d(GPoint3d(-200, -200, 0));
     const GPoint2d b = s->m_view.GetPoint2d(GPoint3d(500, 1200, 0));
-    Mouse(view, QEvent::MouseButtonPress, Qt::RightButton, QPoint(int(std::lround(a.x)), int(std::lround(a.y))));
-    Mouse(view, QEvent::MouseMove, Qt::RightButton, QPoint(int(std::lround(b.x)), int(std::lround(b.y))));
-    Mouse(view, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(int(std::lround(b.x)), int(std::lround(b.y))));
-    EXPECT_TRUE(menu);
-    view.OnViewCommand(ID_CUT);
+    const QPoint pa(int(std::lround(a.x)), int(std::lround(a.y))), pb(int(std::lround(b.x)), int(std::lround(b.y)));
+    Mouse(view, QEvent::MouseButtonPress, Qt::RightButton, pa);
+    Mouse(view, QEvent::MouseMove, Qt::RightButton, pb);
+    const QImage dragging = view.grab().toImage();
+    EXPECT_EQ(view.GetSceneFrameCount(), frames);
+    const CRect focus = view.GetDrag().GetRect();
+    EXPECT_EQ(view.GetFocusRect(), focus);
+    const CPoint corner = FocusRectPixels(focus).front();
+    EXPECT_EQ(dragging.pixel(corner.x, corner.y) & 0xffffff, ~drawn.pixel(corner.x, corner.y) & 0xffffff);
+    const QPoint inside((pa.x() + pb.x()) / 2, (pa.y() + pb.y()) / 2);
+    EXPECT_EQ(dragging.pixel(inside), drawn.pixel(inside));
+
+    // Released: the drag menu; the focus rectangle goes; its cut.
+    Mouse(view, QEvent::MouseButtonRelease, Qt::RightButton, pb);
+    QMenu* menu = view.GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QString::fromUtf16(kDragMenuTitle));
+    const QImage after = view.grab().toImage();
+    EXPECT_TRUE(view.GetFocusRect().IsRectEmpty());
+    EXPECT_EQ(after.pixel(corner.x, corner.y), drawn.pixel(corner.x, corner.y));
+    QAction* cut = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->data().toUInt() == ID_CUT) cut = action;
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isEnabled());
+    cut->trigger();
     EXPECT_NEAR(block->GetVolume(), 0.5e9, 1e3);
+    menu->close();
 }
 
 }  // namespace

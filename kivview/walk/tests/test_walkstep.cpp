@@ -165,4 +165,47 @@ TEST(WalkStep, JumpRisesAndLandsBackAndMouseLookTurns) {
     EXPECT_GT(t.pitch.GetAngle(), 0.0);
 }
 
+// Jumping while walking towards the edge of a platform 3000 high: with no
+// floor near the platform's level ahead the walker flies over the edge,
+// falls and lands on the ground; with a second platform across a gap the
+// jump is aimed at its near edge and lands there. Walking without jumping
+// stops at the edge.
+TEST(WalkStep, JumpOverADropLandsBelowOrAcrossTheGap) {
+    const struct {
+        const char* name;
+        double farPlatform;  // start of a second platform, 0 for none
+        int keys;
+        double eye;          // eye height at the end
+        double minX, maxX;   // where the walker ends
+    } cases[] = {
+        {"jump off the edge", 0, kWalkForward | kWalkJump, 1500.0, 1000.0, 1e9},
+        {"jump across the gap", 1650.0, kWalkForward | kWalkJump, 4500.0, 1650.0, 1e9},
+        {"walk to the edge", 0, kWalkForward, 4500.0, 500.0, 1000.0},
+    };
+    for (const auto& c : cases) {
+        BoxWorld w;
+        w.boxes.push_back({GPoint3d(-9000, -3000, 0), GPoint3d(1000, 3000, 3000)});
+        if (c.farPlatform > 0) w.boxes.push_back({GPoint3d(c.farPlatform, -3000, 0), GPoint3d(9000, 3000, 3000)});
+        SWalkState s = StandAt(w, -2000, 0);
+        s.position.z = WalkStartHeight(w.World(), GPoint3d(-2000, 0, 9000));
+        ASSERT_DOUBLE_EQ(s.position.z, 4500.0);
+        // Up to walking speed, then the keys until the walker is near the edge.
+        while (s.position.x < 500.0) WalkStep(s, kWalkForward, 0, 0, kFps, w.World());
+        double top = s.position.z;
+        bool jumped = false;
+        for (int i = 0; i < 60; ++i) {
+            WalkStep(s, jumped ? kWalkForward : c.keys, 0, 0, kFps, w.World());
+            jumped = jumped || s.airborne;
+            top = std::max(top, s.position.z);
+            if (jumped && !s.airborne) break;  // landed
+        }
+        EXPECT_EQ(jumped, (c.keys & kWalkJump) != 0) << c.name;
+        EXPECT_FALSE(s.airborne) << c.name;
+        EXPECT_DOUBLE_EQ(s.position.z, c.eye) << c.name;
+        EXPECT_GE(s.position.x, c.minX) << c.name;
+        EXPECT_LE(s.position.x, c.maxX) << c.name;
+        if (jumped) EXPECT_GT(top, 4500.0 + 300.0) << c.name;
+    }
+}
+
 }  // namespace
