@@ -2,14 +2,19 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 
 #include "jobbook/project/projectdata.h"
 #include "kivlist/statement/listview.h"
+#include "kivlist/statement/quantitytext.h"
 #include "kivlist/ui/mainframe.h"
+#include "kivlist/ui/optiondialog.h"
 #include "morv/registry.h"
 #include "panebay/state/windowstate.h"
 #include "platform/core/file.h"
+#include "platform/core/qstring_conv.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
 
@@ -19,6 +24,10 @@ constexpr const char16_t* kApplication = u"Kiv-List";
 constexpr const char16_t* kCompany = u"Morv";
 // The suite's shared current folder.
 constexpr const char16_t* kCurrentFolder = u"Software\\Morv\\Kivsuite\\Settings\\CurrentFolder";
+// The significant digits of the statements.
+constexpr const char16_t* kOptionSection = u"Option";
+constexpr const char16_t* kDigitsValue = u"SignificantDigits";
+constexpr int kDefaultDigits = 2;
 
 }  // namespace
 
@@ -33,10 +42,15 @@ CKivListApp::~CKivListApp()
 void CKivListApp::LoadSettings()
 {
     SRegKey key;
-    if (key.Open(kApplication, kCompany, HKEY_CURRENT_USER))
+    if (key.Open(kApplication, kCompany, HKEY_CURRENT_USER)) {
         for (int k = 0; k < kStatementKinds; ++k)
             panebay::ReadWindowState(key, GetStatementStateName(static_cast<StatementKind>(k)),
                                      GetStatementWindowState(static_cast<StatementKind>(k)));
+        // Clamped to the range the dialog offers.
+        COptionSettings::SetSignificantDigits(static_cast<int>(key.GetInt(kOptionSection, kDigitsValue, kDefaultDigits)));
+        m_placement.Read(key);
+        m_recentFiles.ReadList(key);
+    }
     CString folder;
     if (!SRegKey::GetString(HKEY_CURRENT_USER, kCurrentFolder, folder) || folder.IsEmpty())
         folder = CStringW::FromUtf8(platform::os::XdgDocumentsDir().c_str());
@@ -47,10 +61,14 @@ void CKivListApp::LoadSettings()
 void CKivListApp::SaveSettings()
 {
     SRegKey key;
-    if (key.Open(kApplication, kCompany, HKEY_CURRENT_USER))
+    if (key.Open(kApplication, kCompany, HKEY_CURRENT_USER)) {
         for (int k = 0; k < kStatementKinds; ++k)
             panebay::WriteWindowState(key, GetStatementStateName(static_cast<StatementKind>(k)),
                                       GetStatementWindowState(static_cast<StatementKind>(k)));
+        key.WriteInt(kOptionSection, kDigitsValue, static_cast<UINT>(COptionSettings::GetSignificantDigits()));
+        m_placement.Write(key);
+        m_recentFiles.WriteList(key);
+    }
     key.Close();
     char buffer[4096];
     if (::getcwd(buffer, sizeof buffer))
@@ -62,11 +80,13 @@ bool CKivListApp::InitInstance(const QStringList& arguments)
 {
     platform::os::SetApplicationName(kApplication);
     LoadSettings();
+    if (m_strProgramFolder.IsEmpty())
+        m_strProgramFolder = FromQString(QCoreApplication::applicationDirPath());
     m_pMainFrame = std::make_unique<CMainFrame>(this);
     if (!m_pMainFrame->Create())
         return false;
-    m_pMainFrame->resize(1200, 800);
-    m_pMainFrame->show();
+    UpdateRecentFileMenu();
+    m_placement.Show(m_pMainFrame.get(), QSize(1200, 800));
     for (const QString& argument : arguments)
         if (!argument.startsWith(QLatin1Char('-'))) {
             OpenDocumentFile(CStringW::FromUtf8(argument.toUtf8().constData()));
@@ -77,6 +97,8 @@ bool CKivListApp::InitInstance(const QStringList& arguments)
 
 int CKivListApp::ExitInstance()
 {
+    if (m_pMainFrame)
+        m_placement.Note(m_pMainFrame.get());
     CloseFrames();
     SaveSettings();
     return 0;
@@ -94,6 +116,10 @@ bool CKivListApp::OpenDocumentFile(const CStringW& path)
 {
     CloseDocument();
     const bool opened = m_document.OnOpenDocument(path);
+    if (opened) {
+        m_recentFiles.Add(path);
+        UpdateRecentFileMenu();
+    }
     if (m_pMainFrame) {
         m_pMainFrame->GetProjectPane()->Rebuild(m_document.GetProject());
         m_pMainFrame->UpdateTitle();
@@ -147,4 +173,60 @@ bool CKivListApp::CheckReload()
         m_pMainFrame->UpdateTitle();
     }
     return reloaded;
+}
+
+bool CKivListApp::OnOptions()
+{
+    COptionSettingsDialog dialog(m_pMainFrame.get());
+    dialog.SetSignificantDigits(COptionSettings::GetSignificantDigits());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ApplyOptions(dialog.GetSignificantDigits());
+    return true;
+}
+
+void CKivListApp::ApplyOptions(int significantDigits)
+{
+    const int before = COptionSettings::GetSignificantDigits();
+    COptionSettings::SetSignificantDigits(significantDigits);
+    if (COptionSettings::GetSignificantDigits() == before || !m_pMainFrame)
+        return;
+    // The totals are summed from rounded cells when the pages are drawn.
+    for (CPaneBayMDIChildWnd* child : m_pMainFrame->GetChildFrames())
+        if (auto* frame = dynamic_cast<CEstimationListFrame*>(child))
+            frame->UpdateViews(CEstimationListView::kHintRepaint);
+}
+
+bool CKivListApp::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentFiles.GetSize())
+        return false;
+    const CStringW path = m_recentFiles[index];
+    if (!QFileInfo::exists(ToQString(path))) {
+        m_recentFiles.Remove(index);
+        UpdateRecentFileMenu();
+        platform::ui::MessageBox(CProjectDoc::kOpenFailed, kApplication, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return OpenDocumentFile(path);
+}
+
+void CKivListApp::UpdateRecentFileMenu()
+{
+    if (m_pMainFrame)
+        m_recentFiles.UpdateMenu(m_pMainFrame->GetFileMenu(), m_pMainFrame->GetRecentFilesAnchor(),
+                                 [this](int index) { OpenRecentFile(index); });
+}
+
+CStringW CKivListApp::FindProgram(const CStringW& file) const
+{
+    return FindSiblingProgram(file, m_strProgramFolder, m_strInstallFolder);
+}
+
+bool CKivListApp::StartProgram(const CStringW& file)
+{
+    QStringList arguments;
+    if (m_document.GetProject() && !m_document.GetPathName().IsEmpty())
+        arguments << ToQString(m_document.GetPathName());
+    return StartSiblingProgram(FindProgram(file), arguments);
 }

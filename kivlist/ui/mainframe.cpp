@@ -1,5 +1,6 @@
 #include "kivlist/ui/mainframe.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -36,6 +37,14 @@ bool HasStatement(const SEstimationData* data, StatementKind kind)
     }
     return false;
 }
+
+struct Tool {
+    UINT id;
+    const char16_t* program;
+};
+constexpr Tool kTools[] = {{CMainFrame::kStartKiv, u"kiv"},
+                           {CMainFrame::kStartKivView, u"kivview"},
+                           {CMainFrame::kStartKivMate, u"kivmate"}};
 
 }  // namespace
 
@@ -124,12 +133,19 @@ int CMainFrame::OnCreate()
                QString::fromUtf16(u"クリップボードへコピー(&C)"));
     AddCommand(m_pFileMenu, CEstimationListFrame::kPropertyCommand, QString::fromUtf16(u"プロパティ(&R)..."));
     m_pFileMenu->addSeparator();
+    // The recent files come here.
+    m_pRecentAnchor = m_pFileMenu->addSeparator();
     AddCommand(m_pFileMenu, kAppExit, QString::fromUtf16(u"終了(&X)"));
     QMenu* view = menuBar()->addMenu(QString::fromUtf16(u"表示(&V)"));
     AddCommand(view, kShowProjectPane, QString::fromUtf16(u"プロジェクト(&P)"));
+    m_pToolsMenu = menuBar()->addMenu(QString::fromUtf16(u"ツール(&T)"));
+    AddCommand(m_pToolsMenu, kStartKiv, QString::fromUtf16(u"Kiv(&S)"));
+    AddCommand(m_pToolsMenu, kStartKivView, QString::fromUtf16(u"Kiv-Viewer(&V)"));
+    AddCommand(m_pToolsMenu, kStartKivMate, QString::fromUtf16(u"Kiv-Material(&M)"));
+    AddCommand(m_pToolsMenu, kOptions, QString::fromUtf16(u"オプション設定(&O)"));
     QMenu* help = menuBar()->addMenu(QString::fromUtf16(u"ヘルプ(&H)"));
     AddCommand(help, kHelp, QString::fromUtf16(u"目次(&C)"));
-    for (QMenu* menu : {m_pFileMenu, view, help})
+    for (QMenu* menu : {m_pFileMenu, view, m_pToolsMenu, help})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnInitMenu(menu); });
 
     m_pToolBar = new CPaneBayToolBar(QString::fromUtf16(u"標準"), this);
@@ -159,6 +175,17 @@ void CMainFrame::OnInitMenu(QMenu* menu)
 {
     CPaneBayMDIFrameWnd::OnInitMenu(menu);
     RemoveCommand(menu, kAssessmentCsv);
+    for (const Tool& tool : kTools)
+        if (FindCommand(menu, tool.id) && m_pApp->FindProgram(tool.program).IsEmpty())
+            RemoveCommand(menu, tool.id);
+}
+
+const char16_t* CMainFrame::GetToolProgram(UINT id)
+{
+    for (const Tool& tool : kTools)
+        if (tool.id == id)
+            return tool.program;
+    return nullptr;
 }
 
 bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
@@ -168,7 +195,13 @@ bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
     case kAppExit:
     case kHelp:
     case kShowProjectPane:
+    case kOptions:
         enabled = true;
+        return true;
+    case kStartKiv:
+    case kStartKivView:
+    case kStartKivMate:
+        enabled = !m_pApp->FindProgram(GetToolProgram(id)).IsEmpty();
         return true;
     case kFileClose:
         enabled = m_pApp->GetDocument().GetProject() != nullptr;
@@ -199,6 +232,14 @@ bool CMainFrame::OnCommand(UINT id)
         return true;
     case kShowProjectPane:
         m_pPane->ShowPane(true);
+        return true;
+    case kStartKiv:
+    case kStartKivView:
+    case kStartKivMate:
+        m_pApp->StartProgram(GetToolProgram(id));
+        return true;
+    case kOptions:
+        m_pApp->OnOptions();
         return true;
     default:
         return false;
@@ -270,4 +311,10 @@ void CMainFrame::changeEvent(QEvent* e)
         m_pApp->CheckReload();
         m_bChecking = false;
     }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    m_pApp->m_placement.Note(this);
+    CPaneBayMDIFrameWnd::closeEvent(e);
 }

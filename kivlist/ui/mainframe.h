@@ -2,7 +2,9 @@
 // holds the statement frames, the project pane and the menus; it removes
 // the menu item of the assessment export (command 32840) whenever a menu is
 // initialised, and asks the application to check the project file whenever
-// the program is activated. The project pane lists the project's buildings,
+// the program is activated. Its tools menu starts the sibling programs on
+// the open project (the items of programs that are not installed are
+// removed) and opens the options; the file menu lists the recent files. The project pane lists the project's buildings,
 // under each the estimation kinds it holds and their statements; opening an
 // entry opens (or activates) the statement's frame.
 #pragma once
@@ -53,6 +55,10 @@ public:
         kAssessmentCsv = 32840,
         kShowProjectPane = 32870,
         kSpanChooser = 32880,
+        kStartKiv = 32862,
+        kStartKivView = 32861,
+        kStartKivMate = 32864,
+        kOptions = 32865,
     };
 
     explicit CMainFrame(CKivListApp* app);
@@ -72,11 +78,18 @@ public:
     // or it cannot be opened.
     bool OpenDropped(const QMimeData* data);
     QMenu* GetFileMenu() const { return m_pFileMenu; }
+    QMenu* GetToolsMenu() const { return m_pToolsMenu; }
+    // The recent files go into the file menu before this separator.
+    QAction* GetRecentFilesAnchor() const { return m_pRecentAnchor; }
+    // The program file of a tool command; null for other commands.
+    static const char16_t* GetToolProgram(UINT id);
     // "Kiv-List", or "<file> - Kiv-List" with a project open.
     void UpdateTitle();
 
 protected:
     void changeEvent(QEvent* e) override;
+    // Notes the window's placement in the application.
+    void closeEvent(QCloseEvent* e) override;
     // Project files dropped on the window open as from the file dialog.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -86,5 +99,7 @@ private:
     CProjectPane* m_pPane = nullptr;
     CPaneBayToolBar* m_pToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pToolsMenu = nullptr;
+    QAction* m_pRecentAnchor = nullptr;
     bool m_bChecking = false;
 };

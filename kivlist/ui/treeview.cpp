@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 
 #include "kivlist/statement/listview.h"
 #include "kivlist/statement/pagemap.h"
@@ -21,7 +22,61 @@ void MarkAll(SPageMap* node, bool checked)
     }
 }
 
+// One image of the list: a folder (closed or open), a page, or a page
+// struck out; 0 and 1 are empty.
+QPixmap MakeImage(int index)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    switch (index) {
+    case CEstimationListTreeView::kGroupImage:
+        p.setPen(QColor(128, 96, 0));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawRect(1, 3, 5, 2);
+        p.drawRect(1, 4, 13, 9);
+        break;
+    case CEstimationListTreeView::kOpenGroupImage:
+        p.setPen(QColor(128, 96, 0));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawRect(1, 3, 5, 2);
+        p.drawRect(1, 4, 11, 9);
+        p.setBrush(QColor(255, 230, 140));
+        p.drawPolygon(QPolygon({QPoint(1, 13), QPoint(4, 7), QPoint(15, 7), QPoint(12, 13)}));
+        break;
+    case CEstimationListTreeView::kPageImage:
+    case CEstimationListTreeView::kUncheckedImage: {
+        const bool unchecked = index == CEstimationListTreeView::kUncheckedImage;
+        p.setPen(unchecked ? QColor(160, 160, 160) : QColor(64, 64, 64));
+        p.setBrush(unchecked ? QColor(230, 230, 230) : Qt::white);
+        p.drawRect(3, 1, 10, 13);
+        for (int y = 4; y <= 11; y += 2)
+            p.drawLine(5, y, 11, y);
+        if (unchecked) {
+            p.setPen(QPen(QColor(200, 0, 0), 2));
+            p.drawLine(3, 2, 13, 14);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return pixmap;
+}
+
 }  // namespace
+
+const QList<QPixmap>& CEstimationListTreeView::GetImageList()
+{
+    static const QList<QPixmap> images = [] {
+        QList<QPixmap> list;
+        for (int i = 0; i < kImageCount; ++i)
+            list.append(MakeImage(i));
+        return list;
+    }();
+    return images;
+}
 
 CEstimationListTreeView::CEstimationListTreeView(QWidget* parent) : QTreeWidget(parent)
 {
@@ -82,7 +137,18 @@ void CEstimationListTreeView::SyncMarks(QTreeWidgetItem* item)
         return;
     const bool wasFilling = m_bFilling;
     m_bFilling = true;
-    item->setCheckState(0, node->IsChecked() ? Qt::Checked : Qt::Unchecked);
+    const bool checked = node->IsChecked();
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    const bool group = dynamic_cast<SPageMaps*>(node) != nullptr;
+    const int image = !checked ? kUncheckedImage : group ? kGroupImage : kPageImage;
+    const int selected = !checked ? kUncheckedImage : group ? kOpenGroupImage : kPageImage;
+    if (item->data(0, kImageRole).toInt() != image || !item->data(0, kImageRole).isValid()) {
+        QIcon icon(GetImageList()[image]);
+        icon.addPixmap(GetImageList()[selected], QIcon::Selected);
+        item->setIcon(0, icon);
+        item->setData(0, kImageRole, image);
+        item->setData(0, kSelectedImageRole, selected);
+    }
     for (int i = 0; i < item->childCount(); ++i)
         SyncMarks(item->child(i));
     m_bFilling = wasFilling;

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <QList>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include "platform/core/cstring.h"
@@ -19,6 +21,13 @@ class SPageMaps;
 
 class CEstimationListTreeView : public QTreeWidget {
 public:
+    // Item data: the image and the selected image of the item.
+    enum : int { kImageRole = Qt::UserRole + 2, kSelectedImageRole };
+    enum : int { kGroupImage = 2, kOpenGroupImage = 3, kPageImage = 4, kUncheckedImage = 5, kImageCount = 6 };
+
+    // The tree's image list (16 x 16 pixels each).
+    static const QList<QPixmap>& GetImageList();
+
     // The text of a node: the statement view's page name, else the frame's.
     using Namer = std::function<CStringW(SPageMap* node, int treeIndex)>;
 

@@ -3,7 +3,6 @@
 #include <map>
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/projectdata.h"
 #include "jobbook/project/synclog.h"
+#include "morv/ui/dialogunits.h"
 #include "platform/db/database.h"
 #include "platform/os/uihook.h"
 #include "shipper/autosync/autosynclist.h"
@@ -44,19 +44,6 @@ constexpr int kStatusWidth = 170;
 QString Q(const CStringW& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
 CStringW W(const QString& s) { return CStringW(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size())); }
 
-// Dialog units of the dialog's font in pixels.
-struct Units {
-    double x, y;
-    explicit Units(const QFont& font) {
-        const QFontMetrics m(font);
-        x = (m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0 + 1) / 8.0;
-        y = m.height() / 8.0;
-    }
-    QRect operator()(int l, int t, int w, int h) const {
-        return QRect(int(l * x + 0.5), int(t * y + 0.5), int(w * x + 0.5), int(h * y + 0.5));
-    }
-};
-
 }  // namespace
 
 CProjectUploader::CProjectUploader(SProjectData* project, SCompanyList* company, bool autoSync, QWidget* parent,
@@ -78,7 +65,7 @@ INT_PTR CProjectUploader::DoModal() { return exec() == QDialog::Accepted ? IDOK 
 
 void CProjectUploader::Build() {
     setWindowTitle(QStringLiteral("プロジェクトの同期"));
-    const Units du(font());
+    const DialogUnits du(font());
     resize(du(0, 0, 348, 465).size());
     auto label = [&](const char* text, QRect r) {
         auto* l = new QLabel(QString::fromUtf8(text), this);

@@ -225,4 +225,24 @@ protected:
     std::unique_ptr<CKivListApp> app;
 };
 
+// The program with settings of its own test (so that what one test keeps
+// does not reach the next) and its sibling programs looked for in the
+// test's bin/ and products/ folders.
+class OwnSettingsFixture : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        platform::os::SettingsStore::Instance().SetFiles(folder + "/user.reg", folder + "/machine.reg");
+    }
+    void Launch(const QStringList& arguments)
+    {
+        app = std::make_unique<CKivListApp>();
+        app->m_strProgramFolder = Wide(folder + "/bin");
+        app->m_strInstallFolder = Wide(folder + "/products");
+        ASSERT_TRUE(app->InitInstance(arguments));
+        UiDrain();
+    }
+};
+
 }  // namespace kivlisttest
