@@ -1,11 +1,15 @@
 // The bundled sample project: one building "本館" of project "サンプル工事"
-// put up through the model's editing state (core lines, four columns, two
-// girders, a slab, a wall with a window opening on a storey "1F", an outside
-// staircase, footings with their earthwork on the foundation floor below),
-// its solids made by the elements themselves, and
-// its actual estimation (formwork, concrete, earthwork, count and length)
-// filled from those solids. Everything runs on a fixed clock and fixed IDs,
-// so the stored files come out byte for byte the same every time.
+// put up through the model's editing state (four core lines, four columns,
+// two girders, a slab, a wall with a window opening on a storey "1F", an
+// outside staircase, footings with their earthwork on the foundation floor
+// below; span regions "A工区" for the frame and "B工区" for the staircase;
+// finishes "タイル張り" over the west bay and "打放し" over the staircase),
+// its solids made by the elements themselves, and its actual estimation
+// (formwork by formwork kind, concrete, earthwork, count and length) filled
+// from those solids as the calculation does: each solid in the span region
+// that holds its middle, each formwork face of the finish layer that holds
+// its middle. Everything runs on a fixed clock and fixed IDs, so the stored
+// files come out byte for byte the same every time.
 #pragma once
 
 #include <memory>

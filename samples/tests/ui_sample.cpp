@@ -9,8 +9,11 @@
 #include <QProcess>
 
 #include "jobbook/project/buildingdata.h"
+#include "jobbook/project/inputdata.h"
 #include "kivlist/statements/concreteview.h"
+#include "kivlist/statements/entityview.h"
 #include "kivlist/statements/moldview.h"
+#include "material/lists/list.h"
 #include "kivlist/ui/tests/ui_fixture.h"
 #include "samples/sample/samplebuilding.h"
 
@@ -63,6 +66,17 @@ TEST_F(SampleProgram, StatementsAddUpToTheSolidsAndPrint)
     auto* mold = static_cast<CMoldView*>(moldFrame->GetStatementView());
     const double area = mold->GetTotal(kAnyPageID, kAnyPageID, kAnyPart, 0, nullptr);
     EXPECT_NEAR(area, solids.formwork, tolerance);
+    // The two spans share the totals out between them.
+    const SSpanList& spans = building->GetInputData()->GetList().m_Span;
+    const DWORD a = spans.Find(u"A工区"), b = spans.Find(u"B工区");
+    const double inA = mold->GetTotal(a, kAnyPageID, kAnyPart, 0, nullptr);
+    const double inB = mold->GetTotal(b, kAnyPageID, kAnyPart, 0, nullptr);
+    EXPECT_GT(inA, 0.0);
+    EXPECT_GT(inB, 0.0);
+    EXPECT_NEAR(inA + inB, area, 1e-9);
+    EXPECT_NEAR(concrete->GetVolumeTotal(a, kAnyPageID, kAnyPart, kAnyPageID, nullptr) +
+                    concrete->GetVolumeTotal(b, kAnyPageID, kAnyPart, kAnyPageID, nullptr),
+                volume, 1e-9);
     EXPECT_TRUE(hooks.texts.empty());
 
     const std::string pdf = folder + "/formwork.pdf";
@@ -73,6 +87,29 @@ TEST_F(SampleProgram, StatementsAddUpToTheSolidsAndPrint)
     EXPECT_NE(text.find("型枠計算書"), std::string::npos);
     const std::string total = Utf8(FormatQuantityText(area));
     EXPECT_NE(text.find(total), std::string::npos) << total;
+}
+
+// The count and length statement of the sample: four footings, four
+// columns of 3 m, the window; girders and the wall in metres.
+TEST_F(SampleProgram, CountAndLengthStatement)
+{
+    Start();
+    auto* frame = app->OpenStatement(kivsample::kBuildingID, CBuildingDoc::kActual, StatementKind::Entity);
+    ASSERT_NE(frame, nullptr);
+    auto* entity = static_cast<CEntityView*>(frame->GetStatementView());
+    constexpr DWORD any = 0x7fffffff;
+    struct Case {
+        int kind;
+        double quantity;
+    } cases[] = {{1, 4.0}, {3, 4.0}, {4, 12.0}, {11, 1.0}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(entity->GetReportQuantity(c.kind, any, any, any), c.quantity, 1e-9)
+            << Utf8(CEntityView::GetKindLabel(c.kind));
+        EXPECT_NEAR(entity->GetQuantityTotal(c.kind, any, any, any, nullptr), c.quantity, 1e-9);
+    }
+    EXPECT_GT(entity->GetReportQuantity(5, any, any, any), 2 * 7.4);  // girders
+    EXPECT_GT(entity->GetReportQuantity(7, any, any, any), 7.4);      // the wall
+    EXPECT_TRUE(hooks.texts.empty());
 }
 
 }  // namespace
