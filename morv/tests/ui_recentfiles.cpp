@@ -124,6 +124,10 @@ TEST(FindSiblingProgram, BesideTheProgramThenTheInstallFolder)
     program(dir + "/products/both", true);
     program(dir + "/products/installed", true);
     program(dir + "/bin/plain", false);
+    // The build tree: each program in a folder of its name.
+    std::filesystem::create_directories(dir + "/built");
+    program(dir + "/built/built", true);
+    program(dir + "/products/built", true);
     std::filesystem::create_directories(dir + "/bin/folder");
     const CStringW bin = CStringW::FromUtf8(dir + "/bin"), products = CStringW::FromUtf8(dir + "/products");
     const struct {
@@ -131,6 +135,8 @@ TEST(FindSiblingProgram, BesideTheProgramThenTheInstallFolder)
         std::string found;
     } cases[] = {{u"both", dir + "/bin/both"},
                  {u"installed", dir + "/products/installed"},
+                 {u"built", dir + "/built/built"},
+                 {u"../products/installed", ""},
                  {u"plain", ""},
                  {u"folder", ""},
                  {u"missing", ""},

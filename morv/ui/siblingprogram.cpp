@@ -1,5 +1,6 @@
 #include "morv/ui/siblingprogram.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -9,12 +10,16 @@ CStringW FindSiblingProgram(const CStringW& file, const CStringW& programFolder,
 {
     if (file.IsEmpty())
         return CStringW();
-    for (const CStringW& folder : {programFolder, installFolder}) {
-        if (folder.IsEmpty())
+    const QString name = ToQString(file);
+    if (name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
+        return CStringW();
+    const QString built = programFolder.IsEmpty() ? QString() : ToQString(programFolder) + QStringLiteral("/../") + name;
+    for (const QString& folder : {ToQString(programFolder), built, ToQString(installFolder)}) {
+        if (folder.isEmpty())
             continue;
-        const QFileInfo info(ToQString(folder) + QLatin1Char('/') + ToQString(file));
+        const QFileInfo info(folder + QLatin1Char('/') + name);
         if (info.isFile() && info.isExecutable())
-            return FromQString(info.absoluteFilePath());
+            return FromQString(QDir::cleanPath(info.absoluteFilePath()));
     }
     return CStringW();
 }

@@ -1,6 +1,8 @@
 // The suite's programs start one another from their tools menus. A sibling
 // program is looked for beside the running program, else in the folder the
-// suite is installed in; its menu item goes when neither holds it.
+// suite is installed in; its menu item goes when neither holds it. A
+// program run from the build tree, where each program has a folder of its
+// own name, finds its siblings in their folders next to its own.
 #pragma once
 
 #include <QStringList>
@@ -11,8 +13,9 @@
 inline constexpr const char16_t* kSuiteInstallFolder = u"/opt/morv/products";
 
 // The absolute path of the executable `file` in programFolder, else in
-// installFolder (an empty folder is skipped); empty when neither holds an
-// executable file of that name.
+// programFolder/../<file> (the build tree), else in installFolder (an empty
+// folder is skipped); empty when none holds an executable file of that
+// name.
 CStringW FindSiblingProgram(const CStringW& file, const CStringW& programFolder, const CStringW& installFolder);
 
 // Starts the program on its own (it outlives this one) with the arguments
