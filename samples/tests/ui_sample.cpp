@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <QProcess>
@@ -111,5 +112,43 @@ TEST_F(SampleProgram, CountAndLengthStatement)
     EXPECT_GT(entity->GetReportQuantity(7, any, any, any), 7.4);      // the wall
     EXPECT_TRUE(hooks.texts.empty());
 }
+
+#ifdef KIV_VIEWER_PROGRAM
+// The viewer is one click away: the tools menu offers it while its program
+// lies beside the list program, in the build tree (each program in a
+// folder of its own) or in the same folder, and drops the item when it is
+// gone.
+TEST_F(SampleProgram, ToolsMenuOffersTheViewerBesideTheProgram)
+{
+    Start();
+    namespace fs = std::filesystem;
+    CMainFrame* frame = app->GetMainFrame();
+    QMenu* tools = frame->GetToolsMenu();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(std::u16string(CMainFrame::GetToolProgram(CMainFrame::kStartKivView)), u"kivview");
+    app->m_strInstallFolder = Wide(folder + "/products");  // not there
+
+    // As built: kivlist/kivlist and kivview/kivview.
+    app->m_strProgramFolder = Wide(KIV_LIST_PROGRAM_DIR);
+    frame->OnInitMenu(tools);
+    EXPECT_NE(CPaneBayMDIFrameWnd::FindCommand(tools, CMainFrame::kStartKivView), nullptr);
+    EXPECT_EQ(Utf8(app->FindProgram(u"kivview")), fs::path(KIV_VIEWER_PROGRAM).lexically_normal().string());
+
+    // Installed side by side.
+    const fs::path bin = fs::path(folder) / "bin";
+    fs::create_directories(bin);
+    fs::remove(bin / "kivview");
+    fs::create_symlink(KIV_VIEWER_PROGRAM, bin / "kivview");
+    app->m_strProgramFolder = Wide(bin.string());
+    frame->OnInitMenu(tools);
+    EXPECT_NE(CPaneBayMDIFrameWnd::FindCommand(tools, CMainFrame::kStartKivView), nullptr);
+    EXPECT_EQ(Utf8(app->FindProgram(u"kivview")), (bin / "kivview").string());
+
+    fs::remove(bin / "kivview");
+    frame->OnInitMenu(tools);
+    EXPECT_EQ(CPaneBayMDIFrameWnd::FindCommand(tools, CMainFrame::kStartKivView), nullptr);
+    EXPECT_TRUE(hooks.texts.empty());
+}
+#endif
 
 }  // namespace
