@@ -1,7 +1,8 @@
 // Parses arbitrary bytes as an XML text (as UTF-16 units and as code page 932
 // text), writes what was read and reads that back. Read pairs that are made
 // keys of their own, and read nodes that are then changed, must write the
-// same text as before.
+// same text as before; an element is then read over from a text that is
+// overwritten right after.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TouchAll(doc, count);
         if (CStringW(doc) != text)
             std::abort();
+
+        // An element of the document read over from a text of its own.
+        if (doc.GetChildCount() > 0)
+            if (auto* element = dynamic_cast<SXmlElement*>(doc[0])) {
+                std::vector<char16_t> again_units(units);
+                size_t pos = 0;
+                element->ReadData(again_units.data() + again_units.size() / 2, pos);
+                again_units.assign(again_units.size(), u'#');
+                CStringW written;
+                doc.WriteData(written);
+            }
     }
     const CStringW narrow(reinterpret_cast<const char*>(data), static_cast<int>(size));
     doc.ReadData(narrow.GetString());
