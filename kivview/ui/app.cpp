@@ -15,6 +15,7 @@
 #include "kivview/ui/sectionview.h"
 #include "morv/process.h"
 #include "morv/registry.h"
+#include "morv/ui/urltext.h"
 #include "morv/ui/siblingprogram.h"
 #include "platform/core/file.h"
 #include "platform/core/qstring_conv.h"
@@ -24,15 +25,23 @@
 int g_nFrameParSec = 15;
 
 CKivViewerApp* CKivViewerApp::s_pInstance = nullptr;
+CKivViewerApp::OnlineInformationHandler CKivViewerApp::s_onlineInformation;
 
 namespace {
 
 // The suite's shared current folder.
 constexpr const char16_t* kCurrentFolder = u"Software\\Morv\\Kivsuite\\Settings\\CurrentFolder";
+// The maker's addresses until the settings name others.
+constexpr const char16_t* kDefaultHomePage = u"https://www.morv.invalid/";
+constexpr const char16_t* kDefaultUpdatePage = u"https://www.morv.invalid/kiv/update.html";
+constexpr const char16_t* kDefaultUpdateFile = u"https://www.morv.invalid/kiv/update.txt";
 
 }  // namespace
 
-CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strInstallFolder(kSuiteInstallFolder)
+CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strHomePage(kDefaultHomePage),
+      m_strUpdatePage(kDefaultUpdatePage),
+      m_strUpdateFile(kDefaultUpdateFile),
+      m_strInstallFolder(kSuiteInstallFolder)
 {
     ResetKindColors();
     s_pInstance = this;
@@ -84,6 +93,10 @@ bool CKivViewerApp::LoadSettings()
     m_nCmdShow = static_cast<int>(key.GetInt(u"MainWindow", u"CmdShow", 5));
     m_rcMainWindow = key.GetRect(u"MainWindow", u"Position", CRect());
     panebay::ReadWindowState(key, u"Perspective", m_statePerspective);
+    m_recentFiles.ReadList(key);
+    m_strHomePage = key.GetString(u"Online", u"HomePage", kDefaultHomePage);
+    m_strUpdatePage = key.GetString(u"Online", u"UpdatePage", kDefaultUpdatePage);
+    m_strUpdateFile = key.GetString(u"Online", u"UpdateFile", kDefaultUpdateFile);
     // Stored values outside their ranges would upset the views and dialogs.
     if (g_nBufferSize < 0 || g_nBufferSize > 2)
         g_nBufferSize = 1;
@@ -119,6 +132,7 @@ bool CKivViewerApp::SaveSettings()
     key.WriteInt(u"MainWindow", u"CmdShow", static_cast<UINT>(m_nCmdShow));
     key.WriteRect(u"MainWindow", u"Position", m_rcMainWindow);
     panebay::WriteWindowState(key, u"Perspective", m_statePerspective);
+    m_recentFiles.WriteList(key);
     key.Close();
     char buffer[4096];
     if (::getcwd(buffer, sizeof buffer))
@@ -185,6 +199,8 @@ bool CKivViewerApp::InitInstance(const QStringList& arguments)
             }
             break;
         }
+    if (m_bShowInfo && s_onlineInformation)
+        s_onlineInformation(m_strUpdateFile, kOnlineText, 0);
     return true;
 }
 
@@ -197,7 +213,27 @@ int CKivViewerApp::ExitInstance()
     return 0;
 }
 
-bool CKivViewerApp::OpenDocumentFile(const CStringW& path)
+bool CKivViewerApp::OpenDocumentFile(const CStringW& path) { return OpenDocument(path) == OpenResult::kOpened; }
+
+bool CKivViewerApp::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recentFiles.GetSize())
+        return false;
+    const CStringW path = m_recentFiles[index];
+    switch (OpenDocument(path)) {
+    case OpenResult::kOpened:
+        return true;
+    case OpenResult::kFailed:
+        // The document has said why; the entry leads nowhere any more.
+        m_recentFiles.Remove(index);
+        return false;
+    case OpenResult::kKept:
+        return false;
+    }
+    return false;
+}
+
+CKivViewerApp::OpenResult CKivViewerApp::OpenDocument(const CStringW& path)
 {
     if (g_pDocument) {
         if (m_pMainFrame)
@@ -206,7 +242,7 @@ bool CKivViewerApp::OpenDocumentFile(const CStringW& path)
         text.Format(kAskClose, g_pDocument->GetTitle().GetString());
         if (platform::ui::MessageBox(text, kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
             platform::ui::MessageBox(u"ドキュメントを作成できません。", kTitle, MB_OK | MB_ICONEXCLAMATION);
-            return false;
+            return OpenResult::kKept;
         }
         CloseDocument();
     }
@@ -216,14 +252,19 @@ bool CKivViewerApp::OpenDocumentFile(const CStringW& path)
         g_pDocument = nullptr;
         if (m_pMainFrame)
             m_pMainFrame->OnDocumentChanged(false);
-        return false;
+        return OpenResult::kFailed;
     }
     m_pDocument->SetPathName(path);
     m_pDocument->SetTitle();
+    m_recentFiles.Add(path);
     if (m_pMainFrame)
         m_pMainFrame->OnDocumentChanged(true);
-    return true;
+    return OpenResult::kOpened;
 }
+
+bool CKivViewerApp::OnHomePage() { return CUrlText::OpenAddress(ToQString(m_strHomePage)); }
+
+bool CKivViewerApp::OnUpdatePage() { return CUrlText::OpenAddress(ToQString(m_strUpdatePage)); }
 
 void CKivViewerApp::CloseDocument()
 {

@@ -14,6 +14,7 @@
 #include "kivview/document/projectdoc.h"
 #include "kivview/scene/facecolor.h"
 #include "kivview/scene/perspectivescene.h"
+#include "morv/ui/recentfiles.h"
 #include "panebay/state/windowstate.h"
 #include "platform/core/types.h"
 
@@ -66,8 +67,14 @@ public:
     void TakeLastSettings(const SSceneOptions& options);
 
     // Opens the project: when one is open, asks to close it first (No keeps
-    // it). False when nothing was opened.
+    // it). False when nothing was opened. An opened file goes to the top of
+    // the recent files.
     bool OpenDocumentFile(const CStringW& path);
+    // Opens entry `index` of the recent files; an entry whose file does not
+    // open (gone, unreadable) leaves the list, one kept back by declining to
+    // close the open project stays.
+    bool OpenRecentFile(int index);
+    CRecentFileList& GetRecentFiles() { return m_recentFiles; }
     void CloseDocument();
     CProjectDoc* GetDocument() const { return m_pDocument.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
@@ -90,6 +97,17 @@ public:
     // Starts the sibling program with the open project's path (quoted) as
     // its argument; false when it is not found or does not start.
     bool StartProgram(const CStringW& file);
+    // The maker's home page and update-information page in the desktop's
+    // browser (web addresses only; through CUrlText's opener).
+    bool OnHomePage();
+    bool OnUpdatePage();
+    // The maker's online-update notice, outside this program: called once
+    // after start-up while the setting ShowInfo is not 0, with the
+    // update-information file's address, the text "Morv, Kiv-Viewer" and 0.
+    // Nothing is fetched without a handler.
+    using OnlineInformationHandler = std::function<void(const CStringW& address, const CStringW& text, int flags)>;
+    static OnlineInformationHandler s_onlineInformation;
+    static constexpr const char16_t* kOnlineText = u"Morv, Kiv-Viewer";
     // "Kiv-Viewer Version 1.02.3.0004" from the program's version parts.
     static CStringW FormatAboutText(const CStringW& title, DWORD versionMS, DWORD versionLS);
 
@@ -115,16 +133,24 @@ public:
     int m_bPerspective = 0;
     int m_bShowInfo = 1;
     COLORREF m_aKindColors[kivcolor::kKindsLegend];
+    // The maker's addresses (section "Online" of the settings: HomePage,
+    // UpdatePage, UpdateFile); read, never written.
+    CStringW m_strHomePage;
+    CStringW m_strUpdatePage;
+    CStringW m_strUpdateFile;
     // The folder of the sibling programs when not beside this one.
     CStringW m_strInstallFolder;
     // The folder of this program (tests set it).
     CStringW m_strProgramFolder;
 
 private:
+    enum class OpenResult { kOpened, kKept, kFailed };
+    OpenResult OpenDocument(const CStringW& path);
     // Every perspective view of every perspective frame.
     void ForEachPerspectiveView(const std::function<void(CPerspectiveView&)>& action) const;
 
     static CKivViewerApp* s_pInstance;
     std::unique_ptr<CProjectDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    CRecentFileList m_recentFiles{10};
 };

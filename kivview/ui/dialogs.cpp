@@ -22,6 +22,7 @@
 #include "kivview/ui/app.h"
 #include "morv/process.h"
 #include "object/partstable.h"
+#include "morv/ui/urltext.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/os/uihook.h"
 
@@ -285,7 +286,7 @@ void CSelectSpanDlg::Apply() const
 
 // ---- about ----
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent, const CStringW& homePage) : QDialog(parent)
 {
     setWindowTitle(S(u"バージョン情報"));
     auto* layout = new QVBoxLayout(this);
@@ -300,6 +301,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_pVersion);
     layout->addWidget(new QLabel(S(u"鉄筋コンクリート躯体のパース表示"), this));
     layout->addWidget(new QLabel(S(u"Copyright (C) Morv"), this));
+    m_pHomePage = new CUrlText(this);
+    m_pHomePage->setText(ToQString(homePage));
+    m_pHomePage->setVisible(!homePage.IsEmpty());
+    layout->addWidget(m_pHomePage);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -81,11 +81,16 @@ private:
     QListWidget* m_pList = nullptr;
 };
 
+class CUrlText;
+
+// The about box: the version text and the maker's home page as a link.
 class CAboutDlg : public QDialog {
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CAboutDlg(QWidget* parent = nullptr, const CStringW& homePage = CStringW());
     QString GetVersionText() const;
+    CUrlText* GetHomePageLink() const { return m_pHomePage; }
 
 private:
     QLabel* m_pVersion = nullptr;
+    CUrlText* m_pHomePage = nullptr;
 };

@@ -6,6 +6,12 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QComboBox>
+#include <QAbstractItemView>
 
 #include <algorithm>
 
@@ -35,63 +41,196 @@ constexpr Tool kTools[] = {{CMainFrame::kStartKiv, u"kiv"},
 
 CMainFrame::CMainFrame(CKivViewerApp* app) : m_pApp(app) {}
 
+namespace {
+
+// A caption per command: menu texts and the buttons' texts and tips.
+struct Command {
+    UINT id;
+    const char16_t* text;
+};
+
+// The standard toolbar (0: separator).
+constexpr Command kStandardButtons[] = {
+    {CMainFrame::kFileOpen, u"開く"},
+    {CMainFrame::kDatabaseOpen, u"データベース"},
+    {0, nullptr},
+    {CMainFrame::kFilePrint, u"印刷"},
+    {CMainFrame::kFilePrintPreview, u"印刷プレビュー"},
+    {0, nullptr},
+    {ID_NAV_SELECT, u"選択"},
+    {ID_NAV_ROTATE, u"回転"},
+    {ID_NAV_MOVE, u"移動"},
+    {ID_NAV_WALK_THROUGH, u"ウォークスルー"},
+    {0, nullptr},
+    {CMainFrame::kSplit, u"分割"},
+    {ID_SECTION_VIEW, u"断面表示"},
+    {0, nullptr},
+    {ID_VIEW_WIREFRAME, u"ワイヤーフレーム"},
+    {ID_VIEW_POLYGON, u"ポリゴン"},
+    {ID_VIEW_WIRE_POLYGON, u"ワイヤーフレーム/ポリゴン"},
+    {0, nullptr},
+    {ID_COLOR_PARTS, u"部材別"},
+    {ID_COLOR_FINISH, u"仕上別"},
+    {ID_COLOR_FORMWORK, u"型枠有無別"},
+    {ID_COLOR_SPAN, u"スパン別"},
+    {0, nullptr},
+    {ID_COLOR_NO_FORMWORK, u"型枠なし面を色分け"},
+    {0, nullptr},
+    {ID_VIEW_GRID_LINES, u"通り芯"},
+    {ID_VIEW_GROUND_LINE, u"GLライン"},
+    {ID_VIEW_PERSPECTIVE, u"パース表示"},
+    {ID_VIEW_FOG, u"霧を出す"},
+    {ID_VIEW_ALL_FACES, u"すべて表示"},
+};
+
+// The part slots 0 to 9 of the filter toolbar.
+constexpr const char16_t* kSlots[] = {u"ベース", u"柱",   u"梁",         u"スラブ", u"耐圧版",
+                                      u"壁",     u"階段", u"バルコニー", u"廊下",   u"雑"};
+
+// The earthwork filters at the end of the filter toolbar.
+constexpr Command kEarthworkButtons[] = {{ID_FILTER_SUB_BASE, u"地業"},
+                                         {ID_FILTER_EXCAVATION, u"掘削"},
+                                         {ID_FILTER_BACK_FILL, u"埋戻し"},
+                                         {ID_FILTER_HEAP_FILL, u"盛土"}};
+
+// The view menu's items that only a project brings (0: separator), with
+// the texts of their buttons.
+constexpr UINT kViewMenuItems[] = {0,
+                                   ID_VIEW_WIREFRAME, ID_VIEW_POLYGON, ID_VIEW_WIRE_POLYGON,
+                                   0,
+                                   ID_COLOR_PARTS, ID_COLOR_FINISH, ID_COLOR_FORMWORK, ID_COLOR_SPAN,
+                                   0,
+                                   ID_VIEW_PERSPECTIVE, ID_VIEW_FOG};
+
+const char16_t* ButtonText(UINT id)
+{
+    for (const Command& button : kStandardButtons)
+        if (button.id == id)
+            return button.text;
+    return u"";
+}
+
+// The property of a tool button whose command is neither checked nor
+// unchecked (a part filter with translucent parts).
+constexpr const char* kIndeterminate = "indeterminate";
+
+QString Q(const char16_t* text) { return QString::fromUtf16(text); }
+
+// The span box: filled when it drops down.
+class CSpanCombo : public CPaneBayComboButton {
+public:
+    CSpanCombo(CMainFrame* frame)
+        : CPaneBayComboButton(CMainFrame::kSpanCombo, CPaneBayComboButton::kDropDownList, 320, true), m_pFrame(frame)
+    {
+    }
+    void showPopup() override
+    {
+        m_pFrame->FillSpanCombo();
+        CPaneBayComboButton::showPopup();
+    }
+
+private:
+    CMainFrame* m_pFrame;
+};
+
+}  // namespace
+
 int CMainFrame::OnCreate()
 {
     if (CPaneBayMDIFrameWnd::OnCreate() == -1)
         return -1;
-    m_pFileMenu = menuBar()->addMenu(QString::fromUtf16(u"ファイル(&F)"));
-    AddCommand(m_pFileMenu, kFileOpen, QString::fromUtf16(u"プロジェクトを開く(&O)...\tCtrl+O"));
-    AddCommand(m_pFileMenu, kDatabaseOpen, QString::fromUtf16(u"開く(&O)"));
-    AddCommand(m_pFileMenu, kFileClose, QString::fromUtf16(u"プロジェクトを閉じる(&C)"));
+    m_pFileMenu = menuBar()->addMenu(Q(u"ファイル(&F)"));
+    AddCommand(m_pFileMenu, kFileOpen, Q(u"プロジェクトを開く(&O)...\tCtrl+O"));
+    AddCommand(m_pFileMenu, kDatabaseOpen, Q(u"開く(&O)"));
+    AddCommand(m_pFileMenu, kFileClose, Q(u"プロジェクトを閉じる(&C)"));
     m_pFileMenu->addSeparator();
-    AddCommand(m_pFileMenu, kAppExit, QString::fromUtf16(u"アプリケーションの終了(&X)"));
-    QMenu* view = menuBar()->addMenu(QString::fromUtf16(u"表示(&V)"));
-    AddCommand(view, kStandardToolBar, QString::fromUtf16(u"標準ツールバー"));
-    AddCommand(view, kFilterToolBar, QString::fromUtf16(u"フィルタツールバー"));
-    AddCommand(view, kProjectPane, QString::fromUtf16(u"プロジェクト"));
-    AddCommand(view, kFilterPane, QString::fromUtf16(u"フィルタ"));
-    m_pToolsMenu = menuBar()->addMenu(QString::fromUtf16(u"ツール(&T)"));
-    AddCommand(m_pToolsMenu, kStartKiv, QString::fromUtf16(u"Kiv(&S)"));
-    AddCommand(m_pToolsMenu, kStartKivList, QString::fromUtf16(u"Kiv-List(&L)"));
-    AddCommand(m_pToolsMenu, kStartKivMate, QString::fromUtf16(u"Kiv-Material(&M)"));
-    AddCommand(m_pToolsMenu, kOptions, QString::fromUtf16(u"オプション設定(&O)"));
-    QMenu* window = menuBar()->addMenu(QString::fromUtf16(u"ウィンドウ(&W)"));
-    AddCommand(window, kSplit, QString::fromUtf16(u"分割(&P)"));
-    QMenu* help = menuBar()->addMenu(QString::fromUtf16(u"ヘルプ(&H)"));
-    AddCommand(help, kHelp, QString::fromUtf16(u"目次(&C)"));
-    AddCommand(help, kAbout, QString::fromUtf16(u"バージョン情報(&A)..."));
+    m_pExportMenu = m_pFileMenu->addMenu(Q(u"エクスポート"));
+    AddCommand(m_pExportMenu, kExportImage, Q(u"イメージ(&I)"));
+    AddCommand(m_pFileMenu, kFilePrint, Q(u"印刷(&P)...\tCtrl+P"));
+    AddCommand(m_pFileMenu, kFilePrintPreview, Q(u"印刷プレビュー(&V)"));
+    m_pFileMenu->addSeparator();
+    m_pRecentAnchor = m_pFileMenu->addSeparator();
+    AddCommand(m_pFileMenu, kAppExit, Q(u"アプリケーションの終了(&X)"));
+    m_pViewMenu = menuBar()->addMenu(Q(u"表示(&V)"));
+    QMenu* bars = m_pViewMenu->addMenu(Q(u"ツールバー"));
+    AddCommand(bars, kStandardToolBar, Q(u"標準ツールバー"));
+    AddCommand(bars, kFilterToolBar, Q(u"フィルタツールバー"));
+    QMenu* panes = m_pViewMenu->addMenu(Q(u"ペイン"));
+    AddCommand(panes, kProjectPane, Q(u"プロジェクト"));
+    AddCommand(panes, kFilterPane, Q(u"フィルタ"));
+    AddCommand(m_pViewMenu, kStatusBar, Q(u"ステータスバー"));
+    for (UINT id : kViewMenuItems)
+        if (id)
+            AddCommand(m_pViewMenu, id, Q(ButtonText(id)))->setProperty("project", true);
+        else
+            m_pViewMenu->addSeparator()->setProperty("project", true);
+    m_pToolsMenu = menuBar()->addMenu(Q(u"ツール(&T)"));
+    AddCommand(m_pToolsMenu, kStartKiv, Q(u"Kiv(&S)"));
+    AddCommand(m_pToolsMenu, kStartKivList, Q(u"Kiv-List(&L)"));
+    AddCommand(m_pToolsMenu, kStartKivMate, Q(u"Kiv-Material(&M)"));
+    AddCommand(m_pToolsMenu, kOptions, Q(u"オプション設定(&O)"));
+    QMenu* window = menuBar()->addMenu(Q(u"ウィンドウ(&W)"));
+    AddCommand(window, kSplit, Q(u"分割(&P)"));
+    m_pHelpMenu = menuBar()->addMenu(Q(u"ヘルプ(&H)"));
+    AddCommand(m_pHelpMenu, kHelp, Q(u"目次(&C)"));
+    AddCommand(m_pHelpMenu, kAbout, Q(u"バージョン情報(&A)..."));
+    AddCommand(m_pHelpMenu, kHomePage, Q(u"もるぶのホームページ(&S)"));
+    AddCommand(m_pHelpMenu, kUpdateInfo, Q(u"最新情報(&N)"));
     // The database is not offered here.
     RemoveCommand(m_pFileMenu, kDatabaseOpen);
-    for (QMenu* menu : {m_pFileMenu, view, m_pToolsMenu, window, help})
+    for (QMenu* menu : {m_pFileMenu, m_pViewMenu, m_pToolsMenu, window, m_pHelpMenu})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnInitMenu(menu); });
+    // The accelerators.
+    for (auto [key, id] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_O), UINT(kFileOpen)},
+                           std::pair{QKeySequence(Qt::CTRL | Qt::Key_P), UINT(kFilePrint)},
+                           std::pair{QKeySequence(Qt::Key_Home), UINT(ID_ZOOM_ALL)}}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { RouteCommand(id); });
+    }
 
-    m_pToolBar = new CPaneBayToolBar(QString::fromUtf16(u"標準ツールバー"), this);
+    m_pToolBar = new CPaneBayToolBar(Q(u"標準ツールバー"), this);
     addToolBar(m_pToolBar);
-    m_pToolBar->SetRoute([this](UINT id) { RouteCommand(id); });
-    m_pToolBar->AddButton(kFileOpen, QString::fromUtf16(u"開く"));
-    m_pToolBar->AddSeparator();
-    m_pToolBar->AddButton(kSplit, QString::fromUtf16(u"分割"));
+    m_pToolBar->SetRoute([this](UINT id) {
+        RouteCommand(id);
+        UpdateCommandUI();
+    });
+    for (const Command& button : kStandardButtons)
+        if (button.id)
+            m_pToolBar->AddButton(button.id, Q(button.text));
+        else
+            m_pToolBar->AddSeparator();
 
-    m_pFilterToolBar = new CPaneBayToolBar(QString::fromUtf16(u"フィルタツールバー"), this);
+    m_pFilterToolBar = new CPaneBayToolBar(Q(u"フィルタツールバー"), this);
+    // Buttons with texts make the two bars too wide for one row.
+    addToolBarBreak();
     addToolBar(m_pFilterToolBar);
-    m_pFilterToolBar->SetRoute([this](UINT id) { RouteCommand(id); });
-    m_pFilterToolBar->AddButton(kSpanCombo, QString::fromUtf16(u"スパン"));
-    auto* spans = new CPaneBayComboButton(kSpanCombo, CPaneBayComboButton::kDropDownList, 320, true);
+    m_pFilterToolBar->SetRoute([this](UINT id) {
+        RouteCommand(id);
+        UpdateCommandUI();
+    });
+    m_pFilterToolBar->AddButton(kSpanCombo, Q(u"スパン"));
+    auto* spans = new CSpanCombo(this);
     spans->setMaxVisibleItems(500 / std::max(1, spans->fontMetrics().height()));
     m_pFilterToolBar->ReplaceButton(kSpanCombo, spans);
     spans->setEnabled(false);  // the active view enables it
+    connect(spans, &QComboBox::activated, this, [this](int item) { OnSpanSelected(item); });
     m_pFilterToolBar->AddSeparator();
-    m_pFilterToolBar->AddButton(kAllParts, QString::fromUtf16(u"全部位"));
-    static const char16_t* const kSlots[] = {u"ベース", u"柱",   u"梁",     u"スラブ", u"耐圧版",
-                                             u"壁",     u"階段", u"バルコニー", u"廊下", u"雑"};
+    m_pFilterToolBar->AddButton(kAllParts, Q(u"全部位"));
     for (int i = 0; i < 10; ++i)
-        m_pFilterToolBar->AddButton(kPartSlot0 + i, QString::fromUtf16(kSlots[i]));
-    QAction* others = m_pFilterToolBar->AddButton(kOtherParts, QString::fromUtf16(u"その他"));
+        m_pFilterToolBar->AddButton(kPartSlot0 + i, Q(kSlots[i]));
+    QAction* others = m_pFilterToolBar->AddButton(kOtherParts, Q(u"その他"));
     auto* othersMenu = new QMenu(this);
     others->setMenu(othersMenu);
     connect(othersMenu, &QMenu::aboutToShow, this, [this, othersMenu] { FillOtherPartsMenu(othersMenu); });
+    m_pFilterToolBar->AddSeparator();
+    for (const Command& button : kEarthworkButtons)
+        m_pFilterToolBar->AddButton(button.id, Q(button.text));
     m_pToolBar->setObjectName(QStringLiteral("StandardToolBar"));
     m_pFilterToolBar->setObjectName(QStringLiteral("FilterToolBar"));
+    for (CPaneBayToolBar* bar : {m_pToolBar, m_pFilterToolBar})
+        bar->setStyleSheet(QStringLiteral("QToolButton[indeterminate=\"true\"] { background: palette(midlight); "
+                                          "border: 1px dotted palette(dark); }"));
+    statusBar()->showMessage(Q(u"レディ"));
 
     m_pProjectPane = new CProjectPane(this);
     m_pFilterPane = new CFilterPane(this);
@@ -99,10 +238,17 @@ int CMainFrame::OnCreate()
         return -1;
     m_pProjectPane->SetShowHandler([this] { m_pApp->ShowPerspectiveFrame(); });
     m_pFilterPane->SetViewSource([this] { return GetActiveView(); });
-    connect(MdiArea(), &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow*) { m_pFilterPane->Refresh(GetActiveView()); });
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        m_pFilterPane->Refresh(GetActiveView());
+        UpdateCommandUI();
+    });
+    m_pIdleTimer = new QTimer(this);
+    connect(m_pIdleTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    m_pIdleTimer->start(kIdleUpdate);
     setAcceptDrops(true);
     UpdateTitle();
+    UpdateRecentFileMenu();
+    UpdateCommandUI();
     return 0;
 }
 
@@ -113,6 +259,218 @@ void CMainFrame::OnInitMenu(QMenu* menu)
     for (const Tool& tool : kTools)
         if (FindCommand(menu, tool.id) && m_pApp->FindProgram(tool.program).IsEmpty())
             RemoveCommand(menu, tool.id);
+    if (menu == m_pFileMenu) {
+        // Export and printing come with a project.
+        for (QAction* action : {m_pExportMenu->menuAction(), FindCommand(menu, kFilePrint),
+                                FindCommand(menu, kFilePrintPreview)})
+            if (action)
+                action->setVisible(g_pDocument != nullptr);
+        UpdateRecentFileMenu();
+    }
+    // Check marks of the commands that carry one.
+    for (QAction* action : menu->actions()) {
+        if (action->property("project").isValid())
+            action->setVisible(g_pDocument != nullptr);
+        if (action->menu()) {
+            OnInitMenu(action->menu());
+            continue;
+        }
+        const UINT id = action->data().isValid() ? action->data().toUInt() : 0;
+        SCommandState state;
+        if (id && IsCheckCommand(id) && GetCommandState(id, state)) {
+            action->setCheckable(true);
+            action->setChecked(state.check != 0);
+        }
+    }
+}
+
+void CMainFrame::UpdateRecentFileMenu()
+{
+    m_pApp->GetRecentFiles().UpdateMenu(m_pFileMenu, m_pRecentAnchor, [this](int index) {
+        if (m_pApp->OpenRecentFile(index))
+            m_pApp->ShowPerspectiveFrame();
+    });
+}
+
+bool CMainFrame::IsCheckCommand(UINT id)
+{
+    switch (id) {
+    case ID_VIEW_WIREFRAME:
+    case ID_VIEW_WIRE_POLYGON:
+    case ID_VIEW_POLYGON:
+    case ID_COLOR_PARTS:
+    case ID_COLOR_FINISH:
+    case ID_COLOR_FORMWORK:
+    case ID_COLOR_SPAN:
+    case ID_COLOR_NO_FORMWORK:
+    case ID_VIEW_ALL_FACES:
+    case ID_VIEW_GRID_LINES:
+    case ID_VIEW_GROUND_LINE:
+    case ID_VIEW_PERSPECTIVE:
+    case ID_VIEW_FOG:
+    case ID_FILTER_SUB_BASE:
+    case ID_FILTER_EXCAVATION:
+    case ID_FILTER_BACK_FILL:
+    case ID_FILTER_HEAP_FILL:
+    case ID_PARTS_ALL:
+    case ID_PARTS_OTHERS:
+    case ID_NAV_ROTATE:
+    case ID_NAV_MOVE:
+    case ID_NAV_WALK_THROUGH:
+    case ID_SECTION_VIEW:
+    case kProjectPane:
+    case kFilterPane:
+    case kStandardToolBar:
+    case kFilterToolBar:
+    case kStatusBar:
+        return true;
+    default:
+        return id >= ID_PARTS_FIRST && id <= ID_PARTS_FIRST + 9;
+    }
+}
+
+bool CMainFrame::GetCommandState(UINT id, SCommandState& state) const
+{
+    state = SCommandState();
+    if (auto* frame = dynamic_cast<CPerspectiveFrame*>(MDIGetActive()); frame && !frame->IsDestroyed())
+        if (frame->GetCommandState(id, state))
+            return true;
+    bool enabled = true;
+    if (!const_cast<CMainFrame*>(this)->OnUpdateCommand(id, enabled))
+        return false;
+    state.enabled = enabled;
+    switch (id) {
+    case kProjectPane:
+        state.check = m_pProjectPane->isVisible();
+        break;
+    case kFilterPane:
+        state.check = m_pFilterPane->isVisible();
+        break;
+    case kStandardToolBar:
+        state.check = m_pToolBar->isVisible();
+        break;
+    case kFilterToolBar:
+        state.check = m_pFilterToolBar->isVisible();
+        break;
+    case kStatusBar:
+        state.check = statusBar()->isVisible();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    for (CPaneBayToolBar* bar : {m_pToolBar, m_pFilterToolBar}) {
+        if (!bar)
+            continue;
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || !action->data().isValid())
+                continue;
+            const UINT id = action->data().toUInt();
+            if (id == kSpanCombo)
+                continue;
+            SCommandState state;
+            const bool handled = GetCommandState(id, state);
+            action->setEnabled(handled && state.enabled);
+            const bool check = IsCheckCommand(id);
+            action->setCheckable(check);
+            if (!check)
+                continue;
+            action->setChecked(handled && state.check == 1);
+            // A part filter half-way: neither pressed nor up.
+            if (QWidget* button = bar->widgetForAction(action)) {
+                const bool indeterminate = handled && state.check == 2;
+                if (button->property(kIndeterminate).toBool() != indeterminate) {
+                    button->setProperty(kIndeterminate, indeterminate);
+                    button->style()->unpolish(button);
+                    button->style()->polish(button);
+                }
+            }
+        }
+    }
+    // The span box.
+    QComboBox* combo = GetSpanCombo();
+    if (!combo)
+        return;
+    CPerspectiveView* view = GetActiveView();
+    CProjectDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || doc->m_aSpans.GetSize() < 2) {
+        combo->setEnabled(false);
+        if (combo->count())
+            combo->clear();
+        return;
+    }
+    combo->setEnabled(true);
+    if (combo->hasFocus() || combo->view()->isVisible())
+        return;
+    const QString text = ToQString(SpanFilterText(*doc));
+    if (text.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    int index = combo->findText(text);
+    if (index < 0) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+}
+
+QComboBox* CMainFrame::GetSpanCombo() const
+{
+    for (QObject* child : m_pFilterToolBar ? m_pFilterToolBar->findChildren<CPaneBayComboButton*>() : QList<CPaneBayComboButton*>())
+        if (auto* combo = static_cast<CPaneBayComboButton*>(child); combo->GetCommandId() == kSpanCombo)
+            return combo;
+    return nullptr;
+}
+
+void CMainFrame::FillSpanCombo()
+{
+    QComboBox* combo = GetSpanCombo();
+    CPerspectiveView* view = GetActiveView();
+    CProjectDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!combo || !doc)
+        return;
+    QStringList items;
+    for (int i = 0; i < doc->m_aSpans.GetSize(); ++i)
+        items.append(ToQString(doc->m_aSpans[i].m_strName));
+    items << Q(kAllSpans) << Q(kSeveralSpans);
+    const QString shown = combo->currentText();
+    for (int i = 0; i < items.size(); ++i)
+        if (i >= combo->count())
+            combo->addItem(items[i]);
+        else if (combo->itemText(i) != items[i])
+            combo->insertItem(i, items[i]);
+    while (combo->count() > items.size())
+        combo->removeItem(combo->count() - 1);
+    combo->setCurrentIndex(shown.isEmpty() ? -1 : static_cast<int>(items.indexOf(shown)));
+}
+
+void CMainFrame::OnSpanSelected(int item)
+{
+    CPerspectiveView* view = GetActiveView();
+    CProjectDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return;
+    const int n = static_cast<int>(doc->m_aSpans.GetSize());
+    bool changed = false;
+    if (item >= 0 && item <= n) {
+        changed = SelectSpanFilter(*doc, item);
+    } else if (item == n + 1) {
+        CSelectSpanDlg dialog(doc, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            for (int i = 0; i < n && i < dialog.m_abSelected.GetSize(); ++i)
+                changed |= doc->m_aSpans[i].m_bVisible != dialog.m_abSelected[i];
+            dialog.Apply();
+        }
+    }
+    if (changed)
+        doc->UpdateAllViews(CProjectDoc::kHintAttributes);
+    UpdateCommandUI();
 }
 
 bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
@@ -127,6 +485,9 @@ bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
     case kFilterPane:
     case kStandardToolBar:
     case kFilterToolBar:
+    case kStatusBar:
+    case kHomePage:
+    case kUpdateInfo:
         enabled = true;
         return true;
     case kDatabaseOpen:
@@ -170,7 +531,7 @@ bool CMainFrame::OnCommand(UINT id)
         OnHelp();
         return true;
     case kAbout: {
-        CAboutDlg about(this);
+        CAboutDlg about(this, m_pApp->m_strHomePage);
         about.exec();
         return true;
     }
@@ -185,6 +546,15 @@ bool CMainFrame::OnCommand(UINT id)
         return true;
     case kFilterToolBar:
         m_pFilterToolBar->setVisible(!m_pFilterToolBar->isVisible());
+        return true;
+    case kStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        return true;
+    case kHomePage:
+        m_pApp->OnHomePage();
+        return true;
+    case kUpdateInfo:
+        m_pApp->OnUpdatePage();
         return true;
     default:
         for (const Tool& tool : kTools)

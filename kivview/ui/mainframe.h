@@ -3,12 +3,17 @@
 // title is "Kiv-Viewer", or "<project> - Kiv-Viewer" with a project open; the
 // database-open item never shows; tool items of sibling programs that are not
 // installed are removed; activating the program again after the project file
-// changed asks whether to read it again.
+// changed asks whether to read it again. The buttons of both toolbars and the
+// view menu show the check marks of the active perspective view's commands;
+// the span box of the filter toolbar chooses the shown span entries.
 #pragma once
 
+#include "kivview/scene/navigation.h"
 #include "panebay/ui/mdiframe.h"
 #include "panebay/ui/panes.h"
 
+class QComboBox;
+class QTimer;
 class CKivViewerApp;
 class CProjectDoc;
 class CPerspectiveView;
@@ -38,7 +43,16 @@ public:
         kPartSlot0 = 33000,   // slots 0 to 9: 33000 to 33009
         kOtherPart10 = 33010, // slots 10 to 127: 33010 to 33127
         kOtherParts = 33129,
+        kFilePrint = 57607,
+        kFilePrintPreview = 57609,
+        kExportImage = 32941,
+        kStatusBar = 59393,
+        kHomePage = 32811,
+        kUpdateInfo = 32822,
+        kRecentFile1 = 57616,  // the recent files' entries (no command of their own)
     };
+    // How often the buttons follow the commands' states (the idle update).
+    static constexpr int kIdleUpdate = 200;  // ms
 
     explicit CMainFrame(CKivViewerApp* app);
     int OnCreate() override;
@@ -64,11 +78,36 @@ public:
     // (command 33010 + slot - 10), only while a child is active.
     void FillOtherPartsMenu(QMenu* menu) const;
     CPaneBayToolBar* GetFilterToolBar() const { return m_pFilterToolBar; }
+    CPaneBayToolBar* GetStandardToolBar() const { return m_pToolBar; }
 
+    // The state of a command as buttons and menu items show it: the active
+    // perspective view's for its commands, the frame's pane and toolbar
+    // toggles checked while shown. False when nobody handles it.
+    bool GetCommandState(UINT id, SCommandState& state) const;
+    // Brings the buttons of both toolbars, the view menu's check marks and
+    // the span box in line with the commands' states.
+    void UpdateCommandUI();
+    // Whether a command's button or item carries a check mark.
+    static bool IsCheckCommand(UINT id);
+
+    // The span box: disabled and empty without an active view whose
+    // document has two spans or more; its text the shown spans
+    // (SpanFilterText), left alone while it has the focus.
+    QComboBox* GetSpanCombo() const;
+    // On drop-down: the span entries' names, then "全スパン" and
+    // "複数のスパン"; the shown text stays.
+    void FillSpanCombo();
+    // An item chosen: entry i alone, all, or the span selection dialog;
+    // when a visible flag changed, the views with hint 1.
+    void OnSpanSelected(int item);
     CProjectPane* GetProjectPane() const { return m_pProjectPane; }
     CFilterPane* GetFilterPane() const { return m_pFilterPane; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     QMenu* GetToolsMenu() const { return m_pToolsMenu; }
+    QMenu* GetViewMenu() const { return m_pViewMenu; }
+    QMenu* GetHelpMenu() const { return m_pHelpMenu; }
+    // The file menu's recent files follow the application's list.
+    void UpdateRecentFileMenu();
 
     // Notes the window's normal rectangle and show command in the
     // application (while the window is visible).
@@ -90,5 +129,10 @@ private:
     CPaneBayToolBar* m_pFilterToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
     QMenu* m_pToolsMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    QMenu* m_pHelpMenu = nullptr;
+    QMenu* m_pExportMenu = nullptr;
+    QAction* m_pRecentAnchor = nullptr;  // the separator after the recent files
+    QTimer* m_pIdleTimer = nullptr;
     bool m_bChecking = false;
 };

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -263,13 +268,9 @@ BOOL CFilterPane::OnInitDialog()
         for (int r = 0; r < m_pLegend->rowCount(); ++r)
             OnLegendSelection(r, m_pLegend->item(r, 0) && m_pLegend->item(r, 0)->isSelected());
     });
-    connect(m_pFilter, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OnFilterClick(m_pFilter->row(item)); });
-    m_pFilter->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (auto [text, state] : {std::pair{u"表示", 2}, std::pair{u"非表示", 0}, std::pair{u"半透明", 1}}) {
-        auto* action = new QAction(QString::fromUtf16(text), m_pFilter);
-        connect(action, &QAction::triggered, this, [this, state = state] { SetSelectedState(state); });
-        m_pFilter->addAction(action);
-    }
+    // Clicks on the boxes and the context menu of the part list.
+    m_pFilter->viewport()->installEventFilter(this);
+    m_pFilter->installEventFilter(this);
     m_bUpdating = false;
     return TRUE;
 }
@@ -415,6 +416,84 @@ void CFilterPane::OnFilterClick(int row)
     m_bChanged = true;
     RestartTimer();
     Refresh(view);
+}
+
+bool CFilterPane::IsOnStateBox(int row, const QPoint& pos) const
+{
+    QListWidgetItem* item = m_pFilter ? m_pFilter->item(row) : nullptr;
+    if (!item)
+        return false;
+    QStyleOptionViewItem option;
+    option.initFrom(m_pFilter->viewport());
+    option.rect = m_pFilter->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = m_pFilter->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, m_pFilter);
+    // The box's whole cell: from the row's left edge to just past the box.
+    const QRect cell(option.rect.left(), option.rect.top(), box.right() + 3 - option.rect.left(), option.rect.height());
+    return cell.contains(pos);
+}
+
+void CFilterPane::OnFilterListClick(const QPoint& pos)
+{
+    QListWidgetItem* item = m_pFilter ? m_pFilter->itemAt(pos) : nullptr;
+    if (!item)
+        return;
+    const int row = m_pFilter->row(item);
+    if (IsOnStateBox(row, pos))
+        OnFilterClick(row);
+}
+
+QMenu* CFilterPane::CreateFilterMenu()
+{
+    auto* menu = new QMenu(this);
+    const QList<QListWidgetItem*> selected = m_pFilter ? m_pFilter->selectedItems() : QList<QListWidgetItem*>();
+    CPerspectiveView* view = ActiveView();
+    for (auto [text, state] : {std::pair{u"表示", 2}, std::pair{u"非表示", 0}, std::pair{u"半透明", 1}}) {
+        QAction* action = menu->addAction(QString::fromUtf16(text));
+        action->setData(state == 2 ? kStateShown : state == 0 ? kStateHidden : kStateTranslucent);
+        action->setEnabled(!selected.isEmpty());
+        action->setCheckable(true);
+        bool some = false;
+        for (QListWidgetItem* item : selected) {
+            const int row = m_pFilter->row(item);
+            if (view && row < SPerspectiveScene::kParts && view->GetScene().m_aPartState[row] == state)
+                some = true;
+        }
+        action->setChecked(some);
+        connect(action, &QAction::triggered, this, [this, state = state] { SetSelectedState(state); });
+    }
+    return menu;
+}
+
+QPoint CFilterPane::FilterMenuPoint(bool keyboard, const QPoint& mouse) const
+{
+    if (!keyboard || !m_pFilter)
+        return mouse;
+    for (int row = 0; row < m_pFilter->count(); ++row)
+        if (m_pFilter->item(row)->isSelected())
+            return m_pFilter->viewport()->mapToGlobal(m_pFilter->visualItemRect(m_pFilter->item(row)).topLeft());
+    return m_pFilter->viewport()->mapToGlobal(QPoint(0, 0));
+}
+
+bool CFilterPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pFilter && watched == m_pFilter->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            OnFilterListClick(mouse->position().toPoint());
+    } else if (m_pFilter && (watched == m_pFilter || watched == m_pFilter->viewport()) &&
+               event->type() == QEvent::ContextMenu) {
+        // Only the part filter's tab has a menu.
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        if (m_pTabs->currentWidget() == m_pFilter) {
+            QMenu* menu = CreateFilterMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(FilterMenuPoint(request->reason() == QContextMenuEvent::Keyboard, request->globalPos()));
+        }
+        return true;
+    }
+    return CPaneBayDialog::eventFilter(watched, event);
 }
 
 void CFilterPane::SetSelectedState(int state)

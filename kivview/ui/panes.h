@@ -8,8 +8,10 @@
 // The filter pane has two tabs: "色分けの凡例" lists the colour classes of
 // the active view's colouring (selected rows are drawn pale) and "部位フィルタ"
 // the part slots with their three states (0 hidden, 1 half-transparent,
-// 2 shown). Changes are coalesced: the views are updated once, 500 ms after
-// the last change.
+// 2 shown); a click on a row's box cycles its state, a click on its text
+// only selects it, Ctrl+A selects every row and the context menu sets the
+// state of the selected rows. Changes are coalesced: the views are updated
+// once, 500 ms after the last change.
 #pragma once
 
 #include <functional>
@@ -23,6 +25,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QTableWidget;
 class QListWidget;
+class QMenu;
 class CProjectDoc;
 class CPerspectiveView;
 
@@ -79,9 +82,22 @@ public:
     void OnLegendSelection(int row, bool selected);
     // A click on the state box of a part row: the next state.
     void OnFilterClick(int row);
+    // A left click on the part list at pos (viewport coordinates): on a
+    // row's box the next state, elsewhere nothing more than the selection.
+    void OnFilterListClick(const QPoint& pos);
+    // Whether pos (viewport coordinates) lies on the box of the row.
+    bool IsOnStateBox(int row, const QPoint& pos) const;
     // 32895 / 32896 / 32897 on the selected part rows; the views are
     // updated at once.
     void SetSelectedState(int state);
+    // The part list's context menu ("表示", "非表示", "半透明"): each item
+    // enabled while a row is selected, checked while a selected row has its
+    // state. The caller owns it.
+    QMenu* CreateFilterMenu();
+    // Where the menu opens (global coordinates): at the mouse, or, opened
+    // from the keyboard, at the first selected row (the list's corner
+    // without one).
+    QPoint FilterMenuPoint(bool keyboard, const QPoint& mouse) const;
     // The timer ran out: the views are updated when something changed.
     void OnTimer();
     bool IsChanged() const { return m_bChanged; }
@@ -98,6 +114,9 @@ public:
         virtual void Restart(int milliseconds) = 0;
     };
     void SetTimer(Timer* timer) { m_pTimer = timer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RestartTimer();

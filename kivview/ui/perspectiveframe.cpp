@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -141,11 +142,13 @@ CPerspectiveFrame::CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document) 
     setWidget(body);
     setWindowTitle(QString::fromUtf16(u"パース図"));
     QObject::connect(m_pTab, &QTabBar::currentChanged, body, [this](int index) { OnTabChanged(index); });
-    if (CPerspectiveView* view = GetPerspectiveView())
+    if (CPerspectiveView* view = GetPerspectiveView()) {
         view->m_onListsBuilt = [this](CPerspectiveView& v) {
             if (m_pApp && m_pApp->GetMainFrame())
                 m_pApp->GetMainFrame()->OnListsBuilt(v);
         };
+        view->installEventFilter(this);
+    }
     UpdateTabs(document);
 }
 
@@ -192,15 +195,36 @@ bool CPerspectiveFrame::OnCommand(UINT id)
 
 bool CPerspectiveFrame::OnUpdateCommand(UINT id, bool& enabled)
 {
-    if (id != kSplit) {
-        CPerspectiveView* view = GetPerspectiveView();
-        if (!view || !IsViewCommand(id))
-            return false;
-        enabled = view->GetCommandState(id).enabled;
-        return true;
-    }
-    enabled = true;
+    SCommandState state;
+    if (!GetCommandState(id, state))
+        return false;
+    enabled = state.enabled;
     return true;
+}
+
+bool CPerspectiveFrame::GetCommandState(UINT id, SCommandState& state) const
+{
+    state = SCommandState();
+    if (id == kSplit)
+        return true;
+    CPerspectiveView* view = GetPerspectiveView();
+    if (!view || !IsViewCommand(id))
+        return false;
+    state = view->GetCommandState(id);
+    return true;
+}
+
+bool CPerspectiveFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The view's first size: the model is fitted in (no other view is told).
+    if (event->type() == QEvent::Resize && !m_bFitted && watched == GetPerspectiveView()) {
+        CPerspectiveView* view = GetPerspectiveView();
+        if (view->width() > 0 && view->height() > 0) {
+            m_bFitted = true;
+            view->FitAll(false);
+        }
+    }
+    return CPaneBayMDIChildWnd::eventFilter(watched, event);
 }
 
 void CPerspectiveFrame::UpdateTabs(CProjectDoc* document)
@@ -240,6 +264,9 @@ void CPerspectiveFrame::OnTabChanged(int index)
 
 void CPerspectiveFrame::OnUpdate(LPARAM hint)
 {
+    if (hint == CProjectDoc::kHintShown)
+        if (CPerspectiveView* view = GetPerspectiveView())
+            view->FitAll(true);
     for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
         for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c)
             if (auto* view = dynamic_cast<CPerspectiveView*>(m_pSplitter->GetPane(r, c)))

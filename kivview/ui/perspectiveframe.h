@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include "kivview/scene/navigation.h"
 #include "panebay/ui/mdiframe.h"
 #include "platform/core/types.h"
 
@@ -73,11 +74,15 @@ public:
     bool CanFloating() const override { return false; }
     bool OnCommand(UINT id) override;
     bool OnUpdateCommand(UINT id, bool& enabled) override;
+    // The state of a command of the frame or its perspective view; false
+    // when neither handles it.
+    bool GetCommandState(UINT id, SCommandState& state) const;
 
     // Tabs for the kinds that have objects (actual first), the document's
     // kind selected; null leaves the tabs as they are.
     void UpdateTabs(CProjectDoc* document);
-    // The document's update hint to every view of the frame.
+    // The document's update hint to every view of the frame; on hint 0 (the
+    // shown buildings changed) the perspective view first fits them in.
     void OnUpdate(LPARAM hint);
     // A tab chosen: the document's estimation kind, then the views with
     // hint 1.
@@ -98,4 +103,9 @@ private:
     QTabBar* m_pTab = nullptr;
     CPerspectiveSplitter* m_pSplitter = nullptr;
     bool m_bUpdatingTabs = false;
+    // The perspective view fits the model in once it first has a size.
+    bool m_bFitted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -31,8 +31,10 @@ bool CUrlText::IsWebAddress(const QString& text) {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-bool CUrlText::Open() {
-    const QString address = text().trimmed();
+bool CUrlText::Open() { return OpenAddress(text()); }
+
+bool CUrlText::OpenAddress(const QString& text) {
+    const QString address = text.trimmed();
     if (!IsWebAddress(address)) return false;
     return CurrentOpener()(address);
 }

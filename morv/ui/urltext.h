@@ -20,6 +20,8 @@ public:
     // when the desktop cannot open it.
     bool Open();
     static bool IsWebAddress(const QString& text);
+    // Opens a web address through the opener (the same refusal as Open).
+    static bool OpenAddress(const QString& address);
 
     // How addresses are opened (the desktop's handler by default; tests record).
     using Opener = std::function<bool(const QString& url)>;

@@ -20,7 +20,10 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
@@ -40,6 +43,7 @@
 #include "kivview/scene/navigation.h"
 #include "material/lists/list.h"
 #include "morv/registry.h"
+#include "morv/ui/urltext.h"
 #include "morv/tests/ui_testenv.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/os/settings.h"
@@ -481,6 +485,297 @@ TEST_F(ViewerTest, AboutTextShowsTheFourVersionParts)
 {
     EXPECT_EQ(std::u16string(CKivViewerApp::FormatAboutText(u"Kiv-Viewer", 0x00010002, 0x00030004).GetString()),
               u"Kiv-Viewer Version 1.02.3.0004");
+}
+
+}  // namespace
+
+namespace {
+
+QAction* Button(CPaneBayToolBar* bar, UINT id) { return bar->ActionForCommand(id); }
+
+// The tool button of a command shows a half-way state.
+bool Indeterminate(CPaneBayToolBar* bar, UINT id)
+{
+    return bar->widgetForAction(Button(bar, id))->property("indeterminate").toBool();
+}
+
+TEST_F(ViewerTest, ToolbarButtonsCarryTheActiveViewsCommandsAndTheirChecks)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    Frame()->MdiArea()->setActiveSubWindow(frame);
+    SPerspectiveScene& scene = frame->GetPerspectiveView()->GetScene();
+    CPaneBayToolBar* standard = Frame()->GetStandardToolBar();
+    CPaneBayToolBar* filter = Frame()->GetFilterToolBar();
+    Frame()->UpdateCommandUI();
+    // Display mode 3 at first: only its button pressed.
+    EXPECT_TRUE(Button(standard, ID_VIEW_WIRE_POLYGON)->isChecked());
+    EXPECT_FALSE(Button(standard, ID_VIEW_POLYGON)->isChecked());
+    EXPECT_TRUE(Button(standard, ID_NAV_ROTATE)->isChecked());
+    EXPECT_FALSE(Button(standard, ID_NAV_SELECT)->isEnabled());
+    EXPECT_FALSE(Button(standard, CMainFrame::kDatabaseOpen)->isEnabled());
+
+    // A pressed button reaches the view, and the buttons follow at once.
+    Button(standard, ID_VIEW_POLYGON)->trigger();
+    EXPECT_EQ(scene.m_nDisplayMode, SPerspectiveScene::kPolygons);
+    EXPECT_TRUE(Button(standard, ID_VIEW_POLYGON)->isChecked());
+    EXPECT_FALSE(Button(standard, ID_VIEW_WIRE_POLYGON)->isChecked());
+
+    // Part slot 1 ("柱"): shown -> translucent (half-way) -> hidden.
+    app->hints.clear();
+    Button(filter, CMainFrame::kPartSlot0 + 1)->trigger();
+    EXPECT_EQ(scene.m_aPartState[1], 1);
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
+    EXPECT_FALSE(Button(filter, CMainFrame::kPartSlot0 + 1)->isChecked());
+    EXPECT_TRUE(Indeterminate(filter, CMainFrame::kPartSlot0 + 1));
+    EXPECT_TRUE(Indeterminate(filter, CMainFrame::kAllParts));  // the parts differ now
+    Button(filter, CMainFrame::kPartSlot0 + 1)->trigger();
+    EXPECT_EQ(scene.m_aPartState[1], 0);
+    EXPECT_FALSE(Indeterminate(filter, CMainFrame::kPartSlot0 + 1));
+    EXPECT_FALSE(Button(filter, CMainFrame::kPartSlot0 + 1)->isChecked());
+
+    // The earthwork filters toggle their flags.
+    const DWORD before = scene.m_dwFlags;
+    Button(filter, ID_FILTER_EXCAVATION)->trigger();
+    EXPECT_EQ(scene.m_dwFlags ^ before, 0x010u);
+    EXPECT_EQ(Button(filter, ID_FILTER_EXCAVATION)->isChecked(), (scene.m_dwFlags & 0x010) != 0);
+
+    // The view menu shows the view's checks while a project is open.
+    Frame()->OnInitMenu(Frame()->GetViewMenu());
+    QAction* polygons = CMainFrame::FindCommand(Frame()->GetViewMenu(), ID_VIEW_POLYGON);
+    ASSERT_NE(polygons, nullptr);
+    EXPECT_TRUE(polygons->isVisible());
+    EXPECT_TRUE(polygons->isChecked());
+
+    // Without a perspective window the view's buttons are off.
+    app->CloseDocument();
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(Button(standard, ID_VIEW_POLYGON)->isEnabled());
+    EXPECT_FALSE(Button(filter, CMainFrame::kAllParts)->isEnabled());
+    EXPECT_TRUE(Button(standard, CMainFrame::kFileOpen)->isEnabled());
+    Frame()->OnInitMenu(Frame()->GetViewMenu());
+    EXPECT_FALSE(polygons->isVisible());
+}
+
+TEST_F(ViewerTest, SpanBoxShowsAndChoosesTheShownSpans)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    Frame()->MdiArea()->setActiveSubWindow(frame);
+    QComboBox* combo = Frame()->GetSpanCombo();
+    ASSERT_NE(combo, nullptr);
+    g_pDocument->m_aSpans.RemoveAll();
+    g_pDocument->m_aSpans.Add(CProjectDoc::Span(u"X1-X2"));
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(combo->isEnabled());  // one span: nothing to choose
+    EXPECT_EQ(combo->count(), 0);
+
+    for (const char16_t* name : {u"X2-X3", u"X3-X4"})
+        g_pDocument->m_aSpans.Add(CProjectDoc::Span(name));
+    Frame()->UpdateCommandUI();
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(combo->currentText(), QString::fromUtf16(u"全スパン"));
+    Frame()->FillSpanCombo();
+    ASSERT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("X2-X3"));
+    EXPECT_EQ(combo->itemText(4), QString::fromUtf16(u"複数のスパン"));
+    EXPECT_EQ(combo->currentText(), QString::fromUtf16(u"全スパン"));  // the shown text stays
+
+    app->hints.clear();
+    Frame()->OnSpanSelected(1);
+    EXPECT_FALSE(g_pDocument->m_aSpans[0].m_bVisible);
+    EXPECT_TRUE(g_pDocument->m_aSpans[1].m_bVisible);
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("X2-X3"));
+    app->hints.clear();
+    Frame()->OnSpanSelected(1);  // no change, no update
+    EXPECT_TRUE(app->hints.empty());
+
+    // "複数のスパン": the dialog chooses; here the first two.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CSelectSpanDlg*>(w); dialog && dialog->isVisible()) {
+                dialog->GetList()->item(0)->setCheckState(Qt::Checked);
+                dialog->accept();
+            }
+    });
+    Frame()->OnSpanSelected(4);
+    EXPECT_TRUE(g_pDocument->m_aSpans[0].m_bVisible);
+    EXPECT_FALSE(g_pDocument->m_aSpans[2].m_bVisible);
+    EXPECT_EQ(combo->currentText(), QString::fromUtf16(u"複数のスパン"));
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
+}
+
+TEST_F(ViewerTest, ShowingBuildingsFitsThemIn)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    Frame()->resize(900, 700);
+    QCoreApplication::processEvents();
+    // The boxes span x 0..3000, y 0..1000, z 0..1000.
+    const GPoint3d centre(1500, 500, 500);
+    EXPECT_NEAR(g_pDocument->m_ptOrigin.x, centre.x, 1e-6);
+    g_pDocument->m_ptOrigin = GPoint3d(-7000, 0, 0);
+    app->hints.clear();
+    g_pDocument->UpdateAllViews(CProjectDoc::kHintShown);
+    EXPECT_NEAR(g_pDocument->m_ptOrigin.x, centre.x, 1e-6);
+    EXPECT_NEAR(g_pDocument->m_ptOrigin.z, centre.z, 1e-6);
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    EXPECT_NEAR(g_pDocument->m_dBaseScale, std::min(view->width(), view->height()) / 3000.0, 1e-9);
+    // The other views follow the fit (hint 2).
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintShown, CProjectDoc::kHintRepaint}));
+}
+
+TEST_F(ViewerTest, RecentFilesAreKeptAndAGoneOneLeavesTheList)
+{
+    Start({QString::fromStdString(path)});
+    ASSERT_EQ(app->GetRecentFiles().GetSize(), 1);
+    EXPECT_EQ(app->GetRecentFiles()[0], Wide(path));
+    const std::string other = folder + "/other.kiv";
+    std::filesystem::copy_file(path, other);
+    hooks.answers = {IDYES};
+    ASSERT_TRUE(app->OpenDocumentFile(Wide(other)));
+    EXPECT_EQ(app->GetRecentFiles()[0], Wide(other));
+    EXPECT_EQ(app->GetRecentFiles()[1], Wide(path));
+    // The file menu lists them newest first.
+    Frame()->OnInitMenu(Frame()->GetFileMenu());
+    QStringList texts;
+    for (QAction* action : Frame()->GetFileMenu()->actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&1 ") + QString::fromStdString(other)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("&2 ") + QString::fromStdString(path)));
+
+    // Declining to close the open project keeps the entry.
+    hooks.answers = {IDNO};
+    EXPECT_FALSE(app->OpenRecentFile(1));
+    EXPECT_EQ(app->GetRecentFiles().GetSize(), 2);
+
+    // Written at exit, read at the next start.
+    app->ExitInstance();
+    app.reset();
+    platform::os::SettingsStore::Instance().Reload();
+    Start({});
+    ASSERT_EQ(app->GetRecentFiles().GetSize(), 2);
+    EXPECT_EQ(app->GetRecentFiles()[1], Wide(path));
+
+    // A file that is gone: the document says so and the entry goes.
+    std::filesystem::remove(other);
+    hooks.texts.clear();
+    EXPECT_FALSE(app->OpenRecentFile(0));
+    EXPECT_FALSE(hooks.texts.empty());
+    ASSERT_EQ(app->GetRecentFiles().GetSize(), 1);
+    EXPECT_EQ(app->GetRecentFiles()[0], Wide(path));
+    ASSERT_TRUE(app->OpenRecentFile(0));
+    EXPECT_NE(g_pDocument, nullptr);
+}
+
+TEST_F(ViewerTest, MakersPagesOpenThroughTheOpenerAndTheUpdateNoticeIsAskedOnce)
+{
+    std::vector<QString> opened;
+    CUrlText::SetOpener([&](const QString& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::vector<std::u16string> notices;
+    CKivViewerApp::s_onlineInformation = [&](const CStringW& address, const CStringW& text, int flags) {
+        notices.push_back(std::u16string(address.GetString()) + u"|" + text.GetString() + u"|" +
+                          (flags == 0 ? u"0" : u"?"));
+    };
+    Start({});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], u"https://www.morv.invalid/kiv/update.txt|Morv, Kiv-Viewer|0");
+    EXPECT_TRUE(Frame()->RouteCommand(CMainFrame::kHomePage));
+    EXPECT_TRUE(Frame()->RouteCommand(CMainFrame::kUpdateInfo));
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("https://www.morv.invalid/"),
+                                            QStringLiteral("https://www.morv.invalid/kiv/update.html")}));
+    {
+        CAboutDlg about(Frame(), app->m_strHomePage);
+        EXPECT_EQ(about.GetHomePageLink()->text(), QStringLiteral("https://www.morv.invalid/"));
+    }
+    app->ExitInstance();
+    app.reset();
+
+    // The addresses come from the settings; only web addresses are opened,
+    // and ShowInfo 0 asks for no notice.
+    {
+        SRegKey key;
+        ASSERT_TRUE(key.Open(u"Kiv-Viewer", u"Morv", HKEY_CURRENT_USER));
+        key.WriteString(u"Online", u"HomePage", u"https://kiv.example.invalid/home");
+        key.WriteString(u"Online", u"UpdatePage", u"/usr/bin/xterm -e sh");
+        key.WriteInt(u"Settings", u"ShowInfo", 0);
+    }
+    opened.clear();
+    notices.clear();
+    Start({});
+    EXPECT_TRUE(notices.empty());
+    Frame()->RouteCommand(CMainFrame::kHomePage);
+    EXPECT_FALSE(app->OnUpdatePage());
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("https://kiv.example.invalid/home")}));
+    CUrlText::SetOpener(nullptr);
+    CKivViewerApp::s_onlineInformation = nullptr;
+}
+
+TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    Frame()->MdiArea()->setActiveSubWindow(frame);
+    CFilterPane* pane = Frame()->GetFilterPane();
+    FakeTimer timer;
+    pane->SetTimer(&timer);
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    pane->Refresh(view);
+    pane->GetTabs()->setCurrentIndex(1);
+    pane->resize(300, 500);
+    QCoreApplication::processEvents();
+    QListWidget* list = pane->GetFilterList();
+    ASSERT_GT(list->count(), 3);
+    const QRect row = list->visualItemRect(list->item(2));
+    auto click = [&](const QPoint& at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+    };
+    // On the text: selected, state kept. On the box: the next state.
+    click(QPoint(row.right() - 5, row.center().y()));
+    EXPECT_EQ(view->GetScene().m_aPartState[2], 2);
+    EXPECT_TRUE(list->item(2)->isSelected());
+    EXPECT_TRUE(timer.restarts.empty());
+    click(QPoint(row.left() + 6, row.center().y()));
+    EXPECT_EQ(view->GetScene().m_aPartState[2], 0);
+    EXPECT_EQ(timer.restarts.size(), 1u);
+
+    // Opened from the keyboard the menu sits at the first selected row.
+    EXPECT_EQ(pane->FilterMenuPoint(true, QPoint(1, 1)),
+              list->viewport()->mapToGlobal(list->visualItemRect(list->item(2)).topLeft()));
+    EXPECT_EQ(pane->FilterMenuPoint(false, QPoint(7, 9)), QPoint(7, 9));
+
+    // Ctrl+A selects every part; "非表示" hides them all with one update.
+    list->setFocus();
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(list, &ctrlA);
+    EXPECT_EQ(list->selectedItems().size(), list->count());
+    std::unique_ptr<QMenu> menu(pane->CreateFilterMenu());
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf16(u"非表示"));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());  // some selected part is shown
+    EXPECT_TRUE(menu->actions()[1]->isChecked());  // and part 2 is hidden
+    EXPECT_FALSE(menu->actions()[2]->isChecked());
+    app->hints.clear();
+    menu->actions()[1]->trigger();
+    for (int p = 0; p < list->count() && p < SPerspectiveScene::kParts; ++p)
+        EXPECT_EQ(view->GetScene().m_aPartState[p], 0) << p;
+    EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
+
+    // Nothing selected: the menu's items are off.
+    list->clearSelection();
+    menu.reset(pane->CreateFilterMenu());
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    pane->SetTimer(nullptr);
 }
 
 }  // namespace
