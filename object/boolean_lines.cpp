@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "object/boolean.h"
 #include "object/crossing.h"
+#include "object/lines_merge.h"
 #include "object/loopchain.h"
+#include "object/loopchain_internal.h"
 
 namespace {
 
@@ -82,6 +85,32 @@ int Assign(SLines3d& r, std::initializer_list<const SLines3d*> parts)
     return int(r.GetSize());
 }
 
+// Pieces added one by one to an inside and an outside loop (either may be
+// null, or both one loop), merged in one go per loop by Flush.
+class Sorted {
+public:
+    Sorted(SLines3d* in, SLines3d* out)
+    {
+        if (in) m_in.emplace(*in);
+        if (out && out != in) m_out.emplace(*out);
+        m_one = out == in;
+    }
+    void Add(bool inside, const SLine3d& s)
+    {
+        std::optional<linesmerge::SeriesMerge>& to = inside || m_one ? m_in : m_out;
+        if (to) to->Add(s);
+    }
+    void Flush()
+    {
+        if (m_in) m_in->Flush();
+        if (m_out) m_out->Flush();
+    }
+
+private:
+    std::optional<linesmerge::SeriesMerge> m_in, m_out;
+    bool m_one = false;
+};
+
 } // namespace
 
 void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut, const SLines3d& a,
@@ -103,17 +132,19 @@ void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut
     const SLines3d sb = Split(b, cb);
 
     if (aIn || aOut) {
+        Sorted sorted(aIn, aOut);
+        const loopchain::LoopRuns inB(sb);
         for (int i = 0; i < sa.GetSize(); ++i) {
-            const int c = LineInLines(sb, sa[i]);
-            SLines3d* to = (c == 1 || c == -1) ? aIn : aOut;
-            if (to) *to += sa[i];
+            const int c = inB.Inside(sa[i]);
+            sorted.Add(c == 1 || c == -1, sa[i]);
         }
+        sorted.Flush();
     }
     if (bIn || bOut) {
-        for (int i = 0; i < sb.GetSize(); ++i) {
-            SLines3d* to = LineInLines(sa, sb[i]) == 1 ? bIn : bOut;
-            if (to) *to += sb[i];
-        }
+        Sorted sorted(bIn, bOut);
+        const loopchain::LoopRuns inA(sa);
+        for (int i = 0; i < sb.GetSize(); ++i) sorted.Add(inA.Inside(sb[i]) == 1, sb[i]);
+        sorted.Flush();
     }
 }
 

@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace linesmerge {
 namespace {
@@ -66,7 +67,7 @@ enum class Step {
 };
 
 Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& splitsLeft,
-           std::vector<SLine3d>& work)
+           std::vector<SLine3d>& work, bool& split)
 {
     // The parallel test is the costly one: it is asked only where a join or
     // an overlap is still possible.
@@ -103,6 +104,7 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
                     return Step::Below;
                 }
                 --splitsLeft;
+                split = true;
                 work.push_back(SLine3d(s.start, t.end));
                 s.start = t.start;
                 return Step::Restart;
@@ -329,10 +331,10 @@ void SetIndexThreshold(int segments) { g_threshold.store(segments); }
 // count; loops whose ends are equal only within the tolerance can split the
 // same two pieces back and forth for ever, so past that bound overlaps are
 // no longer split (joins and cancellations still are).
-void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule, bool* acted)
+void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule, MergeReport* report)
 {
-    if (acted)
-        *acted = false;
+    if (report)
+        *report = MergeReport();
     const uint64_t segments = uint64_t(work.size()) + uint64_t(loop.GetSize()) + 1;
     uint64_t splitsLeft = 4 * segments * segments;
     // A lookup pays off once a good number of segments come in at a time.
@@ -350,11 +352,14 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
             scan = false;
             merged.Begin(s, n, below);
             for (int id = merged.Next(); id >= 0; id = merged.Next()) {
-                const Step step = Visit(merged[id], s, n, faceRule, splitsLeft, work);
+                bool split = false;
+                const Step step = Visit(merged[id], s, n, faceRule, splitsLeft, work, split);
                 if (step == Step::Next)
                     continue;
-                if (acted)
-                    *acted = true;
+                if (report) {
+                    report->acted = true;
+                    report->split = report->split || split;
+                }
                 if (step == Step::Below) {
                     merged.Moved(id);
                     below = id;
@@ -371,6 +376,37 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
             merged.Append(s);
     }
     merged.WriteBack();
+}
+
+void SeriesMerge::Add(const SLine3d* segments, int count, const GVector3d& n)
+{
+    if (!m_ends.empty() && std::memcmp(&n, &m_normal, sizeof n) != 0)
+        Flush();
+    m_normal = n;
+    m_work.insert(m_work.end(), segments, segments + count);
+    m_ends.push_back(m_work.size());
+}
+
+void SeriesMerge::Flush()
+{
+    if (m_ends.size() > 1) {
+        const SLines3d before = m_loop;
+        MergeReport report;
+        MergeSpace(m_loop, m_work, m_normal, false, &report);
+        if (report.split) {
+            m_loop = before;
+            size_t from = 0;
+            for (size_t end : m_ends) {
+                MergeSpace(m_loop, std::vector<SLine3d>(m_work.begin() + from, m_work.begin() + end), m_normal,
+                           false);
+                from = end;
+            }
+        }
+    } else if (m_ends.size() == 1) {
+        MergeSpace(m_loop, std::move(m_work), m_normal, false);
+    }
+    m_work.clear();
+    m_ends.clear();
 }
 
 } // namespace linesmerge

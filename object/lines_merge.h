@@ -14,11 +14,37 @@ namespace linesmerge {
 // segment end to end is joined to it, and opposite overlaps are split.
 // faceRule: the outline of one face, where opposite overlaps are always split
 // and lie on the line within 0.0001.
-// When acted is given it is set to whether any segment joined, cancelled or
-// split another (false: the loop merely received the work's non-degenerate
-// segments in order).
+// What a merge did: whether any segment joined, cancelled or split another
+// (none: the loop merely received the work's non-degenerate segments in
+// order), and whether an overlap was split.
+struct MergeReport {
+    bool acted = false;
+    bool split = false;
+};
 void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule,
-                bool* acted = nullptr);
+                MergeReport* report = nullptr);
+
+// Merges work lists into a loop one after another as that many MergeSpace
+// calls (not the face rule) would, but in one merge where that gives the
+// same loop: it does unless an overlap is split, since a split piece joins
+// the end of the work list. Runs of equal normals are merged together; the
+// loop is complete after Flush.
+class SeriesMerge {
+public:
+    explicit SeriesMerge(SLines3d& loop) : m_loop(loop) {}
+    void Add(const SLine3d* segments, int count, const GVector3d& n);
+    // As loop += s.
+    void Add(const SLine3d& s) { Add(&s, 1, m_loop.normal); }
+    // As loop += other.
+    void Add(const SLines3d& other) { Add(other.GetData(), other.GetSize(), other.normal); }
+    void Flush();
+
+private:
+    SLines3d& m_loop;
+    std::vector<SLine3d> m_work;
+    std::vector<size_t> m_ends; // end of each list in m_work
+    GVector3d m_normal;
+};
 
 // Loops of at least this many segments (loop and work together) look their
 // partners up in a spatial index instead of scanning every segment; the

@@ -6,7 +6,11 @@
 #include "object/loopchain_internal.h"
 #include "object/tolerance.h"
 
+#include <algorithm>
+#include <optional>
+#include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -221,6 +225,16 @@ double AreaOf(const SLines3d& l) { return SLines3d::GetSpace(&l); }
 SLines2d EmptyLike(const SLines2d&) { return SLines2d(); }
 SLines3d EmptyLike(const SLines3d& l) { return SLines3d(l.normal); }
 
+int Inside(const SLines2d& loop, const std::optional<loopchain::LoopRuns>&, const SLine2d& s)
+{
+    return LineInLines(loop, s);
+}
+
+int Inside(const SLines3d&, const std::optional<loopchain::LoopRuns>& runs, const SLine3d& s)
+{
+    return runs->Inside(s);
+}
+
 template <class Lines>
 loopchain::Groups<Lines> Group(const Lines& lines)
 {
@@ -274,15 +288,22 @@ loopchain::Groups<Lines> Group(const Lines& lines)
         outline.loop = records[size_t(r)].index;
         Lines& outer = g.loops[size_t(outline.loop)];
         outline.ownCount = int(outer.GetSize());
+        // Space outlines keep the boxes of their runs: an outline with many
+        // holes tests each further hole against the holes taken so far.
+        std::optional<loopchain::LoopRuns> runs;
+        if constexpr (std::is_same_v<Lines, SLines3d>)
+            runs.emplace(outer);
         for (int h = 0; h < int(records.size()) && records[size_t(h)].area < 0; ++h) {
             if (placed[size_t(h)])
                 continue;
             const Lines& hole = g.loops[size_t(records[size_t(h)].index)];
-            if (LineInLines(outer, hole[0]) == 0)
+            if (Inside(outer, runs, hole[0]) == 0)
                 continue;
             placed[size_t(h)] = 1;
             outline.holes.push_back(records[size_t(h)].index);
             outer.Append(hole);
+            if (runs)
+                runs->Append();
         }
         g.outlines.push_back(outline);
     }
@@ -309,8 +330,124 @@ bool LinkGroups(SArray<SArray<int>>& groups, const Lines& lines)
 } // namespace
 
 namespace loopchain {
+
 Groups<SLines2d> GroupLoops(const SLines2d& lines) { return Group(lines); }
 Groups<SLines3d> GroupLoops(const SLines3d& lines) { return Group(lines); }
+
+namespace {
+
+constexpr int kRun = 32;
+
+// Whether n · (p - o), as the crossing test computes it for any point p of
+// the box, lies strictly above level, or strictly below it, for all of them
+// (with room for the rounding of both computations).
+template <class Run>
+bool OffPlane(const Run& r, const GVector3d& n, const GPoint3d& o, double level)
+{
+    const double nv[3] = {n.x, n.y, n.z}, ov[3] = {o.x, o.y, o.z};
+    double lo = 0, hi = 0, scale = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double a = nv[k] * (r.lo[k] - ov[k]), b = nv[k] * (r.hi[k] - ov[k]);
+        lo += std::min(a, b);
+        hi += std::max(a, b);
+        scale += std::fabs(nv[k]) * (std::max(std::fabs(r.lo[k]), std::fabs(r.hi[k])) + std::fabs(ov[k]));
+    }
+    const double err = 1e-13 * scale;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(err))
+        return false;
+    return lo - err > level || hi + err < level;
+}
+
+// Whether p may equal (within the point tolerance) an end of a segment of
+// the run.
+template <class Run>
+bool NearBox(const Run& r, const GPoint3d& p)
+{
+    const double pv[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) {
+        const double e = 2 * kGeomPointTol + 1e-13 * (std::fabs(pv[k]) + std::max(std::fabs(r.lo[k]), std::fabs(r.hi[k])));
+        if (!(pv[k] >= r.lo[k] - e && pv[k] <= r.hi[k] + e))
+            return !std::isfinite(pv[k]) || !std::isfinite(r.lo[k]) || !std::isfinite(r.hi[k]) || !std::isfinite(e);
+    }
+    return true;
+}
+
+} // namespace
+
+LoopRuns::LoopRuns(const SLines3d& loop) : m_loop(loop) { Append(); }
+
+void LoopRuns::Append()
+{
+    const int n = int(m_loop.GetSize());
+    for (; m_count < n;) {
+        Run r;
+        r.begin = m_count;
+        r.end = std::min(n, m_count + kRun);
+        for (int k = 0; k < 3; ++k) {
+            r.lo[k] = INFINITY;
+            r.hi[k] = -INFINITY;
+        }
+        bool finite = true;
+        for (int i = r.begin; i < r.end; ++i)
+            for (const GPoint3d& p : {m_loop[i].start, m_loop[i].end}) {
+                const double v[3] = {p.x, p.y, p.z};
+                for (int k = 0; k < 3; ++k) {
+                    finite = finite && std::isfinite(v[k]);
+                    r.lo[k] = std::min(r.lo[k], v[k]);
+                    r.hi[k] = std::max(r.hi[k], v[k]);
+                }
+            }
+        if (!finite) // never passed over
+            for (int k = 0; k < 3; ++k) {
+                r.lo[k] = -INFINITY;
+                r.hi[k] = INFINITY;
+            }
+        m_runs.push_back(r);
+        m_count = r.end;
+    }
+}
+
+// SegmentInLoop over the runs.
+int LoopRuns::Inside(const SLine3d& s) const
+{
+    const SLines3d& lines = m_loop;
+    const int n = int(lines.GetSize());
+    if (n < 3)
+        return 0;
+    for (const Run& r : m_runs) {
+        if (!NearBox(r, s.start))
+            continue;
+        for (int i = r.begin; i < r.end; ++i) {
+            if (s.start == lines[i].start && s.end == lines[i].end)
+                return -1;
+            if (s.start == lines[i].end && s.end == lines[i].start)
+                return -2;
+        }
+    }
+    const GPoint3d M = (s.start + s.end) / 2;
+    const GPoint3d C = (lines[0].start + lines[0].end) / 2;
+    const GVector3d v(M, C);
+    const GVector3d w(v, lines.normal);
+    if (v.IsZero() || w.IsZero())
+        return PtInLines(lines, M);
+    // Only a segment from one side of the level to the other crosses.
+    const double level = -0.0001;
+    bool c1 = false, c2 = false;
+    for (const Run& r : m_runs) {
+        const bool byW = !OffPlane(r, w, M, level), byV = !OffPlane(r, v, M, level);
+        for (int i = r.begin; i < r.end && (byW || byV); ++i) {
+            GPoint3d X;
+            if (byW && GetCrossPoint(X, w, M, lines[i]) == 1 && v.GetLength(M, X) > 0)
+                c1 = !c1;
+            if (byV && GetCrossPoint(X, v, M, lines[i]) == 1 && w.GetLength(M, X) > 0)
+                c2 = !c2;
+        }
+    }
+    if (c1 != c2)
+        return PtInLines(lines, M);
+    return c1 ? 1 : 0;
+}
+
 } // namespace loopchain
 
 bool IsLooplineValidated(const SLines3d& lines) { return ChainsClose(lines); }

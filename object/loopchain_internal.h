@@ -30,4 +30,25 @@ struct Groups {
 Groups<SLines2d> GroupLoops(const SLines2d& lines);
 Groups<SLines3d> GroupLoops(const SLines3d& lines);
 
+// A space loop cut into runs of segments with their boxes, for repeated
+// segment tests against it: Inside(s) gives LineInLines(loop, s) but passes
+// over the runs that cannot take part. The loop may grow by Append between
+// tests; it must not change otherwise.
+class LoopRuns {
+public:
+    explicit LoopRuns(const SLines3d& loop);
+    // Takes in the segments appended to the loop since.
+    void Append();
+    int Inside(const SLine3d& s) const;
+
+private:
+    struct Run {
+        int begin, end;
+        double lo[3], hi[3];
+    };
+    const SLines3d& m_loop;
+    std::vector<Run> m_runs;
+    int m_count = 0;
+};
+
 } // namespace loopchain

@@ -133,10 +133,10 @@ bool ArrangeConcatenating(SArray<SLines3d>& loops)
             work.insert(work.end(), loops[m].GetData(), loops[m].GetData() + loops[m].GetSize());
         }
         const size_t want = size_t(out[int(p)].GetSize()) + work.size();
-        bool acted = false;
-        linesmerge::MergeSpace(out[int(p)], std::move(work), n, false, &acted);
+        linesmerge::MergeReport report;
+        linesmerge::MergeSpace(out[int(p)], std::move(work), n, false, &report);
         work = {};
-        if (acted || size_t(out[int(p)].GetSize()) != want) return false;
+        if (report.acted || size_t(out[int(p)].GetSize()) != want) return false;
     }
     loops = out;
     return true;
@@ -209,19 +209,21 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, SArra
 {
     out->RemoveAll();
     out->normal = n;
+    linesmerge::SeriesMerge merge(*out);
     for (int i = 0; i < loops.GetSize(); ++i) {
         const SLines3d& loop = loops[i];
         if (loop.GetSize() == 0) continue;
         const bool inPlane = std::fabs(n * (loop[0].start - o)) <= ZERO;
         if (SameNormal(n, loop.normal)) {
-            if (sameFacing && inPlane) *out += Projected(loop, n, o);
+            if (sameFacing && inPlane) merge.Add(Projected(loop, n, o));
         } else if (SameNormal(-n, loop.normal)) {
-            if (!skipOpposite && inPlane) *out += Projected(loop, n, o);
+            if (!skipOpposite && inPlane) merge.Add(Projected(loop, n, o));
         } else {
             SLines3d cut(n);
             BooleanCutLines(&cut, n, o, loop);
-            *out += cut;
+            merge.Add(cut);
         }
     }
+    merge.Flush();
     return true;
 }

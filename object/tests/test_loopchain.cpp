@@ -1,4 +1,5 @@
 #include "object/loopchain.h"
+#include "object/loopchain_internal.h"
 
 #include "test_lines_fixtures.h"
 
@@ -173,4 +174,42 @@ TEST(LoopChain, GroupsOutlinesWithTheirHoles)
     EXPECT_FALSE(LinkLinesGroup(groups, broken));
     ASSERT_EQ(groups.GetSize(), 1);
     EXPECT_EQ(List(groups[0]), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The run-boxed segment test must give what LineInLines gives, for segments
+// on, near and across an outline with many holes (one hole inside another,
+// segments equal to or reversing loop segments, ends on the loop), also
+// after the loop grew.
+TEST(LoopChain, RunsGiveTheSegmentTestOfTheWholeLoop)
+{
+    SLines3d loop(GVector3d(0, 0, 1));
+    auto square = [&](double x0, double y0, double x1, double y1, bool hole) {
+        const GPoint3d p[4] = {GPoint3d(x0, y0, 0), GPoint3d(x1, y0, 0), GPoint3d(x1, y1, 0), GPoint3d(x0, y1, 0)};
+        for (int i = 0; i < 4; ++i)
+            loop.Add(hole ? SLine3d(p[(i + 1) % 4], p[i]) : SLine3d(p[i], p[(i + 1) % 4]));
+    };
+    square(0, 0, 100, 40, false);
+    loopchain::LoopRuns runs(loop);
+    std::vector<SLine3d> probes;
+    for (int i = 0; i < 24; ++i) {
+        const double x = 2 + i * 4;
+        square(x, 2, x + 2, 5, true);
+        square(x + 0.5, 2.5, x + 1.5, 4, false); // an island in the hole
+        probes.push_back(SLine3d(GPoint3d(x, 2, 0), GPoint3d(x + 2, 2, 0)));        // on a hole side
+        probes.push_back(SLine3d(GPoint3d(x + 2, 2, 0), GPoint3d(x, 2, 0)));        // reversed
+        probes.push_back(SLine3d(GPoint3d(x + 1, 1, 0), GPoint3d(x + 1, 3, 0)));    // across a side
+        probes.push_back(SLine3d(GPoint3d(x + 0.2, 4.5, 0), GPoint3d(x + 0.3, 4.6, 0))); // inside the hole
+        probes.push_back(SLine3d(GPoint3d(x + 1, 3, 0), GPoint3d(x + 1.2, 3.1, 0)));  // on the island
+        probes.push_back(SLine3d(GPoint3d(x + 1, 10, 0), GPoint3d(x + 3, 30, 0)));    // in the outline
+        probes.push_back(SLine3d(GPoint3d(x, 5, 0), GPoint3d(x + 1, 5.00001, 0)));    // along a side, within the tolerance
+        probes.push_back(SLine3d(GPoint3d(x, -10, 0), GPoint3d(x + 1, 50, 0)));       // through everything
+        if (i % 5 == 0) {
+            runs.Append();
+            for (const SLine3d& s : probes)
+                ASSERT_EQ(runs.Inside(s), LineInLines(loop, s)) << i;
+        }
+    }
+    runs.Append();
+    for (const SLine3d& s : probes)
+        ASSERT_EQ(runs.Inside(s), LineInLines(loop, s));
 }
