@@ -265,11 +265,23 @@ private:
         const Ref& ref = m_pending[static_cast<size_t>(slot - m_base)];
         return {ref.key, static_cast<size_t>(ref.keyLength)};
     }
+    static bool Same(const char16_t* a, const char16_t* b, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     int Find(std::u16string_view key)
     {
         const int n = Count();
         if (n < kIndexFrom) {
-            for (int i = n - 1; i >= 0; --i)
+            for (int i = n - 1; i >= m_base; --i) {
+                const Ref& ref = m_pending[static_cast<size_t>(i - m_base)];
+                if (static_cast<size_t>(ref.keyLength) == key.size() && Same(ref.key, key.data(), key.size()))
+                    return i;
+            }
+            for (int i = m_base - 1; i >= 0; --i)
                 if (Key(i) == key)
                     return i;
             return -1;
