@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -40,15 +41,76 @@ void CrossBetween(CutLists& ca, CutLists& cb, const SLines3d& a, const SLines3d&
         }
 }
 
+// A box that holds every point a counted crossing with the segment can lie
+// at: on the segment within the point tolerance, or, for the other segment
+// of the pair, beside its line within the parallel tolerance (at most about
+// twice the segment's length from its start); the whole space when the
+// segment is not finite.
+struct Reach {
+    double lo[3], hi[3];
+};
+
+Reach ReachOf(const SLine3d& s)
+{
+    Reach r;
+    const double a[3] = {s.start.x, s.start.y, s.start.z}, e[3] = {s.end.x, s.end.y, s.end.z};
+    const double length = s.start.GetLength(s.end);
+    double m = 0;
+    for (int k = 0; k < 3; ++k) m = std::max({m, std::fabs(a[k]), std::fabs(e[k])});
+    const double margin = 1e-3 + 1e-6 * length + 1e-12 * m;
+    const bool finite = std::isfinite(margin);
+    for (int k = 0; k < 3; ++k) {
+        r.lo[k] = finite ? std::min(a[k], e[k]) - margin : -INFINITY;
+        r.hi[k] = finite ? std::max(a[k], e[k]) + margin : INFINITY;
+    }
+    return r;
+}
+
+bool Meet(const Reach& a, const Reach& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a.hi[k] < b.lo[k] || b.hi[k] < a.lo[k]) return false;
+    return true;
+}
+
+// The crossings of the loop with itself: every pair, the later segment
+// first, is tested in the order of the full double loop (later segments
+// from the last down, each against the earlier ones from the first), but
+// only pairs whose reaches meet, found by a sweep along x.
 void CrossWithin(CutLists& c, const SLines3d& a)
 {
-    for (int i = int(a.GetSize()) - 1; i >= 1; --i)
-        for (int j = 0; j < i; ++j) {
+    const int n = int(a.GetSize());
+    std::vector<Reach> reach(static_cast<size_t>(n));
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        reach[size_t(i)] = ReachOf(a[i]);
+        order[size_t(i)] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](int p, int q) { return reach[size_t(p)].lo[0] < reach[size_t(q)].lo[0] || (reach[size_t(p)].lo[0] == reach[size_t(q)].lo[0] && p < q); });
+    std::vector<std::vector<int>> earlier(static_cast<size_t>(n));
+    std::vector<int> active;
+    for (int i : order) {
+        const Reach& r = reach[size_t(i)];
+        size_t kept = 0;
+        for (int j : active) {
+            if (reach[size_t(j)].hi[0] < r.lo[0]) continue; // passed: no later box starts before r
+            active[kept++] = j;
+            if (Meet(reach[size_t(j)], r)) earlier[size_t(std::max(i, j))].push_back(std::min(i, j));
+        }
+        active.resize(kept);
+        active.push_back(i);
+    }
+    for (int i = n - 1; i >= 1; --i) {
+        std::vector<int>& js = earlier[size_t(i)];
+        std::sort(js.begin(), js.end());
+        for (int j : js) {
             GPoint3d p;
             if (!CountedCrossing(p, a[i], a[j])) continue;
             AddCut(c[i], a[i], p);
             AddCut(c[j], a[j], p);
         }
+    }
 }
 
 // The loop with every segment replaced by its pieces, in segment order.
