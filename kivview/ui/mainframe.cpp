@@ -183,7 +183,9 @@ int CMainFrame::OnCreate()
     // The accelerators.
     for (auto [key, id] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_O), UINT(kFileOpen)},
                            std::pair{QKeySequence(Qt::CTRL | Qt::Key_P), UINT(kFilePrint)},
-                           std::pair{QKeySequence(Qt::Key_Home), UINT(ID_ZOOM_ALL)}}) {
+                           std::pair{QKeySequence(Qt::Key_Home), UINT(ID_ZOOM_ALL)},
+                           std::pair{QKeySequence(Qt::Key_F6), UINT(CPerspectiveFrame::kNextPane)},
+                           std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F6), UINT(CPerspectiveFrame::kPreviousPane)}}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { RouteCommand(id); });
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -54,25 +55,12 @@ BOOL CProjectPane::OnInitDialog()
     m_pTree = new QTreeWidget(Body());
     m_pTree->setHeaderHidden(true);
     layout->addWidget(m_pTree);
-    // Double click or Enter: a building not shown is shown, a shown one
-    // hidden; a floor is shown.
-    connect(m_pTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-        m_pTree->setCurrentItem(item);
-        if (item->data(0, kKindRole).toInt() == kBuildingItem && g_pDocument &&
-            g_pDocument->IsBuildingShown(item->data(0, kIdRole).toUInt()))
-            OnHide();
-        else
-            OnShow();
-    });
-    m_pTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto add = [this](const char16_t* text, bool (CProjectPane::*handler)()) {
-        auto* action = new QAction(QString::fromUtf16(text), m_pTree);
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        m_pTree->addAction(action);
-    };
-    add(u"表示", &CProjectPane::OnShow);
-    add(u"非表示", &CProjectPane::OnHide);
-    add(u"このフロア以外非表示", &CProjectPane::OnHideOthers);
+    // Double clicks, Enter and the context menu.
+    m_pTree->setExpandsOnDoubleClick(false);
+    connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { OnItemDoubleClicked(item); });
+    m_pTree->installEventFilter(this);
+    m_pTree->viewport()->installEventFilter(this);
     return TRUE;
 }
 
@@ -165,6 +153,77 @@ QTreeWidgetItem* BuildingOf(QTreeWidgetItem* item)
 }
 
 }  // namespace
+
+bool CProjectPane::OnItemDoubleClicked(QTreeWidgetItem* item)
+{
+    if (!item)
+        return false;
+    m_pTree->setCurrentItem(item);
+    return item->data(0, kImageRole).toInt() % 2 ? OnShow() : OnHide();
+}
+
+QMenu* CProjectPane::CreateItemMenu(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* building = BuildingOf(item);
+    if (!g_pDocument || !building)
+        return nullptr;
+    m_pTree->setCurrentItem(item);
+    const bool floor = item->data(0, kKindRole).toInt() == kFloorItem;
+    // Shown: a shown building, or a floor that is not hidden.
+    const bool shown = floor ? item->data(0, kImageRole).toInt() % 2 == 0
+                             : g_pDocument->IsBuildingShown(building->data(0, kIdRole).toUInt());
+    auto* menu = new QMenu(this);
+    struct Item {
+        UINT id;
+        const char16_t* text;
+        bool (CProjectPane::*handler)();
+        bool enabled, checked;
+    } items[] = {{kShow, u"表示", &CProjectPane::OnShow, true, shown},
+                 {kHide, u"非表示", &CProjectPane::OnHide, true, !shown},
+                 {kHideOthers, u"このフロア以外非表示", &CProjectPane::OnHideOthers, floor, false}};
+    for (const Item& i : items) {
+        QAction* action = menu->addAction(QString::fromUtf16(i.text));
+        action->setData(i.id);
+        action->setEnabled(i.enabled);
+        action->setCheckable(i.id != kHideOthers);
+        action->setChecked(i.checked);
+        connect(action, &QAction::triggered, this, [this, handler = i.handler] { (this->*handler)(); });
+    }
+    menu->setDefaultAction(menu->actions().first());
+    return menu;
+}
+
+bool CProjectPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_pTree)
+        return CPaneBayDialog::eventFilter(watched, event);
+    if (watched == m_pTree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_pTree->currentItem()) {
+            OnShow();
+            return true;
+        }
+    } else if ((watched == m_pTree || watched == m_pTree->viewport()) && event->type() == QEvent::ContextMenu) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        QTreeWidgetItem* item = nullptr;
+        QPoint at;
+        if (request->reason() == QContextMenuEvent::Keyboard) {
+            item = m_pTree->currentItem();
+            if (item)
+                at = m_pTree->viewport()->mapToGlobal(m_pTree->visualItemRect(item).topLeft());
+        } else {
+            const QPoint pos = m_pTree->viewport()->mapFromGlobal(request->globalPos());
+            item = m_pTree->itemAt(pos);
+            at = request->globalPos();
+        }
+        if (QMenu* menu = item ? CreateItemMenu(item) : nullptr) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(at);
+        }
+        return true;
+    }
+    return CPaneBayDialog::eventFilter(watched, event);
+}
 
 bool CProjectPane::OnShow()
 {

@@ -3,7 +3,9 @@
 // The project pane shows the project, its buildings (image 2 shown, 3 not
 // shown) and the floors of the shown buildings (images 4, 6, 8 by floor
 // type, one more when the floor is hidden); "表示" and "非表示" show and hide
-// a building or a floor, "このフロア以外非表示" hides every other floor.
+// a building or a floor, "このフロア以外非表示" hides every other floor. A
+// double click shows an item that is not shown (odd image) and hides a shown
+// one, Enter shows; the context menu opens over buildings and floors.
 //
 // The filter pane has two tabs: "色分けの凡例" lists the colour classes of
 // the active view's colouring (selected rows are drawn pale) and "部位フィルタ"
@@ -48,9 +50,18 @@ public:
     bool OnShow();
     bool OnHide();
     bool OnHideOthers();
+    // A double click on the item: shown when its image is odd, else hidden.
+    bool OnItemDoubleClicked(QTreeWidgetItem* item);
+    // The menu of the item ("表示" the default, each checked and enabled as
+    // the selection's state tells); null on the project item, without an
+    // item or without a project. The caller owns it.
+    QMenu* CreateItemMenu(QTreeWidgetItem* item);
     // Called after a building was shown, to open or activate the
     // perspective window.
     void SetShowHandler(std::function<void()> handler) { m_onShown = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeWidget* m_pTree = nullptr;

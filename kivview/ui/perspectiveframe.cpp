@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QApplication>
 #include <QEvent>
 #include <QSplitter>
 #include <QTabBar>
@@ -175,8 +176,31 @@ void CPerspectiveFrame::OnDestroy()
 
 CPerspectiveView* CPerspectiveFrame::GetPerspectiveView() const { return m_pSplitter->GetPerspectiveView(); }
 
+QWidget* CPerspectiveFrame::ActivateNextPane(bool previous)
+{
+    std::vector<QWidget*> panes;
+    int at = -1;
+    for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
+        for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c)
+            if (QWidget* pane = m_pSplitter->GetPane(r, c)) {
+                if (pane->hasFocus() || pane->isAncestorOf(QApplication::focusWidget()))
+                    at = static_cast<int>(panes.size());
+                panes.push_back(pane);
+            }
+    if (panes.empty())
+        return nullptr;
+    const int n = static_cast<int>(panes.size());
+    const int next = at < 0 ? 0 : (at + (previous ? n - 1 : 1)) % n;
+    panes[next]->setFocus(Qt::OtherFocusReason);
+    return panes[next];
+}
+
 bool CPerspectiveFrame::OnCommand(UINT id)
 {
+    if (id == kNextPane || id == kPreviousPane) {
+        ActivateNextPane(id == kPreviousPane);
+        return true;
+    }
     if (id != kSplit) {
         // Display, filter, zoom and navigation commands go to the perspective view.
         CPerspectiveView* view = GetPerspectiveView();
@@ -205,7 +229,7 @@ bool CPerspectiveFrame::OnUpdateCommand(UINT id, bool& enabled)
 bool CPerspectiveFrame::GetCommandState(UINT id, SCommandState& state) const
 {
     state = SCommandState();
-    if (id == kSplit)
+    if (id == kSplit || id == kNextPane || id == kPreviousPane)
         return true;
     CPerspectiveView* view = GetPerspectiveView();
     if (!view || !IsViewCommand(id))

@@ -64,7 +64,7 @@ private:
 
 class CPerspectiveFrame : public CPaneBayMDIChildWnd {
 public:
-    enum : UINT { kSplit = 57653 };
+    enum : UINT { kSplit = 57653, kNextPane = 57680, kPreviousPane = 57681 };
 
     CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document);
 
@@ -92,6 +92,9 @@ public:
     CPerspectiveSplitter* GetSplitter() const { return m_pSplitter; }
     CPerspectiveView* GetPerspectiveView() const;
     CProjectDoc* GetDocument() const { return m_pDocument; }
+    // The focus to the next (or previous) pane of the splitter, row by row,
+    // round the end; the pane that has it now.
+    QWidget* ActivateNextPane(bool previous);
     // 0 rotate, 1 move, 2 walk-through.
     int m_nMode = 0;
     // Makes the views of the panes other than (0, 0) (the section views).

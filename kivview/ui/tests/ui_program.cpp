@@ -306,6 +306,22 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
     EXPECT_NEAR(std::sin(side->GetScene().m_view.GetX().GetRadian()), -1.0, 1e-9);
     EXPECT_NEAR(std::sin(side->GetScene().m_view.GetZ().GetRadian()), 1.0, 1e-9);
     EXPECT_NEAR(std::sin(perspective->GetScene().m_view.GetX().GetRadian()), std::sqrt(0.5), 1e-9);
+    // F6 and Shift+F6 walk the panes row by row, round the end.
+    Frame()->MdiArea()->setActiveSubWindow(frame);
+    Frame()->activateWindow();
+    QApplication::setActiveWindow(Frame());
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() == Frame()) {
+        std::vector<QWidget*> order;
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(Frame()->RouteCommand(CPerspectiveFrame::kNextPane));
+            order.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(order, (std::vector<QWidget*>{perspective, splitter->GetPane(0, 1), splitter->GetPane(1, 0),
+                                                splitter->GetPane(1, 1), perspective}));
+        ASSERT_TRUE(Frame()->RouteCommand(CPerspectiveFrame::kPreviousPane));
+        EXPECT_EQ(QApplication::focusWidget(), splitter->GetPane(1, 1));
+    }
     splitter->DeleteRow(0);
     splitter->DeleteColumn(0);
     EXPECT_EQ(splitter->GetRowCount(), 1);
@@ -776,6 +792,52 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
     menu.reset(pane->CreateFilterMenu());
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
     pane->SetTimer(nullptr);
+}
+
+TEST_F(ViewerTest, ProjectTreeDoubleClickEnterAndItsMenu)
+{
+    Start({QString::fromStdString(path)});
+    CProjectPane* pane = Frame()->GetProjectPane();
+    QTreeWidget* tree = pane->GetTree();
+    auto floor = [&] { return pane->FindFloorItem(kBuilding, g_floors[0]); };
+    ASSERT_NE(floor(), nullptr);
+    // A double click hides what is shown (even image) and shows the rest.
+    EXPECT_TRUE(pane->OnItemDoubleClicked(floor()));
+    EXPECT_EQ(Image(floor()), 5);
+    EXPECT_TRUE(pane->OnItemDoubleClicked(floor()));
+    EXPECT_EQ(Image(floor()), 4);
+    EXPECT_TRUE(pane->OnItemDoubleClicked(BuildingItem()));
+    EXPECT_EQ(Image(BuildingItem()), 3);
+    EXPECT_FALSE(pane->OnItemDoubleClicked(tree->topLevelItem(0)));  // the project: nothing
+
+    // Enter shows the selected building (never hides it).
+    tree->setCurrentItem(BuildingItem());
+    for (int round = 0; round < 2; ++round) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(tree, &enter);
+        EXPECT_EQ(Image(BuildingItem()), 2);
+    }
+
+    // The menu: none on the project, "表示" first and default on the rest.
+    EXPECT_EQ(pane->CreateItemMenu(tree->topLevelItem(0)), nullptr);
+    EXPECT_EQ(pane->CreateItemMenu(nullptr), nullptr);
+    std::unique_ptr<QMenu> menu(pane->CreateItemMenu(BuildingItem()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->defaultAction(), menu->actions()[0]);
+    EXPECT_EQ(menu->actions()[0]->text(), QString::fromUtf16(u"表示"));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_FALSE(menu->actions()[1]->isChecked());
+    EXPECT_FALSE(menu->actions()[2]->isEnabled());  // only on floors
+    pane->OnItemDoubleClicked(floor());
+    menu.reset(pane->CreateItemMenu(floor()));
+    EXPECT_FALSE(menu->actions()[0]->isChecked());
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+    EXPECT_TRUE(menu->actions()[2]->isEnabled());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(Image(floor()), 4);
+    app->CloseDocument();
+    EXPECT_EQ(pane->CreateItemMenu(nullptr), nullptr);
 }
 
 }  // namespace
