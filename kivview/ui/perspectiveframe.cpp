@@ -150,6 +150,15 @@ CPerspectiveFrame::CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document) 
         };
         view->installEventFilter(this);
     }
+    // The pane that takes the focus becomes the active view.
+    QObject::connect(qApp, &QApplication::focusChanged, body, [this](QWidget*, QWidget* now) {
+        if (!now)
+            return;
+        for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
+            for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c)
+                if (QWidget* pane = m_pSplitter->GetPane(r, c); pane && (pane == now || pane->isAncestorOf(now)))
+                    m_pActivePane = pane;
+    });
     UpdateTabs(document);
 }
 
@@ -201,15 +210,8 @@ bool CPerspectiveFrame::OnCommand(UINT id)
         ActivateNextPane(id == kPreviousPane);
         return true;
     }
-    if (id != kSplit) {
-        // Display, filter, zoom and navigation commands go to the perspective view.
-        CPerspectiveView* view = GetPerspectiveView();
-        if (!view || !IsViewCommand(id))
-            return false;
-        if (view->GetCommandState(id).enabled)
-            view->OnViewCommand(id);
-        return true;
-    }
+    if (id != kSplit)  // display, filter, zoom and navigation commands
+        return RouteViewCommand(GetActivePane(), id);
     if (m_pSplitter->GetRowCount() == 1 && m_pSplitter->GetColumnCount() == 1)
         m_pSplitter->SetSplit(2, 2);
     else
@@ -231,11 +233,16 @@ bool CPerspectiveFrame::GetCommandState(UINT id, SCommandState& state) const
     state = SCommandState();
     if (id == kSplit || id == kNextPane || id == kPreviousPane)
         return true;
-    CPerspectiveView* view = GetPerspectiveView();
-    if (!view || !IsViewCommand(id))
-        return false;
-    state = view->GetCommandState(id);
-    return true;
+    return GetPaneCommandState(GetActivePane(), id, state);
+}
+
+QWidget* CPerspectiveFrame::GetActivePane() const
+{
+    for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
+        for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c)
+            if (m_pActivePane && m_pSplitter->GetPane(r, c) == m_pActivePane)
+                return m_pActivePane;
+    return GetPerspectiveView();
 }
 
 bool CPerspectiveFrame::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "kivview/scene/navigation.h"
@@ -95,6 +96,9 @@ public:
     // The focus to the next (or previous) pane of the splitter, row by row,
     // round the end; the pane that has it now.
     QWidget* ActivateNextPane(bool previous);
+    // The frame's active view: the pane that last had the focus, the
+    // perspective view until another had it. The view commands go to it.
+    QWidget* GetActivePane() const;
     // 0 rotate, 1 move, 2 walk-through.
     int m_nMode = 0;
     // Makes the views of the panes other than (0, 0) (the section views).
@@ -108,6 +112,7 @@ private:
     bool m_bUpdatingTabs = false;
     // The perspective view fits the model in once it first has a size.
     bool m_bFitted = false;
+    QPointer<QWidget> m_pActivePane;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

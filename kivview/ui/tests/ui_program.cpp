@@ -564,6 +564,25 @@ TEST_F(ViewerTest, ToolbarButtonsCarryTheActiveViewsCommandsAndTheirChecks)
     EXPECT_TRUE(polygons->isVisible());
     EXPECT_TRUE(polygons->isChecked());
 
+    // A section pane with the focus is the active view: its own commands.
+    ASSERT_TRUE(Frame()->RouteCommand(CMainFrame::kSplit));
+    auto* front = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(0, 1));
+    ASSERT_NE(front, nullptr);
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(Button(standard, ID_SECTION_VIEW)->isEnabled());  // the perspective has none
+    Frame()->activateWindow();
+    QApplication::setActiveWindow(Frame());
+    front->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() == front) {
+        EXPECT_EQ(frame->GetActivePane(), front);
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(Button(standard, ID_SECTION_VIEW)->isEnabled());
+        const bool was = Button(standard, ID_SECTION_VIEW)->isChecked();
+        Button(standard, ID_SECTION_VIEW)->trigger();
+        EXPECT_NE(Button(standard, ID_SECTION_VIEW)->isChecked(), was);
+    }
+
     // Without a perspective window the view's buttons are off.
     app->CloseDocument();
     Frame()->UpdateCommandUI();
