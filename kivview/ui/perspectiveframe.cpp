@@ -151,7 +151,7 @@ CPerspectiveFrame::CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document) 
         view->installEventFilter(this);
     }
     // The pane that takes the focus becomes the active view.
-    QObject::connect(qApp, &QApplication::focusChanged, body, [this](QWidget*, QWidget* now) {
+    m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, body, [this](QWidget*, QWidget* now) {
         if (!now)
             return;
         for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
@@ -161,6 +161,9 @@ CPerspectiveFrame::CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document) 
     });
     UpdateTabs(document);
 }
+
+// The focus moves while the panes go: nobody is told any more.
+CPerspectiveFrame::~CPerspectiveFrame() { QObject::disconnect(m_focusWatch); }
 
 bool CPerspectiveFrame::Create(CPaneBayMDIFrameWnd* frame) { return CPaneBayMDIChildWnd::Create(frame); }
 

@@ -68,6 +68,7 @@ public:
     enum : UINT { kSplit = 57653, kNextPane = 57680, kPreviousPane = 57681 };
 
     CPerspectiveFrame(CKivViewerApp* app, CProjectDoc* document);
+    ~CPerspectiveFrame() override;
 
     bool Create(CPaneBayMDIFrameWnd* frame);
     bool PreCreateWindow() override;
@@ -113,6 +114,7 @@ private:
     // The perspective view fits the model in once it first has a size.
     bool m_bFitted = false;
     QPointer<QWidget> m_pActivePane;
+    QMetaObject::Connection m_focusWatch;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
