@@ -4,6 +4,7 @@
 
 #include "object/crossing.h"
 #include "object/loopchain_internal.h"
+#include "object/pointgrid.h"
 #include "object/tolerance.h"
 
 #include <algorithm>
@@ -15,6 +16,57 @@
 
 namespace {
 
+GPoint3d Space(const GPoint2d& p) { return GPoint3d(p.x, p.y, 0); }
+const GPoint3d& Space(const GPoint3d& p) { return p; }
+
+// The segments of a loop not yet taken into a chain: the lowest-index one,
+// or the lowest-index one whose start equals a point (within the point
+// tolerance); short loops are scanned, longer ones keep their starts in a
+// grid.
+template <class Lines>
+class Unused {
+public:
+    explicit Unused(const Lines& lines)
+        : m_lines(lines), m_used(size_t(lines.GetSize()), 0), m_indexed(lines.GetSize() > 32),
+          m_starts(kGeomPointTol)
+    {
+        if (m_indexed)
+            for (int i = 0; i < int(lines.GetSize()); ++i)
+                m_starts.Add(Space(lines[i].start), i);
+    }
+    void Use(int i) { m_used[size_t(i)] = 1; }
+    bool Used(int i) const { return m_used[size_t(i)] != 0; }
+    int Lowest()
+    {
+        while (m_lowest < int(m_used.size()) && m_used[size_t(m_lowest)])
+            ++m_lowest;
+        return m_lowest < int(m_used.size()) ? m_lowest : -1;
+    }
+    template <class Pt>
+    int LowestFrom(const Pt& e) const
+    {
+        int k = -1;
+        if (!m_indexed) {
+            for (int i = 0; i < int(m_used.size()) && k < 0; ++i)
+                if (!m_used[size_t(i)] && m_lines[i].start == e)
+                    k = i;
+            return k;
+        }
+        m_starts.ForEachNear(Space(e), [&](int i) {
+            if ((k < 0 || i < k) && !m_used[size_t(i)] && m_lines[i].start == e)
+                k = i;
+        });
+        return k;
+    }
+
+private:
+    const Lines& m_lines;
+    std::vector<char> m_used;
+    bool m_indexed;
+    SPointGrid m_starts;
+    int m_lowest = 0;
+};
+
 // Walks the chains from segment 0, always taking the lowest-index unused
 // segment that continues the open end; false when a chain cannot go on.
 template <class Lines>
@@ -25,19 +77,16 @@ bool ChainsClose(const Lines& lines)
         return true;
     if (n < 3)
         return false;
-    std::vector<char> used(size_t(n), 0);
-    used[0] = 1;
+    Unused<Lines> unused(lines);
+    unused.Use(0);
     auto P = lines[0].start;
     auto E = lines[0].end;
     for (int step = 1; step < n; ++step) {
         const bool closed = E == P;
-        int k = -1;
-        for (int i = 0; i < n && k < 0; ++i)
-            if (!used[size_t(i)] && (closed || lines[i].start == E))
-                k = i;
+        const int k = closed ? unused.Lowest() : unused.LowestFrom(E);
         if (k < 0)
             return false;
-        used[size_t(k)] = 1;
+        unused.Use(k);
         if (closed)
             P = lines[k].start;
         E = lines[k].end;
@@ -241,14 +290,10 @@ loopchain::Groups<Lines> Group(const Lines& lines)
     loopchain::Groups<Lines> g;
     const int n = int(lines.GetSize());
     // Chaining in input order.
-    std::vector<char> used(size_t(n), 0);
+    Unused<Lines> unused(lines);
     int current = -1;
     for (int remaining = n; remaining > 0;) {
-        int k = -1;
-        for (int i = 0; i < n && k < 0; ++i)
-            if (!used[size_t(i)] &&
-                (current < 0 || lines[i].start == g.loops[size_t(current)].Last().end))
-                k = i;
+        const int k = current < 0 ? unused.Lowest() : unused.LowestFrom(g.loops[size_t(current)].Last().end);
         if (k < 0) {
             current = -1;
             continue;
@@ -260,7 +305,7 @@ loopchain::Groups<Lines> Group(const Lines& lines)
         }
         g.loops[size_t(current)].Add(lines[k]);
         g.indices[size_t(current)].Add(k);
-        used[size_t(k)] = 1;
+        unused.Use(k);
         --remaining;
     }
     // Checking and repair, from the last chain.

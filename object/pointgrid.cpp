@@ -33,9 +33,9 @@ bool SPointGrid::Range(const GPoint3d& p, int64_t lo[3], int64_t hi[3]) const
     const double v[3] = {p.x, p.y, p.z};
     for (int k = 0; k < 3; ++k) {
         // Past the tolerance by more than the rounding of v - margin, so
-        // that every point whose difference to v is within 1e-8 lies in
-        // the range (division and floor keep the order).
-        const double margin = 2 * kGeomPrecision + std::fabs(v[k]) * 1e-15;
+        // that every point whose difference to v is within the tolerance
+        // lies in the range (division and floor keep the order).
+        const double margin = 2 * m_tolerance + std::fabs(v[k]) * 1e-15;
         lo[k] = CellOf(std::fmax(v[k] - margin, -kFar - 1));
         hi[k] = CellOf(std::fmin(v[k] + margin, kFar + 1));
     }

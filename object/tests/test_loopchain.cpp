@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -212,4 +213,34 @@ TEST(LoopChain, RunsGiveTheSegmentTestOfTheWholeLoop)
     runs.Append();
     for (const SLine3d& s : probes)
         ASSERT_EQ(runs.Inside(s), LineInLines(loop, s));
+}
+
+// Long loops find the segment that continues a chain through a grid of the
+// starts: ends that meet only within the point tolerance, on both sides of
+// whole coordinates, must still chain.
+TEST(LoopChain, LongChainsJoinEndsWithinTheTolerance)
+{
+    const int n = 60;
+    std::vector<GPoint3d> corner;
+    for (int i = 0; i < n; ++i) {
+        const double t = -2 * M_PI * i / n; // clockwise: a positive space loop
+        corner.push_back(GPoint3d(std::round(20 * std::cos(t)), std::round(20 * std::sin(t)), 0));
+    }
+    // Segment k runs from corner k to corner k + 1; its end is moved off by
+    // up to 0.00009 (over the whole coordinate for even k), and the segments
+    // are listed in a shuffled order.
+    SLines3d loop(GVector3d(0, 0, 1));
+    std::vector<int> order;
+    for (int k = 0; k < n; ++k) order.push_back((k * 7) % n);
+    for (int k : order) {
+        const double d = k % 2 ? -9e-5 : 9e-5;
+        loop.Add(SLine3d(corner[size_t(k)], corner[size_t((k + 1) % n)] + GPoint3d(d, -d, 0)));
+    }
+    EXPECT_TRUE(IsLooplineValidated(loop));
+    SArray<SArray<int>> groups;
+    EXPECT_TRUE(LinkLinesGroup(groups, loop));
+    ASSERT_EQ(groups.GetSize(), 1);
+    ASSERT_EQ(groups[0].GetSize(), n);
+    for (int i = 0; i + 1 < n; ++i) // each continues the one before
+        EXPECT_EQ(order[size_t(groups[0][i + 1])], (order[size_t(groups[0][i])] + 1) % n);
 }
