@@ -9,6 +9,7 @@
 
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
+#include "object/loopchain_internal.h"
 #include "morv/taskpool.h"
 
 namespace {
@@ -25,11 +26,15 @@ int HardwareThreads()
 // The per-face results of one pass; slot k belongs to face k. When the
 // section meets face k, inside[k] and outside[k] hold the face's pieces
 // inside and outside the other solid with the section's pieces joined in.
+// The pieces are grouped into outlines with their holes in the task too,
+// ready to be added to the solids.
 struct PassSlots {
     std::vector<SLines3d> section, inside, outside;
+    std::vector<loopchain::Groups<SLines3d>> insideGroups, outsideGroups;
     std::vector<char> meets;
     explicit PassSlots(int faces)
-        : section(size_t(faces) + 1), inside(size_t(faces) + 1), outside(size_t(faces) + 1), meets(size_t(faces) + 1, 0)
+        : section(size_t(faces) + 1), inside(size_t(faces) + 1), outside(size_t(faces) + 1),
+          insideGroups(size_t(faces) + 1), outsideGroups(size_t(faces) + 1), meets(size_t(faces) + 1, 0)
     {
     }
 };
@@ -46,11 +51,13 @@ void FaceTask(PassSlots& slots, int k, const SLines3d& loop, const GVector3d& n,
         BooleanLinesEx(&in, &out, &sIn, nullptr, loop, s);
         if (keepInside) {
             in += sIn;
-            slots.inside[k] = in;
+            slots.insideGroups[k] = loopchain::GroupLoops(in);
+            slots.inside[k] = std::move(in);
         }
         sIn.Turn();
         out += sIn;
-        slots.outside[k] = out;
+        slots.outsideGroups[k] = loopchain::GroupLoops(out);
+        slots.outside[k] = std::move(out);
         slots.meets[k] = 1;
     }
     slots.section[k] = s;
@@ -121,8 +128,8 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
                 aOut += f;
                 continue;
             }
-            aIn.AppendFace(slots.inside[i], f);
-            aOut.AppendFace(slots.outside[i], f);
+            loopchain::AppendGroups(aIn, slots.insideGroups[i], f);
+            loopchain::AppendGroups(aOut, slots.outsideGroups[i], f);
         }
     }
     {
@@ -135,7 +142,7 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
                 bOut += f;
                 continue;
             }
-            bOut.AppendFace(slots.outside[j], f);
+            loopchain::AppendGroups(bOut, slots.outsideGroups[j], f);
         }
     }
 

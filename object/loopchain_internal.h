@@ -5,6 +5,7 @@
 
 #include "morv/containers.h"
 #include "object/lines.h"
+#include "object/solid.h"
 
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Groups {
 // chains that lie inside it.
 Groups<SLines2d> GroupLoops(const SLines2d& lines);
 Groups<SLines3d> GroupLoops(const SLines3d& lines);
+
+// SObject::AppendFace(lines, model) with the grouping of the lines done:
+// g = GroupLoops(lines).
+bool AppendGroups(SObject& solid, const Groups<SLines3d>& g, const SFace& model);
 
 // A space loop cut into runs of segments with their boxes, for repeated
 // segment tests against it: Inside(s) gives LineInLines(loop, s) but passes
