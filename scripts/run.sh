@@ -44,6 +44,9 @@ targets=()
 for p in "${programs[@]}"; do targets+=("${p%%:*}"); done
 cmake --build "$build" --target "${targets[@]}"
 
+# The list program finds the viewer in the build folder: its tools menu
+# (ツール > Kiv-Viewer) opens the same file in it.
 first="${programs[0]#*:}"
-echo "The perspective view of the same file: $build/${programs[1]#*:} $file" >&2
+echo "The perspective view of the same file: ツール > Kiv-Viewer in the list program, or" >&2
+echo "  $build/${programs[1]#*:} $file" >&2
 exec "$build/$first" "$file"
