@@ -273,39 +273,29 @@ void SXmlStringMap::RemoveAll()
 // ---------------------------------------------------------------------------
 // Node storage
 //
-// Every node block starts with a word that says where it came from, so that
-// delete can tell a node of the heap from one of a document's store.
-
-namespace {
-
-constexpr size_t kNodeHead = SXmlNodeStore::kNodeHead;
-
-void* Mark(void* block, uintptr_t where)
-{
-    *static_cast<uintptr_t*>(block) = where;
-    return static_cast<char*>(block) + kNodeHead;
-}
-
-} // namespace
+// A node knows whether it is one of a store, whose block the store gives
+// back, or one of the heap.
 
 void* SXmlObject::operator new(size_t size)
 {
-    void* block = std::malloc(size + kNodeHead);
+    void* block = std::malloc(size);
     if (!block)
         throw std::bad_alloc();
-    return Mark(block, SXmlNodeStore::kOnHeap);
+    return block;
 }
 
-void* SXmlObject::operator new(size_t size, SXmlNodeStore& store) { return store.AllocateNode(size); }
+void* SXmlObject::operator new(size_t size, SXmlNodeStore& store) { return store.Allocate(size); }
 
-void SXmlObject::operator delete(void* p) noexcept
+void SXmlObject::operator delete(SXmlObject* node, std::destroying_delete_t) noexcept
 {
-    if (!p)
-        return;
-    void* block = static_cast<char*>(p) - kNodeHead;
-    if (*static_cast<const uintptr_t*>(block) == SXmlNodeStore::kOnHeap)
+    const bool inStore = node->m_inStore;
+    void* block = dynamic_cast<void*>(node);
+    node->~SXmlObject();
+    if (!inStore)
         std::free(block);
 }
+
+void SXmlObject::operator delete(void* p) noexcept { std::free(p); }
 
 void SXmlObject::operator delete(void*, SXmlNodeStore&) noexcept {}
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "morv/containers.h"
@@ -225,6 +226,8 @@ public:
     // document's reader made it; delete ends either kind.
     static void* operator new(size_t size);
     static void* operator new(size_t size, SXmlNodeStore& store);
+    static void operator delete(SXmlObject* node, std::destroying_delete_t) noexcept;
+    // Where a constructor fails.
     static void operator delete(void* p) noexcept;
     static void operator delete(void* p, SXmlNodeStore& store) noexcept;
 

@@ -152,7 +152,7 @@ struct SXmlObject::ReadContext {
     {
         if (!store)
             return new T(args...);
-        T* node = ::new (store->AllocateNode(sizeof(T))) T(args...);
+        T* node = new (*store) T(args...);
         node->m_inStore = true;
         return node;
     }

@@ -80,19 +80,6 @@ public:
 
     static constexpr size_t kAlign = alignof(void*);
 
-    // The word before every node, which tells delete where the node came
-    // from: a node of the heap, or one of a store.
-    enum : uintptr_t { kOnHeap = 0x48656170, kInStore = 0x53746f72 };
-    static constexpr size_t kNodeHead = sizeof(uintptr_t);
-    static_assert(kNodeHead % kAlign == 0);
-
-    void* AllocateNode(size_t size)
-    {
-        void* block = Allocate(size + kNodeHead);
-        *static_cast<uintptr_t*>(block) = kInStore;
-        return static_cast<char*>(block) + kNodeHead;
-    }
-
 private:
     static constexpr size_t kFirstBlock = size_t(16) << 10;
     static constexpr size_t kLargestBlock = size_t(8) << 20;
