@@ -11,7 +11,9 @@
 
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
+#include "jobbook/project/objectsdata.h"
 #include "kivlist/statements/concreteview.h"
+#include "kivlist/statements/earthview.h"
 #include "kivlist/statements/entityview.h"
 #include "kivlist/statements/moldview.h"
 #include "material/lists/list.h"
@@ -110,6 +112,32 @@ TEST_F(SampleProgram, CountAndLengthStatement)
     }
     EXPECT_GT(entity->GetReportQuantity(5, any, any, any), 2 * 7.4);  // girders
     EXPECT_GT(entity->GetReportQuantity(7, any, any, any), 7.4);      // the wall
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The earthwork statement: the excavation and the levelling concrete of
+// the four footings add up to their solids' volumes.
+TEST_F(SampleProgram, EarthworkStatementAddsUpToTheSolids)
+{
+    Start();
+    SBuildingData* building = app->GetDocument().GetProject()->GetBuilding(kivsample::kBuildingID);
+    ASSERT_NE(building, nullptr);
+    auto volume = [&](int group) {
+        double v = 0.0;
+        const SObjects& solids = *building->GetActualObjectsData()->GetObjects(group);
+        for (INT_PTR i = 0; i < solids.GetSize(); ++i)
+            v += std::fabs(solids[i]->GetVolume()) / 1e9;
+        return v;
+    };
+    auto* frame = app->OpenStatement(kivsample::kBuildingID, CBuildingDoc::kActual, StatementKind::EarthWork);
+    ASSERT_NE(frame, nullptr);
+    auto* earth = static_cast<CEarthWorkView*>(frame->GetStatementView());
+    const double tolerance = 0.005 * 4 + 1e-9;  // four records, each rounded
+    const double excavation = volume(3);
+    EXPECT_GT(excavation, 0.0);
+    EXPECT_NEAR(earth->GetExcavationTotal(kAnyPageID, nullptr), excavation, tolerance);
+    EXPECT_GT(volume(6), 0.1);
+    EXPECT_NEAR(earth->GetLevelingConcreteTotal(kAnyPageID, -1, nullptr), volume(6), tolerance);
     EXPECT_TRUE(hooks.texts.empty());
 }
 
