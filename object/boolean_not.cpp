@@ -24,17 +24,14 @@ int HardwareThreads()
 }
 
 // The per-face results of one pass; slot k belongs to face k. When the
-// section meets face k, inside[k] and outside[k] hold the face's pieces
-// inside and outside the other solid with the section's pieces joined in.
-// The pieces are grouped into outlines with their holes in the task too,
-// ready to be added to the solids.
+// section meets face k, meets[k] is set and inside[k] and outside[k] hold
+// the face's pieces inside and outside the other solid, with the section's
+// pieces joined in, grouped into outlines with their holes (ready to be
+// added to the solids).
 struct PassSlots {
-    std::vector<SLines3d> section, inside, outside;
-    std::vector<loopchain::Groups<SLines3d>> insideGroups, outsideGroups;
+    std::vector<loopchain::Groups<SLines3d>> inside, outside;
     std::vector<char> meets;
-    explicit PassSlots(int faces)
-        : section(size_t(faces) + 1), inside(size_t(faces) + 1), outside(size_t(faces) + 1),
-          insideGroups(size_t(faces) + 1), outsideGroups(size_t(faces) + 1), meets(size_t(faces) + 1, 0)
+    explicit PassSlots(int faces) : inside(size_t(faces) + 1), outside(size_t(faces) + 1), meets(size_t(faces) + 1, 0)
     {
     }
 };
@@ -51,16 +48,13 @@ void FaceTask(PassSlots& slots, int k, const SLines3d& loop, const GVector3d& n,
         BooleanLinesEx(&in, &out, &sIn, nullptr, loop, s);
         if (keepInside) {
             in += sIn;
-            slots.insideGroups[k] = loopchain::GroupLoops(in);
-            slots.inside[k] = std::move(in);
+            slots.inside[k] = loopchain::GroupLoops(in);
         }
         sIn.Turn();
         out += sIn;
-        slots.outsideGroups[k] = loopchain::GroupLoops(out);
-        slots.outside[k] = std::move(out);
+        slots.outside[k] = loopchain::GroupLoops(out);
         slots.meets[k] = 1;
     }
-    slots.section[k] = s;
 }
 
 // Runs the face task for every face with a non-empty loop. Tasks start in
@@ -92,6 +86,35 @@ void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLine
     if (!pending.empty()) joinAll();
 }
 
+// Room for the faces and points about to be added to a solid, taken at
+// once instead of growing a large solid step by step; the growth steps are
+// set back when it ends.
+class Room {
+public:
+    Room(SObject& s, INT_PTR faces, INT_PTR points) : m_s(s)
+    {
+        s.m_faces.SetSize(s.m_faces.GetSize(), std::max<INT_PTR>(faces, 0));
+        s.m_points.SetSize(s.m_points.GetSize(), std::max<INT_PTR>(points, 0));
+    }
+    ~Room()
+    {
+        m_s.m_faces.SetSize(m_s.m_faces.GetSize(), 0);
+        m_s.m_points.SetSize(m_s.m_points.GetSize(), 0);
+    }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+
+private:
+    SObject& m_s;
+};
+
+// Faces and points (at most) that the pieces of one face add.
+void Count(const loopchain::Groups<SLines3d>& g, INT_PTR& faces, INT_PTR& points)
+{
+    faces += INT_PTR(g.outlines.size());
+    for (const SLines3d& loop : g.loops) points += loop.GetSize();
+}
+
 } // namespace
 
 void SetBooleanThreadCount(int n) { g_threadCount = n; }
@@ -121,6 +144,18 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
     {
         PassSlots slots(int(a->m_faces.GetSize()));
         RunPass(slots, la, cutB, false, true, [&](int k) { return a->m_faces[k].m_normal; });
+        INT_PTR inFaces = 0, inPoints = 0, outFaces = 0, outPoints = 0;
+        for (int i = 0; i < la.GetSize(); ++i) {
+            if (la[i].GetSize() == 0) continue;
+            if (!slots.meets[i]) {
+                ++outFaces;
+                outPoints += a->m_faces[i].GetSize();
+                continue;
+            }
+            Count(slots.inside[i], inFaces, inPoints);
+            Count(slots.outside[i], outFaces, outPoints);
+        }
+        const Room inRoom(aIn, inFaces, inPoints), outRoom(aOut, outFaces, outPoints);
         for (int i = 0; i < la.GetSize(); ++i) {
             if (la[i].GetSize() == 0) continue;
             const SFace& f = a->m_faces[i];
@@ -128,13 +163,24 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
                 aOut += f;
                 continue;
             }
-            loopchain::AppendGroups(aIn, slots.insideGroups[i], f);
-            loopchain::AppendGroups(aOut, slots.outsideGroups[i], f);
+            loopchain::AppendGroups(aIn, slots.inside[i], f);
+            loopchain::AppendGroups(aOut, slots.outside[i], f);
         }
     }
     {
         PassSlots slots(int(b->m_faces.GetSize()));
         RunPass(slots, lb, cutA, true, false, [&](int k) { return lb[k].normal; });
+        INT_PTR outFaces = 0, outPoints = 0;
+        for (int j = 0; j < lb.GetSize(); ++j) {
+            if (lb[j].GetSize() == 0) continue;
+            if (!slots.meets[j]) {
+                ++outFaces;
+                outPoints += b->m_faces[j].GetSize();
+                continue;
+            }
+            Count(slots.outside[j], outFaces, outPoints);
+        }
+        const Room outRoom(bOut, outFaces, outPoints);
         for (int j = 0; j < lb.GetSize(); ++j) {
             if (lb[j].GetSize() == 0) continue;
             const SFace& f = b->m_faces[j];
@@ -142,7 +188,7 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
                 bOut += f;
                 continue;
             }
-            loopchain::AppendGroups(bOut, slots.outsideGroups[j], f);
+            loopchain::AppendGroups(bOut, slots.outside[j], f);
         }
     }
 
@@ -152,8 +198,12 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
 
     if (a->m_term == b->m_term) {
         if (first) {
-            *first += aOut;
-            *first += aIn;
+            {
+                const Room room(*first, aOut.m_faces.GetSize() + aIn.m_faces.GetSize(),
+                                aOut.m_points.GetSize() + aIn.m_points.GetSize());
+                *first += aOut;
+                *first += aIn;
+            }
             first->Compile();
         }
     } else if (a->m_term < b->m_term) {
@@ -162,8 +212,12 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
         return false;
     }
     if (second) {
-        *second += bOut;
-        *second += aInTurned;
+        {
+            const Room room(*second, bOut.m_faces.GetSize() + aInTurned.m_faces.GetSize(),
+                            bOut.m_points.GetSize() + aInTurned.m_points.GetSize());
+            *second += bOut;
+            *second += aInTurned;
+        }
         second->Compile();
     }
     return true;
