@@ -88,6 +88,9 @@ TEST_F(SampleProgram, StatementsAddUpToTheSolidsAndPrint)
     ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) is needed";
     EXPECT_NE(text.find("本館"), std::string::npos);
     EXPECT_NE(text.find("型枠計算書"), std::string::npos);
+    // The finishes' formwork kinds have their columns.
+    for (const char* word : {"打放", "タイル下"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
     const std::string total = Utf8(FormatQuantityText(area));
     EXPECT_NE(text.find(total), std::string::npos) << total;
 }
