@@ -152,7 +152,7 @@ struct SXmlObject::ReadContext {
     {
         if (!store)
             return new T(args...);
-        T* node = new (*store) T(args...);
+        T* node = ::new (store->Allocate(sizeof(T))) T(args...);
         node->m_inStore = true;
         return node;
     }
@@ -214,7 +214,8 @@ public:
         if (n > 0) {
             if (m_light) {
                 auto* refs = static_cast<Ref*>(m_context.store->Allocate(sizeof(Ref) * static_cast<size_t>(n), alignof(Ref)));
-                std::copy(m_pending.begin(), m_pending.end(), refs);
+                for (int i = 0; i < n; ++i) // mostly a few: no call
+                    refs[i] = m_pending[static_cast<size_t>(i)];
                 m_pairs.Refer(refs, n);
             } else {
                 SArray<SXmlStringKey>& keys = m_pairs.Keys();
@@ -588,7 +589,8 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
         if (light && m_children.GetSize() == 0) {
             auto* block = static_cast<SXmlObject**>(
                 context.store->Allocate(sizeof(SXmlObject*) * static_cast<size_t>(count), alignof(SXmlObject*)));
-            std::copy(first, first + count, block);
+            for (int i = 0; i < count; ++i)
+                block[i] = first[i];
             m_children.Refer(block, count);
         } else
             m_children.Append(first, count);
