@@ -1,24 +1,37 @@
 // The bundled sample in the perspective viewer: the program opens it with
 // the building shown, and the image it exports is the building drawn over
-// the background, its columns, girders and wall in their members' colours.
-// Skipped with a message where no OpenGL context can be made.
+// the background, its columns, girders and wall in their members' colours;
+// from start to picture, the view is turned with the mouse, the columns are
+// filtered away with the filter toolbar and a section is cut in a split pane,
+// each step seen in the window's pixels, and a screenshot of the main window
+// is written for a look by eye (its path is printed). Skipped with a message
+// where no OpenGL context can be made.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 #include "kivview/export/imageexport.h"
+#include "kivview/scene/facecolor.h"
+#include "kivview/scene/navigation.h"
 #include "kivview/ui/app.h"
 #include "kivview/ui/glscene.h"
 #include "kivview/ui/mainframe.h"
+#include "kivview/ui/panes.h"
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/ui/sectionview.h"
 #include "morv/tests/ui_testenv.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
@@ -48,6 +61,62 @@ bool LitColourOf(QRgb pixel, const QColor& member)
         return false;
     const int d = std::abs(p.hsvHue() - member.hsvHue());
     return std::min(d, 360 - d) <= 12;
+}
+
+// The base-parts code of columns, and the part slot "柱" of the filter toolbar.
+constexpr int kColumnCode = 4;
+constexpr int kColumnSlot = 1;
+
+// What an exported picture shows: pixels other than the background, and of
+// those the ones in the lit colour of columns (same hue, clearly coloured).
+struct Picture {
+    long drawn = 0;
+    long columns = 0;
+    long sampled = 0;
+    QImage image;
+};
+
+Picture Look(const QImage& image, COLORREF background)
+{
+    Picture p;
+    p.image = image;
+    const QRgb back = FromColorRef(background).rgb() & 0xffffff;
+    const QColor column = FromColorRef(SFaceColoring::PartsColor(kColumnCode));
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            ++p.sampled;
+            const QRgb pixel = image.pixel(x, y);
+            if ((pixel & 0xffffff) == back)
+                continue;
+            ++p.drawn;
+            p.columns += LitColourOf(pixel, column);
+        }
+    return p;
+}
+
+// Pixels (every other one) that differ between two pictures of one size.
+long Differing(const QImage& a, const QImage& b)
+{
+    long n = 0;
+    for (int y = 0; y < a.height(); y += 2)
+        for (int x = 0; x < a.width(); x += 2)
+            n += (a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff);
+    return n;
+}
+
+void Mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A drag with one button from `from` to `to` in a few steps.
+void Drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::MouseButton button)
+{
+    Mouse(w, QEvent::MouseButtonPress, from, button, button);
+    for (int step = 1; step <= 4; ++step)
+        Mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
+    Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
 class SampleViewer : public ::testing::Test {
@@ -129,6 +198,104 @@ TEST_F(SampleViewer, ShowsTheBuildingAndExportsItsPicture)
     EXPECT_LT(drawn, sampled) << "no background left";
     for (const Member& m : members)
         EXPECT_GT(m.pixels, 200) << m.name << " not seen in their colour";
+}
+
+TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
+{
+    app = std::make_unique<CKivViewerApp>();
+    app->m_strProgramFolder = Wide(folder + "/bin");
+    app->m_strInstallFolder = Wide(folder + "/products");
+    ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+    g_nBufferSize = 0;  // a 2048-pixel picture keeps the test quick
+    CMainFrame* main = app->GetMainFrame();
+    main->setGeometry(40, 40, 1280, 860);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hooks.texts.empty());
+
+    // Opened with its building shown: title, tree and the perspective window.
+    ASSERT_NE(g_pDocument, nullptr);
+    EXPECT_EQ(main->windowTitle(), QString::fromUtf16(u"サンプル工事 - Kiv-Viewer"));
+    EXPECT_TRUE(g_pDocument->IsBuildingShown(kivsample::kBuildingID));
+    QTreeWidgetItem* item = main->GetProjectPane()->FindBuildingItem(kivsample::kBuildingID);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->data(0, CProjectPane::kImageRole).toInt(), 2);
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    main->MdiArea()->setActiveSubWindow(frame);
+    frame->showMaximized();
+    // Split: the section panes beside and below the perspective.
+    ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
+    QCoreApplication::processEvents();
+    auto* front = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(0, 1));
+    ASSERT_NE(front, nullptr);
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->width(), 200);
+    // Fitted in: the whole building in view on the window's background.
+    view->FitAll(true);
+    const Picture opened = Look(view->grabFramebuffer(), app->m_crBack);
+    EXPECT_GT(opened.drawn, opened.sampled / 20) << "the building covers almost nothing";
+    EXPECT_LT(opened.drawn, opened.sampled * 9 / 10) << "the building does not fit";
+    EXPECT_GT(opened.columns, 20) << "no columns in their colour";
+
+    // Turned with the left button: 60 pixels to the right is 30 degrees.
+    const double x0 = view->GetScene().m_view.GetX().GetAngle();
+    const QPoint mid = view->rect().center();
+    Drag(view, mid, mid + QPoint(60, 0), Qt::LeftButton);
+    const double turned = view->GetScene().m_view.GetX().GetAngle() - x0;
+    EXPECT_NEAR(std::remainder(turned, 360.0), 30.0, 1e-6);
+    const Picture turnedView = Look(view->grabFramebuffer(), app->m_crBack);
+    EXPECT_GT(Differing(opened.image, turnedView.image), turnedView.sampled / 50);
+
+    // The column filter of the toolbar: translucent, then hidden.
+    QAction* columns = main->GetFilterToolBar()->ActionForCommand(CMainFrame::kPartSlot0 + kColumnSlot);
+    ASSERT_NE(columns, nullptr);
+    main->UpdateCommandUI();
+    EXPECT_TRUE(columns->isChecked());
+    columns->trigger();
+    columns->trigger();
+    EXPECT_EQ(view->GetScene().m_aPartState[kColumnSlot], 0);
+    EXPECT_FALSE(columns->isChecked());
+    const Picture filtered = Look(view->grabFramebuffer(), app->m_crBack);
+    EXPECT_LT(filtered.columns, turnedView.columns / 10) << "the columns are still drawn";
+    EXPECT_GT(filtered.drawn, filtered.sampled / 40) << "the rest of the building went too";
+    columns->trigger();  // shown again
+    EXPECT_EQ(view->GetScene().m_aPartState[kColumnSlot], 2);
+
+    // A section cut through the middle of the front pane: a right-drag
+    // rectangle, then "切り取り".
+    const QRect area = front->rect();
+    Drag(front, area.center() - QPoint(area.width() / 6, area.height() / 3),
+         area.center() + QPoint(area.width() / 6, area.height() / 3), Qt::RightButton);
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())  // the drag's context menu
+        if (w->inherits("QMenu") && w->isVisible())
+            w->close();
+    front->OnViewCommand(ID_CUT);
+    g_pDocument->UpdateAllViews(CProjectDoc::kHintAttributes);
+    const Picture cut = Look(view->grabFramebuffer(), app->m_crBack);
+    EXPECT_GT(Differing(turnedView.image, cut.image), cut.sampled / 200) << "the cut changed nothing";
+    EXPECT_GT(cut.drawn, cut.sampled / 40) << "the cut took the whole building";
+
+    // The exported picture: the building on white, its columns in colour.
+    const std::string png = folder + "/sample.png";
+    ASSERT_TRUE(view->ExportImage(Wide(png)));
+    const QImage image(QString::fromStdString(png), "png");
+    ASSERT_EQ(image.size(), QSize(2048, 2048));
+    const Picture exported = Look(image, kivcolor::kWhite);
+    EXPECT_GT(exported.drawn, exported.sampled / 20) << "the building covers almost nothing";
+    EXPECT_LT(exported.drawn, exported.sampled * 9 / 10) << "no background left";
+    EXPECT_GT(exported.columns, 200) << "no columns in their colour";
+
+    // The main window as the user sees it.
+    main->UpdateCommandUI();
+    QCoreApplication::processEvents();
+    const QImage shot = main->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const std::string shotPath = folder + "/kivview_main.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
+    std::printf("screenshot of the main window: %s\n", shotPath.c_str());
+    EXPECT_TRUE(hooks.texts.empty());
 }
 
 }  // namespace
