@@ -33,22 +33,25 @@ void SkipOldVersion(CArchive& ar) {
 kivMoldData::kivMoldData(const SFace& face, int /*unused*/)
     : m_cast(face.m_cast), m_form(face.m_form), m_type(face.m_type) {
     if (face.IsCalculate()) {
-        m_space = face.GetSpace();
+        SetArea(face.GetSpace());
         m_style = face.IsSubtract() ? kDeducted : kCounted;
     }
 }
 
 double kivMoldData::GetSpace(bool withDeducted) const {
-    if (m_style & kCounted) return m_space;
-    if (withDeducted && (m_style & kDeducted)) return m_space;
+    if (m_style & kCounted) return GetArea();
+    if (withDeducted && (m_style & kDeducted)) return GetArea();
     return 0.0;
 }
 
 void kivMoldData::Serialize(CArchive& ar, int /*version*/) {
-    if (ar.IsStoring())
-        ar << m_cast << m_form << m_style << m_type << m_space;
-    else
-        ar >> m_cast >> m_form >> m_style >> m_type >> m_space;
+    if (ar.IsStoring()) {
+        ar << m_cast << m_form << m_style << m_type << GetArea();
+    } else {
+        double area = 0.0;
+        ar >> m_cast >> m_form >> m_style >> m_type >> area;
+        SetArea(area);
+    }
 }
 
 DWORD kivMoldData::PackOld() const {
@@ -65,89 +68,183 @@ void kivMoldData::UnpackOld(DWORD packed) {
 
 void kivMoldData::SerializeOld(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << PackOld() << m_space;
+        ar << PackOld() << GetArea();
     } else {
         DWORD packed = 0;
-        ar >> packed >> m_space;
+        double area = 0.0;
+        ar >> packed >> area;
         UnpackOld(packed);
+        SetArea(area);
     }
 }
 
 // ---- SMoldData --------------------------------------------------------------
 
+namespace {
+constexpr INT_PTR kMaxBlock = 64 * 1024;  // entries in one shared block (768 KB)
+constexpr INT_PTR kStepEntries = static_cast<INT_PTR>(CArchive::kReadStep / kivMoldData::kStoredBytes);
+
+std::shared_ptr<BYTE[]> NewBlock(INT_PTR entries) {
+    // The bytes are written before they are read: no zero-fill.
+    return std::make_shared_for_overwrite<BYTE[]>(static_cast<size_t>(entries) * kivMoldData::kStoredBytes);
+}
+}  // namespace
+
+kivMoldData* SMoldData::Loader::Take(CArchive& ar, INT_PTR n, std::shared_ptr<BYTE[]>& block) {
+    if (n > m_nRoom - m_nUsed) {
+        // The next block grows with the list, within what the stream still holds.
+        INT_PTR room = std::max(n, m_nNext);
+        const ULONGLONG left = ar.GetBytesLeft() / kivMoldData::kStoredBytes;
+        if (static_cast<ULONGLONG>(room) > left) room = std::max<INT_PTR>(n, static_cast<INT_PTR>(left));
+        m_block = NewBlock(room);
+        m_nUsed = 0;
+        m_nRoom = room;
+        m_nNext = std::min(m_nNext * 2, kMaxBlock);
+    }
+    kivMoldData* p = reinterpret_cast<kivMoldData*>(m_block.get()) + m_nUsed;
+    m_nUsed += n;
+    block = m_block;
+    return p;
+}
+
 SMoldData::SMoldData(const SMaterial* element, const SObject* solid) : SReportData(element, solid) {
     if (!solid) return;
     for (INT_PTR i = 0; i < solid->m_faces.GetSize(); ++i) {
         const kivMoldData entry(solid->m_faces[i], 0);
-        if (std::fabs(entry.GetArea()) > kMinSpace) m_Data.Add(entry);
+        if (std::fabs(entry.GetArea()) > kMinSpace) Append(entry);
     }
 }
 
 SMoldData& SMoldData::operator=(const SMoldData& o) {
     if (this != &o) {
         SReportData::operator=(o);
-        m_Data.Copy(o.m_Data);
+        // A copy has entries of its own: editing it leaves the source as it is.
+        if (o.m_nData > 0) {
+            Reallocate(o.m_nData, 0);
+            std::memcpy(static_cast<void*>(m_pData), o.m_pData, static_cast<size_t>(o.m_nData) * sizeof(kivMoldData));
+        } else {
+            m_block.reset();
+            m_pData = nullptr;
+            m_nRoom = 0;
+        }
+        m_nData = o.m_nData;
     }
     return *this;
 }
 
+void SMoldData::Reallocate(int n, int keep) {
+    std::shared_ptr<BYTE[]> block = NewBlock(n);
+    kivMoldData* data = reinterpret_cast<kivMoldData*>(block.get());
+    if (keep > 0) std::memcpy(static_cast<void*>(data), m_pData, static_cast<size_t>(keep) * sizeof(kivMoldData));
+    m_block = std::move(block);
+    m_pData = data;
+    m_nRoom = n;
+}
+
+void SMoldData::Append(const kivMoldData& entry) {
+    if (m_nData == m_nRoom) {
+        const kivMoldData copy = entry;  // the entry may be one of this record's
+        if (m_nData >= 0x7fffffff / 2) AfxThrowMemoryException();
+        Reallocate(std::max(4, m_nData * 2), m_nData);
+        m_pData[m_nData++] = copy;
+        return;
+    }
+    m_pData[m_nData++] = entry;
+}
+
 SMoldData& SMoldData::operator+=(const kivMoldData& entry) {
-    for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) {
-        if (m_Data[i] == entry) {
-            m_Data[i] += entry;
+    for (int i = 0; i < m_nData; ++i) {
+        if (m_pData[i] == entry) {
+            m_pData[i] += entry;
             return *this;
         }
     }
-    m_Data.Add(entry);
+    Append(entry);
     return *this;
 }
 
 double SMoldData::GetSpace(bool withDeducted, int cast, int form, int type) const {
     double sum = 0.0;
-    for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) {
-        const kivMoldData& d = m_Data[i];
+    for (int i = 0; i < m_nData; ++i) {
+        const kivMoldData& d = m_pData[i];
         if (Matches(d.GetCast(), cast) && Matches(d.GetForm(), form) && Matches(d.GetType(), type))
             sum += d.GetSpace(withDeducted);
     }
     return sum;
 }
 
+void SMoldData::LoadEntries(CArchive& ar, Loader* loader) {
+    const DWORD_PTR count = ar.ReadCount();
+    ar.CheckCount(count, kivMoldData::kStoredBytes);
+    m_block.reset();
+    m_pData = nullptr;
+    m_nData = m_nRoom = 0;
+    if (count == 0) return;
+    if (count > 0x7fffffffu) AfxThrowArchiveException(CArchiveException::badIndex);
+    const int n = static_cast<int>(count);
+    // An entry is its stored bytes: the run is read straight into place.
+    if (loader && (n <= kMaxBlock || ar.IsMeasured())) {
+        std::shared_ptr<BYTE[]> block;
+        kivMoldData* data = loader->Take(ar, n, block);
+        ar.EnsureRead(data, static_cast<UINT>(static_cast<size_t>(n) * kivMoldData::kStoredBytes));
+        m_block = std::move(block);
+        m_pData = data;
+        m_nData = m_nRoom = n;
+        return;
+    }
+    // A block of the record's own; from a stream that cannot tell its length
+    // it grows as the entries arrive.
+    int done = 0;
+    while (done < n) {
+        const int step = static_cast<int>(std::min<INT_PTR>(n - done, ar.IsMeasured() ? n : kStepEntries));
+        Reallocate(done + step, done);
+        ar.EnsureRead(m_pData + done, static_cast<UINT>(static_cast<size_t>(step) * kivMoldData::kStoredBytes));
+        done += step;
+        m_nData = done;
+    }
+}
+
 void SMoldData::Serialize(CArchive& ar, int version) {
     SReportData::Serialize(ar, version);
     if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<DWORD_PTR>(m_Data.GetSize()));
-        for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) m_Data[i].Serialize(ar, version);
+        ar.WriteCount(static_cast<DWORD_PTR>(m_nData));
+        if (m_nData > 0)
+            ar.Write(m_pData, static_cast<UINT>(static_cast<size_t>(m_nData) * kivMoldData::kStoredBytes));
     } else {
-        const DWORD_PTR count = ar.ReadCount();
-        ar.CheckCount(count, kivMoldData::kStoredBytes);
-        m_Data.SetSize(static_cast<INT_PTR>(count));
-        // The entries are taken from the archive's buffer in runs rather
-        // than field by field (the same bytes in the same order).
-        constexpr INT_PTR kRun = 1024;
-        const INT_PTR size = m_Data.GetSize();
-        kivMoldData* const entries = m_Data.GetData();
-        for (INT_PTR i = 0; i < size; i += kRun) {
-            const INT_PTR n = std::min(kRun, size - i);
-            const BYTE* run = ar.ReadInPlace(static_cast<UINT>(n * kivMoldData::kStoredBytes));
-            for (INT_PTR k = 0; k < n; ++k) entries[i + k].Load(run + k * kivMoldData::kStoredBytes);
-        }
+        LoadEntries(ar, nullptr);
     }
+}
+
+void SMoldData::Serialize(CArchive& ar, int version, Loader& loader) {
+    if (ar.IsStoring()) {
+        Serialize(ar, version);
+        return;
+    }
+    SReportData::Serialize(ar, version);
+    LoadEntries(ar, &loader);
 }
 
 void SMoldData::SerializeOld(CArchive& ar) {
     SReportData::SerializeOld(ar);
     if (ar.IsStoring()) {
         StoreOldVersion(ar);
-        ar << static_cast<DWORD>(m_Data.GetSize());
-        for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) m_Data[i].SerializeOld(ar);
+        ar << static_cast<DWORD>(m_nData);
+        for (int i = 0; i < m_nData; ++i) m_pData[i].SerializeOld(ar);
     } else {
         SkipOldVersion(ar);
         int32_t count = 0;
         ar >> count;
         if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
         ar.CheckCount(static_cast<ULONGLONG>(count), 12);
-        m_Data.SetSize(count);
-        for (INT_PTR i = 0; i < m_Data.GetSize(); ++i) m_Data[i].SerializeOld(ar);
+        m_block.reset();
+        m_pData = nullptr;
+        m_nData = m_nRoom = 0;
+        if (count > 0) Reallocate(static_cast<int>(ar.IsMeasured() ? count : std::min<INT_PTR>(count, kStepEntries)), 0);
+        for (int32_t i = 0; i < count; ++i) {
+            kivMoldData entry;
+            entry.SerializeOld(ar);
+            Append(entry);
+        }
     }
 }
 

@@ -4,8 +4,11 @@
 // SDrainMoldData, with their current and older stored layouts.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include "jobbook/estimation/reportdata.h"
 #include "morv/containers.h"
@@ -13,7 +16,9 @@
 class SFace;
 
 // One face that takes formwork: formwork kind, form, style (bit 0 counted,
-// bit 1 deducted), face type and area. Equality is by the four bytes.
+// bit 1 deducted), face type and area. Equality is by the four bytes. In
+// memory an entry is exactly its stored bytes (the area is kept as the bytes
+// of its double), so a run of stored entries is taken over as it stands.
 class kivMoldData {
 public:
     enum : BYTE { kCounted = 1, kDeducted = 2 };
@@ -30,7 +35,11 @@ public:
     void SetStyle(int v) { m_style = static_cast<BYTE>(v); }
     void SetType(int v) { m_type = static_cast<BYTE>(v); }
     // The raw area, whatever the style.
-    double GetArea() const { return m_space; }
+    double GetArea() const {
+        double v;
+        std::memcpy(&v, m_space, sizeof(v));
+        return v;
+    }
 
     // The area when the face is counted, or deducted and deducted faces are
     // asked for; else 0.
@@ -41,7 +50,7 @@ public:
     }
     bool operator!=(const kivMoldData& o) const { return !(*this == o); }
     kivMoldData& operator+=(const kivMoldData& o) {
-        m_space += o.m_space;
+        SetArea(GetArea() + o.GetArea());
         return *this;
     }
 
@@ -49,15 +58,6 @@ public:
     void SerializeOld(CArchive& ar);
     // The stored form: cast, form, style and type bytes, then the area.
     static constexpr size_t kStoredBytes = 12;
-    void Load(const BYTE* stored) {
-        uint32_t codes;
-        std::memcpy(&codes, stored, sizeof(codes));
-        m_cast = static_cast<BYTE>(codes);
-        m_form = static_cast<BYTE>(codes >> 8);
-        m_style = static_cast<BYTE>(codes >> 16);
-        m_type = static_cast<BYTE>(codes >> 24);
-        std::memcpy(&m_space, stored + 4, sizeof(m_space));
-    }
 
     // The packed word of the older layout, kind in the version 0 numbering.
     DWORD PackOld() const;
@@ -68,13 +68,35 @@ private:
     BYTE m_form = 0;
     BYTE m_style = 0;
     BYTE m_type = 0;
-    double m_space = 0.0;
+    BYTE m_space[8] = {};  // the area's double, as stored (little-endian)
+
+    void SetArea(double v) { std::memcpy(m_space, &v, sizeof(v)); }
 };
+
+static_assert(std::endian::native == std::endian::little, "entries are kept in their stored byte order");
+static_assert(sizeof(kivMoldData) == kivMoldData::kStoredBytes && std::is_trivially_copyable_v<kivMoldData>,
+              "an entry is its stored bytes");
 
 class SMoldData : public SReportData {
     DECLARE_DYNAMIC(SMoldData)
 
 public:
+    // Loading a report's records: their entries are taken out of blocks
+    // shared by the records read through one loader (each record keeps its
+    // own part of a block alive; a copied or grown record gets a block of
+    // its own).
+    class Loader {
+    public:
+        // Room for n entries, with the block that holds it.
+        kivMoldData* Take(CArchive& ar, INT_PTR n, std::shared_ptr<BYTE[]>& block);
+
+    private:
+        std::shared_ptr<BYTE[]> m_block;
+        INT_PTR m_nUsed = 0;
+        INT_PTR m_nRoom = 0;
+        INT_PTR m_nNext = 256;
+    };
+
     SMoldData() = default;
     SMoldData(const SMaterial* element, const SObject* solid);
     SMoldData(const SMoldData& o) : SReportData() { *this = o; }
@@ -89,18 +111,30 @@ public:
     // matches any value.
     double GetSpace(bool withDeducted, int cast, int form, int type) const;
 
-    int GetDataSize() const { return static_cast<int>(m_Data.GetSize()); }
-    kivMoldData& GetData(int i) { return m_Data[i]; }
-    const kivMoldData& GetData(int i) const { return m_Data[i]; }
-    kivMoldData& operator[](int i) { return m_Data[i]; }
-    const kivMoldData& operator[](int i) const { return m_Data[i]; }
+    int GetDataSize() const { return m_nData; }
+    kivMoldData& GetData(int i) { return m_pData[i]; }
+    const kivMoldData& GetData(int i) const { return m_pData[i]; }
+    kivMoldData& operator[](int i) { return m_pData[i]; }
+    const kivMoldData& operator[](int i) const { return m_pData[i]; }
 
     void Serialize(CArchive& ar, int version);
+    // Loading, with the entries placed by the loader of the record's list.
+    void Serialize(CArchive& ar, int version, Loader& loader);
     void SerializeOld(CArchive& ar);
     using CObject::Serialize;
 
 private:
-    SArray<kivMoldData> m_Data;
+    void Append(const kivMoldData& entry);
+    // A block of its own with room for n entries; the first keep entries
+    // are carried over.
+    void Reallocate(int n, int keep);
+    void LoadEntries(CArchive& ar, Loader* loader);
+
+    // The entries: a block of the record's own or its part of a shared one.
+    kivMoldData* m_pData = nullptr;
+    int m_nData = 0;
+    int m_nRoom = 0;
+    std::shared_ptr<BYTE[]> m_block;
 };
 
 class SOpeningMoldData : public SReportData {

@@ -209,7 +209,12 @@ bool SMoldReport::GetSpaces(double* out, int n, DWORD materialID, const SArray<D
 
 void SMoldReport::Serialize(CArchive& ar, int version) {
     if (ar.IsLoading()) InitializeReport();
-    estimation::SerializeRecords(ar, m_MoldData, version);
+    if (ar.IsLoading()) {
+        SMoldData::Loader loader;
+        estimation::LoadRecords(ar, m_MoldData, [&](SMoldData& r) { r.Serialize(ar, version, loader); });
+    } else {
+        estimation::SerializeRecords(ar, m_MoldData, version);
+    }
     estimation::SerializeRecords(ar, m_OpeningData, version);
     estimation::SerializeRecords(ar, m_DrainData, version);
     m_ExtractData.Serialize(ar, version);

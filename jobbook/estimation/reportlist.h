@@ -38,6 +38,39 @@ void InsertSpanIDs(std::set<DWORD>& spans, const SPArray<R>& list) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) spans.insert(list[i]->GetSpanID());
 }
 
+// Loading the current layout: the archive's count, then each record read by
+// load(record). The list's room is made once for the stored count (already
+// checked against what the stream holds; a stream that cannot tell grows the
+// list as the records arrive).
+template <class R, class LoadRecord>
+void LoadRecords(CArchive& ar, SPArray<R>& list, LoadRecord&& load) {
+    const DWORD_PTR count = ar.ReadCount();
+    ar.CheckCount(count, kMinRecordBytes);
+    if (count == 0) return;
+    if (!ar.IsMeasured()) {
+        for (DWORD_PTR i = 0; i < count; ++i) {
+            R* r = new R;
+            list.Add(r);
+            load(*r);
+        }
+        return;
+    }
+    const INT_PTR first = list.GetSize();
+    list.SetSize(first + static_cast<INT_PTR>(count));
+    INT_PTR done = first;
+    try {
+        for (; done < list.GetSize(); ++done) {
+            R* r = new R;
+            list[done] = r;
+            load(*r);
+        }
+    } catch (...) {
+        // The list ends with the record cut short.
+        list.SetSize(list[done] ? done + 1 : done);
+        throw;
+    }
+}
+
 // The current layout: the archive's count, then each record.
 template <class R>
 void SerializeRecords(CArchive& ar, SPArray<R>& list, int version) {
@@ -46,13 +79,7 @@ void SerializeRecords(CArchive& ar, SPArray<R>& list, int version) {
         for (INT_PTR i = 0; i < list.GetSize(); ++i) list[i]->Serialize(ar, version);
         return;
     }
-    const DWORD_PTR count = ar.ReadCount();
-    ar.CheckCount(count, kMinRecordBytes);
-    for (DWORD_PTR i = 0; i < count; ++i) {
-        R* r = new R;
-        list.Add(r);
-        r->Serialize(ar, version);
-    }
+    LoadRecords(ar, list, [&](R& r) { r.Serialize(ar, version); });
 }
 
 // The older layout: a plain int count, then each record in its older form.

@@ -1,10 +1,13 @@
 #include "jobbook/project/chunks.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "material/element/extendothers.h"
 #include "material/element/materials.h"
+#include "material/others/others.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 
@@ -121,26 +124,34 @@ void DropParked(SMaterials& materials, SPArray<SMaterial>& parked) {
 }
 
 // The element of each ID as the container's own lookup finds it (the last
-// one that has the ID), without a pass over the container per ID.
+// one that has the ID), without a pass over the container per ID: the
+// elements sorted by ID (in their order within an ID), searched by halves.
 class ElementsByID {
 public:
     explicit ElementsByID(const SMaterials& materials) {
         m_byID.reserve(static_cast<size_t>(materials.GetSize()));
         for (int i = 0; i < materials.GetSize(); ++i)
-            if (SMaterial* m = materials.GetDataByIndex(i)) m_byID[m->GetMaterialID()] = m;
+            if (SMaterial* m = materials.GetDataByIndex(i)) m_byID.emplace_back(m->GetMaterialID(), m);
+        std::stable_sort(m_byID.begin(), m_byID.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
     }
     SMaterial* operator[](DWORD id) const {
-        const auto it = m_byID.find(id);
-        return it == m_byID.end() ? nullptr : it->second;
+        const auto it = std::upper_bound(m_byID.begin(), m_byID.end(), id,
+                                         [](DWORD v, const Entry& e) { return v < e.first; });
+        return it == m_byID.begin() || (it - 1)->first != id ? nullptr : (it - 1)->second;
     }
 
 private:
-    std::unordered_map<DWORD, SMaterial*> m_byID;
+    using Entry = std::pair<DWORD, SMaterial*>;
+    std::vector<Entry> m_byID;
 };
 
 SHollowOutStates* OthersStates(SMaterial* m) {
-    const CRuntimeClass* others = SMaterials::GetMaterialClass(18);
+    static const CRuntimeClass* const others = SMaterials::GetMaterialClass(18);
+    // The others family is the element class that carries the states.
+    static const bool plain = others && others->IsDerivedFrom(RUNTIME_CLASS(SOthers));
     if (!m || !others || !m->IsKindOf(others)) return nullptr;
+    if (plain) return static_cast<SOthers*>(m);
     return dynamic_cast<SHollowOutStates*>(m);
 }
 }  // namespace
@@ -180,10 +191,14 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
 }
 
 void FillOthersStates(SMaterials& materials) {
-    const SArray<DWORD> ids = materials.GetIDs(SMaterials::kAnyKind, SMaterials::kNone);
+    // Every element of any kind, by its ID (as the container lists them).
+    const CRuntimeClass* const any = SMaterials::GetMaterialClass(SMaterials::kAnyKind);
+    if (!any) return;
     const ElementsByID elements(materials);
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        SHollowOutStates* states = OthersStates(elements[ids[i]]);
+    for (int i = 0; i < materials.GetSize(); ++i) {
+        const SMaterial* m = materials.GetDataByIndex(i);
+        if (!m || !m->IsKindOf(any)) continue;
+        SHollowOutStates* states = OthersStates(elements[m->GetMaterialID()]);
         if (states && states->GetHollowOutPartsCheckStates().empty())
             states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
     }

@@ -346,3 +346,56 @@ TEST(MoldReport, CopiesAreDeep) {
     EXPECT_EQ(assigned.m_ExtractData.GetSize(), 43);
     EXPECT_EQ(report.m_MoldData.GetSize(), 1);
 }
+
+// Records read together keep their faces side by side; editing, growing,
+// copying or deleting one of them leaves the others as they were read.
+TEST(MoldReport, LoadedRecordsStayApart) {
+    SMoldReport report;
+    report.m_ExtractData.SetSize(1);
+    report.m_ExtractData.Setup();
+    report.m_MoldData.Add(Mold(1, 1, 10, 5, {{0, 0, 1, 2, 1.0}, {1, 0, 1, 2, 2.0}}));
+    report.m_MoldData.Add(Mold(2, 1, 10, 5));
+    report.m_MoldData.Add(Mold(3, 1, 10, 5, {{2, 0, 1, 2, 3.0}, {3, 0, 2, 2, 4.0}, {4, 0, 1, 2, 5.0}}));
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { report.Serialize(ar, 27); });
+
+    SMoldReport back;
+    ASSERT_TRUE(Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 27); }));
+    ASSERT_EQ(back.m_MoldData.GetSize(), 3);
+    EXPECT_EQ(Store([&](CArchive& ar) { back.Serialize(ar, 27); }), bytes);
+
+    auto areas = [](const SMoldData& r) {
+        std::vector<double> a;
+        for (int i = 0; i < r.GetDataSize(); ++i) a.push_back(r[i].GetArea());
+        return a;
+    };
+    kivMoldData face;  // kind 7, counted, 6 m²
+    Bytes b;
+    b.u8(7).u8(0).u8(1).u8(0).f64(6.0);
+    ASSERT_TRUE(Load(b, [&](CArchive& ar) { face.Serialize(ar, 27); }));
+
+    SMoldData& first = *back.m_MoldData[0];
+    first[1].SetStyle(kivMoldData::kDeducted);  // in place
+    first += face;                                // grows past its neighbour
+    first += first[0];                            // one of its own faces
+    *back.m_MoldData[1] += face;                  // an empty record grows
+    SMoldData copy(*back.m_MoldData[2]);
+    copy[0] += face;
+    copy += face;
+
+    EXPECT_EQ(areas(first), (std::vector<double>{2.0, 2.0, 6.0}));
+    EXPECT_EQ(first[1].GetStyle(), kivMoldData::kDeducted);
+    EXPECT_EQ(areas(*back.m_MoldData[1]), (std::vector<double>{6.0}));
+    EXPECT_EQ(areas(*back.m_MoldData[2]), (std::vector<double>{3.0, 4.0, 5.0}));
+    EXPECT_EQ(areas(copy), (std::vector<double>{9.0, 4.0, 5.0, 6.0}));
+
+    // The last record outlives the records read with it and the report.
+    delete back.m_MoldData[0];
+    delete back.m_MoldData[1];
+    SMoldData* last = back.m_MoldData[2];
+    back.m_MoldData.RemoveAll();
+    EXPECT_EQ(areas(*last), (std::vector<double>{3.0, 4.0, 5.0}));
+    EXPECT_DOUBLE_EQ(last->GetSpace(true, kAny, kAny, kAny), 12.0);
+    *last = copy;
+    EXPECT_EQ(areas(*last), areas(copy));
+    delete last;
+}
