@@ -1,5 +1,6 @@
 #include "object/pointgrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,8 +37,9 @@ bool SPointGrid::Range(const GPoint3d& p, int64_t lo[3], int64_t hi[3]) const
         // that every point whose difference to v is within the tolerance
         // lies in the range (division and floor keep the order).
         const double margin = 2 * m_tolerance + std::fabs(v[k]) * 1e-15;
-        lo[k] = CellOf(std::fmax(v[k] - margin, -kFar - 1));
-        hi[k] = CellOf(std::fmin(v[k] + margin, kFar + 1));
+        // Clamped just past the grid: far points are kept apart.
+        lo[k] = CellOf(std::clamp(v[k] - margin, -kFar - 1, kFar + 1));
+        hi[k] = CellOf(std::clamp(v[k] + margin, -kFar - 1, kFar + 1));
     }
     return true;
 }

@@ -76,4 +76,6 @@ BENCHMARK(Corefine<Openings<50>>)->Name("Corefine/Openings1000")->Unit(benchmark
 KIV_BENCHMARK_RATIO_MAIN({"Subtract/Round1000Faces/0", "Corefine/Round1000Faces"},
                          {"Subtract/Openings100/0", "Corefine/Openings100"},
                          {"Subtract/Openings1000/0", "Corefine/Openings1000"},
+                         {"Subtract/Round1000Faces/0", "Subtract/Round1000Faces/1"},
+                         {"Subtract/Openings100/0", "Subtract/Openings100/1"},
                          {"Subtract/Openings1000/0", "Subtract/Openings1000/1"})

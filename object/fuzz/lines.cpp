@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "object/boolean.h"
 #include "object/lines.h"
+#include "object/section.h"
 #include "object/loopchain.h"
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
@@ -36,6 +38,18 @@ void Exercise(SLines3d& l)
     merged += l;
     SLines3d copy(l), result;
     result.Overlap1(copy, merged, false);
+    // Booleans of the loop with its merged self, and the arrangement of
+    // coplanar copies of it.
+    SLines3d in(l.normal), out(l.normal), bIn(l.normal), bOut(l.normal);
+    BooleanLinesEx(&in, &out, &bIn, &bOut, l, merged);
+    SArray<SLines3d> loops;
+    SLines3d turned(l);
+    turned.Turn();
+    loops.Add(l);
+    loops.Add(merged);
+    loops.Add(turned);
+    loops.Add(l);
+    (void)ArrangeLinesObject(loops);
     ReduceInvalidatedLoopline(l);
     (void)IsLooplineValidated(l);
 }

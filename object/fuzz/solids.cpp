@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "object/boolean.h"
 #include "object/solids.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
@@ -14,6 +15,7 @@ namespace {
 // Set-up and ray tests grow quadratically with the faces; large loaded
 // solids are only measured, to keep each input fast.
 constexpr int kSetupFaces = 64;
+constexpr int kBooleanFaces = 16;
 
 void Exercise(SObject& s)
 {
@@ -56,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < int(list.GetSize()); ++i)
         if (list[i])
             Exercise(*list[i]);
+    // Subtractions of neighbouring small solids, on two threads.
+    SetBooleanThreadCount(2);
+    for (int i = 0; i + 1 < int(list.GetSize()); ++i)
+        if (list[i] && list[i + 1] && list[i]->m_faces.GetSize() <= kBooleanFaces &&
+            list[i + 1]->m_faces.GetSize() <= kBooleanFaces) {
+            SObject first, second;
+            BooleanObjectNot(&first, &second, list[i], list[i + 1], nullptr);
+        }
     list.Sort();
     for (int i = 0; i < int(list.GetSize()); ++i)
         delete list[i];

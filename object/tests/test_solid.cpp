@@ -302,6 +302,7 @@ TEST(SObject, PointLookupFindsWhatTheScanFinds)
         GPoint3d(2e12, 5, 5 + e),   GPoint3d(1e12 - e / 2, 0, 0),    GPoint3d(1e12 + e / 2, 0, 0),
         GPoint3d(NAN, 0, 0),        GPoint3d(INFINITY, 0, 0),        GPoint3d(INFINITY, 0, 0),
         GPoint3d(12345.678, 0.5, 3), GPoint3d(12345.678 + e, 0.5, 3), GPoint3d(1, 1, 1 + 2 * e),
+        GPoint3d(4e199, -4e199, 0),  GPoint3d(4e199, -4e199, 0),     GPoint3d(-1e300, 1, 1),
     };
     SObject scan, grid;
     {
