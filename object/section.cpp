@@ -1,11 +1,15 @@
 #include "object/section.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <cstring>
 #include <vector>
 
 #include "object/crossing.h"
 #include "object/lines_merge.h"
+#include "object/celltable.h"
 #include "object/tolerance.h"
 
 namespace {
@@ -74,6 +78,59 @@ int linesmerge::ArrangeByMerging(SArray<SLines3d>& loops)
 
 namespace {
 
+// Loops by the grid cells of their normals (normals equal within 1e-8 per
+// component lie in neighbouring cells); loops found removed are dropped.
+class NormalCells {
+public:
+    NormalCells(const SArray<SLines3d>& loops, const std::vector<char>& alive) : m_loops(loops), m_alive(alive) {}
+
+    void Take(int k)
+    {
+        const GVector3d& n = m_loops[k].normal;
+        int64_t c[3];
+        if (n.length == 0.0 || !Cell(n.x, c[0]) || !Cell(n.y, c[1]) || !Cell(n.z, c[2])) return; // equal to none
+        m_cells[celltable::KeyOf(c[0], c[1], c[2])].push_back(k);
+    }
+
+    // The loops taken and still there whose normal equals n, the last first.
+    void Same(const GVector3d& n, int below, std::vector<int>& out)
+    {
+        out.clear();
+        if (n.length == 0.0) return;
+        const double v[3] = {n.x, n.y, n.z};
+        int64_t lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            const double margin = 2 * kGeomPrecision + std::fabs(v[k]) * 1e-15;
+            if (!Cell(v[k] - margin, lo[k]) || !Cell(v[k] + margin, hi[k])) return;
+        }
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = m_cells.find(celltable::KeyOf(x, y, z));
+                    if (it == m_cells.end()) continue;
+                    std::vector<int>& ids = it->second;
+                    ids.erase(std::remove_if(ids.begin(), ids.end(), [&](int j) { return !m_alive[size_t(j)]; }),
+                              ids.end());
+                    for (int j : ids)
+                        if (j > below && SameNormal(n, m_loops[j].normal)) out.push_back(j);
+                }
+        std::sort(out.begin(), out.end(), std::greater<int>());
+    }
+
+private:
+    static bool Cell(double v, int64_t& c)
+    {
+        const double q = std::floor(v / 1e-6);
+        if (!(std::fabs(q) < 1e15)) return false;
+        c = int64_t(q);
+        return true;
+    }
+
+    const SArray<SLines3d>& m_loops;
+    const std::vector<char>& m_alive;
+    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+};
+
 bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The same walk with the merges only noted, then each merged loop built in
@@ -85,29 +142,39 @@ bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &
 // differ: the caller then merges as it goes.
 bool ArrangeConcatenating(SArray<SLines3d>& loops)
 {
+    // The walk from the last but one loop down, each against the later
+    // loops still there from the last down; only loops of the same normal
+    // do anything, and those are looked up by the grid cells of their
+    // normals, which hold the later loops still there. No loop below the
+    // one walked has been removed yet.
     const int count = loops.GetSize();
-    std::vector<int> at(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) at[size_t(k)] = k;
+    std::vector<char> alive(static_cast<size_t>(count), 1);
     std::vector<std::vector<int>> taken(static_cast<size_t>(count));
+    NormalCells later(loops, alive);
+    std::vector<int> same;
     for (int i = count - 2; i >= 0; --i) {
-        for (int j = int(at.size()) - 1; j > i && i < int(at.size()) && j < int(at.size()); --j) {
-            const SLines3d& li = loops[at[size_t(i)]];
-            const SLines3d& lj = loops[at[size_t(j)]];
-            if (!SameNormal(li.normal, lj.normal)) continue;
+        later.Take(i + 1);
+        const SLines3d& li = loops[i];
+        later.Same(li.normal, i, same);
+        for (int j : same) {
+            const SLines3d& lj = loops[j];
             if (li.GetSize() == 0) {
-                at.erase(at.begin() + i);
+                alive[size_t(i)] = 0;
                 break;
             }
             if (lj.GetSize() == 0) {
-                at.erase(at.begin() + j);
+                alive[size_t(j)] = 0;
                 continue;
             }
             if (MergesWith(li, lj)) {
-                taken[size_t(at[size_t(i)])].push_back(at[size_t(j)]);
-                at.erase(at.begin() + j);
+                taken[size_t(i)].push_back(j);
+                alive[size_t(j)] = 0;
             }
         }
     }
+    std::vector<int> at;
+    for (int k = 0; k < count; ++k)
+        if (alive[size_t(k)]) at.push_back(k);
 
     SArray<SLines3d> out;
     out.SetSize(int(at.size()));
