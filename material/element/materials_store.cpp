@@ -1,5 +1,7 @@
 // The stored record of the element container and the elements it parks
 // beside the building for the project store.
+#include <algorithm>
+
 #include "material/element/extendothers.h"
 #include "material/element/materials.h"
 #include "material/lists/list.h"
@@ -94,6 +96,10 @@ void SMaterials::Load(CArchive& ar) {
     ar >> version >> m_dwNextID >> n;
     if (n < 0) ar.ThrowArchive(CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(n), 2);  // every object takes at least a tag
+    // Room for the stored count at once (within reason; a stream that cannot
+    // tell its length grows the list as the elements arrive).
+    constexpr int kMaxRoom = 1 << 16;
+    if (n > 0 && ar.IsMeasured()) m_Materials.SetSize(0, std::min(n, kMaxRoom));
     for (int i = 0; i < n; ++i) {
         CObject* ob = ar.ReadClassAndCreate(RUNTIME_CLASS(SMaterial));
         if (!ob) ar.ThrowArchive(CArchiveException::badIndex);
@@ -110,6 +116,7 @@ void SMaterials::Load(CArchive& ar) {
         }
         m_Materials.Add(m);
     }
+    m_Materials.SetSize(m_Materials.GetSize(), 0);  // the usual growth again
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
         SMaterial* m = m_Materials[i];
         for (int kind = 3; kind >= 0; --kind) {
