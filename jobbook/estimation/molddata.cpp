@@ -84,6 +84,19 @@ namespace {
 constexpr INT_PTR kMaxBlock = 64 * 1024;  // entries in one shared block (768 KB)
 constexpr INT_PTR kStepEntries = static_cast<INT_PTR>(CArchive::kReadStep / kivMoldData::kStoredBytes);
 
+// Entries are read and written as their bytes, in pieces a single read or
+// write can carry.
+constexpr INT_PTR kPiece = INT_PTR(1) << 24;
+UINT PieceBytes(INT_PTR n) { return static_cast<UINT>(static_cast<size_t>(n) * kivMoldData::kStoredBytes); }
+
+void ReadEntries(CArchive& ar, kivMoldData* to, INT_PTR n) {
+    for (INT_PTR done = 0; done < n; done += kPiece) ar.EnsureRead(to + done, PieceBytes(std::min(kPiece, n - done)));
+}
+
+void WriteEntries(CArchive& ar, const kivMoldData* from, INT_PTR n) {
+    for (INT_PTR done = 0; done < n; done += kPiece) ar.Write(from + done, PieceBytes(std::min(kPiece, n - done)));
+}
+
 std::shared_ptr<BYTE[]> NewBlock(INT_PTR entries) {
     // The bytes are written before they are read: no zero-fill.
     return std::make_shared_for_overwrite<BYTE[]>(static_cast<size_t>(entries) * kivMoldData::kStoredBytes);
@@ -186,7 +199,7 @@ void SMoldData::LoadEntries(CArchive& ar, Loader* loader) {
     if (loader && (n <= kMaxBlock || ar.IsMeasured())) {
         std::shared_ptr<BYTE[]> block;
         kivMoldData* data = loader->Take(ar, n, block);
-        ar.EnsureRead(data, static_cast<UINT>(static_cast<size_t>(n) * kivMoldData::kStoredBytes));
+        ReadEntries(ar, data, n);
         m_block = std::move(block);
         m_pData = data;
         m_nData = m_nRoom = n;
@@ -198,7 +211,7 @@ void SMoldData::LoadEntries(CArchive& ar, Loader* loader) {
     while (done < n) {
         const int step = static_cast<int>(std::min<INT_PTR>(n - done, ar.IsMeasured() ? n : kStepEntries));
         Reallocate(done + step, done);
-        ar.EnsureRead(m_pData + done, static_cast<UINT>(static_cast<size_t>(step) * kivMoldData::kStoredBytes));
+        ReadEntries(ar, m_pData + done, step);
         done += step;
         m_nData = done;
     }
@@ -208,8 +221,7 @@ void SMoldData::Serialize(CArchive& ar, int version) {
     SReportData::Serialize(ar, version);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nData));
-        if (m_nData > 0)
-            ar.Write(m_pData, static_cast<UINT>(static_cast<size_t>(m_nData) * kivMoldData::kStoredBytes));
+        WriteEntries(ar, m_pData, m_nData);
     } else {
         LoadEntries(ar, nullptr);
     }
