@@ -83,7 +83,7 @@ bool BooleanObjectNot(SObject* first, SObject* second, const SObject* a, const S
 // default) asks the runtime. Meant for tests; not to be changed while a
 // subtraction runs.
 void SetBooleanThreadCount(int n);
-// Called on the caller's thread each time BooleanObjectNot waits for its
+// Called on the caller's thread for each time BooleanObjectNot waits for its
 // pending tasks, with the number of tasks started so far in the pass and the
-// number pending. Null (the default) for none.
+// number pending (after the pass, in order). Null (the default) for none.
 void SetBooleanWaitObserver(void (*observer)(int started, int pending));

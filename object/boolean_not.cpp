@@ -60,30 +60,54 @@ void FaceTask(PassSlots& slots, int k, const SLines3d& loop, const GVector3d& n,
 // Runs the face task for every face with a non-empty loop. Tasks start in
 // face order; whenever as many are pending as there are hardware threads the
 // pass waits for all of them, and it waits for the rest at the end. An
-// exception of a task reaches the caller.
+// exception of a task reaches the caller, and no task starts after it.
+//
+// The batches of one pass run inside one job of the pool: each taking part
+// thread claims the next task and, before running it, waits until every
+// task of the earlier batches has finished, so that no thread is woken and
+// put to sleep again per batch. The wait observer hears of the waits after
+// the pass, in order, on the caller's thread.
 template <class NormalOf>
 void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLines3d>& cutter, bool sameFacing,
              bool keepInside, NormalOf normalOf)
 {
     const int n = HardwareThreads();
-    std::vector<int> pending;
-    int started = 0;
-    const std::function<void(int)> task = [&](int i) {
-        const int k = pending[size_t(i)];
-        FaceTask(slots, k, loops[k], normalOf(k), cutter, sameFacing, keepInside);
+    std::vector<int> faces;
+    for (int k = 0; k < loops.GetSize(); ++k)
+        if (loops[k].GetSize() > 0) faces.push_back(k);
+    const int count = int(faces.size());
+    // With n < 1 every task is waited for on its own.
+    const int batch = std::max(n, 1);
+
+    std::atomic<int> next{0}, done{0};
+    std::atomic<bool> stop{false};
+    std::mutex errorLock;
+    std::exception_ptr error;
+    const std::function<void(int)> worker = [&](int) {
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= count) return;
+            const int first = i / batch * batch; // the first task of i's batch
+            for (int spins = 0; done.load() < first; ++spins)
+                if (spins > 64) std::this_thread::yield();
+            if (!stop.load()) {
+                try {
+                    const int k = faces[size_t(i)];
+                    FaceTask(slots, k, loops[k], normalOf(k), cutter, sameFacing, keepInside);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(errorLock);
+                    if (!error) error = std::current_exception();
+                    stop = true;
+                }
+            }
+            done.fetch_add(1);
+        }
     };
-    auto joinAll = [&] {
-        if (auto observer = g_waitObserver.load()) observer(started, int(pending.size()));
-        STaskPool::Run(int(pending.size()), n, task);
-        pending.clear();
-    };
-    for (int k = 0; k < loops.GetSize(); ++k) {
-        if (loops[k].GetSize() == 0) continue;
-        pending.push_back(k);
-        ++started;
-        if (int(pending.size()) >= n) joinAll();
-    }
-    if (!pending.empty()) joinAll();
+    STaskPool::Run(std::min(batch, count), batch, worker);
+    if (error) std::rethrow_exception(error);
+    if (auto observer = g_waitObserver.load())
+        for (int end = batch; end - batch < count; end += batch)
+            observer(std::min(end, count), std::min(end, count) - (end - batch));
 }
 
 // Room for the faces and points about to be added to a solid, taken at

@@ -268,7 +268,9 @@ TEST(BooleanObjectNot, SameResultWhateverTheThreadCount)
             want.emplace_back(6, 6);
             EXPECT_EQ(g_waits, want);
         }
-        if (n == 1) EXPECT_EQ(g_waits.size(), 56u);
+        if (n == 1) {
+            EXPECT_EQ(g_waits.size(), 56u);
+        }
     }
     SetBooleanThreadCount(-1);
 
