@@ -1,7 +1,5 @@
 #include "kivlist/ui/app.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,6 +10,7 @@
 #include "kivlist/ui/mainframe.h"
 #include "kivlist/ui/optiondialog.h"
 #include "morv/registry.h"
+#include "morv/suitefolder.h"
 #include "panebay/state/windowstate.h"
 #include "platform/core/file.h"
 #include "platform/core/qstring_conv.h"
@@ -23,7 +22,6 @@ namespace {
 constexpr const char16_t* kApplication = u"Kiv-List";
 constexpr const char16_t* kCompany = u"Morv";
 // The suite's shared current folder.
-constexpr const char16_t* kCurrentFolder = u"Software\\Morv\\Kivsuite\\Settings\\CurrentFolder";
 // The significant digits of the statements.
 constexpr const char16_t* kOptionSection = u"Option";
 constexpr const char16_t* kDigitsValue = u"SignificantDigits";
@@ -51,11 +49,7 @@ void CKivListApp::LoadSettings()
         m_placement.Read(key);
         m_recentFiles.ReadList(key);
     }
-    CString folder;
-    if (!SRegKey::GetString(HKEY_CURRENT_USER, kCurrentFolder, folder) || folder.IsEmpty())
-        folder = CStringW::FromUtf8(platform::os::XdgDocumentsDir().c_str());
-    if (!folder.IsEmpty())
-        (void)::chdir(CFile::SystemPath(folder.GetString()).c_str());
+    EnterSuiteFolder();
 }
 
 void CKivListApp::SaveSettings()
@@ -70,9 +64,7 @@ void CKivListApp::SaveSettings()
         m_recentFiles.WriteList(key);
     }
     key.Close();
-    char buffer[4096];
-    if (::getcwd(buffer, sizeof buffer))
-        SRegKey::WriteString(HKEY_CURRENT_USER, kCurrentFolder, CStringW::FromUtf8(buffer));
+    KeepSuiteFolder();
     platform::os::SettingsStore::Instance().Flush();
 }
 

@@ -1,7 +1,5 @@
 #include "kivview/ui/app.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QMdiArea>
 
@@ -15,6 +13,7 @@
 #include "kivview/ui/sectionview.h"
 #include "morv/process.h"
 #include "morv/registry.h"
+#include "morv/suitefolder.h"
 #include "morv/ui/urltext.h"
 #include "morv/ui/siblingprogram.h"
 #include "platform/core/file.h"
@@ -30,7 +29,6 @@ CKivViewerApp::OnlineInformationHandler CKivViewerApp::s_onlineInformation;
 namespace {
 
 // The suite's shared current folder.
-constexpr const char16_t* kCurrentFolder = u"Software\\Morv\\Kivsuite\\Settings\\CurrentFolder";
 // The maker's addresses until the settings name others.
 constexpr const char16_t* kDefaultHomePage = u"https://www.morv.invalid/";
 constexpr const char16_t* kDefaultUpdatePage = u"https://www.morv.invalid/kiv/update.html";
@@ -90,8 +88,7 @@ bool CKivViewerApp::LoadSettings()
     m_bCenterLine = static_cast<int>(key.GetInt(u"Setting", u"CenterLine", 0));
     m_bGroundLine = static_cast<int>(key.GetInt(u"Setting", u"GroundLine", 0));
     m_bPerspective = static_cast<int>(key.GetInt(u"Setting", u"Perspective", 0));
-    m_nCmdShow = static_cast<int>(key.GetInt(u"MainWindow", u"CmdShow", 5));
-    m_rcMainWindow = key.GetRect(u"MainWindow", u"Position", CRect());
+    m_placement.Read(key);
     panebay::ReadWindowState(key, u"Perspective", m_statePerspective);
     m_recentFiles.ReadList(key);
     m_strHomePage = key.GetString(u"Online", u"HomePage", kDefaultHomePage);
@@ -104,11 +101,7 @@ bool CKivViewerApp::LoadSettings()
         g_nFrameParSec = 15;
     key.Close();
 
-    CString folder;
-    if (!SRegKey::GetString(HKEY_CURRENT_USER, kCurrentFolder, folder) || folder.IsEmpty())
-        folder = CStringW::FromUtf8(platform::os::XdgDocumentsDir().c_str());
-    if (!folder.IsEmpty())
-        (void)::chdir(CFile::SystemPath(folder.GetString()).c_str());
+    EnterSuiteFolder();
     return true;
 }
 
@@ -129,14 +122,11 @@ bool CKivViewerApp::SaveSettings()
     key.WriteInt(u"Setting", u"CenterLine", static_cast<UINT>(m_bCenterLine));
     key.WriteInt(u"Setting", u"GroundLine", static_cast<UINT>(m_bGroundLine));
     key.WriteInt(u"Setting", u"Perspective", static_cast<UINT>(m_bPerspective));
-    key.WriteInt(u"MainWindow", u"CmdShow", static_cast<UINT>(m_nCmdShow));
-    key.WriteRect(u"MainWindow", u"Position", m_rcMainWindow);
+    m_placement.Write(key);
     panebay::WriteWindowState(key, u"Perspective", m_statePerspective);
     m_recentFiles.WriteList(key);
     key.Close();
-    char buffer[4096];
-    if (::getcwd(buffer, sizeof buffer))
-        SRegKey::WriteString(HKEY_CURRENT_USER, kCurrentFolder, CStringW::FromUtf8(buffer));
+    KeepSuiteFolder();
     platform::os::SettingsStore::Instance().Flush();
     return true;
 }
@@ -180,15 +170,7 @@ bool CKivViewerApp::InitInstance(const QStringList& arguments)
     m_pMainFrame = std::make_unique<CMainFrame>(this);
     if (!m_pMainFrame->Create())
         return false;
-    if (!m_rcMainWindow.IsRectEmpty())
-        m_pMainFrame->setGeometry(m_rcMainWindow.left, m_rcMainWindow.top, m_rcMainWindow.Width(),
-                                  m_rcMainWindow.Height());
-    else
-        m_pMainFrame->resize(1200, 800);
-    if (m_nCmdShow == 3)
-        m_pMainFrame->showMaximized();
-    else
-        m_pMainFrame->show();
+    m_placement.Show(m_pMainFrame.get(), QSize(1200, 800));
     for (const QString& argument : arguments)
         if (!argument.startsWith(QLatin1Char('-'))) {
             // A project named at start-up is shown at once: its first

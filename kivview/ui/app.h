@@ -15,6 +15,7 @@
 #include "kivview/scene/facecolor.h"
 #include "kivview/scene/perspectivescene.h"
 #include "morv/ui/recentfiles.h"
+#include "morv/ui/windowplacement.h"
 #include "panebay/state/windowstate.h"
 #include "platform/core/types.h"
 
@@ -118,8 +119,7 @@ public:
     void StopWalkThrough() override;
 
     // ---- options (the settings) ----
-    CRect m_rcMainWindow;
-    int m_nCmdShow = 5;
+    SWindowPlacement m_placement;
     PaneBayWindowState m_statePerspective;
     DWORD m_dwFlags = 3;
     COLORREF m_crBack;

@@ -643,13 +643,7 @@ void CMainFrame::FillOtherPartsMenu(QMenu* menu) const
 
 void CMainFrame::NotePlacement()
 {
-    if (!isVisible())
-        return;
-    m_pApp->m_nCmdShow = isMaximized() ? 3 : 1;
-    if (!isMaximized() && !isMinimized()) {
-        const QRect r = normalGeometry();
-        m_pApp->m_rcMainWindow = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-    }
+    m_pApp->m_placement.Note(this);
 }
 
 void CMainFrame::moveEvent(QMoveEvent* e)

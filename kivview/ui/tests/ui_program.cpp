@@ -204,11 +204,11 @@ TEST_F(ViewerTest, FirstStartTakesTheDefaultsAndEverySettingRoundTrips)
     EXPECT_EQ(again.m_nColorType, 4);
     EXPECT_EQ(again.m_bCenterLine + again.m_bGroundLine + again.m_bPerspective, 3);
     EXPECT_EQ(again.m_statePerspective.rect.right, 410);
-    EXPECT_EQ(again.m_rcMainWindow.Width(), placed.width());
+    EXPECT_EQ(again.m_placement.rcNormal.Width(), placed.width());
     SRegKey key;
     ASSERT_TRUE(key.Open(u"Kiv-Viewer", u"Morv", HKEY_CURRENT_USER));
     EXPECT_EQ(key.GetInt(u"Option", u"FrameParSec", 0), 25u);
-    EXPECT_EQ(key.GetInt(u"MainWindow", u"CmdShow", 0), again.m_nCmdShow == 3 ? 3u : 1u);
+    EXPECT_EQ(key.GetInt(u"MainWindow", u"CmdShow", 0), again.m_placement.nCmdShow == 3 ? 3u : 1u);
 }
 
 TEST_F(ViewerTest, ProjectOnTheCommandLineOpensInThePerspectiveFrame)
