@@ -24,15 +24,6 @@ namespace {
 
 using namespace kivlisttest;
 
-std::string PdfText(const std::string& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return std::string();
-    return process.readAllStandardOutput().toStdString();
-}
-
 std::string Utf8(const CStringW& s) { return QString::fromUtf16(s.GetString()).toStdString(); }
 
 class SampleProgram : public ProgramFixture {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QProcess>
+
 #include "jobbook/estimation/concretereport.h"
 #include "jobbook/estimation/earthworkreport.h"
 #include "jobbook/estimation/estimationdata.h"
@@ -31,6 +33,16 @@
 #include "platform/os/uihook.h"
 
 namespace kivlisttest {
+
+// The text of a PDF file through pdftotext; empty when it cannot be read.
+inline std::string PdfText(const std::string& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return std::string();
+    return process.readAllStandardOutput().toStdString();
+}
 
 using estimationtest::Bytes;
 using estimationtest::Element;

@@ -122,16 +122,6 @@ TEST_F(ProgramTest, PaneListsStatementsAndEachOpensInItsFrame)
 
 namespace {
 
-// The text of a PDF file through pdftotext; empty when it cannot be read.
-std::string PdfText(const std::string& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return std::string();
-    return process.readAllStandardOutput().toStdString();
-}
-
 // The node of a tree item's path of child indices.
 SPageMap* Node(CEstimationListFrame* frame, std::initializer_list<int> path)
 {
