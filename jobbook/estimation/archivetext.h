@@ -14,6 +14,10 @@ inline void StoreText(CArchive& ar, const CStringW& text) {
 }
 
 inline void LoadText(CArchive& ar, CStringW& text) {
+    if (ar.SkipEmptyString()) {
+        if (!text.IsEmpty()) text.Empty();
+        return;
+    }
     CStringA narrow;
     ar >> narrow;
     text.Empty();

@@ -189,6 +189,14 @@ public:
         return ReadString(s);
     }
     CArchive& operator>>(CStringW& s);
+    // Loading: consumes an empty string (its single zero length byte) when
+    // one comes next in what the archive holds read; false leaves the stream
+    // as it was, to be read the usual way. Most texts of a document are empty.
+    bool SkipEmptyString() {
+        if (m_bStoring || m_pCur == m_pEnd || *m_pCur != 0) return false;
+        ++m_pCur;
+        return true;
+    }
     // The length code alone; ReadStringLength reports whether the wide marker came first.
     void WriteStringLength(ULONGLONG nLength, bool bWide);
     ULONGLONG ReadStringLength(bool& bWide);

@@ -155,6 +155,24 @@ TEST(ArchiveStrings, NarrowLengthCodes) {
     }
 }
 
+TEST(ArchiveStrings, SkippingAnEmptyStringTakesOnlyItsZeroByte) {
+    // Empty, "abc", the wide empty form, then the end of the stream.
+    Loader l(Bytes{0x00, 0x03, 'a', 'b', 'c', 0xFF, 0xFE, 0xFF, 0x00});
+    EXPECT_TRUE(l.ar.SkipEmptyString());
+    EXPECT_FALSE(l.ar.SkipEmptyString());
+    CStringA text;
+    l.ar >> text;
+    EXPECT_EQ(text, "abc");
+    EXPECT_FALSE(l.ar.SkipEmptyString());  // empty, but not in the one-byte form
+    l.ar >> text;
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_FALSE(l.ar.SkipEmptyString());
+    EXPECT_FALSE(l.ar.HasMoreData());
+    CMemFile file;
+    CArchive storing(&file, CArchive::store);
+    EXPECT_FALSE(storing.SkipEmptyString());
+}
+
 TEST(ArchiveStrings, WideFormBehindTheMarker) {
     EXPECT_EQ(Store([](CArchive& ar) { ar << CStringW(u"a"); }), (Bytes{0xFF, 0xFE, 0xFF, 0x01, 0x61, 0x00}));
     EXPECT_EQ(Store([](CArchive& ar) { ar << CStringW(); }), (Bytes{0xFF, 0xFE, 0xFF, 0x00}));
