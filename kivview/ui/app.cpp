@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QPrinter>
 
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/facecolor.h"
@@ -61,6 +62,8 @@ CKivViewerApp::~CKivViewerApp()
         g_pDocument = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
+    if (m_pPrinter)
+        SetSharedPrinter(nullptr);
     if (s_pInstance == this)
         s_pInstance = nullptr;
 }
@@ -167,6 +170,9 @@ bool CKivViewerApp::InitInstance(const QStringList& arguments)
     LoadSettings();
     if (m_strProgramFolder.IsEmpty())
         m_strProgramFolder = FromQString(QCoreApplication::applicationDirPath());
+    // One printer for the program's print jobs and its printer set-up.
+    m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SetSharedPrinter(m_pPrinter.get());
     m_pMainFrame = std::make_unique<CMainFrame>(this);
     if (!m_pMainFrame->Create())
         return false;

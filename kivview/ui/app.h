@@ -20,6 +20,7 @@
 #include "platform/core/types.h"
 
 class CMainFrame;
+class QPrinter;
 class CPerspectiveFrame;
 
 // Walk-through frames per second: 5 to 30 in steps of 5.
@@ -39,6 +40,10 @@ public:
     ~CKivViewerApp() override;
     CKivViewerApp(const CKivViewerApp&) = delete;
     CKivViewerApp& operator=(const CKivViewerApp&) = delete;
+
+    // The printer of the program's print jobs, previews and printer set-up
+    // (made by InitInstance).
+    QPrinter* GetPrinter() const { return m_pPrinter.get(); }
 
     // The application of the program (null before one is made).
     static CKivViewerApp* Instance() { return s_pInstance; }
@@ -150,6 +155,7 @@ private:
     void ForEachPerspectiveView(const std::function<void(CPerspectiveView&)>& action) const;
 
     static CKivViewerApp* s_pInstance;
+    std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<CProjectDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CRecentFileList m_recentFiles{10};

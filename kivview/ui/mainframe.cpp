@@ -148,6 +148,7 @@ int CMainFrame::OnCreate()
     AddCommand(m_pExportMenu, kExportImage, Q(u"イメージ(&I)"));
     AddCommand(m_pFileMenu, kFilePrint, Q(u"印刷(&P)...\tCtrl+P"));
     AddCommand(m_pFileMenu, kFilePrintPreview, Q(u"印刷プレビュー(&V)"));
+    AddCommand(m_pFileMenu, kFilePrintSetup, Q(u"プリンタの設定(&R)..."));
     m_pFileMenu->addSeparator();
     m_pRecentAnchor = m_pFileMenu->addSeparator();
     AddCommand(m_pFileMenu, kAppExit, Q(u"アプリケーションの終了(&X)"));
@@ -479,6 +480,7 @@ bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
 {
     switch (id) {
     case kFileOpen:
+    case kFilePrintSetup:
     case kAppExit:
     case kAbout:
     case kHelp:
@@ -522,6 +524,9 @@ bool CMainFrame::OnCommand(UINT id)
     }
     case kFileClose:
         m_pApp->CloseDocument();
+        return true;
+    case kFilePrintSetup:
+        RunPrintSetup(this);
         return true;
     case kAppExit:
         close();

@@ -45,6 +45,7 @@ public:
         kOtherParts = 33129,
         kFilePrint = 57607,
         kFilePrintPreview = 57609,
+        kFilePrintSetup = 57606,
         kExportImage = 32941,
         kStatusBar = 59393,
         kHomePage = 32811,

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPageSetupDialog>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
@@ -199,8 +200,29 @@ void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStrin
     exportTo(FromQString(dialog.selectedFiles().first()));
 }
 
+namespace {
+QPrinter* s_pSharedPrinter = nullptr;
+
+// The shared printer, or a printer of the job's own kept in own.
+QPrinter& JobPrinter(std::unique_ptr<QPrinter>& own) {
+    if (s_pSharedPrinter) return *s_pSharedPrinter;
+    own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *own;
+}
+}  // namespace
+
+void SetSharedPrinter(QPrinter* printer) { s_pSharedPrinter = printer; }
+
+void RunPrintSetup(QWidget* parent) {
+    std::unique_ptr<QPrinter> own;
+    QPageSetupDialog dialog(&JobPrinter(own), parent);
+    dialog.setWindowTitle(QString::fromUtf16(u"プリンタの設定"));
+    dialog.exec();
+}
+
 void RunPrintDialog(QWidget* parent, const std::function<bool(QPagedPaintDevice&)>& print) {
-    QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = JobPrinter(own);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
@@ -211,7 +233,8 @@ void RunPrintDialog(QWidget* parent, const std::function<bool(QPagedPaintDevice&
 void RunPrintPreview(QWidget* parent, SScenePrintJob& job) {
     // One job for the whole preview.
     if (!job.Begin()) return;
-    QPrinter printer(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = JobPrinter(own);
     printer.setFromTo(1, 1);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, parent, [&job](QPrinter* p) { job.Print(*p); });

@@ -21,6 +21,7 @@ class CProjectDoc;
 class QMouseEvent;
 class QPainter;
 class QPagedPaintDevice;
+class QPrinter;
 
 class CPerspectiveView : public QOpenGLWidget {
 public:
@@ -154,6 +155,12 @@ QMenu* PopupViewContextMenu(QWidget& view, const CPoint& pt, bool dragged,
                             const std::function<void(UINT)>& execute);
 // The image export's save dialog; a chosen path goes to exportTo.
 void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStringW&)>& exportTo);
+// The printer that print jobs, their previews and the printer set-up
+// share, so that what one of them chooses holds for the next; the program
+// sets it (null: every job has a printer of its own).
+void SetSharedPrinter(QPrinter* printer);
+// The printer set-up: paper, orientation and margins of the shared printer.
+void RunPrintSetup(QWidget* parent);
 // The print dialog (one page), then print onto the printer.
 void RunPrintDialog(QWidget* parent, const std::function<bool(QPagedPaintDevice&)>& print);
 // The print preview of one job: the scene rendered once however often the

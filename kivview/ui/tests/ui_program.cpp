@@ -24,6 +24,13 @@
 #include <QTreeWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QRegularExpression>
 
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
@@ -495,6 +502,69 @@ TEST_F(ViewerTest, OtherPartsListNamedSlotsFromTen)
     EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf16(u"庇"));
     g_pDocument->HideBuilding(kBuilding);
     EXPECT_TRUE(CMainFrame::OtherPartsTexts(*g_pDocument)[0].isEmpty());
+}
+
+TEST_F(ViewerTest, PrinterSetUpHoldsForTheNextPrintJob)
+{
+    Start({QString::fromStdString(path)});
+    QPrinter* printer = app->GetPrinter();
+    ASSERT_NE(printer, nullptr);
+    bool enabled = false;
+    EXPECT_TRUE(Frame()->OnUpdateCommand(CMainFrame::kFilePrintSetup, enabled));
+    EXPECT_TRUE(enabled);
+    QAction* item = nullptr;
+    for (QAction* action : Frame()->menuBar()->actions()[0]->menu()->actions())
+        if (action->text() == QString::fromUtf16(u"プリンタの設定(&R)..."))
+            item = action;
+    EXPECT_NE(item, nullptr);
+
+    // The set-up works on the program's printer; landscape is chosen there.
+    bool sawSetup = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawSetup = dialog->printer() == printer && dialog->windowTitle() == QString::fromUtf16(u"プリンタの設定");
+        if (auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape")))
+            landscape->click();
+        dialog->accept();
+    });
+    ASSERT_TRUE(Frame()->OnCommand(CMainFrame::kFilePrintSetup));
+    EXPECT_TRUE(sawSetup);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+
+    // The next print job starts from it and prints a landscape page.
+    const QString pdf = QString::fromStdString(folder + "/printed.pdf");
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    bool sawPrint = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawPrint = dialog->printer() == printer;
+        dialog->accept();
+    });
+    app->FindPerspectiveFrame()->GetPerspectiveView()->OnFilePrint();
+    EXPECT_TRUE(sawPrint);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
+
+    // A set-up left with cancel changes nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) {
+            if (auto* portrait = dialog->findChild<QRadioButton*>(QStringLiteral("portrait")))
+                portrait->click();
+            dialog->reject();
+        }
+    });
+    Frame()->OnCommand(CMainFrame::kFilePrintSetup);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 TEST_F(ViewerTest, AboutTextShowsTheFourVersionParts)
