@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
+#include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "kivview/ui/perspectiveview.h"
 #include "material/lists/list.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/ui/keystate.h"
 
 namespace {
 
@@ -115,6 +117,18 @@ const char16_t* ButtonText(UINT id)
 constexpr const char* kIndeterminate = "indeterminate";
 
 QString Q(const char16_t* text) { return QString::fromUtf16(text); }
+
+// The status bar's lock-key panes in their order.
+const struct {
+    const char* name;
+    const char16_t* text;
+    unsigned key;
+} kLockIndicators[CMainFrame::kIndicators] = {
+    {"IndicatorKana", u"カナ", platform::ui::kKanaLock},
+    {"IndicatorCaps", u"CAP", platform::ui::kCapsLock},
+    {"IndicatorNum", u"NUM", platform::ui::kNumLock},
+    {"IndicatorScroll", u"SCRL", platform::ui::kScrollLock},
+};
 
 // The span box: filled when it drops down.
 class CSpanCombo : public CPaneBayComboButton {
@@ -234,6 +248,15 @@ int CMainFrame::OnCreate()
         bar->setStyleSheet(QStringLiteral("QToolButton[indeterminate=\"true\"] { background: palette(midlight); "
                                           "border: 1px dotted palette(dark); }"));
     statusBar()->showMessage(Q(u"レディ"));
+    for (int i = 0; i < kIndicators; ++i) {
+        // Each pane keeps the width of its text, shown or not.
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(QString::fromLatin1(kLockIndicators[i].name));
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(kLockIndicators[i].text)) + 8);
+        statusBar()->addPermanentWidget(label);
+        m_pIndicators[i] = label;
+    }
 
     m_pProjectPane = new CProjectPane(this);
     m_pFilterPane = new CFilterPane(this);
@@ -364,8 +387,17 @@ bool CMainFrame::GetCommandState(UINT id, SCommandState& state) const
     return true;
 }
 
+void CMainFrame::UpdateLockIndicators()
+{
+    const unsigned states = m_lockKeyStates ? m_lockKeyStates() : platform::ui::LockKeyStates();
+    for (int i = 0; i < kIndicators; ++i)
+        if (m_pIndicators[i])
+            m_pIndicators[i]->setText((states & kLockIndicators[i].key) ? Q(kLockIndicators[i].text) : QString());
+}
+
 void CMainFrame::UpdateCommandUI()
 {
+    UpdateLockIndicators();
     for (CPaneBayToolBar* bar : {m_pToolBar, m_pFilterToolBar}) {
         if (!bar)
             continue;

@@ -8,11 +8,14 @@
 // the span box of the filter toolbar chooses the shown span entries.
 #pragma once
 
+#include <functional>
+
 #include "kivview/scene/navigation.h"
 #include "panebay/ui/mdiframe.h"
 #include "panebay/ui/panes.h"
 
 class QComboBox;
+class QLabel;
 class QTimer;
 class CKivViewerApp;
 class CProjectDoc;
@@ -85,8 +88,8 @@ public:
     // perspective view's for its commands, the frame's pane and toolbar
     // toggles checked while shown. False when nobody handles it.
     bool GetCommandState(UINT id, SCommandState& state) const;
-    // Brings the buttons of both toolbars, the view menu's check marks and
-    // the span box in line with the commands' states.
+    // Brings the buttons of both toolbars, the view menu's check marks, the
+    // span box and the lock-key panes in line with the commands' states.
     void UpdateCommandUI();
     // Whether a command's button or item carries a check mark.
     static bool IsCheckCommand(UINT id);
@@ -114,6 +117,15 @@ public:
     // application (while the window is visible).
     void NotePlacement();
 
+    // The status bar's lock-key indicators カナ, CAP, NUM and SCRL: each
+    // shows its text while its key is on (kept up to date with the
+    // commands' states). The states come from the keyboard unless a source
+    // is set (tests).
+    void UpdateLockIndicators();
+    std::function<unsigned()> m_lockKeyStates;
+    QLabel* GetIndicator(int i) const { return i >= 0 && i < kIndicators ? m_pIndicators[i] : nullptr; }
+    static constexpr int kIndicators = 4;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -135,5 +147,6 @@ private:
     QMenu* m_pExportMenu = nullptr;
     QAction* m_pRecentAnchor = nullptr;  // the separator after the recent files
     QTimer* m_pIdleTimer = nullptr;
+    QLabel* m_pIndicators[kIndicators] = {};
     bool m_bChecking = false;
 };

@@ -26,6 +26,8 @@
 #include <QMouseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QLabel>
+#include <QStatusBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -55,6 +57,7 @@
 #include "platform/core/qstring_conv.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
+#include "platform/ui/keystate.h"
 
 namespace {
 
@@ -565,6 +568,31 @@ TEST_F(ViewerTest, PrinterSetUpHoldsForTheNextPrintJob)
     });
     Frame()->OnCommand(CMainFrame::kFilePrintSetup);
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(ViewerTest, StatusBarShowsTheLockKeysThatAreOn)
+{
+    Start({});
+    unsigned states = platform::ui::kCapsLock | platform::ui::kScrollLock;
+    Frame()->m_lockKeyStates = [&states] { return states; };
+    Frame()->UpdateCommandUI();
+    const auto texts = [this] {
+        QStringList list;
+        for (int i = 0; i < CMainFrame::kIndicators; ++i)
+            list << Frame()->GetIndicator(i)->text();
+        return list;
+    };
+    EXPECT_EQ(texts(), (QStringList{QString(), QStringLiteral("CAP"), QString(), QStringLiteral("SCRL")}));
+    states = platform::ui::kKanaLock | platform::ui::kNumLock;
+    Frame()->UpdateCommandUI();
+    EXPECT_EQ(texts(), (QStringList{QString::fromUtf16(u"カナ"), QString(), QStringLiteral("NUM"), QString()}));
+    // The panes sit in the status bar in that order and keep their width when blank.
+    for (int i = 0; i < CMainFrame::kIndicators; ++i) {
+        EXPECT_EQ(Frame()->GetIndicator(i)->parentWidget(), Frame()->statusBar());
+        EXPECT_GT(Frame()->GetIndicator(i)->minimumWidth(), 0);
+        if (i > 0)
+            EXPECT_LT(Frame()->GetIndicator(i - 1)->x(), Frame()->GetIndicator(i)->x());
+    }
 }
 
 TEST_F(ViewerTest, AboutTextShowsTheFourVersionParts)
