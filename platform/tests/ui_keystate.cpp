@@ -5,20 +5,15 @@
 
 #include <QApplication>
 
+#include "platform/tests/ui_testenv.h"
+
 #include "platform/ui/keystate.h"
 
 #include <X11/XKBlib.h>
 
 namespace {
 
-QApplication& App() {
-    if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "ui_keystate";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);  // lives to the end of the program
-    return *app;
-}
+QApplication& App() { return UiTestApp(); }
 
 Display* X11Display() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <QApplication>
+
+#include "platform/tests/ui_testenv.h"
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
@@ -19,14 +21,7 @@ using platform::ui::WidgetWindow;
 
 namespace {
 
-QApplication& App() {
-    if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "ui_widgetwindow";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);  // lives to the end of the program
-    return *app;
-}
+QApplication& App() { return UiTestApp(); }
 
 }  // namespace
 
