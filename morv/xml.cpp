@@ -407,11 +407,7 @@ SXmlComment::SXmlComment(const char16_t* text)
     m_comment.Set(text);
 }
 
-SXmlComment::SXmlComment(const char* text)
-{
-    m_kind = Kind::Comment;
-    m_comment.Set(Wide(text));
-}
+SXmlComment::SXmlComment(const char* text) : SXmlComment(Wide(text).GetString()) {}
 
 bool SXmlComment::SetComment(const char16_t* text)
 {
@@ -455,11 +451,7 @@ SXmlElementTerm::SXmlElementTerm(const char16_t* name)
     m_name.Set(name);
 }
 
-SXmlElementTerm::SXmlElementTerm(const char* name)
-{
-    m_kind = Kind::Term;
-    m_name.Set(Wide(name));
-}
+SXmlElementTerm::SXmlElementTerm(const char* name) : SXmlElementTerm(Wide(name).GetString()) {}
 
 SXmlValue::SXmlValue(const char16_t* text, bool cdata) : SXmlValue(cdata) { m_value.Set(text); }
 SXmlValue::SXmlValue(const char* text, bool cdata) : SXmlValue(cdata) { m_value.Set(Wide(text)); }

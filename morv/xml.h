@@ -276,6 +276,9 @@ protected:
     struct ReadContext;
     static bool ReadNode(SXmlObject*& node, SXmlObject* parent, int ancestors, ReadContext& context,
                          const char16_t* text, size_t& pos, ReadKind& kind);
+    // ReadData of a node without children: read on its own, outside a document.
+    template <class Node>
+    static bool ReadAlone(Node& node, const char16_t* text, size_t& pos);
 
     // Ends a node and its descendants. Nodes of a store are left to the
     // store, which gives their blocks back whole, while no node of it was

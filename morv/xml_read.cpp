@@ -482,33 +482,18 @@ bool SXmlProcessing::Read(ReadContext& context, const char16_t* text, size_t& po
     }
 }
 
-bool SXmlComment::ReadData(const char16_t* text, size_t& pos)
+template <class Node>
+bool SXmlObject::ReadAlone(Node& node, const char16_t* text, size_t& pos)
 {
-    Touch();
+    node.Touch();
     ReadContext context(nullptr);
-    return Read(context, text, pos);
+    return node.Read(context, text, pos);
 }
 
-bool SXmlElementTerm::ReadData(const char16_t* text, size_t& pos)
-{
-    Touch();
-    ReadContext context(nullptr);
-    return Read(context, text, pos);
-}
-
-bool SXmlValue::ReadData(const char16_t* text, size_t& pos)
-{
-    Touch();
-    ReadContext context(nullptr);
-    return Read(context, text, pos);
-}
-
-bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos)
-{
-    Touch();
-    ReadContext context(nullptr);
-    return Read(context, text, pos);
-}
+bool SXmlComment::ReadData(const char16_t* text, size_t& pos) { return ReadAlone(*this, text, pos); }
+bool SXmlElementTerm::ReadData(const char16_t* text, size_t& pos) { return ReadAlone(*this, text, pos); }
+bool SXmlValue::ReadData(const char16_t* text, size_t& pos) { return ReadAlone(*this, text, pos); }
+bool SXmlProcessing::ReadData(const char16_t* text, size_t& pos) { return ReadAlone(*this, text, pos); }
 
 bool SXmlElement::ReadData(const char16_t* text, size_t& pos)
 {

@@ -82,4 +82,14 @@ inline uint64_t KeyOf(int64_t x, int64_t y, int64_t z)
     return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
 }
 
+// Calls f(key) with the key of every cell from lo to hi in each coordinate.
+template <class F>
+void ForEachCell(const int64_t lo[3], const int64_t hi[3], F&& f)
+{
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                f(KeyOf(x, y, z));
+}
+
 } // namespace celltable

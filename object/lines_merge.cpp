@@ -283,10 +283,7 @@ private:
             m_wide.push_back(id);
             return;
         }
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    m_grid.Add(celltable::KeyOf(x, y, z), id);
+        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.Add(key, id); });
     }
 
     bool Gather(const Box& q, int below, std::vector<int>& out) const
@@ -298,10 +295,7 @@ private:
             if (id < below && m_alive[size_t(id)] && Meet(BoxOf(m_segs[size_t(id)]), q))
                 out.push_back(id);
         };
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    m_grid.ForEach(celltable::KeyOf(x, y, z), offer);
+        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.ForEach(key, offer); });
         for (int id : m_wide)
             offer(id);
         std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });

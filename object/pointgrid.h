@@ -20,10 +20,7 @@ public:
         int64_t lo[3], hi[3];
         if (!Range(p, lo, hi))
             return;
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    m_cells.ForEach(celltable::KeyOf(x, y, z), f);
+        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_cells.ForEach(key, f); });
         for (int id : m_far)
             f(id);
     }

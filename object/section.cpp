@@ -103,17 +103,14 @@ public:
             const double margin = 2 * kGeomPrecision + std::fabs(v[k]) * 1e-15;
             if (!Cell(v[k] - margin, lo[k]) || !Cell(v[k] + margin, hi[k])) return;
         }
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    auto it = m_cells.find(celltable::KeyOf(x, y, z));
-                    if (it == m_cells.end()) continue;
-                    std::vector<int>& ids = it->second;
-                    ids.erase(std::remove_if(ids.begin(), ids.end(), [&](int j) { return !m_alive[size_t(j)]; }),
-                              ids.end());
-                    for (int j : ids)
-                        if (j > below && SameNormal(n, m_loops[j].normal)) out.push_back(j);
-                }
+        celltable::ForEachCell(lo, hi, [&](uint64_t key) {
+            auto it = m_cells.find(key);
+            if (it == m_cells.end()) return;
+            std::vector<int>& ids = it->second;
+            ids.erase(std::remove_if(ids.begin(), ids.end(), [&](int j) { return !m_alive[size_t(j)]; }), ids.end());
+            for (int j : ids)
+                if (j > below && SameNormal(n, m_loops[j].normal)) out.push_back(j);
+        });
         std::sort(out.begin(), out.end(), std::greater<int>());
     }
 

@@ -18,6 +18,7 @@
 #include "kivlist/ui/app.h"
 #include "kivlist/ui/listframe.h"
 #include "kivlist/ui/statementframes.h"
+#include "morv/ui/siblingprogram.h"
 #include "platform/core/qstring_conv.h"
 
 namespace {
@@ -38,11 +39,7 @@ bool HasStatement(const SEstimationData* data, StatementKind kind)
     return false;
 }
 
-struct Tool {
-    UINT id;
-    const char16_t* program;
-};
-constexpr Tool kTools[] = {{CMainFrame::kStartKiv, u"kiv"},
+constexpr SSiblingTool kTools[] = {{CMainFrame::kStartKiv, u"kiv"},
                            {CMainFrame::kStartKivView, u"kivview"},
                            {CMainFrame::kStartKivMate, u"kivmate"}};
 
@@ -175,18 +172,12 @@ void CMainFrame::OnInitMenu(QMenu* menu)
 {
     CPaneBayMDIFrameWnd::OnInitMenu(menu);
     RemoveCommand(menu, kAssessmentCsv);
-    for (const Tool& tool : kTools)
+    for (const SSiblingTool& tool : kTools)
         if (FindCommand(menu, tool.id) && m_pApp->FindProgram(tool.program).IsEmpty())
             RemoveCommand(menu, tool.id);
 }
 
-const char16_t* CMainFrame::GetToolProgram(UINT id)
-{
-    for (const Tool& tool : kTools)
-        if (tool.id == id)
-            return tool.program;
-    return nullptr;
-}
+const char16_t* CMainFrame::GetToolProgram(UINT id) { return SiblingToolProgram(kTools, id); }
 
 bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
 {

@@ -26,16 +26,13 @@
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
 #include "material/lists/list.h"
+#include "morv/ui/siblingprogram.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/ui/keystate.h"
 
 namespace {
 
-struct Tool {
-    UINT id;
-    const char16_t* program;
-};
-constexpr Tool kTools[] = {{CMainFrame::kStartKiv, u"kiv"},
+constexpr SSiblingTool kTools[] = {{CMainFrame::kStartKiv, u"kiv"},
                            {CMainFrame::kStartKivList, u"kivlist"},
                            {CMainFrame::kStartKivMate, u"kivmate"}};
 
@@ -282,7 +279,7 @@ void CMainFrame::OnInitMenu(QMenu* menu)
 {
     CPaneBayMDIFrameWnd::OnInitMenu(menu);
     RemoveCommand(menu, kDatabaseOpen);
-    for (const Tool& tool : kTools)
+    for (const SSiblingTool& tool : kTools)
         if (FindCommand(menu, tool.id) && m_pApp->FindProgram(tool.program).IsEmpty())
             RemoveCommand(menu, tool.id);
     if (menu == m_pFileMenu) {
@@ -535,9 +532,7 @@ bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)
     case kStartKiv:
     case kStartKivList:
     case kStartKivMate:
-        for (const Tool& tool : kTools)
-            if (tool.id == id)
-                enabled = !m_pApp->FindProgram(tool.program).IsEmpty();
+        enabled = !m_pApp->FindProgram(SiblingToolProgram(kTools, id)).IsEmpty();
         return true;
     default:
         return false;
@@ -596,11 +591,10 @@ bool CMainFrame::OnCommand(UINT id)
         m_pApp->OnUpdatePage();
         return true;
     default:
-        for (const Tool& tool : kTools)
-            if (tool.id == id) {
-                m_pApp->StartProgram(tool.program);
-                return true;
-            }
+        if (const char16_t* program = SiblingToolProgram(kTools, id)) {
+            m_pApp->StartProgram(program);
+            return true;
+        }
         return false;
     }
 }

@@ -5,9 +5,25 @@
 // own name, finds its siblings in their folders next to its own.
 #pragma once
 
+#include <span>
+
 #include <QStringList>
 
 #include "platform/core/cstring.h"
+#include "platform/core/types.h"
+
+// A tools-menu command and the sibling program it starts.
+struct SSiblingTool {
+    UINT id;
+    const char16_t* program;
+};
+
+// The program of command id among tools; null when it is none of them.
+inline const char16_t* SiblingToolProgram(std::span<const SSiblingTool> tools, UINT id) {
+    for (const SSiblingTool& tool : tools)
+        if (tool.id == id) return tool.program;
+    return nullptr;
+}
 
 // Where the suite's programs are installed when not beside the running one.
 inline constexpr const char16_t* kSuiteInstallFolder = u"/opt/morv/products";
