@@ -521,7 +521,10 @@ void SMaterial::Serialize(CArchive& ar) {
     if (version >= 11) {
         CStringA name;
         ar >> name;
-        MBSCToUnicode(m_strName, name.GetString());  // leaves the name alone when nothing converts
+        if (name.IsEmpty())
+            m_strName.Empty();  // most elements: no conversion for nothing
+        else
+            MBSCToUnicode(m_strName, name.GetString());  // leaves the name alone when nothing converts
     }
     if (version >= 13)
         ar >> m_dtUpdate;

@@ -211,6 +211,9 @@ const CStringW& BuildingPath(int size) {
 void BM_LoadBuilding(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const CStringW& path = BuildingPath(size);
+    // What the first document opened sets up once (tables, class registry)
+    // is not part of the series.
+    benchmark::DoNotOptimize(kivfile::OpenFile(path).get());
     for (auto _ : state) {
         std::vector<std::unique_ptr<SProjectData>> loaded;
         for (int done = 0; done < kSeriesTotal; done += size) loaded.push_back(kivfile::OpenFile(path));
