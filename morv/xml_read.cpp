@@ -313,7 +313,11 @@ public:
         if (n > 0) {
             if (m_light) {
                 auto* refs = static_cast<Ref*>(m_context.store->Allocate(sizeof(Ref) * static_cast<size_t>(n), alignof(Ref)));
-                std::memcpy(static_cast<void*>(refs), m_pending.data(), sizeof(Ref) * static_cast<size_t>(n));
+                if (n <= 8) { // mostly a few: no call
+                    for (int i = 0; i < n; ++i)
+                        refs[i] = m_pending[static_cast<size_t>(i)];
+                } else
+                    std::memcpy(static_cast<void*>(refs), m_pending.data(), sizeof(Ref) * static_cast<size_t>(n));
                 m_pairs.Refer(refs, n);
             } else {
                 SArray<SXmlStringKey>& keys = m_pairs.Keys();
@@ -407,8 +411,8 @@ private:
                         found = j;
                 if (found >= 0)
                     SetValue(found, ref);
-                else
-                    m_pending[kept++] = ref;
+                else if (kept++ != i)
+                    m_pending[kept - 1] = ref;
             }
             m_pending.resize(kept);
             return;
