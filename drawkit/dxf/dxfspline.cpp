@@ -497,6 +497,8 @@ bool CircleThrough(const GPoint2d& a, const GPoint2d& m, const GPoint2d& b, GPoi
     return std::isfinite(radius);
 }
 
+constexpr size_t kMaxPieces = 1u << 18;
+
 struct Piece {
     GPoint2d end;
     GPoint2d pass;
@@ -526,7 +528,8 @@ bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
         const bool round = CircleThrough(a, m, b, c, r);
         const bool fits = round && std::fabs(Length(q1.x - c.x, q1.y - c.y) - r) <= tol &&
                           std::fabs(Length(q3.x - c.x, q3.y - c.y) - r) <= tol;
-        if ((fits && depth >= 2) || depth >= 14) {
+        // A curve of very many spans is not refined without end.
+        if ((fits && depth >= 2) || depth >= 14 || pieces.size() >= kMaxPieces) {
             pieces.push_back({b, m, round});
             return;
         }
