@@ -5,6 +5,7 @@
 // adding, editing, copying, storing and loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -157,9 +158,19 @@ TEST_P(Generated, SetUpAsWhenScanning)
     const int n = GetParam();
     ExpectSameBothWays([n] {
         SInputData input;
-        kivgen::Generate(input, n);
+        kivgen::Generate(input, n, true);
         SetupObjects(input.GetMaterials(), nullptr);
         Snapshot s = Take(input.GetMaterials());
+        // The columns found their footings and were lowered onto them.
+        SArray<DWORD> floors;
+        input.GetList().m_Floor.GetIDs(floors, 2);
+        SPArray<SMaterial> columns;
+        input.GetMaterials().GetMaterials(columns, 4, SMaterials::kNone);
+        EXPECT_EQ(columns.GetSize(), INT_PTR(std::min(n / 16, 8)));
+        for (INT_PTR i = 0; i < columns.GetSize(); ++i) {
+            const auto* c = dynamic_cast<const SColumn*>(columns[i]);
+            EXPECT_TRUE(c && c->GetBottomHeight() < input.GetList().m_Floor.GetBottom(floors[0]) + 199.0) << i;
+        }
         // A second pass over set-up elements (their solid keys now differ).
         SetupObjects(input.GetMaterials(), nullptr);
         EXPECT_TRUE(Take(input.GetMaterials()) == s);
@@ -199,7 +210,7 @@ TEST_P(Generated, EditsCopiesAndStorageAsWhenScanning)
     const int count = GetParam();
     ExpectSameBothWays([count] {
         SInputData input;
-        kivgen::Generate(input, count);
+        kivgen::Generate(input, count, true);
         SMaterials& ms = input.GetMaterials();
         SetupObjects(ms, nullptr);
         const DWORD n = ms.GetNextMaterialID();
