@@ -236,6 +236,12 @@ TEST_F(Options, EachOptionCountsOnlyWithEarthwork) {
         {kStone, &SNormalSlab::IsBrokenStone, &SNormalSlab::SetBrokenStone},
         {kSlope, &SNormalSlab::IsSlopeExcavated, &SNormalSlab::SetExcavateSlope},
     };
+    // The slab is reached through a local rather than the fixture's member:
+    // g++ 12 with the address and undefined-behaviour sanitizers takes the
+    // fixture's `this` from a wrong place (a shadow-memory address, reported
+    // as a misaligned fixture) after a call through a member pointer in this
+    // loop. The code is valid either way; this keeps the compiler off it.
+    SNormalSlab* const slab = this->slab;
     for (const Case& c : cases) {
         slab->m_dwFlag &= ~(kEarth | c.bit);
         (slab->*c.set)(true);
