@@ -1,6 +1,7 @@
 #include "object/solids.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/archive.h"
 
@@ -48,6 +49,25 @@ SObject* SObjects::operator[](DWORD id)
 
 int SObjects::Add(SObject* solid)
 {
+    // The first halvings of a long list compare solids far apart, made long
+    // ago: their candidates are asked for at once so that their reads overlap
+    // (the search itself asks two halvings ahead).
+    if (GetSize() > 64) {
+        const SObject* const* data = std::as_const(*this).GetData();
+        std::pair<int, int> ranges[16] = {{0, int(GetSize())}};
+        int count = 1;
+        for (int level = 0; level < 4; ++level) {
+            for (int r = count - 1; r >= 0; --r) {
+                const auto [lo, hi] = ranges[r];
+                const int mid = (lo + hi) / 2;
+                if (data[mid])
+                    SSortedOrder<SObject>::Prefetch(data[mid]);
+                ranges[2 * r] = {lo, mid};
+                ranges[2 * r + 1] = {mid, hi};
+            }
+            count *= 2;
+        }
+    }
     const int index = SSPArray<SObject>::Add(solid);
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_built || m_indexed + 1 != GetSize()) {
