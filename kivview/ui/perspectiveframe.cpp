@@ -130,12 +130,6 @@ void CPerspectiveSplitter::DeleteColumn(int) { SetSplit(m_nRows, 1); }
 void CPerspectiveSplitter::Layout(bool shareRows, bool shareCols)
 {
     m_bArranging = true;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            if (QWidget* pane = m_aPanes[r][c]; pane && pane->parentWidget() != m_aSlots[r][c]) {
-                m_aSlots[r][c]->layout()->addWidget(pane);
-                pane->show();
-            }
     // Sizes in proportion: the splitters spread them over their length.
     constexpr int kWhole = 1 << 16;
     if (shareRows || m_nRows == 1)
@@ -143,6 +137,15 @@ void CPerspectiveSplitter::Layout(bool shareRows, bool shareCols)
     if (shareCols || m_nCols == 1)
         for (QSplitter* columns : m_pColumns)
             columns->setSizes(m_nCols == 2 ? QList<int>{kWhole / 2, kWhole / 2} : QList<int>{kWhole, 0});
+    // A new pane takes the size of its place before it is shown: a section
+    // pane fits the buildings into the size it has when it first shows.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            if (QWidget* pane = m_aPanes[r][c]; pane && pane->parentWidget() != m_aSlots[r][c]) {
+                m_aSlots[r][c]->layout()->addWidget(pane);
+                m_aSlots[r][c]->layout()->activate();
+                pane->show();
+            }
     m_bArranging = false;
 }
 

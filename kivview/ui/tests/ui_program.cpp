@@ -180,6 +180,16 @@ protected:
     }
     QTreeWidgetItem* BuildingItem() const { return Frame()->GetProjectPane()->FindBuildingItem(kBuilding); }
     static int Image(QTreeWidgetItem* item) { return item->data(0, CProjectPane::kImageRole).toInt(); }
+    // A section pane that came with a split shows the buildings fitted into
+    // its own size (a rectangle dragged in it cuts what it shows): fitting
+    // once more changes nothing.
+    static void ExpectFittedToItsSize(CSectionView* section)
+    {
+        ASSERT_NE(section, nullptr);
+        const double shown = section->GetScene().m_view.GetSize();
+        section->FitAll(false);
+        EXPECT_DOUBLE_EQ(shown, section->GetScene().m_view.GetSize()) << section->width() << "x" << section->height();
+    }
 
     Recorder hooks;
     platform::ui::Hooks* previous = nullptr;
@@ -990,6 +1000,7 @@ TEST_F(ViewerTest, SectionPanesFollowEveryUpdateOfTheDocument)
         auto* section = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(row, col));
         ASSERT_NE(section, nullptr) << row << col;
         sections.push_back(section);
+        ExpectFittedToItsSize(section);
     }
     // A tab change, the shown buildings and a move in the perspective each
     // repaint every section pane.
@@ -1043,7 +1054,7 @@ TEST_F(ViewerTest, SplitBarsDraggedToTheEdgeRemoveAndRestoreRowsAndColumns)
     drag(rows, 1, QPoint(rows->width() / 2, rows->height() / 2));
     EXPECT_EQ(splitter->GetRowCount(), 2);
     EXPECT_EQ(splitter->GetColumnCount(), 1);
-    EXPECT_NE(dynamic_cast<CSectionView*>(splitter->GetPane(1, 0)), nullptr);
+    ExpectFittedToItsSize(dynamic_cast<CSectionView*>(splitter->GetPane(1, 0)));
     drag(columns, 1, QPoint(columns->width() / 2, columns->height() / 2));
     EXPECT_EQ(splitter->GetColumnCount(), 2);
     EXPECT_NE(splitter->GetPane(1, 1), nullptr);
