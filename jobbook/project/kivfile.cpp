@@ -182,10 +182,14 @@ void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWOR
     SyncFolder(folder);
 }
 
+constexpr UINT kLoadBufferSize = 1u << 20;
+
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind) {
     CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
     RemoveStaleTemporaries(Folder(CFile::SystemPath(path.GetString())));
-    CArchive ar(&file, CArchive::load, 4096);
+    // A document is read in large pieces: a small buffer makes the load pay
+    // for thousands of reads of the file.
+    CArchive ar(&file, CArchive::load, kLoadBufferSize);
     std::unique_ptr<SProjectData> project = Load(ar, kind);
     ar.Close();
     return project;
