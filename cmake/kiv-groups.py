@@ -1,0 +1,416 @@
+#!/usr/bin/python3
+"""Groups the source files of one target for batched (unity) compilation and,
+for test files, into as few programs as can safely hold them.
+
+  kiv-groups.py group [--batch N] [--programs] <file>...
+      prints one line per file: <program> <batch> <file>
+  kiv-groups.py check --stamp <file> [--regroup <file>] --batch N [--programs] <program>:<batch>:<file>...
+      verifies that a grouping made earlier still holds for the files as they
+      are now; if not, touches --regroup (so that the next build configures
+      again) and fails. On success touches --stamp.
+
+Two files share a batch (one translation unit) only when no name one of them
+defines at file scope (in a namespace, anonymous or not, static or not, or as
+a macro) appears anywhere in the other: a helper of one file can then neither
+collide with nor be picked up by the other, and overload resolution in each
+stays what it was on its own. A file that includes X11's headers (whose
+macros break other headers) is a batch of its own.
+
+Two test files share a program only when they define no name of external
+linkage in common (a class, function or variable of the same name outside
+an anonymous namespace would break the one-definition rule silently), and
+neither registers a global test environment of its own (which would set up
+every test of the program) or defines a function in the global namespace
+(one that stands in for a system library's would do so for every test).
+"""
+import os
+import re
+import sys
+
+TOKEN = re.compile(r'[A-Za-z_]\w*|::|\S')
+KEYWORDS = {
+    'alignas', 'alignof', 'auto', 'bool', 'char', 'char8_t', 'char16_t', 'char32_t', 'class', 'const',
+    'consteval', 'constexpr', 'constinit', 'decltype', 'default', 'delete', 'double', 'enum', 'explicit',
+    'extern', 'final', 'float', 'friend', 'inline', 'int', 'long', 'mutable', 'namespace', 'noexcept',
+    'operator', 'override', 'private', 'protected', 'public', 'return', 'short', 'signed', 'sizeof',
+    'static', 'static_assert', 'struct', 'template', 'thread_local', 'typedef', 'typename', 'union',
+    'unsigned', 'using', 'virtual', 'void', 'volatile', 'wchar_t', 'requires', 'concept', 'std',
+}
+
+
+def strip(text):
+    """The text without comments, string and character literals; preprocessor
+    lines are returned apart."""
+    out = []
+    pp = []
+    i, n = 0, len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and c in ' \t':
+            out.append(c)
+            i += 1
+            continue
+        if line_start and c == '#':
+            j = i
+            while True:
+                k = text.find('\n', j)
+                if k < 0:
+                    k = n
+                if k > 0 and text[k - 1] == '\\':
+                    j = k + 1
+                    continue
+                break
+            pp.append(re.sub(r'/\*.*?\*/|//.*', '', text[i:k].replace('\\\n', ' ')))
+            i = k
+            continue
+        line_start = False
+        if c == '\n':
+            line_start = True
+            out.append(c)
+            i += 1
+        elif text.startswith('//', i):
+            k = text.find('\n', i)
+            i = n if k < 0 else k
+        elif text.startswith('/*', i):
+            k = text.find('*/', i + 2)
+            i = n if k < 0 else k + 2
+            out.append(' ')
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+            m = re.match(r'R"([^(\s]*)\(', text[i - 1:i + 20]) if i > 0 and text[i - 1] == 'R' else None
+            if m:
+                end = text.find(')' + m.group(1) + '"', i)
+                i = n if end < 0 else end + len(m.group(1)) + 2
+            else:
+                j = i + 1
+                while j < n and text[j] != c:
+                    j += 2 if text[j] == '\\' else 1
+                i = j + 1
+            out.append(' 0 ')
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out), pp
+
+
+def scan(path):
+    """(names defined at file scope, of them those of external linkage,
+    every identifier, whether it registers a global test environment)."""
+    with open(path, encoding='utf-8', errors='replace') as f:
+        text = f.read()
+    body, pp = strip(text)
+    defined, external, global_functions = set(), set(), set()
+    for line in pp:
+        m = re.match(r'\s*#\s*define\s+(\w+)', line)
+        if m:
+            defined.add(m.group(1))
+    tokens = TOKEN.findall(body)
+    idents = {t for t in tokens if t[0].isalpha() or t[0] == '_'}
+    for line in pp:
+        idents.update(re.findall(r'[A-Za-z_]\w*', line))
+
+    # Scopes: 'ns' (named namespace), 'anon' (anonymous namespace), 'ext'
+    # (extern "C" and the like), 'skip' (a class, function or initializer body).
+    stack = []
+    stmt = []
+
+    def at_file_scope():
+        return all(s in ('ns', 'anon', 'ext') for s in stack)
+
+    def internal_scope():
+        return 'anon' in stack
+
+    def declare(name, linkage_external, function=False):
+        if not name or name in KEYWORDS:
+            return
+        defined.add(name)
+        if linkage_external and not internal_scope():
+            external.add(name)
+            if function and 'ns' not in stack:
+                global_functions.add(name)
+
+    def name_before(toks, idx):
+        # the identifier just before toks[idx], unless it is qualified (A::f).
+        j = idx - 1
+        while j >= 0 and toks[j] in ('>',):
+            depth = 0
+            while j >= 0:
+                if toks[j] == '>':
+                    depth += 1
+                elif toks[j] == '<':
+                    depth -= 1
+                    if depth == 0:
+                        break
+                j -= 1
+            j -= 1
+        if j >= 0 and re.match(r'[A-Za-z_]\w*$', toks[j]):
+            if j >= 1 and toks[j - 1] == '::':
+                return None
+            if j >= 1 and toks[j - 1] == 'operator':
+                return None
+            return toks[j]
+        return None
+
+    def first_at_depth0(toks, what):
+        depth = 0
+        for k, t in enumerate(toks):
+            if t in ('(', '['):
+                if depth == 0 and t in what:
+                    return k
+                depth += 1
+            elif t in (')', ']'):
+                depth -= 1
+            elif depth == 0 and t in what:
+                return k
+        return -1
+
+    def normalize(toks):
+        # without template heads and attributes
+        out = []
+        k = 0
+        while k < len(toks):
+            if toks[k] == 'template' and k + 1 < len(toks) and toks[k + 1] == '<':
+                depth = 0
+                k += 1
+                while k < len(toks):
+                    if toks[k] == '<':
+                        depth += 1
+                    elif toks[k] == '>':
+                        depth -= 1
+                        if depth == 0:
+                            break
+                    k += 1
+                k += 1
+                continue
+            if toks[k] == '[' and k + 1 < len(toks) and toks[k + 1] == '[':
+                depth = 0
+                while k < len(toks):
+                    if toks[k] == '[':
+                        depth += 1
+                    elif toks[k] == ']':
+                        depth -= 1
+                        if depth == 0:
+                            break
+                    k += 1
+                k += 1
+                continue
+            out.append(toks[k])
+            k += 1
+        return out
+
+    def open_brace(toks):
+        """Kind of the scope a '{' opens after the statement toks, declaring
+        what it defines."""
+        if not at_file_scope():
+            return 'skip', False
+        toks = normalize(toks)
+        if 'operator' in toks:
+            return 'skip', False
+        if toks and toks[0] == 'namespace' or (len(toks) > 1 and toks[:2] == ['inline', 'namespace']):
+            named = any(re.match(r'[A-Za-z_]', t) for t in toks if t not in ('namespace', 'inline'))
+            return ('ns' if named else 'anon'), False
+        if toks and toks[0] == 'extern' and len(toks) <= 2:
+            return 'ext', False
+        static = 'static' in toks
+        eq = first_at_depth0(toks, ('=',))
+        par = first_at_depth0(toks, ('(',))
+        for kw in ('class', 'struct', 'union', 'enum'):
+            if kw in toks and (eq < 0 or toks.index(kw) < eq) and (par < 0 or toks.index(kw) < par):
+                k = toks.index(kw) + 1
+                while k < len(toks) and toks[k] in ('class', 'struct', 'final', '['):
+                    k += 1
+                if k < len(toks) and re.match(r'[A-Za-z_]\w*$', toks[k]) and not (k + 1 < len(toks) and toks[k + 1] == '::'):
+                    declare(toks[k], True)
+                return 'skip', True
+        if eq >= 0 and (par < 0 or eq < par):
+            var = name_before(toks, eq)
+            declare(var, not static and ('inline' in toks or not ({'const', 'constexpr'} & set(toks))))
+            return 'skip', True
+        if par >= 0:
+            fn = name_before(toks, par)
+            if fn and fn.isupper() or (fn and re.match(r'[A-Z][A-Z0-9_]+$', fn)):
+                # a macro that defines something: the matchers and actions of
+                # the mocking library define a class named by their first argument.
+                if re.match(r'(MATCHER|ACTION)', fn) and par + 1 < len(toks):
+                    declare(toks[par + 1], True)
+                return 'skip', False
+            declare(fn, not static, function=True)
+            return 'skip', False
+        var = name_before(toks, len(toks))
+        declare(var, not static and ('inline' in toks or not ({'const', 'constexpr'} & set(toks))))
+        return 'skip', True
+
+    def end_statement(toks):
+        if not at_file_scope():
+            return
+        toks = normalize(toks)
+        if not toks or 'operator' in toks:
+            return
+        if toks[0] == 'namespace':
+            return  # an alias
+        if toks[0] in ('using',):
+            if len(toks) > 2 and toks[1] != 'namespace' and toks[2] == '=':
+                declare(toks[1], False)
+            return
+        if toks[0] == 'typedef':
+            declare(name_before(toks, len(toks)), False)
+            return
+        if toks[0] in ('template', 'static_assert', 'friend') or toks[0] == 'extern' and '=' not in toks:
+            return
+        if toks[0] in ('class', 'struct', 'union', 'enum') and len(toks) <= 3:
+            return  # forward declaration
+        static = 'static' in toks
+        eq = first_at_depth0(toks, ('=',))
+        par = first_at_depth0(toks, ('(',))
+        if eq >= 0 and (par < 0 or eq < par):
+            var = name_before(toks, eq)
+            declare(var, not static and ('inline' in toks or not ({'const', 'constexpr'} & set(toks))))
+        elif par >= 0:
+            fn = name_before(toks, par)
+            if fn and not re.match(r'[A-Z][A-Z0-9_]+$', fn):
+                # a declaration only, or an object built by its constructor
+                defined.add(fn)
+        else:
+            var = name_before(toks, len(toks))
+            if var:
+                declare(var, not static and ('inline' in toks or not ({'const', 'constexpr'} & set(toks))))
+
+    continuing = []   # for each 'skip' scope: whether the statement goes on after its '}'
+    for t in tokens:
+        if t == '{':
+            if stack and stack[-1] == 'skip':
+                stack.append('skip')
+                continuing.append(False)
+                continue
+            kind, cont = open_brace(stmt)
+            stack.append(kind)
+            continuing.append(cont)
+            if not cont:
+                stmt = []
+            else:
+                stmt = stmt + ['{}']
+        elif t == '}':
+            if not stack:
+                continue
+            kind = stack.pop()
+            cont = continuing.pop()
+            if not stack or stack[-1] != 'skip':
+                if not cont:
+                    stmt = []
+        elif stack and stack[-1] == 'skip':
+            continue
+        elif t == ';':
+            end_statement(stmt)
+            stmt = []
+        else:
+            stmt.append(t)
+    # A program of its own for a file that sets up a global test environment
+    # (it would set up every test of the program) or defines a function of
+    # the global namespace (one that stands in for a system library's, for
+    # example, would do so for every test of the program).
+    env = 'AddGlobalTestEnvironment' in body or bool(global_functions)
+    # X11's headers define macros (None, Bool, Status, Cursor...) that break
+    # the headers of the files after them: such a file is a batch of its own.
+    alone = any(re.match(r'\s*#\s*include\s*<X11/', line) for line in pp)
+    return defined, external, idents, env, alone
+
+
+def unity_clash(a, b):
+    return a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
+
+
+def program_clash(a, b):
+    return bool(a[1] & b[1])
+
+
+def group(files, batch, programs):
+    info = {f: scan(f) for f in files}
+    progs = []    # [members]
+    result = {}
+    for f in files:
+        if programs:
+            p = None
+            if not info[f][3]:
+                for i, members in enumerate(progs):
+                    if not any(program_clash(info[f], info[m]) or info[m][3] for m in members):
+                        p = i
+                        break
+            if p is None:
+                progs.append([])
+                p = len(progs) - 1
+            progs[p].append(f)
+        else:
+            p = 0
+        result[f] = p
+    batches = {}  # program -> [[members]]
+    out = []
+    for f in files:
+        p = result[f]
+        bs = batches.setdefault(p, [])
+        b = None
+        for i, members in enumerate(bs):
+            if len(members) < batch and not any(unity_clash(info[f], info[m]) for m in members):
+                b = i
+                break
+        if b is None:
+            bs.append([])
+            b = len(bs) - 1
+        bs[b].append(f)
+        out.append((p, b, f))
+    return out
+
+
+def main(argv):
+    mode = argv[1]
+    batch, programs, stamp, regroup = 8, False, None, None
+    args = argv[2:]
+    rest = []
+    i = 0
+    while i < len(args):
+        if args[i] == '--batch':
+            batch = int(args[i + 1]); i += 2
+        elif args[i] == '--programs':
+            programs = True; i += 1
+        elif args[i] == '--stamp':
+            stamp = args[i + 1]; i += 2
+        elif args[i] == '--regroup':
+            regroup = args[i + 1]; i += 2
+        else:
+            rest.append(args[i]); i += 1
+    if mode == 'group':
+        for p, b, f in group(rest, batch, programs):
+            print(p, b, f)
+        return 0
+    if mode == 'check':
+        given = [a.split(':', 2) for a in rest]
+        files = [f for _, _, f in given]
+        info = {f: scan(f) for f in files}
+        problems = []
+        for x in range(len(given)):
+            for y in range(x + 1, len(given)):
+                px, bx, fx = given[x]
+                py, by, fy = given[y]
+                if programs and px == py:
+                    if program_clash(info[fx], info[fy]):
+                        problems.append('%s and %s define %s' % (fx, fy, ', '.join(sorted(info[fx][1] & info[fy][1]))))
+                    if info[fx][3] or info[fy][3]:
+                        problems.append('%s or %s sets up a test environment or defines a global function' % (fx, fy))
+                if px == py and bx == by and unity_clash(info[fx], info[fy]):
+                    problems.append('%s and %s share names' % (fx, fy))
+        if problems:
+            for p in problems:
+                print('kiv-groups: ' + p + ': regrouping at the next build', file=sys.stderr)
+            if regroup:
+                with open(regroup, 'a'):
+                    os.utime(regroup)
+            return 1
+        if stamp:
+            with open(stamp, 'w'):
+                pass
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
