@@ -793,7 +793,8 @@ SXmlData::SXmlData(const char* name, const char* version, const char* encoding)
 
 SXmlData::~SXmlData()
 {
-    // The nodes go before the store that may hold them.
+    // The nodes and pairs go before the store that may hold them.
+    m_pairs.RemoveAll();
     SXmlData::RemoveAll();
 }
 
@@ -847,6 +848,10 @@ void SXmlData::RemoveAll()
         Discard(m_processings[i], storeClean);
     m_processings.RemoveAll();
     DiscardChildren(storeClean);
+    // The document's own pairs may refer to the text it read: asking for one
+    // as a key makes them all keys of their own before the text goes.
+    if (m_nodeStore && m_pairs.GetSize() > 0)
+        (void)m_pairs[0];
     if (m_nodeStore)
         m_nodeStore->Release();
     m_nextID = 0;

@@ -6,7 +6,7 @@
 //
 // The reader touches each character a bounded number of times: a run is
 // scanned once for its stop characters and for a markup start together,
-// attribute keys are checked for repeats through a hash index once a tag
+// attribute keys are checked for repeats through a hash table once a tag
 // holds more than a few, and the children of an element are gathered on a
 // stack shared by the whole read and stored in one block when the element
 // closes.
@@ -14,11 +14,13 @@
 // A document reads from a copy of its text that it keeps: the nodes it makes
 // go into its store and refer to their names, values and pairs where they
 // stand in that copy, so that a read makes no string of its own per node.
-// Nodes of no store (and the document's own element) get strings of their own.
+// Nodes of no store get strings of their own, and so does the document's own
+// element but for its pairs.
 #include "morv/xml.h"
 
-#include <memory>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -142,6 +144,90 @@ bool ScanPair(const char16_t* text, size_t& pos, Run& key, Run& value)
 
 CStringW Str(const Run& run) { return CStringW(run.chars, static_cast<int>(run.length)); }
 
+// The keys of a tag's pairs by hash, once it has many: open addressing over
+// pair numbers, the table at most three quarters full (small, so that it
+// stays in the cache beside the text and the pairs).
+class KeyTable
+{
+public:
+    bool Empty() const { return m_slots.empty(); }
+
+    static uint32_t Hash(std::u16string_view key)
+    {
+        const char* p = reinterpret_cast<const char*>(key.data());
+        size_t n = key.size() * sizeof(char16_t);
+        uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        if (n) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            h = (h ^ word) * 0xff51afd7ed558ccdull;
+        }
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+        return static_cast<uint32_t>(h);
+    }
+
+    // A pair whose key is known to be new.
+    void Add(uint32_t hash, int pair)
+    {
+        Reserve();
+        m_slots[FreeSlot(hash)] = {hash, pair};
+        ++m_count;
+    }
+
+    // The pair of the key (keyOf gives a pair's key); -1 when there is none,
+    // and then the key is taken as that of pair `next`.
+    template <class KeyOf> int FindOrAdd(std::u16string_view key, int next, KeyOf keyOf)
+    {
+        Reserve();
+        const uint32_t hash = Hash(key);
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        for (; m_slots[i].pair >= 0; i = (i + 1) & mask)
+            if (m_slots[i].hash == hash && keyOf(m_slots[i].pair) == key)
+                return m_slots[i].pair;
+        m_slots[i] = {hash, next};
+        ++m_count;
+        return -1;
+    }
+
+private:
+    struct Slot {
+        uint32_t hash;
+        int pair; // -1: free
+    };
+
+    size_t FreeSlot(uint32_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        while (m_slots[i].pair >= 0)
+            i = (i + 1) & mask;
+        return i;
+    }
+    // Room for one more; a full table doubles.
+    void Reserve()
+    {
+        if ((m_count + 1) * 4 <= m_slots.size() * 3)
+            return;
+        std::vector<Slot> old(m_slots.size() < 64 ? 64 : m_slots.size() * 2, Slot{0, -1});
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.pair >= 0)
+                m_slots[FreeSlot(slot.hash)] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 } // namespace
 
 struct SXmlObject::ReadContext {
@@ -246,10 +332,6 @@ public:
             return;
         }
         m_pending.push_back({Chars(key), Chars(value), static_cast<int>(key.length), static_cast<int>(value.length)});
-        if (m_index) {
-            const Ref& ref = m_pending.back();
-            m_index->emplace(std::u16string_view(ref.key, key.length), Count() - 1);
-        }
     }
 
 private:
@@ -273,6 +355,8 @@ private:
                 return false;
         return true;
     }
+    // The slot of the key, or -1 when it is new: then the table, once there
+    // is one, takes it as the slot the next pair gets.
     int Find(std::u16string_view key)
     {
         const int n = Count();
@@ -287,13 +371,10 @@ private:
                     return i;
             return -1;
         }
-        if (!m_index) {
-            m_index = std::make_unique<std::unordered_map<std::u16string_view, int>>();
+        if (m_table.Empty())
             for (int i = 0; i < n; ++i)
-                m_index->emplace(Key(i), i);
-        }
-        const auto it = m_index->find(key);
-        return it == m_index->end() ? -1 : it->second;
+                m_table.Add(KeyTable::Hash(Key(i)), i);
+        return m_table.FindOrAdd(key, n, [this](int slot) { return Key(slot); });
     }
 
     SXmlStringMap& m_pairs;
@@ -302,7 +383,7 @@ private:
     SArray<SXmlStringKey>* m_keys = nullptr;
     const int m_base;
     const bool m_light;
-    std::unique_ptr<std::unordered_map<std::u16string_view, int>> m_index;
+    KeyTable m_table;
 };
 
 bool SXmlObject::ReadCompare(const char16_t* text, size_t& pos, const char16_t* expected)
@@ -520,8 +601,11 @@ bool SXmlElement::ReadElement(const char16_t* text, size_t& pos, int depth, int 
 
     // The attributes, up to "/>" (an element without content) or ">".
     enum class Tag { Bad, Empty, Open };
+    // The document's own pairs refer to its text as well: they become keys of
+    // their own before it lets the text go (SXmlData::RemoveAll).
+    const bool lightPairs = light || (context.store && this == static_cast<SXmlObject*>(context.document));
     const auto readAttributes = [&]() {
-        SXmlPairReader pairs(m_pairs, context, light);
+        SXmlPairReader pairs(m_pairs, context, lightPairs);
         for (;;) {
             SkipBlank(text, pos);
             if (text[pos] == u'/') {

@@ -4,12 +4,25 @@
 // rank, element ID). A list never owns its solids: whoever fills it deletes
 // them, also after a load that failed half-way.
 
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
 #include "morv/containers.h"
 #include "object/solid.h"
 #include "platform/core/collections.h"
 #include "platform/core/types.h"
 
 class CArchive;
+
+// Whether T's order (operator>) is a strict weak order over the elements
+// given, so that one stable sort puts them where insertions one by one would.
+// Without a specialisation for T nothing is assumed.
+template <class T>
+struct SSortedOrder {
+    static bool IsStrictWeak(const T* const* /*a*/, int /*na*/, const T* const* /*b*/, int /*nb*/) { return false; }
+};
 
 // A pointer array kept sorted by T::operator< and T::operator>. Equal
 // elements keep their order of arrival.
@@ -47,6 +60,44 @@ public:
         }
         InsertAt(index, p);
         return index;
+    }
+
+    // Adds count elements as that many calls of Add in their order would,
+    // empty ones excepted. When the array is in order and T's order holds for
+    // all of them, they are sorted once and merged in; otherwise each is
+    // inserted on its own.
+    void AddAll(T* const* items, int count)
+    {
+        std::vector<T*> added;
+        added.reserve(size_t(count > 0 ? count : 0));
+        for (int i = 0; i < count; ++i)
+            if (items[i])
+                added.push_back(items[i]);
+        const int n = int(this->GetSize());
+        T** mine = this->GetData();
+        bool merge = added.size() > 1 && std::find(mine, mine + n, nullptr) == mine + n &&
+                     SSortedOrder<T>::IsStrictWeak(mine, n, added.data(), int(added.size()));
+        for (int i = 1; merge && i < n; ++i)
+            merge = !(*mine[i - 1] > *mine[i]);
+        if (!merge) {
+            for (T* p : added)
+                Add(p);
+            return;
+        }
+        // p goes behind every element that is not greater than it: among
+        // the added ones too, so equal ones keep their order of arrival.
+        std::stable_sort(added.begin(), added.end(), [](const T* a, const T* b) { return *b > *a; });
+        std::vector<T*> merged;
+        merged.reserve(size_t(n) + added.size());
+        size_t j = 0;
+        for (int i = 0; i < n; ++i) {
+            while (j < added.size() && *mine[i] > *added[j])
+                merged.push_back(added[j++]);
+            merged.push_back(mine[i]);
+        }
+        merged.insert(merged.end(), added.begin() + ptrdiff_t(j), added.end());
+        Base::SetSize(INT_PTR(merged.size()));
+        std::copy(merged.begin(), merged.end(), this->GetData());
     }
 
     // Merges another sorted array into this one.
@@ -89,6 +140,19 @@ private:
     void InsertAt(int index, T* p) { Base::InsertAt(index, p); }
 };
 
+// The solid order is a strict weak order while the floor ranks and the
+// element IDs each lie within 2^31 of one another (their differences are
+// compared as 32-bit numbers).
+template <>
+struct SSortedOrder<SObject> {
+    static bool IsStrictWeak(const SObject* const* a, int na, const SObject* const* b, int nb);
+};
+
+// A list of solids. Lookups by element ID go through an index of the list's
+// element IDs that the list keeps up as it adds and removes solids (and
+// builds anew when its size changed behind its back). The element ID of a
+// listed solid is its key: change it only while the solid is out of the
+// list, or sort the list afterwards.
 class SObjects : public SSPArray<SObject> {
 public:
     SObjects() = default;
@@ -96,13 +160,31 @@ public:
     SObjects& operator=(const SObjects& other)
     {
         SSPArray<SObject>::operator=(other);
+        Forget();
         return *this;
     }
 
-    SObject*& operator[](int index) { return GetData()[index]; }
+    SObject*& operator[](int index)
+    {
+        Forget(); // the slot may be written through the reference
+        return SSPArray<SObject>::GetData()[index];
+    }
     const SObject* operator[](int index) const { return GetData()[index]; }
     // The first solid of element id; null when none.
     SObject* operator[](DWORD id);
+    SObject** GetData()
+    {
+        Forget();
+        return SSPArray<SObject>::GetData();
+    }
+    const SObject** GetData() const { return SSPArray<SObject>::GetData(); }
+
+    // Sorted insertion (see SSPArray); the index follows.
+    int Add(SObject* solid);
+    void AddAll(SObject* const* solids, int count);
+    void Append(const SObjects& other);
+    void RemoveAt(INT_PTR index, INT_PTR count = 1);
+    void RemoveAll();
 
     // The index of the first solid of element id; 0x7fffffff when none.
     int Find(DWORD id) const;
@@ -128,4 +210,26 @@ public:
     // its older body.
     void SerializeOld(CArchive& ar);
     using SSPArray<SObject>::Serialize;
+
+    // Lookups scan the list instead of using the index (to compare both).
+    static bool s_bScanLookups;
+
+private:
+    // Per element ID: how many listed solids carry it and, when one does,
+    // which (null: not known yet).
+    struct Entry {
+        const SObject* solid = nullptr;
+        int count = 0;
+    };
+    int Scan(DWORD id) const;
+    int Locate(const SObject* solid) const;
+    // Call with m_lock held.
+    void Rebuild() const;
+    void Forget() { m_built = false; }
+    void Removing(INT_PTR index, INT_PTR count);
+
+    mutable std::mutex m_lock;
+    mutable std::unordered_map<DWORD, Entry> m_index;
+    mutable INT_PTR m_indexed = 0; // the list size the index describes
+    mutable bool m_built = false;
 };

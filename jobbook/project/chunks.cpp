@@ -123,29 +123,6 @@ void DropParked(SMaterials& materials, SPArray<SMaterial>& parked) {
     parked.RemoveAll();
 }
 
-// The element of each ID as the container's own lookup finds it (the last
-// one that has the ID), without a pass over the container per ID: the
-// elements sorted by ID (in their order within an ID), searched by halves.
-class ElementsByID {
-public:
-    explicit ElementsByID(const SMaterials& materials) {
-        m_byID.reserve(static_cast<size_t>(materials.GetSize()));
-        for (int i = 0; i < materials.GetSize(); ++i)
-            if (SMaterial* m = materials.GetDataByIndex(i)) m_byID.emplace_back(m->GetMaterialID(), m);
-        std::stable_sort(m_byID.begin(), m_byID.end(),
-                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
-    }
-    SMaterial* operator[](DWORD id) const {
-        const auto it = std::upper_bound(m_byID.begin(), m_byID.end(), id,
-                                         [](DWORD v, const Entry& e) { return v < e.first; });
-        return it == m_byID.begin() || (it - 1)->first != id ? nullptr : (it - 1)->second;
-    }
-
-private:
-    using Entry = std::pair<DWORD, SMaterial*>;
-    std::vector<Entry> m_byID;
-};
-
 SHollowOutStates* OthersStates(SMaterial* m) {
     static const CRuntimeClass* const others = SMaterials::GetMaterialClass(18);
     // The others family is the element class that carries the states.
@@ -181,11 +158,10 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     Delete(array);
     array.Append(read);
     read.RemoveAll();
-    const ElementsByID elements(materials);
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
         const auto* record = dynamic_cast<const SExtendOthers*>(array[i]);
         if (!record) continue;
-        if (SHollowOutStates* states = OthersStates(elements[record->GetObjectID()]))
+        if (SHollowOutStates* states = OthersStates(materials[record->GetObjectID()]))
             states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }
 }
@@ -194,11 +170,11 @@ void FillOthersStates(SMaterials& materials) {
     // Every element of any kind, by its ID (as the container lists them).
     const CRuntimeClass* const any = SMaterials::GetMaterialClass(SMaterials::kAnyKind);
     if (!any) return;
-    const ElementsByID elements(materials);
     for (int i = 0; i < materials.GetSize(); ++i) {
         const SMaterial* m = materials.GetDataByIndex(i);
         if (!m || !m->IsKindOf(any)) continue;
-        SHollowOutStates* states = OthersStates(elements[m->GetMaterialID()]);
+        // The element the container finds by the ID (the last one holding it).
+        SHollowOutStates* states = OthersStates(materials[m->GetMaterialID()]);
         if (states && states->GetHollowOutPartsCheckStates().empty())
             states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
     }

@@ -1,6 +1,7 @@
 #include "kivlist/statements/concreteview.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "jobbook/estimation/concretereport.h"
 #include "jobbook/estimation/estimationdata.h"
@@ -27,6 +28,7 @@ void CConcreteView::OnUpdate(void* sender, LPARAM hint, CObject* object)
         m_bCloseRequested = true;
         return;
     }
+    IndexRecords();
     if (hint == kHintRebuild) {
         BuildLists();
         DeletePageMaps();
@@ -39,32 +41,70 @@ void CConcreteView::OnUpdate(void* sender, LPARAM hint, CObject* object)
     CEstimationListView::OnUpdate(sender, hint, object);
 }
 
+void CConcreteView::IndexRecords()
+{
+    const SEstimationData* data = GetData();
+    m_Records.Clear();
+    m_Openings.Clear();
+    if (data) {
+        m_Records.Build(data->m_ConcreteReport.m_ConcreteData);
+        m_Openings.Build(data->m_ConcreteReport.m_OpeningData);
+    }
+}
+
+const estimation::SRecordIndex& CConcreteView::Records() const
+{
+    const SEstimationData* data = GetData();
+    m_Records.Refresh(data ? &data->m_ConcreteReport.m_ConcreteData : nullptr);
+    return m_Records;
+}
+
+const estimation::SRecordIndex& CConcreteView::Openings() const
+{
+    const SEstimationData* data = GetData();
+    m_Openings.Refresh(data ? &data->m_ConcreteReport.m_OpeningData : nullptr);
+    return m_Openings;
+}
+
+double CConcreteView::Volume(DWORD spanID, DWORD floorID, int parts) const
+{
+    const SConcreteReport& report = GetData()->m_ConcreteReport;
+    double volume = 0.0;
+    Records().ForEach(spanID, floorID, parts, [&](int label) { volume += report.m_ConcreteData[label]->GetVolume(); });
+    return volume;
+}
+
 void CConcreteView::BuildLists()
 {
     const SEstimationData* data = GetData();
     const SConcreteReport& report = data->m_ConcreteReport;
     m_aFloors.RemoveAll();
     data->m_Floor.GetIDs(m_aFloors, 4);
-    KeepListIDs(m_aFloors, [&](DWORD floor) {
-        return !(report.GetVolume(kAnyPageID, floor, kAnyPart, kAnyPageID) < kNoVolume);
-    });
-    BuildPartList(m_aParts, [&](int code) {
-        return report.GetVolume(kAnyPageID, kAnyPageID, code, kAnyPageID) > kNoVolume;
-    });
+    KeepListIDs(m_aFloors, [&](DWORD floor) { return !(Volume(kAnyPageID, floor, kAnyPart) < kNoVolume); });
+    BuildPartList(m_aParts, [&](int code) { return Volume(kAnyPageID, kAnyPageID, code) > kNoVolume; });
 
     m_aSpans.RemoveAll();
     const SArray<DWORD>& selection = m_pDocument->GetSpanSelection();
     for (int i = 0; i < m_pDocument->GetSpanCount(); ++i) {
         const DWORD span = m_pDocument->GetSpanID(i);
         const bool selected = selection.GetSize() == 0 || FindListIndex(selection, span) >= 0;
-        if (selected && report.GetVolume(span, kAnyPageID, kAnyPart, kAnyPageID) > kNoVolume)
+        if (selected && Volume(span, kAnyPageID, kAnyPart) > kNoVolume)
             m_aSpans.Add(span);
     }
 
+    // The volume of every kind, each added in the order of the records.
+    std::unordered_map<DWORD, double> byKind;
+    for (int i = 0; i < static_cast<int>(report.m_ConcreteData.GetSize()); ++i)
+        byKind[report.GetConcreteID(*report.m_ConcreteData[i])] += report.m_ConcreteData[i]->GetVolume();
     m_aKinds.RemoveAll();
     data->m_Concrete.GetListIDs(m_aKinds);
     KeepListIDs(m_aKinds, [&](DWORD kind) {
-        return !data->m_Concrete.IsExclude(kind) && report.GetVolume(kAnyPageID, kAnyPageID, kAnyPart, kind) != 0.0;
+        if (data->m_Concrete.IsExclude(kind))
+            return false;
+        if (kind == kAnyPageID)
+            return Volume(kAnyPageID, kAnyPageID, kAnyPart) != 0.0;
+        const auto it = byKind.find(kind);
+        return it != byKind.end() && it->second != 0.0;
     });
 }
 
@@ -110,17 +150,14 @@ double CConcreteView::GetVolumeTotal(DWORD spanID, DWORD floorID, int parts, DWO
 
 void CConcreteView::BuildTrees()
 {
-    const SConcreteReport& report = GetData()->m_ConcreteReport;
+    const estimation::SRecordIndex& records = Records();
+    const estimation::SRecordIndex& openings = Openings();
     SStatementTreeSource source;
     source.hasRecords = [&](DWORD span, DWORD floor, int part) {
-        return (span == kAnyPageID ? report.GetLabels(m_aSpans, floor, part, kAnyPageID)
-                                   : report.GetLabels(span, floor, part, kAnyPageID))
-                   .GetSize() > 0;
+        return span == kAnyPageID ? records.Any(m_aSpans, floor, part) : records.Any(span, floor, part);
     };
     source.hasOpenings = [&](DWORD span, DWORD floor) {
-        return (span == kAnyPageID ? report.GetOpeningLabels(m_aSpans, floor, kAnyPageID)
-                                   : report.GetOpeningLabels(span, floor, kAnyPageID))
-                   .GetSize() > 0;
+        return span == kAnyPageID ? openings.Any(m_aSpans, floor, kAnyPart) : openings.Any(span, floor, kAnyPart);
     };
     for (SPageMaps* root : BuildStatementTrees(m_aSpans, m_aFloors, m_aParts, source))
         AddPageMaps(root);
@@ -182,13 +219,11 @@ SArray<DWORD> CConcreteView::GetPageObjects(SPageMap* page) const
     const SEstimationData* data = GetData();
     if (!data || !page)
         return {};
-    const SConcreteReport& report = data->m_ConcreteReport;
     const DWORD s = page->GetSpanID();
     const DWORD f = page->GetFloorID();
     if (dynamic_cast<SOpeningPage*>(page))
-        return s == kAnyPageID ? report.GetOpeningIDs(m_aSpans, f, kAnyPageID) : report.GetOpeningIDs(s, f, kAnyPageID);
-    return s == kAnyPageID ? report.GetObjectIDs(m_aSpans, f, page->m_nID, kAnyPageID)
-                           : report.GetObjectIDs(s, f, page->m_nID, kAnyPageID);
+        return s == kAnyPageID ? Openings().GetObjectIDs(m_aSpans, f, kAnyPart) : Openings().GetObjectIDs(s, f, kAnyPart);
+    return s == kAnyPageID ? Records().GetObjectIDs(m_aSpans, f, page->m_nID) : Records().GetObjectIDs(s, f, page->m_nID);
 }
 
 int CConcreteView::DrawStatementPage(CDC* dc, SStatementPage* page, int pageIndex)
@@ -221,7 +256,7 @@ int CConcreteView::DrawStatementPage(CDC* dc, SStatementPage* page, int pageInde
             const DWORD material = objects[static_cast<int>(start + k)];
             const int row = d + 2 + static_cast<int>(k / 2);
             const int h = static_cast<int>(k % 2) * 67;
-            const SArray<int> found = report.Find(m_aSpans, material);
+            const SArray<int> found = Records().Find(m_aSpans, material);
             double volume = 0.0;
             for (int i = 0; i < static_cast<int>(found.GetSize()); ++i) {
                 const SConcreteData* record = report.m_ConcreteData[found[i]];
@@ -276,7 +311,7 @@ int CConcreteView::DrawOpeningPage(CDC* dc, SOpeningPage* page, int pageIndex)
         for (long long k = 0; k < c; ++k) {
             const int row = d + 2 + static_cast<int>(k / 2);
             const int h = static_cast<int>(k % 2) * 67;
-            const SArray<int> found = report.FindOpening(objects[static_cast<int>(start + k)]);
+            const SArray<int> found = Openings().Find(objects[static_cast<int>(start + k)]);
             double volume = 0.0;
             for (int i = 0; i < static_cast<int>(found.GetSize()); ++i)
                 volume += report.m_OpeningData[found[i]]->GetOpeningVolume();

@@ -3,6 +3,7 @@
 // part, openings and summary pages and the text of its summaries.
 #pragma once
 
+#include "jobbook/estimation/reportquery.h"
 #include "kivlist/statement/listview.h"
 #include "kivlist/statements/quantitytable.h"
 
@@ -45,6 +46,15 @@ public:
 
 private:
     SEstimationData* GetData() const;
+    // The report's concrete and opening records by span, floor, parts code
+    // and element: built again at every update, and whenever the report's
+    // lists no longer match them.
+    void IndexRecords();
+    const estimation::SRecordIndex& Records() const;
+    const estimation::SRecordIndex& Openings() const;
+    // The volume of the selected concrete records of any kind, added in
+    // their order.
+    double Volume(DWORD spanID, DWORD floorID, int parts) const;
     void BuildLists();
     void BuildTrees();
     int DrawConcretePageHeader(CDC* dc, DWORD spanID, DWORD floorID, const CStringW& partText);
@@ -56,5 +66,7 @@ private:
 
     SArray<DWORD> m_aKinds;
     SQuantityTable m_Table;
+    mutable estimation::SRecordIndex m_Records;
+    mutable estimation::SRecordIndex m_Openings;
     bool m_bCloseRequested = false;
 };

@@ -45,6 +45,7 @@ void CMoldView::OnUpdate(void* sender, LPARAM hint, CObject* object)
         m_bCloseRequested = true;
         return;
     }
+    IndexRecords();
     if (hint == kHintRebuild) {
         BuildLists();
         BuildSpaceTable();
@@ -57,14 +58,49 @@ void CMoldView::OnUpdate(void* sender, LPARAM hint, CObject* object)
     CEstimationListView::OnUpdate(sender, hint, object);
 }
 
+void CMoldView::IndexRecords()
+{
+    const SMoldReport* report = GetReport();
+    if (!report) {
+        m_Records.Clear();
+        m_Openings.Clear();
+        return;
+    }
+    m_Records.Build(report->m_MoldData);
+    m_Openings.Build(report->m_OpeningData);
+}
+
+const estimation::SRecordIndex& CMoldView::Records() const
+{
+    const SMoldReport* report = GetReport();
+    m_Records.Refresh(report ? &report->m_MoldData : nullptr);
+    return m_Records;
+}
+
+const estimation::SRecordIndex& CMoldView::Openings() const
+{
+    const SMoldReport* report = GetReport();
+    m_Openings.Refresh(report ? &report->m_OpeningData : nullptr);
+    return m_Openings;
+}
+
+double CMoldView::Area(DWORD spanID, DWORD floorID, int part) const
+{
+    const SMoldReport& report = *GetReport();
+    double area = 0.0;
+    Records().ForEach(spanID, floorID, part, [&](int label) {
+        area += report.m_MoldData[label]->GetSpace(false, kAnyPart, kAnyPart, kAnyPart);
+    });
+    return area;
+}
+
 void CMoldView::BuildLists()
 {
     const SEstimationData* data = GetData();
-    const SMoldReport& report = data->m_MoldReport;
     m_aFloors.RemoveAll();
     data->m_Floor.GetIDs(m_aFloors, 4);
-    KeepListIDs(m_aFloors, [&](DWORD floor) { return report.GetSpace(false, kAnyPageID, floor, kAnyPart) != 0.0; });
-    BuildPartList(m_aParts, [&](int code) { return report.GetSpace(false, kAnyPageID, kAnyPageID, code) != 0.0; });
+    KeepListIDs(m_aFloors, [&](DWORD floor) { return Area(kAnyPageID, floor, kAnyPart) != 0.0; });
+    BuildPartList(m_aParts, [&](int code) { return Area(kAnyPageID, kAnyPageID, code) != 0.0; });
 
     m_aSpans.RemoveAll();
     const SArray<DWORD>& selection = m_pDocument->GetSpanSelection();
@@ -73,7 +109,7 @@ void CMoldView::BuildLists()
     else
         for (int i = 0; i < m_pDocument->GetSpanCount(); ++i)
             m_aSpans.Add(m_pDocument->GetSpanID(i));
-    KeepListIDs(m_aSpans, [&](DWORD span) { return report.GetSpace(false, span, kAnyPageID, kAnyPart) != 0.0; });
+    KeepListIDs(m_aSpans, [&](DWORD span) { return Area(span, kAnyPageID, kAnyPart) != 0.0; });
 }
 
 void CMoldView::BuildSpaceTable()
@@ -137,15 +173,14 @@ double CMoldView::GetTotal(DWORD spanID, DWORD floorID, int part, int item, cons
 
 void CMoldView::BuildTrees()
 {
-    const SMoldReport& report = *GetReport();
+    const estimation::SRecordIndex& records = Records();
+    const estimation::SRecordIndex& openings = Openings();
     SStatementTreeSource source;
     source.hasRecords = [&](DWORD span, DWORD floor, int part) {
-        return (span == kAnyPageID ? report.GetLabels(m_aSpans, floor, part) : report.GetLabels(span, floor, part))
-                   .GetSize() > 0;
+        return span == kAnyPageID ? records.Any(m_aSpans, floor, part) : records.Any(span, floor, part);
     };
     source.hasOpenings = [&](DWORD span, DWORD floor) {
-        return (span == kAnyPageID ? report.GetOpeningLabels(m_aSpans, floor) : report.GetOpeningLabels(span, floor))
-                   .GetSize() > 0;
+        return span == kAnyPageID ? openings.Any(m_aSpans, floor, kAnyPart) : openings.Any(span, floor, kAnyPart);
     };
     for (SPageMaps* root : BuildStatementTrees(m_aSpans, m_aFloors, m_aParts, source))
         AddPageMaps(root);
@@ -198,10 +233,10 @@ SArray<DWORD> CMoldView::GetPageObjects(SPageMap* page) const
         return {};
     const DWORD s = page->GetSpanID();
     if (dynamic_cast<SOpeningPage*>(page))
-        return s == kAnyPageID ? report->GetOpeningIDs(m_aSpans, page->GetFloorID())
-                               : report->GetOpeningIDs(s, page->GetFloorID());
-    return s == kAnyPageID ? report->GetObjectIDs(m_aSpans, page->GetFloorID(), page->m_nID)
-                           : report->GetObjectIDs(s, page->GetFloorID(), page->m_nID);
+        return s == kAnyPageID ? Openings().GetObjectIDs(m_aSpans, page->GetFloorID(), kAnyPart)
+                               : Openings().GetObjectIDs(s, page->GetFloorID(), kAnyPart);
+    return s == kAnyPageID ? Records().GetObjectIDs(m_aSpans, page->GetFloorID(), page->m_nID)
+                           : Records().GetObjectIDs(s, page->GetFloorID(), page->m_nID);
 }
 
 int CMoldView::DrawStatementPage(CDC* dc, SStatementPage* page, int pageIndex)
@@ -241,7 +276,8 @@ int CMoldView::DrawStatementPage(CDC* dc, SStatementPage* page, int pageIndex)
             const DWORD material = objects[static_cast<int>(start + k)];
             const int row = 6 + static_cast<int>(k / 2);
             const int c = static_cast<int>(k % 2) * 67 + 2;
-            const SArray<int> found = report->Find(m_aSpans, material);
+            const SArray<int> found = Records().Find(m_aSpans, material);
+            const SArray<int> all = Records().Find(material);
             if (found.GetSize() > 0) {
                 const SMoldData* first = report->m_MoldData[found[0]];
                 DrawCellText(dc, c, 20, row, first->GetName(), 0, 2);
@@ -252,9 +288,10 @@ int CMoldView::DrawStatementPage(CDC* dc, SStatementPage* page, int pageIndex)
             for (int deducted = 0; deducted < 2; ++deducted) {
                 double* out = &areas[deducted];
                 if (s != kAnyPageID)
-                    report->GetSpaces(out, 1, material, s, deducted != 0);
+                    report->GetSpaces(out, 1, material, s, all, deducted != 0);
                 else if (m_aSpans.GetSize() < 2)
-                    report->GetSpaces(out, 1, material, deducted != 0);
+                    for (int i = 0; i < static_cast<int>(all.GetSize()); ++i)
+                        report->GetSpaces(out, 1, report->m_MoldData[all[i]], deducted != 0);
                 else
                     for (int i = 0; i < static_cast<int>(m_aSpans.GetSize()); ++i)
                         report->GetSpaces(out, 1, material, m_aSpans[i], found, deducted != 0);
@@ -299,7 +336,7 @@ int CMoldView::DrawOpeningPage(CDC* dc, SOpeningPage* page, int pageIndex)
     // Opening and edge areas of one opening: all its records, whatever span.
     auto areas = [&](DWORD material, double& opening, double& edge) {
         opening = edge = 0.0;
-        const SArray<int> found = report->FindOpening(material);
+        const SArray<int> found = Openings().Find(material);
         for (int i = 0; i < static_cast<int>(found.GetSize()); ++i) {
             opening += report->m_OpeningData[found[i]]->GetOpeningSpace();
             edge += report->m_OpeningData[found[i]]->GetShapeSpace();

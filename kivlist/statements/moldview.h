@@ -3,6 +3,7 @@
 // statement, openings and summary pages and the text of its summaries.
 #pragma once
 
+#include "jobbook/estimation/reportquery.h"
 #include "kivlist/statement/listview.h"
 #include "kivlist/statements/quantitytable.h"
 
@@ -51,6 +52,14 @@ public:
 private:
     SEstimationData* GetData() const;
     const SMoldReport* GetReport() const;
+    // The report's element and opening records by span, floor, parts code
+    // and element: built again at every update, and whenever the report's
+    // lists no longer match them.
+    void IndexRecords();
+    const estimation::SRecordIndex& Records() const;
+    const estimation::SRecordIndex& Openings() const;
+    // The counted area of the selected element records, added in their order.
+    double Area(DWORD spanID, DWORD floorID, int part) const;
     void BuildLists();
     void BuildTrees();
     int DrawStatementHeader(CDC* dc, DWORD spanID, DWORD floorID, const CStringW& partName);
@@ -63,6 +72,8 @@ private:
     double CellValue(const double* cells, int item) const;
 
     SQuantityTable m_Table;
+    mutable estimation::SRecordIndex m_Records;
+    mutable estimation::SRecordIndex m_Openings;
     SArray<int> m_aShownItems;
     bool m_bCloseRequested = false;
 };

@@ -2,8 +2,9 @@
 // girders on a grid of floors) drawn through the scene's display lists,
 // beside the same triangles drawn by a plain OpenGL 1.1 loop (vertex, normal
 // and colour arrays with the scene's lights) in the same run. The ratio
-// benchmark draws one frame of each in turn and reports scene fps / plain
-// fps (goal: at least 0.8) with both figures for the record.
+// benchmark draws one frame of each in turn and reports the scene's frame
+// time over the plain loop's as "ours_per_peer" (goal: at most 1.25) with
+// both frame rates for the record.
 // Needs an OpenGL platform (run under xvfb-run); reports an error without one.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "kivview/scene/tests/scene_fixture.h"
 #include "kivview/ui/glscene.h"
 #include "platform/gfx/dc.h"
+#include "platform/bench/ratio.h"
 
 using namespace scenetest;
 
@@ -140,7 +142,7 @@ void BM_PlainGL11Loop(benchmark::State& state) {
     state.counters["triangles"] = double(f.plain->vertices.size() / 9);
 }
 
-// One frame of each in turn: scene fps / plain fps.
+// One frame of each in turn: scene frame time / plain frame time.
 void BM_SceneToPlainRatio(benchmark::State& state) {
     Fixture& f = Fixture::Get();
     if (!f.ok) return state.SkipWithError("no OpenGL context");
@@ -158,7 +160,7 @@ void BM_SceneToPlainRatio(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["scene_fps"] = n / sceneSeconds;
     state.counters["plain_fps"] = n / plainSeconds;
-    state.counters["ratio"] = plainSeconds / sceneSeconds;
+    kivbench::SetOursPerPeer(state, sceneSeconds, plainSeconds);
 }
 
 BENCHMARK(BM_SceneDisplayLists)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -398,6 +398,18 @@ void SMaterial::PostUpdate() {
     const GBase base = GetThisBase();
     m_Children.RemoveAll();
     if (!m_pMaterials) return;
+    const std::vector<SMaterial*>* indexed = nullptr;
+    if (m_pMaterials->GetPassChildren(m_dwMaterialID, indexed)) {
+        // A copy: refreshing a child must not pull the list from under the loop.
+        const std::vector<SMaterial*> children(*indexed);
+        for (SMaterial* m : children) {
+            if (m && m != this && m->m_dwParentID == m_dwMaterialID) {
+                m_Children.Add(m);
+                m->PostUpdateParent(base);
+            }
+        }
+        return;
+    }
     for (int i = 0; i < m_pMaterials->GetSize(); ++i) {
         SMaterial* m = m_pMaterials->GetDataByIndex(i);
         if (m && m != this && m->m_dwParentID == m_dwMaterialID) {
@@ -509,7 +521,10 @@ void SMaterial::Serialize(CArchive& ar) {
     if (version >= 11) {
         CStringA name;
         ar >> name;
-        MBSCToUnicode(m_strName, name.GetString());  // leaves the name alone when nothing converts
+        if (name.IsEmpty())
+            m_strName.Empty();  // most elements: no conversion for nothing
+        else
+            MBSCToUnicode(m_strName, name.GetString());  // leaves the name alone when nothing converts
     }
     if (version >= 13)
         ar >> m_dtUpdate;

@@ -9,6 +9,8 @@
 
 IMPLEMENT_SERIAL(SMaterials, CObject, VERSIONABLE_SCHEMA | 10)
 
+bool SMaterials::s_bScanLookups = false;
+
 namespace {
 constexpr int kCodes = 30;   // base parts codes 0..29
 constexpr int kTypes = 8;    // factory types 0..7; slot kTypes is "any type"
@@ -75,6 +77,7 @@ DWORD FirstFloorOf(const SList* list) {
 
 void SMaterials::Setup(SList* list) {
     m_pList = list;
+    const UpdatePass pass(*this);
     for (int i = 0; i < GetSize(); ++i)
         if (m_Materials[i]) m_Materials[i]->PostUpdate();
     m_dwFloorID = FirstFloorOf(list);
@@ -131,20 +134,89 @@ DWORD SMaterials::NewDrain(const SRadian& angle) {
 
 // ---- lookups ----
 
+namespace {
+// The last element of the ID in the array, found by looking at every one.
+int ScanFromBack(const SPArray<SMaterial>& ms, DWORD id) {
+    for (INT_PTR i = ms.GetSize() - 1; i >= 0; --i)
+        if (ms[i] && ms[i]->m_dwMaterialID == id) return static_cast<int>(i);
+    return static_cast<int>(SMaterials::kNone);
+}
+}  // namespace
+
+SMaterial* SMaterials::Lookup(DWORD id) const {
+    if (!s_bScanLookups) {
+        const auto it = m_IDIndex.find(id);
+        if (it != m_IDIndex.end() && it->second->m_dwMaterialID == id) return it->second;
+    }
+    // Not indexed (or its ID changed since): look at every element.
+    const int i = ScanFromBack(m_Materials, id);
+    return i == static_cast<int>(kNone) ? nullptr : m_Materials.GetAt(i);
+}
+
 int SMaterials::Find(DWORD id) const {
+    const SMaterial* m = Lookup(id);
+    if (!m) return static_cast<int>(kNone);
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i)
-        if (m_Materials[i] && m_Materials[i]->m_dwMaterialID == id) return static_cast<int>(i);
+        if (m_Materials.GetAt(i) == m) return static_cast<int>(i);
     return static_cast<int>(kNone);
 }
 
-SMaterial* SMaterials::operator[](DWORD id) {
-    const int i = Find(id);
-    return i == static_cast<int>(kNone) ? nullptr : m_Materials[i];
+SMaterial* SMaterials::operator[](DWORD id) { return Lookup(id); }
+
+const SMaterial* SMaterials::operator[](DWORD id) const { return Lookup(id); }
+
+void SMaterials::Reindex() {
+    m_IDIndex.clear();
+    m_IDIndex.reserve(static_cast<size_t>(m_Materials.GetSize()));
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+        if (SMaterial* m = m_Materials[i]) m_IDIndex[m->m_dwMaterialID] = m;
+    m_bPassChildren = false;
 }
 
-const SMaterial* SMaterials::operator[](DWORD id) const {
-    const int i = Find(id);
-    return i == static_cast<int>(kNone) ? nullptr : m_Materials[i];
+void SMaterials::Indexed(SMaterial* m) {
+    m_IDIndex[m->m_dwMaterialID] = m;
+    m_bPassChildren = false;
+}
+
+void SMaterials::Unindexed(SMaterial* m) {
+    m_bPassChildren = false;
+    const auto it = m_IDIndex.find(m->m_dwMaterialID);
+    if (it == m_IDIndex.end() || it->second != m) {
+        // Its ID changed while it was held: the index may still name it.
+        Reindex();
+        return;
+    }
+    const int i = ScanFromBack(m_Materials, m->m_dwMaterialID);
+    if (i == static_cast<int>(kNone))
+        m_IDIndex.erase(it);
+    else
+        it->second = m_Materials[i];
+}
+
+bool SMaterials::GetPassChildren(DWORD parentID, const std::vector<SMaterial*>*& children) {
+    if (m_nPassDepth == 0 || s_bScanLookups || parentID == kNone) return false;
+    if (!m_bPassChildren) {
+        m_PassChildren.clear();
+        for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+            SMaterial* m = m_Materials[i];
+            if (m && m->m_dwParentID != kNone) m_PassChildren[m->m_dwParentID].push_back(m);
+        }
+        m_bPassChildren = true;
+    }
+    static const std::vector<SMaterial*> none;
+    const auto it = m_PassChildren.find(parentID);
+    children = it == m_PassChildren.end() ? &none : &it->second;
+    return true;
+}
+
+SMaterials::UpdatePass::UpdatePass(SMaterials& ms) : m_Materials(ms) {
+    if (m_Materials.m_nPassDepth++ == 0) m_Materials.m_bPassChildren = false;
+}
+
+SMaterials::UpdatePass::~UpdatePass() {
+    if (--m_Materials.m_nPassDepth > 0) return;
+    m_Materials.m_PassChildren.clear();
+    m_Materials.m_bPassChildren = false;
 }
 
 SPArray<SMaterial> SMaterials::operator[](const SArray<DWORD>& ids) {
@@ -303,9 +375,53 @@ DWORD SMaterials::Add(SMaterial* m) {
     m->m_dwMaterialID = m_dwNextID;
     FileNewObjects(m);
     m_Materials.Add(m);
+    Indexed(m);
     UpdateObjectList(m);
     AddToFloorMap(m);
     return m_dwNextID++;
+}
+
+void SMaterials::FileSolids(const SPArray<SMaterial>& ms) {
+    // What UpdateObjectList does element by element: each solid an element
+    // builds joins its list unless a solid of the element is listed there
+    // already, and the solid of a kind it does not build leaves. When no
+    // element of the group is listed yet (and none shares an ID), the solids
+    // join each list at once.
+    std::vector<SObject*> added[4];
+    std::set<DWORD> ids;
+    bool together = !s_bScanLookups;
+    for (INT_PTR i = 0; together && i < ms.GetSize(); ++i) {
+        SMaterial* m = ms.GetAt(i);
+        if (!m) continue;
+        const DWORD id = m->m_dwMaterialID;
+        together = id != kNone && ids.insert(id).second;
+        for (int kind = 3; together && kind >= 0; --kind) {
+            if (m_Objects[kind].Find(id) != static_cast<int>(kNone)) together = false;
+            SObject* solid = m->GetObjectW(kind);
+            if (m->IsMakeObject(kind) && solid) {
+                solid->m_elementID = id;
+                added[kind].push_back(solid);
+            }
+        }
+    }
+    if (!together) {
+        for (INT_PTR i = 0; i < ms.GetSize(); ++i)
+            if (ms.GetAt(i)) UpdateObjectList(ms.GetAt(i));
+        return;
+    }
+    for (int kind = 3; kind >= 0; --kind)
+        m_Objects[kind].AddAll(added[kind].data(), static_cast<int>(added[kind].size()));
+}
+
+void SMaterials::FileLoaded(std::vector<SObject*> (&solids)[4]) {
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<SObject*>& v = solids[kind];
+        if (s_bScanLookups) {
+            for (SObject* solid : v) m_Objects[kind].Add(solid);
+        } else {
+            m_Objects[kind].AddAll(v.data(), static_cast<int>(v.size()));
+        }
+    }
 }
 
 void SMaterials::Add(SPArray<SMaterial>& ms) {
@@ -315,11 +431,8 @@ void SMaterials::Add(SPArray<SMaterial>& ms) {
         m->m_pMaterials = this;
         m->m_dwMaterialID = m_dwNextID++;
         FileNewObjects(m);
-        UpdateObjectList(m);
-        AddToFloorMap(m);
     }
-    for (INT_PTR i = 0; i < ms.GetSize(); ++i)
-        if (ms[i]) m_Materials.Add(ms[i]);
+    Attach(ms);
 }
 
 void SMaterials::Attach(SPArray<SMaterial>& ms) {
@@ -328,11 +441,15 @@ void SMaterials::Attach(SPArray<SMaterial>& ms) {
         if (!m) continue;
         m->m_pMaterials = this;
         FileNewObjects(m);
-        UpdateObjectList(m);
-        AddToFloorMap(m);
     }
+    FileSolids(ms);
     for (INT_PTR i = 0; i < ms.GetSize(); ++i)
-        if (ms[i]) m_Materials.Add(ms[i]);
+        if (ms[i]) AddToFloorMap(ms[i]);
+    for (INT_PTR i = 0; i < ms.GetSize(); ++i) {
+        if (!ms[i]) continue;
+        m_Materials.Add(ms[i]);
+        Indexed(ms[i]);
+    }
 }
 
 void SMaterials::RemoveAt(DWORD id) {
@@ -356,6 +473,7 @@ void SMaterials::RemoveAt(DWORD id) {
             if (other->m_Children[c] == m) other->m_Children.RemoveAt(c);
     }
     m_Materials.RemoveAt(i);
+    Unindexed(m);
     delete m;
 }
 
@@ -378,6 +496,7 @@ SMaterial* SMaterials::Replace(SMaterial* m) {
     }
     m->m_pMaterials = this;
     m_Materials[i] = m;
+    Reindex();
     FileNewObjects(m);
     UpdateObjectList(m);
     AddToFloorMap(m);
@@ -391,6 +510,7 @@ void SMaterials::RemoveAt(const SArray<DWORD>& ids) {
 void SMaterials::RemoveAll() {
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) delete m_Materials[i];
     m_Materials.RemoveAll();
+    Reindex();
     for (auto& list : m_Objects) list.RemoveAll();
     m_FloorMap.clear();
     // Parked pointers were elements of this container.
@@ -440,12 +560,14 @@ void SMaterials::PostUpdateOne(int index) {
 }
 
 void SMaterials::PostUpdateAll() {
+    const UpdatePass pass(*this);
     for (int i = GetSize() - 1; i >= 0; --i)
         if (i < GetSize()) PostUpdateOne(i);
 }
 
 void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
     const std::set<DWORD> changed(ids.begin(), ids.end());
+    const UpdatePass pass(*this);
     for (int i = GetSize() - 1; i >= 0; --i) {
         if (i >= GetSize()) continue;
         SMaterial* m = m_Materials[i];
@@ -472,6 +594,7 @@ SMaterials& SMaterials::operator=(const SMaterials& o) {
     // Also empties the floor map and the parked arrays, which pointed at the
     // elements deleted here.
     RemoveAll();
+    std::vector<SObject*> solids[4];
     for (INT_PTR i = 0; i < o.m_Materials.GetSize(); ++i) {
         const SMaterial* src = o.m_Materials.GetAt(i);
         if (!src) continue;
@@ -486,11 +609,13 @@ SMaterials& SMaterials::operator=(const SMaterials& o) {
             if (!solid) continue;
             solid->m_elementID = copy->m_dwMaterialID;
             if (const SObject* from = src->GetObjectW(kind)) solid->m_bounds = from->m_bounds;
-            m_Objects[kind].Add(solid);
+            solids[kind].push_back(solid);
         }
     }
+    FileLoaded(solids);
     m_dwFloorID = o.m_dwFloorID;
     m_dwNextID = o.m_dwNextID;
+    Reindex();
     BuildFloorDataMap();
     return *this;
 }

@@ -166,6 +166,28 @@ public:
 
     // Used by the element base.
     void RemoveFromFloorMap(SMaterial* m);
+    // While a refresh of all elements runs, the children of parentID (the
+    // elements that had it as parent when the pass began or since the
+    // container last changed), in container order; false outside a pass.
+    bool GetPassChildren(DWORD parentID, const std::vector<SMaterial*>*& children);
+
+    // Lookups by ID and the children of an element scan the container
+    // instead of using the indexes, and loaded solids are filed one by one
+    // (to compare both).
+    static bool s_bScanLookups;
+
+    // Everything refreshed while one lives finds its children through one
+    // index of the container (built at the first lookup; passes nest).
+    class UpdatePass {
+    public:
+        explicit UpdatePass(SMaterials& ms);
+        ~UpdatePass();
+        UpdatePass(const UpdatePass&) = delete;
+        UpdatePass& operator=(const UpdatePass&) = delete;
+
+    private:
+        SMaterials& m_Materials;
+    };
 
 private:
     // The kind and floor filters shared by the hit tests.
@@ -173,6 +195,16 @@ private:
     bool PassesHitFilter(const SMaterial& m, const SView& view, int baseParts, DWORD floorID, HitMode mode,
                          int variant) const;
     int Find(DWORD id) const;
+    SMaterial* Lookup(DWORD id) const;
+    // After the element array changed other than by the steps below.
+    void Reindex();
+    // m was appended to the element array / is about to leave it.
+    void Indexed(SMaterial* m);
+    void Unindexed(SMaterial* m);
+    void FileSolids(const SPArray<SMaterial>& ms);
+    // Files the solids of elements just loaded or copied, per kind in
+    // element order, as one Add each would.
+    void FileLoaded(std::vector<SObject*> (&solids)[4]);
     void AddToFloorMap(SMaterial* m);
     void FileNewObjects(SMaterial* m);
     void PostUpdateOne(int index);
@@ -194,4 +226,11 @@ private:
     SPArray<SMaterial> m_Materials;
     SObjects m_Objects[4];
     mutable int m_nSolidListReads = 0;
+    // The last element of each ID, kept up by every change of the container
+    // (lookups only read it, also from several threads at once).
+    std::unordered_map<DWORD, SMaterial*> m_IDIndex;
+    // The children of each parent ID while a refresh pass runs.
+    std::unordered_map<DWORD, std::vector<SMaterial*>> m_PassChildren;
+    int m_nPassDepth = 0;
+    bool m_bPassChildren = false;
 };

@@ -68,10 +68,12 @@ void SMaterials::Store(CArchive& ar) {
         // The parked elements come back even when writing fails.
         m_Materials.Append(m_Underlays);
         m_Materials.Append(m_ExtendMaterials);
+        Reindex();
         throw;
     }
     m_Materials.Append(m_Underlays);
     m_Materials.Append(m_ExtendMaterials);
+    Reindex();
 
     ClearExtendOthers();
     const CRuntimeClass* others = OthersClass();
@@ -117,16 +119,19 @@ void SMaterials::Load(CArchive& ar) {
         m_Materials.Add(m);
     }
     m_Materials.SetSize(m_Materials.GetSize(), 0);  // the usual growth again
+    Reindex();
+    std::vector<SObject*> solids[4];
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
         SMaterial* m = m_Materials[i];
         for (int kind = 3; kind >= 0; --kind) {
             if (!m->IsMakeObject(kind)) continue;
             if (SObject* solid = m->GetObjectW(kind)) {
                 solid->m_elementID = m->m_dwMaterialID;
-                m_Objects[kind].Add(solid);
+                solids[kind].push_back(solid);
             }
         }
     }
+    FileLoaded(solids);
     m_dwFloorID = FirstFloorOf(m_pList);
     if (version < 11 && m_pList) {
         for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {

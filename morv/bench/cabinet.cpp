@@ -1,6 +1,6 @@
 // Compressing a project archive: our LZX encoder (window 2^21, as .kivc
 // files are written) beside MSZIP (zlib level 6) on the same bytes. The
-// counters give the compressed size as a share of the input ("ratio") and
+// counters give the compressed size as a share of the input ("compressed_share") and
 // the input bytes per second.
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ const std::vector<uint8_t>& ProjectBytes() {
 
 void Report(benchmark::State& state, size_t in, size_t out) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in));
-    state.counters["ratio"] = static_cast<double>(out) / static_cast<double>(in);
+    state.counters["compressed_share"] = static_cast<double>(out) / static_cast<double>(in);
     state.counters["input_MB"] = static_cast<double>(in) / (1024.0 * 1024.0);
 }
 

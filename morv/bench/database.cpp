@@ -104,14 +104,16 @@ void BM_Insert100k(benchmark::State& state) {
 BENCHMARK(BM_Insert100k)->Unit(benchmark::kMillisecond);
 
 // The peer: SQLite itself on its own file, same pragmas (no sync), one
-// prepared statement.
+// prepared statement, and the schema our tables get once their types are
+// put in SQLite's words: "int" becomes INTEGER, so that a primary key of one
+// integer column is the row ID, with no index of its own beside the table.
 struct RawDb {
     RawDb() {
         char tmpl[] = "/tmp/kivdbraw.XXXXXX";
         dir = mkdtemp(tmpl);
         sqlite3_open((dir + "/raw.db").c_str(), &db);
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE TABLE Building (BuildingID int NOT NULL PRIMARY KEY, Input blob NULL)", nullptr,
+        sqlite3_exec(db, "CREATE TABLE Building (BuildingID INTEGER NOT NULL PRIMARY KEY, Input blob NULL)", nullptr,
                      nullptr, nullptr);
         sqlite3_exec(db, "INSERT INTO Building (BuildingID) VALUES (1)", nullptr, nullptr, nullptr);
     }
@@ -133,7 +135,7 @@ void BM_Insert100kSqlite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         sqlite3_exec(db, "DROP TABLE IF EXISTS Rows", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE TABLE Rows (ID int NOT NULL PRIMARY KEY, Value int NULL)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE Rows (ID INTEGER NOT NULL PRIMARY KEY, Value INTEGER NULL)", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;

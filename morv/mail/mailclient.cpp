@@ -1,8 +1,10 @@
 #include "morv/mail/mailclient.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <string_view>
 
 #include "morv/mail/encoders.h"
 #include "morv/mail/mailinfo.h"
@@ -22,6 +24,9 @@
 #include "morv/text.h"
 #include "morv/window.h"
 #include "platform/os/message.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/thread.h"
 
 namespace {
 
@@ -29,8 +34,12 @@ namespace fs = std::filesystem;
 
 unsigned g_timeout = 30;
 int g_lastError = MAILERR_NONE;
+size_t g_responseLimit = size_t(256) << 20;
 constexpr UINT kProgressMs = 100;
 constexpr int kReplySize = 32768;
+// The slowest pace at which a long response still counts as coming in: each
+// such amount received gives the reply one more second.
+constexpr int64_t kSlowestRate = 16 * 1024;
 
 const char16_t kSearching[] = u"サーバを検索中";
 const char16_t kConnecting[] = u"サーバに接続中";
@@ -82,27 +91,48 @@ bool ReplyComplete(const std::string& r) {
              std::isdigit(static_cast<unsigned char>(r[line + 2])) && r[line + 3] == '-');
 }
 
-bool ReceiveReply(SOCKET sock, CStringA& reply) {
-    SWaitTimer timer(g_timeout, 0);
-    std::string data;
-    char buffer[kReplySize];
-    while (data.size() < static_cast<size_t>(kReplySize)) {
-        const ssize_t n = ::recv(static_cast<int>(sock), buffer, sizeof buffer - data.size(), 0);
-        if (n < 0) {
-            const int e = LastSocketError();
-            if (e == WSAETIMEDOUT && !timer.IsTimeOut()) continue;
-            if (e == WSAETIMEDOUT) g_lastError = MAILERR_TIMEOUT;
-            return false;
-        }
-        if (n == 0) {
-            if (data.empty()) return false;
-            break;
-        }
-        data.append(buffer, static_cast<size_t>(n));
-        if (ReplyComplete(data)) break;
+// The time one reply may take: the mail time-out from the first receive,
+// extended by a second for each kSlowestRate bytes received, so that a long
+// transfer at a sound pace finishes while a server that trickles its bytes
+// cannot hold the reader past the time-out.
+class ReplyDeadline {
+public:
+    ReplyDeadline() : m_start(platform::os::ClockTicks()) {}
+    void Credit(size_t bytes) { m_bytes += static_cast<int64_t>(bytes); }
+    // Milliseconds left; 0 or less once over.
+    int64_t Left() const {
+        const int64_t elapsed = (platform::os::ClockTicks() - m_start) & 0x7FFFFFFF;
+        return static_cast<int64_t>(g_timeout) * 1000 + m_bytes * 1000 / kSlowestRate - elapsed;
     }
-    reply.SetString(data.data(), static_cast<int>(data.size()));
-    return true;
+
+private:
+    int32_t m_start;
+    int64_t m_bytes = 0;
+};
+
+// One receive of a reply, waiting no longer than the reply's deadline: the
+// bytes received, 0 when the server has closed, -1 with the socket error
+// (WSAETIMEDOUT once the deadline has passed).
+ssize_t ReceiveWithin(SOCKET sock, char* buffer, size_t size, const ReplyDeadline& deadline, int& error) {
+    for (;;) {
+        const int64_t left = deadline.Left();
+        if (left <= 0) {
+            error = WSAETIMEDOUT;
+            return -1;
+        }
+        pollfd p{static_cast<int>(sock), POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left < 1000 ? left : 1000));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        if (ready < 0) {
+            error = LastSocketError();
+            return -1;
+        }
+        const ssize_t n = ::recv(static_cast<int>(sock), buffer, size, 0);
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        error = LastSocketError();
+        if (error != WSAETIMEDOUT) return -1;
+    }
 }
 
 bool SendAll(SOCKET sock, const char* data, size_t size, SWaitTimer& timer, bool restartTimer) {
@@ -123,7 +153,7 @@ bool SendAll(SOCKET sock, const char* data, size_t size, SWaitTimer& timer, bool
 bool SendCommand(SOCKET sock, const CStringA& command, CStringA& reply) {
     SWaitTimer timer(g_timeout, 0);
     if (!SendAll(sock, command.GetString(), static_cast<size_t>(command.GetLength()), timer, false)) return false;
-    return ReceiveReply(sock, reply);
+    return morv::mail::ReceiveReply(sock, reply);
 }
 
 // A value that would end its command line early and start another one.
@@ -170,7 +200,7 @@ SOCKET Connect(const CStringA& server, int port, HWND wnd, UINT message, CString
         SetError(MAILERR_CONNECT);
         return INVALID_SOCKET;
     }
-    greeted = ReceiveReply(fd, greeting);
+    greeted = morv::mail::ReceiveReply(fd, greeting);
     return fd;
 }
 
@@ -247,104 +277,30 @@ CStringA Hex(const unsigned char* digest) {
     return hex;
 }
 
-// The body of a multi-line response without its terminating line and with
-// the byte-stuffed dots of RFC 1939 removed.
-std::string Unstuff(const std::string& body) {
-    std::string out;
-    out.reserve(body.size());
-    size_t pos = 0;
-    while (pos < body.size()) {
-        size_t lf = body.find('\n', pos);
-        const size_t next = lf == std::string::npos ? body.size() : lf + 1;
-        std::string_view line(body.data() + pos, next - pos);
-        if (line == ".\r\n" || line == ".") break;
-        if (!line.empty() && line[0] == '.') line.remove_prefix(1);
-        out.append(line);
-        pos = next;
-    }
-    return out;
-}
-
-// Reads a multi-line response: the status line and the body up to the
-// terminating line. True also when the server closed the connection.
-bool ReceiveResponse(SOCKET sock, CStringA& status, std::string& body, HWND wnd) {
-    std::string data;
-    char buffer[kReplySize];
-    SWaitTimer timeout(g_timeout, 0);
-    SWaitTimer progress(0, kProgressMs);
-    bool statusDone = false;
-    long received = 0;
-    long expected = 0;
-    std::string statusText;
-    body.clear();
-    for (;;) {
-        if (wnd != nullptr && progress.IsTimeOut()) {
-            Post(wnd, WM_POP3_PROGRESS, static_cast<WPARAM>(received), expected);
-            progress.Reset(0, kProgressMs);
-        }
-        const ssize_t n = ::recv(static_cast<int>(sock), buffer, sizeof buffer, 0);
-        if (n < 0) {
-            const int e = LastSocketError();
-            if (e == WSAETIMEDOUT && !timeout.IsTimeOut()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                continue;
-            }
-            g_lastError = e == WSAETIMEDOUT ? MAILERR_TIMEOUT : MAILERR_UNEXPECTED;
-            return false;
-        }
-        if (n == 0) {
-            Post(wnd, WM_POP3_PROGRESS, static_cast<WPARAM>(expected), expected);
-            break;
-        }
-        std::string chunk(buffer, static_cast<size_t>(n));
-        if (!statusDone) {
-            statusText += chunk;
-            const size_t crlf = statusText.find("\r\n");
-            if (crlf == std::string::npos) {
-                timeout.Reset(g_timeout, 0);
-                continue;
-            }
-            chunk = statusText.substr(crlf + 2);
-            statusText.resize(crlf + 2);
-            statusDone = true;
-            // "+OK <count> <octets>": the second token counts when it is above 1.
-            CArray<CStringA, const CStringA&> tokens;
-            DivideString(tokens, CStringA(statusText.c_str() + 1), " \r\n", true);
-            INT_PTR t = 0;
-            CArray<CStringA, const CStringA&> words;
-            for (; t < tokens.GetSize(); ++t)
-                if (!tokens[t].IsEmpty()) words.Add(tokens[t]);
-            expected = words.GetSize() >= 2 && AtoI(words[1]) > 1 ? (words.GetSize() >= 3 ? AtoI(words[2]) : 0) : 1;
-            if (IsRefusal(CStringA(statusText.c_str()))) {
-                Post(wnd, WM_POP3_PROGRESS, static_cast<WPARAM>(expected), expected);
-                break;
-            }
-        }
-        body += chunk;
-        received += static_cast<long>(chunk.size());
-        timeout.Reset(g_timeout, 0);
-        const std::string all = statusText + body;
-        if (all.size() >= 5 && all.compare(all.size() - 5, 5, "\r\n.\r\n") == 0) {
-            Post(wnd, WM_POP3_PROGRESS, static_cast<WPARAM>(expected), expected);
-            break;
-        }
-    }
-    status.SetString(statusText.data(), static_cast<int>(statusText.size()));
-    return true;
-}
-
+// The status line of a refused retrieval into a new file of the temporary
+// folder, the first free of maildump0000 to maildump9999. The file is made
+// new, private to the user, and never through a link planted there.
 void WriteDump(const CStringA& status) {
-    std::error_code ec;
-    const fs::path dir = fs::temp_directory_path(ec);
+    const std::string dir = platform::os::Utf8(platform::os::TempFolder());
+    if (dir.empty()) return;
     for (int i = 0; i < 10000; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "maildump%4.4d", i);
-        const fs::path p = dir / name;
-        if (fs::exists(p, ec)) continue;
-        FILE* fp = std::fopen(p.c_str(), "wb");
-        if (fp == nullptr) return;
-        std::fwrite(status.GetString(), 1, static_cast<size_t>(status.GetLength()), fp);
-        std::fclose(fp);
+        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return;
+        }
+        const char* data = status.GetString();
+        size_t left = static_cast<size_t>(status.GetLength());
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+        ::close(fd);
         return;
     }
 }
@@ -357,8 +313,8 @@ bool Retrieve(SOCKET sock, const CStringA& command, SMailInfo* mail, HWND wnd, i
         return false;
     }
     CStringA status;
-    std::string body;
-    if (!ReceiveResponse(sock, status, body, wnd)) {
+    std::string text;
+    if (!morv::mail::ReceiveResponse(sock, status, text, wnd)) {
         Fail(sock, MAILERR_UNEXPECTED);  // the reader has recorded 0 or 255
         return false;
     }
@@ -366,7 +322,7 @@ bool Retrieve(SOCKET sock, const CStringA& command, SMailInfo* mail, HWND wnd, i
         Fail(sock, inMemory ? refuseCode : MAILERR_UNEXPECTED);
         return false;
     }
-    const std::string text = Unstuff(body);
+    morv::mail::Unstuff(text);
     if (inMemory) {
         bool ok = false;
         try {
@@ -416,6 +372,13 @@ bool SetMailTimeout(unsigned int seconds) {
     return true;
 }
 
+bool SetMailResponseLimit(size_t bytes) {
+    if (bytes == 0) return false;
+    g_responseLimit = bytes;
+    return true;
+}
+size_t GetMailResponseLimit() { return g_responseLimit; }
+
 int GetMailLastError() {
     const int code = g_lastError;
     g_lastError = MAILERR_NONE;
@@ -433,6 +396,7 @@ CStringW GetMailErrorMessage(int code) {
         case MAILERR_REFUSED: return u"接続が拒否されました";
         case MAILERR_LOGIN: return u"ログインに失敗しました";
         case MAILERR_FORMAT: return u"予期しないフォーマットです";
+        case MAILERR_TOOLARGE: return u"サーバからの応答が大きすぎます";
         case MAILERR_UNEXPECTED: return u"予期しないエラー";
         case MAILERR_HELO: return u"送信中にエラーがありました(HELO)";
         case MAILERR_AUTH: return u"送信中にエラーがありました(AUTH)";
@@ -486,6 +450,149 @@ CStringA Md5Hex(const CStringA& text) {
     return Hex(d);
 }
 
+bool ReceiveReply(SOCKET sock, CStringA& reply) {
+    ReplyDeadline deadline;
+    std::string data;
+    char buffer[kReplySize];
+    while (data.size() < static_cast<size_t>(kReplySize)) {
+        int error = 0;
+        const ssize_t n = ReceiveWithin(sock, buffer, sizeof buffer - data.size(), deadline, error);
+        if (n < 0) {
+            if (error == WSAETIMEDOUT) g_lastError = MAILERR_TIMEOUT;
+            return false;
+        }
+        if (n == 0) {
+            if (data.empty()) return false;
+            break;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+        if (ReplyComplete(data)) break;
+    }
+    reply.SetString(data.data(), static_cast<int>(data.size()));
+    return true;
+}
+
+bool ReceiveResponse(SOCKET sock, CStringA& status, std::string& body, HWND wnd) {
+    ResponseReader reader(g_responseLimit);
+    ReplyDeadline deadline;
+    SWaitTimer progress(0, kProgressMs);
+    char buffer[kReplySize];
+    body.clear();
+    for (;;) {
+        if (wnd != nullptr && progress.IsTimeOut()) {
+            Post(wnd, WM_POP3_PROGRESS, static_cast<WPARAM>(reader.Body().size()), reader.Expected());
+            progress.Reset(0, kProgressMs);
+        }
+        int error = 0;
+        const ssize_t n = ReceiveWithin(sock, buffer, sizeof buffer, deadline, error);
+        if (n < 0) {
+            g_lastError = error == WSAETIMEDOUT ? MAILERR_TIMEOUT : MAILERR_UNEXPECTED;
+            return false;
+        }
+        if (n == 0) break;
+        deadline.Credit(static_cast<size_t>(n));
+        const ResponseReader::State state = reader.Feed(buffer, static_cast<size_t>(n));
+        if (state == ResponseReader::tooLarge) {
+            g_lastError = MAILERR_TOOLARGE;
+            return false;
+        }
+        if (state == ResponseReader::complete) break;
+    }
+    Post(wnd, WM_POP3_PROGRESS, static_cast<WPARAM>(reader.Expected()), reader.Expected());
+    status.SetString(reader.Status().data(), static_cast<int>(reader.Status().size()));
+    body.swap(reader.Body());
+    return true;
+}
+
+ResponseReader::State ResponseReader::Feed(const char* data, size_t size) {
+    if (size > m_limit || m_status.size() + m_body.size() > m_limit - size) return tooLarge;
+    if (m_statusDone) {
+        m_body.append(data, size);
+        return Ended() ? complete : more;
+    }
+    // Until the status line is complete, everything goes to it; the search
+    // starts where a CR LF split between two receives may begin.
+    const size_t from = m_status.empty() ? 0 : m_status.size() - 1;
+    m_status.append(data, size);
+    const size_t crlf = m_status.find("\r\n", from);
+    if (crlf == std::string::npos) return more;
+    m_body.assign(m_status, crlf + 2, std::string::npos);
+    m_status.resize(crlf + 2);
+    m_statusDone = true;
+    // "+OK <count> <octets>": the second token counts when it is above 1.
+    CArray<CStringA, const CStringA&> tokens;
+    DivideString(tokens, CStringA(m_status.c_str() + 1), " \r\n", true);
+    CArray<CStringA, const CStringA&> words;
+    for (INT_PTR t = 0; t < tokens.GetSize(); ++t)
+        if (!tokens[t].IsEmpty()) words.Add(tokens[t]);
+    m_expected = words.GetSize() >= 2 && AtoI(words[1]) > 1 ? (words.GetSize() >= 3 ? AtoI(words[2]) : 0) : 1;
+    if (IsRefusal(CStringA(m_status.c_str()))) {
+        m_body.clear();
+        return complete;
+    }
+    return Ended() ? complete : more;
+}
+
+// Whether the data so far, status line and body together, ends with the end
+// line; only the last five bytes are looked at.
+bool ResponseReader::Ended() const {
+    static constexpr std::string_view kEnd = "\r\n.\r\n";
+    const size_t fromBody = m_body.size() < kEnd.size() ? m_body.size() : kEnd.size();
+    const size_t fromStatus = kEnd.size() - fromBody;
+    if (m_status.size() < fromStatus) return false;
+    return std::string_view(m_status).substr(m_status.size() - fromStatus) == kEnd.substr(0, fromStatus) &&
+           std::string_view(m_body).substr(m_body.size() - fromBody) == kEnd.substr(fromStatus);
+}
+
+void Unstuff(std::string& body) {
+    size_t in = 0;
+    size_t out = 0;
+    while (in < body.size()) {
+        const size_t lf = body.find('\n', in);
+        const size_t next = lf == std::string::npos ? body.size() : lf + 1;
+        const std::string_view line(body.data() + in, next - in);
+        if (line == ".\r\n" || line == ".") break;
+        const size_t from = !line.empty() && line[0] == '.' ? in + 1 : in;
+        if (out != from) std::memmove(body.data() + out, body.data() + from, next - from);
+        out += next - from;
+        in = next;
+    }
+    body.resize(out);
+}
+
+int StatCount(const CStringA& reply) {
+    CArray<CStringA, const CStringA&> pieces;
+    DivideString(pieces, reply, " ", true);
+    return pieces.GetSize() >= 2 ? AtoI(pieces[1]) : 0;
+}
+
+bool ApopStamp(const CStringA& greeting, CStringA& stamp) {
+    const int lt = greeting.Find('<');
+    const int gt = greeting.Find('>');
+    if (lt < 0 || gt < 0) return false;
+    stamp = gt < lt ? CStringA() : greeting.Mid(lt, gt - lt + 1);
+    return true;
+}
+
+bool CramMd5Answer(const CStringA& user, const CStringA& password, const CStringA& reply, CStringA& answer) {
+    answer.Empty();
+    const int space = reply.Find(' ');
+    if (space < 0) return true;
+    CStringA challenge = reply.Mid(space + 1);
+    challenge.TrimRight("\r\n");
+    const int size = Base64ToByte(nullptr, 0, challenge);
+    std::string bytes(static_cast<size_t>(size < 0 ? 0 : size), '\0');
+    const int got = size < 0 ? -1 : Base64ToByte(reinterpret_cast<unsigned char*>(bytes.data()), size, challenge);
+    if (got < 0) bytes.clear();
+    const CStringA digest =
+        HmacMd5Hex(password, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    if (digest.IsEmpty()) return false;
+    CStringA text;
+    text.Format("%s %s", user.GetString(), digest.GetString());
+    answer = Base64Of(text);
+    return true;
+}
+
 }  // namespace morv::mail
 
 // ---- SMTP ----------------------------------------------------------------------------
@@ -533,25 +640,10 @@ SOCKET LoginSmtpAuth(const CStringA& user, const CStringA& password, const CStri
     } else if (kind == 2 || kind == 3) {
         if (!SendCommand(sock, "AUTH CRAM-MD5\r\n", reply) || !IsCode(reply, 334)) return Fail(sock, MAILERR_AUTH);
         CStringA response;
-        const int space = reply.Find(' ');
-        if (space >= 0) {
-            CStringA challenge = reply.Mid(space + 1);
-            challenge.TrimRight("\r\n");
-            const int size = Base64ToByte(nullptr, 0, challenge);
-            std::string bytes(static_cast<size_t>(size < 0 ? 0 : size), '\0');
-            const int got = size < 0 ? -1 : Base64ToByte(reinterpret_cast<unsigned char*>(bytes.data()), size, challenge);
-            if (got < 0) bytes.clear();
-            const CStringA digest =
-                morv::mail::HmacMd5Hex(password, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
-            if (digest.IsEmpty()) {
-                CloseSocket(sock);
-                g_lastError = MAILERR_UNEXPECTED;
-                return INVALID_SOCKET;
-            }
-            CStringA text;
-            text.Format("%s %s", user.GetString(), digest.GetString());
-            response = Base64Of(text);
+        if (!morv::mail::CramMd5Answer(user, password, reply, response)) {
+            CloseSocket(sock);
+            g_lastError = MAILERR_UNEXPECTED;
+            return INVALID_SOCKET;
         }
         Status(wnd, WM_SMTP_STATUS, kLoggingIn);
         if (!Exchange(sock, response + "\r\n", 235)) return Fail(sock, MAILERR_LOGIN);
@@ -651,14 +743,12 @@ SOCKET LoginPop3(const CStringA& user, const CStringA& password, const CStringA&
     if (BreaksLine(user) || BreaksLine(password)) return Fail(sock, MAILERR_LOGIN);
     CStringA reply;
     if (kind == 2 || kind == 3) {
-        const int lt = greeting.Find('<');
-        const int gt = greeting.Find('>');
-        if (lt < 0 || gt < 0) {
+        CStringA stamp;
+        if (!morv::mail::ApopStamp(greeting, stamp)) {
             CloseSocket(sock);
             g_lastError = MAILERR_UNEXPECTED;
             return INVALID_SOCKET;
         }
-        const CStringA stamp = gt < lt ? CStringA() : greeting.Mid(lt, gt - lt + 1);
         const CStringA digest = morv::mail::Md5Hex(stamp + password);
         if (digest.IsEmpty()) {
             CloseSocket(sock);
@@ -687,9 +777,7 @@ int GetReceiveMailSize(SOCKET sock, HWND wnd) {
         Fail(sock, MAILERR_STAT);
         return -1;
     }
-    CArray<CStringA, const CStringA&> pieces;
-    DivideString(pieces, reply, " ", true);
-    return pieces.GetSize() >= 2 ? AtoI(pieces[1]) : 0;
+    return morv::mail::StatCount(reply);
 }
 
 bool RemoveReceiveMail(SOCKET sock, int index, HWND wnd) {

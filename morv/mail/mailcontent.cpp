@@ -359,7 +359,9 @@ void SMailContent::WriteData(CArchive& ar, int version) {
     for (INT_PTR i = 0; i < m_aContent.GetSize(); ++i) m_aContent[i]->WriteData(ar, version);
 }
 
-void SMailContent::ReadData(CArchive& ar, int version) {
+void SMailContent::ReadData(CArchive& ar, int version) { ReadDataAt(ar, version, 0); }
+
+void SMailContent::ReadDataAt(CArchive& ar, int version, int depth) {
     ReleaseData();
     DeleteChildren();
     m_aData.RemoveAll();
@@ -414,10 +416,12 @@ void SMailContent::ReadData(CArchive& ar, int version) {
     }
     const DWORD_PTR n = ReadCount(ar, version);
     ar.CheckCount(n, 8);
+    // No reader makes a tree deeper than the nesting limit.
+    if (n > 0 && depth >= kMaxNesting) AfxThrowArchiveException(CArchiveException::genericException);
     for (DWORD_PTR i = 0; i < n; ++i) {
         auto* child = new SMailContent;
         m_aContent.Add(child);
-        child->ReadData(ar, version);
+        child->ReadDataAt(ar, version, depth + 1);
     }
 }
 
@@ -555,54 +559,69 @@ bool SMailContent::ReadFields(const CArray<CStringA, const CStringA&>& lines) {
 }
 
 bool SMailContent::ReadMessage(const CStringA& text) {
-    if (text.Find('\n') < 0) return false;
+    return ReadPart(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), 0);
+}
+
+// Works on views of the caller's text, so that each level costs its own
+// length and nothing is copied but the leaves' bodies.
+bool SMailContent::ReadPart(std::string_view text, int depth) {
+    constexpr size_t npos = std::string_view::npos;
+    if (text.find('\n') == npos) return false;
     // Header lines, continuation lines joined with one space.
     CArray<CStringA, const CStringA&> lines;
-    int pos = 0;
-    int bodyStart = text.GetLength();
-    while (pos < text.GetLength()) {
-        int lf = text.Find('\n', pos);
-        const int next = lf < 0 ? text.GetLength() : lf + 1;
-        if (lf < 0) lf = text.GetLength();
-        CStringA line = text.Mid(pos, lf - pos);
-        if (!line.IsEmpty() && line[line.GetLength() - 1] == '\r') line.Truncate(line.GetLength() - 1);
+    size_t pos = 0;
+    size_t bodyStart = text.size();
+    while (pos < text.size()) {
+        size_t lf = text.find('\n', pos);
+        const size_t next = lf == npos ? text.size() : lf + 1;
+        if (lf == npos) lf = text.size();
+        std::string_view line = text.substr(pos, lf - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = next;
-        if (line.IsEmpty()) {
+        if (line.empty()) {
             bodyStart = pos;
             break;
         }
         if (line[0] == ' ' || line[0] == '\t') {
             if (lines.GetSize() == 0) AfxThrowInvalidArgException();
-            lines[lines.GetSize() - 1] += " " + line.Mid(1);
+            CStringA& last = lines[lines.GetSize() - 1];
+            last += ' ';
+            last.Append(line.data() + 1, static_cast<int>(line.size() - 1));
         } else {
-            lines.Add(line);
+            lines.Add(CStringA(line.data(), static_cast<int>(line.size())));
         }
         bodyStart = pos;
     }
     if (lines.GetSize() == 0) return false;
     if (!ReadFields(lines)) return false;
-    const CStringA body = text.Mid(bodyStart);
-    if (m_strType.CompareNoCase(u"multipart") != 0) return ReadContent(body);
+    const std::string_view body = text.substr(bodyStart);
+    if (m_strType.CompareNoCase(u"multipart") != 0)
+        return ReadContent(CStringA(body.data(), static_cast<int>(body.size())));
+    if (depth >= kMaxNesting) {
+        // Too deep to split: the body is kept as it stands.
+        m_nKind = kindData;
+        m_aData.SetSize(static_cast<INT_PTR>(body.size()));
+        if (!body.empty()) std::memcpy(m_aData.GetData(), body.data(), body.size());
+        return true;
+    }
 
     const CStringA boundary = Boundary();
     if (boundary.IsEmpty()) return false;
-    CStringA delimiter;
-    delimiter.Format("--%s", boundary.GetString());
-    CStringA closing;
-    closing.Format("%s--", delimiter.GetString());
-    int at = body.Find(delimiter);
-    if (at < 0) return true;
-    if (!ReadContent(body.Left(at))) return false;
+    const std::string delimiter = "--" + std::string(boundary.GetString(), static_cast<size_t>(boundary.GetLength()));
+    const std::string closing = delimiter + "--";
+    size_t at = body.find(delimiter);
+    if (at == npos) return true;
+    if (!ReadContent(CStringA(body.data(), static_cast<int>(at)))) return false;
     for (;;) {
-        if (body.Find(closing, at) == at) return true;
-        const int lf = body.Find('\n', at + delimiter.GetLength());
-        if (lf < 0) return false;
-        const int partStart = lf + 1;
+        if (body.compare(at, closing.size(), closing) == 0) return true;
+        const size_t lf = body.find('\n', at + delimiter.size());
+        if (lf == npos) return false;
+        const size_t partStart = lf + 1;
         auto* child = new SMailContent;
         m_aContent.Add(child);
-        const int nextAt = body.Find(delimiter, partStart);
-        if (nextAt < 0) return child->ReadMessage(body.Mid(partStart));
-        if (!child->ReadMessage(body.Mid(partStart, nextAt - partStart))) return false;
+        const size_t nextAt = body.find(delimiter, partStart);
+        if (nextAt == npos) return child->ReadPart(body.substr(partStart), depth + 1);
+        if (!child->ReadPart(body.substr(partStart, nextAt - partStart), depth + 1)) return false;
         at = nextAt;
     }
 }
@@ -657,7 +676,9 @@ void SMailContent::WriteString(const char* text, FILE* fp) {
     Put(text, fp);
 }
 
-bool SMailContent::ReadFile(FILE* fp, const char* enclosing, int* end) {
+bool SMailContent::ReadFile(FILE* fp, const char* enclosing, int* end) { return ReadFileAt(fp, enclosing, end, 0); }
+
+bool SMailContent::ReadFileAt(FILE* fp, const char* enclosing, int* end, int depth) {
     ReleaseData();
     CArray<CStringA, const CStringA&> lines;
     CStringA line;
@@ -669,7 +690,7 @@ bool SMailContent::ReadFile(FILE* fp, const char* enclosing, int* end) {
     }
     if (lines.GetSize() == 0) return false;
     if (!ReadFields(lines)) return false;
-    const bool base64 = m_strEncoding.CompareNoCase(u"base64") == 0;
+    bool base64 = m_strEncoding.CompareNoCase(u"base64") == 0;
     if (m_strType.CompareNoCase(u"multipart") == 0)
         m_nKind = kindMultipart;
     else if (m_strType.CompareNoCase(u"text") == 0 || m_strType.CompareNoCase(u"message") == 0)
@@ -677,6 +698,11 @@ bool SMailContent::ReadFile(FILE* fp, const char* enclosing, int* end) {
     else if (m_strType.CompareNoCase(u"image") == 0 || m_strType.CompareNoCase(u"audio") == 0 ||
              m_strType.CompareNoCase(u"video") == 0 || m_strType.CompareNoCase(u"application") == 0)
         m_nKind = kindFile;
+    if (m_nKind == kindMultipart && depth >= kMaxNesting) {
+        // Too deep to split: the body's lines are kept as they stand, in a file.
+        m_nKind = kindFile;
+        base64 = false;
+    }
     const CStringA own = m_nKind == kindMultipart ? Boundary() : CStringA();
     const TextMode mode = ModeOf(GetParameter(u"charset"));
     FILE* out = nullptr;
@@ -709,7 +735,7 @@ bool SMailContent::ReadFile(FILE* fp, const char* enclosing, int* end) {
                 auto* child = new SMailContent;
                 m_aContent.Add(child);
                 int childEnd = 0;
-                if (!child->ReadFile(fp, own.GetString(), &childEnd)) return false;
+                if (!child->ReadFileAt(fp, own.GetString(), &childEnd, depth + 1)) return false;
                 if (childEnd) break;
             }
             while (ReadString(line, fp, false)) {
@@ -727,14 +753,13 @@ bool SMailContent::ReadFile(FILE* fp, const char* enclosing, int* end) {
         }
         CStringA bytes = line;
         if (base64) {
-            unsigned char buffer[4096];
-            CStringA trimmed = line;
-            const int n = Base64ToByte(buffer, sizeof buffer, trimmed);
+            // Decoded on the heap: this frame repeats once per nesting level.
+            const int n = Base64ToByte(reinterpret_cast<unsigned char*>(bytes.GetBuffer(4096)), 4096, line);
+            bytes.ReleaseBuffer(n < 0 ? 0 : (n < 4096 ? n : 4096));
             if (n < 0) {
                 if (m_nKind == kindFile) ReportCrtError(EINVAL);
                 return false;
             }
-            bytes.SetString(reinterpret_cast<const char*>(buffer), n < 4096 ? n : 4096);
         }
         if (m_nKind == kindMultipart || m_nKind == kindText) {
             m_strBody += DecodeText(bytes, mode);

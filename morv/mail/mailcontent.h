@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "morv/containers.h"
 #include "platform/core/archive.h"
@@ -16,6 +17,11 @@ class SMailContent : public CObject {
 
 public:
     enum { kindEmpty = 0, kindMultipart = 1, kindText = 2, kindData = 3, kindFile = 4 };
+    // Multiparts nested deeper than this are not split: such an entity keeps
+    // its header and holds its body unchanged as data (kindData when read
+    // from memory, kindFile when read from a stream). A stored tree deeper
+    // than this is refused.
+    static constexpr int kMaxNesting = 64;
 
     SMailContent() = default;
     ~SMailContent() override;
@@ -70,4 +76,8 @@ private:
     void WriteHeaderBlock(CStringA& out) const;
     CStringA Boundary() const;
     bool ReadFields(const CArray<CStringA, const CStringA&>& lines);
+    // The readers with the entity's depth below the root they started from.
+    bool ReadPart(std::string_view text, int depth);
+    bool ReadFileAt(FILE* fp, const char* boundary, int* end, int depth);
+    void ReadDataAt(CArchive& ar, int version, int depth);
 };

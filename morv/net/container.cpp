@@ -1,5 +1,6 @@
 #include "morv/net/container.h"
 
+#include <new>
 #include <unordered_set>
 
 #include "morv/text.h"
@@ -19,11 +20,43 @@ void STransferContainer::SetAcceptedClasses(const CArray<const CRuntimeClass*, c
     m_accepted.Copy(classes);
 }
 
-bool STransferContainer::IsAccepted(const CObject* object) const {
-    if (!object || m_accepted.GetSize() == 0) return true;
+bool STransferContainer::IsAccepted(const CRuntimeClass* cls) const {
+    if (m_accepted.GetSize() == 0) return true;
     for (INT_PTR i = 0; i < m_accepted.GetSize(); ++i)
-        if (object->IsKindOf(m_accepted[i])) return true;
+        if (cls->IsDerivedFrom(m_accepted[i])) return true;
     return false;
+}
+
+// One entry: its class tag is read and judged before any object exists, so
+// a class outside the accepted list never runs its constructor or reader.
+// A reference to an object read before is refused: the container holds
+// each object once and owns what it reads.
+CObject* STransferContainer::ReadEntry(CArchive& ar) const {
+    UINT schema = 0;
+    DWORD reference = 0;
+    const CRuntimeClass* cls = ar.ReadClass(nullptr, &schema, &reference);
+    if (!cls) {
+        if (reference != 0) AfxThrowArchiveException(CArchiveException::badIndex, kName);
+        return nullptr;
+    }
+    if (!IsAccepted(cls) || !cls->m_pfnCreateObject) AfxThrowArchiveException(CArchiveException::badClass, kName);
+    CObject* object = nullptr;
+    try {
+        object = cls->CreateObject();
+    } catch (std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    if (!object) AfxThrowMemoryException();
+    try {
+        ar.MapObject(object);
+        ar.SetObjectSchema(schema);
+        object->Serialize(ar);
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    ar.SetObjectSchema(static_cast<UINT>(-1));
+    return object;
 }
 
 void STransferContainer::DeleteObjects() {
@@ -63,11 +96,7 @@ void STransferContainer::Serialize(CArchive& ar) {
     int read = 0;
     try {
         for (; read < count; ++read) {
-            CObject* object = ar.ReadObject(nullptr);
-            if (object && !IsAccepted(object)) {
-                delete object;
-                AfxThrowArchiveException(CArchiveException::badClass, kName);
-            }
+            CObject* object = ReadEntry(ar);
             if (object && !seen.insert(object).second) AfxThrowArchiveException(CArchiveException::badIndex, kName);
             if (measured)
                 (*this)[read] = object;

@@ -33,7 +33,8 @@ public:
     // Storing writes version 10, the tag, the count and the objects. Loading
     // refuses versions below 10 (badSchema), checks the count against what
     // the stream still holds and reads objects of any registered class, or
-    // only of the accepted classes when some are set. An entry that fails
+    // only of the accepted classes when some are set (another class is
+    // refused with badClass before an object of it is made). An entry that fails
     // to read deletes the objects read so far (each once) and passes the
     // exception on. The same object twice in one container is refused
     // (badIndex): it could not be deleted safely.
@@ -49,7 +50,8 @@ public:
     DWORD m_dwTag = 0;
 
 private:
-    bool IsAccepted(const CObject* object) const;
+    bool IsAccepted(const CRuntimeClass* cls) const;
+    CObject* ReadEntry(CArchive& ar) const;
     SArray<const CRuntimeClass*> m_accepted;
 };
 

@@ -153,4 +153,29 @@ TEST(XmlKept, TextsOfEveryLengthAndPlace)
         }
 }
 
+// The root's pairs refer to the document's text as well: they stay when the
+// document lets its nodes and text go, and give way when it reads again.
+TEST(XmlKept, RootPairsOutliveTheText)
+{
+    auto doc = std::make_unique<SXmlData>();
+    ASSERT_TRUE(doc->ReadData(u"<?xml version=\"1.0\"?><r a='1' b='two'><c/></r>"));
+    doc->RemoveAll();
+    SXmlData other; // may take the memory the text was in
+    ASSERT_TRUE(other.ReadData(u"<?xml version=\"1.0\"?><q a='9' b='nine'><c/><c/></q>"));
+    CStringW value;
+    ASSERT_TRUE(doc->Attribute(u"b", value));
+    EXPECT_EQ(S(value), u"two");
+    ASSERT_EQ(doc->GetPairs().GetSize(), 2);
+    EXPECT_EQ(S(doc->GetPairs()[0].GetValue()), u"1");
+
+    ASSERT_TRUE(doc->ReadData(u"<?xml version=\"1.0\"?><r k='v'/>"));
+    ASSERT_EQ(doc->GetPairs().GetSize(), 1);
+    ASSERT_TRUE(doc->Attribute(u"k", value));
+    EXPECT_EQ(S(value), u"v");
+    EXPECT_FALSE(doc->Attribute(u"a", value));
+    CStringW out;
+    ASSERT_TRUE(doc->WriteData(out));
+    doc.reset();
+}
+
 } // namespace

@@ -31,19 +31,24 @@ extern "C" void* __libc_realloc(void*, size_t);
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_requested{0};
+std::atomic<size_t> g_blocks{0};
 } // namespace
 
 extern "C" void* malloc(size_t n)
 {
-    if (g_counting.load(std::memory_order_relaxed))
+    if (g_counting.load(std::memory_order_relaxed)) {
         g_requested.fetch_add(n, std::memory_order_relaxed);
+        g_blocks.fetch_add(1, std::memory_order_relaxed);
+    }
     return __libc_malloc(n);
 }
 
 extern "C" void* realloc(void* p, size_t n)
 {
-    if (g_counting.load(std::memory_order_relaxed))
+    if (g_counting.load(std::memory_order_relaxed)) {
         g_requested.fetch_add(n, std::memory_order_relaxed);
+        g_blocks.fetch_add(1, std::memory_order_relaxed);
+    }
     return __libc_realloc(p, n);
 }
 #endif
@@ -156,6 +161,31 @@ TEST(XmlScale, ManyAttributesKeepOrderAndRepeatsReplaceInPlace)
     ASSERT_EQ(instructions.GetSize(), 20);
     EXPECT_EQ(S(instructions[5].GetValue()), u"25");
 }
+
+#if KIV_COUNT_HEAP
+// The repeats of an element's keys are looked for in one table, not in a
+// block of the heap for every key: reading the element asks the heap for a
+// few blocks, however many attributes it has.
+TEST(XmlScale, ManyAttributesTakeFewHeapBlocks)
+{
+    for (int count : {1000, 20000}) {
+        std::u16string text = u"<?xml version=\"1.0\"?>\n<r><c";
+        for (int i = 0; i < count; ++i)
+            text += u" a" + Number(i) + u"=\"" + Number(i) + u"\"";
+        text += u"/></r>";
+        SXmlData doc;
+        g_blocks = 0;
+        g_counting = true;
+        const bool read = doc.ReadData(text.c_str());
+        g_counting = false;
+        ASSERT_TRUE(read);
+        auto* c = dynamic_cast<SXmlElement*>(doc[0]);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->GetPairs().GetSize(), count);
+        EXPECT_LT(g_blocks.load(), 200u) << count;
+    }
+}
+#endif
 
 TEST(XmlScale, AttributesOfABrokenTagStayReadUpToTheFault)
 {

@@ -1,5 +1,6 @@
 // Solid subtraction: the parallel face tasks on one and on all hardware
-// threads, beside CGAL's corefinement on the same inputs.
+// threads, beside CGAL's corefinement on the same inputs. Processor time is
+// that of the whole process (every thread) for ours and the peer alike.
 #include <benchmark/benchmark.h>
 
 #include "object/boolean.h"
@@ -66,16 +67,16 @@ void Corefine(benchmark::State& state)
 } // namespace
 
 // Argument: hardware threads, 0 for all the runtime reports.
-BENCHMARK(Subtract<Round>)->Name("Subtract/Round1000Faces")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Corefine<Round>)->Name("Corefine/Round1000Faces")->Unit(benchmark::kMillisecond);
-BENCHMARK(Subtract<Openings<5>>)->Name("Subtract/Openings100")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Corefine<Openings<5>>)->Name("Corefine/Openings100")->Unit(benchmark::kMillisecond);
-BENCHMARK(Subtract<Openings<50>>)->Name("Subtract/Openings1000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Corefine<Openings<50>>)->Name("Corefine/Openings1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(Subtract<Round>)->Name("Subtract/Round1000Faces")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Corefine<Round>)->Name("Corefine/Round1000Faces")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Subtract<Openings<5>>)->Name("Subtract/Openings100")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Corefine<Openings<5>>)->Name("Corefine/Openings100")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Subtract<Openings<50>>)->Name("Subtract/Openings1000")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Corefine<Openings<50>>)->Name("Corefine/Openings1000")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-KIV_BENCHMARK_RATIO_MAIN({"Subtract/Round1000Faces/0", "Corefine/Round1000Faces"},
-                         {"Subtract/Openings100/0", "Corefine/Openings100"},
-                         {"Subtract/Openings1000/0", "Corefine/Openings1000"},
-                         {"Subtract/Round1000Faces/0", "Subtract/Round1000Faces/1"},
-                         {"Subtract/Openings100/0", "Subtract/Openings100/1"},
-                         {"Subtract/Openings1000/0", "Subtract/Openings1000/1"})
+KIV_BENCHMARK_RATIO_MAIN({"Subtract/Round1000Faces/0/process_time", "Corefine/Round1000Faces/process_time"},
+                         {"Subtract/Openings100/0/process_time", "Corefine/Openings100/process_time"},
+                         {"Subtract/Openings1000/0/process_time", "Corefine/Openings1000/process_time"},
+                         {"Subtract/Round1000Faces/0/process_time", "Subtract/Round1000Faces/1/process_time"},
+                         {"Subtract/Openings100/0/process_time", "Subtract/Openings100/1/process_time"},
+                         {"Subtract/Openings1000/0/process_time", "Subtract/Openings1000/1/process_time"})

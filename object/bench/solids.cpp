@@ -1,5 +1,9 @@
-// Building long solid lists through the sorted insertion, loading them, and
-// ray tests that a solid's projected box rejects.
+// Building long solid lists through the sorted insertion one by one and in
+// bulk (the same order), looking up element IDs that are not listed (as
+// adding an element does), loading lists, and ray tests that a solid's
+// projected box rejects. Ratios: bulk over one by one, and per solid the
+// largest list over the smallest (each run handles 64k solids in lists of
+// the size named, so 1.0 is linear growth).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +11,7 @@
 #include <vector>
 
 #include "object/solids.h"
+#include "platform/bench/ratio.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 
@@ -42,18 +47,56 @@ void Box(SObject& s, double x)
     s.Setup();
 }
 
+constexpr int kTotal = 65536;
+
+// Fills kTotal / n lists of n solids each per iteration.
+template <class Fill>
+void FillLists(benchmark::State& state, Fill fill)
+{
+    const int n = int(state.range(0));
+    const auto solids = MakeSolids(kTotal);
+    std::vector<SObject*> pointers;
+    for (const auto& s : solids)
+        pointers.push_back(s.get());
+    for (auto _ : state) {
+        for (int first = 0; first < kTotal; first += n) {
+            SObjects list;
+            fill(list, pointers.data() + first, n);
+            benchmark::DoNotOptimize(list.GetData());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTotal);
+}
+
 void BM_AddSorted(benchmark::State& state)
 {
-    const auto solids = MakeSolids(int(state.range(0)));
-    for (auto _ : state) {
-        SObjects list;
-        for (const auto& s : solids)
-            list.Add(s.get());
-        benchmark::DoNotOptimize(list.GetData());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    FillLists(state, [](SObjects& list, SObject* const* solids, int n) {
+        for (int i = 0; i < n; ++i)
+            list.Add(solids[i]);
+    });
 }
-BENCHMARK(BM_AddSorted)->Arg(1000)->Arg(20000);
+BENCHMARK(BM_AddSorted)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+void BM_AddAll(benchmark::State& state)
+{
+    FillLists(state, [](SObjects& list, SObject* const* solids, int n) { list.AddAll(solids, n); });
+}
+BENCHMARK(BM_AddAll)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+// Asking a list of n solids for kTotal element IDs it does not hold.
+void BM_FindMissing(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const auto solids = MakeSolids(n);
+    SObjects list;
+    for (const auto& s : solids)
+        list.Add(s.get());
+    for (auto _ : state)
+        for (int i = 0; i < kTotal; ++i)
+            benchmark::DoNotOptimize(list.Find(DWORD(n + i)));
+    state.SetItemsProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_FindMissing)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 void BM_LoadList(benchmark::State& state)
 {
@@ -97,4 +140,5 @@ BENCHMARK(BM_HitTest)->Arg(0)->Arg(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KIV_BENCHMARK_RATIO_MAIN({"BM_AddAll/65536", "BM_AddSorted/65536"}, {"BM_AddSorted/65536", "BM_AddSorted/1024"},
+                         {"BM_AddAll/65536", "BM_AddAll/1024"}, {"BM_FindMissing/65536", "BM_FindMissing/1024"})

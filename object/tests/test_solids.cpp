@@ -278,3 +278,123 @@ TEST(SObjects, TruncatedLoadKeepsWhatWasCreated)
 }
 
 } // namespace
+
+namespace {
+
+// The first index of the element's solid, looking at every slot.
+int ScanFor(const SObjects& list, DWORD id)
+{
+    for (int i = 0; i < int(list.GetSize()); ++i)
+        if (list[i] && list[i]->m_elementID == id)
+            return i;
+    return 0x7fffffff;
+}
+
+void ExpectLookupsAsScanning(const SObjects& list, DWORD last)
+{
+    for (DWORD id = 0; id <= last; ++id) {
+        EXPECT_EQ(list.Find(id), ScanFor(list, id)) << id;
+        SObject* solid = nullptr;
+        EXPECT_EQ(list.GetObjectW(solid, id), ScanFor(list, id) != 0x7fffffff) << id;
+    }
+}
+
+} // namespace
+
+// Filling in bulk puts the solids exactly where adding them one by one
+// would: into empty and filled lists, with many equal keys, into a list
+// whose keys changed after it was filled (not in order any more), and with
+// keys too far apart for the 32-bit order to be a true order.
+TEST(SObjects, AddAllGivesTheOrderOfAddingOneByOne)
+{
+    struct Case {
+        const char* name;
+        int before, added;
+        int32_t rankSpan; // 0: any rank
+        DWORD idSpan;
+        bool disorder;
+    };
+    const Case cases[] = {
+        {"into an empty list", 0, 300, 3, 40, false},
+        {"into a filled list", 200, 300, 3, 40, false},
+        {"all keys equal", 50, 60, 1, 1, false},
+        {"list out of order", 120, 80, 3, 40, true},
+        {"ranks far apart", 40, 60, 0, 40, false},
+        {"IDs far apart", 40, 60, 3, 0xf0000000u, false},
+    };
+    for (const Case& c : cases) {
+        Pool pool;
+        uint32_t seed = 7;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        auto make = [&] {
+            const uint32_t r = next();
+            const int32_t rank = c.rankSpan ? int32_t(next() % uint32_t(c.rankSpan)) - 1 : int32_t(next());
+            return pool.Make(WORD(r % 2), BYTE((r >> 8) % 3), rank, DWORD(next() % c.idSpan));
+        };
+        std::vector<SObject*> first, more;
+        for (int i = 0; i < c.before; ++i)
+            first.push_back(make());
+        for (int i = 0; i < c.added; ++i)
+            more.push_back(make());
+        more.insert(more.begin() + 5, nullptr);
+        SObjects bulk, single;
+        for (SObject* s : first) {
+            bulk.Add(s);
+            single.Add(s);
+        }
+        if (c.disorder)
+            for (int i = 0; i < int(first.size()); i += 3)
+                first[size_t(i)]->m_term = WORD(5 - first[size_t(i)]->m_term);
+        bulk.AddAll(more.data(), int(more.size()));
+        for (SObject* s : more)
+            if (s)
+                single.Add(s);
+        ASSERT_EQ(bulk.GetSize(), single.GetSize()) << c.name;
+        for (int i = 0; i < int(bulk.GetSize()); ++i)
+            ASSERT_EQ(bulk[i], single[i]) << c.name << " at " << i;
+        ExpectLookupsAsScanning(bulk, 50);
+    }
+}
+
+// The element ID index answers as a scan of the list after every way of
+// changing the list: sorted and bulk insertion, removal, empty slots,
+// sorting after keys changed, a slot written in place, merging and copying.
+TEST(SObjects, LookupsFollowEveryChangeOfTheList)
+{
+    Pool pool;
+    SObjects list;
+    for (DWORD k = 0; k < 40; ++k)
+        list.Add(pool.Make(WORD(k % 3), 0, 0, k % 17)); // several solids per ID
+    ExpectLookupsAsScanning(list, 20);
+    list.RemoveAt(3);
+    list.RemoveAt(10, 5);
+    ExpectLookupsAsScanning(list, 20);
+    SObject* more[] = {pool.Make(0, 0, 0, 30), pool.Make(2, 0, 0, 2), pool.Make(1, 0, 0, 31)};
+    list.AddAll(more, 3);
+    ExpectLookupsAsScanning(list, 40);
+    list.SetSize(int(list.GetSize()) + 2);
+    ExpectLookupsAsScanning(list, 40);
+    list[0]->m_term = 9;
+    list.Sort();
+    ExpectLookupsAsScanning(list, 40);
+    list[5] = pool.Make(0, 0, 0, 35);
+    ExpectLookupsAsScanning(list, 40);
+    SObjects other;
+    other.Add(pool.Make(0, 0, 0, 36));
+    list.Append(other);
+    ExpectLookupsAsScanning(list, 40);
+    const SObjects copy(list);
+    ExpectLookupsAsScanning(copy, 40);
+    SObjects assigned;
+    assigned.Add(pool.Make(0, 0, 0, 1));
+    ExpectLookupsAsScanning(assigned, 3);
+    assigned = list;
+    ExpectLookupsAsScanning(assigned, 40);
+    while (list.GetSize() > 0) {
+        list.RemoveAt(list.GetSize() / 2);
+        ExpectLookupsAsScanning(list, 40);
+    }
+    list.Add(pool.Make(0, 0, 0, 4));
+    list.RemoveAll();
+    ExpectLookupsAsScanning(list, 5);
+}

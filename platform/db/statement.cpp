@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/core/cstring.h"
 #include "platform/db/sqlitedirect.h"
 
 namespace platform::db {
@@ -67,15 +68,21 @@ void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& p
         return;
     }
     CloseCursor();
+    // The SQLite driver has the narrow calls only and reads their text as
+    // UTF-8; the driver manager would cut wide text to its low bytes on the
+    // way, so literals in other scripts would come through garbled.
+    const bool narrow = m_db.GetEngine() == DbEngine::SQLite;
+    const std::string utf8 = narrow ? Utf16ToUtf8(sql.c_str(), static_cast<int>(sql.size())) : std::string();
+    SQLCHAR* narrowSql = reinterpret_cast<SQLCHAR*>(const_cast<char*>(utf8.c_str()));
     if (params.empty()) {
         m_prepared.clear();
-        SQLRETURN rc = SQLExecDirectW(m_h, W(sql), SQL_NTS);
+        SQLRETURN rc = narrow ? SQLExecDirect(m_h, narrowSql, SQL_NTS) : SQLExecDirectW(m_h, W(sql), SQL_NTS);
         if (rc != SQL_NO_DATA) Check(rc);
         return;
     }
     if (m_prepared != sql) {
         m_prepared.clear();
-        Check(SQLPrepareW(m_h, W(sql), SQL_NTS));
+        Check(narrow ? SQLPrepare(m_h, narrowSql, SQL_NTS) : SQLPrepareW(m_h, W(sql), SQL_NTS));
         m_prepared = sql;
     }
     // Indicators must stay where they are until the statement has run.

@@ -1,6 +1,7 @@
 // Synchronous fetching. HTTP/1.1 is spoken directly over a (TLS) socket so
 // that the request target goes out exactly as the caller encoded it.
 #include "platform/net/http.h"
+#include "platform/net/httpreply.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -118,11 +119,18 @@ bool FetchFile(const std::string& url, const FetchRequest& request, FetchReply& 
     return true;
 }
 
+// Bytes taken from the socket at a time.
+constexpr size_t kReadChunk = 64 * 1024;
+
 class Deadline
 {
 public:
     explicit Deadline(int ms) : m_ms(ms) { m_timer.start(); }
-    int Left() const { return std::max(0, m_ms - static_cast<int>(m_timer.elapsed())); }
+    int Left() const
+    {
+        const qint64 left = static_cast<qint64>(m_ms) - m_timer.elapsed();
+        return static_cast<int>(std::clamp<qint64>(left, 0, m_ms));
+    }
     bool Passed() const { return Left() == 0; }
 
 private:
@@ -137,17 +145,21 @@ bool Fail(FetchReply& reply, uint32_t error, std::string text)
     return false;
 }
 
-// One exchange; the raw reply (head and body) is collected until the peer
-// closes or the body is complete.
-bool Exchange(const Target& t, const FetchRequest& request, FetchReply& reply, std::string& location)
+// One exchange within the fetch's deadline: the reply is read as it arrives
+// until it is complete or the peer closes.
+bool Exchange(const Target& t, const FetchRequest& request, const Deadline& deadline, FetchReply& reply,
+              std::string& location)
 {
-    Deadline deadline(request.timeoutMs);
+    if (deadline.Passed())
+        return Fail(reply, kErrorTimeout, "timed out");
     std::unique_ptr<QTcpSocket> socket;
     if (t.scheme == "https") {
         auto ssl = std::make_unique<QSslSocket>();
         ssl->connectToHostEncrypted(QString::fromStdString(t.host), t.port);
         if (!ssl->waitForEncrypted(deadline.Left()))
-            return Fail(reply, ssl->error() == QAbstractSocket::SocketTimeoutError ? kErrorTimeout : kErrorSecureFailure,
+            return Fail(reply,
+                        ssl->error() == QAbstractSocket::SocketTimeoutError || deadline.Passed() ? kErrorTimeout
+                                                                                                : kErrorSecureFailure,
                         ssl->errorString().toStdString());
         socket = std::move(ssl);
     } else {
@@ -162,6 +174,8 @@ bool Exchange(const Target& t, const FetchRequest& request, FetchReply& reply, s
                         socket->errorString().toStdString());
         }
     }
+    // What Qt holds for us between reads stays small whatever the peer sends.
+    socket->setReadBufferSize(kReadChunk);
 
     std::string head = "GET " + t.path + " HTTP/1.1\r\nHost: " + t.hostHeader + "\r\n";
     bool agent = false;
@@ -175,35 +189,19 @@ bool Exchange(const Target& t, const FetchRequest& request, FetchReply& reply, s
         head += "User-Agent: kiv\r\n";
     head += "Accept: */*\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
     socket->write(head.data(), static_cast<qint64>(head.size()));
-    while (socket->bytesToWrite() > 0)
+    while (socket->bytesToWrite() > 0) {
+        if (deadline.Passed())
+            return Fail(reply, kErrorTimeout, "timed out");
         if (!socket->waitForBytesWritten(deadline.Left()))
-            return Fail(reply, kErrorConnectionReset, "send failed");
+            return Fail(reply, deadline.Passed() ? kErrorTimeout : kErrorConnectionReset, "send failed");
+    }
 
-    std::string raw;
-    size_t headEnd = std::string::npos;
-    uint64_t bodyLength = 0;
-    bool hasLength = false, chunked = false;
-    for (;;) {
-        if (headEnd == std::string::npos) {
-            headEnd = raw.find("\r\n\r\n");
-            if (headEnd != std::string::npos) {
-                const std::string headers = Lower(raw.substr(0, headEnd + 2));
-                size_t at = headers.find("\r\ncontent-length:");
-                if (at != std::string::npos) {
-                    hasLength = true;
-                    bodyLength = std::strtoull(headers.c_str() + at + 17, nullptr, 10);
-                }
-                at = headers.find("\r\ntransfer-encoding:");
-                chunked = at != std::string::npos &&
-                          headers.substr(at, headers.find("\r\n", at + 2) - at).find("chunked") != std::string::npos;
-                if (hasLength && bodyLength > request.maxBytes)
-                    return Fail(reply, kErrorTooLarge, "reply larger than allowed");
-            }
-        }
-        if (headEnd != std::string::npos && hasLength && !chunked && raw.size() - headEnd - 4 >= bodyLength)
-            break;
-        if (raw.size() > request.maxBytes + 65536)
-            return Fail(reply, kErrorTooLarge, "reply larger than allowed");
+    ReplyReader reader(request.maxBytes);
+    std::vector<char> buffer(kReadChunk);
+    while (reader.GetState() == ReplyReader::State::More) {
+        // The deadline holds however the peer paces its bytes.
+        if (deadline.Passed())
+            return Fail(reply, kErrorTimeout, "timed out");
         if (socket->bytesAvailable() == 0) {
             if (socket->state() != QAbstractSocket::ConnectedState)
                 break;
@@ -216,55 +214,19 @@ bool Exchange(const Target& t, const FetchRequest& request, FetchReply& reply, s
                 break;
             }
         }
-        const QByteArray data = socket->readAll();
-        raw.append(data.constData(), static_cast<size_t>(data.size()));
+        const qint64 n = socket->read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (n < 0)
+            break;
+        reader.Add(buffer.data(), static_cast<size_t>(n));
     }
     socket->abort();
-
-    if (headEnd == std::string::npos)
-        return Fail(reply, kErrorConnectionReset, "incomplete reply");
-    const std::string statusLine = raw.substr(0, raw.find("\r\n"));
-    if (statusLine.compare(0, 5, "HTTP/") != 0 || statusLine.find(' ') == std::string::npos)
-        return Fail(reply, kErrorInternal, "not an HTTP reply");
-    reply.status = std::atoi(statusLine.c_str() + statusLine.find(' ') + 1);
-    const std::string lowerHead = Lower(raw.substr(0, headEnd + 2));
-    const size_t loc = lowerHead.find("\r\nlocation:");
-    location.clear();
-    if (loc != std::string::npos) {
-        size_t b = loc + 11;
-        const size_t e = raw.find("\r\n", b);
-        while (b < e && raw[b] == ' ')
-            ++b;
-        location = raw.substr(b, e - b);
-    }
-
-    std::string body = raw.substr(headEnd + 4);
-    if (chunked) {
-        std::string plain;
-        size_t at = 0;
-        for (;;) {
-            const size_t eol = body.find("\r\n", at);
-            if (eol == std::string::npos)
-                return Fail(reply, kErrorConnectionReset, "incomplete chunk");
-            const uint64_t size = std::strtoull(body.c_str() + at, nullptr, 16);
-            if (size == 0)
-                break;
-            if (eol + 2 + size > body.size())
-                return Fail(reply, kErrorConnectionReset, "incomplete chunk");
-            plain.append(body, eol + 2, size);
-            at = eol + 2 + size + 2;
-        }
-        body.swap(plain);
-    } else if (hasLength) {
-        if (body.size() < bodyLength)
-            return Fail(reply, kErrorConnectionReset, "incomplete body");
-        body.resize(bodyLength);
-    }
-    if (body.size() > request.maxBytes)
-        return Fail(reply, kErrorTooLarge, "reply larger than allowed");
-    reply.hasLength = hasLength;
-    reply.length = bodyLength;
-    reply.body.assign(body.begin(), body.end());
+    if (reader.End() == ReplyReader::State::Failed)
+        return Fail(reply, reader.Error(), reader.ErrorText());
+    reply.status = reader.Status();
+    location = reader.Location();
+    reply.hasLength = reader.HasLength();
+    reply.length = reader.Length();
+    reply.body = std::move(reader.Body());
     return true;
 }
 
@@ -273,9 +235,11 @@ bool Exchange(const Target& t, const FetchRequest& request, FetchReply& reply, s
 bool Fetch(const FetchRequest& request, FetchReply& reply)
 {
     reply = FetchReply();
+    // One deadline for the whole fetch, redirects included.
+    const Deadline deadline(request.timeoutMs);
     std::string url = request.url;
     for (int redirects = 0;; ++redirects) {
-        if (Lower(url.substr(0, 7)) == "file://")
+        if (redirects == 0 && Lower(url.substr(0, 7)) == "file://")
             return FetchFile(url, request, reply);
         Target target;
         if (!SplitUrl(url, target))
@@ -284,18 +248,18 @@ bool Fetch(const FetchRequest& request, FetchReply& reply)
             return Fail(reply, kErrorUnrecognizedScheme, "unsupported scheme");
         EnsureApplication();
         std::string location;
-        if (!Exchange(target, request, reply, location))
+        if (!Exchange(target, request, deadline, reply, location))
             return false;
         const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 303 ||
                               reply.status == 307 || reply.status == 308;
-        if (!redirect || location.empty() || redirects >= 5)
+        if (!redirect || redirects >= 5)
             return true;
-        if (location[0] == '/')
-            location = target.scheme + "://" + target.hostHeader + location;
-        // Never follow a secure request to a plain one.
-        if (target.scheme == "https" && Lower(location.substr(0, 8)) != "https://")
+        // Only to http and https, and never from a secure request to a plain
+        // one: otherwise the redirect itself is the reply.
+        const std::string next = RedirectTarget(target.scheme, target.hostHeader, location);
+        if (next.empty())
             return true;
-        url = location;
+        url = next;
         reply = FetchReply();
     }
 }

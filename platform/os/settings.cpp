@@ -133,8 +133,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsi
 
 // ------------------------------------------------------------ text helpers --
 
+// The text as it stands: QString::fromUtf16 would take a leading U+FEFF for
+// a byte-order mark and drop it, leaving an empty part in a key path.
+static QString Text(std::u16string_view s) {
+    return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
+
 static std::u16string Fold(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())).toUpper().toStdU16String();
+    const QString upper = Text(s).toUpper();
+    return std::u16string(reinterpret_cast<const char16_t*>(upper.utf16()), static_cast<size_t>(upper.size()));
 }
 
 static std::u16string NormalizePath(std::u16string_view p) {
@@ -153,7 +160,7 @@ static std::u16string NormalizePath(std::u16string_view p) {
 }
 
 static std::string ToUtf8(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())).toStdString();
+    return Text(s).toStdString();
 }
 
 static const char16_t kShellFolders[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -412,12 +419,15 @@ bool ParseExport(const std::string& bytes, Tree& t) {
         std::u16string u;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
             u += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        text = QString::fromStdU16String(u);
+        text = Text(u);
     } else {
         size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         text = QString::fromUtf8(bytes.data() + skip, static_cast<qsizetype>(bytes.size() - skip));
     }
-    std::u16string all = text.toStdU16String();
+    std::u16string all(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    // Byte-order marks left before the header (a file saved twice with one)
+    // are no part of the text.
+    while (!all.empty() && all[0] == 0xFEFF) all.erase(0, 1);
     // Split into logical lines (a trailing backslash continues a hex line).
     std::vector<std::u16string> lines;
     std::u16string cur;

@@ -424,3 +424,35 @@ TEST(DbDirect, RecordsetLongBinaryAndBulkRows) {
 }
 
 }  // namespace
+
+namespace {
+// Japanese text written into the SQL text itself (not bound) is stored and
+// read back whole through both paths, in a table column and as a plain
+// expression.
+TEST(DbDirect, JapaneseLiteralsInTheStatementText) {
+    dbtest::TempDir dir;
+    for (int viaDriver = 0; viaDriver < 2; ++viaDriver) {
+        SCOPED_TRACE(viaDriver ? "driver" : "direct");
+        CDatabase db;
+        OpenPath(db, dir.path + (viaDriver ? "/odbc.db" : "/direct.db"), viaDriver != 0);
+        db.ExecuteSQL(u"CREATE TABLE [Names] ([k] int, [v] nvarchar(50))");
+        db.ExecuteSQL(u"INSERT INTO [Names] ([k], [v]) VALUES (1, N'日本語の名前'), (2, 'ｶﾅ混じりabc'), (3, '𠮷野家')");
+        const std::u16string expected[] = {u"日本語の名前", u"ｶﾅ混じりabc", u"𠮷野家"};
+        for (int k = 1; k <= 3; ++k) {
+            Statement st(db);
+            st.Execute(u"SELECT [v] FROM [Names] WHERE [k] = ?", {DbValue::FromInt(k)});
+            ASSERT_TRUE(st.Fetch());
+            EXPECT_EQ(Show(st.Get(1, DbValue::Text)), Show(DbValue::FromText(expected[k - 1])));
+        }
+        Statement st(db);
+        st.Execute(u"SELECT [k] FROM [Names] WHERE [v] = '日本語の名前'");
+        ASSERT_TRUE(st.Fetch());
+        EXPECT_EQ(Show(st.Get(1, DbValue::Int)), "I1");
+        Statement plain(db);
+        plain.Execute(u"SELECT '鉄筋コンクリート', length('鉄筋')");
+        ASSERT_TRUE(plain.Fetch());
+        EXPECT_EQ(Show(plain.Get(1, DbValue::Text)), Show(DbValue::FromText(u"鉄筋コンクリート")));
+        EXPECT_EQ(Show(plain.Get(2, DbValue::Int)), "I2");
+    }
+}
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "platform/os/settings.h"
 #include "platform/tests/os_testenv.h"
 
@@ -72,6 +74,37 @@ TEST(SettingsStore, ReadsAWindowsExport) {
     SettingsStore::Instance().Reload();
     SettingsStore::Instance().ImportText(SettingsStore::User, out);
     EXPECT_EQ(SettingsStore::Instance().ExportText(SettingsStore::User), out);
+}
+
+// U+FEFF is a character like any other inside key and value names; only
+// before the header is it a byte-order mark.
+TEST(SettingsStore, ByteOrderMarkInsideNamesIsKept) {
+    TempHome home;
+    const std::u16string text =
+        u"\uFEFF\uFEFFWindows Registry Editor Version 5.00\r\n\r\n"
+        u"[HKEY_CURRENT_USER\\\uFEFF\\Software]\r\n"
+        u"\"\uFEFFName\"=dword:00000001\r\n"
+        u"[HKEY_CURRENT_USER\\\uFEFFTop]\r\n";
+    const std::string utf8 = QString::fromStdU16String(text).toStdString();
+    for (const std::string& file : {Utf16LeFile(text), "\xEF\xBB\xBF" + utf8}) {
+        SettingsStore& store = SettingsStore::Instance();
+        store.Reload();
+        ASSERT_TRUE(store.ImportText(SettingsStore::User, file));
+        EXPECT_TRUE(store.KeyExists(SettingsStore::User, u"\uFEFF\\software"));
+        EXPECT_FALSE(store.KeyExists(SettingsStore::User, u"Software"));
+        EXPECT_EQ(Query(SettingsStore::User, u"\uFEFF\\Software", u"\uFEFFname"), (std::vector<BYTE>{1, 0, 0, 0}));
+        EXPECT_EQ(Query(SettingsStore::User, u"\uFEFF\\Software", u"Name"), std::vector<BYTE>{0xEE});
+        DWORD subKeys = 0, values = 0;
+        ASSERT_TRUE(store.Counts(SettingsStore::User, u"", subKeys, values));
+        EXPECT_EQ(subKeys, 2u);  // "\uFEFF" and "\uFEFFTop"
+        const std::string out = store.ExportText(SettingsStore::User);
+        EXPECT_EQ(out.find("\\\\"), std::string::npos) << out;  // no empty part
+        EXPECT_NE(out.find("[HKEY_CURRENT_USER\\\xEF\xBB\xBF\\Software]\n\"\xEF\xBB\xBFName\"=dword:00000001\n"),
+                  std::string::npos)
+            << out;
+        ASSERT_TRUE(store.ImportText(SettingsStore::User, out));
+        EXPECT_EQ(store.ExportText(SettingsStore::User), out);
+    }
 }
 
 TEST(SettingsStore, FlushKeepsOtherWritersValues) {

@@ -1,8 +1,11 @@
 #include "platform/ui/propsheet.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -11,6 +14,10 @@
 #include "platform/os/uihook.h"
 
 CPropertyPage::CPropertyPage(const char16_t* caption, QWidget* parent) : QWidget(parent), m_strCaption(caption ? caption : u"") {}
+
+CPropertyPage::~CPropertyPage() {
+    if (sheet_) sheet_->ForgetPage(this);
+}
 
 void CPropertyPage::SetModified(BOOL changed) {
     if (modified_ == (changed != FALSE)) return;
@@ -30,7 +37,17 @@ CPropertySheet::CPropertySheet(const char16_t* caption, QWidget* parent, UINT se
     Init(CStringW(caption ? caption : u""), selectPage);
 }
 
-CPropertySheet::~CPropertySheet() = default;
+CPropertySheet::~CPropertySheet() {
+    // The pages still on the sheet are destroyed with its widgets, after this:
+    // they must not call back, and the tabs must not report their removal.
+    QObject::disconnect(tabs_, nullptr, this, nullptr);
+    for (CPropertyPage* p : pages_) {
+        p->sheet_ = nullptr;
+        p->onModified_ = nullptr;
+    }
+    pages_.clear();
+    lastPage_ = nullptr;
+}
 
 void CPropertySheet::Init(const CStringW& caption, UINT selectPage) {
     selectPage_ = selectPage;
@@ -50,12 +67,42 @@ void CPropertySheet::Init(const CStringW& caption, UINT selectPage) {
     connect(ok, &QPushButton::clicked, this, [this] { OnButton(IDOK); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnButton(IDCANCEL); });
     connect(apply_, &QPushButton::clicked, this, [this] { OnButton(ID_APPLY_NOW); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        CPropertyPage* old = GetPage(lastIndex_);
-        if (old && old != GetPage(index)) old->OnKillActive();
-        lastIndex_ = index;
-        if (CPropertyPage* page = GetPage(index)) page->OnSetActive();
-    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+}
+
+void CPropertySheet::OnTabChanged(int index) {
+    CPropertyPage* page = GetPage(index);
+    if (lastPage_ && lastPage_ != page) lastPage_->OnKillActive();
+    lastPage_ = page;
+    if (page) page->OnSetActive();
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+    auto it = std::find(pages_.begin(), pages_.end(), page);
+    if (it == pages_.end()) return;
+    QWidget* container = DetachPage(static_cast<int>(it - pages_.begin()));
+    // A header box around the page goes once the page has left it.
+    if (container != page) container->deleteLater();
+}
+
+QWidget* CPropertySheet::DetachPage(int index) {
+    CPropertyPage* page = pages_[static_cast<size_t>(index)];
+    QWidget* container = tabs_->widget(index);
+    pages_.erase(pages_.begin() + index);
+    page->sheet_ = nullptr;
+    page->onModified_ = nullptr;
+    {
+        // Taking a page away is not a change of page for the page that goes.
+        const QSignalBlocker block(tabs_);
+        tabs_->removeTab(index);
+    }
+    if (lastPage_ == page) {
+        lastPage_ = nullptr;
+        if (isVisible()) OnTabChanged(tabs_->currentIndex());
+        else lastPage_ = GetPage(tabs_->currentIndex());
+    }
+    UpdateApply();
+    return container;
 }
 
 void CPropertySheet::PreparePage(CPropertyPage* page) { page->setFont(font()); }
@@ -88,19 +135,16 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
     pages_.push_back(page);
     tabs_->addTab(PageContainer(page), ToQString(page->m_strCaption));
     page->onModified_ = [this] { UpdateApply(); };
+    page->sheet_ = this;
     if (GetPageCount() == static_cast<int>(selectPage_) + 1) tabs_->setCurrentIndex(GetPageCount() - 1);
 }
 
 void CPropertySheet::RemovePage(int index) {
     if (index < 0 || index >= GetPageCount()) return;
-    QWidget* container = tabs_->widget(index);
-    tabs_->removeTab(index);
     CPropertyPage* page = pages_[static_cast<size_t>(index)];
-    pages_.erase(pages_.begin() + index);
-    page->onModified_ = nullptr;
+    QWidget* container = DetachPage(index);
     page->setParent(nullptr);
     if (container != page) delete container;
-    UpdateApply();
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
@@ -114,7 +158,10 @@ CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(GetActiveI
 BOOL CPropertySheet::SetActivePage(int index) {
     if (!GetPage(index)) return FALSE;
     CPropertyPage* current = GetActivePage();
-    if (current && current != GetPage(index) && !current->OnKillActive()) return FALSE;
+    if (current && current != GetPage(index)) {
+        if (!current->OnKillActive()) return FALSE;
+        lastPage_ = nullptr;  // told already: the change of tab does not tell it again
+    }
     tabs_->setCurrentIndex(index);
     return TRUE;
 }

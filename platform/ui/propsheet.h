@@ -16,9 +16,14 @@ class QTabWidget;
 
 #define ID_APPLY_NOW 0x3021
 
+class CPropertySheet;
+
 class CPropertyPage : public QWidget {
 public:
     explicit CPropertyPage(const char16_t* caption = nullptr, QWidget* parent = nullptr);
+    // A page destroyed while its sheet lives on (a page held as a member of
+    // its sheet, say) leaves the sheet first, so the sheet never calls it again.
+    ~CPropertyPage() override;
 
     CStringW m_strCaption;
     // Shown above the page when set.
@@ -41,6 +46,7 @@ private:
     friend class CPropertySheet;
     bool modified_ = false;
     std::function<void()> onModified_;  // the sheet's Apply update
+    CPropertySheet* sheet_ = nullptr;   // the sheet the page is on
 };
 
 class CPropertySheet : public QDialog {
@@ -75,12 +81,19 @@ protected:
     void Init(const CStringW& caption, UINT selectPage);
 
 private:
+    friend class CPropertyPage;
     void OnButton(int id);
     void UpdateApply();
+    // Takes a page that is being destroyed off the sheet.
+    void ForgetPage(CPropertyPage* page);
+    // Takes the page at the index off the sheet and its tabs; returns the tab's
+    // widget (the page, or the header box it sits in).
+    QWidget* DetachPage(int index);
+    void OnTabChanged(int index);
 
     std::vector<CPropertyPage*> pages_;
     QTabWidget* tabs_ = nullptr;
     QPushButton* apply_ = nullptr;
     UINT selectPage_ = 0;
-    int lastIndex_ = -1;
+    CPropertyPage* lastPage_ = nullptr;  // the page the sheet last showed
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include <sys/time.h>
 
@@ -27,7 +28,9 @@
 #include "material/lists/list.h"
 #include "material/opening/opening.h"
 #include "material/stair/normalstaircase.h"
+#include "material/wall/wall.h"
 #include "morv/cabinet.h"
+#include "object/boolean.h"
 #include "object/solid.h"
 #include "platform/core/clock.h"
 
@@ -36,6 +39,12 @@ namespace {
 
 // 2027-01-01 00:00 UTC: every stamp of the sample.
 constexpr int64_t kSampleTime = 1798761600;
+
+// The footings stand on the foundation floor's bottom; the columns' stubs
+// rise from their tops.
+constexpr double kFoundationBottom = -1000.0;
+constexpr double kFootingDepth = 500.0;
+constexpr double kFootingTop = kFoundationBottom + kFootingDepth;
 
 void SetLevels(SList& list, DWORD floor, double bottom, double top)
 {
@@ -81,7 +90,7 @@ Schedules MakeSchedules(SList& list)
     f.storey = list.m_Floor.Add(u"1F");
     f.foundation = list.m_Floor.Add(u"FL", 2, f.storey);
     SetLevels(list, f.storey, 0.0, 3000.0);
-    SetLevels(list, f.foundation, -1000.0, 0.0);
+    SetLevels(list, f.foundation, kFoundationBottom, 0.0);
     // What a new building starts with: default schedule rows, spans,
     // concrete kinds and the concrete of every floor and part.
     list.SetDefaultSettings();
@@ -98,7 +107,7 @@ Schedules MakeSchedules(SList& list)
     f.footing = list.m_Foundation.Add(u"F1", 0);
     kivFoundationList* footing = list.m_Foundation.GetData(f.footing);
     footing->SetRect(SRect2d(-1000, -1000, 1000, 1000));
-    footing->SetValue(4, 500.0);  // 500 deep, no haunch
+    footing->SetValue(4, kFootingDepth);  // no haunch
     footing->SetValue(5, 0.0);
     footing->SetValue(6, 0.0);
     footing->m_dwFlag &= ~2u;
@@ -200,8 +209,15 @@ void PutElements(SMaterials& ms, const Schedules& rows)
 
     ms.SetDefault(6, 0);  // girders
     ms.SetListID(rows.girder);
-    active.AddNews(Lines({{GPoint3d(0, 0, 3000), GPoint3d(8000, 0, 3000)},
-                          {GPoint3d(0, 6000, 3000), GPoint3d(8000, 6000, 3000)}}));
+    // Drawn from point to point, a girder starts with formwork on its top
+    // only; beams take it on their bottom and sides.
+    for (DWORD id : active.AddNews(Lines({{GPoint3d(0, 0, 3000), GPoint3d(8000, 0, 3000)},
+                                          {GPoint3d(0, 6000, 3000), GPoint3d(8000, 6000, 3000)}}))) {
+        SMaterial* girder = ms[id];
+        girder->SetLid(false);
+        girder->SetBottom(true);
+        girder->SetSide(true);
+    }
 
     ms.SetDefault(11, 0);  // the slab
     ms.SetListID(rows.slab);
@@ -217,7 +233,12 @@ void PutElements(SMaterials& ms, const Schedules& rows)
 
     ms.SetDefault(19, 0);  // a window in it
     ms.SetListID(rows.window);
-    active.AddNewOp(SRadian(), GPoint3d(4000, 3050, 0));
+    // Cut to the window's own size (900 x 1200), without clearances.
+    if (auto* window = dynamic_cast<SOpening*>(ms[active.AddNewOp(SRadian(), GPoint3d(4000, 3050, 0))])) {
+        window->SetTopGap(0.0);
+        window->SetSideGap(0.0);
+        window->SetBottomGap(0.0);
+    }
 
     // Footings under the columns, with their excavation.
     for (const GPoint3d& p : corners) {
@@ -230,6 +251,17 @@ void PutElements(SMaterials& ms, const Schedules& rows)
         f->SetLid(true);
         f->SetEarthWork(true);
     }
+    // The columns' stubs on the foundation floor, from the footings' tops
+    // up to the floor.
+    ms.SetFloorID(rows.foundation);
+    ms.SetDefault(4, 0);
+    ms.SetListID(rows.column);
+    points.RemoveAll();
+    for (const GPoint3d& p : corners)
+        points.Add(GPoint3d(p.x, p.y, 0));
+    for (DWORD id : active.AddNewsMt(angles, points))
+        ms[id]->SetBottomHeight(kFootingTop);
+    ms.SetFloorID(rows.storey);
     // An outside staircase beside the frame: 7 steps of 250 rising 1400,
     // 500 landings at both ends, 1000 wide.
     auto* stair = new SNormalStaircase;
@@ -254,11 +286,14 @@ void PutElements(SMaterials& ms, const Schedules& rows)
     ms.PostUpdateAll();
 }
 
-// The solid group of the building's objects for each solid kind an element makes.
+// The solid group of the building's objects for each solid kind an element
+// makes, and the group of the back-fill solids.
 constexpr int kGroupOfKind[4] = {0, 3, 6, 7};
+constexpr int kBackFillGroup = 4;
 
-// Base parts codes of the elements the count and length statement takes.
-enum : int { kFooting = 2, kColumn = 4, kGirder = 6, kWall = 14 };
+// Base parts codes of the members that the takeoff and the count and length
+// statement tell apart.
+enum : int { kFooting = 2, kColumn = 4, kGirder = 6, kSlab = 11, kWall = 14 };
 
 SRect3d Bounds(const SObject& solid)
 {
@@ -372,6 +407,138 @@ void Count(SEstimationData& data, SObjectsData& objects, const SMaterial* m, con
     }
 }
 
+// ---- the takeoff: what the modelling program does before it fills the
+// reports. Each element's solids are taken as made, then the openings are
+// cut out of their walls, the members lose what they share by one priority
+// and the footings' pits are back-filled.
+
+// One element's solids as the takeoff holds them, by solid kind (empty
+// where the element makes none), each in the span that holds the solid as
+// the element made it.
+struct Takeoff {
+    SMaterial* element = nullptr;
+    SObject solids[4];
+    SObject& Body() { return solids[SMaterial::kBody]; }
+};
+
+// Overlaps go to the member that comes first: columns, then girders, then
+// slabs, then walls. Footings come last: they share no volume with the
+// others, only the faces under the columns' stubs. Members of other kinds
+// (-1) keep their solids.
+constexpr int kLastPriority = 4;
+int Priority(const SMaterial* m)
+{
+    switch (m->GetBaseParts()) {
+    case kColumn:
+        return 0;
+    case kGirder:
+        return 1;
+    case kSlab:
+        return 2;
+    case kWall:
+        return 3;
+    case kFooting:
+        return kLastPriority;
+    default:
+        return -1;
+    }
+}
+
+// Where two members meet, the faces of each against the other are
+// subtracted (they take no formwork) and name the part they touch: the
+// earlier member's faces inside the later one, and the later member's faces
+// that the cut gives it.
+bool MarkContact(const SObject* earlier, const SObject* later, SObject* earlierFaces, SObject* laterFaces)
+{
+    auto mark = [](SObject* faces, BYTE part) {
+        for (INT_PTR f = 0; f < faces->m_faces.GetSize(); ++f) {
+            faces->m_faces[f].SetSubtract(true);
+            faces->m_faces[f].m_contact = part;
+        }
+    };
+    mark(earlierFaces, later->m_baseParts);
+    mark(laterFaces, earlier->m_baseParts);
+    return true;
+}
+
+// The later member loses the volume it shares with the earlier one; both
+// keep their faces in contact, subtracted.
+void Deduct(SObject& earlier, SObject& later)
+{
+    SObject first, second;
+    if (!BooleanObjectNot(&first, &second, &earlier, &later, MarkContact))
+        return;  // apart
+    earlier.CopyShape(&first);
+    later.CopyShape(&second);
+    earlier.Setup();
+    later.Setup();
+}
+
+std::vector<Takeoff> TakeSolids(SMaterials& ms)
+{
+    std::vector<Takeoff> all(static_cast<size_t>(ms.GetSize()));
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        Takeoff& t = all[static_cast<size_t>(i)];
+        t.element = ms.GetDataByIndex(i);
+        if (t.element->GetBaseParts() == SOpening::kBaseParts)
+            continue;  // a cutter, not a body
+        for (int kind = 0; kind < 4; ++kind) {
+            const SObject* solid = t.element->GetObjectW(kind);
+            if (!solid || solid->IsEmpty())
+                continue;
+            t.solids[kind] = *solid;
+            t.solids[kind].m_spanID = SpanAt(ms, solid->m_floorID, Centre(Bounds(*solid)));
+        }
+    }
+    return all;
+}
+
+// Each opening's cutting solid out of its wall: the wall loses the volume
+// and the formwork of its faces there, and gains the reveals, which take
+// formwork as the opening's own faces do.
+void CutOpenings(std::vector<Takeoff>& all)
+{
+    for (const Takeoff& t : all) {
+        const auto* opening = dynamic_cast<const SOpening*>(t.element);
+        const SObject* cutter = opening ? opening->GetObjectW(SMaterial::kBody) : nullptr;
+        if (!cutter || cutter->IsEmpty() || !opening->GetHost())
+            continue;
+        for (Takeoff& wall : all)
+            if (wall.element == static_cast<const SMaterial*>(opening->GetHost()) && !wall.Body().IsEmpty() &&
+                HollowOutObject(&wall.Body(), cutter, false))
+                wall.Body().Setup();
+    }
+}
+
+// The overlaps of the members, each later member against every earlier one.
+void DeductOverlaps(std::vector<Takeoff>& all)
+{
+    for (int later = 1; later <= kLastPriority; ++later)
+        for (Takeoff& l : all) {
+            if (Priority(l.element) != later || l.Body().IsEmpty())
+                continue;
+            for (int earlier = 0; earlier < later; ++earlier)
+                for (Takeoff& e : all)
+                    if (Priority(e.element) == earlier && !e.Body().IsEmpty())
+                        Deduct(e.Body(), l.Body());
+        }
+}
+
+// A footing's pit is filled back up to the ground, less what stays buried
+// in it: the footing, its levelling concrete and broken stone, the
+// column's stub on it. The back-fill solid keeps the pit's attributes.
+SObject BackFill(const Takeoff& footing, const std::vector<Takeoff>& all)
+{
+    SObject fill = footing.solids[SMaterial::kExcavationSolid];
+    for (const Takeoff& t : all)
+        for (int kind : {SMaterial::kBody, SMaterial::kLevelingSolid, SMaterial::kBrokenStoneSolid}) {
+            const SObject& buried = t.solids[kind];
+            if (!buried.IsEmpty() && buried.m_floorID == fill.m_floorID && HollowOutObject(&fill, &buried, false))
+                fill.Setup();
+        }
+    return fill;
+}
+
 // The solids into the building's objects and the estimation records made
 // from them, each in the span that holds it.
 void Estimate(SBuildingData& building, SMaterials& ms)
@@ -384,8 +551,13 @@ void Estimate(SBuildingData& building, SMaterials& ms)
     data->EnableEarthWorkReport(true);
     data->EnableEntityReport(true);
     data->m_MoldReport.InitializeExtractData();
-    for (int i = 0; i < ms.GetSize(); ++i) {
-        SMaterial* m = ms.GetDataByIndex(i);
+
+    std::vector<Takeoff> all = TakeSolids(ms);
+    CutOpenings(all);
+    DeductOverlaps(all);
+
+    for (Takeoff& t : all) {
+        SMaterial* m = t.element;
         if (m->GetBaseParts() == SOpening::kBaseParts) {
             // An opening's solid is the hole it makes: no concrete body of
             // its own, but the amounts taken out of its wall, and a piece.
@@ -400,10 +572,9 @@ void Estimate(SBuildingData& building, SMaterials& ms)
             continue;
         }
         for (int kind = 0; kind < 4; ++kind) {
-            SObject* solid = m->GetObjectW(kind);
-            if (!solid || solid->IsEmpty())
+            SObject* solid = &t.solids[kind];
+            if (solid->IsEmpty())
                 continue;
-            solid->m_spanID = SpanAt(ms, solid->m_floorID, Centre(Bounds(*solid)));
             if (kind == SMaterial::kBody)
                 ApplyFinishes(ms, *solid);
             objects->GetObjects(kGroupOfKind[kind])->Add(new SObject(*solid));
@@ -413,9 +584,13 @@ void Estimate(SBuildingData& building, SMaterials& ms)
                 data->m_MoldReport.m_MoldData.Add(new SMoldData(m, solid));
                 Count(*data, *objects, m, *solid);
                 break;
-            case SMaterial::kExcavationSolid:
+            case SMaterial::kExcavationSolid: {
                 data->m_EarthWorkReport.m_Excavation.Add(new SExcavationVolumeData(m, solid));
+                SObject fill = BackFill(t, all);
+                objects->GetObjects(kBackFillGroup)->Add(new SObject(fill));
+                data->m_EarthWorkReport.m_BackFill.Add(new SBackFillVolumeData(m, &fill));
                 break;
+            }
             case SMaterial::kLevelingSolid:
                 data->m_EarthWorkReport.m_LevelingConcrete.Add(new SLevelingConcreteData(m, solid));
                 break;

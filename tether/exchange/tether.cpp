@@ -20,6 +20,7 @@
 #include "jobbook/project/buildingtable.h"
 #include "jobbook/project/projecttable.h"
 #include "morv/guid.h"
+#include "morv/registry.h"
 #include "platform/db/database.h"
 
 namespace {
@@ -53,6 +54,8 @@ constexpr size_t kDrainLimit = 65536;
 // A listening socket whose accept keeps failing (no handles left) waits
 // this long before it tries again.
 constexpr int kAcceptRetryMs = 100;
+
+constexpr char16_t kListenAddressPath[] = u"SOFTWARE\\Morv\\Kivsuite\\Settings\\ExchangeListenAddress";
 
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -234,13 +237,24 @@ CTether::Reply CTether::ReceiveRequestFailed(int remaining) {
 
 // ---- server ----------------------------------------------------------------------------
 
+CString CTether::GetListenAddress() {
+    CString address;
+    if (!SRegKey::GetString(HKEY_LOCAL_MACHINE, CString(kListenAddressPath), address) || address.Trim().IsEmpty())
+        address = kDefaultListenAddress;
+    return address;
+}
+
 bool CTether::HostServer(int port, const char16_t* address) {
     if (port < 0 || port > 65535) {
         WSASetLastError(WSAEINVAL);
         return false;
     }
+    // The protocol has no login: without an address named by the caller or
+    // the machine settings, only this computer may connect.
+    const CString where = address && *address ? CString(address) : GetListenAddress();
+    address = where.GetString();
     if (!Create(static_cast<UINT>(port), 1, address)) return false;
-    if (port == 0 && address && *address) {
+    if (port == 0) {
         // A free port on that address.
         sockaddr_in sa{};
         sa.sin_family = AF_INET;

@@ -72,9 +72,15 @@ public:
     // Reads one reply frame: (14 to 17, text) or (18, error text).
     virtual Reply WaitForReturning();
 
-    // Create on the port (bound to every local address, or to `address`)
-    // and Listen with backlog 5. Port 0 takes a free port (GetSockName).
+    // Create on the port, bound to `address`, else to the one the machine
+    // settings name (GetListenAddress), and Listen with backlog 5. Port 0
+    // takes a free port (GetSockName).
     bool HostServer(int port, const char16_t* address = nullptr);
+    // The address the server listens on when none is given: the machine
+    // setting "ExchangeListenAddress" ("0.0.0.0" for every interface), else
+    // the loopback address.
+    static CString GetListenAddress();
+    static constexpr const char16_t* kDefaultListenAddress = u"127.0.0.1";
     // Ends the listening thread, if any, and waits for it.
     void StopListening();
     bool IsServing() const { return m_pListener != nullptr; }

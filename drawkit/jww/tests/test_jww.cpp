@@ -205,7 +205,8 @@ TEST(JwwData, OlderVersionsKeepTheDefaultsOfWhatTheyDoNotHold) {
 
     SJwwData d3;
     Fill(d3, 419);
-    auto* dim419 = static_cast<SJwwDimension*>(LoadData(StoreData(d3))->m_objects[5]);
+    const auto at419 = LoadData(StoreData(d3));
+    auto* dim419 = static_cast<SJwwDimension*>(at419->m_objects[5]);
     EXPECT_EQ(dim419->m_nSxfMode, 0);
     EXPECT_EQ(dim419->m_points[1].m_nCode, 0u);
 }

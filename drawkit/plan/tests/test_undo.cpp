@@ -95,7 +95,9 @@ TEST(PlanUndo, DeletedObjectsGoBackBeforeTheirSibling) {
     EXPECT_EQ(d.Order(), (std::vector<DWORD>{d.ids[0], d.ids[3]}));
     EXPECT_EQ(V(rec.Undo(&d.doc)), (std::vector<DWORD>{d.ids[1], d.ids[2]}));
     EXPECT_EQ(d.Order(), (std::vector<DWORD>{d.ids[0], d.ids[1], d.ids[2], d.ids[3]}));
-    auto* back = static_cast<SPlanLine*>((*d.layer)[1]);
+    // A line is stored as the polyline it is drawn as, and comes back as one.
+    auto* back = dynamic_cast<SPlanPolyline*>((*d.layer)[1]);
+    ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetPoint(0), GPoint2d(0, 1));
     EXPECT_EQ(back->GetParent(), d.layer);
 

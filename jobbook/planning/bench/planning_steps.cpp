@@ -57,7 +57,9 @@ void BM_Plan(benchmark::State& state, bool allThreads) {
 }
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Plan, one_thread, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_Plan, all_threads, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Processor time is that of the whole process, every thread's included.
+BENCHMARK_CAPTURE(BM_Plan, one_thread, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_Plan, all_threads, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
 
-KIV_BENCHMARK_RATIO_MAIN({"BM_Plan/all_threads/iterations:3/real_time", "BM_Plan/one_thread/iterations:3/real_time"})
+KIV_BENCHMARK_RATIO_MAIN({"BM_Plan/all_threads/iterations:3/process_time/real_time",
+                          "BM_Plan/one_thread/iterations:3/process_time/real_time"})

@@ -2,12 +2,20 @@
 // buildings, each with elements and a formwork report of many records)
 // through a file, beside reading the same file into memory as one block and
 // writing the same bytes to a file as one block.
+//
+// A series of documents of one generated building of 1k, 4k, 16k and 64k
+// elements (see jobbook/project/tests/generated_building.h) loaded from
+// their files, each run loading 65,536 elements' worth (64 documents of 1k,
+// ..., one of 64k) beside reading the same files into a block in use: the
+// ratio of the largest to the smallest is the growth of the time per
+// element (1.0: linear).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +23,7 @@
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/kivfile.h"
+#include "jobbook/project/tests/generated_building.h"
 #include "material/others/type0others.h"
 #include "platform/bench/ratio.h"
 #include "platform/core/archive.h"
@@ -75,6 +84,8 @@ public:
     }
     ~Folder() {
         for (const char* name : {"/document.kiv", "/stored.kiv", "/block.kiv"}) ::unlink((m_path + name).c_str());
+        for (int size = 1024; size <= 65536; size *= 4)
+            ::unlink((m_path + "/building" + std::to_string(size) + ".kiv").c_str());
         ::rmdir(m_path.c_str());
     }
     CStringW Path(const char* name) const { return CStringW::FromUtf8(m_path + name); }
@@ -169,12 +180,77 @@ void BM_WriteBlock(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// ---- the series of one-building documents ----
+
+constexpr int kSeriesTotal = 65536;
+
+// The document of one generated building of size elements, as a file.
+const CStringW& BuildingPath(int size) {
+    static std::map<int, CStringW> paths;
+    auto it = paths.find(size);
+    if (it != paths.end()) return it->second;
+    SProjectData project;
+    project.ProjectID = 1;
+    project.Name = u"ベンチマーク";
+    auto* b = new SBuildingData;
+    b->BuildingID = 1;
+    b->Name = u"棟";
+    project.Add(b);
+    b->CreateInputData();
+    kivgen::Generate(*b->GetInputData(), size);
+    const std::string name = "/building" + std::to_string(size) + ".kiv";
+    const CStringW path = Files().Path(name.c_str());
+    CFile file(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    CArchive ar(&file, CArchive::store, 4096);
+    kivfile::Store(ar, project);
+    ar.Close();
+    file.Close();
+    return paths.emplace(size, path).first->second;
+}
+
+void BM_LoadBuilding(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const CStringW& path = BuildingPath(size);
+    // What the first document opened sets up once (tables, class registry)
+    // is not part of the series.
+    benchmark::DoNotOptimize(kivfile::OpenFile(path).get());
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<SProjectData>> loaded;
+        for (int done = 0; done < kSeriesTotal; done += size) loaded.push_back(kivfile::OpenFile(path));
+        benchmark::DoNotOptimize(loaded.data());
+        state.PauseTiming();
+        loaded.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSeriesTotal);
+}
+
+void BM_ReadBuildingWarm(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const CStringW& path = BuildingPath(size);
+    std::vector<BYTE> out;
+    for (auto _ : state) {
+        for (int done = 0; done < kSeriesTotal; done += size) {
+            CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
+            out.resize(static_cast<size_t>(file.GetLength()));
+            if (file.Read(out.data(), static_cast<UINT>(out.size())) != out.size()) state.SkipWithError("short read");
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSeriesTotal);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadBuilding)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBuildingWarm)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBlockWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBlock)->Unit(benchmark::kMillisecond);
 
-KIV_BENCHMARK_RATIO_MAIN({"BM_Load", "BM_ReadBlock"}, {"BM_Load", "BM_ReadBlockWarm"}, {"BM_Store", "BM_WriteBlock"})
+KIV_BENCHMARK_RATIO_MAIN({"BM_Load", "BM_ReadBlock"}, {"BM_Load", "BM_ReadBlockWarm"}, {"BM_Store", "BM_WriteBlock"},
+                         {"BM_LoadBuilding/65536", "BM_LoadBuilding/1024"},
+                         {"BM_LoadBuilding/65536", "BM_ReadBuildingWarm/65536"},
+                         {"BM_LoadBuilding/1024", "BM_ReadBuildingWarm/1024"})

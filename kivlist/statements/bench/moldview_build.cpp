@@ -1,11 +1,12 @@
 // Building the formwork statement's lists, area table and page trees and
-// drawing its first statement page for 10,000 and 100,000 report records,
+// drawing its first statement page for 10,000 to 320,000 report records,
 // beside a peer measured in the same run: one plain pass that adds every
-// record's face areas into a table by floor. The counters give the time per
-// record (flat when the work grows linearly) and the ratio to the peer.
+// record's face areas into a table by floor. The counter gives the time per
+// record (flat when the work grows linearly); after the table come the
+// ratios to the peer and the time per record of the largest run over the
+// smallest's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "material/lists/list.h"
 #include "object/solid.h"
 #include "platform/gfx/dc.h"
+#include "platform/bench/ratio.h"
 
 namespace {
 
@@ -108,27 +110,62 @@ double Peer(const Building& b)
     return table[0];
 }
 
+// The time per record (seconds, shown with its prefix).
+benchmark::Counter PerRecord(int records)
+{
+    return benchmark::Counter(static_cast<double>(records),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One building at a time: the one of the size asked for last.
+Building& BuildingOf(int records)
+{
+    static std::unique_ptr<Building> building;
+    static int size = -1;
+    if (size != records) {
+        building.reset();
+        building = std::make_unique<Building>(records);
+        size = records;
+    }
+    return *building;
+}
+
 void BM_MoldStatement(benchmark::State& state)
 {
     const int records = static_cast<int>(state.range(0));
-    Building building(records);
-    double ours = 0.0, peer = 0.0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    Building& building = BuildingOf(records);
+    for (auto _ : state)
         BuildAndDraw(building);
-        auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Peer(building));
-        auto t2 = std::chrono::steady_clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        peer += std::chrono::duration<double>(t2 - t1).count();
-    }
-    state.counters["us_per_record"] = ours * 1e6 / (static_cast<double>(state.iterations()) * records);
-    state.counters["ratio_to_peer"] = peer > 0 ? ours / peer : 0.0;
+    state.counters["per_record"] = PerRecord(records);
     state.SetComplexityN(records);
 }
 
-BENCHMARK(BM_MoldStatement)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+void BM_MoldStatementPeer(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    Building& building = BuildingOf(records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Peer(building));
+    state.counters["per_record"] = PerRecord(records);
+}
+
+constexpr int kSizes[] = {10000, 40000, 160000, 320000};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Ours and the peer of one size next to each other, on the same building.
+    for (int size : kSizes) {
+        benchmark::RegisterBenchmark("BM_MoldStatement", BM_MoldStatement)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_MoldStatementPeer", BM_MoldStatementPeer)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return kivbench::RunWithRatios(argc, argv,
+                                   {{"BM_MoldStatement/10000", "BM_MoldStatementPeer/10000"},
+                                    {"BM_MoldStatement/40000", "BM_MoldStatementPeer/40000"},
+                                    {"BM_MoldStatement/160000", "BM_MoldStatementPeer/160000"},
+                                    {"BM_MoldStatement/320000", "BM_MoldStatementPeer/320000"}},
+                                   {{"BM_MoldStatement/10000", 10000, "BM_MoldStatement/320000", 320000}});
+}

@@ -2,9 +2,12 @@
 // pages, statement page layout and page counts, summary tables and their
 // exported text.
 #include <array>
+#include <filesystem>
+#include <random>
 
 #include "jobbook/estimation/moldreport.h"
 #include "jobbook/estimation/tests/estimation_test.h"
+#include "jobbook/project/kivfile.h"
 #include "kivlist/statement/textexport.h"
 #include "kivlist/statements/moldview.h"
 #include "kivlist/statements/tests/statement_fixture.h"
@@ -282,4 +285,165 @@ TEST_F(MoldViewTest, StatementPageLayoutAndPageCount)
     view.SetRowsPerPage(20);
     view.DrawStatementPage(nullptr, columns, 0);
     EXPECT_EQ(columns->m_nPageCount, 4);
+}
+
+namespace {
+
+// The committed sample, four folders above this folder's test data.
+std::string SamplePath()
+{
+    std::filesystem::path root(KIV_TEST_DATA);
+    for (int i = 0; i < 4; ++i)
+        root = root.parent_path();
+    return (root / "samples" / "sample.kiv").string();
+}
+
+// The statement as it read when each of its questions was a pass over the
+// whole report: its lists, trees, and on each statement and openings page the
+// elements in their order with their names and areas.
+void ExpectAsOnePass(CMoldView& view, const SEstimationData& data, const CBuildingDoc& doc)
+{
+    const SMoldReport& report = data.m_MoldReport;
+    SArray<DWORD> floors, spans;
+    data.m_Floor.GetIDs(floors, 4);
+    KeepListIDs(floors, [&](DWORD floor) { return report.GetSpace(false, kAny, floor, kAnyPart) != 0.0; });
+    EXPECT_EQ(view.m_aFloors, floors);
+    SArray<int> parts;
+    BuildPartList(parts, [&](int code) { return report.GetSpace(false, kAny, kAny, code) != 0.0; });
+    EXPECT_EQ(view.m_aParts, parts);
+    if (doc.GetSpanSelection().GetSize() > 0)
+        spans.Copy(doc.GetSpanSelection());
+    else
+        for (int i = 0; i < doc.GetSpanCount(); ++i)
+            spans.Add(doc.GetSpanID(i));
+    KeepListIDs(spans, [&](DWORD span) { return report.GetSpace(false, span, kAny, kAnyPart) != 0.0; });
+    EXPECT_EQ(view.m_aSpans, spans);
+
+    SStatementTreeSource source;
+    source.hasRecords = [&](DWORD span, DWORD floor, int part) {
+        return (span == kAny ? report.GetLabels(spans, floor, part) : report.GetLabels(span, floor, part)).GetSize() > 0;
+    };
+    source.hasOpenings = [&](DWORD span, DWORD floor) {
+        return (span == kAny ? report.GetOpeningLabels(spans, floor) : report.GetOpeningLabels(span, floor)).GetSize() > 0;
+    };
+    const std::vector<SPageMaps*> trees = BuildStatementTrees(spans, floors, parts, source);
+    ASSERT_EQ(view.GetPageMapsCount(), static_cast<int>(trees.size()));
+    for (int t = 0; t < view.GetPageMapsCount(); ++t) {
+        EXPECT_EQ(Shape(view.GetPageMaps(t)), Shape(trees[t])) << t;
+        delete trees[t];
+    }
+
+    view.SetRowsPerPage(1 << 20);
+    int pagesSeen = 0;
+    for (int t = 0; t < view.GetPageMapsCount(); ++t) {
+        SPageList pages = view.GetPageMaps(t)->GetPages(kAny, kAny, false);
+        for (int i = 0; i < static_cast<int>(pages.GetSize()); ++i) {
+            auto* statement = dynamic_cast<SStatementPage*>(pages[i]);
+            auto* openings = dynamic_cast<SOpeningPage*>(pages[i]);
+            if (!statement && !openings)
+                continue;
+            const DWORD s = pages[i]->GetSpanID(), f = pages[i]->GetFloorID();
+            const int p = pages[i]->m_nID;
+            const SArray<DWORD> objects =
+                statement ? (s == kAny ? report.GetObjectIDs(spans, f, p) : report.GetObjectIDs(s, f, p))
+                          : (s == kAny ? report.GetOpeningIDs(spans, f) : report.GetOpeningIDs(s, f));
+            CRecordingDC page{4000, 8000};
+            if (statement)
+                view.DrawStatementPage(&page, statement, 0);
+            else
+                view.DrawOpeningPage(&page, openings, 0);
+            const auto cells = Cells(page, view);
+            for (int k = 0; k < static_cast<int>(objects.GetSize()); ++k) {
+                const DWORD material = objects[k];
+                const int row = 6 + k / 2, c = (k % 2) * 67 + 2;
+                double first = 0.0, second = 0.0;
+                CStringW name;
+                if (statement) {
+                    const SArray<int> found = report.Find(spans, material);
+                    if (found.GetSize() > 0)
+                        name = report.m_MoldData[found[0]]->GetName();
+                    for (int deducted = 0; deducted < 2; ++deducted) {
+                        double* out = deducted ? &second : &first;
+                        if (s != kAny)
+                            report.GetSpaces(out, 1, material, s, deducted != 0);
+                        else if (spans.GetSize() < 2)
+                            report.GetSpaces(out, 1, material, deducted != 0);
+                        else
+                            for (int j = 0; j < static_cast<int>(spans.GetSize()); ++j)
+                                report.GetSpaces(out, 1, material, spans[j], found, deducted != 0);
+                    }
+                } else {
+                    const SArray<int> found = report.FindOpening(material);
+                    if (found.GetSize() > 0)
+                        name = report.m_OpeningData[found[0]]->GetName();
+                    for (int j = 0; j < static_cast<int>(found.GetSize()); ++j)
+                        first += report.m_OpeningData[found[j]]->GetOpeningSpace();
+                }
+                ASSERT_TRUE(HasCell(cells, Cell{c, 20, row, Text(name)})) << t << " " << i << " " << k;
+                ASSERT_TRUE(HasCell(cells, Cell{c + 48, 8, row, Text(FormatQuantityText(first * 1e-6))}))
+                    << t << " " << i << " " << k;
+                if (statement)
+                    ASSERT_TRUE(HasCell(cells, Cell{c + 57, 8, row, Text(FormatQuantityText(second * 1e-6))}))
+                        << t << " " << i << " " << k;
+            }
+            // No element more: the row after the last is empty.
+            for (const Cell& cell : cells)
+                ASSERT_FALSE(std::get<2>(cell) == 6 + (objects.GetSize() + 1) / 2 && std::get<1>(cell) == 20)
+                    << t << " " << i;
+            ++pagesSeen;
+        }
+    }
+    EXPECT_GT(pagesSeen, 0);
+}
+
+}  // namespace
+
+// Generated reports: records of both spans, of no span, of spans and floors
+// not listed and without parts; elements with records in both spans;
+// opening records. The statement shows what the report's own queries give.
+TEST_F(MoldViewTest, SameStatementAsOnePassQueriesOnGeneratedReports)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        data->m_MoldReport.InitializeReport();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const DWORD spanIDs[] = {s1, s2, s1, s2, 0x7fffffff, 4242};
+        const DWORD floorIDs[] = {f1, f2, f1, f2, 0x7fffffff, 4343};
+        const int partCodes[] = {3, 5, 7, 255};
+        for (int i = 0; i < 400; ++i)
+            Add(500 + pick(150), floorIDs[pick(6)], spanIDs[pick(6)], partCodes[pick(4)],
+                {{static_cast<double>(pick(3)), pick(4) == 0 ? kDeducted : kCounted, 1000.0 * (1 + pick(900))}});
+        for (int i = 0; i < 30; ++i)
+            data->m_MoldReport.m_OpeningData.Add(Loaded<SOpeningMoldData>(
+                Base(900 + pick(10), floorIDs[pick(6)], spanIDs[pick(6)], 9).f64(1000.0 * pick(50)).f64(1.5)));
+        Bind();
+        if (seed == 3) {
+            SArray<DWORD> selection;
+            selection.Add(s2);
+            doc.SetSpanSelection(selection);
+        }
+        view.OnUpdate(nullptr, CEstimationListView::kHintRebuild, nullptr);
+        SCOPED_TRACE(seed);
+        ExpectAsOnePass(view, *data, doc);
+    }
+}
+
+// The sample's building: its formwork statement as the one-pass queries give it.
+TEST_F(MoldViewTest, SameStatementAsOnePassQueriesOnTheSample)
+{
+    auto sample = kivfile::OpenFile(CStringW::FromUtf8(SamplePath().c_str()));
+    ASSERT_NE(sample, nullptr);
+    ASSERT_GT(sample->GetBuildingSize(), 0);
+    SBuildingData* building = (*sample)[0];
+    SEstimationData* estimation = building->GetActualEstimationData();
+    ASSERT_NE(estimation, nullptr);
+    ASSERT_GT(estimation->m_MoldReport.m_MoldData.GetSize(), 0);
+    estimation->EnableMoldReport(true);
+    CBuildingDoc sampleDoc;
+    sampleDoc.Bind(sample.get(), building, CBuildingDoc::kActual);
+    CMoldView sampleView;
+    sampleView.SetDocument(&sampleDoc);
+    sampleView.SetColumnWidth(10);
+    sampleView.OnUpdate(nullptr, CEstimationListView::kHintRebuild, nullptr);
+    ExpectAsOnePass(sampleView, *estimation, sampleDoc);
 }

@@ -1,6 +1,7 @@
 // Rectangle hit test over 100,000 box elements, on one thread and split over
 // all hardware threads. "RectHitSpeedup" times both in the same run and
-// reports the speed-up of the split (counter "speedup").
+// reports the split's time over one thread's as "ours_per_peer" (the
+// reciprocal of the speed-up).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 
 #include "material/element/tests/element_kinds.h"
 #include "material/view/tests/solid_fixture.h"
+#include "platform/bench/ratio.h"
 
 using namespace elementtest;
 
@@ -63,7 +65,7 @@ void RectHitSpeedup(benchmark::State& state) {
     }
     state.counters["one_thread_ms"] = one * 1000 / state.iterations();
     state.counters["all_threads_ms"] = all * 1000 / state.iterations();
-    state.counters["speedup"] = all > 0 ? one / all : 0;
+    kivbench::SetOursPerPeer(state, all, one);
 }
 BENCHMARK(RectHitSpeedup)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,15 @@
 // Conversion of an underlay of 40,000 polylines, 20,000 arcs and 10,000
 // texts into model coordinates with its snap points, on one thread and split
 // over all hardware threads. "ConvertSpeedup" times both in the same run and
-// reports the speed-up of the split (counter "speedup").
+// reports the split's time over one thread's as "ours_per_peer" (the
+// reciprocal of the speed-up).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <thread>
 
 #include "material/underlay/underlay.h"
+#include "platform/bench/ratio.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ void ConvertSpeedup(benchmark::State& state) {
     }
     state.counters["one_thread_ms"] = one * 1000 / state.iterations();
     state.counters["all_threads_ms"] = all * 1000 / state.iterations();
-    state.counters["speedup"] = all > 0 ? one / all : 0;
+    kivbench::SetOursPerPeer(state, all, one);
 }
 BENCHMARK(ConvertSpeedup)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // Drawing a plan of 10,000 boxes into a 1920 x 1080 image: every frame
 // rebuilt from the solids (section and see-through lines clipped anew)
-// against a replay of the drawing buffer recorded once. The replay's
-// counter "speedup" is frames per second of replay over rebuilding.
+// against a replay of the drawing buffer recorded once. The counter
+// "ours_per_peer" is the replay's frame time over rebuilding's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "material/view/viewbuffer.h"
 #include "object/lines.h"
 #include "object/solids.h"
+#include "platform/bench/ratio.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void BM_RebuildAgainstReplay(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["rebuild_fps"] = n / rebuild;
     state.counters["replay_fps"] = n / replay;
-    state.counters["speedup"] = rebuild / replay;
+    kivbench::SetOursPerPeer(state, replay, rebuild);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // blocks. Two peers: OpenSSL's table-driven block function (AES_encrypt, no
 // processor instructions) and its EVP AES-256-ECB (which uses the processor's
 // AES instructions when present). The Ratio benchmarks time ours and the
-// peer in the same run and report ours / peer in MB/s as "ratio".
+// peer in the same run and report our time over the peer's as
+// "ours_per_peer", with the MB/s of both.
 #include <benchmark/benchmark.h>
 
 #pragma GCC diagnostic push
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "morv/crypt/aes.h"
+#include "platform/bench/ratio.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ void BM_Cipher(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 
-// Both in one loop, each timed on its own; reports the ratio of throughputs.
+// Both in one loop, each timed on its own; reports the ratio of times.
 template <void (*Peer)(Fixture&, bool)>
 void BM_Ratio(benchmark::State& state) {
     Fixture& f = Data();
@@ -96,7 +98,7 @@ void BM_Ratio(benchmark::State& state) {
     const double peerMBs = mb / std::chrono::duration<double>(peer).count();
     state.counters["ours_MBps"] = oursMBs;
     state.counters["peer_MBps"] = peerMBs;
-    state.counters["ratio"] = oursMBs / peerMBs;
+    kivbench::SetOursPerPeer(state, std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(peer).count());
 }
 
 BENCHMARK(BM_Cipher<Ours>)->Arg(0)->Arg(1);

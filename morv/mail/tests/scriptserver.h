@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -16,12 +17,14 @@
 
 class ScriptServer {
 public:
-    // A reply may hold kSplit to be sent in two receives, or be kClose to
-    // hang up, or kSilent to say nothing. A reply starting with "354" makes
-    // the server read message data up to the end-of-data line.
+    // A reply may hold kSplit to be sent in two receives, or kTrickle to send
+    // the rest one byte at a time (SetTrickle gives the pause), or be kClose
+    // to hang up, or kSilent to say nothing. A reply starting with "354"
+    // makes the server read message data up to the end-of-data line.
     static constexpr const char* kSplit = "\x01";
     static constexpr const char* kClose = "\x02";
     static constexpr const char* kSilent = "\x03";
+    static constexpr const char* kTrickle = "\x04";
     using Responder = std::function<std::string(const std::string& line)>;
 
     ScriptServer(std::string greeting, Responder respond) : m_greeting(std::move(greeting)), m_respond(std::move(respond)) {
@@ -44,6 +47,8 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
     int Port() const { return m_port; }
+    // The pause between the bytes of a trickled reply; set before the client connects.
+    void SetTrickle(std::chrono::milliseconds pause) { m_trickleMs = pause.count(); }
     std::vector<std::string> Lines() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_lines;
@@ -54,21 +59,40 @@ public:
     }
 
 private:
-    static void Send(int fd, const std::string& reply) {
-        size_t split = reply.find(kSplit);
-        if (split == std::string::npos) {
-            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-            return;
+    static bool SendAll(int fd, const char* data, size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+            if (n <= 0) return false;  // the client has gone
+            data += n;
+            size -= static_cast<size_t>(n);
         }
-        ::send(fd, reply.data(), split, MSG_NOSIGNAL);
+        return true;
+    }
+
+    bool Send(int fd, const std::string& reply) {
+        const size_t trickle = reply.find(kTrickle);
+        if (trickle != std::string::npos) {
+            if (!Send(fd, reply.substr(0, trickle))) return false;
+            for (size_t i = trickle + 1; i < reply.size(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_trickleMs.load()));
+                if (!SendAll(fd, reply.data() + i, 1)) return false;
+            }
+            return true;
+        }
+        const size_t split = reply.find(kSplit);
+        if (split == std::string::npos) return SendAll(fd, reply.data(), reply.size());
+        if (!SendAll(fd, reply.data(), split)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        Send(fd, reply.substr(split + 1));
+        return Send(fd, reply.substr(split + 1));
     }
 
     void Run() {
         const int fd = ::accept(m_listen, nullptr, nullptr);
         if (fd < 0) return;
-        Send(fd, m_greeting);
+        if (!Send(fd, m_greeting)) {
+            ::close(fd);
+            return;
+        }
         std::string pending;
         bool dataMode = false;
         char buf[65536];
@@ -97,7 +121,7 @@ private:
             reply = m_respond(dataMode ? std::string("<data>") : item.substr(0, item.size() - 2));
             dataMode = !dataMode && reply.rfind("354", 0) == 0;
             if (reply == kClose) break;
-            if (reply != kSilent) Send(fd, reply);
+            if (reply != kSilent && !Send(fd, reply)) break;
         }
         ::close(fd);
     }
@@ -106,6 +130,7 @@ private:
     Responder m_respond;
     int m_listen = -1;
     int m_port = 0;
+    std::atomic<long long> m_trickleMs{50};
     std::thread m_thread;
     std::mutex m_mutex;
     std::vector<std::string> m_lines;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
+#include "childrun.h"
 
 namespace {
 
@@ -350,6 +352,172 @@ TEST_F(MimeTest, ArchiveRoundTripOfATree) {
         CArchive ar(&part, CArchive::load);
         Entity e;
         EXPECT_THROW(e.ReadData(ar, 12), CArchiveException) << cut;
+    }
+}
+
+// ---- hostile structure ----------------------------------------------------------------
+
+// A message of `depth` multiparts, each the only part of the one above, around
+// one text part. Boundaries end in "z" so that none is the start of another.
+std::string Nested(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) {
+        const std::string b = "b" + std::to_string(i) + "z";
+        s += "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n--" + b + "\r\n";
+    }
+    s += "Content-Type: text/plain\r\n\r\ninnermost\r\n";
+    for (int i = depth - 1; i >= 0; --i) s += "--b" + std::to_string(i) + "z--\r\n";
+    return s;
+}
+
+// One multipart of `count` short text parts and no closing delimiter.
+std::string Wide(int count) {
+    std::string s = "Content-Type: multipart/mixed; boundary=\"w\"\r\n\r\n";
+    for (int i = 0; i < count; ++i) s += "--w\r\nContent-Type: text/plain\r\n\r\npart " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+// Both text readers: from memory and from a stream.
+bool ReadText(SMailContent& e, const std::string& text, bool fromStream) {
+    if (!fromStream) return e.ReadMessage(CStringA(text.data(), static_cast<int>(text.size())));
+    FILE* fp = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    if (fp == nullptr) return false;
+    const bool ok = e.ReadFile(fp, nullptr, nullptr);
+    std::fclose(fp);
+    return ok;
+}
+
+// The bytes an opaque part holds, from memory or from its file.
+std::string HeldBytes(const SMailContent& e) {
+    if (e.m_nKind == SMailContent::kindData)
+        return std::string(reinterpret_cast<const char*>(e.m_aData.GetData()), static_cast<size_t>(e.m_aData.GetSize()));
+    if (e.m_nKind == SMailContent::kindFile) return ReadAll(fs::path(std::u16string(e.m_strBody.GetString())));
+    return "(kind " + std::to_string(e.m_nKind) + ")";
+}
+
+TEST(MimeNesting, DeepMultipartsStopAtTheLimitAndKeepTheRestWhole) {
+    const int limit = SMailContent::kMaxNesting;
+    const std::string text = Nested(5000);
+    // What the entity at the limit holds: its body, from its first delimiter
+    // up to the closing delimiter of the multipart around it.
+    const std::string first = "--b" + std::to_string(limit) + "z\r\n";
+    const std::string last = "--b" + std::to_string(limit - 1) + "z--\r\n";
+    const std::string rest = text.substr(text.find(first), text.find(last) - text.find(first));
+    for (bool fromStream : {false, true}) {
+        // Thousands of levels once overflowed the stack of the stream reader.
+        const ::testing::AssertionResult survived = ChildPasses(
+            [&] {
+                SMailContent e;
+                return ReadText(e, text, fromStream);
+            },
+            std::chrono::seconds(20));
+        EXPECT_TRUE(survived) << fromStream;
+        if (!survived) continue;
+        SMailContent root;
+        ASSERT_TRUE(ReadText(root, text, fromStream)) << fromStream;
+        const SMailContent* e = &root;
+        for (int depth = 0; depth < limit; ++depth) {
+            ASSERT_EQ(e->m_aContent.GetSize(), 1) << depth << " " << fromStream;
+            e = e->m_aContent[0];
+        }
+        EXPECT_EQ(e->m_strType, CStringW(u"multipart"));
+        EXPECT_EQ(e->m_aContent.GetSize(), 0);
+        const std::string held = HeldBytes(*e);
+        EXPECT_EQ(held.size(), rest.size()) << fromStream;
+        EXPECT_TRUE(held == rest) << fromStream;
+    }
+
+    // A message exactly as deep as the limit is read as parts all the way down.
+    for (bool fromStream : {false, true}) {
+        SMailContent root;
+        ASSERT_TRUE(ReadText(root, Nested(limit), fromStream));
+        const SMailContent* e = &root;
+        while (e->m_aContent.GetSize() == 1) e = e->m_aContent[0];
+        EXPECT_EQ(e->m_strType, CStringW(u"text"));
+        EXPECT_EQ(e->GetText().Left(9), CStringW(u"innermost"));
+    }
+}
+
+TEST(MimeNesting, LargeMessagesReadInLinearTime) {
+    // About 2 MiB each: deep nesting took minutes in memory, and many parts
+    // without a closing delimiter did too.
+    struct Case {
+        const char* name;
+        std::string text;
+        INT_PTR rootParts;
+    };
+    const Case cases[] = {{"nested", Nested(40000), 1}, {"wide", Wide(60000), 60000}};
+    for (const Case& c : cases) {
+        ASSERT_GT(c.text.size(), 2u << 20) << c.name;
+        for (bool fromStream : {false, true}) {
+            EXPECT_TRUE(ChildPasses(([&] {
+                                    SMailContent e;
+                                    return ReadText(e, c.text, fromStream) && e.m_aContent.GetSize() == c.rootParts;
+                                }),
+                                std::chrono::seconds(10)))
+                << c.name << " " << fromStream;
+        }
+    }
+}
+
+// Stored bytes of a chain of `depth` entities below an empty root, written
+// level by level without recursion.
+std::vector<unsigned char> StoredChain(int depth) {
+    auto store = [](Entity& e) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            e.WriteData(ar, 12);
+        }
+        std::vector<unsigned char> bytes(static_cast<size_t>(file.GetLength()));
+        file.SeekToBegin();
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    };
+    Entity leaf, parent;
+    parent.m_aContent.Add(new SMailContent);
+    const std::vector<unsigned char> one = store(leaf), two = store(parent);
+    // `two` is the fields of an entity, the count 1, and then `one`.
+    const long level = static_cast<long>(two.size() - one.size());
+    std::vector<unsigned char> out;
+    for (int i = 0; i < depth; ++i) out.insert(out.end(), two.begin(), two.begin() + level);
+    out.insert(out.end(), one.begin(), one.end());
+    return out;
+}
+
+TEST(MimeNesting, StoredTreesDeeperThanTheLimitAreRefused) {
+    const int limit = SMailContent::kMaxNesting;
+    auto load = [](const std::vector<unsigned char>& bytes, Entity& e) {
+        CMemFile file;
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        e.ReadData(ar, 12);
+    };
+    {
+        Entity e;
+        load(StoredChain(limit), e);
+        int depth = 0;
+        for (const SMailContent* c = &e; c->m_aContent.GetSize() == 1; c = c->m_aContent[0]) ++depth;
+        EXPECT_EQ(depth, limit);
+    }
+    const std::vector<unsigned char> deep = StoredChain(5000);
+    // Thousands of levels once overflowed the stack.
+    const ::testing::AssertionResult survived = ChildPasses(
+        [&] {
+            try {
+                Entity e;
+                load(deep, e);
+            } catch (const CArchiveException&) {
+                return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(survived);
+    for (int depth : {limit + 1, 5000}) {
+        Entity e;
+        EXPECT_THROW(load(StoredChain(depth), e), CArchiveException) << depth;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ctime>
+#include <sys/stat.h>
 #include <string>
 
 #include "morv/mail/mailclient.h"
 #include "morv/mail/mailinfo.h"
+#include "childrun.h"
 #include "scriptserver.h"
 
 namespace {
@@ -175,6 +178,174 @@ TEST(Pop3, RetrieveFailures) {
         }
         EXPECT_TRUE(found);
     }
+}
+
+// ---- hostile servers ------------------------------------------------------------------
+
+// A RETR answer of `body` (already byte-stuffed) and the end line.
+ScriptServer::Responder Serving(std::string body) {
+    return Pop3({{"RETR", "+OK\r\n" + body + ".\r\n"}});
+}
+
+std::string Nested(int depth) {
+    std::string s = "Subject: deep\r\n";
+    for (int i = 0; i < depth; ++i) {
+        const std::string b = "b" + std::to_string(i) + "z";
+        s += "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n--" + b + "\r\n";
+    }
+    s += "Content-Type: text/plain\r\n\r\ninnermost\r\n";
+    for (int i = depth - 1; i >= 0; --i) s += "--b" + std::to_string(i) + "z--\r\n";
+    return s;
+}
+
+TEST(Pop3Hostile, DeeplyNestedMailIsReadWithoutCrashing) {
+    for (bool inMemory : {true, false}) {
+        // Thousands of nested multiparts once overflowed the stack through the file.
+        EXPECT_TRUE(ChildPasses(([&] {
+                                ScriptServer s("+OK ready\r\n", Serving(Nested(5000)));
+                                const SOCKET sock = Login(s);
+                                SMailInfo m;
+                                const bool ok = ReceiveMail(sock, 0, &m, nullptr, inMemory);
+                                LogoutMail(sock, nullptr);
+                                return ok && m.m_strSubject == "deep" && GetMailLastError() == -1;
+                            }),
+                            std::chrono::seconds(20)));
+    }
+}
+
+// Processor time of the calling thread, which a busy machine inflates far
+// less than the time on the clock.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TEST(Pop3Hostile, LongResponsesReadInLinearTime) {
+    // A server that sends small pieces makes for many receives: 16 MiB in
+    // packets of 1 KiB, one per receive, took 16 s of processor time when each
+    // receive rebuilt the whole text; read in one pass it takes a fraction of one.
+    const std::string line = std::string(1022, 'x') + "\r\n";
+    const size_t packets = 16 * 1024;
+    EXPECT_TRUE(ChildPasses(
+        [&] {
+            int fds[2];
+            if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0) return false;
+            std::thread writer([&] {
+                bool sent = ::send(fds[1], "+OK\r\n", 5, MSG_NOSIGNAL) == 5;
+                for (size_t i = 0; sent && i < packets; ++i)
+                    sent = ::send(fds[1], line.data(), line.size(), MSG_NOSIGNAL) > 0;
+                if (sent) ::send(fds[1], ".\r\n", 3, MSG_NOSIGNAL);
+            });
+            CStringA status;
+            std::string body;
+            const double start = ThreadSeconds();
+            const bool ok = morv::mail::ReceiveResponse(fds[0], status, body, nullptr);
+            const double spent = ThreadSeconds() - start;
+            writer.join();
+            if (spent > 3.0) std::fprintf(stderr, "reading took %.2f s of processor time\n", spent);
+            return ok && status == "+OK\r\n" && body.size() == packets * line.size() + 3 && spent <= 3.0;
+        },
+        std::chrono::seconds(30)));
+}
+
+TEST(Pop3Hostile, ResponseSizeCap) {
+    EXPECT_EQ(GetMailResponseLimit(), size_t(256) << 20);
+    EXPECT_FALSE(SetMailResponseLimit(0));
+    ASSERT_TRUE(SetMailResponseLimit(size_t(1) << 20));
+    struct Case {
+        size_t bodySize;
+        bool fits;
+    };
+    for (const Case& c : {Case{(1u << 20) - 4096, true}, Case{3u << 20, false}}) {
+        for (bool inMemory : {true, false}) {
+            std::string body = "Subject: capped\r\n\r\n";
+            while (body.size() < c.bodySize) body += std::string(98, 'y') + "\r\n";
+            ScriptServer s("+OK ready\r\n", Serving(body));
+            const SOCKET sock = Login(s);
+            SMailInfo m;
+            const bool read = ReceiveMail(sock, 0, &m, nullptr, inMemory);
+            EXPECT_EQ(read, c.fits) << c.bodySize << " " << inMemory;
+            if (read) {
+                EXPECT_EQ(GetMailLastError(), -1);
+                LogoutMail(sock, nullptr);
+            }
+            if (!c.fits) {
+                // Failed with its own code; the connection is closed.
+                EXPECT_EQ(GetMailLastError(), MAILERR_TOOLARGE);
+                EXPECT_FALSE(GetMailErrorMessage(MAILERR_TOOLARGE).IsEmpty());
+            }
+        }
+    }
+    ASSERT_TRUE(SetMailResponseLimit(size_t(256) << 20));
+}
+
+TEST(Pop3Hostile, SlowServersMeetOneDeadlinePerReply) {
+    using namespace std::chrono;
+    SetMailTimeout(1);
+    struct Case {
+        const char* name;
+        std::string greeting;
+        std::string retr;  // answer to RETR; empty: not asked
+        milliseconds pause;
+    };
+    const Case cases[] = {
+        // Each byte well within the receive wait, the whole far beyond the time-out.
+        {"pop3 greeting", std::string(ScriptServer::kTrickle) + "+OK ready\r\n", "", milliseconds(300)},
+        {"smtp greeting", std::string(ScriptServer::kTrickle) + "220 ready\r\n", "", milliseconds(300)},
+        {"retr", "+OK ready\r\n", "+OK\r\n" + std::string(ScriptServer::kTrickle) + std::string(60, 'z') + "\r\n.\r\n",
+         milliseconds(50)},
+    };
+    for (const Case& c : cases) {
+        ScriptServer s(c.greeting, Pop3({{"RETR", c.retr}}));
+        s.SetTrickle(c.pause);
+        const auto start = steady_clock::now();
+        if (std::string(c.name) == "smtp greeting") {
+            EXPECT_EQ(LoginSmtp(kHost, s.Port(), nullptr), INVALID_SOCKET);
+        } else if (c.retr.empty()) {
+            EXPECT_EQ(Login(s), INVALID_SOCKET);
+        } else {
+            const SOCKET sock = Login(s);
+            ASSERT_NE(sock, INVALID_SOCKET);
+            SMailInfo m;
+            EXPECT_FALSE(ReceiveMail(sock, 0, &m, nullptr, true)) << c.name;
+        }
+        EXPECT_EQ(GetMailLastError(), MAILERR_TIMEOUT) << c.name;
+        const auto took = steady_clock::now() - start;
+        EXPECT_LT(took, milliseconds(2500)) << c.name;
+    }
+    SetMailTimeout(30);
+}
+
+TEST(Pop3Hostile, DumpFileIsNewAndPrivate) {
+    // A private temporary folder with a link planted where the first dump would go.
+    const fs::path dir = fs::temp_directory_path() / ("kiv_dump_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path target = dir / "victim";
+    fs::create_symlink(target, dir / "maildump0000");
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    {
+        ScriptServer s("+OK ready\r\n", Pop3({{"RETR", "+OK bad\r\nno header here\r\n.\r\n"}}));
+        const SOCKET sock = Login(s);
+        SMailInfo m;
+        EXPECT_TRUE(ReceiveMail(sock, 0, &m, nullptr, true));
+        EXPECT_EQ(GetMailLastError(), 6);
+        LogoutMail(sock, nullptr);
+    }
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(dir / "maildump0000"));
+    const fs::path dump = dir / "maildump0001";
+    ASSERT_TRUE(fs::is_regular_file(dump));
+    std::ifstream in(dump, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "+OK bad\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(dump.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // 100 MB over loopback through framed sockets (plain, run-length, AES) beside
 // a plain socket copy of the same bytes in the same run. Reports MB/s of
-// both and ours / plain as "ratio".
+// both and our time over the plain copy's as "ours_per_peer".
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "morv/net/socket.h"
+#include "platform/bench/ratio.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void BM_Transfer(benchmark::State& state) {
     const double mb = static_cast<double>(state.iterations()) * kTotal / 1e6;
     state.counters["ours_MBps"] = mb / ours;
     state.counters["plain_MBps"] = mb / plain;
-    state.counters["ratio"] = plain / ours;
+    kivbench::SetOursPerPeer(state, ours, plain);
     state.SetLabel(mode == 0 ? "plain frames" : mode == 1 ? "run-length frames" : "AES frames");
 }
 

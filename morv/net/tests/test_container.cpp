@@ -15,7 +15,10 @@ using Bytes = std::vector<BYTE>;
 class SCountedObject : public CObject {
     DECLARE_SERIAL(SCountedObject)
 public:
-    SCountedObject() { ++live; }
+    SCountedObject() {
+        ++live;
+        ++made;
+    }
     ~SCountedObject() override { --live; }
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring())
@@ -25,8 +28,10 @@ public:
     }
     int value = 0;
     static int live;
+    static int made;
 };
 int SCountedObject::live = 0;
+int SCountedObject::made = 0;
 IMPLEMENT_SERIAL(SCountedObject, CObject, 1)
 
 Bytes Store(STransferContainer& c) {
@@ -176,6 +181,33 @@ TEST(TransferContainerTest, AcceptedClassesLimitWhatIsRead) {
     EXPECT_EQ(SCountedObject::live, 0);
     Load(c, Cat({kHeader7, Int(2), kNewSText, {0x01, 'x'}, {0x00, 0x00}}));
     EXPECT_EQ(c.GetSize(), 2);
+    c.DeleteObjects();
+}
+
+// A class outside the list is refused on its tag: no object of it is made,
+// so neither its constructor nor its reader runs on the peer's bytes.
+TEST(TransferContainerTest, RefusedClassIsNeverCreated) {
+    CArray<const CRuntimeClass*, const CRuntimeClass*> accepted;
+    accepted.Add(RUNTIME_CLASS(SText));
+    accepted.Add(RUNTIME_CLASS(SDWord));
+    const int madeBefore = SCountedObject::made;
+    const Bytes cases[] = {
+        Cat({kHeader7, Int(1), kNewCounted, Int(1)}),
+        Cat({kHeader7, Int(3), kNewSDWord, Int(5), kNewSText, {0x01, 'x'}, kNewCounted, Int(1)}),
+    };
+    for (const Bytes& stream : cases) {
+        STransferContainer c;
+        c.SetAcceptedClasses(accepted);
+        EXPECT_EQ(LoadCause(c, stream), CArchiveException::badClass);
+    }
+    EXPECT_EQ(SCountedObject::made, madeBefore);
+    EXPECT_EQ(SCountedObject::live, 0);
+    // An accepted class named by the index of its earlier record is read.
+    STransferContainer c;
+    c.SetAcceptedClasses(accepted);
+    Load(c, Cat({kHeader7, Int(2), kNewSDWord, Int(5), {0x01, 0x80}, Int(6)}));
+    ASSERT_EQ(c.GetSize(), 2);
+    EXPECT_EQ(*static_cast<SDWord*>(c[1]), 6u);
     c.DeleteObjects();
 }
 

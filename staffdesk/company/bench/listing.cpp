@@ -1,8 +1,8 @@
 // Listing 100,000 companies through the bulk reader (rowsets of 1000,
 // detached row objects) beside a plain SELECT of the same 31 columns read
 // row by row through the same driver, on an embedded SQLite database. The
-// "ratio" counter is the listing's time over the plain SELECT's, both
-// measured in the same iteration.
+// "ours_per_peer" counter is the listing's time over the plain SELECT's,
+// both measured in the same iteration.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +14,7 @@
 #include "platform/db/statement.h"
 #include "staffdesk/company/companylist.h"
 #include "staffdesk/records/schema.h"
+#include "platform/bench/ratio.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void BM_ListCompanies100k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
     state.counters["listing_s"] = listing / static_cast<double>(state.iterations());
     state.counters["plain_select_s"] = plain / static_cast<double>(state.iterations());
-    state.counters["ratio"] = plain > 0 ? listing / plain : 0;
+    kivbench::SetOursPerPeer(state, listing, plain);
 }
 BENCHMARK(BM_ListCompanies100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

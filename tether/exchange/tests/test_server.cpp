@@ -12,6 +12,7 @@
 #include "jobbook/project/buildingtable.h"
 #include "jobbook/project/projecttable.h"
 #include "morv/net/tests/loopback.h"
+#include "morv/registry.h"
 #include "platform/tests/db_testenv.h"
 #include "tether/exchange/tether.h"
 
@@ -157,6 +158,18 @@ TEST_F(ExchangeServer, StalledPeerIsDroppedAfterTheRequestTimeLimit) {
     ::close(stalled);
 }
 
+TEST_F(ExchangeServer, SilentPeerHoldsTheServerOnlyUntilTheRequestTimeLimit) {
+    // Connected, never sending and never closing: after the 1 s limit the
+    // next peer is served.
+    const int silent = loopback::RawConnect(port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // accepted first
+    const auto start = Clock::now();
+    EXPECT_EQ(Exchange(Request(5, 11, {1}), 4000).size(), 14u);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(loopback::RawRead(silent, 1, 500).empty());
+    ::close(silent);
+}
+
 TEST_F(ExchangeServer, StoppingEndsAStalledConnectionAtOnce) {
     server->SetRequestTimeout(60);
     const int stalled = loopback::RawConnect(port);
@@ -249,6 +262,44 @@ TEST(ExchangeServerStart, Failures) {
     EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
     EXPECT_FALSE(c.IsOpen());
     EXPECT_FALSE(c.IsServing());
+}
+
+// Without an address the server takes the one the machine settings name,
+// else the loopback address: the protocol has no login.
+TEST(ExchangeServerStart, LoopbackUnlessTheSettingsNameAnAddress) {
+    struct Server : CTether {
+        Server() : CTether(Module0) {}
+    };
+    char dir[] = "/tmp/tetherlisten.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    setenv("MORV_MACHINE_REGISTRY_DIR", dir, 1);
+    const CString path(u"SOFTWARE\\Morv\\Kivsuite\\Settings\\ExchangeListenAddress");
+    struct Case {
+        const char16_t* setting;  // null: none
+        const char16_t* bound;
+    } cases[] = {
+        {nullptr, u"127.0.0.1"},
+        {u"", u"127.0.0.1"},
+        {u"0.0.0.0", u"0.0.0.0"},
+        {u" 127.0.0.1 ", u"127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        if (c.setting) ASSERT_TRUE(SRegKey::WriteString(HKEY_LOCAL_MACHINE, path, CString(c.setting)));
+        Server server;
+        ASSERT_TRUE(server.HostServer(0)) << CStringW(c.bound).ToUtf8();
+        CStringW address;
+        UINT port = 0;
+        ASSERT_TRUE(server.GetSockName(address, port));
+        EXPECT_EQ(address, CStringW(c.bound));
+        EXPECT_NE(port, 0u);
+    }
+    // An address that is not one refuses to start.
+    ASSERT_TRUE(SRegKey::WriteString(HKEY_LOCAL_MACHINE, path, CString(u"every interface")));
+    Server server;
+    EXPECT_FALSE(server.HostServer(0));
+    EXPECT_FALSE(server.IsOpen());
+    unsetenv("MORV_MACHINE_REGISTRY_DIR");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,226 @@
+// Large buildings: the indexed lookups (elements by ID, children by parent,
+// solids by element) and the solids filed in bulk give what scanning and
+// filing one by one give: the same elements, children, solids, order and
+// IDs, on the bundled sample and on generated buildings, through set-up,
+// adding, editing, copying, storing and loading.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/kivfile.h"
+#include "jobbook/project/objectsetup.h"
+#include "jobbook/project/projectdata.h"
+#include "jobbook/project/tests/generated_building.h"
+#include "jobbook/project/tests/project_test.h"
+#include "material/element/materials.h"
+#include "object/solids.h"
+
+namespace {
+
+// Everything the lookups and the filing decide, in order.
+struct Snapshot {
+    struct Element {
+        DWORD id, parent, fixPoint;
+        std::vector<DWORD> children;
+        bool operator==(const Element&) const = default;
+    };
+    struct Solid {
+        DWORD element, span;
+        WORD term;
+        BYTE baseParts;
+        int32_t rank;
+        INT_PTR faces, points;
+        double x1, y1, z1, x2, y2, z2;
+        bool operator==(const Solid&) const = default;
+    };
+    std::vector<Element> elements;
+    std::vector<Solid> solids[4];
+    std::vector<DWORD> found; // the element found for each ID asked (none: kNone)
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const SMaterials& ms)
+{
+    Snapshot s;
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const SMaterial* m = ms.GetDataByIndex(i);
+        Snapshot::Element e{m->GetMaterialID(), m->GetParentID(), m->GetFixPointID(), {}};
+        for (INT_PTR c = 0; c < m->GetChildArray().GetSize(); ++c)
+            e.children.push_back(m->GetChildArray().GetAt(c)->GetMaterialID());
+        s.elements.push_back(e);
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        const SObjects& list = ms.GetObjects(kind);
+        for (int i = 0; i < int(list.GetSize()); ++i) {
+            const SObject* o = list[i];
+            const SRect3d& b = o->m_bounds;
+            s.solids[kind].push_back({o->m_elementID, o->m_spanID, o->m_term, o->m_baseParts, o->m_floorRank,
+                                      o->m_faces.GetSize(), o->m_points.GetSize(), b.x1, b.y1, b.z1, b.x2, b.y2,
+                                      b.z2});
+        }
+    }
+    // Every ID up to past the last, through the container and the lists.
+    for (DWORD id = 0; id <= ms.GetNextMaterialID() + 1; ++id) {
+        const SMaterial* m = ms[id];
+        s.found.push_back(m ? m->GetMaterialID() : SMaterials::kNone);
+        for (int kind = 0; kind < 4; ++kind)
+            s.found.push_back(DWORD(ms.GetObjects(kind).Find(id)));
+    }
+    return s;
+}
+
+// Puts more behind what a snapshot holds.
+void Append(Snapshot& s, const Snapshot& more)
+{
+    s.elements.insert(s.elements.end(), more.elements.begin(), more.elements.end());
+    for (int kind = 0; kind < 4; ++kind)
+        s.solids[kind].insert(s.solids[kind].end(), more.solids[kind].begin(), more.solids[kind].end());
+    s.found.insert(s.found.end(), more.found.begin(), more.found.end());
+}
+
+// What a step leaves behind, done once with indexes and once scanning.
+template <class Step>
+void ExpectSameBothWays(Step step)
+{
+    Snapshot indexed, scanned;
+    {
+        kivgen::Scanning mode(false);
+        indexed = step();
+    }
+    {
+        kivgen::Scanning mode(true);
+        scanned = step();
+    }
+    ASSERT_EQ(indexed.elements.size(), scanned.elements.size());
+    for (size_t i = 0; i < indexed.elements.size(); ++i)
+        EXPECT_TRUE(indexed.elements[i] == scanned.elements[i]) << "element " << i;
+    for (int kind = 0; kind < 4; ++kind) {
+        ASSERT_EQ(indexed.solids[kind].size(), scanned.solids[kind].size()) << kind;
+        for (size_t i = 0; i < indexed.solids[kind].size(); ++i)
+            EXPECT_TRUE(indexed.solids[kind][i] == scanned.solids[kind][i]) << "kind " << kind << " solid " << i;
+    }
+    EXPECT_TRUE(indexed.found == scanned.found);
+}
+
+constexpr DWORD kSampleBuildingID = 1001;
+
+// A copy of the bundled sample project.
+const char* SamplePath() { return KIV_TEST_DATA "/sample.kiv"; }
+
+SInputData* SampleInput(SProjectData& project)
+{
+    SBuildingData* b = project.GetBuilding(kSampleBuildingID);
+    return b ? b->GetInputData() : nullptr;
+}
+
+TEST(LargeBuilding, SampleLoadsAndSetsUpAsWhenScanning)
+{
+    ExpectSameBothWays([] {
+        std::unique_ptr<SProjectData> project = kivfile::OpenFile(CStringW::FromUtf8(SamplePath()));
+        EXPECT_NE(project, nullptr);
+        SInputData* input = project ? SampleInput(*project) : nullptr;
+        EXPECT_NE(input, nullptr);
+        if (!input)
+            return Snapshot{};
+        const Snapshot loaded = Take(input->GetMaterials());
+        EXPECT_GT(loaded.solids[0].size(), 10u);
+        EXPECT_TRUE(SetupBuildingObjects(*project->GetBuilding(kSampleBuildingID)));
+        Snapshot s = Take(input->GetMaterials());
+        Append(s, loaded);
+        return s;
+    });
+}
+
+class Generated : public ::testing::TestWithParam<int> {};
+
+TEST_P(Generated, SetUpAsWhenScanning)
+{
+    const int n = GetParam();
+    ExpectSameBothWays([n] {
+        SInputData input;
+        kivgen::Generate(input, n);
+        SetupObjects(input.GetMaterials(), nullptr);
+        Snapshot s = Take(input.GetMaterials());
+        // A second pass over set-up elements (their solid keys now differ).
+        SetupObjects(input.GetMaterials(), nullptr);
+        EXPECT_TRUE(Take(input.GetMaterials()) == s);
+        return s;
+    });
+}
+
+TEST_P(Generated, AddedTogetherAsWhenAddedOneByOne)
+{
+    const int n = GetParam();
+    ExpectSameBothWays([n] {
+        SInputData input;
+        kivgen::Generate(input, n);
+        SMaterials& ms = input.GetMaterials();
+        // A group into the fresh building, then one into the set-up one.
+        for (int round = 0; round < 2; ++round) {
+            std::vector<SMaterial*> made = kivgen::MakeElements(input, n / 2 + 3);
+            SPArray<SMaterial> group;
+            for (SMaterial* m : made)
+                group.Add(m);
+            group.InsertAt(1, static_cast<SMaterial*>(nullptr)); // empty slots are passed over
+            if (SMaterials::s_bScanLookups) {
+                for (SMaterial* m : made)
+                    ms.Add(m);
+            } else {
+                ms.Add(group);
+            }
+            kivgen::Shape(made);
+            SetupObjects(ms, nullptr);
+        }
+        return Take(ms);
+    });
+}
+
+TEST_P(Generated, EditsCopiesAndStorageAsWhenScanning)
+{
+    const int count = GetParam();
+    ExpectSameBothWays([count] {
+        SInputData input;
+        kivgen::Generate(input, count);
+        SMaterials& ms = input.GetMaterials();
+        SetupObjects(ms, nullptr);
+        const DWORD n = ms.GetNextMaterialID();
+        // Removing parents and children, and an ID that is not there.
+        for (DWORD id : {DWORD(0), n / 2, n - 1, n + 7})
+            ms.RemoveAt(id);
+        // An element put in another's place, and elements attached with
+        // their own IDs (one of them an ID already held).
+        SMaterial* replacing = kivgen::MakeElements(input, 1).front();
+        replacing->m_dwMaterialID = n / 6;
+        SMaterial* old = ms.Replace(replacing);
+        delete (old ? old : replacing);
+        std::vector<SMaterial*> made = kivgen::MakeElements(input, 3);
+        SPArray<SMaterial> attached;
+        for (size_t i = 0; i < made.size(); ++i) {
+            made[i]->m_dwMaterialID = i == 0 ? n / 3 : n + 10 + DWORD(i);
+            attached.Add(made[i]);
+        }
+        ms.Attach(attached);
+        // Changes that refile an element's solids.
+        if (SMaterial* m = ms[n / 4])
+            m->SetHollowOut(true);
+        if (SMaterial* m = ms[n / 5])
+            m->SetFloorID(m->GetFloorID());
+        SetupObjects(ms, nullptr);
+        // A copy, and the copy stored and read back.
+        SInputData copy(nullptr, &input);
+        const std::vector<BYTE> bytes = jobbooktest::Store([&](CArchive& ar) { copy.Serialize(ar); });
+        SInputData back;
+        EXPECT_TRUE(jobbooktest::Load(bytes, [&](CArchive& ar) { back.Serialize(ar); }));
+        Snapshot s = Take(copy.GetMaterials());
+        Append(s, Take(back.GetMaterials()));
+        return s;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Generated, ::testing::Values(1, 6, 97, 1500));
+
+} // namespace
