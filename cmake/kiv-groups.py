@@ -14,7 +14,8 @@ defines at file scope (in a namespace, anonymous or not, static or not, or as
 a macro) appears anywhere in the other: a helper of one file can then neither
 collide with nor be picked up by the other, and overload resolution in each
 stays what it was on its own. A file that includes X11's headers (whose
-macros break other headers) is a batch of its own.
+macros break other headers) is a batch of its own, and a file that uses one
+of Qt's keywords (macros) as a name shares none with a file that includes Qt.
 
 Two test files share a program only when they define no name of external
 linkage in common (a class, function or variable of the same name outside
@@ -275,6 +276,18 @@ def scan(path):
             if var:
                 declare(var, not static and ('inline' in toks or not ({'const', 'constexpr'} & set(toks))))
 
+    def first_close(toks):
+        # index of the ')' that closes the first '('
+        depth = 0
+        for k, x in enumerate(toks):
+            if x == '(':
+                depth += 1
+            elif x == ')':
+                depth -= 1
+                if depth == 0:
+                    return k
+        return -1
+
     continuing = []   # for each 'skip' scope: whether the statement goes on after its '}'
     for t in tokens:
         if t == '{':
@@ -303,20 +316,71 @@ def scan(path):
             end_statement(stmt)
             stmt = []
         else:
+            # A macro invoked without a semicolon (IMPLEMENT_SERIAL(...))
+            # ends its statement where the next declaration starts.
+            if (len(stmt) >= 3 and stmt[-1] == ')' and re.match(r'[A-Z][A-Z0-9_]+$', stmt[0]) and stmt[1] == '('
+                    and first_close(stmt) == len(stmt) - 1
+                    and (re.match(r'[A-Za-z_]', t) and t not in ('const', 'noexcept', 'override', 'final', 'try', 'mutable'))):
+                stmt = []
             stmt.append(t)
     # A program of its own for a file that sets up a global test environment
     # (it would set up every test of the program) or defines a function of
     # the global namespace (one that stands in for a system library's, for
     # example, would do so for every test of the program).
     env = 'AddGlobalTestEnvironment' in body or bool(global_functions)
+    # Qt's keywords are macros: a file that uses one as a name (slots) must
+    # not follow a file that includes Qt.
+    uses_qt_keywords = bool(idents & QT_KEYWORDS) and not includes_qt(path)
     # X11's headers define macros (None, Bool, Status, Cursor...) that break
     # the headers of the files after them: such a file is a batch of its own.
     alone = any(re.match(r'\s*#\s*include\s*<X11/', line) for line in pp)
-    return defined, external, idents, env, alone
+    return defined, external, idents, env, alone, includes_qt(path), uses_qt_keywords
+
+
+QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
+_closure = {}
+
+
+def includes_qt(path):
+    """Whether the file includes a Qt header, itself or through the
+    project's headers."""
+    path = os.path.abspath(path)
+    if path in _closure:
+        return _closure[path]
+    _closure[path] = False
+    try:
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+    except OSError:
+        return False
+    found = False
+    for m in re.finditer(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', text, re.M):
+        kind, name = m.group(1), m.group(2)
+        if kind == '<':
+            if re.match(r'Q|Qt', name):
+                found = True
+                break
+            continue
+        d = os.path.dirname(path)
+        while True:
+            cand = os.path.join(d, name)
+            if os.path.isfile(cand):
+                if includes_qt(cand):
+                    found = True
+                break
+            up = os.path.dirname(d)
+            if up == d:
+                break
+            d = up
+        if found:
+            break
+    _closure[path] = found
+    return found
 
 
 def unity_clash(a, b):
-    return a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
+    return (a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
+            or (a[5] and b[6]) or (b[5] and a[6]))
 
 
 def program_clash(a, b):
@@ -342,9 +406,13 @@ def group(files, batch, programs):
         else:
             p = 0
         result[f] = p
+    # Batches: the files that clash with the most others placed first, each
+    # in the first batch that has room and no file it clashes with.
+    clashes = {f: sum(1 for g in files if g != f and result[g] == result[f] and unity_clash(info[f], info[g]))
+               for f in files}
     batches = {}  # program -> [[members]]
-    out = []
-    for f in files:
+    where = {}
+    for f in sorted(files, key=lambda f: -clashes[f]):
         p = result[f]
         bs = batches.setdefault(p, [])
         b = None
@@ -356,8 +424,8 @@ def group(files, batch, programs):
             bs.append([])
             b = len(bs) - 1
         bs[b].append(f)
-        out.append((p, b, f))
-    return out
+        where[f] = b
+    return [(result[f], where[f], f) for f in files]
 
 
 def main(argv):
