@@ -11,9 +11,11 @@ for test files, into as few programs as can safely hold them.
 
 Two files share a batch (one translation unit) only when no name one of them
 defines at file scope (in a namespace, anonymous or not, static or not, or as
-a macro) appears anywhere in the other: a helper of one file can then neither
-collide with nor be picked up by the other, and overload resolution in each
-stays what it was on its own. A file that includes X11's headers (whose
+a macro) appears anywhere in the other, and both have the same using
+directives and declarations at file scope: a helper of one file can then
+neither collide with nor be picked up by the other, and name lookup and
+overload resolution in each stay what they were on its own; nor may a name
+one file defines be used by a project header only the other includes. A file that includes X11's headers (whose
 macros break other headers) is a batch of its own, and a file that uses one
 of Qt's keywords (macros) as a name shares none with a file that includes Qt.
 
@@ -100,7 +102,7 @@ def scan(path):
     with open(path, encoding='utf-8', errors='replace') as f:
         text = f.read()
     body, pp = strip(text)
-    defined, external, global_functions = set(), set(), set()
+    defined, external, global_functions, usings = set(), set(), set(), set()
     for line in pp:
         m = re.match(r'\s*#\s*define\s+(\w+)', line)
         if m:
@@ -252,6 +254,8 @@ def scan(path):
         if toks[0] in ('using',):
             if len(toks) > 2 and toks[1] != 'namespace' and toks[2] == '=':
                 declare(toks[1], False)
+            else:
+                usings.add(' '.join(toks))
             return
         if toks[0] == 'typedef':
             declare(name_before(toks, len(toks)), False)
@@ -334,11 +338,64 @@ def scan(path):
     # X11's headers define macros (None, Bool, Status, Cursor...) that break
     # the headers of the files after them: such a file is a batch of its own.
     alone = any(re.match(r'\s*#\s*include\s*<X11/', line) for line in pp)
-    return defined, external, idents, env, alone, includes_qt(path), uses_qt_keywords
+    return defined, external, idents, env, alone, includes_qt(path), uses_qt_keywords, frozenset(usings)
 
 
 QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
 _closure = {}
+_headers = {}
+_header_idents = {}
+
+
+def project_headers(path):
+    """The project's headers the file includes, directly or through others."""
+    path = os.path.abspath(path)
+    if path in _headers:
+        return _headers[path]
+    _headers[path] = set()
+    try:
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+    except OSError:
+        return set()
+    found = set()
+    for m in re.finditer(r'^\s*#\s*include\s*"([^"]+)"', text, re.M):
+        name = m.group(1)
+        d = os.path.dirname(path)
+        while True:
+            cand = os.path.join(d, name)
+            if os.path.isfile(cand):
+                cand = os.path.abspath(cand)
+                found.add(cand)
+                found |= project_headers(cand)
+                break
+            up = os.path.dirname(d)
+            if up == d:
+                break
+            d = up
+    _headers[path] = found
+    return found
+
+
+def header_idents(path):
+    if path not in _header_idents:
+        with open(path, encoding='utf-8', errors='replace') as f:
+            body, pp = strip(f.read())
+        ids = set(TOKEN.findall(body))
+        for line in pp:
+            ids.update(re.findall(r'[A-Za-z_]\w*', line))
+        _header_idents[path] = ids
+    return _header_idents[path]
+
+
+def headers_naming(path, names):
+    """For each of the names, the project headers of the file that use it."""
+    out = {}
+    for h in project_headers(path):
+        ids = header_idents(h)
+        for n in names & ids:
+            out.setdefault(n, set()).add(h)
+    return out
 
 
 def includes_qt(path):
@@ -379,8 +436,29 @@ def includes_qt(path):
 
 
 def unity_clash(a, b):
-    return (a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
-            or (a[5] and b[6]) or (b[5] and a[6]))
+    if (a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
+            or (a[5] and b[6]) or (b[5] and a[6]) or a[7] != b[7]):
+        return True
+    # a name one file defines that a header only the other includes declares
+    for x, y in ((a, b), (b, a)):
+        for n in x[0]:
+            hs = y[8].get(n)
+            if hs and not hs <= x[9]:
+                return True
+    return False
+
+
+def prepare(files):
+    """scan() of every file, with the project headers each includes and,
+    for every name some file defines, the headers of each file using it."""
+    info = {f: list(scan(f)) for f in files}
+    names = set()
+    for v in info.values():
+        names |= v[0]
+    for f, v in info.items():
+        v.append(headers_naming(f, names))
+        v.append(project_headers(f))
+    return info
 
 
 def program_clash(a, b):
@@ -388,7 +466,7 @@ def program_clash(a, b):
 
 
 def group(files, batch, programs):
-    info = {f: scan(f) for f in files}
+    info = prepare(files)
     progs = []    # [members]
     result = {}
     for f in files:
@@ -452,7 +530,7 @@ def main(argv):
     if mode == 'check':
         given = [a.split(':', 2) for a in rest]
         files = [f for _, _, f in given]
-        info = {f: scan(f) for f in files}
+        info = prepare(files)
         problems = []
         for x in range(len(given)):
             for y in range(x + 1, len(given)):
