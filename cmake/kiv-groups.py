@@ -11,8 +11,8 @@ for test files, into as few programs as can safely hold them.
 
 Two files share a batch (one translation unit) only when no name one of them
 defines at file scope (in a namespace, anonymous or not, static or not, or as
-a macro) appears anywhere in the other, and both have the same using
-directives and declarations at file scope: a helper of one file can then
+a macro, or brought in by a using declaration) appears anywhere in the
+other, and both have the same using directives at file scope: a helper of one file can then
 neither collide with nor be picked up by the other, and name lookup and
 overload resolution in each stay what they were on its own; nor may a name
 one file defines be used by a project header only the other includes. A file that includes X11's headers (whose
@@ -254,7 +254,11 @@ def scan(path):
         if toks[0] in ('using',):
             if len(toks) > 2 and toks[1] != 'namespace' and toks[2] == '=':
                 declare(toks[1], False)
+            elif len(toks) > 1 and toks[1] == 'namespace':
+                usings.add(' '.join(toks))
             else:
+                # a using declaration brings its name in like a definition
+                # (harmless next to the same declaration)
                 usings.add(' '.join(toks))
             return
         if toks[0] == 'typedef':
@@ -437,8 +441,16 @@ def includes_qt(path):
 
 def unity_clash(a, b):
     if (a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
-            or (a[5] and b[6]) or (b[5] and a[6]) or a[7] != b[7]):
+            or (a[5] and b[6]) or (b[5] and a[6])):
         return True
+    da = {u for u in a[7] if u.startswith('using namespace')}
+    db = {u for u in b[7] if u.startswith('using namespace')}
+    if da != db:
+        return True
+    for x, y in ((a, b), (b, a)):
+        for u in x[7] - y[7]:
+            if not u.startswith('using namespace') and u.split()[-1] in y[2]:
+                return True
     # a name one file defines that a header only the other includes declares
     for x, y in ((a, b), (b, a)):
         for n in x[0]:
