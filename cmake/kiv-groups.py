@@ -135,6 +135,17 @@ def scan(path):
     def name_before(toks, idx):
         # the identifier just before toks[idx], unless it is qualified (A::f).
         j = idx - 1
+        while j >= 0 and toks[j] == ']':  # an array's bounds
+            depth = 0
+            while j >= 0:
+                if toks[j] == ']':
+                    depth += 1
+                elif toks[j] == '[':
+                    depth -= 1
+                    if depth == 0:
+                        break
+                j -= 1
+            j -= 1
         while j >= 0 and toks[j] in ('>',):
             depth = 0
             while j >= 0:
