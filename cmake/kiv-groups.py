@@ -24,7 +24,8 @@ linkage in common (a class, function or variable of the same name outside
 an anonymous namespace would break the one-definition rule silently), and
 neither registers a global test environment of its own (which would set up
 every test of the program) or defines a function in the global namespace
-(one that stands in for a system library's would do so for every test).
+(one that stands in for a system library's would do so for every test), and
+they include no common header that defines something not inline.
 """
 import os
 import re
@@ -103,6 +104,7 @@ def scan(path):
         text = f.read()
     body, pp = strip(text)
     defined, external, global_functions, usings = set(), set(), set(), set()
+    noninline = []
     for line in pp:
         m = re.match(r'\s*#\s*define\s+(\w+)', line)
         if m:
@@ -217,6 +219,7 @@ def scan(path):
         what it defines."""
         if not at_file_scope():
             return 'skip', False
+        templated = bool(toks) and toks[0] == 'template'
         toks = normalize(toks)
         if 'operator' in toks:
             return 'skip', False
@@ -242,6 +245,11 @@ def scan(path):
             return 'skip', True
         if par >= 0:
             fn = name_before(toks, par)
+            if fn and not re.match(r'[A-Z][A-Z0-9_]+$', fn) and not static and not internal_scope() \
+                    and not ({'inline', 'constexpr', 'consteval'} & set(toks)) and not templated:
+                noninline.append(fn)
+            if fn and re.match(r'IMPLEMENT_', fn):
+                noninline.append(fn)
             if fn and fn.isupper() or (fn and re.match(r'[A-Z][A-Z0-9_]+$', fn)):
                 # a macro that defines something: the matchers and actions of
                 # the mocking library define a class named by their first argument.
@@ -287,6 +295,8 @@ def scan(path):
             declare(var, not static and ('inline' in toks or not ({'const', 'constexpr'} & set(toks))))
         elif par >= 0:
             fn = name_before(toks, par)
+            if fn and re.match(r'IMPLEMENT_', fn):
+                noninline.append(fn)
             if fn and not re.match(r'[A-Z][A-Z0-9_]+$', fn):
                 # a declaration only, or an object built by its constructor
                 defined.add(fn)
@@ -340,6 +350,8 @@ def scan(path):
             if (len(stmt) >= 3 and stmt[-1] == ')' and re.match(r'[A-Z][A-Z0-9_]+$', stmt[0]) and stmt[1] == '('
                     and first_close(stmt) == len(stmt) - 1
                     and (re.match(r'[A-Za-z_]', t) and t not in ('const', 'noexcept', 'override', 'final', 'try', 'mutable'))):
+                if stmt[0].startswith('IMPLEMENT_') and at_file_scope():
+                    noninline.append(stmt[0])
                 stmt = []
             stmt.append(t)
     # A program of its own for a file that sets up a global test environment
@@ -353,11 +365,13 @@ def scan(path):
     # X11's headers define macros (None, Bool, Status, Cursor...) that break
     # the headers of the files after them: such a file is a batch of its own.
     alone = any(re.match(r'\s*#\s*include\s*<X11/', line) for line in pp)
+    _noninline[os.path.abspath(path)] = bool(noninline)
     return defined, external, idents, env, alone, includes_qt(path), uses_qt_keywords, frozenset(usings)
 
 
 QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
 _closure = {}
+_noninline = {}
 _headers = {}
 _header_idents = {}
 
@@ -481,11 +495,20 @@ def prepare(files):
     for f, v in info.items():
         v.append(headers_naming(f, names))
         v.append(project_headers(f))
+        odr = set()
+        for h in v[9]:
+            if h not in _noninline:
+                scan(h)
+            if _noninline[h]:
+                odr.add(h)
+        v.append(odr)
     return info
 
 
 def program_clash(a, b):
-    return bool(a[1] & b[1])
+    # names of external linkage in common, or a header included by both
+    # that defines something not inline (twice defined in one program)
+    return bool(a[1] & b[1]) or bool(a[10] & b[10])
 
 
 def group(files, batch, programs):
