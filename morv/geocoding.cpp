@@ -129,18 +129,24 @@ Attempt Ask(const CStringW& address, const CStringW& location, googleGeocode& fo
         AfxThrowInternetException(1, reply.error);
     if (reply.status < 200 || reply.status > 299)
         return Attempt::NotFound;
+    return ReadGeocodingReply(reply.body, found) ? Attempt::Found : Attempt::NotFound;
+}
 
+} // namespace
+
+bool ReadGeocodingReply(const std::vector<uint8_t>& body, googleGeocode& found)
+{
     SXmlData document;
-    const CStringW text = ReplyText(reply.body);
+    const CStringW text = ReplyText(body);
     if (!document.ReadData(text.GetString()))
-        return Attempt::NotFound;
+        return false;
 
     CStringW value;
     SXmlElement* result = document.Element(u"result");
     if (!result || !result->GetValue(value))
         AfxThrowInternetException(1, 13);
     if (value.CompareNoCase(u"true") != 0)
-        return Attempt::NotFound;
+        return false;
 
     SXmlElement* lng = document.Element(u"lng");
     if (!lng || !lng->GetValue(value))
@@ -150,10 +156,8 @@ Attempt Ask(const CStringW& address, const CStringW& location, googleGeocode& fo
     if (!lat || !lat->GetValue(value))
         AfxThrowInternetException(1, 13);
     found.m_latitude = AtoF(value.GetString());
-    return Attempt::Found;
+    return true;
 }
-
-} // namespace
 
 void SetGeocodingHost(const CStringW& host)
 {

@@ -2,6 +2,9 @@
 // places and searches on the public map site.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/cstring.h"
 
 class googleGeocode
@@ -43,6 +46,12 @@ CStringW GetMapSiteHost();
 CStringW MakeGeocodingUrl(const CStringW& address, const CStringW& location);
 CStringW MakeMapPlaceUrl(const googleGeocode& position);
 CStringW MakeMapSearchUrl(const CStringW& text, const CStringW& second);
+
+// Reads the service's reply body (XML in UTF-8): true with the position
+// written when the service found the address, false when it did not or the
+// body is no XML; a reply without the elements it needs raises
+// CInternetException.
+bool ReadGeocodingReply(const std::vector<uint8_t>& body, googleGeocode& found);
 
 // The browser opener; returns the shell's verdict. Tests replace it.
 using UrlOpener = bool (*)(const CStringW& url);

@@ -368,37 +368,15 @@ BOOL CNamedPipe::ReadString(CStringW& text, BOOL* more) {
         }
         return TRUE;
     }
-    auto findEnd = [this](size_t limit) -> size_t {
-        for (size_t i = 0; i + 1 < limit; i += 2)
-            if (m_inbox[i] == 0 && m_inbox[i + 1] == 0) return i;
-        return std::string::npos;
-    };
-    size_t limit = m_messages ? m_messageSizes.front() : m_inbox.size();
-    size_t end = findEnd(limit);
-    if (end == std::string::npos && !m_messages) {
+    if (!m_messages && morv::pipes::FindTerminator(m_inbox, m_inbox.size()) == std::string::npos) {
         // The rest of the string may be on its way: look once more.
         m_arrived.wait_for(lock, std::chrono::milliseconds(100), [&] {
-            return findEnd(m_inbox.size()) != std::string::npos || m_fd < 0;
+            return morv::pipes::FindTerminator(m_inbox, m_inbox.size()) != std::string::npos || m_fd < 0;
         });
-        limit = m_inbox.size();
-        end = findEnd(limit);
     }
-    size_t units, consumed;
-    if (end != std::string::npos) {
-        units = end / 2;
-        consumed = end + 2;
-    } else {
-        units = limit / 2;
-        consumed = m_messages ? limit : units * 2;
-        if (more && !m_messages) *more = TRUE;
-    }
-    std::u16string s;
-    for (size_t i = 0; i < units; ++i) s += static_cast<char16_t>(m_inbox[2 * i] | (m_inbox[2 * i + 1] << 8));
-    m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<ptrdiff_t>(consumed));
-    if (m_messages) {
-        m_messageSizes.front() -= consumed;
-        if (m_messageSizes.front() == 0) m_messageSizes.pop_front();
-    }
+    bool partial = false;
+    const std::u16string s = morv::pipes::TakeString(m_inbox, m_messageSizes, m_messages, partial);
+    if (more && partial) *more = TRUE;
     text = CStringW(std::u16string_view(s));
     return TRUE;
 }
@@ -454,3 +432,38 @@ bool CNamedPipe::WaitPipeNotify(WPARAM code) {
         if (!platform::os::PreTranslate(&msg)) DispatchMessageW(&msg);
     }
 }
+
+namespace morv::pipes {
+
+size_t FindTerminator(const std::vector<BYTE>& inbox, size_t limit) {
+    for (size_t i = 0; i + 1 < limit; i += 2)
+        if (inbox[i] == 0 && inbox[i + 1] == 0) return i;
+    return std::string::npos;
+}
+
+std::u16string TakeString(std::vector<BYTE>& inbox, std::deque<size_t>& messageSizes, bool messages, bool& more) {
+    more = false;
+    if (inbox.empty()) return {};
+    const size_t limit = messages && !messageSizes.empty() ? std::min(messageSizes.front(), inbox.size()) : inbox.size();
+    const size_t end = FindTerminator(inbox, limit);
+    size_t units, consumed;
+    if (end != std::string::npos) {
+        units = end / 2;
+        consumed = end + 2;
+    } else {
+        units = limit / 2;
+        consumed = messages ? limit : units * 2;
+        more = !messages;
+    }
+    std::u16string s;
+    s.reserve(units);
+    for (size_t i = 0; i < units; ++i) s += static_cast<char16_t>(inbox[2 * i] | (inbox[2 * i + 1] << 8));
+    inbox.erase(inbox.begin(), inbox.begin() + static_cast<ptrdiff_t>(consumed));
+    if (messages && !messageSizes.empty()) {
+        messageSizes.front() -= consumed;
+        if (messageSizes.front() == 0) messageSizes.pop_front();
+    }
+    return s;
+}
+
+}  // namespace morv::pipes

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -105,3 +106,16 @@ private:
     std::vector<BYTE> m_inbox;
     std::deque<size_t> m_messageSizes;  // message mode: sizes of the messages in m_inbox
 };
+
+namespace morv::pipes {
+
+// The byte offset of the first zero unit (two zero bytes at an even offset)
+// within the first `limit` bytes; npos without one.
+size_t FindTerminator(const std::vector<BYTE>& inbox, size_t limit);
+// Takes one string off the front of what a pipe received: up to its zero
+// unit, else the whole units there are, with `more` set when the rest may
+// still come (byte mode). In message mode the string ends with the first
+// message at the latest; that message's size goes down by what was taken.
+std::u16string TakeString(std::vector<BYTE>& inbox, std::deque<size_t>& messageSizes, bool messages, bool& more);
+
+}  // namespace morv::pipes

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/core/numbers.h"
@@ -851,7 +852,7 @@ void SXmlData::RemoveAll()
     // The document's own pairs may refer to the text it read: asking for one
     // as a key makes them all keys of their own before the text goes.
     if (m_nodeStore && m_pairs.GetSize() > 0)
-        (void)m_pairs[0];
+        (void)std::as_const(m_pairs)[0];
     if (m_nodeStore)
         m_nodeStore->Release();
     m_nextID = 0;

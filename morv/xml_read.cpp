@@ -5,11 +5,11 @@
 // kept as they stand, and text is split into one node per line.
 //
 // The reader touches each character a bounded number of times: a run is
-// scanned once for its stop characters and for a markup start together,
-// attribute keys are checked for repeats through a hash table once a tag
-// holds more than a few, and the children of an element are gathered on a
-// stack shared by the whole read and stored in one block when the element
-// closes.
+// scanned once for its stop characters and for a markup start together, the
+// keys of a tag are checked for repeats once the tag is read (through a hash
+// table sized for them all when they are more than a few), and the children
+// of an element are gathered on a stack shared by the whole read and stored
+// in one block when the element closes.
 //
 // A document reads from a copy of its text that it keeps: the nodes it makes
 // go into its store and refer to their names, values and pairs where they
@@ -122,111 +122,117 @@ template <bool MarkupStops, class Stop> bool ScanRun(const char16_t* text, size_
     return true;
 }
 
-// key="value" or key='value'; the value as it stands.
+// The offset of the first character from p on that is a or b or the
+// terminator. Blocks of eight characters are compared at a time, and none is
+// read across a page boundary: that reads nothing past the terminator's page
+// (as in TextLength).
+#if defined(__SSE2__)
+__attribute__((no_sanitize_address))
+#endif
+inline size_t FindStop(const char16_t* p, char16_t a, char16_t b)
+{
+#if defined(__SSE2__)
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    if ((at & 1) == 0) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i wa = _mm_set1_epi16(static_cast<short>(a));
+        const __m128i wb = _mm_set1_epi16(static_cast<short>(b));
+        const auto hits = [&](__m128i chars) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi16(chars, zero), _mm_or_si128(_mm_cmpeq_epi16(chars, wa), _mm_cmpeq_epi16(chars, wb)))));
+        };
+        // Mostly the stop is among the first eight characters: they are
+        // compared at once where that reads nothing of the next page.
+        const __m128i* block;
+        unsigned skip;
+        if ((at & 4095) <= 4096 - 16) {
+            const unsigned mask = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            if (mask)
+                return __builtin_ctz(mask) / sizeof(char16_t);
+            block = reinterpret_cast<const __m128i*>((at + 16) & ~uintptr_t(15));
+            skip = 0;
+        } else {
+            // Bits of the characters before p are masked off in the first block.
+            block = reinterpret_cast<const __m128i*>(at & ~uintptr_t(15));
+            skip = static_cast<unsigned>(at & 15);
+        }
+        for (;; ++block, skip = 0) {
+            const unsigned mask = (hits(_mm_load_si128(block)) >> skip) << skip;
+            if (mask)
+                return static_cast<size_t>(reinterpret_cast<const char*>(block) + __builtin_ctz(mask) -
+                                           reinterpret_cast<const char*>(p)) /
+                       sizeof(char16_t);
+        }
+    }
+#endif
+    size_t n = 0;
+    while (p[n] && p[n] != a && p[n] != b)
+        ++n;
+    return n;
+}
+
+// key="value" or key='value'; the value as it stands. The key runs up to the
+// '=' (trimmed); a markup start in it fails the scan.
 bool ScanPair(const char16_t* text, size_t& pos, Run& key, Run& value)
 {
-    if (!ScanRun<false>(text, pos, [](char16_t c) { return c == u'='; }, key) || text[pos] != u'=')
+    const char16_t* p = text + pos;
+    const size_t n = FindStop(p, u'=', u'<');
+    pos += n;
+    if (n == 0 || p[n] != u'=')
         return false;
+    key = Trimmed(p, n);
     ++pos;
     SkipBlank(text, pos);
     const char16_t quote = text[pos];
     if (quote != u'"' && quote != u'\'')
         return false;
-    size_t end = pos + 1;
-    while (text[end] && text[end] != quote)
-        ++end;
-    if (!text[end])
+    const char16_t* v = text + pos + 1;
+    const size_t length = FindStop(v, quote, quote);
+    if (!v[length])
         return false;
-    value = {text + pos + 1, end - pos - 1};
-    pos = end + 1;
+    value = {v, length};
+    pos += length + 2;
     return true;
 }
 
 CStringW Str(const Run& run) { return CStringW(run.chars, static_cast<int>(run.length)); }
 
-// The keys of a tag's pairs by hash, once it has many: open addressing over
-// pair numbers, the table at most three quarters full (small, so that it
-// stays in the cache beside the text and the pairs).
-class KeyTable
+// A hash of a key. Its characters are read eight bytes at a time, the last
+// eight (or for a short key its first and last four) as one word so that no
+// byte is read alone; the first and the last word are multiplied apart, so
+// that a short key's hash is not one long chain of products.
+inline uint32_t KeyHash(const char16_t* key, size_t length)
 {
-public:
-    bool Empty() const { return m_slots.empty(); }
-
-    static uint32_t Hash(std::u16string_view key)
-    {
-        const char* p = reinterpret_cast<const char*>(key.data());
-        size_t n = key.size() * sizeof(char16_t);
-        uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
-        for (; n >= 8; p += 8, n -= 8) {
+    const char* p = reinterpret_cast<const char*>(key);
+    const size_t n = length * sizeof(char16_t);
+    uint64_t first = 0, last = 0;
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    if (n >= 8) {
+        std::memcpy(&first, p, 8);
+        std::memcpy(&last, p + n - 8, 8);
+        for (size_t at = 8; at + 8 < n; at += 8) {
             uint64_t word;
-            std::memcpy(&word, p, 8);
+            std::memcpy(&word, p + at, 8);
             h = (h ^ word) * 0xff51afd7ed558ccdull;
             h ^= h >> 32;
         }
-        if (n) {
-            uint64_t word = 0;
-            std::memcpy(&word, p, n);
-            h = (h ^ word) * 0xff51afd7ed558ccdull;
-        }
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        h ^= h >> 33;
-        return static_cast<uint32_t>(h);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        first = a;
+        last = b;
+    } else if (n) {
+        uint16_t only;
+        std::memcpy(&only, p, 2);
+        first = only;
     }
-
-    // A pair whose key is known to be new.
-    void Add(uint32_t hash, int pair)
-    {
-        Reserve();
-        m_slots[FreeSlot(hash)] = {hash, pair};
-        ++m_count;
-    }
-
-    // The pair of the key (keyOf gives a pair's key); -1 when there is none,
-    // and then the key is taken as that of pair `next`.
-    template <class KeyOf> int FindOrAdd(std::u16string_view key, int next, KeyOf keyOf)
-    {
-        Reserve();
-        const uint32_t hash = Hash(key);
-        const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        for (; m_slots[i].pair >= 0; i = (i + 1) & mask)
-            if (m_slots[i].hash == hash && keyOf(m_slots[i].pair) == key)
-                return m_slots[i].pair;
-        m_slots[i] = {hash, next};
-        ++m_count;
-        return -1;
-    }
-
-private:
-    struct Slot {
-        uint32_t hash;
-        int pair; // -1: free
-    };
-
-    size_t FreeSlot(uint32_t hash) const
-    {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        while (m_slots[i].pair >= 0)
-            i = (i + 1) & mask;
-        return i;
-    }
-    // Room for one more; a full table doubles.
-    void Reserve()
-    {
-        if ((m_count + 1) * 4 <= m_slots.size() * 3)
-            return;
-        std::vector<Slot> old(m_slots.size() < 64 ? 64 : m_slots.size() * 2, Slot{0, -1});
-        old.swap(m_slots);
-        for (const Slot& slot : old)
-            if (slot.pair >= 0)
-                m_slots[FreeSlot(slot.hash)] = slot;
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_count = 0;
-};
+    h ^= (first ^ 0x2545f4914f6cdd1dull) * 0xc4ceb9fe1a85ec53ull;
+    h ^= (last ^ 0x6a09e667f3bcc909ull) * 0xff51afd7ed558ccdull;
+    h ^= h >> 29;
+    h *= 0x9fb21c651e98df25ull;
+    return static_cast<uint32_t>(h >> 32);
+}
 
 } // namespace
 
@@ -272,16 +278,21 @@ struct SXmlObject::ReadContext {
     const char16_t* keptEnd = nullptr;
     // Children read so far of every element still open, innermost last.
     std::vector<SXmlObject*> children;
-    // Pairs of the tag being read.
+    // Pairs of the tag being read, and the hashes of their keys and the
+    // table that finds repeats among them when they are many.
     std::vector<SXmlStringMap::Ref> pairs;
+    std::vector<uint32_t> hashes;
+    std::vector<uint64_t> slots;
 };
 
 // Attribute or instruction pairs as a tag is read: a repeated key replaces
-// the earlier value in its place. New pairs wait in a list and join the map
-// in one step when the reader goes (also when the tag proves bad): as runs of
-// the document's characters for a node of the store whose map was empty,
-// else as keys of their own.
-class SXmlPairReader
+// the earlier value in its place. The pairs wait in a list as they are read
+// and join the map in one step when the reader goes (also when the tag proves
+// bad): as runs of the document's characters for a node of the store whose
+// map was empty, else as keys of their own. Repeats are settled in that step
+// too, by comparing keys while the tag has few pairs and through a table by
+// hash sized once for all of them when it has many.
+class __attribute__((visibility("hidden"))) SXmlPairReader
 {
 public:
     using Ref = SXmlStringMap::Ref;
@@ -291,17 +302,22 @@ public:
           m_light(light && m_base == 0)
     {
         m_pending.clear();
+        context.hashes.clear();
         if (m_base > 0)
             m_keys = &pairs.Keys();
     }
     ~SXmlPairReader()
     {
+        MergeRepeats();
         const int n = static_cast<int>(m_pending.size());
         if (n > 0) {
             if (m_light) {
                 auto* refs = static_cast<Ref*>(m_context.store->Allocate(sizeof(Ref) * static_cast<size_t>(n), alignof(Ref)));
-                for (int i = 0; i < n; ++i) // mostly a few: no call
-                    refs[i] = m_pending[static_cast<size_t>(i)];
+                if (n <= 8) { // mostly a few: no call
+                    for (int i = 0; i < n; ++i)
+                        refs[i] = m_pending[static_cast<size_t>(i)];
+                } else
+                    std::memcpy(static_cast<void*>(refs), m_pending.data(), sizeof(Ref) * static_cast<size_t>(n));
                 m_pairs.Refer(refs, n);
             } else {
                 SArray<SXmlStringKey>& keys = m_pairs.Keys();
@@ -319,28 +335,24 @@ public:
 
     void Set(const Run& key, const Run& value)
     {
-        const std::u16string_view k(key.chars, key.length);
-        const int slot = Find(k);
-        if (slot >= 0) {
-            if (slot < m_base)
-                m_keys->ElementAt(slot).m_value.SetString(value.chars, static_cast<int>(value.length));
-            else {
-                Ref& ref = m_pending[static_cast<size_t>(slot - m_base)];
-                ref.value = Chars(value);
-                ref.valueLength = static_cast<int>(value.length);
-            }
-            return;
-        }
         m_pending.push_back({Chars(key), Chars(value), static_cast<int>(key.length), static_cast<int>(value.length)});
+        // A tag of many pairs hashes its keys while they are at hand.
+        if (m_pending.size() + static_cast<size_t>(m_base) >= kTableFrom) {
+            std::vector<uint32_t>& hashes = m_context.hashes;
+            if (hashes.size() + 1 == m_pending.size())
+                hashes.push_back(KeyHash(key.chars, key.length));
+            else
+                HashPending();
+        }
     }
 
 private:
-    static constexpr int kIndexFrom = 16;
+    static constexpr size_t kTableFrom = 16;
 
     // Where a pair waiting for a map of runs refers to its characters.
     const char16_t* Chars(const Run& run) { return m_light ? m_context.Keep(run) : run.chars; }
 
-    int Count() const { return m_base + static_cast<int>(m_pending.size()); }
+    // Pair `slot` of the map: one it had before the read, or one read since.
     std::u16string_view Key(int slot) const
     {
         if (slot < m_base)
@@ -348,33 +360,118 @@ private:
         const Ref& ref = m_pending[static_cast<size_t>(slot - m_base)];
         return {ref.key, static_cast<size_t>(ref.keyLength)};
     }
-    static bool Same(const char16_t* a, const char16_t* b, size_t n)
+    void SetValue(int slot, const Ref& from)
     {
-        for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
+        if (slot < m_base)
+            m_keys->ElementAt(slot).m_value.SetString(from.value, from.valueLength);
+        else {
+            Ref& ref = m_pending[static_cast<size_t>(slot - m_base)];
+            ref.value = from.value;
+            ref.valueLength = from.valueLength;
+        }
+    }
+    // The hashes of the pending keys, in the context's list.
+    void HashPending()
+    {
+        std::vector<uint32_t>& hashes = m_context.hashes;
+        for (size_t i = hashes.size(); i < m_pending.size(); ++i)
+            hashes.push_back(KeyHash(m_pending[i].key, static_cast<size_t>(m_pending[i].keyLength)));
+    }
+    static bool Same(const Ref& ref, std::u16string_view key)
+    {
+        if (static_cast<size_t>(ref.keyLength) != key.size())
+            return false;
+        for (size_t i = 0; i < key.size(); ++i)
+            if (ref.key[i] != key[i])
                 return false;
         return true;
     }
-    // The slot of the key, or -1 when it is new: then the table, once there
-    // is one, takes it as the slot the next pair gets.
-    int Find(std::u16string_view key)
+
+    // Pairs whose key came before (in the map or earlier in the tag) give
+    // their value to that pair and leave the list; the others keep their
+    // order.
+    void MergeRepeats()
     {
-        const int n = Count();
-        if (n < kIndexFrom) {
-            for (int i = n - 1; i >= m_base; --i) {
-                const Ref& ref = m_pending[static_cast<size_t>(i - m_base)];
-                if (static_cast<size_t>(ref.keyLength) == key.size() && Same(ref.key, key.data(), key.size()))
-                    return i;
+        const size_t n = m_pending.size();
+        if (n < 2 && m_base == 0)
+            return;
+        if (m_base + n < kTableFrom) {
+            size_t kept = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const Ref ref = m_pending[i];
+                const std::u16string_view key(ref.key, static_cast<size_t>(ref.keyLength));
+                int found = -1;
+                for (size_t j = kept; j-- > 0;)
+                    if (Same(m_pending[j], key)) {
+                        found = m_base + static_cast<int>(j);
+                        break;
+                    }
+                for (int j = m_base - 1; found < 0 && j >= 0; --j)
+                    if (Key(j) == key)
+                        found = j;
+                if (found >= 0)
+                    SetValue(found, ref);
+                else if (kept++ != i)
+                    m_pending[kept - 1] = ref;
             }
-            for (int i = m_base - 1; i >= 0; --i)
-                if (Key(i) == key)
-                    return i;
-            return -1;
+            m_pending.resize(kept);
+            return;
         }
-        if (m_table.Empty())
-            for (int i = 0; i < n; ++i)
-                m_table.Add(KeyTable::Hash(Key(i)), i);
-        return m_table.FindOrAdd(key, n, [this](int slot) { return Key(slot); });
+        MergeByTable();
+    }
+
+    // Open addressing over pair numbers, the table at most two thirds full;
+    // a slot holds the key's hash and the pair's number + 1 (0: free). The
+    // hashes are known beforehand, so that the slots of the pairs a little
+    // ahead can be fetched while the current one is looked for.
+    void MergeByTable()
+    {
+        const size_t n = m_pending.size();
+        const size_t total = static_cast<size_t>(m_base) + n;
+        HashPending();
+        const std::vector<uint32_t>& hashes = m_context.hashes;
+        size_t size = 32;
+        while (size * 2 < total * 3)
+            size *= 2;
+        std::vector<uint64_t>& slots = m_context.slots;
+        slots.assign(size, 0);
+        const size_t mask = size - 1;
+        const auto slotOf = [](uint32_t hash, size_t pair) { return uint64_t(hash) << 32 | (pair + 1); };
+        for (int j = 0; j < m_base; ++j) {
+            const std::u16string_view key = Key(j);
+            const uint32_t hash = KeyHash(key.data(), key.size());
+            size_t at = hash & mask;
+            while (slots[at])
+                at = (at + 1) & mask;
+            slots[at] = slotOf(hash, static_cast<size_t>(j));
+        }
+        constexpr size_t kAhead = 8;
+        size_t kept = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(&slots[hashes[i + kAhead] & mask]);
+            const uint32_t hash = hashes[i];
+            const Ref ref = m_pending[i];
+            const std::u16string_view key(ref.key, static_cast<size_t>(ref.keyLength));
+            size_t at = hash & mask;
+            int found = -1;
+            for (; slots[at]; at = (at + 1) & mask) {
+                if (static_cast<uint32_t>(slots[at] >> 32) != hash)
+                    continue;
+                const int pair = static_cast<int>(static_cast<uint32_t>(slots[at]) - 1);
+                if (Key(pair) == key) {
+                    found = pair;
+                    break;
+                }
+            }
+            if (found >= 0)
+                SetValue(found, ref);
+            else {
+                slots[at] = slotOf(hash, static_cast<size_t>(m_base) + kept);
+                m_pending[kept++] = ref;
+            }
+        }
+        m_pending.resize(kept);
     }
 
     SXmlStringMap& m_pairs;
@@ -383,7 +480,6 @@ private:
     SArray<SXmlStringKey>* m_keys = nullptr;
     const int m_base;
     const bool m_light;
-    KeyTable m_table;
 };
 
 bool SXmlObject::ReadCompare(const char16_t* text, size_t& pos, const char16_t* expected)

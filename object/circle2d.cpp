@@ -118,16 +118,19 @@ bool GCircle2d::Setup(const GPoint2d& start, const GPoint2d& end) {
     c = GPoint2d((p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0);
     ccw = true;
   } else {
+    // Worked out about the pass point, so that an arc far from the origin
+    // keeps its digits; the three points count as on one line when the sine
+    // of the angle at the pass point is below 1e-10, whatever the size.
     const GPoint2d d1 = p0 - p1, d2 = p0 - p2;
-    const double sq0 = p0.x * p0.x + p0.y * p0.y;
-    const double e1 = (sq0 - (p1.x * p1.x + p1.y * p1.y)) / 2.0;
-    const double e2 = (sq0 - (p2.x * p2.x + p2.y * p2.y)) / 2.0;
+    const double e1 = -(d1.x * d1.x + d1.y * d1.y) / 2.0;
+    const double e2 = -(d2.x * d2.x + d2.y * d2.y) / 2.0;
     const double det = d2.x * d1.y - d2.y * d1.x;
-    if (std::fabs(det) <= 1e-8) {
+    const double size = std::hypot(d1.x, d1.y) * std::hypot(d2.x, d2.y);
+    if (!(std::fabs(det) > 1e-10 * size) || !std::isfinite(det)) {
       radius = 0.0;
       return false;
     }
-    c = GPoint2d((d1.y * e2 - d2.y * e1) / det, (d2.x * e1 - d1.x * e2) / det);
+    c = p0 + GPoint2d((d1.y * e2 - d2.y * e1) / det, (d2.x * e1 - d1.x * e2) / det);
     ccw = det > 0.0;
   }
   radius = GPoint2d::GetLength(c, p0);

@@ -22,6 +22,8 @@ class CArchive;
 template <class T>
 struct SSortedOrder {
     static bool IsStrictWeak(const T* const* /*a*/, int /*na*/, const T* const* /*b*/, int /*nb*/) { return false; }
+    // Asks the processor for what the order reads of p (a hint only).
+    static void Prefetch(const T* /*p*/) {}
 };
 
 // A pointer array kept sorted by T::operator< and T::operator>. Equal
@@ -46,6 +48,7 @@ public:
         // Halve the candidates while more than 10 remain, then scan.
         while (hi - lo > 10) {
             const int mid = (lo + hi) / 2;
+            Prefetch(lo, mid, hi);
             if (*Base::operator[](mid) > *p)
                 hi = mid;
             else
@@ -135,9 +138,28 @@ private:
             return -1;
         return 0;
     }
+    // What the next two halvings of [lo, hi) around mid may compare is asked
+    // for now, so that reading scattered elements overlaps.
+    void Prefetch(int lo, int mid, int hi) const
+    {
+        T* const* data = const_cast<SSPArray*>(this)->GetData();
+        const int a = (lo + mid) / 2, b = (mid + hi) / 2;
+        for (int i : {a, b, (lo + a) / 2, (a + mid) / 2, (mid + b) / 2, (b + hi) / 2})
+            if (data[i])
+                SSortedOrder<T>::Prefetch(data[i]);
+    }
     // The order is the list's own: no element can be replaced from outside.
     void SetAt(int, T*) {}
-    void InsertAt(int index, T* p) { Base::InsertAt(index, p); }
+    void InsertAt(int index, T* p)
+    {
+        // A long list grows by half its size at a time, not by the array's
+        // default of at most 1,024 slots: inserting one by one then copies
+        // the list a bounded number of times per element.
+        const INT_PTR n = this->GetSize();
+        if (n >= 1024)
+            Base::SetSize(n, n / 2);
+        Base::InsertAt(index, p);
+    }
 };
 
 // The solid order is a strict weak order while the floor ranks and the
@@ -146,6 +168,12 @@ private:
 template <>
 struct SSortedOrder<SObject> {
     static bool IsStrictWeak(const SObject* const* a, int na, const SObject* const* b, int nb);
+    static void Prefetch(const SObject* p)
+    {
+        __builtin_prefetch(&p->m_elementID);
+        __builtin_prefetch(&p->m_term);
+        __builtin_prefetch(&p->m_baseParts);
+    }
 };
 
 // A list of solids. Lookups by element ID go through an index of the list's

@@ -8,6 +8,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6svg6
+  qt6-translations-l10n qt6-image-formats-plugins
   libgl-dev libglu1-mesa-dev libx11-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
   zlib1g-dev libmspack-dev cabextract gcab

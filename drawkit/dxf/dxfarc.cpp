@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfocs.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "object/circle.h"
 #include "object/points.h"
@@ -103,9 +104,43 @@ bool SDxfArc::SetRadiusY(double r) {
     return true;
 }
 
+bool SDxfArc::SetConjugate(const GPoint2d& centre, const GPoint2d& a, const GPoint2d& b, double start, double end,
+                           bool closed) {
+    // The principal axes lie at the parameter t0 where a·cos t + b·sin t is longest.
+    const double t0 = 0.5 * std::atan2(2.0 * (a.x * b.x + a.y * b.y), a.x * a.x + a.y * a.y - b.x * b.x - b.y * b.y);
+    const double c = std::cos(t0), s = std::sin(t0);
+    const GPoint2d u(a.x * c + b.x * s, a.y * c + b.y * s), w(b.x * c - a.x * s, b.y * c - a.y * s);
+    const double rx = std::hypot(u.x, u.y), ry = std::hypot(w.x, w.y);
+    if (!(rx > 0.0001) || !(ry > 0.0001) || !std::isfinite(rx) || !std::isfinite(ry)) return false;
+    double rotation = std::atan2(u.y, u.x), from = start - t0, to = end - t0;
+    if (u.x * w.y - u.y * w.x < 0.0) {
+        // Seen from below: the parameter runs clockwise in the world.
+        from = t0 - end;
+        to = t0 - start;
+    }
+    if (closed) from = to = 0.0;
+    m_center = GPoint3d(centre.x, centre.y, 0.0);
+    m_center2d = centre;
+    m_rx = rx;
+    m_ry = ry;
+    if (IsCircular() && !closed) {
+        from += rotation;
+        to += rotation;
+        rotation = 0.0;
+    } else if (IsCircular()) {
+        rotation = 0.0;
+    }
+    m_rotation.SetRadian(rotation);
+    m_start.SetRadian(from);
+    m_end.SetRadian(to);
+    if (closed) m_end = m_start;
+    return true;
+}
+
 bool SDxfArc::ReadDxf(SDxfFile& file) {
-    double r40 = 0.0, ax = 0.0, ay = 0.0;
+    double r40 = 0.0, ax = 0.0, ay = 0.0, az = 0.0;
     bool ellipse = false;
+    DxfOcs ocs;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
         case 5: SetHandle(file.ReadHex()); break;
@@ -119,6 +154,7 @@ bool SDxfArc::ReadDxf(SDxfFile& file) {
             ellipse = true;
             break;
         case 21: ay = file.ReadFloat(); break;
+        case 31: az = file.ReadFloat(); break;
         case 40: r40 = file.ReadFloat(); break;
         case 41: m_start.SetRadian(file.ReadFloat()); break;
         case 42: m_end.SetRadian(file.ReadFloat()); break;
@@ -128,12 +164,34 @@ bool SDxfArc::ReadDxf(SDxfFile& file) {
         case 67: m_nPaperSpace = file.ReadInt(); break;
         case 210:
         case 220:
-        case 230: file.ReadFloat(); break;
+        case 230: ocs.Read(code, file.ReadFloat()); break;
         default: file.ReadString(); break;
         }
     }
     m_center2d = GPoint2d(m_center.x, m_center.y);
     if (std::fabs(r40) <= 0.0001) return false;
+    if (!ocs.IsWorld()) {
+        // Drawn in a plane of its own: the world curve from its two axes.
+        GPoint2d centre, a, b;
+        if (ellipse) {
+            // The centre and the major axis are world values; the minor axis
+            // is the normal cross the major axis.
+            double nx, ny, nz;
+            ocs.Normal(nx, ny, nz);
+            centre = m_center2d;
+            a = GPoint2d(ax, ay);
+            b = GPoint2d(r40 * (ny * az - nz * ay), r40 * (nz * ax - nx * az));
+        } else {
+            centre = ocs.ToWorld(m_center.x, m_center.y, m_center.z);
+            const GPoint2d ux = ocs.AxisX(), uy = ocs.AxisY();
+            a = GPoint2d(ux.x * r40, ux.y * r40);
+            b = GPoint2d(uy.x * r40, uy.y * r40);
+        }
+        const bool closed = m_start == m_end;
+        if (!SetConjugate(centre, a, b, m_start.GetRadian(), m_end.GetRadian(), closed)) return false;
+        CheckDxfEntityLayer(file, m_layer);
+        return true;
+    }
     if (ellipse) {
         const double length = std::hypot(ax, ay);
         if (length > 0.0001) m_rotation.SetRadian(std::atan2(ay, ax));

@@ -60,6 +60,13 @@ public:
         m_rx = rx;
         m_ry = ry;
     }
+    // Makes this the curve centre + a·cos t + b·sin t for t from `start` to
+    // `end` (radians; the closed curve when `closed`), given by two conjugate
+    // semi-diameters: centre, radii, rotation and counter-clockwise angles. A
+    // circular result has rotation 0. False, and no change, for a curve seen
+    // edge-on.
+    bool SetConjugate(const GPoint2d& centre, const GPoint2d& a, const GPoint2d& b, double start, double end,
+                      bool closed);
 
 private:
     void WriteCircle(SDxfFile& file);

@@ -91,7 +91,7 @@ bool kivDxfBlock::ReadDxf(SDxfFile& file) {
         else
             file.ReadString();
     }
-    FinishRead(file, first);
+    FinishRead(file, first, true);  // attributes keep the angle they name
     return true;
 }
 
@@ -136,7 +136,7 @@ bool kivDxfInsert::ReadDxf(SDxfFile& file) {
         else
             file.ReadString();
     }
-    FinishRead(file, first);
+    FinishRead(file, first, true);  // attributes keep the angle they name
     return true;
 }
 

@@ -49,13 +49,11 @@ void Collect(const SDxfObjects& container, SPArray<SDxfObject>& out) {
     }
 }
 
+// The version written in the header: only the versions written.
 const char16_t* VersionText(int version) {
-    switch (version) {
-    case DXF_VERSION_R12: return u"AC1009";
-    case DXF_VERSION_R13: return u"AC1012";
-    case DXF_VERSION_R14: return u"AC1014";
-    default: return nullptr;
-    }
+    return version == DXF_VERSION_R12 || version == DXF_VERSION_R13 || version == DXF_VERSION_R14
+               ? DxfVersionName(version)
+               : nullptr;
 }
 
 }  // namespace
@@ -286,17 +284,8 @@ bool SDxfData::ReadDxfHeader(SDxfFile& file) {
         if (code != 9) continue;
         if (value == u"$ACADVER") {
             expect(1, u"バージョン情報がありません");
-            const CString version = file.ReadString();
-            if (version == u"AC1006" || version == u"AC1009")
-                file.SetVersion(DXF_VERSION_R12);
-            else if (version == u"AC1012")
-                file.SetVersion(DXF_VERSION_R13);
-            else if (version == u"AC1014")
-                file.SetVersion(DXF_VERSION_R14);
-            else if (version == u"AC1015")
-                file.SetVersion(DXF_VERSION_2000);
-            else
-                file.SetVersion(DXF_VERSION_UNKNOWN);
+            m_versionName = file.ReadString();
+            file.SetVersion(DxfVersionOf(m_versionName));
         } else if (value == u"$HANDSEED") {
             expect(5, u"ハンドル番号にエラー");
             m_nextHandle = file.ReadHex();

@@ -93,6 +93,9 @@ public:
     int GetNewDimIndex() { return m_dimIndex++; }
     int GetNewHatchIndex() { return m_hatchIndex++; }
     int GetState() const { return m_state; }
+    // The version the file read names in its header ($ACADVER, "AC1032" for
+    // instance); empty when it names none.
+    const CString& GetVersionName() const { return m_versionName; }
 
     unsigned GetHandleSize() const override { return 0; }
     const SDxfData* GetDxfData() const override { return this; }
@@ -121,6 +124,7 @@ private:
     SRect3d m_extents;
     SRect2d m_paperLimits;
     double m_scale = 1.0;
+    CString m_versionName;
     double m_lineScale = 1.0;
     CString m_textStyle = u"STANDARD";
     CString m_dimStyle = u"STANDARD";

@@ -47,6 +47,33 @@ CString Trimmed(const CString& s) {
 
 }  // namespace
 
+namespace {
+
+struct VersionName {
+    int version;
+    const char16_t* name;
+};
+const VersionName kVersionNames[] = {
+    {DXF_VERSION_R12, u"AC1009"},  {DXF_VERSION_R13, u"AC1012"},  {DXF_VERSION_R14, u"AC1014"},
+    {DXF_VERSION_2000, u"AC1015"}, {DXF_VERSION_2004, u"AC1018"}, {DXF_VERSION_2007, u"AC1021"},
+    {DXF_VERSION_2010, u"AC1024"}, {DXF_VERSION_2013, u"AC1027"}, {DXF_VERSION_2018, u"AC1032"},
+};
+
+}  // namespace
+
+const char16_t* DxfVersionName(int version) {
+    for (const VersionName& v : kVersionNames)
+        if (v.version == version) return v.name;
+    return nullptr;
+}
+
+int DxfVersionOf(const CString& name) {
+    if (name == u"AC1006") return DXF_VERSION_R12;
+    for (const VersionName& v : kVersionNames)
+        if (name == v.name) return v.version;
+    return DXF_VERSION_UNKNOWN;
+}
+
 // ---- SDxfException ----------------------------------------------------------
 
 SDxfException::SDxfException(const char16_t* message, const char16_t* section, const char16_t* object, int line)
@@ -317,6 +344,8 @@ std::string SDxfFile::FormatFloat(double value, int decimals) {
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     std::string s(buf, r.ptr);
+    // A value that rounds to zero is written without a sign.
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
     if (decimals >= 2 && s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.push_back('0');

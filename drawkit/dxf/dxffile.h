@@ -26,7 +26,18 @@ enum : int {
     DXF_VERSION_R13 = 257,     // AC1012
     DXF_VERSION_R14 = 258,     // AC1014
     DXF_VERSION_2000 = 259,    // AC1015 (read only)
+    DXF_VERSION_2004 = 260,    // AC1018 (read only)
+    DXF_VERSION_2007 = 261,    // AC1021 (read only)
+    DXF_VERSION_2010 = 262,    // AC1024 (read only)
+    DXF_VERSION_2013 = 263,    // AC1027 (read only)
+    DXF_VERSION_2018 = 264,    // AC1032 (read only)
 };
+
+// The $ACADVER text of a version ("AC1009" ... "AC1032"); null for the
+// Jw_cad flavour and unknown versions.
+const char16_t* DxfVersionName(int version);
+// The version of a $ACADVER text; DXF_VERSION_UNKNOWN for a text not known.
+int DxfVersionOf(const CString& name);
 
 // Progress messages sent to the progress window.
 enum : UINT {

@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfocs.h"
 #include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfplain.h"
@@ -53,6 +54,12 @@ struct Placement {
 
 bool IsHalfTurn(const SRadian& a, double degrees) { return a == SRadian(degrees); }
 
+bool HasEllipticEdge(const GFrame2d& frame) {
+    for (int i = 0; i < frame.GetSize(); ++i)
+        if (frame.IsCircle(i) && std::fabs(frame.Circle(i).ratio - 1.0) > 0.0001) return true;
+    return false;
+}
+
 // A rotated ellipse under unequal scales: its outline as a polyline.
 SDxfObject* PlaceEllipse(const SDxfArc& arc, const Placement& T) {
     double sweep = arc.GetEnd().GetAngle() - arc.GetStart().GetAngle();
@@ -78,6 +85,18 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
     } else if (auto* line = dynamic_cast<SDxfLine*>(piece)) {
         line->SetStart(T(line->GetStart()));
         line->SetEnd(T(line->GetEnd()));
+    } else if (auto* arc = dynamic_cast<SDxfArc*>(piece); arc && T.sx * T.sy < 0.0) {
+        // Mirrored: the placed curve from the images of its two axes.
+        const double r = arc->GetAngle().GetRadian(), rx = arc->GetRadiusX(), ry = arc->GetRadiusY();
+        const GPoint2d base(T.base.x, T.base.y);
+        const auto linear = [&](double x, double y) { return T(base + GPoint2d(x, y)) - T(base); };
+        const GPoint2d c = T(arc->GetCenter());
+        const GPoint2d a = linear(rx * std::cos(r), rx * std::sin(r)), b = linear(-ry * std::sin(r), ry * std::cos(r));
+        if (!arc->SetConjugate(c, a, b, arc->GetStart().GetRadian(), arc->GetEnd().GetRadian(), arc->IsClosed())) {
+            SDxfObject* poly = PlaceEllipse(*arc, T);
+            delete piece;
+            return poly;
+        }
     } else if (auto* arc = dynamic_cast<SDxfArc*>(piece)) {
         const SRadian turn(alpha * 180.0 / kGeomPi);
         const bool even = std::fabs(T.sx - T.sy) <= 0.0001;
@@ -97,7 +116,15 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
         arc->SetRadii(across ? rx * T.sy : rx * T.sx, across ? ry * T.sx : ry * T.sy);
     } else if (auto* poly = dynamic_cast<SDxfPolyline*>(piece)) {
         GFrame2d frame = poly->GetFrame();
-        if (std::fabs(T.sx - T.sy) <= 0.0001) {
+        if (std::fabs(T.sx + T.sy) <= 0.0001 && std::fabs(T.sx) > 0.0001 && !HasEllipticEdge(frame)) {
+            // Mirrored at an even scale: each arc through its placed ends and pass point.
+            GFrame2d placed;
+            for (int i = 0; i < frame.GetSize(); ++i) placed.Add(T(frame.GetPoint(i)));
+            placed.SetLoop(frame.IsLoop());
+            for (int i = 0; i < frame.GetSize(); ++i)
+                if (frame.IsCircle(i)) placed.InsertCircle(i, T(frame.GetPassPoint(i)), 1.0);
+            frame = placed;
+        } else if (std::fabs(T.sx - T.sy) <= 0.0001) {
             frame -= GPoint2d(T.base.x, T.base.y);
             frame *= T.sx;
             frame.SetAngle(frame.GetAngle() + SRadian(alpha * 180.0 / kGeomPi), GPoint2d(0.0, 0.0));
@@ -125,6 +152,12 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
 }
 
 }  // namespace
+
+SDxfObject* DxfPlacePiece(SDxfObject* piece, const GPoint3d& base, const GPoint3d& at, double sx, double sy,
+                          double alpha) {
+    const Placement T{base, at, sx, sy, alpha};
+    return Place(piece, T, alpha);
+}
 
 SDxfInsert::SDxfInsert(const char16_t* block, const GPoint3d& position, const char16_t* layer,
                        const char16_t* lineType, SDxfColor color)
@@ -226,8 +259,12 @@ bool SDxfInsert::SetRatio(const GPoint3d& k) {
 
 bool SDxfInsert::ReadDxf(SDxfFile& file) {
     int follows = 0;
+    DxfOcs ocs;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
+        case 210:
+        case 220:
+        case 230: ocs.Read(code, file.ReadFloat()); break;
         case 2: m_block = file.ReadString(); break;
         case 5: SetHandle(file.ReadHex()); break;
         case 6: m_lineType = file.ReadString(); break;
@@ -248,6 +285,18 @@ bool SDxfInsert::ReadDxf(SDxfFile& file) {
         case 71: m_rows = file.ReadInt(); break;
         default: file.ReadString(); break;
         }
+    }
+    if (ocs.IsMirror()) {
+        // Placed seen from below: the block mirrored in x, turned the other way.
+        m_position.x = -m_position.x;
+        m_angle = SRadian() - m_angle;
+        m_ratio.x = -m_ratio.x;
+    } else if (!ocs.IsWorld()) {
+        // A tilted plane has no plan form: the block is placed where its
+        // insertion point lies in the world.
+        const GPoint2d p = ocs.ToWorld(m_position.x, m_position.y, m_position.z);
+        m_position.x = p.x;
+        m_position.y = p.y;
     }
     if (follows != 0) {
         const CString saved = file.m_object;

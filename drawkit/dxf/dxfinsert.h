@@ -77,3 +77,11 @@ private:
     CString m_lineType;
     SDxfColor m_color = SDxfColor(256);
 };
+
+// Places a piece of a block as an insert places it: points moved from `base`
+// by the scales sx and sy (negative ones mirror), turned by alpha (radians)
+// and moved to `at`. Returns the piece placed, which may be a new object in
+// place of `piece` (deleted then), as when an ellipse under uneven scales
+// becomes a polyline.
+SDxfObject* DxfPlacePiece(SDxfObject* piece, const GPoint3d& base, const GPoint3d& at, double sx, double sy,
+                          double alpha);

@@ -1,10 +1,12 @@
 #include "drawkit/dxf/dxfpolyline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxfocs.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "object/circle.h"
 #include "platform/core/archive.h"
@@ -21,6 +23,47 @@ bool Same(const GPoint2d& a, const GPoint2d& b) { return std::fabs(a.x - b.x) <=
 const char16_t kMsgNoVertex[] = u"頂点情報がありません";
 const char16_t kMsgVertexCount[] = u"頂点の数が一致しません";
 
+constexpr double kPi = 3.14159265358979323846;
+
+// Vertices and bulges given in an object coordinate system, in the world.
+// Seen from below, x changes sign and every arc turns the other way; in a
+// tilted plane the arcs, which become elliptic, are followed by short
+// straight edges.
+void VerticesToWorld(const DxfOcs& ocs, double elevation, bool closed, std::vector<GPoint2d>& points,
+                     std::vector<double>& bulges) {
+    if (ocs.IsWorld()) return;
+    if (ocs.IsMirror()) {
+        for (GPoint2d& p : points) p.x = -p.x;
+        for (double& b : bulges) b = -b;
+        return;
+    }
+    std::vector<GPoint2d> out;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const GPoint2d p = points[i];
+        out.push_back(ocs.ToWorld(p.x, p.y, elevation));
+        const double b = i < bulges.size() ? bulges[i] : 0.0;
+        if (b == 0.0 || !std::isfinite(b) || (i + 1 == n && !closed)) continue;
+        const GPoint2d q = points[(i + 1) % n];
+        const double c = std::hypot(q.x - p.x, q.y - p.y);
+        if (!(c > 0.0)) continue;
+        // The arc about its centre, in steps of at most 5.625 degrees.
+        const double sweep = 4.0 * std::atan(b), r = c * (1.0 + b * b) / (4.0 * std::fabs(b));
+        const double h = r - std::fabs(b) * c / 2.0;  // centre to chord
+        const double mx = (p.x + q.x) / 2.0, my = (p.y + q.y) / 2.0, side = b > 0.0 ? 1.0 : -1.0;
+        const double cx = mx - side * h * (q.y - p.y) / c, cy = my + side * h * (q.x - p.x) / c;
+        const double a0 = std::atan2(p.y - cy, p.x - cx);
+        const int steps = static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 32.0)));
+        for (int k = 1; k < steps; ++k) {
+            const double a = a0 + sweep * k / steps;
+            out.push_back(ocs.ToWorld(cx + r * std::cos(a), cy + r * std::sin(a), elevation));
+        }
+    }
+    points = std::move(out);
+    bulges.assign(points.size(), 0.0);
+}
+
+
 }  // namespace
 
 SDxfPolyline::SDxfPolyline() { m_frame.SetLoop(true); }
@@ -30,7 +73,7 @@ SDxfPolyline::SDxfPolyline(const GFrame2d& frame, const char16_t* layer, const c
 
 SDxfPolyline::SDxfPolyline(const SDxfPolyline& o)
     : SDxfObject(o), m_frame(o.m_frame), m_color(o.m_color), m_lineType(o.m_lineType), m_layer(o.m_layer),
-      m_width(o.m_width) {}
+      m_width(o.m_width), m_bulges(o.m_bulges) {}
 
 SDxfPolyline& SDxfPolyline::operator=(const SDxfPolyline& o) {
     if (this == &o) return *this;
@@ -40,11 +83,13 @@ SDxfPolyline& SDxfPolyline::operator=(const SDxfPolyline& o) {
     m_lineType = o.m_lineType;
     m_layer = o.m_layer;
     m_width = o.m_width;
+    m_bulges = o.m_bulges;
     return *this;
 }
 
 SDxfPolyline& SDxfPolyline::operator=(const GFrame2d& frame) {
     m_frame = frame;
+    m_bulges.clear();
     return *this;
 }
 
@@ -80,16 +125,32 @@ bool SDxfPolyline::HasEllipticEdge() const {
 
 void SDxfPolyline::ApplyBulges(const std::vector<double>& bulges) {
     const int n = m_frame.GetSize();
+    m_bulges.assign(static_cast<size_t>(n), 0.0);
     for (int i = 0; i < n && i < static_cast<int>(bulges.size()); ++i) {
         const double b = bulges[static_cast<size_t>(i)];
-        if (std::fabs(b) <= 0.0001) continue;
+        if (b == 0.0 || !std::isfinite(b)) continue;
         const GPoint2d p = m_frame.GetPoint(i), q = m_frame.GetPoint((i + 1) % n);
         if (Same(p, q)) continue;
         m_frame.InsertCircle(i, DxfBulgePass(p, q, b), 1.0);
+        // A bulge too small to bend the edge measurably leaves it straight.
+        if (!(m_frame.Circle(i).radius > 0.0) || !std::isfinite(m_frame.Circle(i).radius)) {
+            m_frame.RemoveCircle(i);
+            continue;
+        }
+        m_bulges[static_cast<size_t>(i)] = b;
     }
 }
 
-double SDxfPolyline::GetBulge(int i) const { return DxfFrameBulge(m_frame, i); }
+double SDxfPolyline::GetBulge(int i) const {
+    const double b = DxfFrameBulge(m_frame, i);
+    // The bulge read for this edge, as long as the arc is still the one it
+    // made (the value from the centre loses digits on flat arcs).
+    if (i >= 0 && static_cast<size_t>(i) < m_bulges.size()) {
+        const double read = m_bulges[static_cast<size_t>(i)];
+        if (read != 0.0 && std::fabs(b - read) <= 1e-6 * std::max(1.0, std::fabs(read))) return read;
+    }
+    return b;
+}
 
 GPoint2d DxfBulgePass(const GPoint2d& p, const GPoint2d& q, double bulge) {
     const double c = std::hypot(q.x - p.x, q.y - p.y);
@@ -112,8 +173,15 @@ double DxfFrameBulge(const GFrame2d& frame, int i) {
 bool SDxfPolyline::ReadDxf(SDxfFile& file) {
     m_frame.SetLoop(false);
     bool closed = false;
+    int flags = 0;
+    double elevation = 0.0;
+    DxfOcs ocs;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
+        case 30: elevation = file.ReadFloat(); break;
+        case 210:
+        case 220:
+        case 230: ocs.Read(code, file.ReadFloat()); break;
         case 5: SetHandle(file.ReadHex()); break;
         case 6: m_lineType = file.ReadString(); break;
         case 8: m_layer = file.ReadString(); break;
@@ -122,10 +190,16 @@ bool SDxfPolyline::ReadDxf(SDxfFile& file) {
         case 67: m_nPaperSpace = file.ReadInt(); break;
         // Bit 1 is the closed flag; the other bits (linetype generation among
         // them) do not open a closed polyline.
-        case 70: closed = (file.ReadInt() & 1) != 0; break;
+        case 70:
+            flags = file.ReadInt();
+            closed = (flags & 1) != 0;
+            break;
         default: file.ReadString(); break;
         }
     }
+    // 3-D polylines and meshes (flags 8, 16, 64) hold world vertices.
+    if ((flags & (8 | 16 | 64)) != 0) ocs = DxfOcs();
+    std::vector<GPoint2d> points;
     std::vector<double> bulges;
     CString name = file.ReadString();
     while (name == u"VERTEX") {
@@ -139,13 +213,15 @@ bool SDxfPolyline::ReadDxf(SDxfFile& file) {
             default: file.ReadString(); break;
             }
         }
-        if (m_frame.GetSize() == 0 || !Same(m_frame.Last(), p)) {
-            m_frame.Add(p);
+        if (points.empty() || !Same(points.back(), p)) {
+            points.push_back(p);
             bulges.push_back(bulge);
         }
         name = file.ReadString();
     }
     if (name != u"SEQEND") file.ThrowError(kMsgNoVertex);
+    VerticesToWorld(ocs, elevation, closed, points, bulges);
+    for (const GPoint2d& p : points) m_frame.Add(p);
     ApplyBulges(bulges);
     m_frame.SetLoop(closed);
     SkipToNextObject(file);
@@ -242,10 +318,16 @@ bool SDxfLWPolyline::ReadDxf(SDxfFile& file) {
     m_frame.SetLoop(false);
     bool closed = false;
     int k = -1, declared = -1;
+    double elevation = 0.0;
+    DxfOcs ocs;
     std::vector<GPoint2d> points;
     std::vector<double> bulges;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
+        case 38: elevation = file.ReadFloat(); break;
+        case 210:
+        case 220:
+        case 230: ocs.Read(code, file.ReadFloat()); break;
         case 5: SetHandle(file.ReadHex()); break;
         case 6: m_lineType = file.ReadString(); break;
         case 8: m_layer = file.ReadString(); break;
@@ -278,6 +360,7 @@ bool SDxfLWPolyline::ReadDxf(SDxfFile& file) {
         }
     }
     if (k != declared - 1) file.ThrowError(kMsgVertexCount);
+    VerticesToWorld(ocs, elevation, closed, points, bulges);
     for (const GPoint2d& p : points) m_frame.Add(p);
     ApplyBulges(bulges);
     m_frame.SetLoop(closed);

@@ -53,6 +53,9 @@ protected:
     CString m_lineType;
     CString m_layer;
     double m_width = 0.0;
+    // The bulges read for the edges (0 where none), written back as read
+    // while the arcs stay the ones they made.
+    std::vector<double> m_bulges;
 };
 
 class SDxfLWPolyline : public SDxfPolyline {

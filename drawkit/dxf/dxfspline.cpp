@@ -163,6 +163,9 @@ SDxfSpline& SDxfSpline::operator=(const SDxfSpline& o) {
     m_lineType = o.m_lineType;
     m_layer = o.m_layer;
     m_flags = o.m_flags;
+    m_degree = o.m_degree;
+    m_knots = o.m_knots;
+    m_weights = o.m_weights;
     return *this;
 }
 
@@ -172,13 +175,15 @@ SDxfObject& SDxfSpline::operator=(const SDxfObject& o) {
 }
 
 SRect2d SDxfSpline::GetRect() const {
-    if (m_fit.GetSize() == 0) return SRect2d();
-    SRect2d r(m_fit[0].x, m_fit[0].y, m_fit[0].x, m_fit[0].y);
-    for (INT_PTR i = 1; i < m_fit.GetSize(); ++i) {
-        r.left = std::min(r.left, m_fit[i].x);
-        r.top = std::min(r.top, m_fit[i].y);
-        r.right = std::max(r.right, m_fit[i].x);
-        r.bottom = std::max(r.bottom, m_fit[i].y);
+    // A control curve lies within its control points.
+    const GPoints3d& points = m_fit.GetSize() == 0 && IsControlCurve() ? m_control : m_fit;
+    if (points.GetSize() == 0) return SRect2d();
+    SRect2d r(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (INT_PTR i = 1; i < points.GetSize(); ++i) {
+        r.left = std::min(r.left, points[i].x);
+        r.top = std::min(r.top, points[i].y);
+        r.right = std::max(r.right, points[i].x);
+        r.bottom = std::max(r.bottom, points[i].y);
     }
     return r;
 }
@@ -245,6 +250,9 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
     m_fit.RemoveAll();
     m_control.RemoveAll();
     m_flags = 0;
+    m_degree = 3;
+    m_knots.clear();
+    m_weights.clear();
     m_start.x = m_start.y = m_start.z = 0.0;
     m_end.x = m_end.y = m_end.z = 0.0;
     INT_PTR control = -1, fit = -1;
@@ -290,6 +298,9 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
         case 62: m_color = file.ReadInt() & 0x1FF; break;
         case 67: m_nPaperSpace = file.ReadInt(); break;
         case 70: m_flags |= static_cast<DWORD>(file.ReadInt()); break;
+        case 71: m_degree = file.ReadInt(); break;
+        case 40: m_knots.push_back(file.ReadFloat()); break;
+        case 41: m_weights.push_back(file.ReadFloat()); break;
         case 73: m_control.SetSize(count(file.ReadInt(), u"コントロールポイントの数が一致しません")); break;
         case 74: m_fit.SetSize(count(file.ReadInt(), u"頂点の数が一致しません")); break;
         default: file.ReadString(); break;
@@ -304,6 +315,10 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
 SArray<double> SDxfSpline::GetKnots() const {
     const int n = GetSize();
     SArray<double> knots;
+    if (IsControlCurve()) {
+        for (double k : m_knots) knots.Add(k);
+        return knots;
+    }
     double length = 0.0;
     int summed = 0;  // the fit point the length reaches
     for (int j = -3; j <= n + 2; ++j) {
@@ -317,6 +332,7 @@ SArray<double> SDxfSpline::GetKnots() const {
 }
 
 bool SDxfSpline::Approximate(GFrame2d& frame) const {
+    if (m_fit.GetSize() < 2 && IsControlCurve()) return ApproximateControlCurve(frame);
     // Coinciding neighbours would give a segment of no length: one is kept.
     std::vector<Vec> points;
     for (INT_PTR i = 0; i < m_fit.GetSize(); ++i) {
@@ -353,6 +369,7 @@ bool SDxfSpline::Approximate(GFrame2d& frame) const {
 }
 
 bool SDxfSpline::WriteDxf(SDxfFile& file) {
+    if (file.GetVersion() >= DXF_VERSION_R13 && IsControlCurve()) return WriteControlCurve(file);
     if (file.GetVersion() >= DXF_VERSION_R13) {
         const int n = GetSize();
         WriteDxfEntityHead(file, *this, u"SPLINE", m_layer, &m_lineType, m_color, false, u"AcDbSpline");
@@ -392,9 +409,186 @@ bool SDxfSpline::WriteDxf(SDxfFile& file) {
         }
         return true;
     }
-    if (m_nPaperSpace != 0 || GetSize() < 2) return true;
+    if (m_nPaperSpace != 0 || (GetSize() < 2 && !IsControlCurve())) return true;
     GFrame2d frame;
     if (!Approximate(frame)) return true;
     return WriteDxfTemporary(file, GetParent(),
                              new SDxfPolyline(frame, m_layer.GetString(), m_lineType.GetString(), m_color));
+}
+
+// ---- curves from control points, knots and weights ------------------------------------------
+
+bool SDxfSpline::IsControlCurve() const {
+    if (m_fit.GetSize() != 0 || m_degree < 1 || m_degree > 25) return false;
+    const size_t n = static_cast<size_t>(m_control.GetSize()), p = static_cast<size_t>(m_degree);
+    if (n < p + 1 || m_knots.size() != n + p + 1) return false;
+    for (size_t i = 0; i < m_knots.size(); ++i)
+        if (!std::isfinite(m_knots[i]) || (i > 0 && m_knots[i] < m_knots[i - 1])) return false;
+    if (!(m_knots[n] > m_knots[p])) return false;
+    if (!m_weights.empty()) {
+        if (m_weights.size() != n) return false;
+        for (double w : m_weights)
+            if (!(w > 0.0) || !std::isfinite(w)) return false;
+    }
+    for (INT_PTR i = 0; i < m_control.GetSize(); ++i)
+        if (!std::isfinite(m_control[i].x) || !std::isfinite(m_control[i].y) || !std::isfinite(m_control[i].z))
+            return false;
+    return true;
+}
+
+bool SDxfSpline::SetControlCurve(const GPoints3d& control, int degree, const std::vector<double>& knots,
+                                 const std::vector<double>& weights) {
+    SDxfSpline probe;
+    probe.m_control = control;
+    probe.m_degree = degree;
+    probe.m_knots = knots;
+    probe.m_weights = weights;
+    if (!probe.IsControlCurve()) return false;
+    m_fit.RemoveAll();
+    m_control = control;
+    m_degree = degree;
+    m_knots = knots;
+    m_weights = weights;
+    return true;
+}
+
+GPoint2d SDxfSpline::EvaluateControlCurve(double t) const {
+    // de Boor's algorithm on the weighted points (x·w, y·w, w).
+    const int n = static_cast<int>(m_control.GetSize()), p = m_degree;
+    t = std::clamp(t, m_knots[static_cast<size_t>(p)], m_knots[static_cast<size_t>(n)]);
+    int k = p;
+    while (k < n - 1 && !(t < m_knots[static_cast<size_t>(k) + 1])) ++k;
+    std::array<double, 3> d[26];
+    for (int j = 0; j <= p; ++j) {
+        const GPoint3d& c = m_control[k - p + j];
+        const double w = m_weights.empty() ? 1.0 : m_weights[static_cast<size_t>(k - p + j)];
+        d[j] = {c.x * w, c.y * w, w};
+    }
+    for (int r = 1; r <= p; ++r) {
+        for (int j = p; j >= r; --j) {
+            const double lo = m_knots[static_cast<size_t>(j + k - p)], hi = m_knots[static_cast<size_t>(j + 1 + k - r)];
+            const double a = hi > lo ? (t - lo) / (hi - lo) : 0.0;
+            for (int m = 0; m < 3; ++m) d[j][m] = (1.0 - a) * d[j - 1][m] + a * d[j][m];
+        }
+    }
+    return GPoint2d(d[p][0] / d[p][2], d[p][1] / d[p][2]);
+}
+
+namespace {
+
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// The distance of q from the segment a-b.
+double SegmentDistance(const GPoint2d& q, const GPoint2d& a, const GPoint2d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, dd = dx * dx + dy * dy;
+    double u = dd > 0.0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / dd : 0.0;
+    u = std::clamp(u, 0.0, 1.0);
+    return Length(q.x - a.x - u * dx, q.y - a.y - u * dy);
+}
+
+// The circle through a, m and b (false when they are on one line).
+bool CircleThrough(const GPoint2d& a, const GPoint2d& m, const GPoint2d& b, GPoint2d& centre, double& radius) {
+    const double d1x = m.x - a.x, d1y = m.y - a.y, d2x = m.x - b.x, d2y = m.y - b.y;
+    const double det = d2x * d1y - d2y * d1x;
+    const double e1 = -(d1x * d1x + d1y * d1y) / 2.0, e2 = -(d2x * d2x + d2y * d2y) / 2.0;
+    if (!(std::fabs(det) > 1e-9 * 2.0 * std::sqrt(e1 * e2))) return false;  // 1e-9 · |d1| · |d2|
+    centre = GPoint2d(m.x + (d1y * e2 - d2y * e1) / det, m.y + (d2x * e1 - d1x * e2) / det);
+    radius = Length(centre.x - m.x, centre.y - m.y);
+    return std::isfinite(radius);
+}
+
+constexpr size_t kMaxPieces = 1u << 18;
+
+struct Piece {
+    GPoint2d end;
+    GPoint2d pass;
+    bool arc;
+};
+
+}  // namespace
+
+bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
+    const SRect2d box = GetRect();
+    const double tol = std::max(1e-7 * Length(box.right - box.left, box.bottom - box.top), 1e-9);
+    const size_t n = static_cast<size_t>(m_control.GetSize()), p = static_cast<size_t>(m_degree);
+    std::vector<Piece> pieces;
+    // Each piece is kept straight or as the arc through its middle when that
+    // stays within the tolerance at its quarter points, else halved.
+    // The ends and the middle of a piece are known when it is looked at.
+    auto refine = [&](auto&& self, double ta, double tb, const GPoint2d& a, const GPoint2d& m, const GPoint2d& b,
+                      int depth) -> void {
+        const double h = tb - ta;
+        const GPoint2d q1 = EvaluateControlCurve(ta + h / 4.0), q3 = EvaluateControlCurve(ta + 3.0 * h / 4.0);
+        if (std::max({SegmentDistance(m, a, b), SegmentDistance(q1, a, b), SegmentDistance(q3, a, b)}) <= tol) {
+            pieces.push_back({b, m, false});
+            return;
+        }
+        GPoint2d c;
+        double r = 0.0;
+        const bool round = CircleThrough(a, m, b, c, r);
+        const bool fits = round && std::fabs(Length(q1.x - c.x, q1.y - c.y) - r) <= tol &&
+                          std::fabs(Length(q3.x - c.x, q3.y - c.y) - r) <= tol;
+        // A curve of very many spans is not refined without end.
+        if ((fits && depth >= 2) || depth >= 14 || pieces.size() >= kMaxPieces) {
+            pieces.push_back({b, m, round});
+            return;
+        }
+        self(self, ta, ta + h / 2.0, a, q1, m, depth + 1);
+        self(self, ta + h / 2.0, tb, m, q3, b, depth + 1);
+    };
+    for (size_t k = p; k < n; ++k) {
+        const double ta = m_knots[k], tb = m_knots[k + 1];
+        if (!(tb > ta)) continue;
+        refine(refine, ta, tb, EvaluateControlCurve(ta), EvaluateControlCurve((ta + tb) / 2.0), EvaluateControlCurve(tb),
+               0);
+    }
+    frame.RemoveAll();
+    const GPoint2d first = EvaluateControlCurve(m_knots[p]);
+    frame.Add(first);
+    const bool closed = IsLoop() && !pieces.empty() && pieces.back().end == first;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        const bool last = i + 1 == pieces.size();
+        int edge;
+        if (last && closed) {
+            edge = frame.GetSize() - 1;  // the closing edge
+        } else {
+            if (piece.end == frame.Last()) continue;
+            frame.Add(piece.end);
+            edge = frame.GetSize() - 2;
+        }
+        if (piece.arc && edge >= 0) {
+            frame.InsertCircle(edge, piece.pass, 1.0);
+            if (!(frame.Circle(edge).radius > 0.0)) frame.RemoveCircle(edge);
+        }
+    }
+    frame.SetLoop(closed && frame.GetSize() >= 2);
+    return frame.GetSize() >= 2;
+}
+
+bool SDxfSpline::WriteControlCurve(SDxfFile& file) {
+    const bool rational = !m_weights.empty() &&
+                          std::any_of(m_weights.begin(), m_weights.end(), [](double w) { return w != 1.0; });
+    const int decimals = std::max(file.GetDefaultDecimal(), 10);
+    WriteDxfEntityHead(file, *this, u"SPLINE", m_layer, &m_lineType, m_color, false, u"AcDbSpline");
+    file.WriteFloat(210, 0.0);
+    file.WriteFloat(220, 0.0);
+    file.WriteFloat(230, -1.0);
+    file.WriteInt(67, m_nPaperSpace);
+    file.WriteInt(70, static_cast<int>((m_flags & 0xFFFF & ~4u) | (rational ? 4u : 0u)));
+    file.WriteInt(71, m_degree);
+    file.WriteInt(72, static_cast<int>(m_knots.size()));
+    file.WriteInt(73, static_cast<int>(m_control.GetSize()));
+    file.WriteInt(74, 0);
+    file.WriteFloat(42, 0.0000001);
+    file.WriteFloat(43, 0.0000001);
+    for (double k : m_knots) file.WriteFloat(40, k, decimals);
+    if (rational)
+        for (double w : m_weights) file.WriteFloat(41, w, decimals);
+    for (INT_PTR i = 0; i < m_control.GetSize(); ++i) {
+        file.WriteFloat(10, m_control[i].x, decimals);
+        file.WriteFloat(20, m_control[i].y, decimals);
+        file.WriteFloat(30, m_control[i].z, decimals);
+    }
+    return true;
 }

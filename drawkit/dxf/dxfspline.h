@@ -8,6 +8,8 @@
 #include "object/points.h"
 #include "object/vector.h"
 
+#include <vector>
+
 class SDxfSpline : public SDxfObject {
     DECLARE_SERIAL(SDxfSpline)
 public:
@@ -55,13 +57,34 @@ public:
     void SetValidStart(bool on) { m_flags = on ? m_flags | kValidStart : m_flags & ~kValidStart; }
     void SetValidEnd(bool on) { m_flags = on ? m_flags | kValidEnd : m_flags & ~kValidEnd; }
 
-    // The knot values written with the SPLINE: fit count + 6 of them.
+    // The knot values written with the SPLINE: the knots read for a curve
+    // given by its control points, otherwise fit count + 6 of them from the
+    // fit points.
     SArray<double> GetKnots() const;
-    // The polyline outline of the interpolating cubic (older versions);
-    // false for fewer than 2 distinct fit points.
+    // The curve as read from control points, knots and weights (no fit
+    // points): its degree, knots and weights (empty when all are 1).
+    bool IsControlCurve() const;
+    int GetDegree() const { return m_degree; }
+    const std::vector<double>& GetKnotValues() const { return m_knots; }
+    const std::vector<double>& GetWeights() const { return m_weights; }
+    // Makes the spline the curve of the control points with the degree,
+    // knots and weights given (no fit points); false and no change unless
+    // there are control count + degree + 1 non-decreasing knots and no
+    // weight or one positive weight per control point.
+    bool SetControlCurve(const GPoints3d& control, int degree, const std::vector<double>& knots,
+                         const std::vector<double>& weights);
+    // The point of the control curve at parameter t (x and y).
+    GPoint2d EvaluateControlCurve(double t) const;
+    // The polyline outline of the curve (older versions and plan drawings):
+    // the interpolating cubic through the fit points, or the control curve
+    // within a ten-millionth of its control points' extent; false when there
+    // is no curve (fewer than 2 distinct fit points and no control curve).
     bool Approximate(GFrame2d& frame) const;
 
 private:
+    bool ApproximateControlCurve(GFrame2d& frame) const;
+    bool WriteControlCurve(SDxfFile& file);
+
     GPoints3d m_fit;
     GPoints3d m_control;
     GVector3d m_start;
@@ -70,4 +93,7 @@ private:
     CString m_lineType;
     CString m_layer;
     DWORD m_flags = 0;
+    int m_degree = 3;
+    std::vector<double> m_knots;    // as read (group 40)
+    std::vector<double> m_weights;  // as read (group 41)
 };

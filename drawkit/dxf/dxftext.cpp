@@ -169,12 +169,12 @@ bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
     }
 }
 
-void SDxfText::FinishRead(SDxfFile& file, const GPoint3d& first) {
+void SDxfText::FinishRead(SDxfFile& file, const GPoint3d& first, bool keepAngle) {
     if (m_base == 0) {
         m_position = first;
     } else if (m_base == 3 || m_base == 5) {
         const double dx = m_position.x - first.x, dy = m_position.y - first.y;
-        if (std::hypot(dx, dy) > 0.0001) m_angle.SetRadian(std::atan2(dy, dx));
+        if (!keepAngle && std::hypot(dx, dy) > 0.0001) m_angle.SetRadian(std::atan2(dy, dx));
         m_base = 1;
         m_position = GPoint3d((first.x + m_position.x) / 2.0, (first.y + m_position.y) / 2.0,
                               (first.z + m_position.z) / 2.0);

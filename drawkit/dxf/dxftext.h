@@ -56,8 +56,10 @@ protected:
     // Groups shared with attribute definitions and attributes: true when
     // the code was one of them (its value has been read).
     bool ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first);
-    // Alignment handling after the last group, and the layer check.
-    void FinishRead(SDxfFile& file, const GPoint3d& first);
+    // Alignment handling after the last group, and the layer check. Text
+    // aligned between two points (3 and 5) is centred between them and takes
+    // their direction as its angle, unless `keepAngle` keeps the angle read.
+    void FinishRead(SDxfFile& file, const GPoint3d& first, bool keepAngle = false);
     CString m_text;
     CString m_layer;
     CString m_style;

@@ -14,6 +14,7 @@
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/dxf/dxfsection.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
 #include "drawkit/plan/arcdim.h"
@@ -29,7 +30,8 @@
 SPlanObject* NewPlanObjectForDxf(const SDxfObject* entity) {
     if (dynamic_cast<const SDxfLine*>(entity)) return new SPlanLine(kPlanNoID, SPlanColor::ByParent);
     if (dynamic_cast<const SDxfArc*>(entity)) return new SPlanCircle(kPlanNoID, SPlanColor::ByParent);
-    if (dynamic_cast<const SDxfPolyline*>(entity)) return new SPlanPolyline(kPlanNoID, SPlanColor::ByParent);
+    if (dynamic_cast<const SDxfPolyline*>(entity) || dynamic_cast<const SDxfSpline*>(entity))
+        return new SPlanPolyline(kPlanNoID, SPlanColor::ByParent);
     if (dynamic_cast<const SDxfText*>(entity) || dynamic_cast<const SDxfMultiText*>(entity))
         return new SPlanText(kPlanNoID, SPlanColor::ByParent);
     if (dynamic_cast<const SDxfSolid*>(entity) || dynamic_cast<const SDxfHatching*>(entity))

@@ -1,5 +1,6 @@
 // Groups to DXF as a block of their members and an INSERT of it, and back.
 #include <cmath>
+#include <memory>
 
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
@@ -81,7 +82,11 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
 
     const GPoint3d& ratio = insert->GetRatio();
     const double parentScale = m_pParent ? m_pParent->GetScale() : 1.0;
-    const double ownScale = parentScale * (ratio.x + ratio.y) / 2.0;
+    // A group is never mirrored: the members of a block placed mirrored are
+    // made from mirrored copies of its entities (x to -x about its base
+    // point; a mirror in y is that turned half round).
+    const bool mirrored = ratio.x * ratio.y < 0.0;
+    const double ownScale = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
     SPlanLayer work(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
                     layer ? layer->GetColor() : SPlanColor(SPlanColor::White));
     work.SetParent(doc);
@@ -126,7 +131,14 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
         SPlanObject* object = NewPlanObjectForDxf(item);
         if (!object) continue;
         work.Add(object);
-        if (!object->MakeDrawkit(item)) {
+        std::unique_ptr<SDxfObject> mirror;
+        if (mirrored) {
+            if (auto* copy = static_cast<SDxfObject*>(item->GetRuntimeClass()->CreateObject())) {
+                *copy = *item;
+                mirror.reset(DxfPlacePiece(copy, block->GetPosition(), block->GetPosition(), -1.0, 1.0, 0.0));
+            }
+        }
+        if (!object->MakeDrawkit(mirror ? mirror.get() : item)) {
             // By position: outside a document every object has the ID none.
             for (int index = work.GetSize() - 1; index >= 0; --index) {
                 if (work[index] == object) {
@@ -170,7 +182,7 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
         }
     }
 
-    m_Angle = insert->GetAngle();
+    m_Angle = mirrored && ratio.y < 0.0 ? insert->GetAngle() + SRadian(180.0) : insert->GetAngle();
     m_BasePoint = LPoint2d(position.x, position.y, static_cast<int>(kNoBaseID));
     m_dScale = ownScale;
     work.RemoveAll();

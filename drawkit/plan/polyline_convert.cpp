@@ -7,6 +7,7 @@
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/hatching.h"
 #include "drawkit/plan/polyline.h"
@@ -160,18 +161,26 @@ void SPlanPolyline::MakeDxfData(SDxfObjects* objects) {
 
 bool SPlanPolyline::MakeDrawkit(const SDxfObject* entity) {
     const SDxfPolyline* poly = dynamic_cast<const SDxfPolyline*>(entity);
-    if (!poly) return true;
-    GFrame2d frame = poly->GetFrame();
-    if (!dynamic_cast<const SDxfBlock*>(poly->GetParent())) {
-        if (const SDxfData* data = poly->GetDxfData()) {
+    const SDxfSpline* spline = dynamic_cast<const SDxfSpline*>(entity);
+    if (!poly && !spline) return true;
+    // A spline comes in as the outline of straight edges and arcs that
+    // stands for it where a file has no splines.
+    GFrame2d frame;
+    if (poly)
+        frame = poly->GetFrame();
+    else if (!spline->Approximate(frame))
+        return false;
+    const SDxfObject* dxf = entity;
+    if (!dynamic_cast<const SDxfBlock*>(dxf->GetParent())) {
+        if (const SDxfData* data = dxf->GetDxfData()) {
             const SRect2d& limits = data->GetLimits();
             frame -= GPoint2d(limits.left, limits.top);
         }
     }
     m_Frame.GlobalTo(frame, GBase());
-    m_Color = SPlanColor(poly->GetColor());
+    m_Color = SPlanColor(dxf->GetColor());
     m_nMode = frame.IsLoop() ? 1 : 2;
-    const CString lineType = poly->GetLineType();
+    const CString lineType = dxf->GetLineType();
     if (!lineType.IsEmpty()) {
         if (const SDrawkit* doc = GetDrawkit()) {
             const DWORD id = doc->GetLineTypeID(lineType.GetString());

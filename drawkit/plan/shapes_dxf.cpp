@@ -78,7 +78,24 @@ bool SPlanCircle::MakeDrawkit(const SDxfObject* entity) {
     const GBase identity;
     LFrame2d local;
     local.GlobalTo(frame, identity);
-    if (!local.IsEnabled(identity)) return false;
+    if (!local.IsEnabled(identity)) {
+        // Too short for an arc of the plan: the straight segment between its
+        // ends, or from its start to its middle when the ends meet.
+        const auto world = [&](const GPoint2d& p) {
+            const double r = arc->GetAngle().GetRadian();
+            return GPoint2d(c.x + p.x * std::cos(r) - p.y * std::sin(r), c.y + p.x * std::sin(r) + p.y * std::cos(r));
+        };
+        const GPoint2d a = world(at(start));
+        GPoint2d b = world(at(end));
+        if (a == b) b = world(pass);
+        if (a == b) return false;
+        GFrame2d straight;
+        straight.SetLoop(false);
+        straight.Add(a);
+        straight.Add(b);
+        local.GlobalTo(straight, identity);
+        if (!local.IsEnabled(identity)) return false;
+    }
     m_Frame = local;
     m_Color = SPlanColor(arc->GetColor());
     m_nMode = 2;

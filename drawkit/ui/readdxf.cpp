@@ -10,7 +10,7 @@
 
 #include "platform/core/qstring_conv.h"
 
-CReadDxf::CReadDxf(const CSize& drawing, QWidget* parent)
+CReadDxf::CReadDxf(const CSize& drawing, QWidget* parent, const CString& version)
     : QDialog(parent), m_choice(drawing), m_paper(new QComboBox(this)), m_scale(new QComboBox(this)) {
     setWindowTitle(QStringLiteral("DXFファイルの読込み"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
@@ -34,7 +34,13 @@ CReadDxf::CReadDxf(const CSize& drawing, QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    int row = 2;
+    if (!version.IsEmpty()) {
+        m_version = new QLabel(QStringLiteral("DXFバージョン: ") + ToQString(version), this);
+        m_version->setObjectName(QStringLiteral("version"));
+        grid->addWidget(m_version, row++, 0, 1, 3);
+    }
+    grid->addLayout(buttons, row, 0, 1, 3);
     connect(ok, &QPushButton::clicked, this, &CReadDxf::accept);
     connect(cancel, &QPushButton::clicked, this, &CReadDxf::reject);
 

@@ -86,6 +86,15 @@ void CheckNotNegative(int n, CArchive& ar, ULONGLONG minBytes) {
     if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
     ar.CheckCount(static_cast<ULONGLONG>(n), minBytes);
 }
+
+// A stored batch quantity: no plan holds anywhere near this many pieces in
+// one batch, and sums of such counts stay far from overflowing.
+constexpr int kMaxStoredQuantity = 10'000'000;
+
+void CheckQuantity(int quantity, CArchive& ar) {
+    if (quantity < -kMaxStoredQuantity || quantity > kMaxStoredQuantity)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
+}
 }  // namespace
 
 // ---------------------------------------------------------------- SModule
@@ -119,7 +128,8 @@ SModule* SModule::Create(int type, int size, int floorType) {
 int SModule::Increment(const Count& count) {
     // The latest additions sit at the end.
     for (INT_PTR i = counts.GetSize() - 1; i >= 0; --i)
-        if (counts[i].IsSamePath(count)) return counts[i].quantity += count.quantity;
+        if (counts[i].IsSamePath(count))
+            return counts[i].quantity = planning::Saturate(static_cast<long long>(counts[i].quantity) + count.quantity);
     counts.Add(count);
     return count.quantity;
 }
@@ -160,6 +170,7 @@ void SModule::Serialize(CArchive& ar) {
     for (DWORD_PTR i = 0; i < n; ++i) {
         Count& c = counts[static_cast<INT_PTR>(i)];
         ar >> c.quantity;
+        CheckQuantity(c.quantity, ar);
         const DWORD_PTR m = ar.ReadCount();
         ar.CheckCount(m, 16);
         c.SetSize(static_cast<INT_PTR>(m));
@@ -206,6 +217,7 @@ void SModule::SerializeOld(CArchive& ar, int version) {
         Count& c = counts[i];
         int m = 0;
         ar >> c.quantity >> m;
+        CheckQuantity(c.quantity, ar);
         CheckNotNegative(m, ar, old ? 4 : 16);
         c.SetSize(m);
         for (int h = 0; h < m; ++h) {

@@ -12,6 +12,8 @@
 namespace {
 constexpr int kAny = 0x7fffffff;
 constexpr double kLongestCrosspiece = 4000;
+// Steps (counts looked at) one module's floor diversion may take.
+constexpr long long kDiversionBudget = 50'000'000;
 
 bool Matches(DWORD wanted, DWORD value) { return wanted == static_cast<DWORD>(kAny) || wanted == value; }
 bool Matches(int wanted, int value) { return wanted == kAny || wanted == value; }
@@ -65,7 +67,7 @@ int SModule::Increment(int count, const SArray<DWORD>& floorIDs, int classify, i
 }
 
 int SModule::GetCount(DWORD floorID, int classify, int useTimes) const {
-    int total = 0;
+    long long total = 0;
     for (INT_PTR k = 0; k < counts.GetSize(); ++k) {
         const Count& c = counts[k];
         const int uses = static_cast<int>(c.GetSize());
@@ -82,12 +84,12 @@ int SModule::GetCount(DWORD floorID, int classify, int useTimes) const {
                 total += c.quantity;
             }
         } else if (AnyUses(useTimes)) {
-            total += c.quantity * uses;
+            total += static_cast<long long>(c.quantity) * uses;
         } else if (useTimes >= 1 && uses >= useTimes) {
             total += c.quantity;
         }
     }
-    return total;
+    return planning::Saturate(total);
 }
 
 int SModule::GetImport(DWORD floorID, int classify, int useTimes) const {
@@ -95,7 +97,7 @@ int SModule::GetImport(DWORD floorID, int classify, int useTimes) const {
 }
 
 int SModule::GetImport(DWORD importID, DWORD floorID, int classify, int useTimes) const {
-    int total = 0;
+    long long total = 0;
     for (INT_PTR k = 0; k < counts.GetSize(); ++k) {
         const Count& c = counts[k];
         if (c.GetSize() == 0 || !Matches(importID, c.importID)) continue;
@@ -103,24 +105,24 @@ int SModule::GetImport(DWORD importID, DWORD floorID, int classify, int useTimes
         if (!AnyUses(useTimes) && c.GetSize() != useTimes) continue;
         total += c.quantity;
     }
-    return total;
+    return planning::Saturate(total);
 }
 
 int SModule::GetExport(DWORD floorID, int classify, int useTimes) const {
     if (type == Separator) return 0;
-    int total = 0;
+    long long total = 0;
     for (INT_PTR k = 0; k < counts.GetSize(); ++k) {
         const Count& c = counts[k];
         if (c.GetSize() == 0 || !Matches(floorID, c.Last().floorID) || !Matches(classify, c[0].classify)) continue;
         if (!AnyUses(useTimes) && c.GetSize() != useTimes) continue;
         total += c.quantity;
     }
-    return total;
+    return planning::Saturate(total);
 }
 
 int SModule::GetExport(DWORD exportID, DWORD floorID, int classify, int useTimes) const {
     if (type == Separator) return 0;
-    int total = 0;
+    long long total = 0;
     for (INT_PTR k = 0; k < counts.GetSize(); ++k) {
         const Count& c = counts[k];
         if (c.GetSize() == 0 || !Matches(exportID, c.exportID)) continue;
@@ -128,7 +130,7 @@ int SModule::GetExport(DWORD exportID, DWORD floorID, int classify, int useTimes
         if (!AnyUses(useTimes) && c.GetSize() != useTimes) continue;
         total += c.quantity;
     }
-    return total;
+    return planning::Saturate(total);
 }
 
 int SModule::GetUseTimesSize() const {
@@ -145,9 +147,13 @@ void SModule::CalcConstructPlan(const SModuleReport& report, int maxIdleDays) {
     const bool diverted = type != Processed && type != Crosspiece && type != Separator;
     const bool limited = type == WoodenPanel || type == Plywood;
     // Every merge takes min(qa, qb) >= 1 pieces off the sum of the quantities,
-    // so the walk ends; empty or pieceless counts take no part in it.
+    // so the walk ends; empty or pieceless counts take no part in it. Damaged
+    // counts (huge quantities on days that chain back on themselves) could
+    // still make it run for ages, so its work has a budget far above any
+    // real plan's; what is left when it runs out stays undiverted.
     INT_PTR n = diverted ? counts.GetSize() : 0;
-    while (n > 0) {
+    long long budget = kDiversionBudget;
+    while (n > 0 && (budget -= counts.GetSize() + 1) > 0) {
         const INT_PTR i = n - 1;
         if (counts[i].GetSize() == 0 || counts[i].quantity <= 0) {
             n = i;
@@ -179,6 +185,8 @@ void SModule::CalcConstructPlan(const SModuleReport& report, int maxIdleDays) {
             n = i;
             continue;
         }
+        // The copies below cost as much as the paths are long.
+        budget -= counts[i].GetSize() + counts[w].GetSize();
         const Count a = counts[i];
         const Count b = counts[w];
         Count& merged = counts[i];
@@ -199,7 +207,7 @@ void SModule::CalcConstructPlan(const SModuleReport& report, int maxIdleDays) {
         for (INT_PTR j = 0; j < counts.GetSize(); ++j) {
             if (!counts[j].IsSamePath(counts[k])) continue;
             if (j != k) {
-                counts[j].quantity += counts[k].quantity;
+                counts[j].quantity = planning::Saturate(static_cast<long long>(counts[j].quantity) + counts[k].quantity);
                 counts.RemoveAt(k);
             }
             break;
@@ -333,9 +341,9 @@ template <class F>
 int SumOver(const SModuleList& list, int type, int size, F f) {
     SPArray<SModule> modules;
     list.GetModule(modules, type, size, kAny);
-    int total = 0;
+    long long total = 0;
     for (INT_PTR i = 0; i < modules.GetSize(); ++i) total += f(*modules[i]);
-    return total;
+    return planning::Saturate(total);
 }
 }  // namespace
 

@@ -188,7 +188,7 @@ bool SModuleOption::GetNearlyPanel(int& kind, int sizes[2], int counts[2], const
     }
     if (width < 599.9999) return false;
     DWORD resinID = kNone, woodenID = kNone;
-    if (resin && !(m_resin.IsConditionContinuity() && width < m_resin.GetContinuousCount() * 600 - 0.0001))
+    if (resin && !(m_resin.IsConditionContinuity() && width < m_resin.GetContinuousCount() * 600.0 - 0.0001))
         resinID = m_resin.GetNearlyPanelType(height, firstPass);
     if (wooden) woodenID = m_wooden.GetNearlyPanelType(height, firstPass);
     int chosen = kNone;

@@ -1,11 +1,13 @@
 #include "jobbook/project/kivfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/archive.h"
@@ -35,6 +37,78 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Temporaries of a save: ".kivsave." and six characters. A save holds a
+// write lock on its temporary until it is done, so one that nobody holds was
+// left by a save that did not end (a killed program). The locks are record
+// locks of the open file: the files' share modes use flock, which they do
+// not meet.
+constexpr char kTempPrefix[] = ".kivsave.";
+constexpr size_t kTempSuffix = 6;
+
+bool LockWhole(int fd, short type, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0;
+}
+
+bool IsTempName(const char* name) {
+    const size_t prefix = sizeof kTempPrefix - 1;
+    return std::strncmp(name, kTempPrefix, prefix) == 0 && std::strlen(name) == prefix + kTempSuffix;
+}
+
+// Removes the folder's stale temporaries: regular files of this user, not
+// locked by a save in progress. Links and anything else are left alone.
+void RemoveStaleTemporaries(const std::string& folder) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTempName(e->d_name)) continue;
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::getuid() &&
+            LockWhole(fd, F_RDLCK, false) && ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlinkat(dirFd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A new temporary in the folder, locked for the save; its descriptor.
+int MakeTemporary(const std::string& folder, std::string& name) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        name = folder + "/" + kTempPrefix + std::string(kTempSuffix, 'X');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        // Another save's clean-up may have taken it between its making and
+        // the lock: then it is no longer under its name, and another is made.
+        struct stat held {}, named {};
+        if (LockWhole(fd, F_WRLCK, true) && ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Exceptions of the save name the document, not its hidden temporary.
+void NameTheDocument(CException& e, const CStringW& temp, const CStringW& path) {
+    CStringW* name = nullptr;
+    if (auto* f = dynamic_cast<CFileException*>(&e))
+        name = &f->m_strFileName;
+    else if (auto* a = dynamic_cast<CArchiveException*>(&e))
+        name = &a->m_strFileName;
+    if (name && (name->IsEmpty() || *name == temp)) *name = path;
 }
 }  // namespace
 
@@ -66,8 +140,9 @@ std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind) {
 void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids, int count) {
     const std::string target = CFile::SystemPath(path.GetString());
     const std::string folder = Folder(target);
-    std::string name = folder + "/.kivsave.XXXXXX";
-    const int fd = ::mkstemp(name.data());
+    RemoveStaleTemporaries(folder);
+    std::string name;
+    const int fd = MakeTemporary(folder, name);
     if (fd < 0) AfxThrowFileException(errno == ENOSPC ? CFileException::diskFull : CFileException::accessDenied, errno,
                                       path.GetString());
     // The document keeps the permissions it had (or gets the usual ones).
@@ -79,7 +154,11 @@ void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWOR
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    ::close(fd);
+    // The descriptor (and with it the lock) stays open until the save is over.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     const CStringW temp = CStringW::FromUtf8(name.c_str());
     try {
         CFile file(temp.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
@@ -92,6 +171,10 @@ void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWOR
         file.Close();
         if (::rename(name.c_str(), target.c_str()) != 0)
             AfxThrowFileException(CFileException::accessDenied, errno, path.GetString());
+    } catch (CException& e) {
+        ::unlink(name.c_str());
+        NameTheDocument(e, temp, path);
+        throw;
     } catch (...) {
         ::unlink(name.c_str());
         throw;
@@ -101,6 +184,7 @@ void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWOR
 
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind) {
     CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
+    RemoveStaleTemporaries(Folder(CFile::SystemPath(path.GetString())));
     CArchive ar(&file, CArchive::load, 4096);
     std::unique_ptr<SProjectData> project = Load(ar, kind);
     ar.Close();

@@ -28,8 +28,10 @@ Kind ReadHeader(CArchive& ar);
 std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind = nullptr);
 
 // Saves to path through a temporary file beside it. Failures raise the
-// file's or the archive's exception; the old file then stays unchanged and
-// no temporary file is left behind.
+// file's or the archive's exception, naming the document; the old file then
+// stays unchanged and no temporary file is left behind. Saving and opening
+// remove the temporaries that saves which never ended (a killed program)
+// left in the document's folder.
 void SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document, const DWORD* ids = nullptr,
               int count = 0);
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind = nullptr);

@@ -4,6 +4,7 @@
 
 #include "kivlist/ui/app.h"
 #include "kivlist/ui/mainframe.h"
+#include "morv/ui/qttranslations.h"
 #include "morv/ui/uihooks.h"
 #include "platform/gfx/font.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kiv-List"));
     platform::gfx::InstallFontSubstitutions();
+    InstallQtTranslations();
     CQtUiHooks::Install();
     CKivListApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1)))

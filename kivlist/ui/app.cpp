@@ -9,6 +9,7 @@
 #include "kivlist/statement/quantitytext.h"
 #include "kivlist/ui/mainframe.h"
 #include "kivlist/ui/optiondialog.h"
+#include "kivlist/ui/pagewidget.h"
 #include "morv/registry.h"
 #include "morv/suitefolder.h"
 #include "panebay/state/windowstate.h"
@@ -26,6 +27,8 @@ constexpr const char16_t* kCompany = u"Morv";
 constexpr const char16_t* kOptionSection = u"Option";
 constexpr const char16_t* kDigitsValue = u"SignificantDigits";
 constexpr int kDefaultDigits = 2;
+// The zoom of the statement pages, in percent.
+constexpr const char16_t* kZoomValue = u"PageZoom";
 
 }  // namespace
 
@@ -46,6 +49,7 @@ void CKivListApp::LoadSettings()
                                      GetStatementWindowState(static_cast<StatementKind>(k)));
         // Clamped to the range the dialog offers.
         COptionSettings::SetSignificantDigits(static_cast<int>(key.GetInt(kOptionSection, kDigitsValue, kDefaultDigits)));
+        CStatementPageWidget::SetSavedZoom(static_cast<int>(key.GetInt(kOptionSection, kZoomValue, 100)));
         m_placement.Read(key);
         m_recentFiles.ReadList(key);
     }
@@ -60,6 +64,7 @@ void CKivListApp::SaveSettings()
             panebay::WriteWindowState(key, GetStatementStateName(static_cast<StatementKind>(k)),
                                       GetStatementWindowState(static_cast<StatementKind>(k)));
         key.WriteInt(kOptionSection, kDigitsValue, static_cast<UINT>(COptionSettings::GetSignificantDigits()));
+        key.WriteInt(kOptionSection, kZoomValue, static_cast<UINT>(CStatementPageWidget::GetSavedZoom()));
         m_placement.Write(key);
         m_recentFiles.WriteList(key);
     }

@@ -1,8 +1,8 @@
 // The statement viewer's application: its settings under
 // HKCU\Software\Morv\Kiv-List (the saved window state of each statement
-// kind in section "PaneBayState", the significant digits of the statements,
-// the main window's placement, the ten recent files) and the suite's shared
-// current folder; the main frame, the one project document, opening
+// kind in section "PaneBayState", the significant digits and the page zoom
+// of the statements, the main window's placement, the ten recent files) and
+// the suite's shared current folder; the main frame, the one project document, opening
 // statements, reloading the project when its file on disk is newer, and
 // starting the sibling programs of the tools menu on the open project.
 #pragma once

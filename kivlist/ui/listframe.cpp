@@ -1,6 +1,8 @@
 #include "kivlist/ui/listframe.h"
 
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QStyle>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -17,6 +19,7 @@
 #include "kivlist/ui/pagewidget.h"
 #include "kivlist/ui/planview.h"
 #include "kivlist/ui/treeview.h"
+#include "morv/ui/savefile.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/gfx/dc.h"
 
@@ -105,7 +108,30 @@ bool CEstimationListFrame::Open(CPaneBayMDIFrameWnd* mainFrame, CEstimationListV
 
     AfterRebuild();
     SelectFirstPage();
-    return Create(mainFrame);
+    if (!Create(mainFrame))
+        return false;
+    KeepInsideArea();
+    return true;
+}
+
+void CEstimationListFrame::KeepInsideArea()
+{
+    QMdiArea* area = mdiArea();
+    if (!area || isMaximized() || isMinimized())
+        return;
+    const QRect inside = area->viewport()->rect();
+    if (inside.isEmpty() || inside.contains(geometry()))
+        return;
+    // Cascaded below the other windows, as far as the area allows.
+    int others = 0;
+    for (QMdiSubWindow* w : area->subWindowList())
+        others += w != this && w->isVisible() && !w->isMinimized();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize size = geometry().size().boundedTo(inside.size());
+    QPoint at(others * step, others * step);
+    if (at.x() + size.width() > inside.width() || at.y() + size.height() > inside.height())
+        at = QPoint(0, 0);
+    setGeometry(QRect(at, size));
 }
 
 void CEstimationListFrame::UpdateViews(int hint)
@@ -190,8 +216,15 @@ DWORD CEstimationListFrame::GetSpanSelection() const
 
 bool CEstimationListFrame::SelectPage(SPageMap* node)
 {
-    if (!m_pView || !m_pView->SelectPage(node))
+    if (!m_pView)
         return false;
+    // The contents page is drawn in the page view but never becomes the
+    // statement's current page.
+    auto* contents = dynamic_cast<SIndexPage*>(node);
+    if (!contents && !m_pView->SelectPage(node))
+        return false;
+    if (m_pPage)
+        m_pPage->ShowPage(contents);
     if (m_pTree) {
         if (QTreeWidgetItem* item = m_pTree->ItemOf(node); item && m_pTree->currentItem() != item) {
             const QSignalBlocker block(m_pTree);
@@ -268,6 +301,16 @@ bool CEstimationListFrame::ExportCsv(const CStringW& path) { return m_pView && m
 
 bool CEstimationListFrame::ExportClipboard() { return m_pView && m_pView->OnExportClipboard(); }
 
+bool CEstimationListFrame::SavePdf(const CStringW& path)
+{
+    return SaveFileThrough(path, [this](const CStringW& file) { return PrintMarkedPagesToPdf(file) > 0; });
+}
+
+bool CEstimationListFrame::SaveCsv(const CStringW& path)
+{
+    return SaveFileThrough(path, [this](const CStringW& file) { return ExportCsv(file); });
+}
+
 void CEstimationListFrame::ShowObject(SObject* solid)
 {
     if (m_pDetail)
@@ -283,7 +326,9 @@ bool CEstimationListFrame::OnUpdateCommand(UINT id, bool& enabled)
         return true;
     case kExportCsvCommand:
     case kExportClipboardCommand:
-        enabled = m_pView && dynamic_cast<STitlePage*>(m_pView->GetCurrentPage()) != nullptr;
+        // The summary page on the screen, not a contents page shown over it.
+        enabled = m_pView && dynamic_cast<STitlePage*>(m_pView->GetCurrentPage()) != nullptr &&
+                  (!m_pPage || m_pPage->GetShownPage() == m_pView->GetCurrentPage());
         return true;
     case kPropertyCommand:
         if (!HasProperty())
@@ -291,7 +336,10 @@ bool CEstimationListFrame::OnUpdateCommand(UINT id, bool& enabled)
         enabled = true;
         return true;
     default:
-        return false;
+        if (!IsZoomCommand(id))
+            return false;
+        enabled = m_pPage != nullptr;
+        return true;
     }
 }
 
@@ -311,14 +359,14 @@ bool CEstimationListFrame::OnCommand(UINT id)
         const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf16(u"PDF出力"), QString(),
                                                           QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty())
-            PrintMarkedPagesToPdf(FromQString(path));
+            SavePdf(FromQString(path));
         return true;
     }
     case kExportCsvCommand: {
         const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf16(u"CSV出力"), QString(),
                                                           QString::fromUtf16(u"CSVファイル (*.csv)"));
         if (!path.isEmpty())
-            ExportCsv(FromQString(path));
+            SaveCsv(FromQString(path));
         return true;
     }
     case kExportClipboardCommand:
@@ -330,6 +378,32 @@ bool CEstimationListFrame::OnCommand(UINT id)
         OnProperty();
         return true;
     default:
-        return false;
+        return IsZoomCommand(id) && OnZoomCommand(id);
     }
+}
+
+bool CEstimationListFrame::IsZoomCommand(UINT id) { return id >= kZoomInCommand && id <= kZoomFitPageCommand; }
+
+bool CEstimationListFrame::OnZoomCommand(UINT id)
+{
+    if (!m_pPage)
+        return false;
+    switch (id) {
+    case kZoomInCommand:
+        m_pPage->ZoomIn();
+        break;
+    case kZoomOutCommand:
+        m_pPage->ZoomOut();
+        break;
+    case kZoomActualCommand:
+        m_pPage->SetZoom(100);
+        break;
+    case kZoomFitWidthCommand:
+        m_pPage->SetZoom(m_pPage->GetFitWidthZoom());
+        break;
+    default:
+        m_pPage->SetZoom(m_pPage->GetFitPageZoom());
+        break;
+    }
+    return true;
 }

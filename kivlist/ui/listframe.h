@@ -32,6 +32,12 @@ public:
     static constexpr UINT kPrintPdfCommand = 32850;
     static constexpr UINT kExportCsvCommand = 32814;
     static constexpr UINT kExportClipboardCommand = 32815;
+    // Zoom of the statement page (view menu).
+    static constexpr UINT kZoomInCommand = 32900;
+    static constexpr UINT kZoomOutCommand = 32901;
+    static constexpr UINT kZoomActualCommand = 32902;
+    static constexpr UINT kZoomFitWidthCommand = 32903;
+    static constexpr UINT kZoomFitPageCommand = 32904;
 
     // Plan views a frame may ask for.
     enum class PlanView { None, Objects, EarthWork, Entity };
@@ -79,7 +85,8 @@ public:
     DWORD GetSpanSelection() const;
 
     // ---- pages ----
-    // Makes the node's page current and shows it.
+    // Makes the node's page current and shows it; a contents page is shown
+    // without becoming current.
     bool SelectPage(SPageMap* node);
     // The marked pages of the tree of the current page (the first tree
     // when none is current), in tree order: the pages printing takes.
@@ -90,6 +97,10 @@ public:
     // The current summary page as CSV (code page 932) or on the clipboard.
     bool ExportCsv(const CStringW& path);
     bool ExportClipboard();
+    // The commands' exports: a file that cannot be written is told and
+    // leaves nothing behind.
+    bool SavePdf(const CStringW& path);
+    bool SaveCsv(const CStringW& path);
     // The element of a picked solid goes to the detail view.
     void ShowObject(SObject* solid);
 
@@ -101,6 +112,10 @@ public:
     virtual void OnProperty() {}
 
 private:
+    // A window standing partly outside the main window's area comes in.
+    void KeepInsideArea();
+    static bool IsZoomCommand(UINT id);
+    bool OnZoomCommand(UINT id);
     CStringW NodeName(SPageMap* node, int treeIndex) const;
     void BuildPlans();
     // The first marked page of the first tree that can be shown.

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -135,6 +136,12 @@ int CMainFrame::OnCreate()
     AddCommand(m_pFileMenu, kAppExit, QString::fromUtf16(u"終了(&X)"));
     QMenu* view = menuBar()->addMenu(QString::fromUtf16(u"表示(&V)"));
     AddCommand(view, kShowProjectPane, QString::fromUtf16(u"プロジェクト(&P)"));
+    view->addSeparator();
+    AddCommand(view, CEstimationListFrame::kZoomInCommand, QString::fromUtf16(u"拡大(&I)\tCtrl++"));
+    AddCommand(view, CEstimationListFrame::kZoomOutCommand, QString::fromUtf16(u"縮小(&O)\tCtrl+-"));
+    AddCommand(view, CEstimationListFrame::kZoomActualCommand, QString::fromUtf16(u"等倍(&A)\tCtrl+0"));
+    AddCommand(view, CEstimationListFrame::kZoomFitWidthCommand, QString::fromUtf16(u"ページ幅に合わせる(&W)"));
+    AddCommand(view, CEstimationListFrame::kZoomFitPageCommand, QString::fromUtf16(u"ページ全体を表示(&E)"));
     m_pToolsMenu = menuBar()->addMenu(QString::fromUtf16(u"ツール(&T)"));
     AddCommand(m_pToolsMenu, kStartKiv, QString::fromUtf16(u"Kiv(&S)"));
     AddCommand(m_pToolsMenu, kStartKivView, QString::fromUtf16(u"Kiv-Viewer(&V)"));
@@ -144,6 +151,18 @@ int CMainFrame::OnCreate()
     AddCommand(help, kHelp, QString::fromUtf16(u"目次(&C)"));
     for (QMenu* menu : {m_pFileMenu, view, m_pToolsMenu, help})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnInitMenu(menu); });
+    // The accelerators the menus show.
+    const std::pair<QKeySequence, UINT> accelerators[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), kFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), CEstimationListFrame::kPrintCommand},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), CEstimationListFrame::kZoomInCommand},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), CEstimationListFrame::kZoomInCommand},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), CEstimationListFrame::kZoomOutCommand},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), CEstimationListFrame::kZoomActualCommand}};
+    for (const auto& [key, id] : accelerators) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { RouteEnabledCommand(id); });
+    }
 
     m_pToolBar = new CPaneBayToolBar(QString::fromUtf16(u"標準"), this);
     addToolBar(m_pToolBar);
@@ -237,6 +256,15 @@ bool CMainFrame::OnCommand(UINT id)
     }
 }
 
+bool CMainFrame::RouteEnabledCommand(UINT id)
+{
+    bool enabled = true;
+    CPaneBayMDIChildWnd* child = MDIGetActive();
+    if (!((child && child->OnUpdateCommand(id, enabled)) || OnUpdateCommand(id, enabled)) || !enabled)
+        return false;
+    return RouteCommand(id);
+}
+
 void CMainFrame::UpdateSpanChooser()
 {
     CPaneBayComboButton* spans = GetSpanChooser();
@@ -251,6 +279,9 @@ void CMainFrame::UpdateSpanChooser()
     spans->InsertItem(-1, u"全スパン", kAnyPageID);
     const CBuildingDoc& doc = frame->GetDocument();
     for (int i = 0; i < doc.GetSpanCount(); ++i) {
+        // The unnamed entry holds what belongs to no span: not a span to choose.
+        if (doc.GetSpanName(i).IsEmpty())
+            continue;
         const int index = spans->InsertItem(-1, doc.GetSpanName(i), doc.GetSpanID(i));
         if (doc.GetSpanID(i) == frame->GetSpanSelection())
             spans->setCurrentIndex(index);

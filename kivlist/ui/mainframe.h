@@ -63,6 +63,7 @@ public:
 
     explicit CMainFrame(CKivListApp* app);
     int OnCreate() override;
+    CStringW GetHelpFileName() const override { return u"kivtools.pdf"; }
     void OnInitMenu(QMenu* menu) override;
     bool OnCommand(UINT id) override;
     bool OnUpdateCommand(UINT id, bool& enabled) override;
@@ -85,6 +86,8 @@ public:
     static const char16_t* GetToolProgram(UINT id);
     // "Kiv-List", or "<file> - Kiv-List" with a project open.
     void UpdateTitle();
+    // A command of the keyboard: routed like the menu's when it is enabled.
+    bool RouteEnabledCommand(UINT id);
 
 protected:
     void changeEvent(QEvent* e) override;

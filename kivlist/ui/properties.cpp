@@ -8,13 +8,18 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
 #include "kivlist/statement/listview.h"
 #include "object/face.h"
 #include "object/partstable.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/ui/viewmode.h"
 
 namespace {
 
@@ -43,6 +48,15 @@ struct Column {
     Qt::Alignment align;
 };
 
+// The width a heading needs.
+int HeadingWidth(QTreeWidget* list, const QString& title)
+{
+    QStyleOptionHeader option;
+    option.initFrom(list->header());
+    option.text = title;
+    return list->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), list->header()).width();
+}
+
 void SetColumns(QTreeWidget* list, std::initializer_list<Column> columns, int whole)
 {
     const int w = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -51,12 +65,36 @@ void SetColumns(QTreeWidget* list, std::initializer_list<Column> columns, int wh
     for (const Column& c : columns)
         titles << QString::fromUtf16(c.title);
     list->setHeaderLabels(titles);
+    // The shares, each at least as wide as its heading; the first column
+    // gives up what the others need.
+    std::vector<int> widths;
+    for (const Column& c : columns)
+        widths.push_back(w * c.share / whole);
     int i = 0;
-    for (const Column& c : columns) {
-        list->setColumnWidth(i, w * c.share / whole);
-        list->headerItem()->setTextAlignment(i, c.align);
-        ++i;
+    for (const Column& c : columns)
+        list->headerItem()->setTextAlignment(i++, c.align);
+    int rest = w;
+    for (i = 1; i < static_cast<int>(widths.size()); ++i) {
+        widths[i] = std::max(widths[i], HeadingWidth(list, titles[i]));
+        rest -= widths[i];
     }
+    if (!widths.empty())
+        widths[0] = std::max(rest, HeadingWidth(list, titles[0]));
+    for (i = 0; i < static_cast<int>(widths.size()); ++i)
+        list->setColumnWidth(i, widths[i]);
+}
+
+// Buttons and check boxes as wide as their labels need (they grow to the
+// right), and the page wide enough for them.
+void FitButtonLabels(QWidget* page)
+{
+    int right = page->minimumWidth();
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->sizeHint().width() > button->width())
+            button->resize(button->sizeHint().width(), button->height());
+        right = std::max(right, button->geometry().right() + 1 + Dlu(7, 0, 0, 0).x());
+    }
+    page->setMinimumWidth(right);
 }
 
 // Rows reused, missing rows added, surplus rows deleted.
@@ -97,6 +135,7 @@ CCommonPage::CCommonPage(QWidget* parent) : CPropertyPage(u"共通", parent)
     m_pShowAddress->setGeometry(Dlu(14, 30, 150, 10));
     m_pLeftAlign = new CMorvCheckBox(QString::fromUtf16(u"左側によせる。"), this);
     m_pLeftAlign->setGeometry(Dlu(14, 46, 150, 10));
+    FitButtonLabels(this);
 }
 
 BOOL CCommonPage::OnInitDialog()
@@ -104,9 +143,10 @@ BOOL CCommonPage::OnInitDialog()
     m_pShowDate->SetCheck(m_bShowDate ? BST_CHECKED : BST_UNCHECKED);
     m_pShowAddress->SetCheck(m_bShowAddress ? BST_CHECKED : BST_UNCHECKED);
     m_pLeftAlign->SetCheck(m_bLeftAlign ? BST_CHECKED : BST_UNCHECKED);
-    for (QWidget* control : {static_cast<QWidget*>(m_pShowDate), static_cast<QWidget*>(m_pShowAddress),
-                             static_cast<QWidget*>(m_pLeftAlign)})
-        control->setEnabled(false);
+    // Shown, not greyed out: the boxes stay readable but take no clicks or keys.
+    for (CMorvCheckBox* control : {m_pShowDate, m_pShowAddress, m_pLeftAlign})
+        if (!control->findChild<platform::ui::ViewModeGuard*>(QString(), Qt::FindDirectChildrenOnly))
+            (new platform::ui::ViewModeGuard(control, true))->SetViewMode(1);
     return TRUE;
 }
 
@@ -140,6 +180,7 @@ CExtractOption::CExtractOption(const SEstimationData* data, QWidget* parent)
     m_pExport->setGeometry(Dlu(294, 46, 50, 14));
     m_pAllStatements = new CMorvCheckBox(QString::fromUtf16(u"すべての計算書に反映させる"), this);
     m_pAllStatements->setGeometry(Dlu(7, 200, 101, 10));
+    FitButtonLabels(this);
 
     connect(m_pItems, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_bFilling)

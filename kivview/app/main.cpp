@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "kivview/ui/app.h"
+#include "morv/ui/qttranslations.h"
 #include "morv/ui/uihooks.h"
 #include "platform/gfx/font.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kiv-Viewer"));
     platform::gfx::InstallFontSubstitutions();
+    InstallQtTranslations();
     CQtUiHooks::Install();
     CKivViewerApp app;
     if (!app.InitInstance(QApplication::arguments().mid(1)))

@@ -167,11 +167,13 @@ void CProjectDoc::Serialize(CArchive& ar)
     ar >> header;
     std::unique_ptr<BackingUp> backingUp;
     if (header == kDocumentHeader) {
-    } else if (header == kBackupHeader &&
-               AfxMessageBox(kAskBackup, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    } else if (header == kBackupHeader) {
+        if (AfxMessageBox(kAskBackup, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            AfxThrowUserException();
         backingUp = std::make_unique<BackingUp>();
     } else {
-        AfxThrowUserException();
+        // Not a document of the suite: refused with the archive's message.
+        ar.ThrowArchive(CArchiveException::badClass);
     }
     CObject* object = ar.ReadObject(RUNTIME_CLASS(SProjectData));
     // A document whose project is a null reference holds nothing to show.

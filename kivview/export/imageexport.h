@@ -23,13 +23,19 @@ CRect ExportProjectionRect(const CRect& client);
 CRect PrintProjectionRect(const CRect& client, const CRect& page);
 
 // The image format of a file name by its extension (case ignored): "BMP"
-// (.bmp, .dib, .rle), "JPEG" (.jpg, .jpeg, .jpe, .jfif), "PNG" (.png); null
-// for any other extension or none.
+// (.bmp, .dib, .rle), "JPEG" (.jpg, .jpeg, .jpe, .jfif), "PNG" (.png),
+// "GIF" (.gif), "TIFF" (.tif, .tiff); null for any other extension or none.
 const char* ImageFormatForPath(const CStringW& path);
 
-// Writes the image in the format of the path's extension. False, and no
-// file written, for an extension of no known format or when writing fails.
+// Writes the image in the format of the path's extension: GIF with the
+// suite's own GIF writer (a picture of more than 256 colours keeps its 256
+// most frequent ones, the others drawn in the nearest of them), the others
+// through Qt's image writers. False, and no file written, for an extension
+// of no known format or when writing fails.
 bool SaveImageByExtension(const QImage& image, const CStringW& path);
+
+// What the user is told for a file name of no known image format.
+extern const char16_t* const kUnknownImageFormat;
 
 // The save dialog's filter of the export.
 extern const char16_t* const kImageExportFilter;

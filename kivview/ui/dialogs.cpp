@@ -116,9 +116,14 @@ COptionDlg::COptionDlg(CKivViewerApp* app, QWidget* parent) : QDialog(parent), m
     m_pGroundLine = new QCheckBox(S(u"GLライン(&G)"), initial);
     m_pPerspective = new QCheckBox(S(u"パース表示(&P)"), initial);
     initialGrid->addWidget(m_pUseLastSettings, 0, 0, 1, 2);
-    initialGrid->addWidget(new QLabel(S(u"表示方法(&V):"), initial), 1, 0);
+    // The labels' mnemonics move the focus to their boxes.
+    auto* viewLabel = new QLabel(S(u"表示方法(&V):"), initial);
+    viewLabel->setBuddy(m_pViewType);
+    auto* colourLabel = new QLabel(S(u"表示色(&O):"), initial);
+    colourLabel->setBuddy(m_pColorType);
+    initialGrid->addWidget(viewLabel, 1, 0);
     initialGrid->addWidget(m_pViewType, 1, 1);
-    initialGrid->addWidget(new QLabel(S(u"表示色(&V):"), initial), 2, 0);
+    initialGrid->addWidget(colourLabel, 2, 0);
     initialGrid->addWidget(m_pColorType, 2, 1);
     initialGrid->addWidget(m_pCenterLine, 3, 0);
     initialGrid->addWidget(m_pGroundLine, 3, 1);
@@ -225,8 +230,10 @@ CSelectSpanDlg::CSelectSpanDlg(CProjectDoc* document, QWidget* parent) : QDialog
 {
     setWindowTitle(S(u"スパンの選択"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(S(u"スパン(&S):"), this));
+    auto* spanLabel = new QLabel(S(u"スパン(&S):"), this);
+    layout->addWidget(spanLabel);
     m_pList = new QListWidget(this);
+    spanLabel->setBuddy(m_pList);
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_pList);
     layout->addWidget(new QLabel(S(u"※一つ以上のスパンにチェックをつけてください"), this));

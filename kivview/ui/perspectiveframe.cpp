@@ -13,6 +13,7 @@
 #include "kivview/ui/app.h"
 #include "kivview/ui/mainframe.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/ui/sectionview.h"
 #include "kivview/scene/navigation.h"
 
 std::function<QWidget*(CProjectDoc*, int, int)> CPerspectiveFrame::s_sectionFactory;
@@ -32,15 +33,26 @@ CPerspectiveSplitter::CPerspectiveSplitter(CProjectDoc* document, const std::fun
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pRows = new QSplitter(Qt::Vertical, this);
-    m_pRows->setChildrenCollapsible(false);
     layout->addWidget(m_pRows);
-    for (QSplitter*& columns : m_pColumns) {
-        columns = new QSplitter(Qt::Horizontal, m_pRows);
-        columns->setChildrenCollapsible(false);
-        m_pRows->addWidget(columns);
+    for (int r = 0; r < 2; ++r) {
+        m_pColumns[r] = new QSplitter(Qt::Horizontal, m_pRows);
+        m_pRows->addWidget(m_pColumns[r]);
+        for (int c = 0; c < 2; ++c) {
+            m_aSlots[r][c] = new QWidget(m_pColumns[r]);
+            auto* slot = new QVBoxLayout(m_aSlots[r][c]);
+            slot->setContentsMargins(0, 0, 0, 0);
+            m_pColumns[r]->addWidget(m_aSlots[r][c]);
+        }
+        // The perspective's column stays; the second one may be squeezed away.
+        m_pColumns[r]->setCollapsible(0, false);
+        m_pColumns[r]->setCollapsible(1, true);
+        connect(m_pColumns[r], &QSplitter::splitterMoved, this, [this, r](int, int) { OnColumnsMoved(r); });
     }
+    m_pRows->setCollapsible(0, false);
+    m_pRows->setCollapsible(1, true);
+    connect(m_pRows, &QSplitter::splitterMoved, this, [this](int, int) { OnRowsMoved(); });
     m_aPanes[0][0] = CreateView(0, 0);
-    Layout();
+    Layout(true, true);
 }
 
 CPerspectiveSplitter::Rotation CPerspectiveSplitter::PaneRotation(int row, int col)
@@ -87,7 +99,9 @@ QWidget* CPerspectiveSplitter::CreateView(int row, int col)
     return pane;
 }
 
-void CPerspectiveSplitter::SetSplit(int rows, int cols)
+void CPerspectiveSplitter::SetSplit(int rows, int cols) { Split(rows, cols, true); }
+
+void CPerspectiveSplitter::Split(int rows, int cols, bool share)
 {
     rows = rows < 1 ? 1 : rows > 2 ? 2 : rows;
     cols = cols < 1 ? 1 : cols > 2 ? 2 : cols;
@@ -103,25 +117,56 @@ void CPerspectiveSplitter::SetSplit(int rows, int cols)
                 m_aPanes[r][c] = nullptr;
             }
         }
+    const bool rowsChanged = rows != m_nRows, colsChanged = cols != m_nCols;
     m_nRows = rows;
     m_nCols = cols;
-    Layout();
+    Layout(share && rowsChanged, share && colsChanged);
 }
 
 void CPerspectiveSplitter::DeleteRow(int) { SetSplit(1, m_nCols); }
 
 void CPerspectiveSplitter::DeleteColumn(int) { SetSplit(m_nRows, 1); }
 
-void CPerspectiveSplitter::Layout()
+void CPerspectiveSplitter::Layout(bool shareRows, bool shareCols)
 {
-    for (int r = 0; r < 2; ++r) {
+    m_bArranging = true;
+    for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            if (m_aPanes[r][c]) {
-                m_pColumns[r]->insertWidget(c, m_aPanes[r][c]);
-                m_aPanes[r][c]->show();
+            if (QWidget* pane = m_aPanes[r][c]; pane && pane->parentWidget() != m_aSlots[r][c]) {
+                m_aSlots[r][c]->layout()->addWidget(pane);
+                pane->show();
             }
-        m_pColumns[r]->setVisible(r < m_nRows);
-    }
+    // Sizes in proportion: the splitters spread them over their length.
+    constexpr int kWhole = 1 << 16;
+    if (shareRows || m_nRows == 1)
+        m_pRows->setSizes(m_nRows == 2 ? QList<int>{kWhole / 2, kWhole / 2} : QList<int>{kWhole, 0});
+    if (shareCols || m_nCols == 1)
+        for (QSplitter* columns : m_pColumns)
+            columns->setSizes(m_nCols == 2 ? QList<int>{kWhole / 2, kWhole / 2} : QList<int>{kWhole, 0});
+    m_bArranging = false;
+}
+
+void CPerspectiveSplitter::OnRowsMoved()
+{
+    if (m_bArranging)
+        return;
+    const bool open = m_pRows->sizes().value(1) > 0;
+    if (open != (m_nRows == 2))
+        Split(open ? 2 : 1, m_nCols, false);
+}
+
+void CPerspectiveSplitter::OnColumnsMoved(int row)
+{
+    if (m_bArranging)
+        return;
+    // Both rows' columns follow the bar that was dragged.
+    const QList<int> sizes = m_pColumns[row]->sizes();
+    m_bArranging = true;
+    m_pColumns[1 - row]->setSizes(sizes);
+    m_bArranging = false;
+    const bool open = sizes.value(1) > 0;
+    if (open != (m_nCols == 2))
+        Split(m_nRows, open ? 2 : 1, false);
 }
 
 // ---- frame ----
@@ -302,7 +347,11 @@ void CPerspectiveFrame::OnUpdate(LPARAM hint)
         if (CPerspectiveView* view = GetPerspectiveView())
             view->FitAll(true);
     for (int r = 0; r < m_pSplitter->GetRowCount(); ++r)
-        for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c)
-            if (auto* view = dynamic_cast<CPerspectiveView*>(m_pSplitter->GetPane(r, c)))
+        for (int c = 0; c < m_pSplitter->GetColumnCount(); ++c) {
+            QWidget* pane = m_pSplitter->GetPane(r, c);
+            if (auto* view = dynamic_cast<CPerspectiveView*>(pane))
                 view->OnUpdate(hint);
+            else if (auto* section = dynamic_cast<CSectionView*>(pane))
+                section->OnUpdate(hint);
+        }
 }

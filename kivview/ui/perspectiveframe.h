@@ -4,7 +4,9 @@
 // objects; a kind without objects has no tab) and below it a splitter holds
 // up to 2 x 2 panes: the perspective view at the top left and, when split,
 // further views at fixed rotations. The frame keeps its window state in the
-// application (one state shared by every perspective frame).
+// application (one state shared by every perspective frame). As in a
+// dynamic splitter, dragging a split bar to the window's edge removes its
+// row or column, and dragging the bar at the edge back in restores it.
 #pragma once
 
 #include <functional>
@@ -40,8 +42,12 @@ public:
     QWidget* GetPane(int row, int col) const;
     CPerspectiveView* GetPerspectiveView() const;
     // Splits into rows x columns (1 or 2 each); new panes are made by
-    // CreateView.
+    // CreateView. A row or column that comes or goes shares the space evenly.
     void SetSplit(int rows, int cols);
+    // The split bars: between the rows, and between the columns of a row
+    // (the rows' columns move together).
+    QSplitter* GetRowSplitter() const { return m_pRows; }
+    QSplitter* GetColumnSplitter(int row) const { return m_pColumns[row]; }
     // Whatever index is given, row 1 and column 1 go, so the perspective
     // pane stays.
     void DeleteRow(int row);
@@ -52,13 +58,24 @@ public:
     QWidget* CreateView(int row, int col);
 
 private:
-    void Layout();
+    // Makes and removes the panes; `share` splits the space of a row or
+    // column that came or went evenly (a dragged bar keeps its place).
+    void Split(int rows, int cols, bool share);
+    void Layout(bool shareRows, bool shareCols);
+    // A bar was dragged: a row or column squeezed to nothing goes, one
+    // pulled out of the edge comes.
+    void OnRowsMoved();
+    void OnColumnsMoved(int row);
 
     CProjectDoc* m_pDocument;
     std::function<QWidget*(int, int)> m_factory;
     QSplitter* m_pRows = nullptr;
     QSplitter* m_pColumns[2] = {nullptr, nullptr};
+    // The places of the panes in the splitters; a place without a pane is
+    // kept squeezed to nothing, so that its bar stays at the edge.
+    QWidget* m_aSlots[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
     QWidget* m_aPanes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    bool m_bArranging = false;
     int m_nRows = 1;
     int m_nCols = 1;
 };

@@ -20,7 +20,9 @@
 #include "kivview/document/projectdoc.h"
 #include "kivview/export/imageexport.h"
 #include "kivview/ui/sectionview.h"
+#include "morv/ui/savefile.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/os/uihook.h"
 
 namespace {
 
@@ -197,7 +199,15 @@ void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStrin
         dialog.setDefaultSuffix(extensions.value(int(filters.indexOf(f))));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    exportTo(FromQString(dialog.selectedFiles().first()));
+    SaveExportedImage(FromQString(dialog.selectedFiles().first()), exportTo);
+}
+
+bool SaveExportedImage(const CStringW& path, const std::function<bool(const CStringW&)>& exportTo) {
+    if (!ImageFormatForPath(path)) {
+        platform::ui::MessageBox(kUnknownImageFormat, platform::os::ApplicationName(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return SaveFileThrough(path, exportTo);
 }
 
 namespace {

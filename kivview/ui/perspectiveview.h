@@ -155,6 +155,10 @@ QMenu* PopupViewContextMenu(QWidget& view, const CPoint& pt, bool dragged,
                             const std::function<void(UINT)>& execute);
 // The image export's save dialog; a chosen path goes to exportTo.
 void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStringW&)>& exportTo);
+// Exports to the path as the command does: a file name of no known image
+// format is refused with a message, and an image that cannot be written is
+// told and leaves no file behind. True when the file was written.
+bool SaveExportedImage(const CStringW& path, const std::function<bool(const CStringW&)>& exportTo);
 // The printer that print jobs, their previews and the printer set-up
 // share, so that what one of them chooses holds for the next; the program
 // sets it (null: every job has a printer of its own).

@@ -127,6 +127,7 @@ bool SMaterial::SetParts(int code) {
 }
 
 bool SMaterial::SetFloorID(DWORD id) {
+    if (id != m_dwFloorID && m_pMaterials) m_pMaterials->ForgetPassIndexes();
     m_dwFloorID = id;
     if (m_dwMaterialID != kNone && m_pMaterials) m_pMaterials->UpdateObjectList(this);
     return true;

@@ -1,6 +1,7 @@
 #include "material/element/materials.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "material/lists/list.h"
@@ -135,6 +136,15 @@ DWORD SMaterials::NewDrain(const SRadian& angle) {
 // ---- lookups ----
 
 namespace {
+// Appends to a growing element array, which grows by half its size at a time
+// once long (not by the array's default of at most 1,024 slots), so that
+// adding one by one copies it a bounded number of times per element.
+void AppendGrowing(SPArray<SMaterial>& ms, SMaterial* m) {
+    const INT_PTR n = ms.GetSize();
+    if (n >= 1024) ms.SetSize(n, n / 2);
+    ms.Add(m);
+}
+
 // The last element of the ID in the array, found by looking at every one.
 int ScanFromBack(const SPArray<SMaterial>& ms, DWORD id) {
     for (INT_PTR i = ms.GetSize() - 1; i >= 0; --i)
@@ -170,16 +180,16 @@ void SMaterials::Reindex() {
     m_IDIndex.reserve(static_cast<size_t>(m_Materials.GetSize()));
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
         if (SMaterial* m = m_Materials[i]) m_IDIndex[m->m_dwMaterialID] = m;
-    m_bPassChildren = false;
+    ForgetPassIndexes();
 }
 
 void SMaterials::Indexed(SMaterial* m) {
     m_IDIndex[m->m_dwMaterialID] = m;
-    m_bPassChildren = false;
+    ForgetPassIndexes();
 }
 
 void SMaterials::Unindexed(SMaterial* m) {
-    m_bPassChildren = false;
+    ForgetPassIndexes();
     const auto it = m_IDIndex.find(m->m_dwMaterialID);
     if (it == m_IDIndex.end() || it->second != m) {
         // Its ID changed while it was held: the index may still name it.
@@ -210,13 +220,14 @@ bool SMaterials::GetPassChildren(DWORD parentID, const std::vector<SMaterial*>*&
 }
 
 SMaterials::UpdatePass::UpdatePass(SMaterials& ms) : m_Materials(ms) {
-    if (m_Materials.m_nPassDepth++ == 0) m_Materials.m_bPassChildren = false;
+    if (m_Materials.m_nPassDepth++ == 0) m_Materials.ForgetPassIndexes();
 }
 
 SMaterials::UpdatePass::~UpdatePass() {
     if (--m_Materials.m_nPassDepth > 0) return;
     m_Materials.m_PassChildren.clear();
-    m_Materials.m_bPassChildren = false;
+    m_Materials.m_PassKinds.clear();
+    m_Materials.ForgetPassIndexes();
 }
 
 SPArray<SMaterial> SMaterials::operator[](const SArray<DWORD>& ids) {
@@ -233,10 +244,47 @@ void SMaterials::GetMaterials(SPArray<SMaterial>& out, const SArray<DWORD>& ids)
         if (m_Materials[i] && wanted.count(m_Materials[i]->m_dwMaterialID)) out[n++] = m_Materials[i];
 }
 
+const SMaterials::PassKind& SMaterials::GetPassKind(int baseParts, const CRuntimeClass* cls) const {
+    if (!m_bPassKinds) {
+        m_PassKinds.clear();
+        m_bPassKinds = true;
+    }
+    const auto found = m_PassKinds.find(baseParts);
+    if (found != m_PassKinds.end()) return found->second;
+    PassKind& kind = m_PassKinds[baseParts];
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials.GetAt(i);
+        if (!m || !m->IsKindOf(cls)) continue;
+        kind.all.push_back(m);
+        if (m->m_dwFloorID != kNone) kind.byFloor[m->m_dwFloorID];
+    }
+    // Those on no floor belong to every floor's list, in container order.
+    for (SMaterial* m : kind.all) {
+        if (m->m_dwFloorID != kNone) {
+            kind.byFloor[m->m_dwFloorID].push_back(m);
+            continue;
+        }
+        kind.noFloor.push_back(m);
+        for (auto& [floorID, list] : kind.byFloor) list.push_back(m);
+    }
+    return kind;
+}
+
 int SMaterials::GetMaterials(SPArray<SMaterial>& out, int baseParts, DWORD floorID) const {
     out.RemoveAll();
     const CRuntimeClass* cls = GetMaterialClass(baseParts);
     if (!cls) return 0;
+    if (m_nPassDepth > 0 && !s_bScanLookups) {
+        const PassKind& kind = GetPassKind(baseParts, cls);
+        const std::vector<SMaterial*>* list = &kind.all;
+        if (floorID != kNone) {
+            const auto it = kind.byFloor.find(floorID);
+            list = it == kind.byFloor.end() ? &kind.noFloor : &it->second;
+        }
+        out.SetSize(0, static_cast<INT_PTR>(list->size()));
+        for (SMaterial* m : *list) out.Add(m);
+        return static_cast<int>(out.GetSize());
+    }
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
         SMaterial* m = m_Materials.GetAt(i);
         if (!m || !m->IsKindOf(cls)) continue;
@@ -359,7 +407,60 @@ void SMaterials::FileNewObjects(SMaterial* m) {
 
 void SMaterials::AddToFloorMap(SMaterial* m) {
     auto& entry = m_FloorMap[m->m_dwFloorID];
-    if (std::find(entry.begin(), entry.end(), m) == entry.end()) entry.push_back(m);
+    // The member set mirrors the floor lists; the scanning path asks the list.
+    const bool fresh = InsertFloorMember(m->m_dwFloorID, m);
+    if (s_bScanLookups ? std::find(entry.begin(), entry.end(), m) == entry.end() : fresh) entry.push_back(m);
+}
+
+namespace {
+size_t FloorMemberSlot(DWORD floorID, const SMaterial* m, size_t mask) {
+    uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(m)) ^ (static_cast<uint64_t>(floorID) << 40);
+    h *= 0x9e3779b97f4a7c15ull;
+    return static_cast<size_t>(h >> 32) & mask;
+}
+}  // namespace
+
+bool SMaterials::InsertFloorMember(DWORD floorID, const SMaterial* m) {
+    if ((m_nFloorMembers + 1) * 2 > m_FloorMembers.size()) {
+        std::vector<FloorMember> old(std::max<size_t>(64, m_FloorMembers.size() * 2));
+        old.swap(m_FloorMembers);
+        m_nFloorMembers = 0;
+        for (const FloorMember& k : old)
+            if (k.m) InsertFloorMember(k.floorID, k.m);
+    }
+    const size_t mask = m_FloorMembers.size() - 1;
+    size_t i = FloorMemberSlot(floorID, m, mask);
+    for (; m_FloorMembers[i].m; i = (i + 1) & mask)
+        if (m_FloorMembers[i].m == m && m_FloorMembers[i].floorID == floorID) return false;
+    m_FloorMembers[i] = {floorID, m};
+    ++m_nFloorMembers;
+    return true;
+}
+
+void SMaterials::EraseFloorMember(DWORD floorID, const SMaterial* m) {
+    if (m_FloorMembers.empty()) return;
+    const size_t mask = m_FloorMembers.size() - 1;
+    size_t i = FloorMemberSlot(floorID, m, mask);
+    for (;; i = (i + 1) & mask) {
+        if (!m_FloorMembers[i].m) return;
+        if (m_FloorMembers[i].m == m && m_FloorMembers[i].floorID == floorID) break;
+    }
+    // Moves back the pairs after the gap that could not sit where they belong.
+    for (size_t j = (i + 1) & mask; m_FloorMembers[j].m; j = (j + 1) & mask) {
+        const size_t home = FloorMemberSlot(m_FloorMembers[j].floorID, m_FloorMembers[j].m, mask);
+        // Whether home lies cyclically in (i, j]: then the pair stays.
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays) continue;
+        m_FloorMembers[i] = m_FloorMembers[j];
+        i = j;
+    }
+    m_FloorMembers[i] = FloorMember{};
+    --m_nFloorMembers;
+}
+
+void SMaterials::ClearFloorMembers() {
+    m_FloorMembers.clear();
+    m_nFloorMembers = 0;
 }
 
 void SMaterials::RemoveFromFloorMap(SMaterial* m) {
@@ -367,6 +468,7 @@ void SMaterials::RemoveFromFloorMap(SMaterial* m) {
     if (it == m_FloorMap.end()) return;
     auto& v = it->second;
     v.erase(std::remove(v.begin(), v.end(), m), v.end());
+    EraseFloorMember(m->m_dwFloorID, m);
     if (v.empty()) m_FloorMap.erase(it);
 }
 
@@ -374,7 +476,7 @@ DWORD SMaterials::Add(SMaterial* m) {
     m->m_pMaterials = this;
     m->m_dwMaterialID = m_dwNextID;
     FileNewObjects(m);
-    m_Materials.Add(m);
+    AppendGrowing(m_Materials, m);
     Indexed(m);
     UpdateObjectList(m);
     AddToFloorMap(m);
@@ -447,7 +549,7 @@ void SMaterials::Attach(SPArray<SMaterial>& ms) {
         if (ms[i]) AddToFloorMap(ms[i]);
     for (INT_PTR i = 0; i < ms.GetSize(); ++i) {
         if (!ms[i]) continue;
-        m_Materials.Add(ms[i]);
+        AppendGrowing(m_Materials, ms[i]);
         Indexed(ms[i]);
     }
 }
@@ -513,6 +615,7 @@ void SMaterials::RemoveAll() {
     Reindex();
     for (auto& list : m_Objects) list.RemoveAll();
     m_FloorMap.clear();
+    ClearFloorMembers();
     // Parked pointers were elements of this container.
     m_Underlays.RemoveAll();
     m_ExtendMaterials.RemoveAll();
@@ -541,6 +644,7 @@ void SMaterials::UpdateObjectList(SMaterial* m) {
 
 void SMaterials::BuildFloorDataMap() {
     m_FloorMap.clear();
+    ClearFloorMembers();
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
         if (m_Materials[i] && !m_Materials[i]->IsDelete()) AddToFloorMap(m_Materials[i]);
 }

@@ -73,6 +73,9 @@ public:
     int GetSize() const { return static_cast<int>(m_Materials.GetSize()); }
     int GetIDs(SArray<DWORD>& ids, int baseParts, DWORD floorID) const;
     SArray<DWORD> GetIDs(int baseParts, DWORD floorID) const;
+    // The elements of the kind on the floor (and those on no floor; every
+    // floor when floorID is kNone), in container order. While a refresh pass
+    // runs, through one index per kind built at its first question.
     int GetMaterials(SPArray<SMaterial>& out, int baseParts, DWORD floorID) const;
     int GetChildIDs(SArray<DWORD>& ids, DWORD parentID) const;
     SArray<DWORD> GetChildIDs(DWORD parentID) const;
@@ -170,6 +173,12 @@ public:
     // elements that had it as parent when the pass began or since the
     // container last changed), in container order; false outside a pass.
     bool GetPassChildren(DWORD parentID, const std::vector<SMaterial*>*& children);
+    // The pass indexes are built anew at their next question (an element
+    // changed its floor or parent, or the container changed).
+    void ForgetPassIndexes() {
+        m_bPassChildren = false;
+        m_bPassKinds = false;
+    }
 
     // Lookups by ID and the children of an element scan the container
     // instead of using the indexes, and loaded solids are filed one by one
@@ -216,6 +225,19 @@ private:
     SPArray<SMaterial> m_ExtendMaterials;
     SPArray<CObject> m_ExtendOthers;  // owned
     std::unordered_map<DWORD, std::vector<SMaterial*>> m_FloorMap;
+    // Which (floor, element) pairs the floor map holds, so that filing an
+    // element again costs no pass over its floor's list: a table with open
+    // addressing and linear probing (a slot without element is free).
+    struct FloorMember {
+        DWORD floorID = 0;
+        const SMaterial* m = nullptr;
+    };
+    std::vector<FloorMember> m_FloorMembers;
+    size_t m_nFloorMembers = 0;
+    // False when the pair was there already.
+    bool InsertFloorMember(DWORD floorID, const SMaterial* m);
+    void EraseFloorMember(DWORD floorID, const SMaterial* m);
+    void ClearFloorMembers();
     SList* m_pList = nullptr;
     int m_nDefaultBaseParts = kAnyKind;
     int m_nDefaultType = 0;
@@ -233,4 +255,14 @@ private:
     std::unordered_map<DWORD, std::vector<SMaterial*>> m_PassChildren;
     int m_nPassDepth = 0;
     bool m_bPassChildren = false;
+    // The elements of each kind asked for while a refresh pass runs: all of
+    // them, and per floor those of the floor merged with those of no floor.
+    struct PassKind {
+        std::vector<SMaterial*> all;
+        std::vector<SMaterial*> noFloor;
+        std::unordered_map<DWORD, std::vector<SMaterial*>> byFloor;
+    };
+    const PassKind& GetPassKind(int baseParts, const CRuntimeClass* cls) const;
+    mutable std::unordered_map<int, PassKind> m_PassKinds;
+    mutable bool m_bPassKinds = false;
 };

@@ -324,17 +324,31 @@ int kivDecorationList::InsertLayer(int index, bool withDefaults) {
 }
 
 int kivDecorationList::CopyLayer(int from, int to) {
-    if (from < 0 || from >= GetLayerSize()) return -1;
+    const int n = GetLayerSize();
+    if (from < 0 || from >= n) return -1;
     const Layer* source = m_Layers[from];
-    const double height = source->m_dHeight;
     const BYTE cast = source->m_byCast;
+    // Heights rise strictly from layer to layer. A copy inside the row keeps
+    // the height the insertion gave it (between its neighbours); a copy at the
+    // end stands above the last layer by the source's thickness (the last
+    // layer's is that of the one below it, a lone layer's the default top).
+    const bool append = to < 0 || to >= n;
+    const double lastHeight = m_Layers[n - 1]->m_dHeight;
+    double thickness = kDefaultTop;
+    if (from + 1 < n)
+        thickness = m_Layers[from + 1]->m_dHeight - source->m_dHeight;
+    else if (from > 0)
+        thickness = source->m_dHeight - m_Layers[from - 1]->m_dHeight;
     const int at = InsertLayer(to, true);
     if (at < 0) return -1;
     // The source may have moved one place on when the copy went in front of it.
     const Layer* src = m_Layers[from >= at ? from + 1 : from];
     m_Layers[at]->CopyConditions(*src);
-    m_Layers[at]->m_dHeight = height;
     m_Layers[at]->m_byCast = cast;
+    if (append) {
+        m_Layers[n - 1]->m_dHeight = lastHeight;
+        m_Layers[at]->m_dHeight = lastHeight + (thickness > 0 ? thickness : kDefaultTop);
+    }
     return at;
 }
 

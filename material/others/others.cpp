@@ -9,20 +9,14 @@
 IMPLEMENT_SERIAL(SOthers, SMaterial, VERSIONABLE_SCHEMA | 10)
 
 SOthers::SOthers() {
-    m_pObject = new SObject;
-    m_pExcavation = new SObject;
-    m_pLeveling = new SObject;
-    m_pBrokenStone = new SObject;
+    m_pObject = &m_Solids[kBody];
     m_nParts = kOthersParts;
     m_dwFlag |= kExcavateExtra | kLevelingConcrete | kBrokenStone | kExcavateSlope;
 }
 
 SOthers::~SOthers() {
-    delete m_pObject;
+    // The solids are members: the element base must not reach them any more.
     m_pObject = nullptr;
-    delete m_pExcavation;
-    delete m_pLeveling;
-    delete m_pBrokenStone;
 }
 
 // ---- schedules ----
@@ -162,9 +156,9 @@ bool SOthers::SetFloorID(DWORD id) {
 SObject* SOthers::GetObjectW(int kind) {
     switch (kind) {
         case kBody: return m_pObject;
-        case kExcavationSolid: return m_pExcavation;
-        case kLevelingSolid: return m_pLeveling;
-        case kBrokenStoneSolid: return m_pBrokenStone;
+        case kExcavationSolid:
+        case kLevelingSolid:
+        case kBrokenStoneSolid: return &m_Solids[kind];
         default: return nullptr;
     }
 }

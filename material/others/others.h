@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "material/element/material.h"
+#include "object/solid.h"
 
 class SOthersList;
 class kivOthersList;
@@ -148,8 +149,8 @@ protected:
     void SetOption(DWORD bit, bool on, bool changesSolids);
 
     int m_nBaseParts = kOthersBaseParts;
-    SObject* m_pExcavation = nullptr;
-    SObject* m_pLeveling = nullptr;
-    SObject* m_pBrokenStone = nullptr;
+    // The body (m_pObject points at it) and the three earthwork solids, made
+    // with the element (one allocation for the element and its solids).
+    SObject m_Solids[4];
     std::vector<int> m_States;
 };

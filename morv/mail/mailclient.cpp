@@ -91,7 +91,7 @@ bool ReplyComplete(const std::string& r) {
              std::isdigit(static_cast<unsigned char>(r[line + 2])) && r[line + 3] == '-');
 }
 
-// The time one reply may take: the mail time-out from the first receive,
+// The time one reply may take: the mail time-out from when it is awaited,
 // extended by a second for each kSlowestRate bytes received, so that a long
 // transfer at a sound pace finishes while a server that trickles its bytes
 // cannot hold the reader past the time-out.

@@ -6,6 +6,9 @@
 #include <iterator>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "morv/xml.h"
 #include "platform/core/exceptions.h"
 
@@ -191,6 +194,87 @@ TEST(XmlRead, AcceptsAndRefuses)
     }
     SXmlData doc;
     EXPECT_FALSE(doc.ReadData(static_cast<const char16_t*>(nullptr)));
+}
+
+// The reader of one key="value" pair, as node classes use it.
+struct PairReader : SXmlObject {
+    using SXmlObject::ReadKeyValue;
+};
+
+// A key="value" pair: the key up to '=' without blanks at its ends, the value
+// as it stands between its quotes; where the scan stops when it fails.
+TEST(XmlRead, KeyValuePairs)
+{
+    struct Case {
+        const char16_t* text;
+        bool ok;
+        const char16_t* key;
+        const char16_t* value;
+        size_t pos; // after the read
+    };
+    const Case cases[] = {
+        {u"a=\"1\" b", true, u"a", u"1", 5},
+        {u"key='it''s'", true, u"key", u"it", 8},
+        {u"a b = 'x y' ", true, u"a b", u"x y", 11},
+        {u"a=''", true, u"a", u"", 4},
+        {u"a='say \"hi\"'", true, u"a", u"say \"hi\"", 12},
+        {u"a='x>y/z<w'", true, u"a", u"x>y/z<w", 11},
+        {u"a_rather_long_key_of_many_blocks = \"and a value of more than eight characters\"", true,
+         u"a_rather_long_key_of_many_blocks", u"and a value of more than eight characters", 78},
+        {u"=\"1\"", false, nullptr, nullptr, 0},
+        {u"", false, nullptr, nullptr, 0},
+        {u"abc", false, nullptr, nullptr, 3},          // no '='
+        {u"ab<c='1'", false, nullptr, nullptr, 2},     // markup in the key
+        {u"<a='1'", false, nullptr, nullptr, 0},
+        {u"a=1", false, nullptr, nullptr, 2},          // no quote
+        {u"a='1", false, nullptr, nullptr, 2},         // no closing quote
+        {u"a=\"1'", false, nullptr, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        // Each case also at an odd character offset in its buffer, so that
+        // its blocks of characters fall differently.
+        for (const std::u16string& lead : {std::u16string(), std::u16string(u"#"), std::u16string(u"###")}) {
+            const std::u16string text = lead + c.text;
+            size_t pos = lead.size();
+            CStringW key, value;
+            const bool ok = PairReader::ReadKeyValue(text.c_str(), pos, key, value);
+            ASSERT_EQ(ok, c.ok) << S(CStringW(c.text)).size() << ' ' << CStringW(c.text).ToUtf8();
+            EXPECT_EQ(pos - lead.size(), c.pos) << CStringW(c.text).ToUtf8();
+            if (c.ok) {
+                EXPECT_EQ(S(key), c.key);
+                EXPECT_EQ(S(value), c.value);
+            }
+        }
+    }
+}
+
+// A text that ends right before an unreadable page: the reader reads
+// nothing past its terminator, wherever the text stands against the page.
+TEST(XmlRead, ReadsNothingPastTheEndOfTheText)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    ASSERT_GT(page, 0);
+    void* mapped = mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(mapped) + page, static_cast<size_t>(page), PROT_NONE), 0);
+    auto* pageEnd = reinterpret_cast<char16_t*>(static_cast<char*>(mapped) + page);
+
+    const std::u16string texts[] = {u"<e a='1' bb=\"22\" ccc='333'/>", u"<e a='1' bb=\"22\" ccc='333'",
+                                    u"<e a='1' bb=\"22\" ccc", u"<e a='1' bb=\"22\" ccc='33", u"<e k='v'/>"};
+    for (const std::u16string& t : texts)
+        for (size_t gap = 0; gap < 8; ++gap) {
+            // The terminator `gap` characters before the page's end.
+            char16_t* at = pageEnd - 1 - gap - t.size();
+            std::copy(t.begin(), t.end(), at);
+            std::fill(at + t.size(), pageEnd, u'\0');
+            SXmlElement e;
+            size_t pos = 0;
+            EXPECT_EQ(e.ReadData(at, pos), t.back() == u'>') << gap;
+            size_t kv = 3;
+            CStringW key, value;
+            EXPECT_TRUE(PairReader::ReadKeyValue(at, kv, key, value));
+        }
+    munmap(mapped, static_cast<size_t>(2 * page));
 }
 
 TEST(XmlRead, NodesPositionsAndNumbers)

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "morv/xml.h"
 
@@ -186,6 +189,108 @@ TEST(XmlScale, ManyAttributesTakeFewHeapBlocks)
     }
 }
 #endif
+
+// Keys of several lengths (one character, a few, more than eight).
+std::u16string KeyName(int j)
+{
+    if (j < 26)
+        return std::u16string(1, static_cast<char16_t>(u'a' + j));
+    return (j % 2 ? u"k" : u"a_longer_key_name_") + Number(j);
+}
+
+using PairList = std::vector<std::pair<std::u16string, std::u16string>>;
+
+PairList List(const SXmlStringMap& map)
+{
+    PairList list;
+    for (int i = 0; i < map.GetSize(); ++i)
+        list.emplace_back(S(map[i].GetKey()), S(map[i].GetValue()));
+    return list;
+}
+
+// The rule for repeated keys, written plainly: the pairs a map held stay
+// first; a key read again keeps its first place and takes the value it was
+// given last.
+PairList Expected(PairList pairs, const PairList& read)
+{
+    for (const auto& [key, value] : read) {
+        auto it = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
+        if (it == pairs.end())
+            pairs.emplace_back(key, value);
+        else
+            it->second = value;
+    }
+    return pairs;
+}
+
+std::u16string Attributes(const PairList& read)
+{
+    std::u16string text;
+    for (const auto& [key, value] : read)
+        text += u" " + key + u"='" + value + u"'";
+    return text;
+}
+
+// Tags of few and of many pairs, with repeats near and far, read by every
+// reader of pairs: the document's own element, an element of the document, an
+// instruction, and an element that held pairs already.
+TEST(XmlScale, RepeatedKeysKeepTheirFirstPlaceAndLastValue)
+{
+    struct Shape {
+        const char* name;
+        int count;
+        int (*key)(int i, int count);
+    };
+    const Shape shapes[] = {
+        {"distinct", 17, [](int i, int) { return i; }},
+        {"one key", 40, [](int, int) { return 3; }},
+        {"two rounds of few", 14, [](int i, int n) { return i % (n / 2); }},
+        {"two rounds across the table's threshold", 30, [](int i, int n) { return i % (n / 2); }},
+        {"repeat at the threshold", 17, [](int i, int) { return i == 16 ? 0 : i; }},
+        {"first key again at the end", 3001, [](int i, int n) { return i == n - 1 ? 0 : i; }},
+        {"scattered", 3000, [](int i, int) { return (i * 7919) % 1000; }},
+        {"late repeats of early keys", 2000, [](int i, int) { return i < 1500 ? i : (i - 1500) * 3; }},
+    };
+    const PairList bases[] = {
+        {},
+        {{u"b", u"x"}, {u"k27", u"y"}},
+        [] {
+            PairList many;
+            for (int j = 20; j < 60; ++j)
+                many.emplace_back(KeyName(j), u"base" + Number(j));
+            return many;
+        }(),
+    };
+    for (const Shape& shape : shapes) {
+        PairList read;
+        for (int i = 0; i < shape.count; ++i)
+            read.emplace_back(KeyName(shape.key(i, shape.count)), u"v" + Number(i));
+        const std::u16string attributes = Attributes(read);
+        SCOPED_TRACE(shape.name);
+
+        const std::u16string text = u"<?xml version=\"1.0\"?><?p" + attributes + u"?><r" + attributes + u"><c" +
+                                    attributes + u"/></r>";
+        SXmlData doc;
+        ASSERT_TRUE(doc.ReadData(text.c_str()));
+        const PairList expected = Expected({}, read);
+        EXPECT_EQ(List(doc.GetPairs()), expected);
+        ASSERT_EQ(doc.GetProcessingCount(), 1);
+        EXPECT_EQ(List(doc.GetProcessing(0)->GetPairs()), expected);
+        auto* c = dynamic_cast<SXmlElement*>(doc[0]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(List(c->GetPairs()), expected);
+
+        for (const PairList& base : bases) {
+            SXmlElement e;
+            for (const auto& [key, value] : base)
+                e.Attribute(key.c_str()) = value.c_str();
+            const std::u16string tag = u"<e" + attributes + u"/>";
+            size_t pos = 0;
+            ASSERT_TRUE(e.ReadData(tag.c_str(), pos));
+            EXPECT_EQ(List(e.GetPairs()), Expected(base, read)) << base.size() << " pairs before";
+        }
+    }
+}
 
 TEST(XmlScale, AttributesOfABrokenTagStayReadUpToTheFault)
 {

@@ -271,6 +271,40 @@ TEST(PlanArc, SetupThroughThreePoints) {
   EXPECT_NEAR(ell.radius, 1.0, kEps);
 }
 
+// Whether three points are on one line is judged by the angle at the pass
+// point, whatever the size of the arc and wherever it lies: small arcs and
+// nearly straight ones are arcs, and far from the origin the centre keeps
+// its digits.
+TEST(PlanArc, SetupIsRelativeToTheArcsSize) {
+  struct Case {
+    double chord, bulge, x0;
+  } cases[] = {
+      {1e-3, 0.4142135624, 0.0},   // a quarter circle a thousandth long
+      {2e-4, 1.0, 0.0},            // a semicircle of radius 1e-4
+      {300.0, -0.00103, 0.0},      // nearly straight
+      {300.0, 1e-6, 0.0},          // straighter still
+      {10.0, 0.01, 1e6},           // far from the origin
+      {0.05, 0.4142135624, 5e4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chord << " " << c.bulge << " " << c.x0);
+    const GPoint2d s(c.x0, 7.0), e(c.x0 + c.chord, 7.0);
+    // The pass point the sagitta off the chord's middle; positive bends right.
+    const GPoint2d pass(c.x0 + c.chord / 2.0, 7.0 - c.bulge * c.chord / 2.0);
+    const double radius = c.chord * (1.0 + c.bulge * c.bulge) / (4.0 * std::fabs(c.bulge));
+    GCircle2d arc(pass);
+    ASSERT_TRUE(arc.Setup(s, e));
+    EXPECT_NEAR(arc.radius, radius, 1e-9 * radius + 1e-9 * c.chord);
+    EXPECT_EQ(arc.ccw, c.bulge > 0.0);
+    EXPECT_NEAR(std::hypot(s.x - arc.center.x, s.y - arc.center.y), arc.radius, 1e-9 * radius + 1e-9);
+  }
+  // Truly on one line, large or small: no arc.
+  for (double size : {1e-3, 1.0, 1e6}) {
+    GCircle2d line(GPoint2d(size / 2.0, size / 2.0));
+    EXPECT_FALSE(line.Setup(GPoint2d(0, 0), GPoint2d(size, size))) << size;
+  }
+}
+
 TEST(PlanArc, LengthsAndPoints) {
   const GCircle2d ccw = UnitArc(true), cw = UnitArc(false);
   const GPoint2d s(1, 0), e(0, 1);

@@ -9,10 +9,13 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "morv/guid.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/os/uihook.h"
 
 namespace {
 
@@ -109,9 +112,16 @@ CStringW CPaneBayMDIFrameWnd::GetHelpFilePath() const
 
 void CPaneBayMDIFrameWnd::OnHelp()
 {
+    // A help file that is missing or does not open is told, with its path.
     const CStringW path = GetHelpFilePath();
-    if (!path.IsEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
+    if (path.IsEmpty()) {
+        const QString expected = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ToQString(GetHelpFileName());
+        CFileException(CFileException::fileNotFound, ENOENT, FromQString(expected).GetString())
+            .ReportError(MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path))))
+        CFileException(CFileException::genericException, 0, path.GetString()).ReportError(MB_OK | MB_ICONERROR);
 }
 
 bool CPaneBayMDIFrameWnd::RouteCommand(UINT id)

@@ -42,6 +42,11 @@ bool ViewModeGuard::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void InputMethodSwitch::Open(QWidget* field) {
+    field->setInputMethodHints(field->inputMethodHints() & ~(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText));
+    field->setAttribute(Qt::WA_InputMethodEnabled, true);
+}
+
 void InputMethodSwitch::Close(QWidget* field) {
     savedOpen_ = field->testAttribute(Qt::WA_InputMethodEnabled);
     savedHints_ = field->inputMethodHints();

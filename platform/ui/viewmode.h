@@ -35,6 +35,8 @@ bool IsRefusedInViewMode(const QEvent* event, bool wheelAndRelease);
 // switches them off (Latin input only); Restore() puts the remembered state back.
 class InputMethodSwitch {
 public:
+    // Switches the field's input methods on (any input, not only Latin).
+    static void Open(QWidget* field);
     void Close(QWidget* field);
     void Restore(QWidget* field);
     bool SavedOpen() const { return savedOpen_; }

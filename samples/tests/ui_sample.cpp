@@ -1,6 +1,8 @@
 // The bundled sample in the list program: the main frame opens it, the
 // formwork and concrete statements add up to what the building's solids
-// measure, and the formwork statement prints to a PDF with those figures.
+// measure and show, per member kind, the quantities worked out by hand from
+// the sample's dimensions; the earthwork statement its excavation, back-fill
+// and spoil; the formwork statement prints to a PDF with those figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +20,9 @@
 #include "kivlist/statements/moldview.h"
 #include "material/lists/list.h"
 #include "kivlist/ui/tests/ui_fixture.h"
+#include "object/partstable.h"
 #include "samples/sample/samplebuilding.h"
+#include "samples/tests/sample_figures.h"
 
 namespace {
 
@@ -86,8 +90,52 @@ TEST_F(SampleProgram, StatementsAddUpToTheSolidsAndPrint)
     EXPECT_NE(text.find(total), std::string::npos) << total;
 }
 
+// The statements' totals of each member kind are the concrete and formwork
+// a user works out from the dimensions (to the statements' hundredths); the
+// earthwork statement has the pits, their back-fill and what is left to
+// carry away.
+TEST_F(SampleProgram, StatementsShowTheFiguresWorkedOutByHand)
+{
+    Start();
+    const samplefigures::Figures hand = samplefigures::Work();
+    auto* concreteFrame = app->OpenStatement(kivsample::kBuildingID, CBuildingDoc::kActual, StatementKind::Concrete);
+    auto* moldFrame = app->OpenStatement(kivsample::kBuildingID, CBuildingDoc::kActual, StatementKind::Mold);
+    auto* earthFrame = app->OpenStatement(kivsample::kBuildingID, CBuildingDoc::kActual, StatementKind::EarthWork);
+    ASSERT_NE(concreteFrame, nullptr);
+    ASSERT_NE(moldFrame, nullptr);
+    ASSERT_NE(earthFrame, nullptr);
+    auto* concrete = static_cast<CConcreteView*>(concreteFrame->GetStatementView());
+    auto* mold = static_cast<CMoldView*>(moldFrame->GetStatementView());
+    auto* earth = static_cast<CEarthWorkView*>(earthFrame->GetStatementView());
+
+    constexpr double kHundredth = 0.01 + 1e-9;
+    struct Kind {
+        const char* name;
+        int parts;  // parts code, or every part
+        samplefigures::Quantity want;
+    } kinds[] = {{"columns", SPartsList::BasePartsToParts(4), hand.columns},
+                 {"girders", SPartsList::BasePartsToParts(6), hand.girders},
+                 {"slab", SPartsList::BasePartsToParts(11), hand.slab},
+                 {"wall", SPartsList::BasePartsToParts(14), hand.wall},
+                 {"footings", SPartsList::BasePartsToParts(2), hand.footings},
+                 {"staircase", SPartsList::BasePartsToParts(16), hand.stair},
+                 {"all", kAnyPart, hand.Total()}};
+    for (const Kind& k : kinds) {
+        EXPECT_NEAR(concrete->GetVolumeTotal(kAnyPageID, kAnyPageID, k.parts, kAnyPageID, nullptr), k.want.concrete,
+                    kHundredth)
+            << k.name;
+        EXPECT_NEAR(mold->GetTotal(kAnyPageID, kAnyPageID, k.parts, 0, nullptr), k.want.formwork, kHundredth) << k.name;
+    }
+    EXPECT_NEAR(earth->GetExcavationTotal(kAnyPageID, nullptr), hand.excavation, kHundredth);
+    EXPECT_NEAR(earth->GetBackFillTotal(kAnyPageID, nullptr), hand.backFill, kHundredth);
+    // The back-fill is soil out of the pits: the rest goes away.
+    EXPECT_NEAR(earth->GetSurplusSoil(nullptr), hand.spoil, kHundredth);
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
 // The count and length statement of the sample: four footings, four
-// columns of 3 m, the window; girders and the wall in metres.
+// columns of 3 m on four stubs of 0.5 m, the window; girders and the wall
+// in metres.
 TEST_F(SampleProgram, CountAndLengthStatement)
 {
     Start();
@@ -98,14 +146,14 @@ TEST_F(SampleProgram, CountAndLengthStatement)
     struct Case {
         int kind;
         double quantity;
-    } cases[] = {{1, 4.0}, {3, 4.0}, {4, 12.0}, {11, 1.0}};
+    } cases[] = {{1, 4.0}, {3, 8.0}, {4, 14.0}, {11, 1.0}};
     for (const Case& c : cases) {
         EXPECT_NEAR(entity->GetReportQuantity(c.kind, any, any, any), c.quantity, 1e-9)
             << Utf8(CEntityView::GetKindLabel(c.kind));
         EXPECT_NEAR(entity->GetQuantityTotal(c.kind, any, any, any, nullptr), c.quantity, 1e-9);
     }
-    EXPECT_GT(entity->GetReportQuantity(5, any, any, any), 2 * 7.4);  // girders
-    EXPECT_GT(entity->GetReportQuantity(7, any, any, any), 7.4);      // the wall
+    EXPECT_NEAR(entity->GetReportQuantity(5, any, any, any), 2 * 7.4, 1e-9);  // girders between the columns
+    EXPECT_NEAR(entity->GetReportQuantity(7, any, any, any), 8.0, 1e-9);      // the wall
     EXPECT_TRUE(hooks.texts.empty());
 }
 

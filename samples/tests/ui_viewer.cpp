@@ -1,6 +1,7 @@
 // The bundled sample in the perspective viewer: the program opens it with
 // the building shown, and the image it exports is the building drawn over
 // the background, its columns, girders and wall in their members' colours;
+// seen square on, the wall's window is a hole with the background behind;
 // from start to picture, the view is turned with the mouse, the columns are
 // filtered away with the filter toolbar and a section is cut in a split pane,
 // each step seen in the window's pixels, and a screenshot of the main window
@@ -32,6 +33,8 @@
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
 #include "kivview/ui/sectionview.h"
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/objectsdata.h"
 #include "morv/tests/ui_testenv.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
@@ -198,6 +201,60 @@ TEST_F(SampleViewer, ShowsTheBuildingAndExportsItsPicture)
     EXPECT_LT(drawn, sampled) << "no background left";
     for (const Member& m : members)
         EXPECT_GT(m.pixels, 200) << m.name << " not seen in their colour";
+}
+
+// Looking square at the wall along the grid's short side, in parallel
+// projection: through the window (where the count statement has its piece)
+// the background shows, beside it the wall in its colour.
+TEST_F(SampleViewer, TheWindowIsAHoleInTheWall)
+{
+    app = std::make_unique<CKivViewerApp>();
+    app->m_strProgramFolder = Wide(folder + "/bin");
+    app->m_strInstallFolder = Wide(folder + "/products");
+    ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+    CMainFrame* main = app->GetMainFrame();
+    main->setGeometry(40, 40, 1280, 860);
+    QCoreApplication::processEvents();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    ASSERT_NE(view, nullptr);
+
+    SBuildingData* building = g_pDocument->GetProject()->GetBuilding(kivsample::kBuildingID);
+    ASSERT_NE(building, nullptr);
+    const SEntityPoints& openings = *building->GetActualObjectsData()->GetEntityPoints(8);
+    ASSERT_EQ(openings.GetSize(), 1);
+    const GPoint3d window = *openings[0];
+
+    SPerspectiveScene& scene = view->GetScene();
+    scene.m_dwFlags &= ~SPerspectiveScene::kPerspective;
+    scene.m_view.SetXYZ(SRadian(180.0), SRadian(0.0), SRadian(0.0));
+    ASSERT_NEAR(scene.m_view.GetFront().y, 1.0, 1e-9) << "not looking along the grid's short side";
+    view->FitAll(false);
+    const QImage picture = view->grabFramebuffer();
+    ASSERT_FALSE(picture.isNull());
+    const qreal ratio = view->devicePixelRatioF();
+    auto pixel = [&](const GPoint3d& p) {
+        const GPoint2d q = scene.m_view.GetPoint2d(p);
+        const QPoint at(int(q.x * ratio + 0.5), int(q.y * ratio + 0.5));
+        EXPECT_TRUE(picture.rect().contains(at)) << q.x << ", " << q.y;
+        return picture.rect().contains(at) ? picture.pixel(at) & 0xffffff : 0u;
+    };
+    const QRgb back = FromColorRef(app->m_crBack).rgb() & 0xffffff;
+    const QColor wall = FromColorRef(SFaceColoring::PartsColor(14));
+    // The middle of the window and points inside its edges.
+    for (const GPoint3d& d : {GPoint3d(0, 0, 0), GPoint3d(-350, 0, 0), GPoint3d(350, 0, 0), GPoint3d(0, 0, -500),
+                               GPoint3d(0, 0, 500)})
+        EXPECT_EQ(pixel(window + d), back) << "not open at " << d.x << ", " << d.z;
+    // The wall on both sides of it and over it.
+    for (const GPoint3d& d : {GPoint3d(-1500, 0, 0), GPoint3d(1500, 0, 0), GPoint3d(0, 0, 750)})
+        EXPECT_TRUE(LitColourOf(pixel(window + d), wall)) << "no wall at " << d.x << ", " << d.z;
+    const std::string png = folder + "/window.png";
+    picture.save(QString::fromStdString(png));
+    std::printf("the wall seen square on: %s\n", png.c_str());
+    EXPECT_TRUE(hooks.texts.empty());
 }
 
 TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)

@@ -18,7 +18,7 @@ SBulkReader::SBulkReader(CDatabase* database, const char16_t* table, ColumnList 
     for (size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].bulk == Kind::Binary) m_widths[i] = kUnmeasuredWidth;
         if (columns[i].bulk != Kind::Text) continue;
-        m_widths[i] = columns[i].width == kMeasured ? kUnmeasuredWidth : columns[i].width + 1;
+        m_widths[i] = columns[i].width == kMeasured ? columns[i].unmeasured : columns[i].width + 1;
     }
 }
 
@@ -33,7 +33,7 @@ void SBulkReader::MeasureLongColumns() {
         if (!binary && (m_columns[i].bulk != Kind::Text || m_columns[i].width != kMeasured)) continue;
         SRecordLength length(m_pDatabase);
         const int longest = length.GetMaxLength(m_columns[i].name, this);
-        m_widths[i] = longest > 0 ? longest + 1 : kUnmeasuredWidth;
+        m_widths[i] = longest > 0 ? longest + 1 : binary ? kUnmeasuredWidth : m_columns[i].unmeasured;
     }
 }
 

@@ -44,7 +44,8 @@ public:
 
 protected:
     // Sizes the long columns: max(datalength) over the table and filter,
-    // + 1, or 1024 characters when nothing is stored.
+    // + 1, or the column's unmeasured width (1024 characters unless the
+    // column says otherwise) when nothing is stored.
     void MeasureLongColumns();
 
 private:

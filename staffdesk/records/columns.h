@@ -40,6 +40,9 @@ struct Column {
                            // (binary: always measured, in bytes)
     NullAs null;           // numbers: the listing's value for NULL
     void* (*at)(void* record);  // the member of a record object
+    // Measured texts: the bulk width in characters (terminator included)
+    // before measuring and when nothing is stored.
+    int unmeasured = kUnmeasuredWidth;
 };
 
 using ColumnList = std::span<const Column>;
@@ -54,6 +57,13 @@ using ColumnList = std::span<const Column>;
 #define KIV_FLAGS(R, name, m) KIV_COLUMN(R, name, Long, Long, 0, 0, Zero, m)
 #define KIV_TEXT(R, name, length, width, m) KIV_COLUMN(R, name, Text, Text, length, width, None, m)
 #define KIV_DATE(R, name, m) KIV_COLUMN(R, name, Date, Date, 0, 0, None, m)
+
+// A measured text column whose width is `unmeasured` characters (terminator
+// included) until measured and when nothing is stored.
+constexpr Column WithUnmeasuredWidth(Column c, int unmeasured) {
+    c.unmeasured = unmeasured;
+    return c;
+}
 
 // Date exchange of a table: the directory's plain date exchange, or the
 // work-order form that also writes a null date as NULL.

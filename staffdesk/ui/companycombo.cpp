@@ -82,8 +82,12 @@ public:
         box_.setCurrentIndex(index);
     }
     void ResetContent() override {
-        Keep keep(box_);
-        box_.clear();
+        {
+            Keep keep(box_);
+            box_.clear();
+        }
+        // Emptying the list empties the edit field as well.
+        if (box_.isEditable()) box_.lineEdit()->clear();
     }
     CStringW GetWindowText() const override {
         const QString t = box_.isEditable() ? box_.lineEdit()->text() : box_.currentText();

@@ -58,7 +58,11 @@ public:
     int AddString(const char16_t* text) { return m_chooser.AddString(text); }
     int InsertString(int index, const char16_t* text) { return m_chooser.InsertString(index, text); }
     int DeleteString(UINT index) { return m_chooser.DeleteString(index); }
-    void ResetContent() { m_chooser.ResetContent(); }
+    // Empties the list and the edit field.
+    void ResetContent() {
+        m_chooser.ResetContent();
+        UpdateEditColour();
+    }
 
     int GetComboType() const { return static_cast<int>(m_style & 3); }
     int GetItemWidth() const { return m_nItemWidth; }

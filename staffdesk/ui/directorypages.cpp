@@ -173,8 +173,17 @@ bool CUserSearch::eventFilter(QObject* watched, QEvent* event) {
             return watched != m_pList;
         }
     }
-    for (int i = 0; i < 4; ++i)
-        if (watched == m_pEdits[i] && event->type() == QEvent::FocusOut) Normalise(i);
+    for (int i = 0; i < 4; ++i) {
+        if (watched != m_pEdits[i]) continue;
+        if (event->type() == QEvent::FocusOut) Normalise(i);
+        // Names and addresses are typed through the input method, numbers not.
+        if (event->type() == QEvent::FocusIn) {
+            if (i == 0 || i == 2)
+                platform::ui::InputMethodSwitch::Open(m_pEdits[i]);
+            else
+                m_numberInput[i].Close(m_pEdits[i]);
+        }
+    }
     return CPropertyPage::eventFilter(watched, event);
 }
 

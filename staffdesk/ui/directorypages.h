@@ -10,6 +10,7 @@
 #include "morv/ui/propsheet.h"
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
+#include "platform/ui/viewmode.h"
 #include "staffdesk/directory/directoryinfo.h"
 #include "staffdesk/directory/directorysearch.h"
 
@@ -66,6 +67,8 @@ private:
     CDatabase* m_pDatabase;
     QCheckBox* m_pChecks[4] = {};
     QLineEdit* m_pEdits[4] = {};
+    // The number fields (telephone, company number) take no input method.
+    platform::ui::InputMethodSwitch m_numberInput[4];
     QPushButton* m_pSearch = nullptr;
     QTreeWidget* m_pList = nullptr;
     bool m_bUpdating = false;

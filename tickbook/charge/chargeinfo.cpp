@@ -28,7 +28,8 @@ const Column kTerm[] = {
     KIV_NUMBER(STermInfo, u"[TermInfoID]", m_TermInfoID),
     KIV_DATE(STermInfo, u"[TermStart]", m_TermStart),
     KIV_DATE(STermInfo, u"[TermEnd]", m_TermEnd),
-    KIV_TEXT(STermInfo, u"[Memo]", 200, kMeasured, m_Memo),
+    // Memos are short: 100 characters until measured or when none is stored.
+    WithUnmeasuredWidth(KIV_TEXT(STermInfo, u"[Memo]", 200, kMeasured, m_Memo), 100),
 };
 
 COleDateTime NullDate() {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "drawkit/dxf/bench/dxf_bench.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxffile.h"
 
@@ -18,10 +19,7 @@ namespace {
 
 constexpr size_t kTargetBytes = 50u * 1024u * 1024u;
 
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("kivdxf-bench-") + std::to_string(getpid()) + name))
-        .string();
-}
+std::string TempPath(const char* name) { return dxfbench::TempPath("kivdxf-bench-", name); }
 
 // Writes the entities' pairs through the DXF writer, as the entity writers do.
 void WriteEntities(SDxfFile& f, size_t targetBytes) {
@@ -65,20 +63,12 @@ void WriteEntities(SDxfFile& f, size_t targetBytes) {
 }
 
 const std::string& SampleFile() {
-    static const std::string path = [] {
-        const std::string p = TempPath(".dxf");
-        SDxfFile f(258);
-        f.Open(CString::FromUtf8(p), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        WriteEntities(f, kTargetBytes);
-        f.Close();
-        return p;
-    }();
+    static const std::string path =
+        dxfbench::WriteSample(TempPath(".dxf"), [](SDxfFile& f) { WriteEntities(f, kTargetBytes); });
     return path;
 }
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using dxfbench::Seconds;
 
 // Every line into a std::string; returns the number of lines.
 size_t SplitLines(const std::string& path) {
@@ -99,11 +89,7 @@ void BM_ReadDxf(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         SDxfData data;
-        SDxfFile file;
-        file.SetShowInterface(false);
-        file.Open(CString::FromUtf8(path), CFile::modeRead | CFile::typeBinary);
-        benchmark::DoNotOptimize(data.ReadDxf(file));
-        file.Close();
+        benchmark::DoNotOptimize(dxfbench::ReadDrawing(path, data));
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SplitLines(path));
         const auto t2 = std::chrono::steady_clock::now();
@@ -121,13 +107,7 @@ BENCHMARK(BM_ReadDxf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 void BM_WriteDxf(benchmark::State& state) {
     // The drawing read from the sample, written again as AC1014.
     SDxfData data;
-    {
-        SDxfFile file;
-        file.SetShowInterface(false);
-        file.Open(CString::FromUtf8(SampleFile()), CFile::modeRead | CFile::typeBinary);
-        data.ReadDxf(file);
-        file.Close();
-    }
+    dxfbench::ReadDrawing(SampleFile(), data);
     const std::string path = TempPath("-out.dxf");
     std::string bytes;
     double dxfSeconds = 0.0, plainSeconds = 0.0;

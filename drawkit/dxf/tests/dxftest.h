@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxffile.h"
 #include "platform/core/cstring.h"
 
@@ -40,6 +42,37 @@ private:
 };
 
 inline CString Wide(const std::string& utf8) { return CString::FromUtf8(utf8.c_str()); }
+
+// Runs a Python script of the test data with the system's Python and the
+// arguments given (quoted by the caller): its standard output and error, and
+// its exit status in `status` (77: a module it needs is missing; 127: no
+// /usr/bin/python3).
+inline std::string RunPython(const std::string& script, const std::string& args, int* status) {
+    const std::string command = "/usr/bin/python3 '" + script + "' " + args + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *status = -1;
+        return out;
+    }
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    const int rc = pclose(pipe);
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+// Reads the drawing of the file at `path` into `data`; every message the
+// reader shows is a test failure. `version` receives the version read.
+inline bool ReadDrawing(SDxfData& data, const std::string& path, int* version = nullptr) {
+    SDxfFile file;
+    file.SetShowInterface(false);
+    if (!file.Open(Wide(path), CFile::modeRead | CFile::typeBinary)) return false;
+    const bool ok = data.ReadDxf(file);
+    for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
+    if (version) *version = file.GetVersion();
+    return ok;
+}
 
 inline void PutBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

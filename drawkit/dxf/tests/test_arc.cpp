@@ -117,3 +117,61 @@ TEST(DxfArc, SettersAndIdentity) {
 }
 
 }  // namespace
+
+// Curves in an object coordinate system come out in world coordinates: seen
+// from below (0, 0, -1) x changes sign and the angles become 180° - end to
+// 180° - start; an ellipse keeps its world centre and major axis and runs
+// the other way; a tilted circle looks like an ellipse.
+TEST(DxfArc, ObjectCoordinateSystems) {
+    const std::string below = " 210\n0\n 220\n0\n 230\n-1\n";
+    SDxfArc arc;
+    ASSERT_TRUE(ReadArc(arc, " 8\n0\n 10\n120\n 20\n40\n 40\n25\n 50\n10\n 51\n100\n" + below + " 0\nEOF\n"));
+    EXPECT_DOUBLE_EQ(arc.GetCenter().x, -120.0);
+    EXPECT_DOUBLE_EQ(arc.GetCenter().y, 40.0);
+    EXPECT_TRUE(arc.IsCircular());
+    EXPECT_NEAR(arc.GetAngle().GetAngle(), 0.0, 1e-9);
+    EXPECT_NEAR(arc.GetStart().GetAngle(), 80.0, 1e-9);
+    EXPECT_NEAR(arc.GetEnd().GetAngle(), 170.0, 1e-9);
+    // In every version it is written where it lies, with no extrusion.
+    const std::string out = WriteEntity(new SDxfArc(arc), 256);
+    EXPECT_NE(out.find(" 10\n-120.0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("230"), std::string::npos) << out;
+
+    SDxfArc circle;
+    ASSERT_TRUE(ReadArc(circle, " 8\n0\n 10\n50\n 20\n-70\n 30\n3\n 40\n12.5\n" + below + " 0\nEOF\n"));
+    EXPECT_DOUBLE_EQ(circle.GetCenter().x, -50.0);
+    EXPECT_TRUE(circle.IsClosed());
+    EXPECT_DOUBLE_EQ(circle.GetRadiusX(), 12.5);
+
+    // Parameters 0.3 to 4.0 about the major axis (40, 15), run clockwise.
+    SDxfArc ellipse;
+    ASSERT_TRUE(ReadArc(ellipse, " 8\n0\n 10\n200\n 20\n150\n 11\n40\n 21\n15\n 40\n0.35\n 41\n0.3\n 42\n4.0\n" + below +
+                                     " 0\nEOF\n"));
+    const double major = std::hypot(40.0, 15.0), u = std::atan2(15.0, 40.0);
+    const auto world = [&](double t) {  // centre + cos t · major + sin t · (normal × major)
+        return GPoint2d(200 + std::cos(t) * 40 + std::sin(t) * 0.35 * 15, 150 + std::cos(t) * 15 - std::sin(t) * 0.35 * 40);
+    };
+    EXPECT_NEAR(ellipse.GetRadiusX(), major, 1e-9);
+    EXPECT_NEAR(ellipse.GetRadiusY(), 0.35 * major, 1e-9);
+    EXPECT_NEAR(ellipse.GetAngle().GetRadian(), u, 1e-9);
+    for (double t : {0.3, 1.0, 2.5, 4.0}) {
+        // The world point of parameter t is one of ours, inside our range.
+        const GPoint2d p = world(t);
+        const SRadian ours(-t * 180.0 / 3.14159265358979323846);
+        const GPoint2d q = ellipse.GetPoint(ours);
+        EXPECT_NEAR(q.x, p.x, 1e-9);
+        EXPECT_NEAR(q.y, p.y, 1e-9);
+    }
+    const GPoint2d s = ellipse.GetPoint(ellipse.GetStart()), e = ellipse.GetPoint(ellipse.GetEnd());
+    EXPECT_NEAR(s.x, world(4.0).x, 1e-9);
+    EXPECT_NEAR(e.x, world(0.3).x, 1e-9);
+
+    // A circle in the plane y = const, seen from the side, tilted 60°.
+    SDxfArc tilted;
+    const double c = std::cos(60.0 * 3.14159265358979323846 / 180.0), n = std::sin(60.0 * 3.14159265358979323846 / 180.0);
+    ASSERT_TRUE(ReadArc(tilted, " 8\n0\n 10\n0\n 20\n0\n 40\n10\n 210\n" + std::to_string(n) + "\n 220\n0\n 230\n" +
+                                    std::to_string(c) + "\n 0\nEOF\n"));
+    EXPECT_FALSE(tilted.IsCircular());
+    EXPECT_NEAR(std::max(tilted.GetRadiusX(), tilted.GetRadiusY()), 10.0, 1e-5);
+    EXPECT_NEAR(std::min(tilted.GetRadiusX(), tilted.GetRadiusY()), 10.0 * c, 1e-5);
+}

@@ -882,13 +882,17 @@ TEST(DxfDrawingRead, VersionAndHeaderValues) {
         const char* acadver;
         int version;
     } cases[] = {{"AC1006", 256}, {"AC1009", 256}, {"AC1012", 257}, {"AC1014", 258}, {"AC1015", 259},
-                 {"AC1018", 255}, {nullptr, 0}};
+                 {"AC1018", 260}, {"AC1021", 261}, {"AC1024", 262}, {"AC1027", 263}, {"AC1032", 264},
+                 {"AC1099", 255}, {nullptr, 0}};
     for (const Case& c : cases) {
         SDxfData data;
         int version = -1;
         std::string body = c.acadver ? std::string(" 9\n$ACADVER\n 1\n") + c.acadver + "\n" : std::string();
         EXPECT_TRUE(Read(data, Header(body), nullptr, &version, 0));
         EXPECT_EQ(version, c.version) << (c.acadver ? c.acadver : "none");
+        // The drawing names the version its file names, known or not.
+        EXPECT_EQ(data.GetVersionName().ToUtf8(), c.acadver ? c.acadver : "");
+        if (c.version > 255) EXPECT_EQ(CString(DxfVersionName(c.version)).ToUtf8(), c.version == 256 ? "AC1009" : c.acadver);
     }
     SDxfData data;
     EXPECT_TRUE(Read(data, Header(" 9\n$HANDSEED\n 5\n2A0\n 9\n$LIMMIN\n 10\n-1.5\n 20\n2\n 9\n$EXTMAX\n 10\n7\n"

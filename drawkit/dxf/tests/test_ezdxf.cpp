@@ -23,22 +23,8 @@ namespace {
 
 const std::string kScript = std::string(KIV_TEST_DATA) + "/ezdxf_interop.py";
 
-// Runs the script with the arguments (paths of our own temporary folder);
-// its standard output, and its exit status in `status`.
-std::string RunScript(const std::string& args, int* status) {
-    const std::string command = "/usr/bin/python3 '" + kScript + "' " + args + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int rc = pclose(pipe);
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
+// Runs the script with the arguments (paths of our own temporary folder).
+std::string RunScript(const std::string& args, int* status) { return dxftest::RunPython(kScript, args, status); }
 
 std::string Upper(const CString& s) {
     std::string u = s.ToUtf8();
@@ -232,15 +218,7 @@ void ExpectSameLines(const std::string& theirs, const std::string& ours) {
     EXPECT_FALSE(std::getline(a, la)) << "ours is longer: " << la;
 }
 
-bool Read(SDxfData& data, const std::string& path, int* version) {
-    SDxfFile file;
-    file.SetShowInterface(false);
-    if (!file.Open(dxftest::Wide(path), CFile::modeRead | CFile::typeBinary)) return false;
-    const bool ok = data.ReadDxf(file);
-    for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
-    *version = file.GetVersion();
-    return ok;
-}
+bool Read(SDxfData& data, const std::string& path, int* version) { return dxftest::ReadDrawing(data, path, version); }
 
 const int kVersions[] = {0, 256, 257, 258};
 std::string OursName(int version) { return "ours-" + std::to_string(version) + ".dxf"; }

@@ -10,6 +10,7 @@
 
 using dxftest::ErrorOf;
 using dxftest::Files;
+using dxftest::Pairs;
 
 namespace {
 
@@ -160,3 +161,84 @@ TEST(DxfPolyline, EdgeFormInTheJwCadFlavourAndForEllipticEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value of the first group `code` after `from` in written pairs.
+double GroupValue(const std::string& s, int code, size_t from = 0) {
+    const std::string key = (code < 100 ? " " : "") + std::to_string(code) + "\n";
+    size_t at = s.find("\n" + key, from);
+    if (at == std::string::npos) return std::nan("");
+    at += key.size() + 1;
+    return std::strtod(s.c_str() + at, nullptr);
+}
+
+std::string Lw(const char* x0, const char* bulge, const char* x1, const char* y1, const char* extra = "") {
+    return Pairs({{8, "0"}, {90, "2"}, {70, "0"}}) + extra + Pairs({{10, x0}, {20, "1000"}, {42, bulge}, {10, x1}, {20, y1}, {0, "EOF"}});
+}
+
+}  // namespace
+
+// A bulge read is written back as read, from nearly straight to nearly a
+// full turn, also far from the origin; the arc it makes bends by it.
+TEST(DxfPolyline, BulgesAreWrittenBackAsRead) {
+    const double bulges[] = {1e-6, -1e-5, -0.00103, 0.01, 0.4142135624, -1.0, 2.4142135624, 10.0, -1e3};
+    for (double b : bulges) {
+        SCOPED_TRACE(b);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", b);
+        const std::string bytes = Lw("50000", text, std::fabs(b) > 1 ? "50000.2" : "50300", "1007");
+        SDxfLWPolyline poly;
+        ASSERT_TRUE(ReadInto(poly, bytes));
+        ASSERT_TRUE(poly.GetFrame().IsCircle(0));
+        const double read = poly.GetBulge(0);
+        EXPECT_NEAR(read, b, 1e-9 * std::fabs(b));
+        // The arc itself: its middle lies the sagitta off the chord.
+        const double geometric = DxfFrameBulge(poly.GetFrame(), 0);
+        EXPECT_NEAR(geometric, b, 1e-4 * std::fabs(b) + 1e-12);
+        SDxfData data;
+        const std::string out = WriteIn(data, &poly, 258);
+        EXPECT_NEAR(GroupValue(out, 42), b, 1e-9 * std::fabs(b)) << out;
+        EXPECT_LT(std::fabs(GroupValue(out, 42)), 2e3);
+    }
+    // Moved or mirrored, the arc gives its bulge from its geometry.
+    SDxfLWPolyline poly;
+    ASSERT_TRUE(ReadInto(poly, Lw("0", "0.5", "100", "1000")));
+    GFrame2d mirrored;
+    mirrored.Add(GPoint2d(100, 1000));
+    mirrored.Add(GPoint2d(0, 1000));
+    mirrored.SetLoop(false);
+    mirrored.InsertCircle(0, DxfBulgePass(GPoint2d(100, 1000), GPoint2d(0, 1000), -0.5), 1.0);
+    poly = mirrored;
+    EXPECT_NEAR(poly.GetBulge(0), -0.5, 1e-9);
+}
+
+// Seen from below (extrusion 0, 0, -1) a polyline is mirrored in x and its
+// arcs turn the other way; a tilted one lies where its plane puts it.
+TEST(DxfPolyline, ObjectCoordinateSystems) {
+    SDxfLWPolyline lw;
+    ASSERT_TRUE(ReadInto(lw, Lw("10", "0.5", "30", "1000", " 210\n0\n 220\n0\n 230\n-1\n")));
+    ASSERT_EQ(lw.GetFrame().GetSize(), 2);
+    EXPECT_DOUBLE_EQ(lw.GetFrame().GetPoint(0).x, -10.0);
+    EXPECT_DOUBLE_EQ(lw.GetFrame().GetPoint(1).x, -30.0);
+    EXPECT_DOUBLE_EQ(lw.GetFrame().GetPoint(1).y, 1000.0);
+    EXPECT_NEAR(lw.GetBulge(0), -0.5, 1e-12);
+
+    SDxfPolyline old;
+    ASSERT_TRUE(ReadInto(old, Pairs({{8, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "-1"}, {0, "VERTEX"}, {10, "5"},
+                                     {20, "1"}, {42, "1"}, {0, "VERTEX"}, {10, "15"}, {20, "1"}, {0, "SEQEND"},
+                                     {0, "EOF"}})));
+    ASSERT_TRUE(old.GetFrame().IsCircle(0));
+    EXPECT_DOUBLE_EQ(old.GetFrame().GetPoint(0).x, -5.0);
+    EXPECT_NEAR(old.GetFrame().Circle(0).center.x, -10.0, 1e-9);
+    EXPECT_NEAR(old.GetBulge(0), -1.0, 1e-12);
+
+    // The plane x = const seen along +x: object x runs along world y.
+    SDxfLWPolyline tilted;
+    ASSERT_TRUE(ReadInto(tilted, Pairs({{8, "0"}, {90, "2"}, {70, "0"}, {38, "7"}, {210, "1"}, {220, "0"}, {230, "0"},
+                                        {10, "2"}, {20, "3"}, {10, "4"}, {20, "3"}, {0, "EOF"}})));
+    ASSERT_EQ(tilted.GetFrame().GetSize(), 2);
+    EXPECT_NEAR(tilted.GetFrame().GetPoint(0).x, 7.0, 1e-12);
+    EXPECT_NEAR(tilted.GetFrame().GetPoint(0).y, 2.0, 1e-12);
+    EXPECT_NEAR(tilted.GetFrame().GetPoint(1).y, 4.0, 1e-12);
+}

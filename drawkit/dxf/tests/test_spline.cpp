@@ -171,3 +171,76 @@ TEST(DxfSpline, OlderVersionsWriteAPolyline) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quarter of the unit circle as a rational quadratic: control points
+// (1, 0), (1, 1), (0, 1), the middle one weighted √½, followed by a cubic
+// piece; uneven knots.
+const char kControlCurve[] =
+    " 8\nCURVE\n 70\n12\n 71\n2\n 72\n6\n 73\n3\n 74\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n2.5\n 40\n2.5\n 40\n2.5\n"
+    " 10\n1\n 20\n0\n 30\n0\n 10\n1\n 20\n1\n 30\n0\n 10\n0\n 20\n1\n 30\n0\n"
+    " 41\n1\n 41\n0.7071067811865476\n 41\n1\n 0\nEOF\n";
+
+}  // namespace
+
+// A spline given by control points, knots and weights keeps them: written
+// back as read in AC1012 and AC1014, and as the curve they define where the
+// output has no SPLINE.
+TEST(DxfSpline, ControlPointCurvesKeepTheirKnotsAndWeights) {
+    SDxfSpline s;
+    ASSERT_EQ(ReadInto(s, kControlCurve), "");
+    ASSERT_TRUE(s.IsControlCurve());
+    EXPECT_EQ(s.GetDegree(), 2);
+    ASSERT_EQ(s.GetKnotValues().size(), 6u);
+    ASSERT_EQ(s.GetWeights().size(), 3u);
+    for (double t : {0.0, 0.4, 1.25, 2.5}) {
+        const GPoint2d p = s.EvaluateControlCurve(t);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-12) << t;
+    }
+    for (int version : {DXF_VERSION_R13, DXF_VERSION_R14}) {
+        SDxfData data;
+        auto* copy = new SDxfSpline(s);
+        data.Add(copy);
+        const std::string out = Write(data, copy, version);
+        EXPECT_NE(out.find(" 71\n2\n 72\n6\n 73\n3\n 74\n0\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(" 40\n2.5\n 40\n2.5\n 40\n2.5\n 41\n1.0\n 41\n0.7071067812\n 41\n1.0\n"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find(" 10\n0.0\n 20\n1.0\n"), std::string::npos) << out;
+        SDxfSpline again;
+        ASSERT_EQ(ReadInto(again, out.substr(out.find("\nCURVE\n") - 2) + " 0\nEOF\n"), "");
+        EXPECT_TRUE(again.IsControlCurve());
+        EXPECT_EQ(again.GetKnotValues(), s.GetKnotValues());
+    }
+    // Older versions: the curve as straight edges and arcs, all on the circle.
+    GFrame2d frame;
+    ASSERT_TRUE(s.Approximate(frame));
+    EXPECT_FALSE(frame.IsLoop());
+    EXPECT_NEAR(frame.GetPoint(0).x, 1.0, 1e-12);
+    EXPECT_NEAR(frame.Last().y, 1.0, 1e-12);
+    bool arcs = false;
+    for (int i = 0; i < frame.GetSize(); ++i) {
+        EXPECT_NEAR(std::hypot(frame.GetPoint(i).x, frame.GetPoint(i).y), 1.0, 1e-9);
+        if (frame.IsCircle(i)) {
+            arcs = true;
+            EXPECT_NEAR(frame.Circle(i).radius, 1.0, 1e-6);
+        }
+    }
+    EXPECT_TRUE(arcs);
+    SDxfData data;
+    auto* copy = new SDxfSpline(s);
+    data.Add(copy);
+    const std::string old = Write(data, copy, DXF_VERSION_R12);
+    EXPECT_NE(old.find("POLYLINE"), std::string::npos) << old;
+    EXPECT_NE(old.find(" 42\n"), std::string::npos) << old;
+
+    // Knots that do not fit the control points make no control curve; its
+    // SPLINE stays as before.
+    SDxfSpline broken;
+    std::string bytes = kControlCurve;
+    bytes.replace(bytes.find(" 40\n2.5\n"), 8, "");
+    ASSERT_EQ(ReadInto(broken, bytes), "");
+    EXPECT_FALSE(broken.IsControlCurve());
+    GFrame2d none;
+    EXPECT_FALSE(broken.Approximate(none));
+}

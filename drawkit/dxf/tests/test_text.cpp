@@ -2,6 +2,9 @@
 // first alignment point on writing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
@@ -98,3 +101,27 @@ TEST(DxfText, TheJwCadFlavourWritesDecodedText) {
 }
 
 }  // namespace
+
+// Attributes aligned between two points keep the angle they name, where
+// plain text takes the direction of its points.
+TEST(DxfText, AttributesKeepTheirAngle) {
+    const std::string groups = " 8\n0\n 1\nX\n 2\nTAG\n 10\n0\n 20\n0\n 11\n10\n 21\n10\n 50\n30\n 72\n";
+    for (const char* align : {"3", "5"}) {
+        SCOPED_TRACE(align);
+        for (int kind = 0; kind < 2; ++kind) {
+            std::unique_ptr<SDxfText> text;
+            if (kind == 0)
+                text = std::make_unique<kivDxfInsert>();
+            else
+                text = std::make_unique<kivDxfBlock>();
+            Files files;
+            SDxfFile file;
+            files.OpenRead(file, groups + align + "\n 0\nEOF\n");
+            ASSERT_TRUE(text->ReadDxf(file));
+            EXPECT_EQ(text->GetBase(), 1);
+            EXPECT_DOUBLE_EQ(text->GetPosition().x, 5.0);
+            EXPECT_DOUBLE_EQ(text->GetPosition().y, 5.0);
+            EXPECT_NEAR(text->GetAngle().GetAngle(), 30.0, 1e-9);
+        }
+    }
+}

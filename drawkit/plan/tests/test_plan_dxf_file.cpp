@@ -221,19 +221,7 @@ TEST(PlanDxfFile, ReferenceFilesAreWrittenUnchangedAndReadBack) {
 // ---- ezdxf ----------------------------------------------------------------------------
 
 std::string RunCounts(const std::string& args, int* status) {
-    const std::string command =
-        "/usr/bin/python3 '" + std::string(KIV_TEST_DATA) + "/plan_dxf_counts.py' " + args + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int rc = pclose(pipe);
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    return dxftest::RunPython(std::string(KIV_TEST_DATA) + "/plan_dxf_counts.py", args, status);
 }
 
 std::string DxfType(const SDxfObject* o) {

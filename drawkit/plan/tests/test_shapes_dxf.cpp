@@ -9,10 +9,13 @@
 #include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/group.h"
 #include "drawkit/plan/hatching.h"
+#include "drawkit/plan/polyline.h"
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/text.h"
 
@@ -99,6 +102,61 @@ TEST(PlanShapesDxf, CirclesAndArcsFromArcEntities) {
     // Arcs come through the circle only.
     SPlanArc planArc;
     EXPECT_FALSE(planArc.MakeDrawkit(quarter));
+}
+
+// No arc is lost: short ones stay arcs, and one whose ends meet within the
+// plan's resolution becomes the straight segment from its start to its
+// middle.
+TEST(PlanShapesDxf, ShortArcsAreKept) {
+    struct Case {
+        double radius, start, end;
+        bool arc;
+    } cases[] = {
+        {0.01, 20.0, 70.0, true},       // chord 0.008
+        {2000.0, 10.0, 10.0003, true},  // chord 0.01 on a large radius
+        {0.0005, 350.0, 5.0, true},     // chord 0.00013
+        {0.01, 0.0, 359.995, false},    // ends 9e-7 apart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.start << ".." << c.end);
+        Plan plan;
+        auto* entity = new SDxfArc(GPoint3d(300, 400, 0), c.radius, SRadian(c.start), SRadian(c.end), u"0", u"",
+                                   SDxfColor(256));
+        plan.data.Add(entity);
+        auto* arc = new SPlanCircle();
+        plan.layer->Add(arc);
+        ASSERT_TRUE(arc->MakeDrawkit(entity));
+        const GFrame2d g = arc->GetGlobalFrame();
+        ASSERT_EQ(g.GetSize(), 2);
+        EXPECT_EQ(g.IsCircle(0), c.arc);
+        const double a = c.start * kGeomPi / 180.0, b = (c.arc ? c.end : (c.start + c.end) / 2.0) * kGeomPi / 180.0;
+        ExpectNear(g.GetPoint(0), GPoint2d(300 + c.radius * std::cos(a), 400 + c.radius * std::sin(a)), 1e-9);
+        ExpectNear(g.GetPoint(1), GPoint2d(300 + c.radius * std::cos(b), 400 + c.radius * std::sin(b)), 1e-9);
+        // The radius of a flat arc is as good as its three points allow.
+        if (c.arc) EXPECT_NEAR(g.GetRadius(0), c.radius, 1e-4 * c.radius);
+    }
+}
+
+// A spline defined by control points becomes a polyline of straight edges
+// and arcs along its curve.
+TEST(PlanShapesDxf, SplineBecomesAPolyline) {
+    Plan plan;
+    GPoints3d control;
+    for (const GPoint3d& p : {GPoint3d(1, 0, 0), GPoint3d(1, 1, 0), GPoint3d(0, 1, 0)}) control.Add(p);
+    auto* spline = new SDxfSpline();
+    ASSERT_TRUE(spline->SetControlCurve(control, 2, {0, 0, 0, 1, 1, 1}, {1, std::sqrt(0.5), 1}));
+    plan.data.Add(spline);
+    SPlanObject* object = NewPlanObjectForDxf(spline);
+    ASSERT_NE(object, nullptr);
+    plan.layer->Add(object);
+    ASSERT_TRUE(object->MakeDrawkit(spline));
+    auto* poly = dynamic_cast<SPlanPolyline*>(object);
+    ASSERT_NE(poly, nullptr);
+    const GFrame2d g = poly->GetGlobalFrame();
+    ASSERT_GE(g.GetSize(), 2);
+    ExpectNear(g.GetPoint(0), GPoint2d(1, 0));
+    ExpectNear(g.Last(), GPoint2d(0, 1));
+    for (int i = 0; i < g.GetSize(); ++i) EXPECT_NEAR(std::hypot(g.GetPoint(i).x, g.GetPoint(i).y), 1.0, 1e-9);
 }
 
 TEST(PlanShapesDxf, EllipseGoesOutAndComesBackWithItsAxes) {

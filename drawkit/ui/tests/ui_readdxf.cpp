@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 
 #include "drawkit/ui/readdxf.h"
 
@@ -51,6 +52,15 @@ TEST(ReadDxfDialog, AcceptsOnlyAReasonableScale) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(dialog.GetChoice().GetScale(), 0.5);
     EXPECT_EQ(dialog.GetChoice().GetForm().GetCode(), 3);
+}
+
+TEST(ReadDxfDialog, ShowsTheVersionTheFileNames) {
+    App();
+    CReadDxf plain(CSize(1682, 1188));
+    EXPECT_EQ(plain.VersionLabel(), nullptr);
+    CReadDxf named(CSize(1682, 1188), nullptr, CString(u"AC1018"));
+    ASSERT_NE(named.VersionLabel(), nullptr);
+    EXPECT_TRUE(named.VersionLabel()->text().endsWith(QStringLiteral("AC1018")));
 }
 
 }  // namespace

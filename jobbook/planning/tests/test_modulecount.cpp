@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "jobbook/planning/report.h"
 #include "material/lists/floor.h"
@@ -238,4 +244,95 @@ TEST(ModuleDiversion, TransportsOfTheCounts) {
     EXPECT_EQ(sep.exportID, 0x7fffffffu);
     EXPECT_EQ(f.list.GetImport(3, 0, 3, 0, 1), 2);
     EXPECT_EQ(f.list.GetExport(1, 0, 4, kAny, 0), 2);
+}
+
+// ---- damaged records ----
+
+namespace {
+// The module stored in the current layout or in the older one (version 11).
+std::vector<BYTE> StoreModule(SModule& m, bool old) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        if (old)
+            m.SerializeOld(ar, 11);
+        else
+            m.Serialize(ar);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+int LoadModuleCause(std::vector<BYTE> bytes, bool old) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<SModule> m(SModule::Create(0, 0, 0));
+    try {
+        if (old)
+            m->SerializeOld(ar, 11);
+        else
+            m->Serialize(ar);
+    } catch (CArchiveException& e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
+}
+
+// Runs `body` in a child process that must end within `seconds`.
+template <class F>
+void EndsWithin(int seconds, F body) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(static_cast<unsigned>(seconds));
+        body();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : std::string("failed"));
+}
+}  // namespace
+
+TEST(ModuleRecords, QuantitiesBeyondAnyPlanAreRefused) {
+    for (bool old : {false, true}) {
+        for (int quantity : {10'000'000, -10'000'000, 10'000'001, -10'000'001, 0x7fffffff, int(0x80000000)}) {
+            std::unique_ptr<SModule> m(SModule::Create(1, 3, 2));
+            m->Increment(Batch(quantity, {Use(3, 0, 0, 20)}));
+            const bool fits = quantity >= -10'000'000 && quantity <= 10'000'000;
+            EXPECT_EQ(LoadModuleCause(StoreModule(*m, old), old), fits ? CArchiveException::none : CArchiveException::badIndex)
+                << quantity << (old ? " older layout" : "");
+        }
+    }
+}
+
+TEST(ModuleRecords, CountsAreHeldToTheIntRange) {
+    Fixture f;
+    SModule* m = f.list.GetModule(1, 3, 2);
+    // 300 batches of the largest stored quantity, each on its own day.
+    for (UINT day = 0; day < 300; ++day) m->Increment(Batch(10'000'000, {Use(3, 0, day, day)}));
+    EXPECT_EQ(m->GetCount(kAny, kAny, 0), 0x7fffffff);
+    EXPECT_EQ(m->GetImport(kAny, kAny, 0), 0x7fffffff);
+    EXPECT_EQ(f.list.GetCount(kAny, 1, 3, kAny, 0), 0x7fffffff);
+    // A quantity times its uses.
+    SModule* four = f.list.GetModule(1, 4, 2);
+    four->Increment(Batch(1'000'000'000, {Use(3, 0, 0, 1), Use(2, 0, 1, 2), Use(1, 0, 2, 3), Use(3, 0, 3, 4)}));
+    EXPECT_EQ(four->GetCount(kAny, kAny, 0), 0x7fffffff);
+    EXPECT_EQ(four->GetCount(kAny, kAny, 2), 1'000'000'000);
+    // Adding to a batch of the same path.
+    four->Increment(Batch(2'000'000'000, {Use(3, 0, 0, 1), Use(2, 0, 1, 2), Use(1, 0, 2, 3), Use(3, 0, 3, 4)}));
+    EXPECT_EQ(four->GetCounts()[0].quantity, 0x7fffffff);
+}
+
+// Batches on days that chain back on themselves with a huge quantity: every
+// merge moves one piece, so the diversion would take about forever.
+TEST(ModuleRecords, DiversionEndsOnDamagedCounts) {
+    EndsWithin(30, [] {
+        Fixture f;
+        SModule* m = f.list.GetModule(1, 3, 2);
+        m->Increment(Batch(10'000'000, {Use(3, 0, 5, 5)}));
+        m->Increment(Batch(1, {Use(2, 0, 5, 5)}));
+        f.list.CalcConstructPlan(14);
+    });
 }

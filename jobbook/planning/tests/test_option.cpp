@@ -163,3 +163,14 @@ TEST(ModuleOption, StoredLayouts) {
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 1);
     EXPECT_THROW(Load(cut, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
 }
+
+// A stored continuity count of any size is compared in full: 4,000,000
+// panels of 600 are wider than any wall, so resin is never chosen.
+TEST(ModuleOption, HugeContinuityCountKeepsResinOut) {
+    SModuleOption o;
+    ASSERT_TRUE(o.GetResinousPanelInfo().SetContinuousCount(4'000'000));
+    int kind = -1, sizes[2], counts[2];
+    ASSERT_TRUE(o.GetNearlyPanel(kind, sizes, counts, SRect2d(0, 0, 3000, 2000), false, false, true, true));
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(o.GetNearlyPanel(kind, sizes, counts, SRect2d(0, 0, 3000, 2000), false, false, false, true));
+}

@@ -1,10 +1,20 @@
 // Backups of a project and their merge into a database project; the .kiv
-// document with its header and its saving through a temporary file.
+// document with its header and its saving through a temporary file: what a
+// save that never ended leaves behind goes with the next save or open in the
+// folder (and nothing else does), and a failed save names the document.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/project/kivfile.h"
@@ -141,6 +151,16 @@ public:
     }
 };
 
+// An element whose writing never ends: the save stops there until killed.
+class StuckElement : public SType0Others {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            for (;;) ::pause();
+        SType0Others::Serialize(ar);
+    }
+};
+
 class KivFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,7 +169,8 @@ protected:
         m_dir = tmpl;
     }
     void TearDown() override {
-        for (const std::string& f : Files()) ::unlink((m_dir + "/" + f).c_str());
+        for (const std::string& f : Files())
+            if (::unlink((m_dir + "/" + f).c_str()) != 0) ::rmdir((m_dir + "/" + f).c_str());
         ::rmdir(m_dir.c_str());
     }
     std::vector<std::string> Files() const {
@@ -161,6 +182,13 @@ protected:
         }
         return out;
     }
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> out;
+        for (const std::string& f : Files())
+            if (f.rfind(".kivsave.", 0) == 0) out.push_back(f);
+        return out;
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(m_dir + "/" + name) << text; }
     Bytes Read(const std::string& name) const {
         std::ifstream in(m_dir + "/" + name, std::ios::binary);
         return Bytes(std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
@@ -215,6 +243,117 @@ TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
     EXPECT_THROW(kivfile::SaveFile(path, *p), CFileException);
     EXPECT_EQ(Read("a.kiv"), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
+}
+
+TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveOrOpen) {
+    auto p = Source();
+    const CStringW path = CStringW::FromUtf8(m_dir + "/書類.kiv");
+    kivfile::SaveFile(path, *p);
+    for (int round = 0; round < 2; ++round) {
+        // A save killed part-way leaves its temporary.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);
+            auto stuck = Source();
+            (*stuck)[2]->CreateInputData();
+            (*stuck)[2]->GetInputData()->GetMaterials().Add(new StuckElement);
+            kivfile::SaveFile(path, *stuck);
+            std::_Exit(0);
+        }
+        for (int i = 0; i < 500 && Temporaries().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(Temporaries().size(), 1u);
+        if (round == 0) {
+            kivfile::SaveFile(path, *p);
+        } else {
+            kivfile::OpenFile(path);
+        }
+        EXPECT_TRUE(Temporaries().empty()) << (round == 0 ? "save" : "open");
+        EXPECT_NE(kivfile::OpenFile(path), nullptr);
+    }
+}
+
+TEST_F(KivFile, OnlyStaleTemporariesOfItsOwnKindAreRemoved) {
+    auto p = Source();
+    const CStringW path = CStringW::FromUtf8(m_dir + "/書類.kiv");
+    Write(".kivsave.Stale1", "left by a killed save");
+    // Held by a save in progress (its lock).
+    Write(".kivsave.Held01", "being written");
+    const int held = ::open((m_dir + "/.kivsave.Held01").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    // Other names, a folder and a link keep their place; the link's target stays.
+    Write("notes.kivsave.ABCDEF", "x");
+    Write(".kivsave.toolong", "x");
+    Write(".kivsave.", "x");
+    ASSERT_EQ(::mkdir((m_dir + "/.kivsave.Folder").c_str(), 0700), 0);
+    Write("outside.txt", "keep");
+    ASSERT_EQ(::symlink((m_dir + "/outside.txt").c_str(), (m_dir + "/.kivsave.Link01").c_str()), 0);
+
+    kivfile::SaveFile(path, *p);
+    std::vector<std::string> files = Files();
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> kept = {".kivsave.",        ".kivsave.Folder",      ".kivsave.Held01", ".kivsave.Link01",
+                                           ".kivsave.toolong", "notes.kivsave.ABCDEF", "outside.txt",     "書類.kiv"};
+    EXPECT_EQ(files, kept);
+    std::ifstream outside(m_dir + "/outside.txt");
+    std::string text;
+    outside >> text;
+    EXPECT_EQ(text, "keep");
+
+    // Once its save has ended, an open takes it too.
+    ::close(held);
+    kivfile::OpenFile(path);
+    const std::vector<std::string> after = Files();
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".kivsave.Held01"), 0);
+}
+
+TEST_F(KivFile, FailedSaveNamesTheDocument) {
+    // A failure inside the project's writing.
+    auto p = Source();
+    const CStringW path = CStringW::FromUtf8(m_dir + "/書類.kiv");
+    (*p)[2]->CreateInputData();
+    (*p)[2]->GetInputData()->GetMaterials().Add(new FailingElement);
+    try {
+        kivfile::SaveFile(path, *p);
+        ADD_FAILURE() << "saved";
+    } catch (CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        EXPECT_EQ(e.m_strFileName, path);
+    }
+    EXPECT_TRUE(Temporaries().empty());
+
+    // The file system refusing the temporary's bytes (here a file size
+    // limit, as a full disk would): in a child, where the limit stays.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto q = Source();
+        int code = 1;
+        try {
+            kivfile::SaveFile(path, *q);
+            code = 2;
+        } catch (CFileException& e) {
+            code = e.m_strFileName == path ? 0 : 3;
+        }
+        std::_Exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: saved, 3: another file named";
+    EXPECT_TRUE(Temporaries().empty());
 }
 
 TEST(KivHeader, OtherHeadersAreRefused) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -40,6 +41,7 @@ struct Snapshot {
     std::vector<Element> elements;
     std::vector<Solid> solids[4];
     std::vector<DWORD> found; // the element found for each ID asked (none: kNone)
+    std::vector<DWORD> floors; // per floor of an element: the floor, its list's IDs in order, kNone
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -63,6 +65,17 @@ Snapshot Take(const SMaterials& ms)
                                       b.z2});
         }
     }
+    // The floor map: each floor an element names, with the elements filed there.
+    std::set<DWORD> floorIDs{SMaterials::kNone};
+    for (int i = 0; i < ms.GetSize(); ++i)
+        floorIDs.insert(ms.GetDataByIndex(i)->GetFloorID());
+    for (DWORD floor : floorIDs) {
+        s.floors.push_back(floor);
+        if (const std::vector<SMaterial*>* filed = ms.GetFloorData(floor))
+            for (const SMaterial* m : *filed)
+                s.floors.push_back(m->GetMaterialID());
+        s.floors.push_back(SMaterials::kNone);
+    }
     // Every ID up to past the last, through the container and the lists.
     for (DWORD id = 0; id <= ms.GetNextMaterialID() + 1; ++id) {
         const SMaterial* m = ms[id];
@@ -80,6 +93,7 @@ void Append(Snapshot& s, const Snapshot& more)
     for (int kind = 0; kind < 4; ++kind)
         s.solids[kind].insert(s.solids[kind].end(), more.solids[kind].begin(), more.solids[kind].end());
     s.found.insert(s.found.end(), more.found.begin(), more.found.end());
+    s.floors.insert(s.floors.end(), more.floors.begin(), more.floors.end());
 }
 
 // What a step leaves behind, done once with indexes and once scanning.
@@ -104,6 +118,7 @@ void ExpectSameBothWays(Step step)
             EXPECT_TRUE(indexed.solids[kind][i] == scanned.solids[kind][i]) << "kind " << kind << " solid " << i;
     }
     EXPECT_TRUE(indexed.found == scanned.found);
+    EXPECT_TRUE(indexed.floors == scanned.floors);
 }
 
 constexpr DWORD kSampleBuildingID = 1001;
@@ -209,6 +224,19 @@ TEST_P(Generated, EditsCopiesAndStorageAsWhenScanning)
             m->SetHollowOut(true);
         if (SMaterial* m = ms[n / 5])
             m->SetFloorID(m->GetFloorID());
+        // Every seventh element leaves and as many new ones come (the floor
+        // lists lose and gain members in many places); one element moves to
+        // the top floor, where a new filing of every element puts it.
+        for (DWORD id = 1; id < n; id += 7)
+            ms.RemoveAt(id);
+        for (SMaterial* m : kivgen::MakeElements(input, int(n / 7)))
+            ms.Add(m);
+        if (SMaterial* m = ms[n / 8]) {
+            SArray<DWORD> floors;
+            input.GetList().m_Floor.GetIDs(floors, 4);
+            m->SetFloorID(floors[floors.GetSize() - 1]);
+            ms.BuildFloorDataMap();
+        }
         SetupObjects(ms, nullptr);
         // A copy, and the copy stored and read back.
         SInputData copy(nullptr, &input);

@@ -567,8 +567,10 @@ TEST_F(ProgramTest, SpanChooserShowsOneSpanAndDroppedFilesOpen)
     main->UpdateSpanChooser();
     CPaneBayComboButton* spans = main->GetSpanChooser();
     ASSERT_NE(spans, nullptr);
-    // "全スパン", then the building's estimated spans.
-    ASSERT_EQ(spans->count(), frame->GetDocument().GetSpanCount() + 1);
+    // "全スパン", then the building's estimated spans that have a name (the
+    // unnamed entry of what belongs to no span is not one).
+    ASSERT_EQ(frame->GetDocument().GetSpanCount(), 3);
+    ASSERT_EQ(spans->count(), 3);
     EXPECT_EQ(Q(spans->itemText(0)), u"全スパン");
     const int a = spans->findText(QString::fromUtf16(u"A工区"));
     ASSERT_GT(a, 0);

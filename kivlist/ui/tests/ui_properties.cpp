@@ -72,9 +72,17 @@ TEST_F(PropertyTest, FormworkSheetShowsAndCancelChangesNothing)
             pages.push_back(Q(sheet->Tabs()->tabText(i)));
         dateChecked = sheet->m_pageCommon.m_pShowDate->isChecked();
         addressChecked = sheet->m_pageCommon.m_pShowAddress->isChecked();
-        controlsEnabled = sheet->m_pageCommon.m_pShowDate->isEnabled() ||
-                          sheet->m_pageCommon.m_pShowAddress->isEnabled() ||
+        // Readable (not greyed out); the clicks that would change them are refused.
+        controlsEnabled = sheet->m_pageCommon.m_pShowDate->isEnabled() &&
+                          sheet->m_pageCommon.m_pShowAddress->isEnabled() &&
                           sheet->m_pageCommon.m_pLeftAlign->isEnabled();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, QPointF(5, 5), sheet->m_pageCommon.m_pShowAddress->mapToGlobal(QPointF(5, 5)),
+                              Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(sheet->m_pageCommon.m_pShowAddress, &click);
+        }
+        addressChecked = sheet->m_pageCommon.m_pShowAddress->isChecked();
         // The second page, then back: OK stays disabled.
         sheet->SetActivePage(1);
         sheet->SetActivePage(0);
@@ -89,7 +97,7 @@ TEST_F(PropertyTest, FormworkSheetShowsAndCancelChangesNothing)
     EXPECT_EQ(pages, (std::vector<std::u16string>{u"共通", u"抽出設定"}));
     EXPECT_FALSE(dateChecked);
     EXPECT_TRUE(addressChecked);
-    EXPECT_FALSE(controlsEnabled);
+    EXPECT_TRUE(controlsEnabled);
     // Nothing changed: cover options, the report's settings.
     EXPECT_EQ(view->GetCoverOptions(), static_cast<DWORD>(CEstimationListView::kShowAddress));
     EXPECT_EQ(static_cast<int>(data->m_MoldReport.m_ExtractData.GetSize()), items);

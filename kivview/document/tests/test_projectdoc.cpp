@@ -259,7 +259,7 @@ TEST_F(ProjectDocTest, DamagedDocumentsLeaveNoProject)
     std::ifstream in(good.ToUtf8().c_str(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    // A foreign header ends the read without a word; so does an empty file.
+    // A foreign header and an empty file are refused with the archive's message.
     {
         CFile file(W(Path("other.kiv")).GetString(), CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);
@@ -270,6 +270,7 @@ TEST_F(ProjectDocTest, DamagedDocumentsLeaveNoProject)
     for (const char* name : {"other.kiv", "empty.kiv"}) {
         m_ui.boxes.clear();
         EXPECT_FALSE(m_doc.OnOpenDocument(W(Path(name)))) << name;
+        EXPECT_EQ(m_ui.boxes.size(), 1u) << name;
         EXPECT_FALSE(m_doc.HasProject());
     }
     // A cut document reports the archive's error.

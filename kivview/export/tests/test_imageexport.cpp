@@ -32,14 +32,15 @@ TEST(ProjectionRects, ExportSquaresAndPrintTakesThePageAspect) {
     EXPECT_EQ(PrintProjectionRect(CRect(0, 0, 400, 300), CRect()), CRect(0, 0, 400, 300));
 }
 
-TEST(ImageFormatForPath, ExtensionsOfTheThreeEncoders) {
+TEST(ImageFormatForPath, ExtensionsOfTheFiveEncoders) {
     const struct {
         const char16_t* path;
         const char* format;
     } cases[] = {
         {u"C:\\out\\view.bmp", "BMP"}, {u"/tmp/view.DIB", "BMP"},    {u"view.jpg", "JPEG"},
         {u"view.Jpeg", "JPEG"},        {u"view.jfif", "JPEG"},       {u"view.png", "PNG"},
-        {u"view.PNG", "PNG"},          {u"view.gif", nullptr},       {u"view.jp", nullptr},
+        {u"view.PNG", "PNG"},          {u"view.gif", "GIF"},         {u"view.jp", nullptr},
+        {u"view.TIF", "TIFF"},         {u"view.tiff", "TIFF"},       {u"view.gi", nullptr},
         {u"view", nullptr},            {u"dir.png/view", nullptr},   {u"view.png.txt", nullptr},
     };
     for (const auto& c : cases) {
@@ -60,7 +61,8 @@ TEST(SaveImageByExtension, WritesKnownFormatsAndNothingElse) {
     const struct {
         const char* name;
         const char* read;
-    } cases[] = {{"a.png", "png"}, {"b.jpeg", "jpeg"}, {"c.bmp", "bmp"}, {"d.tif", nullptr}, {"e", nullptr}};
+    } cases[] = {{"a.png", "png"}, {"b.jpeg", "jpeg"}, {"c.bmp", "bmp"}, {"d.tif", "tiff"},
+                 {"f.gif", "gif"}, {"g.xyz", nullptr}, {"e", nullptr}};
     for (const auto& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         EXPECT_EQ(SaveImageByExtension(image, W(path)), c.read != nullptr) << c.name;
@@ -70,6 +72,33 @@ TEST(SaveImageByExtension, WritesKnownFormatsAndNothingElse) {
         ASSERT_EQ(back.size(), image.size()) << c.name;
         EXPECT_LT(qRed(back.pixel(5, 16)), 40) << c.name;
         EXPECT_GT(qRed(back.pixel(5, 2)), 215) << c.name;
+    }
+    // GIF and TIFF keep every pixel of a picture of few colours.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, qRgb((x * 37) % 256 & 0xe0, (y * 53) % 256 & 0xe0, ((x + y) * 11) % 256 & 0xc0));
+    for (const char* name : {"exact.gif", "exact.tif"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(SaveImageByExtension(picture, W(path))) << name;
+        const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), picture.size()) << name;
+        int different = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) different += back.pixel(x, y) != picture.pixel(x, y);
+        EXPECT_EQ(different, 0) << name;
+    }
+    // A file of the user's is not removed when writing over it fails.
+    const QString kept = dir.filePath("kept.png");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    QFile::setPermissions(kept, QFileDevice::ReadOwner);
+    if (!QFileInfo(kept).isWritable()) {
+        EXPECT_FALSE(SaveImageByExtension(image, W(kept)));
+        EXPECT_TRUE(QFileInfo::exists(kept));
     }
     // A path that cannot be written reports failure.
     EXPECT_FALSE(SaveImageByExtension(image, W(dir.filePath("missing/dir/x.png"))));

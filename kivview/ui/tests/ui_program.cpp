@@ -3,7 +3,10 @@
 // tools that are not installed, the reload question), the project pane's
 // tree and its show and hide commands, the perspective frame's tabs and
 // splitter panes, the options and span dialogs, the filter pane's legend and
-// its coalesced updates, the about text.
+// its coalesced updates, the about text; section panes that follow the
+// document's updates and split bars dragged to and from the edge; foreign
+// files, image exports that cannot be written and a missing help file told
+// to the user; the main window's screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,6 +36,9 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSplitter>
+#include <QSplitterHandle>
 
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
@@ -53,6 +59,7 @@
 #include "material/lists/list.h"
 #include "morv/registry.h"
 #include "morv/ui/urltext.h"
+#include "morv/tests/readonlyfolder.h"
 #include "morv/tests/ui_testenv.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/os/settings.h"
@@ -158,6 +165,19 @@ protected:
         QCoreApplication::processEvents();
     }
     CMainFrame* Frame() const { return app->GetMainFrame(); }
+    // The program on the sample with its perspective frame filling a shown main window.
+    CPerspectiveFrame* StartShown()
+    {
+        Start({QString::fromStdString(path)});
+        CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+        if (!frame)
+            return nullptr;
+        Frame()->resize(1000, 800);
+        Frame()->show();
+        frame->showMaximized();
+        QCoreApplication::processEvents();
+        return frame;
+    }
     QTreeWidgetItem* BuildingItem() const { return Frame()->GetProjectPane()->FindBuildingItem(kBuilding); }
     static int Image(QTreeWidgetItem* item) { return item->data(0, CProjectPane::kImageRole).toInt(); }
 
@@ -958,3 +978,216 @@ TEST_F(ViewerTest, ProjectTreeDoubleClickEnterAndItsMenu)
 }
 
 }  // namespace
+
+TEST_F(ViewerTest, SectionPanesFollowEveryUpdateOfTheDocument)
+{
+    CPerspectiveFrame* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    QCoreApplication::processEvents();
+    std::vector<CSectionView*> sections;
+    for (auto [row, col] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+        auto* section = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(row, col));
+        ASSERT_NE(section, nullptr) << row << col;
+        sections.push_back(section);
+    }
+    // A tab change, the shown buildings and a move in the perspective each
+    // repaint every section pane.
+    const std::function<void()> updates[] = {
+        [&] { frame->GetTabBar()->setCurrentIndex(1 - frame->GetTabBar()->currentIndex()); },
+        [&] { g_pDocument->UpdateAllViews(CProjectDoc::kHintShown); },
+        [&] { g_pDocument->UpdateAllViews(CProjectDoc::kHintRepaint); },
+    };
+    for (const auto& update : updates) {
+        for (CSectionView* s : sections)
+            s->repaint();
+        std::vector<int> before;
+        for (CSectionView* s : sections)
+            before.push_back(s->GetSceneFrameCount());
+        update();
+        QCoreApplication::processEvents();
+        for (size_t i = 0; i < sections.size(); ++i) {
+            sections[i]->repaint();
+            EXPECT_GT(sections[i]->GetSceneFrameCount(), before[i]) << i;
+        }
+    }
+}
+
+TEST_F(ViewerTest, SplitBarsDraggedToTheEdgeRemoveAndRestoreRowsAndColumns)
+{
+    CPerspectiveFrame* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    CPerspectiveSplitter* splitter = frame->GetSplitter();
+    CPerspectiveView* perspective = splitter->GetPerspectiveView();
+    ASSERT_EQ(splitter->GetRowCount(), 1);
+
+    // Drags a bar of a splitter by the mouse to a point of the splitter.
+    auto drag = [](QSplitter* s, int index, QPoint to) {
+        QSplitterHandle* handle = s->handle(index);
+        const QPoint from = handle->rect().center();
+        const QPoint fromGlobal = handle->mapToGlobal(from), toGlobal = s->mapToGlobal(to);
+        QMouseEvent press(QEvent::MouseButtonPress, from, fromGlobal, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(toGlobal), toGlobal, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, handle->mapFromGlobal(toGlobal), toGlobal, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &release);
+        QCoreApplication::processEvents();
+    };
+    QSplitter* rows = splitter->GetRowSplitter();
+    QSplitter* columns = splitter->GetColumnSplitter(0);
+    // The bars wait at the bottom and right edges; pulled in, they add a row and a column.
+    ASSERT_TRUE(rows->handle(1)->isVisible());
+    drag(rows, 1, QPoint(rows->width() / 2, rows->height() / 2));
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->GetColumnCount(), 1);
+    EXPECT_NE(dynamic_cast<CSectionView*>(splitter->GetPane(1, 0)), nullptr);
+    drag(columns, 1, QPoint(columns->width() / 2, columns->height() / 2));
+    EXPECT_EQ(splitter->GetColumnCount(), 2);
+    EXPECT_NE(splitter->GetPane(1, 1), nullptr);
+    // Both rows keep their columns in line.
+    EXPECT_EQ(splitter->GetColumnSplitter(1)->sizes(), columns->sizes());
+    // Pushed back to the edge, the row and then the column go; the perspective stays.
+    drag(rows, 1, QPoint(rows->width() / 2, rows->height() + 50));
+    EXPECT_EQ(splitter->GetRowCount(), 1);
+    EXPECT_EQ(splitter->GetPane(1, 0), nullptr);
+    drag(columns, 1, QPoint(columns->width() + 50, columns->height() / 2));
+    EXPECT_EQ(splitter->GetColumnCount(), 1);
+    EXPECT_EQ(splitter->GetPerspectiveView(), perspective);
+    // The split command still toggles 1 x 1 and 2 x 2.
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    EXPECT_EQ(splitter->GetColumnCount(), 2);
+}
+
+TEST_F(ViewerTest, ForeignFilesAreRefusedWithAMessage)
+{
+    Start({});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"text.kiv", "This is only a text file.\r\nNothing else.\r\n"},
+        {"random.kiv", std::string("\x13\x37\xfe\x01\x00\x42\x99\x10\x7f\x80\x81\xff\x00\x00\x01", 15)},
+    };
+    for (const auto& f : files) {
+        const std::string file = folder + "/" + f.name;
+        std::ofstream(file, std::ios::binary) << f.bytes;
+        hooks.texts.clear();
+        EXPECT_FALSE(app->OpenDocumentFile(Wide(file))) << f.name;
+        EXPECT_EQ(g_pDocument, nullptr) << f.name;
+        EXPECT_EQ(app->FindPerspectiveFrame(), nullptr) << f.name;
+        ASSERT_EQ(hooks.texts.size(), 1u) << f.name;
+        EXPECT_FALSE(hooks.texts[0].empty());
+    }
+}
+
+TEST_F(ViewerTest, ImageExportsTellWhatCannotBeWrittenAndLeaveNoFile)
+{
+    Start({QString::fromStdString(path)});
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_NE(frame, nullptr);
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    view->resize(400, 300);
+    g_nBufferSize = 0;
+    auto exportTo = [view](const CStringW& p) { return view->ExportImage(p); };
+    {
+        ReadOnlyFolder locked(folder + "/locked");
+        ASSERT_TRUE(locked.IsReadOnly());
+        for (const char* name : {"view.png", "view.jpg", "view.bmp", "view.gif", "view.tif"}) {
+            hooks.texts.clear();
+            EXPECT_FALSE(SaveExportedImage(Wide(locked.File(name)), exportTo)) << name;
+            ASSERT_EQ(hooks.texts.size(), 1u) << name;
+            EXPECT_NE(hooks.texts[0].find(u"アクセスが拒否されました"), std::u16string::npos) << name;
+            EXPECT_EQ(locked.CountFiles(), 0) << name;
+        }
+    }
+    // An unknown extension is refused with a message and writes nothing.
+    hooks.texts.clear();
+    EXPECT_FALSE(SaveExportedImage(Wide(folder + "/view.xyz"), exportTo));
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_EQ(hooks.texts[0], std::u16string(kUnknownImageFormat));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/view.xyz"));
+    // GIF and TIFF arrive and read back with the pixels of the PNG (a GIF
+    // of a picture of more than 256 colours with its rare ones near).
+    hooks.texts.clear();
+    for (const char* name : {"view.png", "view.gif", "view.tif"})
+        ASSERT_TRUE(SaveExportedImage(Wide(folder + "/" + name), exportTo)) << name;
+    EXPECT_TRUE(hooks.texts.empty());
+    const QImage png = QImage(QString::fromStdString(folder + "/view.png")).convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            colours.insert(png.pixel(x, y));
+    for (const char* name : {"view.gif", "view.tif"}) {
+        const QImage back = QImage(QString::fromStdString(folder + "/" + name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(back.size(), png.size()) << name;
+        if (std::string(name) == "view.tif" || colours.size() <= 256) {
+            EXPECT_EQ(back, png) << name;
+            continue;
+        }
+        int far = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x) {
+                const QRgb a = back.pixel(x, y), b = png.pixel(x, y);
+                far += std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48 ||
+                       std::abs(qBlue(a) - qBlue(b)) > 48;
+            }
+        EXPECT_LT(far, png.width() * png.height() / 1000) << name << " " << colours.size();
+    }
+    g_nBufferSize = 1;
+}
+
+TEST_F(ViewerTest, OptionLabelsMoveTheFocusByTheirOwnLetters)
+{
+    Start({});
+    COptionDlg dialog(app.get());
+    QLabel* view = nullptr;
+    QLabel* colour = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->buddy() == dialog.m_pViewType)
+            view = label;
+        if (label->buddy() == dialog.m_pColorType)
+            colour = label;
+    }
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(colour, nullptr);
+    const auto letter = [](const QLabel* label) {
+        const int at = label->text().indexOf(QLatin1Char('&'));
+        return at < 0 ? QChar() : label->text().at(at + 1).toUpper();
+    };
+    EXPECT_NE(letter(view), QChar());
+    EXPECT_NE(letter(view), letter(colour));
+    // Drawn without the ampersand.
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage shot = dialog.grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(folder + "/options.png")));
+    dialog.reject();
+}
+
+TEST_F(ViewerTest, MissingHelpFileIsToldAndTheMainWindowIsPhotographed)
+{
+    CPerspectiveFrame* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Frame()->GetHelpFilePath().IsEmpty());
+    hooks.texts.clear();
+    ASSERT_TRUE(Frame()->RouteCommand(CMainFrame::kHelp));
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_NE(hooks.texts[0].find(u"kivtools.pdf"), std::u16string::npos);
+    EXPECT_NE(hooks.texts[0].find(u"ファイルが見つかりません"), std::u16string::npos);
+
+    // The main window as the user sees it, split, into the build folder.
+    Frame()->resize(1200, 850);
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivview_main_window_split.png")));
+    // The shown buildings told once more: every pane fits them in.
+    g_pDocument->UpdateAllViews(CProjectDoc::kHintShown);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivview_main_window.png")));
+}

@@ -164,7 +164,8 @@ TEST_F(SceneGL, ExportWritesByExtensionOnly) {
     struct {
         const char* name;
         const char* format;
-    } cases[] = {{"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.bmp", "bmp"}, {"d.gif", nullptr}, {"e", nullptr}};
+    } cases[] = {{"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.bmp", "bmp"}, {"d.gif", "gif"},
+                 {"f.tif", "tiff"}, {"g.xyz", nullptr}, {"e", nullptr}};
     for (const auto& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         const bool ok = view.ExportImage(FromQString(path));

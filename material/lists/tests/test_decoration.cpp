@@ -87,12 +87,45 @@ TEST_F(Finishes, HeightsStayOrderedAndStayWithPositionsWhenMoving) {
     EXPECT_EQ(r.MoveLayer(2, 0), 0);
     EXPECT_EQ(r.GetLayer(0)->GetCast(), 5);
     EXPECT_EQ(r.MoveLayer(5, 0), -1);
-    // A copied layer keeps the source's height, cast and conditions.
+    // A copied layer keeps the source's cast and conditions.
     r.GetLayer(1)->InsertCondition(u" only ", 0);
     const int at = r.CopyLayer(1, 9);
     ASSERT_EQ(at, 3);
     EXPECT_EQ(r.GetLayer(3)->GetCast(), 6);
     EXPECT_EQ(r.GetLayer(3)->GetConditionName(0), CStringW(u"only"));
+}
+
+TEST_F(Finishes, CopiedLayersKeepTheHeightsRising) {
+    // Rows with their layer heights, the copy (from, to), and the heights
+    // after it: inside the row the copy takes the height between its
+    // neighbours, at the end the last height plus the source's thickness.
+    struct Case {
+        std::vector<double> before;
+        int from, to;
+        int at;
+        std::vector<double> after;
+    };
+    const Case cases[] = {
+        {{0, 1000}, 0, 9, 2, {0, 1000, 2000}},
+        {{0, 1000}, 1, 9, 2, {0, 1000, 2000}},
+        {{0, 1000}, 0, -1, 2, {0, 1000, 2000}},
+        {{0}, 0, 9, 1, {0, 2400}},
+        {{0, 3000}, 0, 9, 2, {0, 3000, 6000}},
+        {{0, 1000, 3000}, 1, 9, 3, {0, 1000, 3000, 5000}},
+        {{0, 1000, 3000}, 2, 1, 1, {0, 500, 1000, 3000}},
+        {{0, 1000, 3000}, 2, 0, 0, {0, 500, 1000, 3000}},
+    };
+    for (const Case& c : cases) {
+        Row& r = Plain();
+        while (r.GetLayerSize() > 1) r.RemoveLayer(r.GetLayerSize() - 1);
+        for (size_t i = 1; i < c.before.size(); ++i) r.InsertLayer(9, false);
+        for (size_t i = c.before.size(); i-- > 1;) ASSERT_TRUE(r.SetLayerHeight(static_cast<int>(i), c.before[i]));
+        ASSERT_EQ(Heights(r), c.before);
+        r.GetLayer(c.from)->SetCast(7);
+        EXPECT_EQ(r.CopyLayer(c.from, c.to), c.at) << c.from << " -> " << c.to;
+        EXPECT_EQ(Heights(r), c.after) << c.from << " -> " << c.to;
+        EXPECT_EQ(r.GetLayer(c.at)->GetCast(), 7);
+    }
 }
 
 TEST_F(Finishes, ConditionsPickTheFormworkKind) {

@@ -162,6 +162,23 @@ TEST_F(ChooserBox, TypingFiltersTheOpenListAndEditingAChoiceDropsIt) {
     EXPECT_TRUE(box.lineEdit()->text().isEmpty());
 }
 
+TEST_F(ChooserBox, ResetEmptiesTheListAndTheEditField) {
+    CCompanyComboBox box(nullptr, CBS_DROPDOWN | CBS_OWNERDRAWVARIABLE);
+    Fill(box);
+    ASSERT_TRUE(box.SetCompanyID(2));
+    ASSERT_FALSE(box.lineEdit()->text().isEmpty());
+    box.ResetContent();
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_TRUE(box.lineEdit()->text().isEmpty());
+    EXPECT_EQ(box.GetCompanyName(), CStringW());
+    EXPECT_EQ(box.GetCompanyID(), 0xFFFFFFFFu);
+    // Typed text goes as well.
+    Fill(box);
+    box.lineEdit()->setText(QStringLiteral("大川"));
+    box.ResetContent();
+    EXPECT_EQ(box.GetCompanyName(), CStringW());
+}
+
 TEST_F(ChooserBox, ViewModeRefusesClicksAndTyping) {
     CCompanyComboBox box(nullptr, CBS_DROPDOWN | CBS_OWNERDRAWVARIABLE);
     Fill(box);
@@ -271,6 +288,25 @@ TEST_F(Pages, SearchPageFindsListsAndOpensEntries) {
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 100;
     EXPECT_GT(dark, 200) << r.width();
+}
+
+TEST_F(Pages, SearchFieldsSwitchTheInputMethodOnNamesAndOffOnNumbers) {
+    ASSERT_EQ(ShowUserSearchDialog(&db, nullptr, RecordOpen), 1);
+    CUserSearch* page = CStaffDeskSheet::GetSingle()->SearchPage();
+    ASSERT_NE(page, nullptr);
+    auto focus = [&](int field) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(page->Field(field), &in);
+    };
+    // Fields: name, telephone, address, company number.
+    const bool open[4] = {true, false, true, false};
+    for (int round = 0; round < 2; ++round)
+        for (int i : {1, 0, 3, 2}) {
+            focus(i);
+            QLineEdit* f = page->Field(i);
+            EXPECT_EQ(f->testAttribute(Qt::WA_InputMethodEnabled), open[i]) << i;
+            EXPECT_EQ((f->inputMethodHints() & Qt::ImhLatinOnly) != 0, !open[i]) << i;
+        }
 }
 
 TEST_F(Pages, InformationPageShowsBlocksReusesTheSheetAndCopiesValues) {

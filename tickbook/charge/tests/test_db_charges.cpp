@@ -124,6 +124,17 @@ TEST_P(Charges, PayerInvoicesAndListedNulls) {
     EXPECT_EQ(l.rows[2]->m_PayCompanyID, 10u);
 }
 
+TEST_P(Charges, TermMemosAreHundredCharactersWideUntilOneIsStored) {
+    Exec(u"INSERT INTO [TermInfo] ([TermInfoID], [TermStart], [Memo]) VALUES (1, '2024-04-01 00:00:00', NULL), "
+         u"(2, '2025-04-01 00:00:00', '')");
+    STermInfoBulk reader(&db);
+    EXPECT_EQ(reader.GetWidth(3), 100);
+    reader.SetRowsetSize(10);
+    ASSERT_TRUE(reader.Open(CRecordset::forwardOnly, nullptr, CRecordset::useMultiRowFetch));
+    EXPECT_EQ(reader.GetWidth(3), 100);
+    EXPECT_EQ(reader.GetMemo(1), CStringW());
+}
+
 TEST_P(Charges, TermsListWithOpenEndsAndLongMemos) {
     const CStringW memo(u'期', 150);
     Exec(u"INSERT INTO [TermInfo] ([TermInfoID], [TermStart], [TermEnd], [Memo]) VALUES (1, ?, NULL, ?)", {T(u"2024-04-01 00:00:00"), T(memo.GetString())});

@@ -1,0 +1,102 @@
+// World geometry through reading, writing and plan import, checked by an
+// independent DXF library (ezdxf, data/ezdxf_geometry.py with the system's
+// Python): drawings made by ezdxf with arcs, circles, ellipses and polylines
+// seen from below, bulges from 1e-6 to 1e3, short arcs, control-point
+// splines and attributes aligned between two points are read, written in
+// every flavour and through a plan drawing, and every curve of the written
+// file lies within 1e-6 of the drawing's extent of the original curve and
+// back, with no audit error. Skipped when ezdxf is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/tests/dxftest.h"
+#include "drawkit/plan/document.h"
+
+namespace {
+
+const std::string kScript = std::string(KIV_TEST_DATA) + "/ezdxf_geometry.py";
+
+std::string RunScript(const std::string& args, int* status) { return dxftest::RunPython(kScript, args, status); }
+
+bool Read(SDxfData& data, const std::string& path) { return dxftest::ReadDrawing(data, path); }
+
+bool Write(SDxfData& data, const std::string& path, int version) {
+    SDxfFile file(version);
+    if (!file.Open(dxftest::Wide(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    const bool ok = data.WriteDxf(file);
+    file.Close();
+    return ok;
+}
+
+class EzdxfGeometry : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        if (s_dir) return;
+        s_dir = std::make_unique<dxftest::TempDir>();
+        const std::string folder = s_dir->File("");
+        s_output = RunScript("make '" + folder.substr(0, folder.size() - 1) + "'", &s_status);
+    }
+    void SetUp() override {
+        if (s_status == 77 || s_status == 127)
+            GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << s_output;
+        ASSERT_EQ(s_status, 0) << s_output;
+    }
+    // ezdxf's check of a written file against the fixture.
+    // Versions without ELLIPSE write ellipses as polylines through points at
+    // the interior-angle steps: those are held to 1e-5 of the extent.
+    static void ExpectSameGeometry(const std::string& original, const std::string& written, bool curvesOnly,
+                                   int version) {
+        int status = 0;
+        const std::string loose = version < DXF_VERSION_R13 ? " loose=E4,E5" : "";
+        const std::string out = RunScript(
+            "check '" + original + "' '" + written + "'" + (curvesOnly ? " curves" : "") + loose, &status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("AUDIT errors=0\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find("DONE"), std::string::npos) << out;
+    }
+    static std::string Fixture() { return s_dir->File((std::string(GetParam()) + ".dxf").c_str()); }
+
+    static std::unique_ptr<dxftest::TempDir> s_dir;
+    static std::string s_output;
+    static int s_status;
+};
+std::unique_ptr<dxftest::TempDir> EzdxfGeometry::s_dir;
+std::string EzdxfGeometry::s_output;
+int EzdxfGeometry::s_status = -1;
+
+TEST_P(EzdxfGeometry, KeptInEveryFlavour) {
+    for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+        SCOPED_TRACE(version);
+        SDxfData data;
+        ASSERT_TRUE(Read(data, Fixture()));
+        const std::string out = s_dir->File((std::string(GetParam()) + "-" + std::to_string(version) + ".dxf").c_str());
+        ASSERT_TRUE(Write(data, out, version));
+        ExpectSameGeometry(Fixture(), out, false, version);
+    }
+}
+
+TEST_P(EzdxfGeometry, KeptThroughAPlanDrawing) {
+    for (int version : {DXF_VERSION_R12, DXF_VERSION_R14}) {
+        SCOPED_TRACE(version);
+        SDxfData data;
+        ASSERT_TRUE(Read(data, Fixture()));
+        SDrawkit plan(SFormType(), 1.0);
+        ASSERT_TRUE(plan.MakeDrawkit(data));
+        SDxfData back;
+        plan.MakeDxfData(&back);
+        const std::string out =
+            s_dir->File((std::string(GetParam()) + "-plan-" + std::to_string(version) + ".dxf").c_str());
+        ASSERT_TRUE(Write(back, out, version));
+        ExpectSameGeometry(Fixture(), out, true, version);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EzdxfGeometry, ::testing::Values("fixture", "fixture12"));
+
+}  // namespace

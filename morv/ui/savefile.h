@@ -1,0 +1,14 @@
+// Writing an exported file as a save command should: the writer fills a
+// temporary file beside the target, which replaces the target only when the
+// writer succeeded. A folder that cannot be written, a writer that fails or
+// a failed replacement is told in the suite's file-error message (the cause
+// and the file's path) and leaves no file behind.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/cstring.h"
+
+// `write` gets the temporary file's path (with the target's extension) and
+// returns whether it wrote it. True when the target now holds the output.
+bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStringW& temporary)>& write);
