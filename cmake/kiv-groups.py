@@ -21,7 +21,8 @@ of Qt's keywords (macros) as a name shares none with a file that includes Qt.
 
 Two test files share a program only when they define no name of external
 linkage in common (a class, function or variable of the same name outside
-an anonymous namespace would break the one-definition rule silently), and
+an anonymous namespace would break the one-definition rule silently) and no
+GoogleTest test suite (one name is one suite, with one fixture), and
 neither registers a global test environment of its own (which would set up
 every test of the program) or defines a function in the global namespace
 (one that stands in for a system library's would do so for every test), and
@@ -365,6 +366,14 @@ def scan(path):
     # X11's headers define macros (None, Bool, Status, Cursor...) that break
     # the headers of the files after them: such a file is a batch of its own.
     alone = any(re.match(r'\s*#\s*include\s*<X11/', line) for line in pp)
+    # GoogleTest's test suites: one name is one suite in a program, so two
+    # files with a suite of the same name (each with its own fixture) are
+    # programs apart.
+    for m in re.finditer(r'\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|TYPED_TEST_SUITE|TYPED_TEST_SUITE_P|'
+                         r'REGISTER_TYPED_TEST_SUITE_P)\s*\(\s*(\w+)', body):
+        external.add('test suite ' + m.group(1))
+    for m in re.finditer(r'\bINSTANTIATE_(?:TYPED_)?TEST_SUITE_P\s*\(\s*(\w*)\s*,\s*(\w+)', body):
+        external.add('test suite %s/%s' % (m.group(1), m.group(2)))
     _noninline[os.path.abspath(path)] = bool(noninline)
     return defined, external, idents, env, alone, includes_qt(path), uses_qt_keywords, frozenset(usings)
 
