@@ -10,6 +10,90 @@ function(kiv_glob out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Batched (unity) compilation. The files of a library, or of a folder's
+# tests, are compiled a few at a time as one translation unit, which parses
+# the common headers (Qt, the C++ library, GoogleTest) once per batch instead
+# of once per file. cmake/kiv-groups.py picks the batches so that no file
+# defines at file scope a name another file of its batch uses (helpers of
+# the same name, overloads that would win elsewhere), and checks at every
+# build that this still holds: when an edit breaks it, the build stops and
+# the next one configures again and regroups.
+find_program(KIV_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(KIV_PYTHON python3)
+set(KIV_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/kiv-groups.py)
+set(KIV_REGROUP_STAMP ${CMAKE_BINARY_DIR}/kiv-regroup.stamp)
+if(NOT EXISTS ${KIV_REGROUP_STAMP})
+  file(TOUCH ${KIV_REGROUP_STAMP})
+endif()
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KIV_REGROUP_STAMP} ${KIV_GROUPS_SCRIPT})
+
+# _kiv_groups(<out> [PROGRAMS] FILES <file>...): "<program> <batch> <file>"
+# for every file (program always 0 without PROGRAMS, batch always its own
+# without KIV_UNITY).
+function(_kiv_groups out)
+  cmake_parse_arguments(K "PROGRAMS" "" "FILES" ${ARGN})
+  set(args)
+  if(K_PROGRAMS)
+    list(APPEND args --programs)
+  endif()
+  if(KIV_UNITY)
+    list(APPEND args --batch ${KIV_UNITY_BATCH})
+  else()
+    list(APPEND args --batch 1)
+  endif()
+  execute_process(COMMAND ${KIV_PYTHON} ${KIV_GROUPS_SCRIPT} group ${args} ${K_FILES}
+                  OUTPUT_VARIABLE lines RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "kiv-groups.py failed on ${K_FILES}")
+  endif()
+  string(STRIP "${lines}" lines)
+  string(REPLACE "\n" ";" lines "${lines}")
+  set(${out} ${lines} PARENT_SCOPE)
+endfunction()
+
+# _kiv_group_check(<name> <targets> [PROGRAMS] LINES <line>...): the build of
+# the targets first checks that the grouping <lines> still holds.
+function(_kiv_group_check name targets)
+  cmake_parse_arguments(K "PROGRAMS" "" "LINES" ${ARGN})
+  set(args)
+  set(files)
+  foreach(l ${K_LINES})
+    string(REPLACE " " ";" l "${l}")
+    list(GET l 0 p)
+    list(GET l 1 b)
+    list(GET l 2 f)
+    list(APPEND args "${p}:${b}:${f}")
+    list(APPEND files ${f})
+  endforeach()
+  if(K_PROGRAMS)
+    list(APPEND args --programs)
+  endif()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.groups)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${KIV_PYTHON} ${KIV_GROUPS_SCRIPT} check --stamp ${stamp} --regroup ${KIV_REGROUP_STAMP} ${args}
+    DEPENDS ${files} ${KIV_GROUPS_SCRIPT} VERBATIM)
+  add_custom_target(${name}_groups DEPENDS ${stamp})
+  foreach(t ${targets})
+    add_dependencies(${t} ${name}_groups)
+  endforeach()
+endfunction()
+
+# _kiv_unity(<target> <file>...): the target's files compiled in batches.
+function(_kiv_unity target)
+  if(NOT KIV_UNITY)
+    return()
+  endif()
+  _kiv_groups(lines FILES ${ARGN})
+  foreach(l ${lines})
+    string(REPLACE " " ";" l "${l}")
+    list(GET l 1 b)
+    list(GET l 2 f)
+    set_source_files_properties(${f} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "b${b}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  _kiv_group_check(${target} ${target} LINES ${lines})
+endfunction()
+
 # kiv_library(<name> DIRS <dir>... [LIBS <lib>...] [PRIVATE_LIBS <lib>...])
 # A shared library from every .cpp in the given folders (relative to the
 # calling folder). A library with no sources yet is an interface library.
@@ -24,6 +108,7 @@ function(kiv_library name)
     add_library(${name} SHARED ${srcs})
     target_link_libraries(${name} PUBLIC ${K_LIBS} PRIVATE ${K_PRIVATE_LIBS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    _kiv_unity(${name} ${srcs})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${K_LIBS})
@@ -31,16 +116,90 @@ function(kiv_library name)
 endfunction()
 
 # _kiv_add_test(<name> <file> <data dir> LIBS <lib>... [LABELS <label>...]):
-# one GoogleTest program registered with CTest.
+# one GoogleTest program of its own registered with CTest.
 function(_kiv_add_test t f data)
   cmake_parse_arguments(K "" "" "LIBS;LABELS" ${ARGN})
-  add_executable(${t} ${f})
-  target_link_libraries(${t} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  _kiv_test_program(${t} "${data}" LIBS ${K_LIBS} FILES ${f})
+  add_test(NAME ${t} COMMAND ${t})
+  set_tests_properties(${t} PROPERTIES TIMEOUT 600 LABELS "${K_LABELS}")
+  set_property(GLOBAL PROPERTY KIV_TEST_PROGRAM_${t} ${t})
+endfunction()
+
+# _kiv_test_program(<name> <data dir> LIBS <lib>... FILES <file>...): a
+# GoogleTest program of the given test files (tests/kiv_test_main.cpp runs
+# them all, or those of one file).
+function(_kiv_test_program t data)
+  cmake_parse_arguments(K "" "" "LIBS;FILES" ${ARGN})
+  add_executable(${t} ${K_FILES})
+  target_link_libraries(${t} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock kiv_test_main Threads::Threads)
   target_compile_definitions(${t} PRIVATE
     KIV_TEST_DATA="${data}"
     KIV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${t} COMMAND ${t})
-  set_tests_properties(${t} PROPERTIES TIMEOUT 600 LABELS "${K_LABELS}")
+endfunction()
+
+# kiv_test_program(<out> <test>): the program that holds the CTest test <test>
+# (for extra libraries or definitions a test needs).
+function(kiv_test_program out test)
+  get_property(p GLOBAL PROPERTY KIV_TEST_PROGRAM_${test})
+  if(NOT p)
+    message(FATAL_ERROR "no test ${test}")
+  endif()
+  set(${out} ${p} PARENT_SCOPE)
+endfunction()
+
+# _kiv_test_folder(<program> <test prefix> <data dir> FILES <file>... LIBS <lib>...
+#                  [LABELS <label>...] [SEPARATE <file name>...])
+# The test files of one folder as few GoogleTest programs as can safely hold
+# them (normally one, <program>; see cmake/kiv-groups.py), each file still a
+# CTest test of its own, <test prefix>_<file name>, that runs the tests of
+# that file only. Files named in SEPARATE are programs of their own named as
+# their test.
+function(_kiv_test_folder program prefix data)
+  cmake_parse_arguments(K "" "" "FILES;LIBS;LABELS;SEPARATE" ${ARGN})
+  set(files)
+  foreach(f ${K_FILES})
+    get_filename_component(n ${f} NAME_WE)
+    if(n IN_LIST K_SEPARATE)
+      _kiv_add_test(${prefix}_${n} ${f} "${data}" LIBS ${K_LIBS} LABELS ${K_LABELS})
+    else()
+      list(APPEND files ${f})
+    endif()
+  endforeach()
+  if(NOT files)
+    return()
+  endif()
+  list(SORT files)
+  _kiv_groups(lines PROGRAMS FILES ${files})
+  set(programs)
+  foreach(l ${lines})
+    string(REPLACE " " ";" l "${l}")
+    list(GET l 0 p)
+    list(GET l 1 b)
+    list(GET l 2 f)
+    if(p EQUAL 0)
+      set(t ${program})
+    else()
+      math(EXPR n "${p} + 1")
+      set(t ${program}_${n})
+    endif()
+    if(NOT t IN_LIST programs)
+      _kiv_test_program(${t} "${data}" LIBS ${K_LIBS} FILES ${f})
+      if(KIV_UNITY)
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+      endif()
+      list(APPEND programs ${t})
+    else()
+      target_sources(${t} PRIVATE ${f})
+    endif()
+    if(KIV_UNITY)
+      set_source_files_properties(${f} TARGET_DIRECTORY ${t} PROPERTIES UNITY_GROUP "b${b}")
+    endif()
+    get_filename_component(n ${f} NAME_WE)
+    add_test(NAME ${prefix}_${n} COMMAND ${t} --kiv_test_file=${f})
+    set_tests_properties(${prefix}_${n} PROPERTIES TIMEOUT 600 LABELS "${K_LABELS}")
+    set_property(GLOBAL PROPERTY KIV_TEST_PROGRAM_${prefix}_${n} ${t})
+  endforeach()
+  _kiv_group_check(${program} "${programs}" PROGRAMS LINES ${lines})
 endfunction()
 
 # _kiv_add_fuzzer(<name> <file> <seed dir> LIBS <lib>...): one libFuzzer
@@ -61,19 +220,38 @@ function(_kiv_add_benchmark t f)
   target_link_libraries(${t} PRIVATE ${K_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# kiv_tests(<prefix> GLOB <pattern>... LIBS <lib>... [LABELS <label>...])
-# One GoogleTest program per matching file, registered with CTest as
-# <prefix>_<file name>. Tests find their data through KIV_TEST_DATA.
+# kiv_tests(<prefix> GLOB <pattern>... LIBS <lib>... [LABELS <label>...] [SEPARATE <file name>...])
+# The matching files, each registered with CTest as <prefix>_<file name>, in
+# a GoogleTest program <prefix>_<kind>_tests, where <kind> is what the file
+# names start with ("test": <prefix>_tests, "ui": <prefix>_uitests). Tests
+# find their data through KIV_TEST_DATA.
 function(kiv_tests prefix)
   if(NOT KIV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(K "" "" "GLOB;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(K "" "" "GLOB;LIBS;LABELS;SEPARATE" ${ARGN})
   kiv_glob(files ${K_GLOB})
-  foreach(f ${files})
-    get_filename_component(n ${f} NAME_WE)
-    _kiv_add_test(${prefix}_${n} ${f} "${CMAKE_CURRENT_SOURCE_DIR}/tests/data" LIBS ${K_LIBS} LABELS ${K_LABELS})
-  endforeach()
+  if(NOT files)
+    return()
+  endif()
+  list(GET files 0 first)
+  get_filename_component(kind ${first} NAME_WE)
+  string(REGEX REPLACE "_.*" "" kind "${kind}")
+  _kiv_program_name(program ${prefix} ${kind})
+  _kiv_test_folder(${program} ${prefix} "${CMAKE_CURRENT_SOURCE_DIR}/tests/data" FILES ${files}
+                   LIBS ${K_LIBS} LABELS ${K_LABELS} SEPARATE ${K_SEPARATE})
+endfunction()
+
+# _kiv_program_name(<out> <prefix> <kind>): the test program of the files
+# named <kind>_*.cpp.
+function(_kiv_program_name out prefix kind)
+  if(kind STREQUAL "test")
+    set(${out} ${prefix}_tests PARENT_SCOPE)
+  elseif(kind STREQUAL "ui")
+    set(${out} ${prefix}_uitests PARENT_SCOPE)
+  else()
+    set(${out} ${prefix}_${kind}_tests PARENT_SCOPE)
+  endif()
 endfunction()
 
 # kiv_fuzzers(<prefix> GLOB <pattern>... LIBS <lib>...): libFuzzer programs (KIV_FUZZ only).
@@ -132,6 +310,7 @@ function(kiv_tree_library name)
     add_library(${name} SHARED ${srcs})
     target_link_libraries(${name} PUBLIC ${K_LIBS} PRIVATE ${K_PRIVATE_LIBS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    _kiv_unity(${name} ${srcs})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${K_LIBS})
@@ -179,8 +358,9 @@ endfunction()
 
 # kiv_tree_tests(<prefix> [PATTERN <glob>] LIBS <lib>... [LABELS <label>...] [EXCLUDE <folder>...])
 # Every <folder>/tests/<glob> below the calling folder (default test_*.cpp) is
-# a GoogleTest program named <prefix>_<folder>_<file>; it finds its data in
-# <folder>/tests/data through KIV_TEST_DATA.
+# a CTest test named <prefix>_<folder>_<file>, in the GoogleTest program of
+# its folder (<prefix>_<folder>_tests, for ui_*.cpp <prefix>_<folder>_uitests);
+# it finds its data in <folder>/tests/data through KIV_TEST_DATA.
 function(kiv_tree_tests prefix)
   if(NOT KIV_TESTS)
     return()
@@ -190,13 +370,15 @@ function(kiv_tree_tests prefix)
     set(K_PATTERN "test_*.cpp")
   endif()
   _kiv_tree_dirs(dirs tests EXCLUDE ${K_EXCLUDE})
+  string(REGEX REPLACE "_.*" "" kind "${K_PATTERN}")
   foreach(d ${dirs})
     _kiv_tree_prefix(p ${prefix} ${d})
     kiv_glob(files ${d}/${K_PATTERN})
-    foreach(f ${files})
-      get_filename_component(n ${f} NAME_WE)
-      _kiv_add_test(${p}_${n} ${f} "${CMAKE_CURRENT_SOURCE_DIR}/${d}/data" LIBS ${K_LIBS} LABELS ${K_LABELS})
-    endforeach()
+    if(files)
+      _kiv_program_name(program ${p} ${kind})
+      _kiv_test_folder(${program} ${p} "${CMAKE_CURRENT_SOURCE_DIR}/${d}/data" FILES ${files}
+                       LIBS ${K_LIBS} LABELS ${K_LABELS})
+    endif()
   endforeach()
 endfunction()
 
@@ -255,6 +437,7 @@ function(kiv_tree name)
       add_library(${name}_ui SHARED ${uisrcs})
       target_link_libraries(${name}_ui PUBLIC ${name} platform_ui ${K_UI_LIBS})
       target_include_directories(${name}_ui PUBLIC ${PROJECT_SOURCE_DIR})
+      _kiv_unity(${name}_ui ${uisrcs})
     else()
       add_library(${name}_ui INTERFACE)
       target_link_libraries(${name}_ui INTERFACE ${name} platform_ui ${K_UI_LIBS})

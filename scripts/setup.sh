@@ -6,6 +6,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6svg6
   qt6-translations-l10n qt6-image-formats-plugins
   libgl-dev libglu1-mesa-dev libx11-dev

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test of the suite.
+# Sets up, builds and runs every test of the suite; notes the time of each
+# step ("stage <name>: <seconds> s"). Run again, it rebuilds only what
+# changed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/setup.sh"
 build="${KIV_BUILD_DIR:-$here/build}"
 jobs="${KIV_JOBS:-$(nproc)}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KIV_CMAKE_ARGS:-}
-cmake --build "$build" -j "$jobs"
+timed() {
+  local name="$1" start="$SECONDS" rc=0
+  shift
+  "$@" || rc=$?
+  echo "stage $name: $((SECONDS - start)) s"
+  return "$rc"
+}
+timed set-up bash "$here/scripts/setup.sh"
+# shellcheck disable=SC2086
+timed configure cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KIV_CMAKE_ARGS:-}
+timed build cmake --build "$build" -j "$jobs"
 # GUI tests need a display: every test runs under a virtual X server.
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+timed tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
