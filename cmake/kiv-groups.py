@@ -138,28 +138,22 @@ def scan(path):
     def name_before(toks, idx):
         # the identifier just before toks[idx], unless it is qualified (A::f).
         j = idx - 1
+        def skip_back(j, close, open_):
+            # from a closing bracket at j to the token before its opening one.
+            depth = 0
+            while j >= 0:
+                if toks[j] == close:
+                    depth += 1
+                elif toks[j] == open_:
+                    depth -= 1
+                    if depth == 0:
+                        break
+                j -= 1
+            return j - 1
         while j >= 0 and toks[j] == ']':  # an array's bounds
-            depth = 0
-            while j >= 0:
-                if toks[j] == ']':
-                    depth += 1
-                elif toks[j] == '[':
-                    depth -= 1
-                    if depth == 0:
-                        break
-                j -= 1
-            j -= 1
-        while j >= 0 and toks[j] in ('>',):
-            depth = 0
-            while j >= 0:
-                if toks[j] == '>':
-                    depth += 1
-                elif toks[j] == '<':
-                    depth -= 1
-                    if depth == 0:
-                        break
-                j -= 1
-            j -= 1
+            j = skip_back(j, ']', '[')
+        while j >= 0 and toks[j] == '>':  # template arguments
+            j = skip_back(j, '>', '<')
         if j >= 0 and re.match(r'[A-Za-z_]\w*$', toks[j]):
             if j >= 1 and toks[j - 1] == '::':
                 return None

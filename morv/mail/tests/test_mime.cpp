@@ -12,6 +12,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "childrun.h"
+#include "nestedmail.h"
 
 namespace {
 
@@ -357,18 +358,7 @@ TEST_F(MimeTest, ArchiveRoundTripOfATree) {
 
 // ---- hostile structure ----------------------------------------------------------------
 
-// A message of `depth` multiparts, each the only part of the one above, around
-// one text part. Boundaries end in "z" so that none is the start of another.
-std::string Nested(int depth) {
-    std::string s;
-    for (int i = 0; i < depth; ++i) {
-        const std::string b = "b" + std::to_string(i) + "z";
-        s += "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n--" + b + "\r\n";
-    }
-    s += "Content-Type: text/plain\r\n\r\ninnermost\r\n";
-    for (int i = depth - 1; i >= 0; --i) s += "--b" + std::to_string(i) + "z--\r\n";
-    return s;
-}
+std::string Nested(int depth) { return NestedMultiparts(depth); }
 
 // One multipart of `count` short text parts and no closing delimiter.
 std::string Wide(int count) {

@@ -10,6 +10,7 @@
 #include "morv/mail/mailclient.h"
 #include "morv/mail/mailinfo.h"
 #include "childrun.h"
+#include "nestedmail.h"
 #include "scriptserver.h"
 
 namespace {
@@ -39,6 +40,17 @@ ScriptServer::Responder Pop3(std::map<std::string, std::string> overrides = {}) 
 }
 
 SOCKET Login(ScriptServer& s, int kind = 0) { return LoginPop3("mrose", "tanstaaf", kHost, s.Port(), kind, nullptr); }
+
+// A message that cannot be read is still received (true), records 6 and
+// leaves a dump of what the server sent.
+void ReceiveUnreadableMail() {
+    ScriptServer s("+OK ready\r\n", Pop3({{"RETR", "+OK bad\r\nno header here\r\n.\r\n"}}));
+    const SOCKET sock = Login(s);
+    SMailInfo m;
+    EXPECT_TRUE(ReceiveMail(sock, 0, &m, nullptr, true));
+    EXPECT_EQ(GetMailLastError(), 6);
+    LogoutMail(sock, nullptr);
+}
 
 TEST(Pop3, LoginKinds) {
     for (int kind : {2, 3}) {
@@ -159,13 +171,7 @@ TEST(Pop3, RetrieveFailures) {
         ::close(static_cast<int>(sock));
     }
     {
-        // A message that cannot be read still returns true, records 6 and leaves a dump.
-        ScriptServer s("+OK ready\r\n", Pop3({{"RETR", "+OK bad\r\nno header here\r\n.\r\n"}}));
-        const SOCKET sock = Login(s);
-        SMailInfo m;
-        EXPECT_TRUE(ReceiveMail(sock, 0, &m, nullptr, true));
-        EXPECT_EQ(GetMailLastError(), 6);
-        LogoutMail(sock, nullptr);
+        ReceiveUnreadableMail();
         bool found = false;
         for (const auto& e : fs::directory_iterator(fs::temp_directory_path())) {
             if (e.path().filename().string().rfind("maildump", 0) != 0) continue;
@@ -187,16 +193,7 @@ ScriptServer::Responder Serving(std::string body) {
     return Pop3({{"RETR", "+OK\r\n" + body + ".\r\n"}});
 }
 
-std::string Nested(int depth) {
-    std::string s = "Subject: deep\r\n";
-    for (int i = 0; i < depth; ++i) {
-        const std::string b = "b" + std::to_string(i) + "z";
-        s += "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n--" + b + "\r\n";
-    }
-    s += "Content-Type: text/plain\r\n\r\ninnermost\r\n";
-    for (int i = depth - 1; i >= 0; --i) s += "--b" + std::to_string(i) + "z--\r\n";
-    return s;
-}
+std::string Nested(int depth) { return "Subject: deep\r\n" + NestedMultiparts(depth); }
 
 TEST(Pop3Hostile, DeeplyNestedMailIsReadWithoutCrashing) {
     for (bool inMemory : {true, false}) {
@@ -327,14 +324,7 @@ TEST(Pop3Hostile, DumpFileIsNewAndPrivate) {
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
     ::setenv("TMPDIR", dir.c_str(), 1);
-    {
-        ScriptServer s("+OK ready\r\n", Pop3({{"RETR", "+OK bad\r\nno header here\r\n.\r\n"}}));
-        const SOCKET sock = Login(s);
-        SMailInfo m;
-        EXPECT_TRUE(ReceiveMail(sock, 0, &m, nullptr, true));
-        EXPECT_EQ(GetMailLastError(), 6);
-        LogoutMail(sock, nullptr);
-    }
+    ReceiveUnreadableMail();
     if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::is_symlink(dir / "maildump0000"));
