@@ -135,6 +135,9 @@ function(_kiv_test_program t data)
   target_compile_definitions(${t} PRIVATE
     KIV_TEST_DATA="${data}"
     KIV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(KIV_TEST_OPT)
+    target_compile_options(${t} PRIVATE ${KIV_TEST_OPT})
+  endif()
 endfunction()
 
 # kiv_test_program(<out> <test>): the program that holds the CTest test <test>
