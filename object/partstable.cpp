@@ -76,10 +76,16 @@ void StoreName(CArchive& ar, const CStringW& name)
 
 void LoadName(CArchive& ar, CStringW& name)
 {
+    // Most codes have no name: an empty one needs no conversion.
+    if (ar.SkipEmptyString()) {
+        name.Empty();
+        return;
+    }
     CStringA narrow;
     ar >> narrow;
     name.Empty();
-    MBSCToUnicode(name, narrow.GetString());
+    if (!narrow.IsEmpty())
+        MBSCToUnicode(name, narrow.GetString());
 }
 
 // Slot i of the version 0 parts list holds code i below 10 and i + 13 above.

@@ -327,7 +327,12 @@ SArray<int> SMoldReportExtractData::GetIndex(int parts, int cast, int form, int 
     return result;
 }
 
-void SMoldReportExtractData::SetupDefault() {
+namespace {
+
+// The default items, with conditions, in place of the list's.
+void FillDefault(SMoldReportExtractData& list) {
+    using Item = SMoldReportExtractItem;
+    constexpr int kParts = SMoldReportExtractData::kParts;
     struct Default {
         const char16_t* name;
         bool bracket, exclude;
@@ -370,29 +375,43 @@ void SMoldReportExtractData::SetupDefault() {
         {28, A, 17, A, A}, {29, A, 18, A, A}, {30, A, 11, A, A}, {31, A, 11, 1, A}, {32, A, 12, 0, A},
         {33, A, 12, 1, A},
     };
-    RemoveAll();
-    for (const Default& d : items) SArray<SMoldReportExtractItem>::Add(SMoldReportExtractItem(d.name, d.bracket, d.exclude));
-    for (const Cond& c : conds) (*this)[c.item].Add(c.parts, c.cast, c.form, c.face);
+    list.RemoveAll();
+    for (const Default& d : items) list.SArray<Item>::Add(Item(d.name, d.bracket, d.exclude));
+    for (const Cond& c : conds) list[c.item].Add(c.parts, c.cast, c.form, c.face);
     // The built-in-material items: a general, a slab and a wall group per kind.
     const int kinds[] = {19, 20, 21};
     for (int g = 0; g < 3; ++g) {
         const int k = kinds[g];
-        SMoldReportExtractItem& general = (*this)[34 + 3 * g];
+        Item& general = list[34 + 3 * g];
         for (int p = 0; p < kParts; ++p) {
             if (p == 3)
                 general.Add(3, k, A, 0);
             else if (p == 0 || p == 4 || (p >= 6 && p <= 9) || p >= 16)
                 general.Add(p, k, A, A);
         }
-        SMoldReportExtractItem& slab = (*this)[35 + 3 * g];
+        Item& slab = list[35 + 3 * g];
         slab.Add(3, k, A, 1);
         slab.Add(3, k, A, 2);
-        SMoldReportExtractItem& wall = (*this)[36 + 3 * g];
+        Item& wall = list[36 + 3 * g];
         wall.Add(1, k, A, A);
         wall.Add(2, k, A, A);
         wall.Add(5, k, A, A);
     }
-    Setup();
+}
+
+}  // namespace
+
+void SMoldReportExtractData::SetupDefault() {
+    // Every report starts from the default list (a loaded one replaces it):
+    // the list is made once and assigned, table and all (built in place, as
+    // a copy made by construction leaves the table out).
+    static const std::unique_ptr<const SMoldReportExtractData> kDefault = [] {
+        auto list = std::make_unique<SMoldReportExtractData>();
+        FillDefault(*list);
+        list->Setup();
+        return std::unique_ptr<const SMoldReportExtractData>(std::move(list));
+    }();
+    *this = *kDefault;
 }
 
 void SMoldReportExtractData::ReadItems(CArchive& ar, DWORD_PTR count, int version) {

@@ -123,13 +123,26 @@ void DropParked(SMaterials& materials, SPArray<SMaterial>& parked) {
     parked.RemoveAll();
 }
 
-SHollowOutStates* OthersStates(SMaterial* m) {
+// The others family is the element class that carries the states.
+const CRuntimeClass* OthersClass() {
     static const CRuntimeClass* const others = SMaterials::GetMaterialClass(18);
-    // The others family is the element class that carries the states.
-    static const bool plain = others && others->IsDerivedFrom(RUNTIME_CLASS(SOthers));
+    return others;
+}
+bool OthersArePlain() {
+    static const bool plain = OthersClass() && OthersClass()->IsDerivedFrom(RUNTIME_CLASS(SOthers));
+    return plain;
+}
+
+SHollowOutStates* OthersStates(SMaterial* m) {
+    const CRuntimeClass* const others = OthersClass();
     if (!m || !others || !m->IsKindOf(others)) return nullptr;
-    if (plain) return static_cast<SOthers*>(m);
+    if (OthersArePlain()) return static_cast<SOthers*>(m);
     return dynamic_cast<SHollowOutStates*>(m);
+}
+
+bool HasStates(const SHollowOutStates& states) {
+    if (OthersArePlain()) return static_cast<const SOthers&>(states).HasHollowOutPartsCheckStates();
+    return !states.GetHollowOutPartsCheckStates().empty();
 }
 }  // namespace
 
@@ -167,16 +180,19 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
 }
 
 void FillOthersStates(SMaterials& materials) {
-    // Every element of any kind, by its ID (as the container lists them).
+    // Every element of any kind names the element the container finds by its
+    // ID (the last one holding it); those of them that are others elements
+    // without states get the default states. An element is so named exactly
+    // when the container finds the element itself by its ID, which is asked
+    // only of the others elements that have no states.
     const CRuntimeClass* const any = SMaterials::GetMaterialClass(SMaterials::kAnyKind);
     if (!any) return;
     for (int i = 0; i < materials.GetSize(); ++i) {
-        const SMaterial* m = materials.GetDataByIndex(i);
-        if (!m || !m->IsKindOf(any)) continue;
-        // The element the container finds by the ID (the last one holding it).
-        SHollowOutStates* states = OthersStates(materials[m->GetMaterialID()]);
-        if (states && states->GetHollowOutPartsCheckStates().empty())
-            states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
+        SMaterial* m = materials.GetDataByIndex(i);
+        SHollowOutStates* states = OthersStates(m);
+        if (!states || HasStates(*states) || !m->IsKindOf(any)) continue;
+        if (materials[m->GetMaterialID()] != m) continue;
+        states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
     }
 }
 

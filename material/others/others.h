@@ -77,6 +77,8 @@ public:
     void SetExcavateSlope(bool on) { SetOption(kExcavateSlope, on, false); }
 
     std::vector<int> GetHollowOutPartsCheckStates() const override { return m_States; }
+    // Whether the element has states at all (without copying them).
+    bool HasHollowOutPartsCheckStates() const { return !m_States.empty(); }
     void SetHollowOutPartsCheckStates(const std::vector<int>& states, bool update) override;
 
     // The conversion step of records older than a type's current version:

@@ -243,7 +243,7 @@ void BM_ReadBuildingWarm(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadBuilding)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBuildingWarm)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBuildingWarm)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBlockWarm)->Unit(benchmark::kMillisecond);
@@ -252,5 +252,7 @@ BENCHMARK(BM_WriteBlock)->Unit(benchmark::kMillisecond);
 
 KIV_BENCHMARK_RATIO_MAIN({"BM_Load", "BM_ReadBlock"}, {"BM_Load", "BM_ReadBlockWarm"}, {"BM_Store", "BM_WriteBlock"},
                          {"BM_LoadBuilding/65536", "BM_LoadBuilding/1024"},
-                         {"BM_LoadBuilding/65536", "BM_ReadBuildingWarm/65536"},
-                         {"BM_LoadBuilding/1024", "BM_ReadBuildingWarm/1024"})
+                         {"BM_LoadBuilding/1024", "BM_ReadBuildingWarm/1024"},
+                         {"BM_LoadBuilding/4096", "BM_ReadBuildingWarm/4096"},
+                         {"BM_LoadBuilding/16384", "BM_ReadBuildingWarm/16384"},
+                         {"BM_LoadBuilding/65536", "BM_ReadBuildingWarm/65536"})

@@ -67,17 +67,27 @@ TEST(ProjectBody, RoundTripIsByteIdentical) {
     EXPECT_EQ(StoreObject(q.get()), first);
 }
 
-TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) {
-    SProjectData p;
+// Project 3 with building 1, into which the test adds its elements.
+SBuildingData& OneBuilding(SProjectData& p) {
     p.ProjectID = 3;
-    SBuildingData* b = NewBuilding(1);
-    p.Add(b);
-    SMaterial* others = AddOthers(*b);
-    const DWORD id = others->GetMaterialID();
+    p.Add(NewBuilding(1));
+    return *p[0];
+}
+
+// The stored body of a project up to its chunk count (empty when not found).
+Bytes BodyBeforeChunks(SProjectData& p) {
     const Bytes stored = StoreObject(&p);
     const size_t tail = TailOffset(stored, 3);
-    ASSERT_NE(tail, std::string::npos);
-    const Bytes head(std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(tail)));
+    if (tail == std::string::npos) return Bytes();
+    return Bytes(std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(tail)));
+}
+
+TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) {
+    SProjectData p;
+    SMaterial* others = AddOthers(OneBuilding(p));
+    const DWORD id = others->GetMaterialID();
+    const Bytes head = BodyBeforeChunks(p);
+    ASSERT_FALSE(head.empty());
 
     // No chunks: the element read has no states and gets 28 ones.
     Bytes none = head;
@@ -98,6 +108,28 @@ TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) 
     SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
     EXPECT_EQ(StatesOf(m.GetDataByIndex(0)), (std::vector<int>{5, 6}));
     ASSERT_EQ(m.GetExtendOthersArray().GetSize(), 1);
+}
+
+TEST(ProjectBody, OthersSharingAnIDGetStatesOnlyWhereTheIDFindsThem) {
+    // Two others elements under one ID and a third of its own, read without
+    // chunks: the ID names the last of the two, and only it and the third
+    // get the 28 ones.
+    SProjectData p;
+    SBuildingData& b = OneBuilding(p);
+    SMaterial* first = AddOthers(b);
+    AddOthers(b)->m_dwMaterialID = first->GetMaterialID();
+    AddOthers(b);
+    Bytes none = BodyBeforeChunks(p);
+    ASSERT_FALSE(none.empty());
+    none.i32(0).writer();
+    auto q = LoadObject<SProjectData>(none);
+    ASSERT_TRUE(q);
+    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
+    ASSERT_EQ(m.GetSize(), 3);
+    EXPECT_EQ(m.GetDataByIndex(0)->GetMaterialID(), m.GetDataByIndex(1)->GetMaterialID());
+    EXPECT_TRUE(StatesOf(m.GetDataByIndex(0)).empty());
+    EXPECT_EQ(StatesOf(m.GetDataByIndex(1)), std::vector<int>(28, 1));
+    EXPECT_EQ(StatesOf(m.GetDataByIndex(2)), std::vector<int>(28, 1));
 }
 
 // The property block below version 15.
