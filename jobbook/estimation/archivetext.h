@@ -13,16 +13,22 @@ inline void StoreText(CArchive& ar, const CStringW& text) {
     ar << narrow;
 }
 
-inline void LoadText(CArchive& ar, CStringW& text) {
-    if (ar.SkipEmptyString()) {
-        if (!text.IsEmpty()) text.Empty();
-        return;
-    }
+// The text read the usual way (out of line, so that the common empty text
+// below costs its caller no more than a test of the next byte).
+[[gnu::noinline]] inline void LoadStoredText(CArchive& ar, CStringW& text) {
     CStringA narrow;
     ar >> narrow;
     text.Empty();
     // An empty text (most are) needs no conversion.
     if (!narrow.IsEmpty()) MBSCToUnicode(text, narrow.GetString());
+}
+
+inline void LoadText(CArchive& ar, CStringW& text) {
+    if (ar.SkipEmptyString()) {
+        if (!text.IsEmpty()) text.Empty();
+        return;
+    }
+    LoadStoredText(ar, text);
 }
 
 }  // namespace estimation

@@ -1,6 +1,9 @@
 #include "jobbook/estimation/molddata.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <new>
 
 #include <cmath>
 
@@ -102,6 +105,83 @@ std::shared_ptr<BYTE[]> NewBlock(INT_PTR entries) {
     return std::make_shared_for_overwrite<BYTE[]>(static_cast<size_t>(entries) * kivMoldData::kStoredBytes);
 }
 }  // namespace
+
+// ---- where records live ------------------------------------------------------
+//
+// Every record is preceded by a word naming the block of records it was made
+// in, null for a record allocated on its own. A block counts the records in
+// it not yet deleted, the room its loader has not handed out and the loader
+// itself while it hands out; it is freed when the count reaches nothing.
+
+struct SMoldData::RecordBlock {
+    std::atomic<INT_PTR> live;
+};
+
+namespace {
+constexpr size_t kRecordHeader = alignof(std::max_align_t);
+constexpr size_t RoundUp(size_t n) { return (n + kRecordHeader - 1) / kRecordHeader * kRecordHeader; }
+constexpr size_t kRecordSlot = kRecordHeader + RoundUp(sizeof(SMoldData));
+constexpr INT_PTR kMaxRecordBlock = 1024;  // records in one block (about 100 KB)
+static_assert(alignof(SMoldData) <= kRecordHeader && sizeof(void*) <= kRecordHeader);
+
+template <class Block>
+void SetBlockOf(void* record, Block* block) {
+    std::memcpy(static_cast<BYTE*>(record) - kRecordHeader, &block, sizeof(block));
+}
+
+template <class Block>
+void Release(Block* block, INT_PTR n) {
+    if (block->live.fetch_sub(n, std::memory_order_acq_rel) == n) {
+        block->~Block();
+        ::operator delete(static_cast<void*>(block));
+    }
+}
+}  // namespace
+
+void* SMoldData::operator new(size_t size) {
+    if (size > SIZE_MAX - kRecordHeader) throw std::bad_alloc();
+    void* record = static_cast<BYTE*>(::operator new(size + kRecordHeader)) + kRecordHeader;
+    SetBlockOf<RecordBlock>(record, nullptr);
+    return record;
+}
+
+void SMoldData::operator delete(void* p) {
+    if (!p) return;
+    BYTE* at = static_cast<BYTE*>(p) - kRecordHeader;
+    RecordBlock* block = nullptr;
+    std::memcpy(&block, at, sizeof(block));
+    if (block)
+        Release(block, 1);
+    else
+        ::operator delete(static_cast<void*>(at));
+}
+
+SMoldData::Loader::~Loader() { LeaveRecordBlock(); }
+
+void SMoldData::Loader::LeaveRecordBlock() {
+    if (!m_records) return;
+    // The room not handed out, and the loader's own share.
+    Release(m_records, m_nRecordsRoom - m_nRecordsUsed + 1);
+    m_records = nullptr;
+}
+
+SMoldData* SMoldData::Loader::NewRecord(INT_PTR left) {
+    if (m_nRecordsUsed == m_nRecordsRoom) {
+        LeaveRecordBlock();
+        const INT_PTR room = std::max<INT_PTR>(1, std::min(m_nRecordsNext, left));
+        void* raw = ::operator new(RoundUp(sizeof(RecordBlock)) + static_cast<size_t>(room) * kRecordSlot);
+        m_records = ::new (raw) RecordBlock{room + 1};
+        m_nRecordsUsed = 0;
+        m_nRecordsRoom = room;
+        m_nRecordsNext = std::min(m_nRecordsNext * 2, kMaxRecordBlock);
+    }
+    BYTE* slot = reinterpret_cast<BYTE*>(m_records) + RoundUp(sizeof(RecordBlock)) +
+                 static_cast<size_t>(m_nRecordsUsed) * kRecordSlot;
+    auto* record = ::new (slot + kRecordHeader) SMoldData;
+    SetBlockOf(record, m_records);
+    ++m_nRecordsUsed;
+    return record;
+}
 
 kivMoldData* SMoldData::Loader::Take(CArchive& ar, INT_PTR n, std::shared_ptr<BYTE[]>& block) {
     if (n > m_nRoom - m_nUsed) {

@@ -79,6 +79,7 @@ static_assert(sizeof(kivMoldData) == kivMoldData::kStoredBytes && std::is_trivia
 
 class SMoldData : public SReportData {
     DECLARE_DYNAMIC(SMoldData)
+    struct RecordBlock;
 
 public:
     // Loading a report's records: their entries are taken out of blocks
@@ -87,15 +88,34 @@ public:
     // its own).
     class Loader {
     public:
+        Loader() = default;
+        Loader(const Loader&) = delete;
+        Loader& operator=(const Loader&) = delete;
+        ~Loader();
+
         // Room for n entries, with the block that holds it.
         kivMoldData* Take(CArchive& ar, INT_PTR n, std::shared_ptr<BYTE[]>& block);
+        // A new empty record, made in a block of records that the loader
+        // shares out (left: the records still to come, this one included).
+        SMoldData* NewRecord(INT_PTR left);
 
     private:
+        void LeaveRecordBlock();
+
         std::shared_ptr<BYTE[]> m_block;
         INT_PTR m_nUsed = 0;
         INT_PTR m_nRoom = 0;
         INT_PTR m_nNext = 256;
+        RecordBlock* m_records = nullptr;
+        INT_PTR m_nRecordsUsed = 0;
+        INT_PTR m_nRecordsRoom = 0;
+        INT_PTR m_nRecordsNext = 16;
     };
+
+    // A record is allocated on its own or in a loader's block of records;
+    // delete frees either (a block goes with the last of its records).
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
 
     SMoldData() = default;
     SMoldData(const SMaterial* element, const SObject* solid);

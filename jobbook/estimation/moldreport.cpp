@@ -211,7 +211,9 @@ void SMoldReport::Serialize(CArchive& ar, int version) {
     if (ar.IsLoading()) InitializeReport();
     if (ar.IsLoading()) {
         SMoldData::Loader loader;
-        estimation::LoadRecords(ar, m_MoldData, [&](SMoldData& r) { r.Serialize(ar, version, loader); });
+        estimation::LoadRecords(
+            ar, m_MoldData, [&](INT_PTR left) { return loader.NewRecord(left); },
+            [&](SMoldData& r) { r.Serialize(ar, version, loader); });
     } else {
         estimation::SerializeRecords(ar, m_MoldData, version);
     }

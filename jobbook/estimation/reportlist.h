@@ -38,18 +38,19 @@ void InsertSpanIDs(std::set<DWORD>& spans, const SPArray<R>& list) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) spans.insert(list[i]->GetSpanID());
 }
 
-// Loading the current layout: the archive's count, then each record read by
-// load(record). The list's room is made once for the stored count (already
-// checked against what the stream holds; a stream that cannot tell grows the
-// list as the records arrive).
-template <class R, class LoadRecord>
-void LoadRecords(CArchive& ar, SPArray<R>& list, LoadRecord&& load) {
+// Loading the current layout: the archive's count, then each record made by
+// make(left) (left: the records still to come, that one included) and read
+// by load(record). The list's room is made once for the stored count
+// (already checked against what the stream holds; a stream that cannot tell
+// grows the list as the records arrive).
+template <class R, class MakeRecord, class LoadRecord>
+void LoadRecords(CArchive& ar, SPArray<R>& list, MakeRecord&& make, LoadRecord&& load) {
     const DWORD_PTR count = ar.ReadCount();
     ar.CheckCount(count, kMinRecordBytes);
     if (count == 0) return;
     if (!ar.IsMeasured()) {
         for (DWORD_PTR i = 0; i < count; ++i) {
-            R* r = new R;
+            R* r = make(static_cast<INT_PTR>(count - i));
             list.Add(r);
             load(*r);
         }
@@ -60,7 +61,7 @@ void LoadRecords(CArchive& ar, SPArray<R>& list, LoadRecord&& load) {
     INT_PTR done = first;
     try {
         for (; done < list.GetSize(); ++done) {
-            R* r = new R;
+            R* r = make(list.GetSize() - done);
             list[done] = r;
             load(*r);
         }
@@ -69,6 +70,12 @@ void LoadRecords(CArchive& ar, SPArray<R>& list, LoadRecord&& load) {
         list.SetSize(list[done] ? done + 1 : done);
         throw;
     }
+}
+
+// Each record made by new.
+template <class R, class LoadRecord>
+void LoadRecords(CArchive& ar, SPArray<R>& list, LoadRecord&& load) {
+    LoadRecords(ar, list, [](INT_PTR) { return new R; }, load);
 }
 
 // The current layout: the archive's count, then each record.

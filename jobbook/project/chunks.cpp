@@ -91,6 +91,9 @@ void ReadEntry(CArchive& ar, const CRuntimeClass* cls, SPArray<CObject>& out) {
     ar >> n;
     if (n <= 0) return;
     ar.CheckCount(static_cast<ULONGLONG>(n), 2);  // every object takes at least a tag
+    // Room for the stored count at once (within reason), then the usual growth.
+    constexpr int kMaxRoom = 1 << 16;
+    out.SetSize(out.GetSize(), std::min(n, kMaxRoom));
     try {
         for (int i = 0; i < n; ++i) {
             CObject* ob = ar.ReadClassAndCreate(cls);
@@ -103,6 +106,7 @@ void ReadEntry(CArchive& ar, const CRuntimeClass* cls, SPArray<CObject>& out) {
         Delete(out);
         throw;
     }
+    out.SetSize(out.GetSize(), 0);
 }
 
 void ReadEntry(CArchive& ar, SPArray<SMaterial>& out) {
@@ -172,7 +176,11 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     array.Append(read);
     read.RemoveAll();
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
-        const auto* record = dynamic_cast<const SExtendOthers*>(array[i]);
+        // (The records read are of the class itself, as a rule: no cast to look up.)
+        const CObject* ob = array[i];
+        const auto* record = ob && ob->GetRuntimeClass() == RUNTIME_CLASS(SExtendOthers)
+                                 ? static_cast<const SExtendOthers*>(ob)
+                                 : dynamic_cast<const SExtendOthers*>(ob);
         if (!record) continue;
         if (SHollowOutStates* states = OthersStates(materials[record->GetObjectID()]))
             states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);

@@ -141,8 +141,9 @@ bool SOthers::IsMakeObject(int kind) const {
     switch (kind) {
         case kBody: return true;
         case kExcavationSolid:
-        case kBrokenStoneSolid: return FloorType() != 0 && IsEarthWork();
-        case kLevelingSolid: return FloorType() != 0 && IsEarthWork() && IsLevelingConcrete();
+        // The flags first: the floor's type is a search of the floor list.
+        case kBrokenStoneSolid: return IsEarthWork() && FloorType() != 0;
+        case kLevelingSolid: return IsEarthWork() && IsLevelingConcrete() && FloorType() != 0;
         default: return false;
     }
 }

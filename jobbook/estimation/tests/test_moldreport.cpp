@@ -399,3 +399,34 @@ TEST(MoldReport, LoadedRecordsStayApart) {
     EXPECT_EQ(areas(*last), areas(copy));
     delete last;
 }
+
+// Records read together are made side by side too; each is deleted on its
+// own, in any order, and the others keep what they read until their turn.
+TEST(MoldReport, LoadedRecordsAreDeletedOneByOne) {
+    SMoldReport report;
+    constexpr DWORD kRecords = 100;  // more than the first blocks hold
+    for (DWORD id = 1; id <= kRecords; ++id) report.m_MoldData.Add(Mold(id, 1, 10, 5, {{0, 0, 1, 2, double(id)}}));
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { report.Serialize(ar, 27); });
+    SMoldReport back;
+    ASSERT_TRUE(Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 27); }));
+    ASSERT_EQ(back.m_MoldData.GetSize(), INT_PTR(kRecords));
+    std::vector<SMoldData*> left(back.m_MoldData.GetData(), back.m_MoldData.GetData() + kRecords);
+    back.m_MoldData.RemoveAll();
+    // Every seventh from the middle, wrapping round: blocks empty in no order.
+    for (size_t at = left.size() / 2; !left.empty(); at = (at + 7) % left.size()) {
+        delete left[at];
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
+        for (const SMoldData* r : left) {
+            ASSERT_EQ(r->GetDataSize(), 1);
+            ASSERT_EQ(r->GetData(0).GetArea(), double(r->GetMaterialID()));
+        }
+        if (left.empty()) break;
+    }
+    // A copy of a loaded record is a record of its own.
+    ASSERT_TRUE(Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 27); }));
+    auto* copy = new SMoldData(*back.m_MoldData[3]);
+    back.Initialize();
+    EXPECT_EQ(copy->GetMaterialID(), 4u);
+    EXPECT_EQ(copy->GetData(0).GetArea(), 4.0);
+    delete copy;
+}

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "jobbook/estimation/estimationdata.h"
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/kivfile.h"
 #include "jobbook/project/objectsetup.h"
@@ -149,6 +152,53 @@ TEST(LargeBuilding, SampleLoadsAndSetsUpAsWhenScanning)
         Append(s, loaded);
         return s;
     });
+}
+
+// A document read from its bytes stores the same bytes again.
+std::vector<BYTE> StoredDocument(SProjectData& project)
+{
+    return jobbooktest::Store([&](CArchive& ar) { kivfile::Store(ar, project); });
+}
+
+void ExpectStoredAsRead(const std::vector<BYTE>& bytes)
+{
+    std::unique_ptr<SProjectData> back;
+    EXPECT_TRUE(jobbooktest::Load(bytes, [&](CArchive& ar) { back = kivfile::Load(ar); }));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(StoredDocument(*back) == bytes);
+}
+
+TEST(LargeBuilding, DocumentsStoreTheBytesTheyWereReadFrom)
+{
+    // The sample project, opened from its file.
+    std::ifstream in(SamplePath(), std::ios::binary);
+    const std::vector<BYTE> sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(sample.empty());
+    std::unique_ptr<SProjectData> project = kivfile::OpenFile(CStringW::FromUtf8(SamplePath()));
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(StoredDocument(*project) == sample);
+
+    // A framed generated building with a formwork report of a record per
+    // solid (names, faces, empty records among them) and its others states.
+    SProjectData made;
+    made.ProjectID = 1;
+    auto* b = new SBuildingData;
+    b->BuildingID = 1;
+    made.Add(b);
+    b->CreateInputData();
+    kivgen::Generate(*b->GetInputData(), 1500, true);
+    SMaterials& ms = b->GetInputData()->GetMaterials();
+    SetupObjects(ms, nullptr);
+    b->CreateActualEstimationData();
+    SEstimationData* e = b->GetActualEstimationData();
+    e->EnableMoldReport(true);
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        SMaterial* m = ms.GetDataByIndex(i);
+        e->m_MoldReport.m_MoldData.Add(new SMoldData(m, i % 5 == 0 ? nullptr : m->GetObjectW(0)));
+    }
+    ASSERT_GT(e->m_MoldReport.m_MoldData.GetSize(), 1000);
+    const std::vector<BYTE> bytes = StoredDocument(made);
+    ExpectStoredAsRead(bytes);
 }
 
 class Generated : public ::testing::TestWithParam<int> {};
