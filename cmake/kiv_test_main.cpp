@@ -4,12 +4,39 @@
 // Without it every test of the program runs. A --gtest_filter given as well
 // narrows the file's tests.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIV_TEST_ASAN 1
+#endif
+#endif
+#ifdef KIV_TEST_ASAN
+#include <dlfcn.h>
+#endif
+
 namespace {
+
+#ifdef KIV_TEST_ASAN
+// Mesa unloads its software rasteriser when the last OpenGL context of the
+// display goes, and the screen and context state it kept (reachable from the
+// driver's own data until then) is reported as leaked by a module that no
+// longer has a name, so no suppression can match it. Loaded here first and
+// never unloaded, the driver keeps its memory reachable and its name.
+void KeepOpenGLDriverLoaded() {
+    const char* dirs = std::getenv("LIBGL_DRIVERS_PATH");
+    std::string driver = std::string(dirs && *dirs ? dirs : KIV_DRI_DIR);
+    driver = driver.substr(0, driver.find(':')) + "/swrast_dri.so";
+    for (const char* name : {"libGLX_mesa.so.0", driver.c_str()})
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);  // absent: nothing to keep
+}
+#endif
 
 // GoogleTest's filter patterns: '*' any text, '?' one character.
 bool Glob(const char* p, const char* s) {
@@ -33,6 +60,9 @@ bool MatchesAny(const std::string& patterns, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef KIV_TEST_ASAN
+    KeepOpenGLDriverLoaded();
+#endif
     testing::InitGoogleTest(&argc, argv);
     std::string file;
     for (int i = 1; i < argc; ++i) {

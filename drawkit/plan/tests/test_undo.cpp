@@ -203,7 +203,10 @@ TEST(PlanUndo, GroupRecords) {
     EXPECT_EQ(again->GetParent(), d.layer);
     EXPECT_EQ(V(again->GetChildIDs(false)), (std::vector<DWORD>{d.ids[0], d.ids[1]}));
     EXPECT_EQ(d.layer->GetSize(), 3);
-    EXPECT_EQ(static_cast<SPlanLine*>((*again)[0])->GetPoint(0), GPoint2d(0, 0));
+    // Members come back as the polylines their lines are stored as.
+    auto* member = dynamic_cast<SPlanPolyline*>((*again)[0]);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->GetPoint(0), GPoint2d(0, 0));
 }
 
 TEST(PlanUndo, ConvertRunsStepTogether) {
