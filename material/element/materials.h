@@ -178,7 +178,12 @@ public:
     void ForgetPassIndexes() {
         m_bPassChildren = false;
         m_bPassKinds = false;
+        if (++m_nPassGeneration == 0) m_nPassGeneration = 1;
     }
+    // While a refresh pass runs (and lookups use the indexes), a number that
+    // changes whenever the pass indexes are dropped: what an element works
+    // out once in a pass holds while the number stays the same. 0 outside.
+    unsigned GetPassGeneration() const { return m_nPassDepth > 0 && !s_bScanLookups ? m_nPassGeneration : 0; }
 
     // Lookups by ID and the children of an element scan the container
     // instead of using the indexes, and loaded solids are filed one by one
@@ -254,6 +259,7 @@ private:
     // The children of each parent ID while a refresh pass runs.
     std::unordered_map<DWORD, std::vector<SMaterial*>> m_PassChildren;
     int m_nPassDepth = 0;
+    unsigned m_nPassGeneration = 1;
     bool m_bPassChildren = false;
     // The elements of each kind asked for while a refresh pass runs: all of
     // them, and per floor those of the floor merged with those of no floor.

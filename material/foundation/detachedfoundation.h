@@ -6,6 +6,8 @@
 // columns standing on it. An optional extra shape (増打) widens the footing.
 #pragma once
 
+#include <vector>
+
 #include "material/foundation/foundation.h"
 #include "object/rect.h"
 
@@ -123,6 +125,36 @@ private:
     // Whether a plan point lies in the outline or within 5 mm of its edges.
     static bool Touches(const GFrame2d& outline, const GPoint2d& p);
 
+    // The columns found standing on the footing in a refresh pass, with the
+    // corners each gave the pedestal: the footing weighs every column of its
+    // floor once in a pass instead of once for each column that asks.
+    struct ColumnsOn {
+        struct Entry {
+            const SColumn* column = nullptr;
+            bool hasCell = false;
+            GPoint2d corners[4];
+        };
+        const SMaterials* owner = nullptr;
+        unsigned pass = 0;  // 0: nothing kept
+        GPoint3d base;
+        SRectangle outline, start, pedestal;
+        std::vector<Entry> columns;
+
+        ColumnsOn() = default;
+        // A copy of the footing finds its columns anew.
+        ColumnsOn(const ColumnsOn&) {}
+        ColumnsOn& operator=(const ColumnsOn&) {
+            owner = nullptr;
+            pass = 0;
+            columns.clear();
+            return *this;
+        }
+    };
+    // Whether the column stands on the placed outline, and the corners it
+    // gives the pedestal (false when it has no schedule cell).
+    static bool StandsOn(const SColumn& c, const GFrame2d& outline);
+    static bool PedestalCorners(const SColumn& c, GPoint2d (&corners)[4]);
+
     int m_nBasePosition = 8;
     LPoint3d m_BasePoint;
     SRectangle m_Pedestal;
@@ -130,4 +162,5 @@ private:
     SObject m_ExtraObject;
     bool m_bMirror = false;
     GFrame2d m_PlanOutline;
+    ColumnsOn m_ColumnsOn;
 };

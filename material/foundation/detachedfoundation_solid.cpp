@@ -1,7 +1,10 @@
 // The detached foundation's solids: the footing with its sloped top, the
 // excavation, the leveling-concrete and broken-stone layers, the rubble and
 // the section-only solid, and the footing's side of the column contract.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "material/element/materials.h"
@@ -205,6 +208,38 @@ void SDetachedFoundation::MakeOthersObject() {
 
 // ---- the column contract ----
 
+bool SDetachedFoundation::StandsOn(const SColumn& c, const GFrame2d& outline) {
+    static const int kOrder[4] = {2, 1, 3, 0};
+    for (int k : kOrder) {
+        const GPoint3d q = c.GetPoint(SColumn::kReferencePoint + static_cast<DWORD>(k));
+        if (Touches(outline, GPoint2d(q.x, q.y))) return true;
+    }
+    return false;
+}
+
+bool SDetachedFoundation::PedestalCorners(const SColumn& c, GPoint2d (&corners)[4]) {
+    const kivColumnData* cell = c.GetData();
+    if (!cell) return false;
+    SRect2d r = cell->GetRect();
+    if (!c.GetExtraShape().GetRect().IsRectEmpty()) r |= c.GetExtraShape().GetRect();
+    const GPoint3d origin = c.GetPoint(SColumn::kReferencePoint + 8);
+    SRectangle cr(GPoint2d(r.left, r.top), GPoint2d(r.right, r.bottom), GVector2d(1.0, 0.0));
+    cr.SetAngle(c.GetAngle(), GPoint2d());
+    cr = cr + GPoint2d(origin.x, origin.y);
+    int n = 0;
+    for (int k : {0, 3, 1, 2}) corners[n++] = cr[k];
+    return true;
+}
+
+namespace {
+// Exactly the same bits (what a footing kept must be what it would work out).
+template <class T>
+bool Same(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 bool SDetachedFoundation::ConnectTo(SColumn* column) {
     const kivFoundationList* row = GetData();
     if (!row || !m_pMaterials) return false;
@@ -213,7 +248,8 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
     const GFrame2d o = PlaceOutline(SectionShape(*row), PlacementRect(*row));
     SRectangle f;
     o.GetRect(f);
-    SRectangle t(GetAngle());
+    const SRectangle start(GetAngle());
+    SRectangle t = start;
     auto wasOn = [this](const SColumn* c) {
         if (!c->IsCornerCached()) return false;
         for (int k = 3; k >= 0; --k) {
@@ -224,21 +260,9 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
     };
     const bool givenWasOn = column && wasOn(column);
     bool handled = false, changed = false;
-    SPArray<SMaterial> columns;
-    m_pMaterials->GetMaterials(columns, 4, m_dwFloorID);
-    static const int kOrder[4] = {2, 1, 3, 0};
-    for (int i = 0; i < static_cast<int>(columns.GetSize()); ++i) {
-        auto* c = dynamic_cast<SColumn*>(columns[i]);
-        if (!c) continue;
-        bool on = false;
-        for (int k : kOrder) {
-            const GPoint3d q = c->GetPoint(SColumn::kReferencePoint + static_cast<DWORD>(k));
-            if (Touches(o, GPoint2d(q.x, q.y))) {
-                on = true;
-                break;
-            }
-        }
-        if (!on) continue;
+    // A column standing on the footing that takes part in this connection
+    // is lowered onto it.
+    auto lower = [&](SColumn* c) {
         if ((IsUpdate() || c->IsUpdate()) && (!column || column == c)) {
             const bool stood = column ? givenWasOn : wasOn(c);
             const GPoint3d b = c->GetPoint(0);
@@ -246,14 +270,61 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
             if (c->IsUpdate()) changed = true;
             handled = true;
         }
-        if (const kivColumnData* cell = c->GetData()) {
-            SRect2d r = cell->GetRect();
-            if (!c->GetExtraShape().GetRect().IsRectEmpty()) r |= c->GetExtraShape().GetRect();
-            const GPoint3d origin = c->GetPoint(SColumn::kReferencePoint + 8);
-            SRectangle cr(GPoint2d(r.left, r.top), GPoint2d(r.right, r.bottom), GVector2d(1.0, 0.0));
-            cr.SetAngle(c->GetAngle(), GPoint2d());
-            cr = cr + GPoint2d(origin.x, origin.y);
-            for (int k : {0, 3, 1, 2}) t |= cr[k];
+    };
+    // The columns on the footing and the pedestal they make were worked out
+    // earlier in this pass for the footing as it stands: when the column
+    // asking stands on it (or not) as it stood then, and the columns kept
+    // give the pedestal what they gave then, only those are weighed again.
+    const unsigned pass = m_pMaterials->GetPassGeneration();
+    ColumnsOn& kept = m_ColumnsOn;
+    auto keptStillHold = [&] {
+        for (const ColumnsOn::Entry& e : kept.columns) {
+            GPoint2d corners[4];
+            const bool hasCell = PedestalCorners(*e.column, corners);
+            if (hasCell != e.hasCell || (hasCell && !Same(corners, e.corners))) return false;
+        }
+        return true;
+    };
+    bool reused = false;
+    if (column && pass != 0 && kept.pass == pass && kept.owner == m_pMaterials && Same(kept.base, p) &&
+        Same(kept.outline, f) && Same(kept.start, start)) {
+        const bool on = StandsOn(*column, o);
+        const bool listed = std::any_of(kept.columns.begin(), kept.columns.end(),
+                                        [column](const ColumnsOn::Entry& e) { return e.column == column; });
+        if (on == listed) {
+            if (on) lower(column);
+            reused = keptStillHold();
+            if (reused) t = kept.pedestal;
+        }
+    }
+    if (!reused) {
+        // (A column lowered above is not lowered again: it stands at the
+        // footing's bottom now.)
+        handled = changed = false;
+        kept.pass = 0;
+        kept.columns.clear();
+        SPArray<SMaterial> columns;
+        m_pMaterials->GetMaterials(columns, 4, m_dwFloorID);
+        for (int i = 0; i < static_cast<int>(columns.GetSize()); ++i) {
+            auto* c = dynamic_cast<SColumn*>(columns[i]);
+            if (!c || !StandsOn(*c, o)) continue;
+            lower(c);
+            ColumnsOn::Entry e;
+            e.column = c;
+            e.hasCell = PedestalCorners(*c, e.corners);
+            if (e.hasCell)
+                for (const GPoint2d& q : e.corners) t |= q;
+            kept.columns.push_back(e);
+        }
+        if (pass != 0) {
+            kept.owner = m_pMaterials;
+            kept.pass = pass;
+            kept.base = p;
+            kept.outline = f;
+            kept.start = start;
+            kept.pedestal = t;
+        } else {
+            kept.columns.clear();
         }
     }
     if (!t.IsRectEmpty()) {

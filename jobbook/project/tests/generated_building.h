@@ -4,9 +4,8 @@
 // other three as children, with three construction terms so that the solid
 // lists interleave; framed, also up to eight columns standing on footings on
 // the foundation floor (one column and one footing for every sixteen
-// elements: every footing on a floor weighs every column there for each
-// column, so that more would measure that rather than the size of the
-// building). The same count always gives the same building.
+// elements, or as many pairs as asked). The same count always gives the
+// same building.
 #pragma once
 
 #include <algorithm>
@@ -109,10 +108,10 @@ inline void AddFrame(SInputData& input, int pairs) {
 // A fresh input part: eight storeys above ground and one foundation floor,
 // the default schedules, and count elements added one by one and shaped:
 // others elements and, framed, one column and one footing for every sixteen
-// (at most eight of each).
-inline void Generate(SInputData& input, int count, bool framed = false) {
+// (at most maxPairs of each).
+inline void Generate(SInputData& input, int count, bool framed = false, int maxPairs = 8) {
     input.Create(0, 8, 0, 1);
-    const int pairs = framed ? std::min(count / 16, 8) : 0;
+    const int pairs = framed ? std::min(count / 16, maxPairs) : 0;
     std::vector<SMaterial*> elements = MakeElements(input, count - 2 * pairs);
     for (SMaterial* e : elements) input.GetMaterials().Add(e);
     Shape(elements);

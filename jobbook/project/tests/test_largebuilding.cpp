@@ -46,6 +46,7 @@ struct Snapshot {
     std::vector<Solid> solids[4];
     std::vector<DWORD> found; // the element found for each ID asked (none: kNone)
     std::vector<DWORD> floors; // per floor of an element: the floor, its list's IDs in order, kNone
+    std::vector<double> frame; // the footings' pedestals and the columns' bottom points
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -80,6 +81,16 @@ Snapshot Take(const SMaterials& ms)
                 s.floors.push_back(m->GetMaterialID());
         s.floors.push_back(SMaterials::kNone);
     }
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const SMaterial* m = ms.GetDataByIndex(i);
+        if (const auto* f = dynamic_cast<const SDetachedFoundation*>(m)) {
+            const SRectangle& r = f->GetPedestal();
+            s.frame.insert(s.frame.end(), {r.p1.x, r.p1.y, r.p2.x, r.p2.y, r.d.x, r.d.y});
+        } else if (const auto* c = dynamic_cast<const SColumn*>(m)) {
+            const GPoint3d b = c->GetPoint(0);
+            s.frame.insert(s.frame.end(), {b.x, b.y, b.z});
+        }
+    }
     // Every ID up to past the last, through the container and the lists.
     for (DWORD id = 0; id <= ms.GetNextMaterialID() + 1; ++id) {
         const SMaterial* m = ms[id];
@@ -98,6 +109,7 @@ void Append(Snapshot& s, const Snapshot& more)
         s.solids[kind].insert(s.solids[kind].end(), more.solids[kind].begin(), more.solids[kind].end());
     s.found.insert(s.found.end(), more.found.begin(), more.found.end());
     s.floors.insert(s.floors.end(), more.floors.begin(), more.floors.end());
+    s.frame.insert(s.frame.end(), more.frame.begin(), more.frame.end());
 }
 
 // What a step leaves behind, done once with indexes and once scanning.
@@ -123,6 +135,7 @@ void ExpectSameBothWays(Step step)
     }
     EXPECT_TRUE(indexed.found == scanned.found);
     EXPECT_TRUE(indexed.floors == scanned.floors);
+    EXPECT_TRUE(indexed.frame == scanned.frame);
 }
 
 constexpr DWORD kSampleBuildingID = 1001;
@@ -224,6 +237,63 @@ TEST_P(Generated, SetUpAsWhenScanning)
         // A second pass over set-up elements (their solid keys now differ).
         SetupObjects(input.GetMaterials(), nullptr);
         EXPECT_TRUE(Take(input.GetMaterials()) == s);
+        return s;
+    });
+}
+
+// Many columns on one floor, some footings under two of them and some
+// columns off every footing: each footing weighs its floor's columns once
+// in a pass (not once for each column), with the same pedestals and the
+// same columns lowered.
+TEST(LargeBuilding, FootingsUnderManyColumnsAsWhenScanning)
+{
+    ExpectSameBothWays([] {
+        SInputData input;
+        constexpr int kPairs = 48;
+        kivgen::Generate(input, 16 * kPairs, true, kPairs);
+        SMaterials& ms = input.GetMaterials();
+        SPArray<SMaterial> footings, columns;
+        ms.GetMaterials(footings, 2, SMaterials::kNone);
+        ms.GetMaterials(columns, 4, SMaterials::kNone);
+        EXPECT_EQ(footings.GetSize(), kPairs);
+        // A second column beside every third footing's (on its edge), and
+        // one between footings, on none.
+        for (INT_PTR i = 0; i < columns.GetSize(); i += 3) {
+            const auto* c = dynamic_cast<const SColumn*>(columns[i]);
+            EXPECT_NE(c, nullptr);
+            if (!c)
+                continue;
+            const GPoint3d b = c->GetPoint(0);
+            for (double dx : {900.0, 3000.0}) {
+                auto* extra = new SColumn;
+                extra->m_dwFloorID = c->GetFloorID();
+                extra->m_dwListID = c->GetListID();
+                ms.Add(extra);
+                GFrame3d axis;
+                axis.SetLoop(false);
+                axis.SetType(1);
+                axis.Add(GPoint3d(b.x + dx, b.y, b.z + 100.0));
+                axis.Add(GPoint3d(b.x + dx, b.y, b.z + 3900.0));
+                extra->NewDirect(axis, 8, SColumnShape());
+            }
+        }
+        SetupObjects(ms, nullptr);
+        Snapshot s = Take(ms);
+        // Half the columns moved up and refreshed alone: they ask the
+        // footings, which lower them again.
+        ms.GetMaterials(columns, 4, SMaterials::kNone);
+        std::vector<DWORD> moved;
+        for (INT_PTR i = 0; i < columns.GetSize(); i += 2) {
+            columns[i]->MoveTo(GPoint3d(0.0, 0.0, 150.0));
+            moved.push_back(columns[i]->GetMaterialID());
+        }
+        ms.PostUpdateByChangeIds(moved);
+        Append(s, Take(ms));
+        // Everything refreshed, the footings first set to refresh.
+        for (INT_PTR i = 0; i < footings.GetSize(); ++i)
+            footings[i]->SetUpdate(true);
+        ms.PostUpdateAll();
+        Append(s, Take(ms));
         return s;
     });
 }
