@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include <cmath>
@@ -85,6 +86,8 @@ void kivMoldData::SerializeOld(CArchive& ar) {
 
 namespace {
 constexpr INT_PTR kMaxBlock = 64 * 1024;  // entries in one shared block (768 KB)
+constexpr size_t kFetchAhead = 4096;      // bytes of a block asked for ahead of the copies
+constexpr size_t kLine = 64;
 constexpr INT_PTR kStepEntries = static_cast<INT_PTR>(CArchive::kReadStep / kivMoldData::kStoredBytes);
 
 // Entries are read and written as their bytes, in pieces a single read or
@@ -196,6 +199,14 @@ kivMoldData* SMoldData::Loader::Take(CArchive& ar, INT_PTR n, std::shared_ptr<BY
     }
     kivMoldData* p = reinterpret_cast<kivMoldData*>(m_block.get()) + m_nUsed;
     m_nUsed += n;
+    // The room of the records some way on is asked for ahead of their
+    // copies: each line of a block is fetched before it is written.
+    const size_t bytes = static_cast<size_t>(n) * kivMoldData::kStoredBytes;
+    const uintptr_t end =
+        reinterpret_cast<uintptr_t>(m_block.get()) + static_cast<size_t>(m_nRoom) * kivMoldData::kStoredBytes;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p) + kFetchAhead;
+    const uintptr_t to = std::min(end, from + std::min(kFetchAhead, bytes));
+    for (uintptr_t at = from; at < to; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at), 1, 1);
     block = m_block;
     return p;
 }
