@@ -84,7 +84,7 @@ awk -v total="$(( (end - start) / 1000000 ))" '
     printf "total  %6.0f s  (%5.1f min)\n", total, total / 60
   }' "$log"
 echo "processor time ${cpu} s ($(( cpu / 60 )) min; the run alone on ${ncpu} cores would take at least $(( cpu / ncpu / 60 )) min)"
-grep -E '^ *[0-9.]+ stage ' "$log" | cut -c11- || true
-tail -n 3 "$log" | cut -c11-
+# The stage times .ci/run reports at its end.
+cut -c11- "$log" | awk '/^stage times:$/ { block = ""; on = 1; next } on && /^stage / { block = block $0 "\n" } END { printf "%s", block }'
 echo "exit status $rc"
 exit "$rc"
