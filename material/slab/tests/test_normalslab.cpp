@@ -240,7 +240,8 @@ TEST_F(Options, EachOptionCountsOnlyWithEarthwork) {
     // g++ 12 with the address and undefined-behaviour sanitizers takes the
     // fixture's `this` from a wrong place (a shadow-memory address, reported
     // as a misaligned fixture) after a call through a member pointer in this
-    // loop. The code is valid either way; this keeps the compiler off it.
+    // loop (at -Og and -O2 alike); clang with the same sanitizers runs the
+    // member form clean. The code is valid either way; this keeps g++ off it.
     SNormalSlab* const slab = this->slab;
     for (const Case& c : cases) {
         slab->m_dwFlag &= ~(kEarth | c.bit);
