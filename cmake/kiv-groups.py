@@ -175,35 +175,29 @@ def scan(path):
                 return k
         return -1
 
+    def skip_forward(toks, k, open_, close):
+        # from an opening bracket at k to the token after its closing one.
+        depth = 0
+        while k < len(toks):
+            if toks[k] == open_:
+                depth += 1
+            elif toks[k] == close:
+                depth -= 1
+                if depth == 0:
+                    break
+            k += 1
+        return k + 1
+
     def normalize(toks):
         # without template heads and attributes
         out = []
         k = 0
         while k < len(toks):
             if toks[k] == 'template' and k + 1 < len(toks) and toks[k + 1] == '<':
-                depth = 0
-                k += 1
-                while k < len(toks):
-                    if toks[k] == '<':
-                        depth += 1
-                    elif toks[k] == '>':
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    k += 1
-                k += 1
+                k = skip_forward(toks, k + 1, '<', '>')
                 continue
             if toks[k] == '[' and k + 1 < len(toks) and toks[k + 1] == '[':
-                depth = 0
-                while k < len(toks):
-                    if toks[k] == '[':
-                        depth += 1
-                    elif toks[k] == ']':
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    k += 1
-                k += 1
+                k = skip_forward(toks, k, '[', ']')
                 continue
             out.append(toks[k])
             k += 1

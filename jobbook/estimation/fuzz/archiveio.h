@@ -3,33 +3,21 @@
 // read bytes without raising the archive's exception.
 #pragma once
 
+#include <utility>
 #include <vector>
 
-#include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace estimationfuzz {
 
 template <class F>
 std::vector<BYTE> Store(F&& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveStore(std::forward<F>(write));
 }
 
 template <class F>
-bool Read(std::vector<BYTE> bytes, F&& read) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+bool Read(const std::vector<BYTE>& bytes, F&& read) {
+    return ArchiveLoad(bytes.data(), bytes.size(), std::forward<F>(read));
 }
 
 }  // namespace estimationfuzz

@@ -8,16 +8,11 @@
 
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/planning/report.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 std::vector<BYTE> Store(SModuleData& part) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        part.Serialize(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    return ArchiveStore([&](CArchive& ar) { part.Serialize(ar); });
 }
 }  // namespace
 

@@ -10,29 +10,16 @@
 #include "material/lists/decoration.h"
 #include "material/lists/others.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 
 std::vector<BYTE> Save(STemplateBase& t) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        t.OnSaveTemplate(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveStore([&](CArchive& ar) { t.OnSaveTemplate(ar); });
 }
 
 bool Load(STemplateBase& t, const BYTE* data, size_t size) {
-    std::vector<BYTE> bytes(data, data + size);
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        t.OnLoadTemplate(ar);
-    } catch (CException&) {
-        return false;
-    }
-    return true;
+    return ArchiveLoad(data, size, [&](CArchive& ar) { t.OnLoadTemplate(ar); });
 }
 
 // Two fresh rows of the kind.

@@ -13,31 +13,21 @@
 #include "material/view/view.h"
 #include "platform/gfx/dc.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 
 std::vector<BYTE> Record(SUnderlay& u) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        u.Serialize(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    return ArchiveStore([&](CArchive& ar) { u.Serialize(ar); });
 }
 
 bool Load(std::vector<BYTE> bytes, bool body, SUnderlay& u) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
+    return ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) {
         if (body)
             u.SerializeBody(ar);
         else
             u.Serialize(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace

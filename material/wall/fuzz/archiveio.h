@@ -5,34 +5,20 @@
 
 #include <vector>
 
-#include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace wallfuzz {
 
 // Runs read over the bytes; false when it raised an exception.
 template <class Read>
 bool Load(const std::vector<BYTE>& bytes, Read read) {
-    std::vector<BYTE> copy(bytes);
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+    return ArchiveLoad(bytes.data(), bytes.size(), read);
 }
 
 // The bytes write stores.
 template <class Write>
 std::vector<BYTE> Store(Write write) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    return ArchiveStore(write);
 }
 
 }  // namespace wallfuzz

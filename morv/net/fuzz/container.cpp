@@ -9,29 +9,16 @@
 
 #include "morv/net/container.h"
 #include "platform/core/file.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 
 std::vector<BYTE> Store(STransferContainer& c) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        c.Serialize(ar);
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveStore([&](CArchive& ar) { c.Serialize(ar); });
 }
 
 bool Load(STransferContainer& c, const BYTE* data, size_t size) {
-    CMemFile file;
-    file.Write(data, static_cast<UINT>(size));
-    file.SeekToBegin();
-    try {
-        CArchive ar(&file, CArchive::load);
-        c.Serialize(ar);
-    } catch (CException&) {
-        return false;
-    }
-    return true;
+    return ArchiveLoad(data, size, [&](CArchive& ar) { c.Serialize(ar); });
 }
 
 }  // namespace

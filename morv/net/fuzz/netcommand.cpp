@@ -8,29 +8,16 @@
 
 #include "morv/net/netcommand.h"
 #include "platform/core/file.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 
 std::vector<BYTE> Store(SNetCommand& c) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        c.Serialize(ar);
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveStore([&](CArchive& ar) { c.Serialize(ar); });
 }
 
 bool Load(SNetCommand& c, const BYTE* data, size_t size) {
-    CMemFile file;
-    file.Write(data, static_cast<UINT>(size));
-    file.SeekToBegin();
-    try {
-        CArchive ar(&file, CArchive::load);
-        c.Serialize(ar);
-    } catch (CException&) {
-        return false;
-    }
-    return true;
+    return ArchiveLoad(data, size, [&](CArchive& ar) { c.Serialize(ar); });
 }
 
 }  // namespace

@@ -8,18 +8,13 @@
 #include "platform/core/afx.h"
 #include "tickbook/building/floorinfo.h"
 #include "tickbook/building/workcontent.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 
 template <class T>
 std::vector<BYTE> Store(T& list) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        list.Serialize(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
+    return ArchiveStore([&](CArchive& ar) { list.Serialize(ar); });
 }
 
 template <class T>
