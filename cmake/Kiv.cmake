@@ -84,6 +84,16 @@ function(_kiv_group_check name targets)
   endforeach()
 endfunction()
 
+# _kiv_unity_on(<target>): the target compiled in the batches its files name.
+# Within a batch every file is an included one, so g++ would warn of each test
+# fixture in an unnamed namespace as if a header used it.
+function(_kiv_unity_on target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # _kiv_unity(<target> <file>...): the target's files compiled in batches.
 function(_kiv_unity target)
   if(NOT KIV_UNITY)
@@ -96,7 +106,7 @@ function(_kiv_unity target)
     list(GET l 2 f)
     set_source_files_properties(${f} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "b${b}")
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  _kiv_unity_on(${target})
   _kiv_group_check(${target} ${target} LINES ${lines})
 endfunction()
 
@@ -191,7 +201,7 @@ function(_kiv_test_folder program prefix data)
     if(NOT t IN_LIST programs)
       _kiv_test_program(${t} "${data}" LIBS ${K_LIBS} FILES ${f})
       if(KIV_UNITY)
-        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+        _kiv_unity_on(${t})
       endif()
       list(APPEND programs ${t})
     else()
