@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace jobbooktest {
 
@@ -36,13 +38,7 @@ struct Bytes : BasicBytes<Bytes> {};
 // The bytes an object's storing member writes.
 template <class F>
 std::vector<BYTE> Store(F&& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+    return ArchiveStore(std::forward<F>(write));
 }
 
 // Reads the bytes with the loading member; true when every byte was used.

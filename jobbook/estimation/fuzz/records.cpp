@@ -6,31 +6,25 @@
 #include <cstdlib>
 #include <vector>
 
+#include "jobbook/estimation/fuzz/archiveio.h"
 #include "jobbook/estimation/molddata.h"
 
 namespace {
 
+// r's storing or loading, in the current or the older layout.
 template <class R>
-std::vector<BYTE> Store(R& r, bool old) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        old ? r.SerializeOld(ar) : r.Serialize(ar, 27);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+auto Serialize(R& r, bool old) {
+    return [&r, old](CArchive& ar) { old ? r.SerializeOld(ar) : r.Serialize(ar, 27); };
 }
 
 template <class R>
-bool Read(R& r, std::vector<BYTE> bytes, bool old) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        old ? r.SerializeOld(ar) : r.Serialize(ar, 27);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+std::vector<BYTE> Store(R& r, bool old) {
+    return estimationfuzz::Store(Serialize(r, old));
+}
+
+template <class R>
+bool Read(R& r, const std::vector<BYTE>& bytes, bool old) {
+    return estimationfuzz::Read(bytes, Serialize(r, old));
 }
 
 template <class R>

@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "jobbook/planning/report.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 template <class T, class F>
 bool Read(T& target, const uint8_t* data, size_t size, F&& read) {
-    std::vector<BYTE> bytes(data, data + size);
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(target, ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
+    return ArchiveLoad(data, size, [&](CArchive& ar) { read(target, ar); });
 }
 
 void Use(const SBudgetReport& b) {
@@ -30,13 +23,7 @@ void Use(const SBudgetReport& b) {
 
 template <class T, class F>
 void StoreAndReadBack(T& target, F&& serialize) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        serialize(target, ar);
-        ar.Close();
-    }
-    std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
+    std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { serialize(target, ar); });
     CMemFile in(again.data(), static_cast<UINT>(again.size()));
     T back;
     CArchive ar(&in, CArchive::load);

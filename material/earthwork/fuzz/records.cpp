@@ -12,31 +12,9 @@
 #include "material/earthwork/site.h"
 #include "material/kit/tests/element_fixture.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
-
-template <class F>
-bool Read(std::vector<BYTE>& bytes, F read) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
-}
-
-template <class F>
-std::vector<BYTE> Write(F write) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
-}
 
 SMaterial* Make(int type) {
     switch (type) {
@@ -56,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<SMaterial> m(Make(type));
     m->m_pMaterials = &building->ms;
     m->m_dwFloorID = building->fFnd;
-    if (!Read(bytes, [&](CArchive& ar) { m->Serialize(ar); })) return 0;
+    if (!ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { m->Serialize(ar); })) return 0;
     // Large outlines are valid but slow to build; the record round trip is
     // still exercised for them.
     m->m_dwFloorID = building->fFnd;
@@ -78,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (int k = 0; k < 4; ++k) (void)s->GetText(0x2000000 + k);
     }
-    std::vector<BYTE> again = Write([&](CArchive& ar) { m->Serialize(ar); });
+    std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { m->Serialize(ar); });
     std::unique_ptr<SMaterial> back(Make(type));
-    Read(again, [&](CArchive& ar) { back->Serialize(ar); });
+    ArchiveLoad(again.data(), again.size(), [&](CArchive& ar) { back->Serialize(ar); });
     return 0;
 }

@@ -14,31 +14,9 @@
 #include "material/others/type2others.h"
 #include "material/others/type3others.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
-
-template <class F>
-bool Read(std::vector<BYTE>& bytes, F read) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
-}
-
-template <class F>
-std::vector<BYTE> Write(F write) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
-}
 
 SOthers* Make(int type) {
     switch (type) {
@@ -57,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<BYTE> bytes(data + 1, data + size);
     if (type == 4) {
         SExtendOthers e;
-        if (!Read(bytes, [&](CArchive& ar) { e.Serialize(ar); })) return 0;
-        std::vector<BYTE> again = Write([&](CArchive& ar) { e.Serialize(ar); });
+        if (!ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { e.Serialize(ar); })) return 0;
+        std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { e.Serialize(ar); });
         SExtendOthers back;
-        Read(again, [&](CArchive& ar) { back.Serialize(ar); });
+        ArchiveLoad(again.data(), again.size(), [&](CArchive& ar) { back.Serialize(ar); });
         return 0;
     }
     static elementfixture::ElementBuilding* building = [] {
@@ -73,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return b;
     }();
     std::unique_ptr<SOthers> o(Make(type));
-    if (!Read(bytes, [&](CArchive& ar) { o->Serialize(ar); })) return 0;
+    if (!ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { o->Serialize(ar); })) return 0;
     // Into the building on a floor that has earthwork, with a row of its group.
     o->m_dwFloorID = building->fSL;
     o->m_dwParentID = 0x7fffffffu;
@@ -84,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o->m_pMaterials = &building->ms;
     o->SetEarthWork(true);
     o->MakeObject();
-    std::vector<BYTE> again = Write([&](CArchive& ar) { o->Serialize(ar); });
+    std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { o->Serialize(ar); });
     std::unique_ptr<SOthers> back(Make(type));
-    Read(again, [&](CArchive& ar) { back->Serialize(ar); });
+    ArchiveLoad(again.data(), again.size(), [&](CArchive& ar) { back->Serialize(ar); });
     return 0;
 }

@@ -9,32 +9,9 @@
 #include "material/kit/tests/element_fixture.h"
 #include "material/wall/normalwall.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
-
-template <class Read>
-bool Load(const uint8_t* data, size_t size, Read read) {
-    std::vector<BYTE> bytes(data, data + size);
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        read(ar);
-    } catch (const CException&) {
-        return false;
-    }
-    return true;
-}
-
-template <class Write>
-std::vector<BYTE> Store(Write write) {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return std::vector<BYTE>(out.GetData(), out.GetData() + out.GetLength());
-}
 
 void Query(const LWallFrame& f, const GBase& base) {
     (void)f.GetLine(base);
@@ -59,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     elementfixture::ElementBuilding b;
     if (kind == 0) {
         auto* w = b.Add<SNormalWall>(b.fSL, b.wall);
-        if (!Load(data, size, [&](CArchive& ar) { w->Serialize(ar); })) return 0;
+        if (!ArchiveLoad(data, size, [&](CArchive& ar) { w->Serialize(ar); })) return 0;
         w->m_dwFloorID = b.fSL;
         w->m_dwParentID = elementfixture::kNone;
         Query(w->GetFrame(), w->GetBase());
@@ -67,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)w->GetBottomHeight();
         for (int k = 0; k < 4; ++k) (void)w->IsMakeObject(k);
         (void)w->IsUpdate();
-        const std::vector<BYTE> again = Store([&](CArchive& ar) { w->Serialize(ar); });
+        const std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { w->Serialize(ar); });
         SNormalWall back;
-        Load(again.data(), again.size(), [&](CArchive& ar) { back.Serialize(ar); });
+        ArchiveLoad(again.data(), again.size(), [&](CArchive& ar) { back.Serialize(ar); });
         return 0;
     }
     LWallFrame f;
     const int marker = kind == 3 ? 10 : 0;
-    if (!Load(data, size, [&](CArchive& ar) {
+    if (!ArchiveLoad(data, size, [&](CArchive& ar) {
             if (kind == 1)
                 f.Serialize(ar, 0);
             else
@@ -85,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     base[0] = GPoint3d(0, 0, 0);
     base[1] = GPoint3d(0, 0, 3000);
     Query(f, base);
-    const std::vector<BYTE> again = Store([&](CArchive& ar) { f.Serialize(ar, 0); });
+    const std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { f.Serialize(ar, 0); });
     LWallFrame back;
-    Load(again.data(), again.size(), [&](CArchive& ar) { back.Serialize(ar, 0); });
+    ArchiveLoad(again.data(), again.size(), [&](CArchive& ar) { back.Serialize(ar, 0); });
     return 0;
 }
