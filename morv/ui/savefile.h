@@ -1,8 +1,13 @@
 // Writing an exported file as a save command should: the writer fills a
 // temporary file beside the target, which replaces the target only when the
-// writer succeeded. A folder that cannot be written, a writer that fails or
-// a failed replacement is told in the suite's file-error message (the cause
-// and the file's path) and leaves no file behind.
+// writer succeeded. What the user set up stays: a target that is a symbolic
+// link is written through to the file it leads to (the link stays; a link
+// that leads nowhere gets its file made), a replaced file keeps its
+// permissions, and a file made read-only (no write permission bit, also for
+// root) is refused and left as it was. A folder that cannot be written, a
+// writer that fails or a failed replacement is told in the suite's
+// file-error message (the cause and the file's path) and leaves no file
+// behind.
 #pragma once
 
 #include <functional>
