@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // The interface is Japanese whatever the system locale: Qt's dialogs
+    // show dates and sizes in Japanese formats and speak Japanese.
+    UseJapaneseSystemLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kiv-List"));
     platform::gfx::InstallFontSubstitutions();
