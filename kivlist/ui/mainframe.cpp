@@ -196,6 +196,12 @@ void CMainFrame::OnInitMenu(QMenu* menu)
             RemoveCommand(menu, tool.id);
 }
 
+CStringW CMainFrame::GetHelpFolder() const
+{
+    return m_pApp && !m_pApp->m_strProgramFolder.IsEmpty() ? m_pApp->m_strProgramFolder
+                                                           : CPaneBayMDIFrameWnd::GetHelpFolder();
+}
+
 const char16_t* CMainFrame::GetToolProgram(UINT id) { return SiblingToolProgram(kTools, id); }
 
 bool CMainFrame::OnUpdateCommand(UINT id, bool& enabled)

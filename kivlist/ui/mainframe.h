@@ -64,6 +64,8 @@ public:
     explicit CMainFrame(CKivListApp* app);
     int OnCreate() override;
     CStringW GetHelpFileName() const override { return u"kivtools.pdf"; }
+    // The guide lies beside the program (in the program folder the application names).
+    CStringW GetHelpFolder() const override;
     void OnInitMenu(QMenu* menu) override;
     bool OnCommand(UINT id) override;
     bool OnUpdateCommand(UINT id, bool& enabled) override;

@@ -352,6 +352,12 @@ bool CMainFrame::IsCheckCommand(UINT id)
     }
 }
 
+CStringW CMainFrame::GetHelpFolder() const
+{
+    return m_pApp && !m_pApp->m_strProgramFolder.IsEmpty() ? m_pApp->m_strProgramFolder
+                                                           : CPaneBayMDIFrameWnd::GetHelpFolder();
+}
+
 bool CMainFrame::GetCommandState(UINT id, SCommandState& state) const
 {
     state = SCommandState();

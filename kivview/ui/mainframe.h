@@ -64,6 +64,8 @@ public:
     bool OnCommand(UINT id) override;
     bool OnUpdateCommand(UINT id, bool& enabled) override;
     CStringW GetHelpFileName() const override { return u"kivtools.pdf"; }
+    // The guide lies beside the program (in the program folder the application names).
+    CStringW GetHelpFolder() const override;
 
     // The project was opened or closed: title and project pane.
     void OnDocumentChanged(bool opened);

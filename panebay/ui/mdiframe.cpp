@@ -2,17 +2,17 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
-#include <QUrl>
+#include <QMimeDatabase>
 
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "morv/guid.h"
+#include "morv/ui/desktopopen.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/os/uihook.h"
@@ -104,24 +104,36 @@ void CPaneBayMDIFrameWnd::OnInitMenu(QMenu* menu)
     }
 }
 
+CStringW CPaneBayMDIFrameWnd::GetHelpFolder() const { return FromQString(QCoreApplication::applicationDirPath()); }
+
+CStringW CPaneBayMDIFrameWnd::ExpectedHelpFilePath() const
+{
+    return FromQString(ToQString(GetHelpFolder()) + QLatin1Char('/') + ToQString(GetHelpFileName()));
+}
+
 CStringW CPaneBayMDIFrameWnd::GetHelpFilePath() const
 {
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ToQString(GetHelpFileName());
-    return QFileInfo::exists(path) ? FromQString(path) : CStringW();
+    const CStringW path = ExpectedHelpFilePath();
+    return QFileInfo::exists(ToQString(path)) ? path : CStringW();
 }
 
 void CPaneBayMDIFrameWnd::OnHelp()
 {
-    // A help file that is missing or does not open is told, with its path.
+    // A help file that is missing, or that no program here can show, is
+    // told with its path.
     const CStringW path = GetHelpFilePath();
     if (path.IsEmpty()) {
-        const QString expected = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ToQString(GetHelpFileName());
-        CFileException(CFileException::fileNotFound, ENOENT, FromQString(expected).GetString())
+        CFileException(CFileException::fileNotFound, ENOENT, ExpectedHelpFilePath().GetString())
             .ReportError(MB_OK | MB_ICONERROR);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path))))
-        CFileException(CFileException::genericException, 0, path.GetString()).ReportError(MB_OK | MB_ICONERROR);
+    const QString type = QMimeDatabase().mimeTypeForFile(ToQString(path), QMimeDatabase::MatchExtension).name();
+    if (!OpenInDesktopApplication(path, type)) {
+        CStringW text(u"ヘルプ ファイルを表示するプログラムが見つかりません。\n"
+                      u"PDF ビューア (evince など) と xdg-utils をインストールしてください。\n\n");
+        text += path;
+        platform::ui::MessageBox(text, platform::os::ApplicationName(), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 bool CPaneBayMDIFrameWnd::RouteCommand(UINT id)

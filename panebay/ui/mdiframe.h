@@ -31,10 +31,14 @@ public:
     // A menu is about to be shown: the base drops menu items of commands
     // that nobody handles and updates the others' enable state.
     virtual void OnInitMenu(QMenu* menu);
-    // The help file opened by the help commands, beside the program.
+    // The help file opened by the help commands, in the help folder (the
+    // program's own folder unless a frame says otherwise).
     virtual CStringW GetHelpFileName() const { return u"kiv.pdf"; }
+    virtual CStringW GetHelpFolder() const;
     // The help file's full path; empty when it does not exist.
     CStringW GetHelpFilePath() const;
+    // Opens the help file in the desktop's viewer for it; a missing file, or
+    // one that no installed program can show, is told.
     void OnHelp();
     void OnHelpFinder() { OnHelp(); }
 
@@ -64,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    CStringW ExpectedHelpFilePath() const;
+
     QMdiArea* m_pArea = nullptr;
     GUID m_guid;
     bool m_bDestroyed = false;

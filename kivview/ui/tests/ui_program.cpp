@@ -51,6 +51,7 @@
 #include "kivview/ui/app.h"
 #include "kivview/ui/dialogs.h"
 #include "kivview/ui/mainframe.h"
+#include "morv/tests/fakedesktop.h"
 #include "kivview/ui/panes.h"
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
@@ -1177,6 +1178,32 @@ TEST_F(ViewerTest, OptionLabelsMoveTheFocusByTheirOwnLetters)
     const QImage shot = dialog.grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(folder + "/options.png")));
     dialog.reject();
+}
+
+TEST_F(ViewerTest, HelpOpensTheGuideInThePdfViewerOrTellsThatNoneIsInstalled)
+{
+    // The guide as the build places it beside the program.
+    const std::string guide = folder + "/bin/kivtools.pdf";
+    std::filesystem::create_directories(folder + "/bin");
+    std::filesystem::copy_file(KIV_BINARY_DIR "/kivview/kivtools.pdf", guide,
+                               std::filesystem::copy_options::overwrite_existing);
+    Start({});
+    EXPECT_EQ(Frame()->GetHelpFilePath(), Wide(guide));
+    {
+        FakeDesktop desktop(folder + "/desktop", true, "evince.desktop");
+        hooks.texts.clear();
+        ASSERT_TRUE(Frame()->RouteCommand(CMainFrame::kHelp));
+        EXPECT_EQ(desktop.Opened(), guide);
+        EXPECT_TRUE(hooks.texts.empty());
+    }
+    {
+        FakeDesktop desktop(folder + "/nodesktop", false, nullptr);
+        hooks.texts.clear();
+        ASSERT_TRUE(Frame()->RouteCommand(CMainFrame::kHelp));
+        ASSERT_EQ(hooks.texts.size(), 1u);
+        EXPECT_NE(hooks.texts[0].find(u"表示するプログラムが見つかりません"), std::u16string::npos);
+        EXPECT_NE(hooks.texts[0].find(Wide(guide).GetString()), std::u16string::npos);
+    }
 }
 
 TEST_F(ViewerTest, MissingHelpFileIsToldAndTheMainWindowIsPhotographed)

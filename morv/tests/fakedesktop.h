@@ -1,0 +1,60 @@
+// A desktop of the test's own for documents opened through xdg-open: while
+// the object lives, PATH holds only its folder, with an xdg-open that notes
+// the document it was given and an xdg-mime that names a PDF viewer (or
+// none). Either program can be left out.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+class FakeDesktop {
+public:
+    // query: what xdg-mime answers for application/pdf (null: no xdg-mime).
+    FakeDesktop(const std::string& folder, bool opener, const char* query) : m_folder(folder)
+    {
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove(Noted());
+        std::filesystem::remove(folder + "/xdg-open");
+        std::filesystem::remove(folder + "/xdg-mime");
+        if (opener)
+            Script(folder + "/xdg-open", "printf '%s' \"$1\" > '" + Noted() + "'");
+        if (query)
+            Script(folder + "/xdg-mime", std::string("[ \"$3\" = application/pdf ] && echo '") + query + "'");
+        if (const char* path = ::getenv("PATH"))
+            m_path = path;
+        ::setenv("PATH", folder.c_str(), 1);
+    }
+    ~FakeDesktop() { ::setenv("PATH", m_path.c_str(), 1); }
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    // The document xdg-open was started on (waits up to `wait` ms for it);
+    // empty when it was not started.
+    std::string Opened(int wait = 5000) const
+    {
+        for (int i = 0; i < wait / 50 && !std::filesystem::exists(Noted()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(Noted());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+private:
+    std::string Noted() const { return m_folder + "/opened"; }
+    static void Script(const std::string& path, const std::string& body)
+    {
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        ::chmod(path.c_str(), 0755);
+    }
+
+    std::string m_folder;
+    std::string m_path;
+};
