@@ -275,17 +275,17 @@ private:
             if (end < n) {
                 // Closing marks stay on the line (they may stand out a little);
                 // an opening mark goes to the next one.
+                while (end < n && NoLineStart(text[end]))
+                    ++end;
                 // A Latin word (a file name, a key) is not split: the line
                 // ends before it.
-                if (IsWordChar(text[end]) && IsWordChar(text[end - 1])) {
+                if (end < n && IsWordChar(text[end]) && IsWordChar(text[end - 1])) {
                     int back = end - 1;
                     while (back > start && IsWordChar(text[back - 1]))
                         --back;
                     if (back > start)
                         end = back;
                 }
-                while (end < n && NoLineStart(text[end]))
-                    ++end;
                 if (end < n && end - 1 > start && NoLineEnd(text[end - 1]))
                     --end;
             }
