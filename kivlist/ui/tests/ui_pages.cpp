@@ -319,7 +319,10 @@ TEST_F(PagesTest, UnitExponentAndSubtotalCaptionStandClear)
     // small "2" raised above the "m" and clear of the "m" and the ")".
     for (int column : {50, 59, 117, 126}) {
         std::vector<QRect> glyphs = Glyphs(shot, CellRect(view, column, 8, 5, 1));
-        ASSERT_EQ(glyphs.size(), 4u) << "the exponent runs into its neighbours at column " << column;
+        if (glyphs.size() != 4u) {
+            ADD_FAILURE() << glyphs.size() << " glyphs: the exponent runs into its neighbours at column " << column;
+            continue;
+        }
         std::sort(glyphs.begin(), glyphs.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
         const QRect m = glyphs[1], exponent = glyphs[2], closing = glyphs[3];
         EXPECT_LT(exponent.height(), m.height());
