@@ -194,6 +194,35 @@ TEST_F(PagesTest, ContentsPageNumbersThePagesAsPrintingDoesAndNamesEveryEntry)
     EXPECT_EQ(ContentsLines(view, contents), expected);
 }
 
+// The sample's formwork statement: its contents page on the screen shows
+// the numbers its PDF prints, the statement pages from sheet 4 on.
+TEST_F(PagesTest, SampleFormworkContentsMatchItsPdf)
+{
+    ASSERT_TRUE(std::filesystem::exists(kSample));
+    Launch({QString::fromStdString(kSample)});
+    CEstimationListFrame* frame = OpenShown(StatementKind::Mold);
+    ASSERT_NE(frame, nullptr);
+    SPageMap* contents = FindNode<SIndexPage>(frame);
+    ASSERT_NE(contents, nullptr);
+    Choose(frame, contents);
+    const std::vector<ContentsLine> shown = ContentsLines(frame->GetStatementView(), contents);
+    ASSERT_TRUE(frame->GetPageWidget()->RenderCurrentPage().save(
+        QStringLiteral(KIV_BINARY_DIR "/kivlist_sample_formwork_contents_page.png")));
+    std::vector<std::u16string> numbers;
+    for (const ContentsLine& line : shown) {
+        EXPECT_FALSE(line.name.empty());
+        if (!line.number.empty())
+            numbers.push_back(line.number);
+    }
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(numbers.front(), u"4");
+    const int sheets = frame->PrintMarkedPagesToPdf(Wide(folder + "/sample.pdf"));
+    // The last statement page starts on the last sheet or before.
+    EXPECT_LE(QString::fromStdU16String(numbers.back()).toInt(), sheets);
+    EXPECT_GT(QString::fromStdU16String(numbers.back()).toInt(), 4);
+    EXPECT_EQ(ContentsLines(frame->GetStatementView(), contents), shown);
+}
+
 // The count statement of the sample (one span) lists named entries only,
 // on the screen and in its PDF.
 TEST_F(PagesTest, CountStatementContentsHaveNoUnnamedEntry)
@@ -233,6 +262,8 @@ TEST_F(PagesTest, TreeRootIsNamedAfterItsTreeWithOneSpan)
         EXPECT_TRUE(dynamic_cast<SSpanPage*>(CEstimationListTreeView::NodeOf(tree->topLevelItem(0))))
             << static_cast<int>(kind);
         EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf16(u"全体"));
+        if (kind == StatementKind::Mold)
+            ASSERT_TRUE(frame->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivlist_one_span_tree.png")));
         frame->close();
         UiDrain();
     }
