@@ -115,13 +115,9 @@ bool CProjectDoc::ReloadProject()
 {
     if (!m_pProject)
         return false;
+    // What fails to read leaves the project read before.
     const CStringW path = m_strPath;
-    m_pProject.reset();
-    if (OnOpenDocument(path))
-        return true;
-    // The path stays, so that the frames can tell which file went missing.
-    m_strPath = path;
-    return false;
+    return OnOpenDocument(path);
 }
 
 void CProjectDoc::Swap(CProjectDoc& other)

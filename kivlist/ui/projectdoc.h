@@ -28,7 +28,8 @@ public:
     // case) in place of the one held. Failures are told through the message
     // hook and return false; the document then keeps what it held.
     bool OnOpenDocument(const CStringW& path);
-    // Reads the same path again; false (and no project) when it fails.
+    // Reads the same path again; false (the project read before kept) when
+    // it fails.
     bool ReloadProject();
     void Close();
     // Exchanges the projects, paths and file times of two documents.

@@ -6,14 +6,15 @@
 // previous one; the raised exponent of a unit heading stands clear of the
 // closing parenthesis and the part subtotal caption clear of the headings
 // under it; a file that does not open leaves the open project and its
-// statements as they were. The contents page's screenshot goes into the
-// build folder.
+// statements as they were, and so does a newer file on disk that does not
+// read. The contents page's screenshot goes into the build folder.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -415,6 +416,23 @@ TEST_F(PagesTest, FailedOpenKeepsTheOpenProject)
         ASSERT_EQ(app->GetMainFrame()->GetChildFrames().size(), 1) << c.file;
         EXPECT_FALSE(frame->GetPageWidget()->RenderCurrentPage().isNull());
     }
+
+    // A newer file on disk that cannot be read: reading it again is told
+    // and keeps what was read before.
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "damaged";
+    }
+    const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(10);
+    std::filesystem::last_write_time(path, later);
+    hooks.texts.clear();
+    hooks.answers = {IDYES};
+    EXPECT_FALSE(app->CheckReload());
+    UiDrain();
+    ASSERT_EQ(hooks.texts.size(), 2u);
+    EXPECT_EQ(hooks.texts[0], std::u16string(CProjectDoc::kAskReload));
+    EXPECT_EQ(app->GetDocument().GetProject(), project);
+    ASSERT_EQ(app->GetMainFrame()->GetChildFrames().size(), 1);
+    EXPECT_GT(frame->GetTreeView()->topLevelItemCount(), 0);
 
     // Another project opens in its place and the old statement closes.
     hooks.texts.clear();
