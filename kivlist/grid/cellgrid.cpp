@@ -69,7 +69,10 @@ void SCellGrid::MakeFonts()
 {
     for (int i = 0; i < kFonts; ++i) {
         LOGFONTW lf{};
-        lf.lfHeight = -std::max(m_nRowHeight * kFontSpecs[i].twentieths / 20, 1);
+        // The size is the height of the font's whole line (its cell), so
+        // that a font as high as a row keeps its line inside the row with
+        // any face, as with the statement's own face, whose cell is its em.
+        lf.lfHeight = std::max(m_nRowHeight * kFontSpecs[i].twentieths / 20, 1);
         lf.lfWeight = kFontSpecs[i].weight;
         lf.lfCharSet = 128;  // SHIFTJIS_CHARSET
         std::u16string_view face(kFontSpecs[i].face);
@@ -109,6 +112,39 @@ int SCellGrid::DrawCellText(CDC* dc, int column, int width, int row, const CStri
     int extent = text.IsEmpty() ? 0 : dc->GetTextExtent(text).cx;
     dc->DrawText(text, &rect, static_cast<UINT>(format & 3) | DT_SINGLELINE | DT_NOPREFIX);
     return (extent + m_nColumnWidth - 1) / m_nColumnWidth;
+}
+
+void SCellGrid::DrawUnitText(CDC* dc, int column, int width, int row, const char16_t* exponent, int font)
+{
+    if (!exponent || !*exponent) {
+        DrawCellText(dc, column, width, row, u"(m)", 2, font);
+        return;
+    }
+    if (!dc || !ColumnsInPage(column, width) || !RowsInPage(row, 1) || font < 0 || font >= kFonts)
+        return;
+    m_pDrawDC = dc;
+    // ")" at the cell's right edge, the exponent before it at the top of
+    // the row and "(m" before that: "(m" + exponent + ")" right-aligned.
+    const CRect rect = GetCellRect(column, width, row, 1);
+    const UINT format = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
+    const CStringW digits(exponent);
+    int closing = 0, raised = 0;
+    {
+        TextScope scope(dc, &m_Fonts[0]);
+        raised = dc->GetTextExtent(digits).cx;
+        CRect cell = rect;
+        {
+            TextScope unit(dc, &m_Fonts[font]);
+            closing = dc->GetTextExtent(CStringW(u")")).cx;
+        }
+        cell.right -= closing;
+        dc->DrawText(digits, &cell, format);
+    }
+    TextScope scope(dc, &m_Fonts[font]);
+    CRect cell = rect;
+    dc->DrawText(CStringW(u")"), &cell, format);
+    cell.right -= closing + raised;
+    dc->DrawText(CStringW(u"(m"), &cell, format);
 }
 
 std::vector<CStringW> SCellGrid::BreakWrappedText(const CStringW& text, int rows,

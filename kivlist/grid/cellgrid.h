@@ -57,6 +57,11 @@ public:
     // a font outside 0 .. 7.
     int DrawCellText(CDC* dc, int column, int width, int row, const CStringW& text, int format, int font);
 
+    // A unit heading right-aligned in the cell: "(m)" in the font, with the
+    // exponent ("2", "3"; none when null or empty) small (font 0) and
+    // raised between the "m" and the closing parenthesis.
+    void DrawUnitText(CDC* dc, int column, int width, int row, const char16_t* exponent, int font);
+
     // Draws the text over up to `rows` rows of the cell (see
     // BreakWrappedText) and returns the rows drawn.
     int DrawWrappedText(CDC* dc, int column, int width, int row, int rows, const CStringW& text, int format,

@@ -1,6 +1,7 @@
 #include "kivlist/statement/listview.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kivlist/document/buildingdoc.h"
 #include "kivlist/statement/textexport.h"
@@ -156,15 +157,42 @@ int CEstimationListView::DrawIndexPage(CDC* dc, SIndexPage* page, int)
     auto* tree = dynamic_cast<SPageMaps*>(root);
     if (!tree)
         return row;
-    SPageList pages = tree->GetPages(kAnyPageID, kAnyPageID, true);
+    // The statement pages with their first page numbers, each under the
+    // names of the span and floor groups it lies in; the summary pages
+    // and the contents themselves are not listed, nor a page without a name.
+    constexpr int kNameColumn = 20, kNameWidth = 80, kIndent = 3;
+    std::vector<SPageMaps*> headed;  // the groups whose names stand above
+    const SPageList pages = tree->GetPages(kAnyPageID, kAnyPageID, true);
     for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
         SPageMap* p = pages[i];
-        if (p == page)
+        if (p->IsKindOf(RUNTIME_CLASS(SIndexPage)) || p->IsKindOf(RUNTIME_CLASS(STitlePage)))
             continue;
+        const CStringW name = GetPageName(p);
+        if (name.IsEmpty())
+            continue;
+        std::vector<SPageMaps*> groups;
+        for (SPageMaps* g = p->GetParent(); g && g != tree; g = g->GetParent())
+            groups.insert(groups.begin(), g);
+        int depth = 0;
+        for (SPageMaps* g : groups) {
+            if (depth < static_cast<int>(headed.size()) && headed[depth] == g) {
+                ++depth;
+                continue;
+            }
+            headed.resize(depth);
+            headed.push_back(g);
+            const CStringW heading = GetPageName(g);
+            if (!heading.IsEmpty()) {
+                DrawCellText(dc, kNameColumn + kIndent * depth, kNameWidth - kIndent * depth, row, heading, 0, 3);
+                ++row;
+            }
+            ++depth;
+        }
+        headed.resize(groups.size());
         CStringW number;
         number.Format(u"%d", p->m_nFirstPage + 1);
-        DrawCellText(dc, 20, 80, row, GetPageName(p), 0, 2);
-        DrawCellText(dc, 100, 16, row, number, 2, 2);
+        DrawCellText(dc, kNameColumn + kIndent * depth, kNameWidth - kIndent * depth, row, name, 0, 2);
+        DrawCellText(dc, kNameColumn + kNameWidth, 16, row, number, 2, 2);
         ++row;
     }
     if (page)

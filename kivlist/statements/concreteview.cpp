@@ -209,8 +209,7 @@ void CConcreteView::DrawHeadings(CDC* dc, int row, const char16_t* quantity)
         DrawCellText(dc, h + 32, 10, row, u"部材名", 1, 2);
         DrawCellText(dc, h + 43, 15, row, u"リ ス ト", 1, 2);
         DrawCellText(dc, h + 59, 8, row, quantity, 1, 2);
-        DrawCellText(dc, h + 59, 8, row + 1, u"(m)", 2, 2);
-        DrawCellText(dc, h + 59, 8, row + 1, u"3  ", 2, 0);
+        DrawUnitText(dc, h + 59, 8, row + 1, u"3", 2);
     }
 }
 

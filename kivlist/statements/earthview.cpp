@@ -584,13 +584,6 @@ namespace {
 constexpr double kToSquareMetres = 1e-6;
 constexpr double kToCubicMetres = 1e-9;
 
-void DrawUnit(SCellGrid& grid, CDC* dc, int column, int width, int row, const char16_t* exponent, int font)
-{
-    grid.DrawCellText(dc, column, width, row, u"(m)", 2, font);
-    if (exponent)
-        grid.DrawCellText(dc, column, width, row, exponent, 2, 0);
-}
-
 template <class R>
 CEarthWorkView::RecordLayout::Record MakeRecord(const R* r, std::vector<double> values, const CStringW& part = {})
 {
@@ -609,8 +602,8 @@ bool CEarthWorkView::GetRecordLayout(SPageMap* page, RecordLayout& l) const
     const int id = page->m_nID;
     using Q = RecordLayout::Quantity;
     using B = RecordLayout::Block;
-    static const char16_t* const kM2 = u"2  ";
-    static const char16_t* const kM3 = u"3  ";
+    static const char16_t* const kM2 = u"2";
+    static const char16_t* const kM3 = u"3";
     auto partName = [](const SReportData* d) { return SUnderConcreteList::GetPartName(d->GetParts()); };
     auto fill = [&](auto& list, const SArray<int>& labels, const char16_t* title, const char16_t* block, double total) {
         l.title = title;
@@ -770,7 +763,7 @@ int CEarthWorkView::DrawRecordPage(CDC* dc, SPageMap* page, int pageIndex, const
             DrawCellText(dc, half + l.listColumn, l.listWidth, d, u"リ ス ト", 1, 2);
             for (const auto& q : l.quantities) {
                 DrawCellText(dc, half + q.offset, 6, d, q.heading, 1, 2);
-                DrawUnit(*this, dc, half + q.offset, 6, d + 1, q.exponent, 2);
+                DrawUnitText(dc, half + q.offset, 6, d + 1, q.exponent, 2);
             }
         }
         for (int i = 0; i < k; ++i) {
@@ -793,7 +786,7 @@ int CEarthWorkView::DrawRecordPage(CDC* dc, SPageMap* page, int pageIndex, const
         const RecordLayout::Block& block = l.blocks[b];
         const int column = 3 + 10 * static_cast<int>(b);
         DrawCellText(dc, column, 9, d + 1, block.name, 1, 3);
-        DrawUnit(*this, dc, column, 9, d + 2, block.exponent, 3);
+        DrawUnitText(dc, column, 9, d + 2, block.exponent, 3);
         if (!block.wrapped.IsEmpty())
             DrawWrappedText(dc, column, 9, d + 3, 2, block.wrapped, 1, 2);
         DrawCellText(dc, column, 9, l.underSlab ? d + 5 : d + 3, FormatQuantityText(block.value), 2, 3);

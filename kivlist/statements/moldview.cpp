@@ -19,13 +19,6 @@ CStringW PartName(const SEstimationData* data, int code)
     return data->m_Parts[code];
 }
 
-// The unit of a quantity heading: "(m)" with a small exponent below it.
-void DrawUnit(SCellGrid& grid, CDC* dc, int column, int row, const char16_t* exponent)
-{
-    grid.DrawCellText(dc, column, 8, row, u"(m)", 2, 2);
-    grid.DrawCellText(dc, column, 8, row, exponent, 2, 0);
-}
-
 }  // namespace
 
 CMoldView::~CMoldView() { FreeSpaceTable(); }
@@ -268,9 +261,9 @@ int CMoldView::DrawStatementPage(CDC* dc, SStatementPage* page, int pageIndex)
             DrawCellText(dc, offset + 23, 10, 4, u"部材名", 1, 2);
             DrawCellText(dc, offset + 34, 15, 4, u"リ ス ト", 1, 2);
             DrawCellText(dc, offset + 50, 8, 4, u"積算", 1, 2);
-            DrawUnit(*this, dc, offset + 50, 5, u"2  ");
+            DrawUnitText(dc, offset + 50, 8, 5, u"2", 2);
             DrawCellText(dc, offset + 59, 8, 4, u"控除", 1, 2);
-            DrawUnit(*this, dc, offset + 59, 5, u"2  ");
+            DrawUnitText(dc, offset + 59, 8, 5, u"2", 2);
         }
         for (long long k = 0; k < end - start; ++k) {
             const DWORD material = objects[static_cast<int>(start + k)];
@@ -352,10 +345,10 @@ int CMoldView::DrawOpeningPage(CDC* dc, SOpeningPage* page, int pageIndex)
             DrawCellText(dc, offset + 23, 10, 4, u"部材名", 1, 2);
             DrawCellText(dc, offset + 34, 15, 4, u"リ ス ト", 1, 2);
             DrawCellText(dc, offset + 50, 8, 4, u"開口", 1, 2);
-            DrawUnit(*this, dc, offset + 50, 5, u"2  ");
+            DrawUnitText(dc, offset + 50, 8, 5, u"2", 2);
             if (edges) {
                 DrawCellText(dc, offset + 59, 8, 4, u"小口", 1, 2);
-                DrawUnit(*this, dc, offset + 59, 5, u"2  ");
+                DrawUnitText(dc, offset + 59, 8, 5, u"2", 2);
             }
         }
         for (long long k = 0; k < end - start; ++k) {

@@ -111,17 +111,20 @@ void CKivListApp::CloseFrames()
 
 bool CKivListApp::OpenDocumentFile(const CStringW& path)
 {
+    // The open project and its statements stay until the new file has been
+    // read.
+    CProjectDoc next;
+    if (!next.OnOpenDocument(path))
+        return false;
     CloseDocument();
-    const bool opened = m_document.OnOpenDocument(path);
-    if (opened) {
-        m_recentFiles.Add(path);
-        UpdateRecentFileMenu();
-    }
+    m_document.Swap(next);
+    m_recentFiles.Add(path);
+    UpdateRecentFileMenu();
     if (m_pMainFrame) {
         m_pMainFrame->GetProjectPane()->Rebuild(m_document.GetProject());
         m_pMainFrame->UpdateTitle();
     }
-    return opened;
+    return true;
 }
 
 void CKivListApp::CloseDocument()

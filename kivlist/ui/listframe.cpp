@@ -25,15 +25,38 @@
 
 namespace {
 
-// Every checked leaf under the node, in tree order.
-void CollectMarked(SPageMap* node, SPageList& out)
+// Every leaf under the node (only the checked ones when marked), in tree
+// order.
+void CollectLeaves(SPageMap* node, SPageList& out, bool marked)
 {
     if (auto* group = dynamic_cast<SPageMaps*>(node)) {
         for (int i = 0; i < group->GetSize(); ++i)
-            CollectMarked(group->GetAt(i), out);
-    } else if (node && node->IsChecked()) {
+            CollectLeaves(group->GetAt(i), out, marked);
+    } else if (node && (!marked || node->IsChecked())) {
         out.Add(node);
     }
+}
+
+void CollectMarked(SPageMap* node, SPageList& out) { CollectLeaves(node, out, true); }
+
+// The printer of the PDF export: A4 landscape at the printer's high
+// resolution.
+void SetUpPdfPrinter(QPrinter& printer)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+// The printable size of a PDF export's sheet in device pixels, asked once.
+QSize PdfSheetSize()
+{
+    static const QSize size = [] {
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdfPrinter(printer);
+        return QSize(printer.width(), printer.height());
+    }();
+    return size;
 }
 
 }  // namespace
@@ -49,13 +72,15 @@ CStringW CEstimationListFrame::GetTitlePageName(int titleType) const
 
 CStringW CEstimationListFrame::NodeName(SPageMap* node, int treeIndex) const
 {
-    CStringW name = m_pView->GetPageName(node);
-    if (!name.IsEmpty())
-        return name;
+    // A root is named after its tree, also when it is the group of the only
+    // span.
     if (!node->GetParent()) {
         static const char16_t* const kRoots[] = {u"全体", u"スパン/フロア", u"フロア/スパン"};
         return treeIndex >= 0 && treeIndex < 3 ? kRoots[treeIndex] : u"全体";
     }
+    CStringW name = m_pView->GetPageName(node);
+    if (!name.IsEmpty())
+        return name;
     if (dynamic_cast<SIndexPage*>(node))
         return u"目次";
     if (dynamic_cast<STitlePage*>(node))
@@ -105,6 +130,7 @@ bool CEstimationListFrame::Open(CPaneBayMDIFrameWnd* mainFrame, CEstimationListV
     m_pTree->SetSelectHandler([this](SPageMap* node) { SelectPage(node); });
     m_pTree->SetPropertyHandler([this] { return HasProperty(); }, [this] { OnProperty(); });
     m_pPage->SetPickHandler([this](SObject* solid) { ShowObject(solid); });
+    m_pPage->SetTurnHandler([this](int step) { return TurnPage(step); });
 
     AfterRebuild();
     SelectFirstPage();
@@ -139,14 +165,31 @@ void CEstimationListFrame::UpdateViews(int hint)
     if (!m_pView)
         return;
     m_pView->OnUpdate(nullptr, hint, nullptr);
-    if (hint == CEstimationListView::kHintRebuild)
+    if (hint == CEstimationListView::kHintRebuild) {
         AfterRebuild();
-    else if (m_pPage)
+    } else if (m_pPage) {
+        // The marks decide the page numbers of a contents page on the screen.
+        if (auto* contents = dynamic_cast<SIndexPage*>(m_pPage->GetShownPage()))
+            NumberPages(contents);
         m_pPage->Refresh();
+    }
+}
+
+void CEstimationListFrame::NumberPages(SPageMap* node)
+{
+    if (!m_pView || !node)
+        return;
+    SPageList pages;
+    CollectMarked(node->GetRoot(), pages);
+    const QSize sheet = PdfSheetSize();
+    SStatementRenderer(*m_pView).NumberPages(pages, sheet.width(), sheet.height());
 }
 
 void CEstimationListFrame::AfterRebuild()
 {
+    // The pages shown went with the old trees.
+    if (m_pPage)
+        m_pPage->ShowPage(nullptr);
     if (m_pTree)
         m_pTree->Fill(*m_pView, [this](SPageMap* node, int tree) { return NodeName(node, tree); });
     BuildPlans();
@@ -223,6 +266,8 @@ bool CEstimationListFrame::SelectPage(SPageMap* node)
     auto* contents = dynamic_cast<SIndexPage*>(node);
     if (!contents && !m_pView->SelectPage(node))
         return false;
+    if (contents)
+        NumberPages(contents);
     if (m_pPage)
         m_pPage->ShowPage(contents);
     if (m_pTree) {
@@ -234,6 +279,22 @@ bool CEstimationListFrame::SelectPage(SPageMap* node)
     if (m_pPage)
         m_pPage->Refresh();
     return true;
+}
+
+bool CEstimationListFrame::TurnPage(int step)
+{
+    SPageMap* shown = m_pPage ? m_pPage->GetShownPage() : nullptr;
+    if (!shown || step == 0)
+        return false;
+    SPageList pages;
+    CollectLeaves(shown->GetRoot(), pages, false);
+    INT_PTR at = 0;
+    while (at < pages.GetSize() && pages[at] != shown)
+        ++at;
+    for (INT_PTR i = at + step; at < pages.GetSize() && i >= 0 && i < pages.GetSize(); i += step)
+        if (SelectPage(pages[i]))
+            return true;
+    return false;
 }
 
 SPageList CEstimationListFrame::GetMarkedPages() const
@@ -289,10 +350,8 @@ int CEstimationListFrame::PrintMarkedPages(QPrinter& printer)
 int CEstimationListFrame::PrintMarkedPagesToPdf(const CStringW& path)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    SetUpPdfPrinter(printer);
     printer.setOutputFileName(ToQString(path));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(ToQString(GetFrameTitle()));
     return PrintMarkedPages(printer);
 }

@@ -88,9 +88,15 @@ public:
     // Makes the node's page current and shows it; a contents page is shown
     // without becoming current.
     bool SelectPage(SPageMap* node);
+    // Shows the page after (step 1) or before (step -1) the one on the
+    // screen among all pages of its tree; false when there is none.
+    bool TurnPage(int step);
     // The marked pages of the tree of the current page (the first tree
     // when none is current), in tree order: the pages printing takes.
     SPageList GetMarkedPages() const;
+    // Numbers the marked pages of the node's tree as the PDF export does
+    // (A4 landscape), for a contents page on the screen.
+    void NumberPages(SPageMap* node);
     // Prints the marked pages; the sheets printed.
     int PrintMarkedPages(QPrinter& printer);
     int PrintMarkedPagesToPdf(const CStringW& path);

@@ -240,8 +240,23 @@ void CStatementPageWidget::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_End:
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
         e->accept();
         return;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+        // Past the end of a page the next one comes, shown from its top;
+        // before the start the previous one, shown from its end.
+        const bool down = e->key() == Qt::Key_PageDown;
+        QScrollBar* v = verticalScrollBar();
+        if ((down ? v->value() >= v->maximum() : v->value() <= v->minimum()) && m_onTurn && m_onTurn(down ? 1 : -1)) {
+            v->setValue(down ? v->minimum() : v->maximum());
+            e->accept();
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
     default:
         QAbstractScrollArea::keyPressEvent(e);
     }

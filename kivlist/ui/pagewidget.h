@@ -2,7 +2,9 @@
 // view drawn on the screen (one page of unlimited rows) through a device
 // context over the widget's painter, scrolled and zoomed. The page scrolls
 // with the scroll bars, the mouse wheel (Shift+wheel sideways) and the keys
-// (arrows, Page Up/Down, Home/End); Ctrl+wheel zooms. A click on a row of a
+// (arrows, Page Up/Down, Home/End: top-left and bottom-right); Page Down
+// at the end of a page goes on to the next page and Page Up at its start
+// back to the previous one; Ctrl+wheel zooms. A click on a row of a
 // statement page selects the object drawn there. A contents page, which the
 // view does not take as its current page, is shown in its place on request.
 #pragma once
@@ -40,6 +42,9 @@ public:
     SObject* PickObject(const QPoint& point);
     // Told of every picked solid.
     void SetPickHandler(std::function<void(SObject*)> handler) { m_onPick = std::move(handler); }
+    // Asked to show the next (+1) or the previous (-1) page when Page Down
+    // (Page Up) is pressed at the end (start) of the page; true when it did.
+    void SetTurnHandler(std::function<bool(int)> handler) { m_onTurn = std::move(handler); }
 
     // ---- zoom ----
     int GetZoom() const { return m_nZoom; }
@@ -72,4 +77,5 @@ private:
     SPageMap* m_pShownPage = nullptr;
     int m_nZoom;
     std::function<void(SObject*)> m_onPick;
+    std::function<bool(int)> m_onTurn;
 };

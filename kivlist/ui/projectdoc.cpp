@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "jobbook/project/kivfile.h"
 #include "jobbook/project/projectdata.h"
 #include "morv/cabinet.h"
@@ -69,7 +71,6 @@ std::unique_ptr<SProjectData> CProjectDoc::Read(CArchive& ar)
 bool CProjectDoc::OnOpenDocument(const CStringW& path)
 {
     platform::ui::WaitCursor wait;
-    Close();
     const CStringW ext = Extension(path);
     std::unique_ptr<SProjectData> project;
     try {
@@ -114,13 +115,16 @@ bool CProjectDoc::ReloadProject()
 {
     if (!m_pProject)
         return false;
+    // What fails to read leaves the project read before.
     const CStringW path = m_strPath;
-    m_pProject.reset();
-    if (OnOpenDocument(path))
-        return true;
-    // The path stays, so that the frames can tell which file went missing.
-    m_strPath = path;
-    return false;
+    return OnOpenDocument(path);
+}
+
+void CProjectDoc::Swap(CProjectDoc& other)
+{
+    std::swap(m_pProject, other.m_pProject);
+    std::swap(m_strPath, other.m_strPath);
+    std::swap(m_timeFile, other.m_timeFile);
 }
 
 void CProjectDoc::Close()

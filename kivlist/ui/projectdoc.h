@@ -25,12 +25,15 @@ public:
     CProjectDoc& operator=(const CProjectDoc&) = delete;
 
     // Reads the project of a .kiv or .kivc file (extension compared without
-    // case). Failures are told through the message hook and return false;
-    // the document then holds no project.
+    // case) in place of the one held. Failures are told through the message
+    // hook and return false; the document then keeps what it held.
     bool OnOpenDocument(const CStringW& path);
-    // Reads the same path again; false (and no project) when it fails.
+    // Reads the same path again; false (the project read before kept) when
+    // it fails.
     bool ReloadProject();
     void Close();
+    // Exchanges the projects, paths and file times of two documents.
+    void Swap(CProjectDoc& other);
 
     SProjectData* GetProject() const { return m_pProject.get(); }
     const CStringW& GetPathName() const { return m_strPath; }

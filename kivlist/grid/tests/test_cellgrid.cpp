@@ -66,7 +66,7 @@ TEST_F(CellGridTest, DrawCellTextPlacesAndMeasures)
     EXPECT_EQ(call.rect.right, 130);
     EXPECT_EQ(call.rect.bottom, 54);
     EXPECT_EQ(call.flags & 3u, 2u);
-    EXPECT_EQ(call.font.lfHeight, -16);
+    EXPECT_EQ(call.font.lfHeight, 16);  // the height of the line
     EXPECT_EQ(call.text, u"ABC");
     EXPECT_EQ(grid.GetDrawDC(), &dc);
 }
@@ -92,11 +92,11 @@ TEST_F(CellGridTest, CellRectAndRowHeight)
     EXPECT_EQ(grid.GetCellRect(1, 2, 3, 4), CRect(25, 135, 75, 315));
     LOGFONTW lf{};
     grid.GetFont(3)->GetLogFont(&lf);
-    EXPECT_EQ(lf.lfHeight, -45);
+    EXPECT_EQ(lf.lfHeight, 45);
     EXPECT_EQ(lf.lfWeight, 700);
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"ＭＳ Ｐ明朝");
     grid.GetFont(0)->GetLogFont(&lf);
-    EXPECT_EQ(lf.lfHeight, -(45 * 7 / 20));
+    EXPECT_EQ(lf.lfHeight, 45 * 7 / 20);
     grid.GetFont(7)->GetLogFont(&lf);
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"ＭＳ Ｐゴシック");
     EXPECT_EQ(grid.GetFont(8), nullptr);

@@ -189,13 +189,17 @@ TEST_F(ListViewTest, DispatchSelectionAndScrollSizes)
     EXPECT_EQ(view.DrawPage(nullptr, &entity, 0), 0);
     EXPECT_EQ(view.DrawPage(nullptr, nullptr, 0), 0);
 
-    // The contents page lists the checked pages with their first page numbers.
+    // The contents page lists the checked statement pages with their first
+    // page numbers under the names of their span and floor, indented; the
+    // summary page is no entry.
     statement->m_nFirstPage = 4;
-    EXPECT_EQ(view.DrawPage(&dc, index, 0), 3 + 2 + 1);
+    EXPECT_EQ(view.DrawPage(&dc, index, 0), 3 + 2 + 3);
     std::vector<Cell> cells = view.Cells(dc);
-    ASSERT_GE(cells.size(), 2u);
-    EXPECT_EQ(cells[cells.size() - 2], Cell(20, 80, 5, u"部位3", 0, 2));
-    EXPECT_EQ(cells.back(), Cell(100, 16, 5, u"5", 2, 2));
+    ASSERT_GE(cells.size(), 4u);
+    const std::vector<Cell> entries(cells.end() - 4, cells.end());
+    const std::vector<Cell> expected = {Cell(20, 80, 5, u"部位0", 0, 3), Cell(23, 77, 6, u"部位0", 0, 3),
+                                        Cell(26, 74, 7, u"部位3", 0, 2), Cell(100, 16, 7, u"5", 2, 2)};
+    EXPECT_EQ(entries, expected);
 
     EXPECT_FALSE(view.SelectPage(nullptr));
     EXPECT_FALSE(view.SelectPage(floor));

@@ -3,6 +3,8 @@
 // balance, the summary rows and their exported text, page names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "jobbook/estimation/earthworkreport.h"
 #include "jobbook/estimation/tests/estimation_test.h"
 #include "kivlist/statement/textexport.h"
@@ -367,8 +369,13 @@ TEST_F(EarthViewTest, RecordPageLayoutAndSubtotal)
     EXPECT_TRUE(HasCell(cells, {2, 25, 4, u"場 所 名"}));
     EXPECT_TRUE(HasCell(cells, {67 + 28, 6, 4, u"部 位"}));
     EXPECT_TRUE(HasCell(cells, {61, 6, 4, u"積算"}));
-    EXPECT_TRUE(HasCell(cells, {61, 6, 5, u"(m)"}));
-    EXPECT_TRUE(HasCell(cells, {61, 6, 5, u"3  "}));
+    // The unit (m³) right-aligned in the cell: ")" at its right edge, the
+    // raised "3" and "(m" each before the other.
+    EXPECT_TRUE(HasCell(cells, {61, 6, 5, u")"}));
+    for (const char16_t* piece : {u"3", u"(m"})
+        EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const Cell& c) {
+            return std::get<0>(c) == 61 && std::get<1>(c) <= 6 && std::get<2>(c) == 5 && std::get<3>(c) == piece;
+        })) << (piece[0] == u'3' ? "3" : "(m");
     // Records 0, 2, 4 on the left, 1 and 3 on the right.
     EXPECT_TRUE(HasCell(cells, {61, 6, 6, u"1.00"}));
     EXPECT_TRUE(HasCell(cells, {67 + 61, 6, 6, u"2.00"}));

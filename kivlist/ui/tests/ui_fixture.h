@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QProcess>
+#include <QTreeWidget>
 
 #include "jobbook/estimation/concretereport.h"
 #include "jobbook/estimation/earthworkreport.h"
@@ -24,7 +25,10 @@
 #include "jobbook/project/projectdata.h"
 #include "kivlist/statement/quantitytext.h"
 #include "kivlist/ui/app.h"
+#include "kivlist/ui/listframe.h"
 #include "kivlist/ui/mainframe.h"
+#include "kivlist/ui/statementframes.h"
+#include "kivlist/ui/treeview.h"
 #include "material/lists/list.h"
 #include "morv/tests/ui_testenv.h"
 #include "object/solid.h"
@@ -254,6 +258,31 @@ protected:
         app->m_strInstallFolder = Wide(folder + "/products");
         ASSERT_TRUE(app->InitInstance(arguments));
         UiDrain();
+    }
+};
+
+// The program as above with a statement window shown maximised in a main
+// window of a given size, and the nodes of its page trees.
+class StatementWindowFixture : public OwnSettingsFixture {
+protected:
+    CEstimationListFrame* OpenShown(StatementKind kind, QSize size = QSize(1200, 800))
+    {
+        auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, kind);
+        if (!frame)
+            return nullptr;
+        app->GetMainFrame()->resize(size);
+        frame->showMaximized();
+        UiDrain();
+        return frame;
+    }
+    // The first node of the class in the frame's trees.
+    template <class Page>
+    static SPageMap* FindNode(CEstimationListFrame* frame)
+    {
+        for (QTreeWidgetItemIterator it(frame->GetTreeView()); *it; ++it)
+            if (SPageMap* node = CEstimationListTreeView::NodeOf(*it); dynamic_cast<Page*>(node))
+                return node;
+        return nullptr;
     }
 };
 

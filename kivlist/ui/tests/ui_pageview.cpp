@@ -36,27 +36,8 @@ using namespace kivlisttest;
 
 namespace {
 
-class PageViewTest : public OwnSettingsFixture {
+class PageViewTest : public StatementWindowFixture {
 protected:
-    CEstimationListFrame* OpenShown(StatementKind kind)
-    {
-        auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, kind);
-        if (!frame)
-            return nullptr;
-        app->GetMainFrame()->resize(1200, 800);
-        frame->showMaximized();
-        UiDrain();
-        return frame;
-    }
-    // The first node of the frame's trees that the test wants.
-    template <class Page>
-    static SPageMap* FindNode(CEstimationListFrame* frame)
-    {
-        for (QTreeWidgetItemIterator it(frame->GetTreeView()); *it; ++it)
-            if (SPageMap* node = CEstimationListTreeView::NodeOf(*it); dynamic_cast<Page*>(node))
-                return node;
-        return nullptr;
-    }
     bool Activate()
     {
         CMainFrame* main = app->GetMainFrame();

@@ -448,6 +448,8 @@ TEST_F(ProgramTest, OpeningKivcBackupsAndOtherFiles)
     EXPECT_EQ(std::u16string(app->GetDocument().GetProject()->Name.GetString()), u"工事");
     EXPECT_NE(app->OpenStatement(kBuildingID, CBuildingDoc::kActual, StatementKind::Mold), nullptr);
     EXPECT_TRUE(hooks.texts.empty());
+    // What fails to open leaves the open project and its statement.
+    SProjectData* const opened = app->GetDocument().GetProject();
 
     struct Case {
         std::string name;
@@ -472,15 +474,15 @@ TEST_F(ProgramTest, OpeningKivcBackupsAndOtherFiles)
         EXPECT_FALSE(app->OpenDocumentFile(Wide(folder + c.name))) << c.name;
         ASSERT_EQ(hooks.texts.size(), 1u) << c.name;
         EXPECT_EQ(hooks.texts[0], c.message) << c.name;
-        EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
-        EXPECT_TRUE(app->GetMainFrame()->GetChildFrames().isEmpty());
+        EXPECT_EQ(app->GetDocument().GetProject(), opened);
+        EXPECT_EQ(app->GetMainFrame()->GetChildFrames().size(), 1);
     }
     // A damaged document is reported by the exception and opens nothing.
     hooks.texts.clear();
     EXPECT_FALSE(app->OpenDocumentFile(Wide(folder + "/broken.kiv")));
-    EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+    EXPECT_EQ(app->GetDocument().GetProject(), opened);
 
-    // A backup asks first; No leaves no project, Yes reads it.
+    // A backup asks first; No keeps the open project, Yes reads the backup.
     Ids backupIds;
     auto project = MakeProject(backupIds);
     const std::string backup = folder + "/backup.kiv";
@@ -490,7 +492,7 @@ TEST_F(ProgramTest, OpeningKivcBackupsAndOtherFiles)
     EXPECT_FALSE(app->OpenDocumentFile(Wide(backup)));
     ASSERT_EQ(hooks.texts.size(), 1u);
     EXPECT_EQ(hooks.texts[0], std::u16string(CProjectDoc::kAskBackup));
-    EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+    EXPECT_EQ(app->GetDocument().GetProject(), opened);
     hooks.answers = {IDYES};
     EXPECT_TRUE(app->OpenDocumentFile(Wide(backup)));
     ASSERT_NE(app->GetDocument().GetProject(), nullptr);
