@@ -1,0 +1,62 @@
+// Rays against a wall with openings cut out by the boolean modeller: its
+// faces hold each hole on a bridge from the outline, and a ray through an
+// opening passes the wall while one through the wall beside it hits.
+#include <gtest/gtest.h>
+
+#include "kivview/scene/perspectivescene.h"
+#include "object/boolean.h"
+#include "object/solid.h"
+
+namespace {
+
+void Box(SObject& s, const GPoint3d& lo, const GPoint3d& hi) {
+    s.RemoveAll();
+    const double xs[] = {lo.x, hi.x, hi.x, lo.x};
+    const double ys[] = {lo.y, lo.y, hi.y, hi.y};
+    for (int level = 0; level < 2; ++level)
+        for (int i = 0; i < 4; ++i) s.m_points.Add(GPoint3d(xs[i], ys[i], level ? hi.z : lo.z));
+    s.m_bounds = SRect3d(lo, hi);
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {3, 0, 4, 7}, {1, 2, 6, 5}};
+    for (const auto& f : faces) {
+        SFace face(&s);
+        for (int v : f) face.Add(v);
+        s.m_faces.Add(face);
+    }
+    s.Setup();
+}
+
+TEST(CastRayOnSolid, RaysPassThroughTheOpeningsOfAWall) {
+    // A wall 4000 x 200 x 3000 with a window and a door from its foot.
+    SObject wall;
+    Box(wall, GPoint3d(0, 0, 0), GPoint3d(4000, 200, 3000));
+    struct Opening {
+        double x1, z1, x2, z2;
+    } openings[] = {{600, 900, 1500, 2100}, {2500, -100, 3400, 2100}};
+    for (const Opening& o : openings) {
+        SObject cutter;
+        Box(cutter, GPoint3d(o.x1, -100, o.z1), GPoint3d(o.x2, 300, o.z2));
+        ASSERT_TRUE(HollowOutObject(&wall, &cutter, false));
+        wall.Setup();
+    }
+    const GVector3d u(1, 0, 0), v(0, 0, 1);
+    struct Ray {
+        double x, z;
+        bool hit;
+    } rays[] = {
+        {1050, 1500, false}, {700, 1000, false}, {1400, 2000, false},  // the window
+        {2950, 1000, false}, {2600, 100, false},                       // the door
+        {300, 1500, true},   {2000, 1500, true},  {1050, 2500, true},  // the wall beside and over them
+        {3700, 500, true},   {2950, 2600, true},  {1050, 300, true},
+    };
+    for (const GVector3d& dir : {GVector3d(0, 1, 0), GVector3d(0, -1, 0)})
+        for (const Ray& r : rays) {
+            const GPoint3d start(r.x, dir.y > 0 ? -1000 : 1200, r.z);
+            double distance = -1;
+            GPoint3d hit;
+            EXPECT_EQ(CastRayOnSolid(wall, dir, start, u, v, distance, hit), r.hit)
+                << r.x << ", " << r.z << " along " << dir.y;
+            if (r.hit) EXPECT_NEAR(distance, 1000, 1e-6);
+        }
+}
+
+}  // namespace
