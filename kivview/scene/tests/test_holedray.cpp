@@ -4,40 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "kivview/scene/perspectivescene.h"
-#include "object/boolean.h"
+#include "object/tests/holed_wall.h"
 #include "object/solid.h"
 
 namespace {
 
-void Box(SObject& s, const GPoint3d& lo, const GPoint3d& hi) {
-    s.RemoveAll();
-    const double xs[] = {lo.x, hi.x, hi.x, lo.x};
-    const double ys[] = {lo.y, lo.y, hi.y, hi.y};
-    for (int level = 0; level < 2; ++level)
-        for (int i = 0; i < 4; ++i) s.m_points.Add(GPoint3d(xs[i], ys[i], level ? hi.z : lo.z));
-    s.m_bounds = SRect3d(lo, hi);
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {3, 0, 4, 7}, {1, 2, 6, 5}};
-    for (const auto& f : faces) {
-        SFace face(&s);
-        for (int v : f) face.Add(v);
-        s.m_faces.Add(face);
-    }
-    s.Setup();
-}
-
 TEST(CastRayOnSolid, RaysPassThroughTheOpeningsOfAWall) {
     // A wall 4000 x 200 x 3000 with a window and a door from its foot.
     SObject wall;
-    Box(wall, GPoint3d(0, 0, 0), GPoint3d(4000, 200, 3000));
-    struct Opening {
-        double x1, z1, x2, z2;
-    } openings[] = {{600, 900, 1500, 2100}, {2500, -100, 3400, 2100}};
-    for (const Opening& o : openings) {
-        SObject cutter;
-        Box(cutter, GPoint3d(o.x1, -100, o.z1), GPoint3d(o.x2, 300, o.z2));
-        ASSERT_TRUE(HollowOutObject(&wall, &cutter, false));
-        wall.Setup();
-    }
+    ASSERT_TRUE(holedwall::Make(wall, {{600, 900, 1500, 2100}, {2500, -100, 3400, 2100}}));
     const GVector3d u(1, 0, 0), v(0, 0, 1);
     struct Ray {
         double x, z;

@@ -1,9 +1,8 @@
 // Faces with holes: a wall with openings cut out by the boolean modeller
 // keeps each hole on a bridge from the face's outline. Drawn in an
 // elevation, directly and through the drawing buffer, the face shows its
-// outline and its holes and nothing along the bridges; in plan the wall's
-// top is drawn and picked. The drawings are written as PNG files into the
-// build folder.
+// outline and its holes and nothing along the bridges; hatched, its holes
+// stay open. The elevation is written as a PNG file into the build folder.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,45 +13,16 @@
 
 #include "material/view/view.h"
 #include "material/view/viewbuffer.h"
-#include "object/boolean.h"
+#include "object/tests/holed_wall.h"
 #include "object/solid.h"
 
 namespace {
 
-// A box built from its six faces and set up (normals into the solid).
-void Box(SObject& s, const GPoint3d& lo, const GPoint3d& hi) {
-    s.RemoveAll();
-    const double xs[] = {lo.x, hi.x, hi.x, lo.x};
-    const double ys[] = {lo.y, lo.y, hi.y, hi.y};
-    for (int level = 0; level < 2; ++level)
-        for (int i = 0; i < 4; ++i) s.m_points.Add(GPoint3d(xs[i], ys[i], level ? hi.z : lo.z));
-    s.m_bounds = SRect3d(lo, hi);
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {3, 0, 4, 7}, {1, 2, 6, 5}};
-    const int types[6] = {kFaceBottom, kFaceLid, kFaceSide, kFaceSide, kFaceSide, kFaceSide};
-    for (int f = 0; f < 6; ++f) {
-        SFace face(&s);
-        face.m_type = static_cast<BYTE>(types[f]);
-        for (int v : faces[f]) face.Add(v);
-        s.m_faces.Add(face);
-    }
-    s.Setup();
-}
-
-// A wall 4000 long, 200 thick and 3000 high with openings (x1, z1, x2, z2)
-// cut through it.
-struct Opening {
-    double x1, z1, x2, z2;
-};
+using holedwall::Opening;
 
 void HoledWall(SObject& wall, const std::vector<Opening>& openings) {
-    Box(wall, GPoint3d(0, 0, 0), GPoint3d(4000, 200, 3000));
+    ASSERT_TRUE(holedwall::Make(wall, openings));
     wall.m_baseParts = 14;
-    for (const Opening& o : openings) {
-        SObject cutter;
-        Box(cutter, GPoint3d(o.x1, -100, o.z1), GPoint3d(o.x2, 300, o.z2));
-        ASSERT_TRUE(HollowOutObject(&wall, &cutter, false));
-        wall.Setup();
-    }
 }
 
 // The elevation of the wall: looking along y, x to the right and z up,
