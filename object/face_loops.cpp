@@ -3,6 +3,7 @@
 
 #include "object/face.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,23 @@
 namespace {
 
 uint64_t EdgeKey(int from, int to) { return (uint64_t(uint32_t(from)) << 32) | uint32_t(to); }
+
+// Whether some vertex index occurs twice: an edge the face runs both ways,
+// or one of no length, always repeats a vertex.
+bool RepeatsVertex(const SArray<int>& v)
+{
+    const int n = v.GetSize();
+    if (n <= 16) {
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (v[i] == v[j])
+                    return true;
+        return false;
+    }
+    std::vector<int> sorted(v.GetData(), v.GetData() + n);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
 
 } // namespace
 
@@ -19,6 +37,10 @@ int SFace::GetLoops(SArray<SArray<int>>& loops) const
     const int n = GetSize();
     if (n == 0)
         return 0;
+    if (!RepeatsVertex(*this)) {
+        loops.Add(*this);
+        return 1;
+    }
     const auto from = [&](int k) { return (*this)[k]; };
     const auto to = [&](int k) { return (*this)[(k + 1) % n]; };
 
