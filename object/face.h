@@ -133,6 +133,16 @@ public:
     // the outline within 1e-4 count as inside.
     bool IsInside(const GPoint3d& x) const;
 
+    // The closed rings that bound the face, as indices into the solid's
+    // points like the face's own: the outline and each of its holes. A face
+    // with holes runs along a bridge from its outline to every hole and
+    // back; an edge the face runs once each way is such a bridge (or a slit
+    // of no width) and bounds nothing, so it is left out and the remaining
+    // edges are chained into rings in the face's order.
+    // A face without such edges gives one ring of all its vertices.
+    // Returns the number of rings.
+    int GetLoops(SArray<SArray<int>>& loops) const;
+
     GVector3d m_normal;  // unit normal of the face's plane
     SObject* m_parent;   // the solid whose points the indices refer to; not owned
 

@@ -79,6 +79,9 @@ SView CObjectView::MakeView() const
     // plane lies over them.
     SView view(GPoint2d(width() / 2.0, height() / 2.0), GPoint3d((x1 + x2) / 2, (y1 + y2) / 2, top + 1.0), scale);
     view.SetVisible(1e9);
+    // Every member of the floor is drawn, also where its top lies against
+    // another one (a wall under a slab or a girder).
+    view.SetVisibleAllFaces(true);
     return view;
 }
 
@@ -96,12 +99,25 @@ void CObjectView::paintEvent(QPaintEvent*)
 
 SObject* CObjectView::PickObject(const QPoint& point) const
 {
+    // The plan shows outlines one within another: the innermost outline
+    // around the point wins (a wall under the slab, not the slab), the
+    // earlier solid on a tie.
     const SView view = MakeView();
     const GPoint2d q(point.x(), point.y());
-    for (SObject* s : GetSolids())
-        if (view.IsHitObject(q, *s))
-            return s;
-    return nullptr;
+    SObject* best = nullptr;
+    double bestArea = 0.0;
+    for (SObject* s : GetSolids()) {
+        GPoint3d hit;
+        const int face = view.IsHitObject(q, *s, hit);
+        if (face == static_cast<int>(SView::kNone))
+            continue;
+        const double area = std::fabs(s->m_faces[face].GetSpace() * (s->m_faces[face].m_normal * view.GetFront()));
+        if (!best || area < bestArea) {
+            best = s;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 void CObjectView::SetSelected(SObject* solid)

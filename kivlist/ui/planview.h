@@ -1,8 +1,9 @@
 // The plan and detail tabs of a statement frame. The plan view draws the
 // solids of one floor of the building (the earthwork plan adds the
 // excavation, fill, broken-stone, levelling-concrete and rubble solids) as
-// the plan view sees them from above, fitted into the window; a click picks
-// the solid under the mouse. The detail view lists the properties of the
+// the plan view sees them from above (faces lying against another member
+// too), fitted into the window; a click picks the solid under the mouse.
+// The detail view lists the properties of the
 // picked element.
 #pragma once
 
@@ -29,18 +30,18 @@ public:
     // The picked solid, drawn in red; null for none.
     SObject* GetSelected() const { return m_pSelected; }
     void SetSelected(SObject* solid);
-    // The solid whose plan covers the widget point; null when none.
+    // The solid whose plan covers the widget point, the one with the
+    // smallest outline around it where several do; null when none.
     SObject* PickObject(const QPoint& point) const;
     void SetPickHandler(std::function<void(SObject*)> handler) { m_onPick = std::move(handler); }
+    // The plan view fitted to the solids and the widget's size.
+    SView MakeView() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    // The plan view fitted to the solids and the widget's size.
-    SView MakeView() const;
-
     CBuildingDoc* m_pDocument;
     DWORD m_dwFloorID;
     bool m_bEarthWork;

@@ -304,13 +304,20 @@ double EdgeSide(const GVector3d& dir, const GPoint3d& a, const GPoint3d& b, cons
     return dir.x * (wy * ez - wz * ey) + dir.y * (wz * ex - wx * ez) + dir.z * (wx * ey - wy * ex);
 }
 
-// Whether p lies in the fan triangle (first, b, c). A point on a diagonal
-// of the fan (c -> first, shared with the next triangle) belongs to the next
-// triangle only, so that it is not counted twice and taken for outside.
+// Whether p lies in the fan triangle (first, b, c), whichever way the
+// triangle turns: the fan of a concave face or of a face with holes (whose
+// bridges and holes run the other way) has triangles of both turns, and the
+// parity over all of them decides. A point on a diagonal of the fan
+// (c -> first, shared with the next triangle) belongs to the next triangle
+// only, so that it is not counted twice and taken for outside. A triangle
+// of no area holds nothing.
 bool InTriangle(const GVector3d& dir, const GPoint3d& first, const GPoint3d& b, const GPoint3d& c,
                 const GPoint3d& p, bool lastOfFan) {
-    if (EdgeSide(dir, first, b, p) < 0.0 || EdgeSide(dir, b, c, p) < 0.0) return false;
-    const double closing = EdgeSide(dir, c, first, p);
+    const double turn = EdgeSide(dir, first, b, c);
+    if (turn == 0.0) return false;
+    const double s = turn > 0.0 ? 1.0 : -1.0;
+    if (s * EdgeSide(dir, first, b, p) < 0.0 || s * EdgeSide(dir, b, c, p) < 0.0) return false;
+    const double closing = s * EdgeSide(dir, c, first, p);
     return lastOfFan ? closing >= 0.0 : closing > 0.0;
 }
 

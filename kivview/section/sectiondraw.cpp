@@ -13,6 +13,9 @@ void DrawSectionPane(CDC* dc, SPerspectiveScene& scene, const CRect& client) {
     SView& camera = scene.m_view;
     if (const CProjectDoc* doc = scene.GetDocument()) camera.SetPointO(doc->m_ptOrigin);
     dc->SetBkMode(TRANSPARENT);
+    // Faces lying against another member are drawn too: a wall under a slab
+    // shows in the plan pane.
+    camera.SetVisibleAllFaces(true);
     const bool edges = (scene.m_dwFlags & SPerspectiveScene::kSection) != 0;
     for (int b = scene.GetBufferCount() - 1; b >= 0; --b) {
         const SBuildingBuffer* buffer = scene.GetBufferAt(b);

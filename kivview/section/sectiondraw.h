@@ -14,6 +14,7 @@ COLORREF SectionBackground();
 // Draws the pane into dc over the client rectangle. The camera's origin
 // becomes the document's shared origin (when the scene has a document);
 // buffers are drawn from the last slot to the first; with the section flag
-// the edges are drawn, otherwise the faces in the parts colours. Part
-// states, hidden floors and the span filter do not apply here.
+// the edges are drawn, otherwise the faces in the parts colours (faces that
+// lie against another member too). Part states, hidden floors and the span
+// filter do not apply here.
 void DrawSectionPane(CDC* dc, SPerspectiveScene& scene, const CRect& client);

@@ -36,16 +36,14 @@ int SelectedAs(int code) { return code == 8 ? 6 : code == 12 ? 11 : code; }
 bool Facing(const SFace& face, const SView& view) { return face.m_normal * view.GetFront() > kFacing; }
 
 void DrawFaces(HDC dc, const SView& view, const SObject& solid, DWORD colour) {
-    const GPoint3d* pts = solid.m_points.GetData();
     for (INT_PTR i = 0; i < solid.m_faces.GetSize(); ++i) {
         const SFace& face = solid.m_faces[i];
         if (!view.IsVisibleAllFaces() && face.IsSubtract()) continue;
         if (!Facing(face, view) || face.GetSize() == 0) continue;
-        const int n = static_cast<int>(face.GetSize());
         if (view.IsHatchingBottom() && !face.IsCalculate() && face.m_contact == 0 && face.m_type <= 1)
-            view.DrawBufferPolygon(dc, pts, face.GetData(), n, colour, kHatchCross);
+            view.DrawBufferFace(dc, solid, face, colour, kHatchCross, true);
         else
-            view.DrawBufferPolyline(dc, pts, face.GetData(), n, colour, kPenSolid);
+            view.DrawBufferFace(dc, solid, face, colour, kPenSolid, false);
     }
 }
 

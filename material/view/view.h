@@ -318,6 +318,11 @@ public:
     void DrawBufferPolygon(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int hatchStyle) const;
     void DrawBufferPolyline(HDC dc, const GPoint3d* pts, int n, DWORD colour, int penStyle) const;
     void DrawBufferPolyline(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int penStyle) const;
+    // The rings of a face of solid (its outline and holes, SFace::GetLoops)
+    // as one figure: outlines with the pen style, or hatched with the holes
+    // left open (fill). A face of one ring is drawn as DrawBufferPolyline or
+    // DrawBufferPolygon draws its vertices.
+    void DrawBufferFace(HDC dc, const SObject& solid, const SFace& face, DWORD colour, int style, bool fill) const;
     // Replays the recorded figures (buffer type 1).
     void DrawBuffer(HDC dc, CRect* rect) const;
     static int m_nBufferType;
@@ -344,6 +349,9 @@ private:
     SViewBufferGDI* RecordingBuffer() const;
     void DrawBufferFigure(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int style,
                           bool fill) const;
+    // Several closed rings: sizes[r] points of index (or of pts in order) each.
+    void DrawBufferFigure(HDC dc, const GPoint3d* pts, const int* index, const int* sizes, int rings, DWORD colour,
+                          int style, bool fill) const;
     // Clips an outline edge to the slab before the view plane; false when dropped.
     bool ClipSeeThrough(const GPoint3d& s, const GPoint3d& e, GPoint3d& a, GPoint3d& b) const;
     // Draws the visible edges of a face; true when one was drawn up to the view plane.

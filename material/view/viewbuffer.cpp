@@ -1,6 +1,7 @@
 // Recording and replaying the figures of a view in world coordinates.
 #include "material/view/viewbuffer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "material/view/view.h"
@@ -125,42 +126,81 @@ void SView::DrawBufferLines(HDC dc, const SLine3d* lines, int n, DWORD colour, i
     DeleteObject(pen);
 }
 
-void SView::DrawBufferFigure(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int style,
-                             bool fill) const {
-    if (n <= 0 || !pts) return;
+void SView::DrawBufferFigure(HDC dc, const GPoint3d* pts, const int* index, const int* sizes, int rings,
+                             DWORD colour, int style, bool fill) const {
+    if (rings <= 0 || !pts) return;
+    // The rings in world points, each closed with its first point again.
+    std::vector<GPoint3d> world;
+    std::vector<INT> counts;
+    for (int r = 0, at = 0; r < rings; at += sizes[r], ++r) {
+        if (sizes[r] <= 0) continue;
+        const size_t first = world.size();
+        for (int i = at; i < at + sizes[r]; ++i) world.push_back(pts[index ? index[i] : i]);
+        world.push_back(world[first]);
+        counts.push_back(sizes[r] + 1);
+    }
+    if (counts.empty()) return;
+    const int total = static_cast<int>(world.size());
+    const int parts = static_cast<int>(counts.size());
     if (m_nBufferType == 1) {
         SViewBufferGDI* buffer = RecordingBuffer();
         if (!buffer) return;
         auto* r = new kivViewBufferGDI;
         r->m_hPen = buffer->GetPen(fill ? PS_SOLID : style, colour);
         if (fill) r->m_hBrush = buffer->GetBrush(style, colour);
-        r->m_pPoints = new GPoint3d[n + 1];
-        for (int i = 0; i < n; ++i) r->m_pPoints[i] = pts[index ? index[i] : i];
-        r->m_pPoints[n] = r->m_pPoints[0];
-        r->m_nCount = n + 1;
+        r->m_pPoints = new GPoint3d[total];
+        std::copy(world.begin(), world.end(), r->m_pPoints);
+        if (parts == 1) {
+            r->m_nCount = total;
+        } else {
+            r->m_pCounts = new int[parts + 1];
+            std::copy(counts.begin(), counts.end(), r->m_pCounts);
+            r->m_pCounts[parts] = total;
+            r->m_nCount = parts;
+        }
         buffer->Add(r);
         return;
     }
     if (m_nBufferType != 0 && m_nBufferType != 2) return;
-    std::vector<CPoint> dev(static_cast<size_t>(n) + 1);
-    if (index)
-        GetPoints2d(dev.data(), pts, index, n);
-    else
-        GetPoints2d(dev.data(), pts, n);
-    dev[n] = dev[0];
+    std::vector<CPoint> dev(world.size());
+    GetPoints2d(dev.data(), world.data(), total);
     HPEN pen = CreatePen(fill ? PS_SOLID : style, 1, colour);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     if (fill) {
         HBRUSH brush = CreateHatchBrush(style, colour);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
-        Polygon(dc, dev.data(), n + 1);
+        if (parts == 1)
+            Polygon(dc, dev.data(), total);
+        else
+            PolyPolygon(dc, dev.data(), counts.data(), parts);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
+    } else if (parts == 1) {
+        Polyline(dc, dev.data(), total);
     } else {
-        Polyline(dc, dev.data(), n + 1);
+        const std::vector<DWORD> lineCounts(counts.begin(), counts.end());
+        PolyPolyline(dc, dev.data(), lineCounts.data(), static_cast<DWORD>(parts));
     }
     SelectObject(dc, oldPen);
     DeleteObject(pen);
+}
+
+void SView::DrawBufferFigure(HDC dc, const GPoint3d* pts, const int* index, int n, DWORD colour, int style,
+                             bool fill) const {
+    DrawBufferFigure(dc, pts, index, &n, 1, colour, style, fill);
+}
+
+void SView::DrawBufferFace(HDC dc, const SObject& solid, const SFace& face, DWORD colour, int style,
+                           bool fill) const {
+    SArray<SArray<int>> loops;
+    face.GetLoops(loops);
+    std::vector<int> index, sizes;
+    for (INT_PTR r = 0; r < loops.GetSize(); ++r) {
+        index.insert(index.end(), loops[r].GetData(), loops[r].GetData() + loops[r].GetSize());
+        sizes.push_back(static_cast<int>(loops[r].GetSize()));
+    }
+    DrawBufferFigure(dc, solid.m_points.GetData(), index.data(), sizes.data(), static_cast<int>(sizes.size()),
+                     colour, style, fill);
 }
 
 void SView::DrawBufferPolygon(HDC dc, const GPoint3d* pts, int n, DWORD colour, int hatchStyle) const {

@@ -45,6 +45,48 @@ bool SamePoint(const GPoint3d& a, const GPoint3d& b) {
     return std::fabs(a.x - b.x) <= kEps && std::fabs(a.y - b.y) <= kEps && std::fabs(a.z - b.z) <= kEps;
 }
 
+// The device outline of a face: its rings (the outline and its holes,
+// without the bridges between them), each closed with its first point.
+class FaceRings {
+public:
+    void Project(const SView& view, const SFace& face, const GPoint3d* points) {
+        face.GetLoops(loops_);
+        pts_.clear();
+        counts_.clear();
+        for (INT_PTR r = 0; r < loops_.GetSize(); ++r) {
+            const SArray<int>& ring = loops_[r];
+            const int n = static_cast<int>(ring.GetSize());
+            const size_t at = pts_.size();
+            pts_.resize(at + static_cast<size_t>(n) + 1);
+            view.GetPoints2d(pts_.data() + at, points, ring.GetData(), n);
+            pts_.back() = pts_[at];
+            counts_.push_back(n + 1);
+        }
+    }
+    // One ring as one Polyline or Polygon, several as one PolyPolyline or
+    // PolyPolygon (holes left unfilled).
+    void Draw(HDC dc, bool fill) const {
+        if (counts_.empty()) return;
+        const int total = static_cast<int>(pts_.size());
+        if (counts_.size() == 1) {
+            if (fill)
+                Polygon(dc, pts_.data(), total);
+            else
+                Polyline(dc, pts_.data(), total);
+        } else if (fill) {
+            PolyPolygon(dc, pts_.data(), counts_.data(), static_cast<int>(counts_.size()));
+        } else {
+            const std::vector<DWORD> counts(counts_.begin(), counts_.end());
+            PolyPolyline(dc, pts_.data(), counts.data(), static_cast<DWORD>(counts.size()));
+        }
+    }
+
+private:
+    SArray<SArray<int>> loops_;
+    std::vector<CPoint> pts_;
+    std::vector<INT> counts_;
+};
+
 }  // namespace
 
 // ---- faces ----------------------------------------------------------------------------------------------------------------
@@ -55,20 +97,14 @@ void SView::Draw(HDC dc, const SObject* solid, HPEN pen, HBRUSH brush) const {
     Selection brushSel(dc, brush);
     const bool allFaces = IsVisibleAllFaces();
     const bool hatch = IsHatchingBottom() && brush;
-    std::vector<CPoint> pts;
+    FaceRings rings;
     for (INT_PTR f = solid->m_faces.GetSize() - 1; f >= 0; --f) {
         const SFace& face = solid->m_faces[f];
         if (!(face.m_normal * m_vFront > kEps)) continue;
         if (!allFaces && face.m_contact != 0) continue;
-        const int n = static_cast<int>(face.GetSize());
-        if (n == 0) continue;
-        pts.resize(static_cast<size_t>(n) + 1);
-        GetPoints2d(pts.data(), solid->m_points.GetData(), face.GetData(), n);
-        pts[n] = pts[0];
-        if (hatch && !face.IsCalculate() && face.m_type == kFaceBottom && face.m_contact == 0)
-            Polygon(dc, pts.data(), n + 1);
-        else
-            Polyline(dc, pts.data(), n + 1);
+        if (face.GetSize() == 0) continue;
+        rings.Project(*this, face, solid->m_points.GetData());
+        rings.Draw(dc, hatch && !face.IsCalculate() && face.m_type == kFaceBottom && face.m_contact == 0);
     }
 }
 

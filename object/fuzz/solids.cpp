@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a list of solids, in the current layout or (first
-// byte odd) the older one, then measures, sets up and ray-tests what was
-// read. Nothing may crash, read out of range or leak, whatever the bytes.
+// byte odd) the older one, then measures, splits faces into their rings,
+// sets up and ray-tests what was read. Nothing may crash, read out of range
+// or leak, whatever the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,8 +26,11 @@ void Exercise(SObject& s)
     int face = 0;
     GPoint3d hit;
     SObject::HitTest(&s, GVector3d(0.3, -0.2, -1), GPoint3d(0.5, 0.5, 10), &face, &hit);
-    for (int i = 0; i < int(s.m_faces.GetSize()); ++i)
+    SArray<SArray<int>> loops;
+    for (int i = 0; i < int(s.m_faces.GetSize()); ++i) {
         SFace::HitTest(&s.m_faces[i], GVector3d(0, 0, 1), GPoint3d(0.25, 0.25, -5), &hit);
+        (void)s.m_faces[i].GetLoops(loops);
+    }
     if (s.m_faces.GetSize() <= kSetupFaces && s.m_points.GetSize() <= 4 * kSetupFaces) {
         SObject copy(s);
         copy.Setup();

@@ -163,3 +163,83 @@ TEST(AppendFace, CubeFromLoopsOfEitherWinding)
         }
     }
 }
+
+namespace {
+
+// The rings of a face as lists of points.
+std::vector<std::vector<GPoint3d>> Rings(const SFace& f)
+{
+    SArray<SArray<int>> loops;
+    const int n = f.GetLoops(loops);
+    EXPECT_EQ(n, loops.GetSize());
+    std::vector<std::vector<GPoint3d>> out;
+    for (int r = 0; r < loops.GetSize(); ++r) {
+        out.emplace_back();
+        for (int k = 0; k < loops[r].GetSize(); ++k)
+            out.back().push_back(f.GetParent()->m_points[loops[r][k]]);
+    }
+    return out;
+}
+
+// A face of the given vertices, in order as given (points merged by value).
+const SFace& FaceOf(SObject& s, std::initializer_list<GPoint3d> pts)
+{
+    SFace f(&s);
+    for (const GPoint3d& p : pts)
+        f.Add(s.InitPoint(p));
+    s.m_faces.Add(f);
+    return s.m_faces[s.m_faces.GetSize() - 1];
+}
+
+} // namespace
+
+TEST(FaceLoops, BridgesBetweenOutlineAndHolesAreLeftOut)
+{
+    using Ring = std::vector<GPoint3d>;
+    const Ring outer{{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+    SFace model;
+    model.m_normal = GVector3d(0, 0, 1);
+
+    // A plain face is its own ring.
+    SObject plain;
+    ASSERT_TRUE(plain.AppendFace(Square(0, 0, 10), model));
+    EXPECT_EQ(Rings(plain.m_faces[0]), std::vector<Ring>{outer});
+
+    // One hole, and two holes: both hang on bridges from the outline's first
+    // vertex, the second bridge running past the first hole.
+    SObject one, two;
+    SLines3d lines = Square(0, 0, 10);
+    lines.Append(Square(4, 4, 2, false));
+    ASSERT_TRUE(one.AppendFace(lines, model));
+    const Ring hole{{4, 6, 0}, {4, 4, 0}, {6, 4, 0}, {6, 6, 0}};
+    EXPECT_EQ(Rings(one.m_faces[0]), (std::vector<Ring>{outer, hole}));
+    lines.Append(Square(7, 7, 2, false));
+    ASSERT_TRUE(two.AppendFace(lines, model));
+    ASSERT_EQ(two.m_faces.GetSize(), 1);
+    const std::vector<Ring> rings = Rings(two.m_faces[0]);
+    ASSERT_EQ(rings.size(), 3u);
+    EXPECT_EQ(rings[0], outer);
+    EXPECT_NEAR(two.m_faces[0].GetSpace(), 100 - 4 - 4, 1e-9);
+
+    // Faces as other code leaves them: a hole on a corner of the outline
+    // needs no bridge and is one ring with it; a slit in and out again; a
+    // repeated vertex.
+    SObject other;
+    const SFace& corner = FaceOf(other, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}, {4, 2, 0}, {2, 4, 0}});
+    EXPECT_EQ(Rings(corner).size(), 1u);
+    EXPECT_EQ(Rings(corner)[0].size(), 7u);
+    const SFace& slit = FaceOf(other, {{0, 0, 0}, {0, 10, 0}, {5, 10, 0}, {5, 6, 0}, {5, 10, 0}, {10, 10, 0},
+                                       {10, 0, 0}});
+    EXPECT_EQ(Rings(slit), (std::vector<Ring>{Ring{{0, 0, 0}, {0, 10, 0}, {5, 10, 0}, {10, 10, 0}, {10, 0, 0}}}));
+    const SFace& repeated = FaceOf(other, {{0, 0, 0}, {0, 10, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}});
+    EXPECT_EQ(Rings(repeated), std::vector<Ring>{outer});
+
+    // The outline of a face as segments leaves the bridges out as well.
+    const SLines3d segments(two.m_faces[0]);
+    EXPECT_NEAR(SLines3d::GetLength(&segments), 40 + 8 + 8, 1e-9);
+    SArray<SArray<int>> loops;
+    loops.SetSize(2);
+    SObject none;
+    EXPECT_EQ(FaceOf(none, {}).GetLoops(loops), 0);
+    EXPECT_EQ(loops.GetSize(), 0);
+}
