@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kivview/scene/perspectivescene.h"
 
@@ -64,32 +65,35 @@ double WalkStartHeight(const WalkRayCast& world, const GPoint3d& q) {
     return world(kDown, q, false, hit) ? hit.z + kWalkEyeHeight : kWalkEyeHeight;
 }
 
-bool IsWalkLedge(const WalkRayCast& world, const GPoint3d& q) {
+bool IsWalkLedge(const WalkRayCast& world, const GPoint3d& q, const SRadian& yaw) {
     GPoint3d hit;
     if (!world(kDown, q, false, hit)) return false;  // the ground
     const double eye = hit.z + kWalkEyeHeight;
-    // The level goes on both ways along x or along y.
-    const auto level = [&](double dx, double dy) {
-        return std::fabs(WalkFloorEye(world, GPoint3d(hit.x + dx, hit.y + dy, eye)) - eye) < kLedgeLevel;
-    };
-    const double d = kLedgeReach;
-    return !((level(d, 0) && level(-d, 0)) || (level(0, d) && level(0, -d)));
+    const double fx = std::sin(yaw.GetRadian()), fy = -std::cos(yaw.GetRadian());
+    // The level goes on ahead, behind, to the left and to the right.
+    for (const auto& [dx, dy] : {std::pair{fx, fy}, std::pair{-fx, -fy}, std::pair{-fy, fx}, std::pair{fy, -fx}}) {
+        const GPoint3d p(hit.x + dx * kLedgeReach, hit.y + dy * kLedgeReach, eye);
+        if (std::fabs(WalkFloorEye(world, p) - eye) >= kLedgeLevel) return true;
+    }
+    return false;
 }
 
 GPoint3d WalkStartPoint(const WalkRayCast& world, const GPoint3d& q, const SRadian& yaw) {
-    const double fx = std::sin(yaw.GetRadian()), fy = -std::cos(yaw.GetRadian());
     GPoint3d start = q;
-    if (IsWalkLedge(world, q)) {
-        // Off the ledge: the nearest spot ahead, else behind, to stand on.
-        for (double d = kLedgeStep; d <= kLedgeSearch; d += kLedgeStep) {
-            const GPoint3d ahead(q.x + fx * d, q.y + fy * d, q.z), behind(q.x - fx * d, q.y - fy * d, q.z);
-            if (!IsWalkLedge(world, ahead)) {
-                start = ahead;
-                break;
-            }
-            if (!IsWalkLedge(world, behind)) {
-                start = behind;
-                break;
+    if (IsWalkLedge(world, q, yaw)) {
+        // Off the ledge along the heading, ahead before behind: the nearest
+        // place to stand on at the ledge's level, else at any level.
+        const double fx = std::sin(yaw.GetRadian()), fy = -std::cos(yaw.GetRadian());
+        const double level = WalkStartHeight(world, q);
+        bool found = false, sameLevel = false;
+        for (double d = kLedgeStep; d <= kLedgeSearch && !sameLevel; d += kLedgeStep) {
+            for (const double way : {d, -d}) {
+                const GPoint3d p(q.x + fx * way, q.y + fy * way, q.z);
+                if (IsWalkLedge(world, p, yaw)) continue;
+                sameLevel = std::fabs(WalkStartHeight(world, p) - level) < kLedgeLevel;
+                if (!found || sameLevel) start = p;
+                found = true;
+                if (sameLevel) break;
             }
         }
     }

@@ -36,6 +36,54 @@ TEST(WalkStep, StartOverEmptyGroundAndOverAFloor) {
     EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
 }
 
+// A start over a ledge (a wall's window sill, the very edge of a floor)
+// moves along the heading to the nearest place to stand: back onto the
+// floor from its edge, down off the sill ahead. A start over a floor or the
+// ground stays where it is. From beside the wall, walking forward for two
+// seconds goes about two metres.
+TEST(WalkStep, StartOverALedgeMovesOffIt) {
+    // A wall along x, 150 thick, with a window 900 wide from 800 to 2000.
+    BoxWorld wall;
+    wall.boxes = {{GPoint3d(-4000, -75, 0), GPoint3d(-450, 75, 3000)},
+                  {GPoint3d(450, -75, 0), GPoint3d(4000, 75, 3000)},
+                  {GPoint3d(-450, -75, 0), GPoint3d(450, 75, 800)},
+                  {GPoint3d(-450, -75, 2000), GPoint3d(450, 75, 3000)}};
+    // A floor 3000 up ending at y 0.
+    BoxWorld floor;
+    floor.boxes = {{GPoint3d(-9000, -9000, 2800), GPoint3d(9000, 0, 3000)}};
+    const struct {
+        const char* what;
+        const BoxWorld& world;
+        GPoint3d origin;
+        double yaw;
+        bool ledge;
+        GPoint3d start;
+    } cases[] = {
+        {"sill, heading -y", wall, GPoint3d(0, 0, 1000), 0.0, true, GPoint3d(0, -100, 1500)},
+        {"sill, heading +y", wall, GPoint3d(0, 0, 1000), 180.0, true, GPoint3d(0, 100, 1500)},
+        {"sill by the jamb, heading 45", wall, GPoint3d(250, 0, 1000), 45.0, true,
+         GPoint3d(250 + 200 / std::sqrt(2.0), -200 / std::sqrt(2.0), 1500)},
+        {"beside the wall", wall, GPoint3d(0, -1000, 1000), 0.0, false, GPoint3d(0, -1000, 1500)},
+        {"floor", floor, GPoint3d(100, -2000, 9000), 0.0, false, GPoint3d(100, -2000, 4500)},
+        {"floor's edge, heading out", floor, GPoint3d(100, -200, 9000), 180.0, true, GPoint3d(100, -400, 4500)},
+        {"ground", BoxWorld(), GPoint3d(100, 200, 9000), 0.0, false, GPoint3d(100, 200, 1500)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWalkLedge(c.world.World(), c.origin, SRadian(c.yaw)), c.ledge) << c.what;
+        const GPoint3d start = WalkStartPoint(c.world.World(), c.origin, SRadian(c.yaw));
+        EXPECT_NEAR(start.x, c.start.x, 1e-6) << c.what;
+        EXPECT_NEAR(start.y, c.start.y, 1e-6) << c.what;
+        EXPECT_DOUBLE_EQ(start.z, c.start.z) << c.what;
+    }
+    // Off the sill, two seconds of walking forward.
+    SWalkState s;
+    s.position = WalkStartPoint(wall.World(), GPoint3d(0, 0, 1000), SRadian(0.0));
+    Frames(s, wall, kWalkForward, 2 * kFps);
+    EXPECT_GT(s.position.y, -100.0 - 2400.0);
+    EXPECT_LT(s.position.y, -100.0 - 2000.0);
+    EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
+}
+
 TEST(WalkStep, WalkingSpeedsAndShiftWinsOverCtrl) {
     const BoxWorld w;
     const struct { int keys; double speed; } cases[] = {
