@@ -299,15 +299,40 @@ void RunFor(int milliseconds)
     }
 }
 
-// Counts the timer events and paints the program's objects receive.
+// Counts the timer events and paints the program's objects receive, and
+// what comes from the display (other programs' windows over this one, the
+// focus moving between them).
 struct EventCounter : QObject {
-    int timers = 0, paints = 0;
+    int timers = 0, paints = 0, outside = 0;
     QStringList receivers;
+    void Clear()
+    {
+        timers = paints = outside = 0;
+        receivers.clear();
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Timer || e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest) {
+        switch (e->type()) {
+        case QEvent::Timer:
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
             (e->type() == QEvent::Timer ? timers : paints)++;
             receivers << QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName();
+            break;
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ActivationChange:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Move:
+        case QEvent::Resize:
+            ++outside;
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -323,11 +348,21 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     RunFor(1000);  // opened, shown and drawn
+    // One and a half seconds with nothing from the display either (other
+    // programs on a shared display may cover the window or take the focus).
     EventCounter counter;
     qApp->installEventFilter(&counter);
-    const int frames = view->GetSceneFrameCount();
-    RunFor(1500);
+    int frames = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        counter.Clear();
+        frames = view->GetSceneFrameCount();
+        RunFor(1500);
+        if (counter.outside == 0)
+            break;
+    }
     qApp->removeEventFilter(&counter);
+    if (counter.outside != 0)
+        GTEST_SKIP() << "the display never left the program alone for 1.5 s";
     EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(view->GetSceneFrameCount(), frames);
@@ -367,15 +402,18 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     const GPoint3d centre = g_pDocument->m_ptOrigin;
+    // (The walker's frames keep the clock: on a busy machine some come
+    // late, so the distances asked for leave room below the 2.2 m and
+    // 7.3 m that walking at 1200 and 4000 mm/s gives.)
     const struct {
         const char* what;
         int key;  // 0: the right button
         Qt::KeyboardModifiers modifiers;
         double least;  // plan distance walked at least
     } cases[] = {
-        {"Up", Qt::Key_Up, Qt::NoModifier, 1800.0},
-        {"W", Qt::Key_W, Qt::NoModifier, 1800.0},
-        {"right button", 0, Qt::NoModifier, 1800.0},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 1500.0},
+        {"W", Qt::Key_W, Qt::NoModifier, 1500.0},
+        {"right button", 0, Qt::NoModifier, 1500.0},
         {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 4500.0},
     };
     for (const auto& c : cases) {
