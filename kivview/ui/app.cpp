@@ -6,11 +6,13 @@
 
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/facecolor.h"
+#include "kivview/section/sectioncut.h"
 #include "kivview/ui/panes.h"
 #include "kivview/ui/dialogs.h"
 #include "kivview/ui/mainframe.h"
 #include "kivview/ui/perspectiveframe.h"
 #include "kivview/ui/perspectiveview.h"
+#include "kivview/ui/progresswindow.h"
 #include "kivview/ui/sectionview.h"
 #include "morv/process.h"
 #include "morv/registry.h"
@@ -48,7 +50,11 @@ CKivViewerApp::CKivViewerApp() : m_crBack(SFaceColoring::PartsColor(0)), m_strHo
     m_pDocument->SetHost(this);
     // The split panes other than the perspective are section views.
     CPerspectiveFrame::s_sectionFactory = [this](CProjectDoc* document, int row, int col) -> QWidget* {
-        return new CSectionView(document, CSectionView::PaneOf(row, col), GetSceneOptions());
+        auto* section = new CSectionView(document, CSectionView::PaneOf(row, col), GetSceneOptions());
+        section->m_beginCutProgress = [this] {
+            return OpenSetupProgress(m_pMainFrame.get(), kCutProgressTitle, kCutProgressText);
+        };
+        return section;
     };
 }
 

@@ -1,5 +1,6 @@
 #include "kivview/ui/mainframe.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QAbstractItemView>
 
 #include <algorithm>
+#include <functional>
 
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
@@ -144,6 +146,38 @@ private:
     CMainFrame* m_pFrame;
 };
 
+// Watches the program's input: after a key, a button, the wheel, a change
+// of focus or of the active window, what the commands can do may have
+// changed.
+class InputWatcher : public QObject {
+public:
+    InputWatcher(QObject* parent, std::function<void()> changed) : QObject(parent), m_changed(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            m_changed();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
 }  // namespace
 
 int CMainFrame::OnCreate()
@@ -265,9 +299,13 @@ int CMainFrame::OnCreate()
         m_pFilterPane->Refresh(GetActiveView());
         UpdateCommandUI();
     });
+    // The buttons follow the commands' states shortly after the user did
+    // something; nothing runs while nothing happens.
     m_pIdleTimer = new QTimer(this);
+    m_pIdleTimer->setSingleShot(true);
+    m_pIdleTimer->setInterval(kIdleUpdate);
     connect(m_pIdleTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
-    m_pIdleTimer->start(kIdleUpdate);
+    qApp->installEventFilter(new InputWatcher(this, [this] { ScheduleCommandUI(); }));
     setAcceptDrops(true);
     UpdateTitle();
     UpdateRecentFileMenu();
@@ -396,6 +434,17 @@ void CMainFrame::UpdateLockIndicators()
     for (int i = 0; i < kIndicators; ++i)
         if (m_pIndicators[i])
             m_pIndicators[i]->setText((states & kLockIndicators[i].key) ? Q(kLockIndicators[i].text) : QString());
+}
+
+void CMainFrame::ScheduleCommandUI()
+{
+    if (m_pIdleTimer && !m_pIdleTimer->isActive())
+        m_pIdleTimer->start();
+}
+
+bool CMainFrame::IsCommandUIScheduled() const
+{
+    return m_pIdleTimer && m_pIdleTimer->isActive();
 }
 
 void CMainFrame::UpdateCommandUI()
@@ -612,6 +661,7 @@ void CMainFrame::OnDocumentChanged(bool opened)
     if (opened)
         m_pProjectPane->ShowPane(true);
     m_pFilterPane->Refresh(GetActiveView());
+    ScheduleCommandUI();
 }
 
 void CMainFrame::UpdateTitle()
@@ -634,6 +684,7 @@ void CMainFrame::OnListsBuilt(CPerspectiveView& view)
 {
     if (&view == GetActiveView() || !GetActiveView())
         m_pFilterPane->Refresh(&view);
+    ScheduleCommandUI();
 }
 
 QStringList CMainFrame::OtherPartsTexts(const CProjectDoc& document)

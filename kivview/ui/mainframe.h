@@ -55,7 +55,8 @@ public:
         kUpdateInfo = 32822,
         kRecentFile1 = 57616,  // the recent files' entries (no command of their own)
     };
-    // How often the buttons follow the commands' states (the idle update).
+    // How soon after input or a change of the document the buttons follow
+    // the commands' states (the idle update); no update runs without either.
     static constexpr int kIdleUpdate = 200;  // ms
 
     explicit CMainFrame(CKivViewerApp* app);
@@ -93,6 +94,10 @@ public:
     // Brings the buttons of both toolbars, the view menu's check marks, the
     // span box and the lock-key panes in line with the commands' states.
     void UpdateCommandUI();
+    // Asks for UpdateCommandUI once things have settled (kIdleUpdate);
+    // requests in between are one.
+    void ScheduleCommandUI();
+    bool IsCommandUIScheduled() const;
     // Whether a command's button or item carries a check mark.
     static bool IsCheckCommand(UINT id);
 

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -314,7 +313,15 @@ BOOL CFilterPane::OnInitDialog()
     m_pLegend->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pLegend->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pLegend->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pFilter = new QListWidget(m_pTabs);
+    // One column "部位名称" with each part's box before its name.
+    m_pFilter = new QTreeWidget(m_pTabs);
+    m_pFilter->setColumnCount(1);
+    m_pFilter->setHeaderLabels({QString::fromUtf16(u"部位名称")});
+    m_pFilter->header()->setStretchLastSection(false);
+    m_pFilter->setColumnWidth(0, kFilterColumnWidth);
+    m_pFilter->setRootIsDecorated(false);
+    m_pFilter->setIndentation(0);
+    m_pFilter->setUniformRowHeights(true);
     m_pFilter->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pTabs->addTab(m_pLegend, QString::fromUtf16(u"色分けの凡例"));
     m_pTabs->addTab(m_pFilter, QString::fromUtf16(u"部位フィルタ"));
@@ -429,15 +436,16 @@ void CFilterPane::Refresh(CPerspectiveView* view)
             m_pLegend->selectRow(r);
     }
     const int parts = static_cast<int>(doc->m_aPartNames.GetSize());
-    while (m_pFilter->count() > parts)
-        delete m_pFilter->takeItem(m_pFilter->count() - 1);
+    while (m_pFilter->topLevelItemCount() > parts)
+        delete m_pFilter->takeTopLevelItem(m_pFilter->topLevelItemCount() - 1);
     for (int p = 0; p < parts; ++p) {
-        QListWidgetItem* item = p < m_pFilter->count() ? m_pFilter->item(p) : new QListWidgetItem(m_pFilter);
-        item->setText(ToQString(doc->m_aPartNames[p]));
+        QTreeWidgetItem* item =
+            p < m_pFilter->topLevelItemCount() ? m_pFilter->topLevelItem(p) : new QTreeWidgetItem(m_pFilter);
+        item->setText(0, ToQString(doc->m_aPartNames[p]));
         const int state = p < SPerspectiveScene::kParts ? scene.m_aPartState[p] : 2;
-        item->setData(Qt::UserRole, state);
+        item->setData(0, Qt::UserRole, state);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(state == 0 ? Qt::Unchecked : state == 1 ? Qt::PartiallyChecked : Qt::Checked);
+        item->setCheckState(0, state == 0 ? Qt::Unchecked : state == 1 ? Qt::PartiallyChecked : Qt::Checked);
     }
     m_bUpdating = false;
 }
@@ -479,14 +487,14 @@ void CFilterPane::OnFilterClick(int row)
 
 bool CFilterPane::IsOnStateBox(int row, const QPoint& pos) const
 {
-    QListWidgetItem* item = m_pFilter ? m_pFilter->item(row) : nullptr;
+    QTreeWidgetItem* item = m_pFilter ? m_pFilter->topLevelItem(row) : nullptr;
     if (!item)
         return false;
     QStyleOptionViewItem option;
     option.initFrom(m_pFilter->viewport());
     option.rect = m_pFilter->visualItemRect(item);
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = item->text();
+    option.text = item->text(0);
     const QRect box = m_pFilter->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, m_pFilter);
     // The box's whole cell: from the row's left edge to just past the box.
     const QRect cell(option.rect.left(), option.rect.top(), box.right() + 3 - option.rect.left(), option.rect.height());
@@ -495,10 +503,10 @@ bool CFilterPane::IsOnStateBox(int row, const QPoint& pos) const
 
 void CFilterPane::OnFilterListClick(const QPoint& pos)
 {
-    QListWidgetItem* item = m_pFilter ? m_pFilter->itemAt(pos) : nullptr;
+    QTreeWidgetItem* item = m_pFilter ? m_pFilter->itemAt(pos) : nullptr;
     if (!item)
         return;
-    const int row = m_pFilter->row(item);
+    const int row = m_pFilter->indexOfTopLevelItem(item);
     if (IsOnStateBox(row, pos))
         OnFilterClick(row);
 }
@@ -506,7 +514,7 @@ void CFilterPane::OnFilterListClick(const QPoint& pos)
 QMenu* CFilterPane::CreateFilterMenu()
 {
     auto* menu = new QMenu(this);
-    const QList<QListWidgetItem*> selected = m_pFilter ? m_pFilter->selectedItems() : QList<QListWidgetItem*>();
+    const QList<QTreeWidgetItem*> selected = m_pFilter ? m_pFilter->selectedItems() : QList<QTreeWidgetItem*>();
     CPerspectiveView* view = ActiveView();
     for (auto [text, state] : {std::pair{u"表示", 2}, std::pair{u"非表示", 0}, std::pair{u"半透明", 1}}) {
         QAction* action = menu->addAction(QString::fromUtf16(text));
@@ -514,8 +522,8 @@ QMenu* CFilterPane::CreateFilterMenu()
         action->setEnabled(!selected.isEmpty());
         action->setCheckable(true);
         bool some = false;
-        for (QListWidgetItem* item : selected) {
-            const int row = m_pFilter->row(item);
+        for (QTreeWidgetItem* item : selected) {
+            const int row = m_pFilter->indexOfTopLevelItem(item);
             if (view && row < SPerspectiveScene::kParts && view->GetScene().m_aPartState[row] == state)
                 some = true;
         }
@@ -529,9 +537,10 @@ QPoint CFilterPane::FilterMenuPoint(bool keyboard, const QPoint& mouse) const
 {
     if (!keyboard || !m_pFilter)
         return mouse;
-    for (int row = 0; row < m_pFilter->count(); ++row)
-        if (m_pFilter->item(row)->isSelected())
-            return m_pFilter->viewport()->mapToGlobal(m_pFilter->visualItemRect(m_pFilter->item(row)).topLeft());
+    for (int row = 0; row < m_pFilter->topLevelItemCount(); ++row)
+        if (m_pFilter->topLevelItem(row)->isSelected())
+            return m_pFilter->viewport()->mapToGlobal(
+                m_pFilter->visualItemRect(m_pFilter->topLevelItem(row)).topLeft());
     return m_pFilter->viewport()->mapToGlobal(QPoint(0, 0));
 }
 
@@ -561,8 +570,8 @@ void CFilterPane::SetSelectedState(int state)
     if (!view || !m_pFilter)
         return;
     bool changed = false;
-    for (QListWidgetItem* item : m_pFilter->selectedItems()) {
-        const int row = m_pFilter->row(item);
+    for (QTreeWidgetItem* item : m_pFilter->selectedItems()) {
+        const int row = m_pFilter->indexOfTopLevelItem(item);
         if (row < SPerspectiveScene::kParts && view->GetScene().m_aPartState[row] != state) {
             view->GetScene().m_aPartState[row] = state;
             changed = true;

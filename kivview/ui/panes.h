@@ -26,7 +26,6 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QTableWidget;
-class QListWidget;
 class QMenu;
 class CProjectDoc;
 class CPerspectiveView;
@@ -73,6 +72,8 @@ class CFilterPane : public CPaneBayDialog {
 public:
     enum : UINT { kDialogId = 143, kStateShown = 32895, kStateHidden = 32896, kStateTranslucent = 32897 };
     enum : int { kDelay = 500 };
+    // The part list's one column, "部位名称", in pixels.
+    static constexpr int kFilterColumnWidth = 180;
 
     explicit CFilterPane(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -115,7 +116,7 @@ public:
 
     QTabWidget* GetTabs() const { return m_pTabs; }
     QTableWidget* GetLegendList() const { return m_pLegend; }
-    QListWidget* GetFilterList() const { return m_pFilter; }
+    QTreeWidget* GetFilterList() const { return m_pFilter; }
 
     // The delay's timer: started (or restarted) with Restart, run out by
     // the clock's owner. Tests use a fake one.
@@ -135,7 +136,7 @@ private:
 
     QTabWidget* m_pTabs = nullptr;
     QTableWidget* m_pLegend = nullptr;
-    QListWidget* m_pFilter = nullptr;
+    QTreeWidget* m_pFilter = nullptr;
     QTimer* m_pQtTimer = nullptr;
     Timer* m_pTimer = nullptr;
     std::function<CPerspectiveView*()> m_activeView;

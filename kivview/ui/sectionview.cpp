@@ -74,9 +74,11 @@ void CSectionView::OnViewCommand(UINT id) {
     default: break;
     }
     if (id == ID_CUT) {
-        std::unique_ptr<ISetupProgress> progress = m_beginCutProgress ? m_beginCutProgress() : nullptr;
+        // The rectangle is taken before the progress window may take the focus.
+        const CRect rect = m_drag.GetRect();
         m_pScene->m_view.SetPointO(Origin());
-        CutSection(*m_pScene, m_drag.GetRect(), progress.get());
+        std::unique_ptr<ISetupProgress> progress = m_beginCutProgress ? m_beginCutProgress() : nullptr;
+        CutSection(*m_pScene, rect, progress.get());
         if (!GetDocument()) Repaint();
         return;
     }

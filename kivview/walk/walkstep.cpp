@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kivview/scene/perspectivescene.h"
 
@@ -12,6 +13,14 @@ constexpr double kJumpSpeed = 2800.0;  // a 400 mm jump under gravity
 constexpr double kFlySpeed = 2000.0;
 constexpr double kStepHeight = 600.0;
 constexpr double kStepSpeed = 800.0;  // on steps up and down
+
+// A ledge: how far around a surface its level must go on (within
+// kLedgeLevel) to stand on it; how far and in which steps a start on a
+// ledge looks for a place to stand.
+constexpr double kLedgeReach = 400.0;
+constexpr double kLedgeLevel = 500.0;
+constexpr double kLedgeStep = 100.0;
+constexpr double kLedgeSearch = 3000.0;
 
 const GVector3d kDown(0, 0, -1);
 const GVector3d kUp(0, 0, 1);
@@ -30,18 +39,11 @@ bool HitWithin(const WalkRayCast& world, const GPoint3d& p, double dx, double dy
     return world(dir, p, false, hit) && Distance(p, hit) < limit;
 }
 
-// The acceleration that takes the vertical speed towards target at the
-// flying rate without passing it within the frame.
-double FlyAcceleration(double vz, double target, int fps) {
-    const double rate = (target - vz) * fps;
-    return target > vz ? std::min(kFlySpeed, rate) : std::max(-kFlySpeed, rate);
-}
-
-// On a step the walker goes on along the heading at the step speed from
-// this frame on, whatever the frame rate.
-void LimitStepSpeed(GPoint3d& A, const GPoint3d& V, double hx, double hy, double speed, int fps) {
-    A.x = (hx * speed - V.x) * fps;
-    A.y = (hy * speed - V.y) * fps;
+// On a step the plan speed eases towards the step speed along the heading
+// (n: the plan velocity this frame would reach).
+void EaseToStepSpeed(GPoint3d& A, double nx, double ny, double hx, double hy, double speed) {
+    A.x = (hx * speed - nx) * 2.0;
+    A.y = (hy * speed - ny) * 2.0;
 }
 
 }  // namespace
@@ -61,6 +63,42 @@ double WalkFloorEye(const WalkRayCast& world, const GPoint3d& q) {
 double WalkStartHeight(const WalkRayCast& world, const GPoint3d& q) {
     GPoint3d hit;
     return world(kDown, q, false, hit) ? hit.z + kWalkEyeHeight : kWalkEyeHeight;
+}
+
+bool IsWalkLedge(const WalkRayCast& world, const GPoint3d& q, const SRadian& yaw) {
+    GPoint3d hit;
+    if (!world(kDown, q, false, hit)) return false;  // the ground
+    const double eye = hit.z + kWalkEyeHeight;
+    const double fx = std::sin(yaw.GetRadian()), fy = -std::cos(yaw.GetRadian());
+    // The level goes on ahead, behind, to the left and to the right.
+    for (const auto& [dx, dy] : {std::pair{fx, fy}, std::pair{-fx, -fy}, std::pair{-fy, fx}, std::pair{fy, -fx}}) {
+        const GPoint3d p(hit.x + dx * kLedgeReach, hit.y + dy * kLedgeReach, eye);
+        if (std::fabs(WalkFloorEye(world, p) - eye) >= kLedgeLevel) return true;
+    }
+    return false;
+}
+
+GPoint3d WalkStartPoint(const WalkRayCast& world, const GPoint3d& q, const SRadian& yaw) {
+    GPoint3d start = q;
+    if (IsWalkLedge(world, q, yaw)) {
+        // Off the ledge along the heading, ahead before behind: the nearest
+        // place to stand on at the ledge's level, else at any level.
+        const double fx = std::sin(yaw.GetRadian()), fy = -std::cos(yaw.GetRadian());
+        const double level = WalkStartHeight(world, q);
+        bool found = false, sameLevel = false;
+        for (double d = kLedgeStep; d <= kLedgeSearch && !sameLevel; d += kLedgeStep) {
+            for (const double way : {d, -d}) {
+                const GPoint3d p(q.x + fx * way, q.y + fy * way, q.z);
+                if (IsWalkLedge(world, p, yaw)) continue;
+                sameLevel = std::fabs(WalkStartHeight(world, p) - level) < kLedgeLevel;
+                if (!found || sameLevel) start = p;
+                found = true;
+                if (sameLevel) break;
+            }
+        }
+    }
+    start.z = WalkStartHeight(world, start);
+    return start;
 }
 
 bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const WalkRayCast& world) {
@@ -131,12 +169,12 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
     // Vertical motion.
     GPoint3d hit;
     if (keys & kWalkFlyUp) {
-        if (V.z < kFlySpeed) A.z = FlyAcceleration(V.z, kFlySpeed, fps);
+        if (V.z <= kFlySpeed) A.z = kFlySpeed;
         s.flying = true;
         s.airborne = false;
         changed = true;
     } else if (keys & kWalkFlyDown) {
-        if (V.z > -kFlySpeed) A.z = FlyAcceleration(V.z, -kFlySpeed, fps);
+        if (V.z >= -kFlySpeed) A.z = -kFlySpeed;
         s.flying = true;
         s.airborne = false;
         changed = true;
@@ -144,13 +182,13 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
         if (V.z > 1e-4) {
             // Rising on while a floor lies above, else slowing down.
             if (world(kUp, P, true, hit)) {
-                if (V.z < kFlySpeed) A.z = FlyAcceleration(V.z, kFlySpeed, fps);
+                if (V.z <= kFlySpeed) A.z = kFlySpeed;
             } else {
                 A.z = std::max(-V.z, -kFlySpeed);
             }
         } else {
             if (world(kDown, P - GPoint3d(0, 0, kWalkEyeHeight), true, hit)) {
-                if (V.z > -kFlySpeed) A.z = FlyAcceleration(V.z, -kFlySpeed, fps);
+                if (V.z >= -kFlySpeed) A.z = -kFlySpeed;
             } else {
                 A.z = std::min(-V.z, kFlySpeed);
             }
@@ -220,13 +258,14 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
                     floor = std::fabs(e - P.z) <= 300.0;
                 }
                 if (!floor) V.x = V.y = A.x = A.y = 0.0;  // stops at the edge
-            } else if (hi > std::min(P.z, g) + 100.0) {
-                // A step up ahead (also while the eye already rises to it).
-                LimitStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed), fps);
+            } else if (hi > P.z + 100.0) {
+                // A step up ahead: pushed up until the rise carries the eye
+                // to the step's level.
+                EaseToStepSpeed(A, nx, ny, hx, hy, std::min(L, kStepSpeed));
                 const double t = V.z / kGravity;
                 A.z = hi - P.z > 4900.0 * t * t + t * V.z ? 2.0 * kJumpSpeed : 0.0;
             } else if (lo < P.z - 100.0) {
-                LimitStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed), fps);
+                EaseToStepSpeed(A, nx, ny, hx, hy, std::min(L, kStepSpeed));
             }
         }
     }

@@ -57,6 +57,20 @@ double WalkFloorEye(const WalkRayCast& world, const GPoint3d& q);
 // counted): the height of the face below + 1500, or 1500 over empty ground.
 double WalkStartHeight(const WalkRayCast& world, const GPoint3d& q);
 
+// Whether the face below q (every solid counted) is a ledge for a walker
+// heading along yaw: its level does not go on 400 mm ahead, behind, left
+// and right (give or take 500), as on a window sill, the top of a low wall
+// or the very edge of a floor, where the walker has no room and stops at
+// the drop. Empty ground is no ledge.
+bool IsWalkLedge(const WalkRayCast& world, const GPoint3d& q, const SRadian& yaw);
+
+// Where a walk-through over q heading along yaw starts: over q at the
+// start height; when q is over a ledge, over the nearest point along the
+// heading (in steps of 100 mm, up to 3 m; ahead before behind) that is
+// not, one at the ledge's level first (back onto the floor from its edge),
+// else one at any level (down off a sill).
+GPoint3d WalkStartPoint(const WalkRayCast& world, const GPoint3d& q, const SRadian& yaw);
+
 // One frame at fps frames per second (at least 1). mouseDx, mouseDy: the
 // cursor's move since the previous frame, in pixels. Returns whether the
 // camera changed (the view is to take the new position and angles).

@@ -5,9 +5,8 @@
 SWalkState SWalkThrough::StartState(const WalkRayCast& world, const GPoint3d& origin, double xDegrees,
                                     double yDegrees) {
     SWalkState s;
-    s.position = origin;
-    s.position.z = WalkStartHeight(world, origin);
     s.yaw = SRadian(xDegrees);
+    s.position = WalkStartPoint(world, origin, s.yaw);
     s.pitch = SRadian(yDegrees);
     return s;
 }
@@ -38,6 +37,12 @@ bool SWalkThrough::Stop(std::chrono::milliseconds limit) {
     return ended;
 }
 
+void SWalkThrough::WakeUp() {
+    // A resting worker looks at the keys again.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wake.notify_all();
+}
+
 SWalkThrough::SPose SWalkThrough::TakePose() {
     m_bNoticePending.store(false);
     return GetPose();
@@ -62,8 +67,8 @@ void SWalkThrough::Run(SWalkState state, SSetup setup) {
             if (m_bStop) break;
         }
         const CPoint cursor = setup.cursor ? setup.cursor() : previous;
-        const bool changed =
-            WalkStep(state, m_nKeys.load(), cursor.x - previous.x, cursor.y - previous.y, fps, setup.world);
+        const int keys = m_nKeys.load();
+        const bool changed = WalkStep(state, keys, cursor.x - previous.x, cursor.y - previous.y, fps, setup.world);
         previous = cursor;
         m_nFrames.fetch_add(1);
         if (changed) {
@@ -76,6 +81,17 @@ void SWalkThrough::Run(SWalkState state, SSetup setup) {
         // Sleep out the frame; a stop request wakes the worker at once.
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_until(lock, frameEnd, [this] { return m_bStop; })) break;
+        if (!changed && keys == 0) {
+            // At rest with nothing held: every further frame would change
+            // nothing as well, until a key or button is pressed.
+            m_bResting.store(true);
+            m_wake.wait(lock, [this] { return m_bStop || m_nKeys.load() != 0; });
+            m_bResting.store(false);
+            if (m_bStop) break;
+            lock.unlock();
+            // The cursor's moves while resting do not count.
+            previous = setup.cursor ? setup.cursor() : previous;
+        }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bRunning.store(false);

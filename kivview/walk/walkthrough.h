@@ -45,7 +45,8 @@ public:
 
     // The walker's start over the camera origin: the eye 1500 over the face
     // found straight below (every solid counted; 1500 over empty ground),
-    // the camera's X and Y angles as heading and pitch.
+    // off a ledge along the heading (WalkStartPoint); the camera's X and Y
+    // angles as heading and pitch.
     static SWalkState StartState(const WalkRayCast& world, const GPoint3d& origin, double xDegrees,
                                  double yDegrees);
 
@@ -57,10 +58,20 @@ public:
     bool Stop(std::chrono::milliseconds limit = std::chrono::milliseconds(1000));
     bool IsRunning() const { return m_bRunning.load(); }
 
-    // Keys held (the key bits of the walker).
-    void PressKeys(int bits) { m_nKeys.fetch_or(bits); }
-    void ReleaseKeys(int bits) { m_nKeys.fetch_and(~bits); }
-    void ClearKeys() { m_nKeys.store(0); }
+    // Keys held (the key bits of the walker). A walker at rest waits for
+    // the keys to change rather than stepping frames that change nothing.
+    void PressKeys(int bits) {
+        m_nKeys.fetch_or(bits);
+        WakeUp();
+    }
+    void ReleaseKeys(int bits) {
+        m_nKeys.fetch_and(~bits);
+        WakeUp();
+    }
+    void ClearKeys() {
+        m_nKeys.store(0);
+        WakeUp();
+    }
     int GetKeys() const { return m_nKeys.load(); }
 
     // The latest pose; takes the pending notice so that the next change is
@@ -69,15 +80,19 @@ public:
     SPose GetPose() const;
     // Frames stepped since the start.
     long GetFrameCount() const { return m_nFrames.load(); }
+    // Whether the worker waits, at rest, for a key.
+    bool IsResting() const { return m_bResting.load(); }
 
 private:
     void Run(SWalkState state, SSetup setup);
+    void WakeUp();
 
     std::thread m_thread;
     std::atomic<int> m_nKeys{0};
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bNoticePending{false};
     std::atomic<long> m_nFrames{0};
+    std::atomic<bool> m_bResting{false};
     bool m_bStop = false;  // under m_mutex
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -6,7 +6,9 @@
 // filtered away with the filter toolbar and a section is cut in a split pane,
 // each step seen in the window's pixels, and a screenshot of the main window
 // is written for a look by eye (its path is printed). Skipped with a message
-// where no OpenGL context can be made.
+// where no OpenGL context can be made. Left alone, the program runs no
+// timer and draws nothing; the walk-through starts from the fitted view on
+// the ground and walks into a room while forward is held.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,9 +21,13 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QKeyEvent>
 
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/facecolor.h"
@@ -38,6 +44,7 @@
 #include "morv/tests/ui_testenv.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
+#include "platform/ui/keystate.h"
 #include "samples/sample/samplebuilding.h"
 
 namespace {
@@ -255,6 +262,212 @@ TEST_F(SampleViewer, TheWindowIsAHoleInTheWall)
     picture.save(QString::fromStdString(png));
     std::printf("the wall seen square on: %s\n", png.c_str());
     EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The program on the sample, its perspective window active and filling a
+// shown main window, the building fitted in.
+CPerspectiveView* OpenShown(CKivViewerApp& app, const std::string& path, const std::string& folder)
+{
+    app.m_strProgramFolder = Wide(folder + "/bin");
+    app.m_strInstallFolder = Wide(folder + "/products");
+    if (!app.InitInstance({QString::fromStdString(path)}))
+        return nullptr;
+    CMainFrame* main = app.GetMainFrame();
+    main->setGeometry(40, 40, 1280, 860);
+    main->show();
+    CPerspectiveFrame* frame = app.FindPerspectiveFrame();
+    if (!frame)
+        return nullptr;
+    main->MdiArea()->setActiveSubWindow(frame);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    CPerspectiveView* view = frame->GetPerspectiveView();
+    view->FitAll(true);
+    view->setFocus();
+    QCoreApplication::processEvents();
+    return view;
+}
+
+// Runs the program's events for the time given, as its event loop would.
+void RunFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+}
+
+// Counts the timer events and paints the program's objects receive, and
+// what comes from the display (other programs' windows over this one, the
+// focus moving between them).
+struct EventCounter : QObject {
+    int timers = 0, paints = 0, outside = 0;
+    QStringList receivers;
+    void Clear()
+    {
+        timers = paints = outside = 0;
+        receivers.clear();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Timer:
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+            (e->type() == QEvent::Timer ? timers : paints)++;
+            receivers << QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName();
+            break;
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ActivationChange:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Move:
+        case QEvent::Resize:
+            ++outside;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// With the sample open and nothing done, no timer runs and nothing is
+// drawn; a key still brings the toolbars and the lock-key panes up to date
+// shortly afterwards. Walking through, a walker at rest steps no frames.
+TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    RunFor(1000);  // opened, shown and drawn
+    // One and a half seconds with nothing from the display either (other
+    // programs on a shared display may cover the window or take the focus).
+    EventCounter counter;
+    qApp->installEventFilter(&counter);
+    int frames = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        counter.Clear();
+        frames = view->GetSceneFrameCount();
+        RunFor(1500);
+        if (counter.outside == 0)
+            break;
+    }
+    qApp->removeEventFilter(&counter);
+    if (counter.outside != 0)
+        GTEST_SKIP() << "the display never left the program alone for 1.5 s";
+    EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
+    EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
+    EXPECT_EQ(view->GetSceneFrameCount(), frames);
+
+    // Caps Lock pressed: the CAP pane follows.
+    main->m_lockKeyStates = [] { return unsigned(platform::ui::kCapsLock); };
+    EXPECT_TRUE(main->GetIndicator(1)->text().isEmpty());
+    QKeyEvent caps(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+    QApplication::sendEvent(view, &caps);
+    RunFor(CMainFrame::kIdleUpdate + 100);
+    EXPECT_EQ(main->GetIndicator(1)->text(), QStringLiteral("CAP"));
+    main->m_lockKeyStates = nullptr;
+
+    // Walking through, at rest.
+    main->RouteCommand(ID_NAV_WALK_THROUGH);
+    ASSERT_TRUE(view->GetWalker().IsRunning());
+    RunFor(500);
+    EXPECT_TRUE(view->GetWalker().IsResting());
+    const long steps = view->GetWalker().GetFrameCount();
+    const int drawn = view->GetSceneFrameCount();
+    RunFor(1000);
+    EXPECT_EQ(view->GetWalker().GetFrameCount(), steps);
+    EXPECT_EQ(view->GetSceneFrameCount(), drawn);
+    main->RouteCommand(ID_NAV_ROTATE);
+}
+
+// The walk-through starts from the fitted view on the ground beside the
+// middle wall (the view's centre lies in the wall's window, on its sill),
+// and holding the forward key with the keyboard's repeat, W, or the right
+// button for two seconds walks some two metres into the room at eye
+// height; with Ctrl held the walker crosses the room and leaves the
+// building past its south edge.
+TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    const GPoint3d centre = g_pDocument->m_ptOrigin;
+    // (The walker's frames keep the clock: on a busy machine some come
+    // late, so the distances asked for leave room below the 2.2 m and
+    // 7.3 m that walking at 1200 and 4000 mm/s gives.)
+    const struct {
+        const char* what;
+        int key;  // 0: the right button
+        Qt::KeyboardModifiers modifiers;
+        double least;  // plan distance walked at least
+    } cases[] = {
+        {"Up", Qt::Key_Up, Qt::NoModifier, 1500.0},
+        {"W", Qt::Key_W, Qt::NoModifier, 1500.0},
+        {"right button", 0, Qt::NoModifier, 1500.0},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 4500.0},
+    };
+    for (const auto& c : cases) {
+        view->GetScene().m_view.SetPointO(centre);
+        main->RouteCommand(ID_NAV_WALK_THROUGH);
+        ASSERT_TRUE(view->GetWalker().IsRunning()) << c.what;
+        RunFor(200);
+        const GPoint3d start = view->GetScene().m_view.GetPointO();
+        EXPECT_DOUBLE_EQ(start.z, 1500.0) << c.what << ": not on the ground";
+        EXPECT_GT(start.y, 2800.0) << c.what;  // beside the wall
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            if (c.modifiers & Qt::ControlModifier) {
+                QKeyEvent ctrl(type, Qt::Key_Control, c.modifiers, QString(), repeat);
+                QApplication::sendEvent(view, &ctrl);
+            }
+            if (c.key) {
+                QKeyEvent key(type, c.key, c.modifiers, QString(), repeat);
+                QApplication::sendEvent(view, &key);
+            } else {
+                const QPoint at = view->rect().center();
+                QMouseEvent button(type == QEvent::KeyPress ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                                   at, view->mapToGlobal(at), Qt::RightButton,
+                                   type == QEvent::KeyPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(view, &button);
+            }
+        };
+        send(QEvent::KeyPress, false);
+        // Held for two seconds; the keyboard repeats the key from half a
+        // second on, as a release and a press each.
+        QElapsedTimer held;
+        held.start();
+        for (int repeats = 0; held.elapsed() < 2000;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+            if (c.key && held.elapsed() > 500 + repeats * 33) {
+                ++repeats;
+                send(QEvent::KeyRelease, true);
+                send(QEvent::KeyPress, true);
+            }
+        }
+        send(QEvent::KeyRelease, false);
+        RunFor(100);
+        const GPoint3d end = view->GetScene().m_view.GetPointO();
+        const double walked = std::hypot(end.x - start.x, end.y - start.y);
+        std::printf("%s held 2 s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f)\n", c.what, walked, start.x,
+                    start.y, end.x, end.y);
+        EXPECT_GT(walked, c.least) << c.what;
+        EXPECT_DOUBLE_EQ(end.z, 1500.0) << c.what;
+        EXPECT_LT(end.y, start.y) << c.what;  // into the south room, away from the wall
+        if (c.modifiers & Qt::ControlModifier)
+            EXPECT_LT(end.y, 0.0) << c.what << ": the room not crossed";
+        EXPECT_EQ(view->GetWalker().GetKeys(), 0) << c.what;
+        main->RouteCommand(ID_NAV_ROTATE);
+    }
 }
 
 TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)

@@ -30,6 +30,8 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QLabel>
+#include <QProgressBar>
+#include <QHeaderView>
 #include <QStatusBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -106,8 +108,9 @@ struct FakeTimer : CFilterPane::Timer {
 CStringW Wide(const std::string& s) { return CStringW::FromUtf8(s.c_str()); }
 
 // Project "駅前ビル" with building "A棟": three floors (ordinary, SL,
-// foundation), boxes of the given kinds with two spans.
-std::unique_ptr<SProjectData> Project(bool actual, bool standard)
+// foundation), boxes of the given kinds with two spans (two boxes in a row,
+// or more in rows of twenty).
+std::unique_ptr<SProjectData> Project(bool actual, bool standard, int boxes = 2)
 {
     auto p = std::make_unique<SProjectData>();
     p->Name = u"駅前ビル";
@@ -126,8 +129,9 @@ std::unique_ptr<SProjectData> Project(bool actual, bool standard)
             continue;
         SObjectsData* objects = kind == 0 ? (b->CreateActualObjectsData(), b->GetActualObjectsData())
                                           : (b->CreateStandardObjectsData(), b->GetStandardObjectsData());
-        for (int i = 0; i < 2; ++i) {
-            SObject* s = kivviewtest::Box(i * 2000.0, 0, 0, i * 2000.0 + 1000, 1000, 1000);
+        for (int i = 0; i < boxes; ++i) {
+            const double x = (i % 20) * 2000.0, y = (i / 20) * 2000.0;
+            SObject* s = kivviewtest::Box(x, y, 0, x + 1000, y + 1000, 1000);
             s->m_spanID = 0x7fffffff;
             s->m_floorID = g_floors[0];
             objects->GetObjects(0)->Add(s);
@@ -458,7 +462,7 @@ TEST_F(ViewerTest, FilterPaneCoalescesClicksIntoOneUpdate)
     // Legend rows of the colouring by part: 17, the first "ベース".
     ASSERT_EQ(pane->GetLegendList()->rowCount(), 17);
     EXPECT_EQ(pane->GetLegendList()->item(0, 0)->text(), QString::fromUtf16(u"ベース"));
-    ASSERT_GT(pane->GetFilterList()->count(), 1);
+    ASSERT_GT(pane->GetFilterList()->topLevelItemCount(), 1);
 
     app->hints.clear();
     for (int i = 0; i < 3; ++i)
@@ -894,9 +898,9 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
     pane->GetTabs()->setCurrentIndex(1);
     pane->resize(300, 500);
     QCoreApplication::processEvents();
-    QListWidget* list = pane->GetFilterList();
-    ASSERT_GT(list->count(), 3);
-    const QRect row = list->visualItemRect(list->item(2));
+    QTreeWidget* list = pane->GetFilterList();
+    ASSERT_GT(list->topLevelItemCount(), 3);
+    const QRect row = list->visualItemRect(list->topLevelItem(2));
     auto click = [&](const QPoint& at) {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -907,7 +911,7 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
     // On the text: selected, state kept. On the box: the next state.
     click(QPoint(row.right() - 5, row.center().y()));
     EXPECT_EQ(view->GetScene().m_aPartState[2], 2);
-    EXPECT_TRUE(list->item(2)->isSelected());
+    EXPECT_TRUE(list->topLevelItem(2)->isSelected());
     EXPECT_TRUE(timer.restarts.empty());
     click(QPoint(row.left() + 6, row.center().y()));
     EXPECT_EQ(view->GetScene().m_aPartState[2], 0);
@@ -915,14 +919,14 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
 
     // Opened from the keyboard the menu sits at the first selected row.
     EXPECT_EQ(pane->FilterMenuPoint(true, QPoint(1, 1)),
-              list->viewport()->mapToGlobal(list->visualItemRect(list->item(2)).topLeft()));
+              list->viewport()->mapToGlobal(list->visualItemRect(list->topLevelItem(2)).topLeft()));
     EXPECT_EQ(pane->FilterMenuPoint(false, QPoint(7, 9)), QPoint(7, 9));
 
     // Ctrl+A selects every part; "非表示" hides them all with one update.
     list->setFocus();
     QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(list, &ctrlA);
-    EXPECT_EQ(list->selectedItems().size(), list->count());
+    EXPECT_EQ(list->selectedItems().size(), list->topLevelItemCount());
     std::unique_ptr<QMenu> menu(pane->CreateFilterMenu());
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf16(u"非表示"));
@@ -931,7 +935,7 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
     EXPECT_FALSE(menu->actions()[2]->isChecked());
     app->hints.clear();
     menu->actions()[1]->trigger();
-    for (int p = 0; p < list->count() && p < SPerspectiveScene::kParts; ++p)
+    for (int p = 0; p < list->topLevelItemCount() && p < SPerspectiveScene::kParts; ++p)
         EXPECT_EQ(view->GetScene().m_aPartState[p], 0) << p;
     EXPECT_EQ(app->hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
 
@@ -940,6 +944,120 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
     menu.reset(pane->CreateFilterMenu());
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
     pane->SetTimer(nullptr);
+}
+
+// The part filter tab is a list with one column headed "部位名称", 180
+// pixels wide, each part's box and name in it; the tab's picture is
+// written to the build folder.
+TEST_F(ViewerTest, PartFilterListHasItsNamedColumn)
+{
+    CPerspectiveFrame* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    Frame()->MdiArea()->setActiveSubWindow(frame);
+    CFilterPane* pane = Frame()->GetFilterPane();
+    pane->Refresh(frame->GetPerspectiveView());
+    pane->GetTabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    auto* list = qobject_cast<QAbstractItemView*>(pane->GetTabs()->currentWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), g_pDocument->m_aPartNames.GetSize());
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), ToQString(g_pDocument->m_aPartNames[1]));
+    const QHeaderView* header = list->findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr) << "the part list has no heading";
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_EQ(header->count(), 1);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf16(u"部位名称"));
+    EXPECT_EQ(header->sectionSize(0), 180);
+    if (pane->isVisible()) {
+        // The heading sits above the first row.
+        EXPECT_GT(header->height(), 0);
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        EXPECT_GE(list->viewport()->mapTo(list, first.topLeft()).y(), header->geometry().bottom());
+    }
+    EXPECT_TRUE(pane->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivview_part_filter.png")));
+}
+
+// Cutting a section out of a large model shows the window "計算中" with the
+// text "切り取り計算中" while it runs: its bar runs over the bodies' faces
+// and is drawn as it goes; the window is gone afterwards.
+TEST_F(ViewerTest, CutShowsItsProgressWindowOnALargeModel)
+{
+    constexpr int kBoxes = 400;
+    kivfile::SaveFile(Wide(path), *Project(true, false, kBoxes));
+    CPerspectiveFrame* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Frame()->RouteCommand(CMainFrame::kSplit));
+    QCoreApplication::processEvents();
+    auto* plan = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(1, 1));
+    ASSERT_NE(plan, nullptr);
+    plan->FitAll(false);
+
+    // What the windows titled "計算中" show while they are open.
+    struct Watcher : QObject {
+        int shown = 0, paints = 0, maximum = -1, last = -1, open = 0;
+        QString text;
+        static bool IsProgress(QObject* o)
+        {
+            auto* w = qobject_cast<QWidget*>(o);
+            return w && w->window()->windowTitle() == QString::fromUtf16(u"計算中");
+        }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (!IsProgress(o))
+                return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && e->type() == QEvent::Show) {
+                ++shown;
+                ++open;
+                if (auto* label = w->findChild<QLabel*>())
+                    text = label->text();
+            } else if (w->isWindow() && e->type() == QEvent::Hide) {
+                --open;
+            } else if (auto* bar = qobject_cast<QProgressBar*>(w); bar && e->type() == QEvent::Paint) {
+                ++paints;
+                maximum = bar->maximum();
+                last = bar->value();
+            }
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    const auto BodiesVolume = [] {
+        double v = 0.0;
+        if (const SObjects* bodies = g_pDocument->GetBufferAt(0)->m_apGroups[SBuildingBuffer::kBodies])
+            for (int i = 0; i < bodies->GetSize(); ++i)
+                v += (*bodies)[i] ? (*bodies)[i]->GetVolume() : 0.0;
+        return v;
+    };
+    const double volume = BodiesVolume();
+    ASSERT_NEAR(volume, kBoxes * 1e9, 1e6);
+
+    // A rectangle over the first row of boxes, then "切り取り".
+    const SView& camera = plan->GetScene().m_view;
+    plan->GetScene().m_view.SetPointO(g_pDocument->m_ptOrigin);
+    const GPoint2d a = camera.GetPoint2d(GPoint3d(-500, -500, 0)), b = camera.GetPoint2d(GPoint3d(40000, 500, 0));
+    const QPoint from(int(a.x), int(a.y)), to(int(b.x), int(b.y));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, type == QEvent::MouseButtonPress ? from : to, plan->mapToGlobal(to),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(plan, &e);
+    }
+    if (QMenu* menu = plan->GetContextMenu())
+        menu->close();
+    plan->OnViewCommand(ID_CUT);
+    qApp->removeEventFilter(&watcher);
+
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(watcher.text, QString::fromUtf16(u"切り取り計算中"));
+    EXPECT_GE(watcher.maximum, kBoxes * 6);  // every face of every body
+    EXPECT_GE(watcher.paints, 2);
+    EXPECT_EQ(watcher.last, watcher.maximum);
+    EXPECT_EQ(watcher.open, 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && Watcher::IsProgress(w));
+    // The row was cut away.
+    EXPECT_LT(BodiesVolume(), volume - 1e9);
 }
 
 TEST_F(ViewerTest, ProjectTreeDoubleClickEnterAndItsMenu)

@@ -36,6 +36,54 @@ TEST(WalkStep, StartOverEmptyGroundAndOverAFloor) {
     EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
 }
 
+// A start over a ledge (a wall's window sill, the very edge of a floor)
+// moves along the heading to the nearest place to stand: back onto the
+// floor from its edge, down off the sill ahead. A start over a floor or the
+// ground stays where it is. From beside the wall, walking forward for two
+// seconds goes about two metres.
+TEST(WalkStep, StartOverALedgeMovesOffIt) {
+    // A wall along x, 150 thick, with a window 900 wide from 800 to 2000.
+    BoxWorld wall;
+    wall.boxes = {{GPoint3d(-4000, -75, 0), GPoint3d(-450, 75, 3000)},
+                  {GPoint3d(450, -75, 0), GPoint3d(4000, 75, 3000)},
+                  {GPoint3d(-450, -75, 0), GPoint3d(450, 75, 800)},
+                  {GPoint3d(-450, -75, 2000), GPoint3d(450, 75, 3000)}};
+    // A floor 3000 up ending at y 0.
+    BoxWorld floor;
+    floor.boxes = {{GPoint3d(-9000, -9000, 2800), GPoint3d(9000, 0, 3000)}};
+    const struct {
+        const char* what;
+        const BoxWorld& world;
+        GPoint3d origin;
+        double yaw;
+        bool ledge;
+        GPoint3d start;
+    } cases[] = {
+        {"sill, heading -y", wall, GPoint3d(0, 0, 1000), 0.0, true, GPoint3d(0, -100, 1500)},
+        {"sill, heading +y", wall, GPoint3d(0, 0, 1000), 180.0, true, GPoint3d(0, 100, 1500)},
+        {"sill by the jamb, heading 45", wall, GPoint3d(250, 0, 1000), 45.0, true,
+         GPoint3d(250 + 200 / std::sqrt(2.0), -200 / std::sqrt(2.0), 1500)},
+        {"beside the wall", wall, GPoint3d(0, -1000, 1000), 0.0, false, GPoint3d(0, -1000, 1500)},
+        {"floor", floor, GPoint3d(100, -2000, 9000), 0.0, false, GPoint3d(100, -2000, 4500)},
+        {"floor's edge, heading out", floor, GPoint3d(100, -200, 9000), 180.0, true, GPoint3d(100, -400, 4500)},
+        {"ground", BoxWorld(), GPoint3d(100, 200, 9000), 0.0, false, GPoint3d(100, 200, 1500)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWalkLedge(c.world.World(), c.origin, SRadian(c.yaw)), c.ledge) << c.what;
+        const GPoint3d start = WalkStartPoint(c.world.World(), c.origin, SRadian(c.yaw));
+        EXPECT_NEAR(start.x, c.start.x, 1e-6) << c.what;
+        EXPECT_NEAR(start.y, c.start.y, 1e-6) << c.what;
+        EXPECT_DOUBLE_EQ(start.z, c.start.z) << c.what;
+    }
+    // Off the sill, two seconds of walking forward.
+    SWalkState s;
+    s.position = WalkStartPoint(wall.World(), GPoint3d(0, 0, 1000), SRadian(0.0));
+    Frames(s, wall, kWalkForward, 2 * kFps);
+    EXPECT_GT(s.position.y, -100.0 - 2400.0);
+    EXPECT_LT(s.position.y, -100.0 - 2000.0);
+    EXPECT_DOUBLE_EQ(s.position.z, 1500.0);
+}
+
 TEST(WalkStep, WalkingSpeedsAndShiftWinsOverCtrl) {
     const BoxWorld w;
     const struct { int keys; double speed; } cases[] = {
@@ -60,29 +108,44 @@ TEST(WalkStep, WalkingSpeedsAndShiftWinsOverCtrl) {
     EXPECT_LT(PlanSpeed(s), 0.1);
 }
 
+// Steps up to 600 are climbed in one rise that carries the eye to the
+// step's level (not far past it); on the step the walking speed eases
+// towards 800 mm/s at a rate of 2 per second rather than dropping to it at
+// once, and picks up again beyond. Higher steps stop the walker.
 TEST(WalkStep, StepsUpToSixHundredAreClimbedHigherOnesBlock) {
-    for (int keys : {int(kWalkForward), kWalkForward | kWalkFast}) {
-        for (double step : {300.0, 600.0, 650.0, 1000.0}) {
-            BoxWorld w;
-            w.boxes.push_back({GPoint3d(2000, -3000, 0), GPoint3d(90000, 3000, step)});
-            SWalkState s = StandAt(w, 0, 0);
-            double crossing = -1.0;
-            for (int i = 0; i < 150; ++i) {
-                const double x = s.position.x;
-                WalkStep(s, keys, 0, 0, kFps, w.World());
-                if (x < 2000.0 && s.position.x >= 2000.0) crossing = PlanSpeed(s);
-            }
-            if (step <= 600.0) {
-                EXPECT_DOUBLE_EQ(s.position.z, step + 1500.0) << step;
-                EXPECT_GT(s.position.x, 5000.0) << step;
-                if (keys == kWalkForward) {
-                    EXPECT_GT(crossing, 0.0) << step;
-                    EXPECT_LE(crossing, 800.0 + 1e-6) << step;
+    for (int fps : {5, 15, 30}) {
+        for (int keys : {int(kWalkForward), kWalkForward | kWalkFast}) {
+            const double L = (keys & kWalkFast) ? 4000.0 : 1200.0;
+            // (Not at 800 mm a frame: far past the probes' reach ahead.)
+            if (L / fps > 500.0) continue;
+            for (double step : {150.0, 300.0, 600.0, 650.0, 1000.0}) {
+                BoxWorld w;
+                w.boxes.push_back({GPoint3d(2000, -3000, 0), GPoint3d(90000, 3000, step)});
+                SWalkState s = StandAt(w, 0, 0);
+                double top = 0.0, slowest = L, drop = 0.0;
+                for (int i = 0; i < fps * 10; ++i) {
+                    const double speed = PlanSpeed(s);
+                    WalkStep(s, keys, 0, 0, fps, w.World());
+                    top = std::max(top, s.position.z);
+                    if (s.position.x > 1000.0) {
+                        drop = std::max(drop, speed - PlanSpeed(s));
+                        if (s.position.x < 3000.0) slowest = std::min(slowest, PlanSpeed(s));
+                    }
                 }
-            } else {
-                EXPECT_LT(s.position.x, 2000.0) << step;
-                EXPECT_GT(s.position.x, 1500.0) << step;
-                EXPECT_DOUBLE_EQ(s.position.z, 1500.0) << step;
+                const std::string what = std::to_string(step) + " at " + std::to_string(fps) + " fps, speed " +
+                                          std::to_string(L);
+                if (step <= 600.0) {
+                    EXPECT_DOUBLE_EQ(s.position.z, step + 1500.0) << what;
+                    EXPECT_LT(top, step + 1500.0 + 200.0) << what;
+                    EXPECT_GT(s.position.x, 5000.0) << what;
+                    EXPECT_LE(drop, (L - 800.0) * 2.0 / fps + 1e-6) << what;
+                    EXPECT_GT(slowest, 600.0) << what;
+                    EXPECT_NEAR(PlanSpeed(s), L, L * 1e-3) << what;
+                } else {
+                    EXPECT_LT(s.position.x, 2000.0) << what;
+                    EXPECT_GT(s.position.x, 1400.0) << what;
+                    EXPECT_DOUBLE_EQ(s.position.z, 1500.0) << what;
+                }
             }
         }
     }
@@ -115,29 +178,42 @@ TEST(WalkStep, StopsBeforeAWallAndBrakesFromFiveHundred) {
     }
 }
 
-TEST(WalkStep, PageUpFliesAtMostTwoThousandAndLandsOnTheNextLevel) {
-    BoxWorld w;
-    w.boxes.push_back({GPoint3d(-9000, -9000, 3000), GPoint3d(9000, 9000, 3200)});
-    SWalkState s = StandAt(w, 0, 0);
-    ASSERT_DOUBLE_EQ(s.position.z, 1500.0);
-    double fastest = 0.0;
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_TRUE(WalkStep(s, kWalkFlyUp, 0, 0, kFps, w.World()));
-        fastest = std::max(fastest, s.velocity.z);
+// Page Up and Page Down push the walker at 2000 mm/s² while its climb rate
+// is at most 2000 mm/s (so the frame that passes 2000 is the fastest);
+// released, it rises on to the next floor level and lands there.
+TEST(WalkStep, PageUpFliesAtTwoThousandAndLandsOnTheNextLevel) {
+    for (int fps : {5, 10, 20}) {
+        BoxWorld w;
+        w.boxes.push_back({GPoint3d(-9000, -9000, 3000), GPoint3d(9000, 9000, 3200)});
+        SWalkState s = StandAt(w, 0, 0);
+        ASSERT_DOUBLE_EQ(s.position.z, 1500.0);
+        double fastest = 0.0;
+        for (int i = 0; i < fps + 3; ++i) {
+            EXPECT_TRUE(WalkStep(s, kWalkFlyUp, 0, 0, fps, w.World()));
+            fastest = std::max(fastest, s.velocity.z);
+        }
+        EXPECT_TRUE(s.flying);
+        EXPECT_DOUBLE_EQ(fastest, 2000.0 + 2000.0 / fps) << fps;
+        for (int i = 0; i < fps * 15 && s.flying; ++i) {
+            WalkStep(s, 0, 0, 0, fps, w.World());
+            EXPECT_LE(s.velocity.z, 2000.0 + 2000.0 / fps) << fps;
+        }
+        EXPECT_FALSE(s.flying) << fps;
+        EXPECT_DOUBLE_EQ(s.position.z, 4700.0) << fps;
+        EXPECT_DOUBLE_EQ(s.velocity.z, 0.0) << fps;
+        // And stays there.
+        Frames(s, w, 0, 30, fps);
+        EXPECT_DOUBLE_EQ(s.position.z, 4700.0) << fps;
+
+        // Page Down from high above: down at the same rate.
+        s.position.z = 90000.0;
+        double fastestDown = 0.0;
+        for (int i = 0; i < fps * 2; ++i) {
+            WalkStep(s, kWalkFlyDown, 0, 0, fps, w.World());
+            fastestDown = std::min(fastestDown, s.velocity.z);
+        }
+        EXPECT_DOUBLE_EQ(fastestDown, -2000.0 - 2000.0 / fps) << fps;
     }
-    EXPECT_TRUE(s.flying);
-    EXPECT_LE(fastest, 2000.0 + 1e-9);
-    EXPECT_GT(fastest, 1900.0);
-    for (int i = 0; i < 200 && s.flying; ++i) {
-        WalkStep(s, 0, 0, 0, kFps, w.World());
-        EXPECT_LE(s.velocity.z, 2000.0 + 1e-9);
-    }
-    EXPECT_FALSE(s.flying);
-    EXPECT_DOUBLE_EQ(s.position.z, 4700.0);
-    EXPECT_DOUBLE_EQ(s.velocity.z, 0.0);
-    // And stays there.
-    Frames(s, w, 0, 30);
-    EXPECT_DOUBLE_EQ(s.position.z, 4700.0);
 }
 
 TEST(WalkStep, JumpRisesAndLandsBackAndMouseLookTurns) {

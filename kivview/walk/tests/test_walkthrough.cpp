@@ -1,5 +1,6 @@
 // The walk-through worker: it walks on its own thread, coalesces its
-// notices, and stops promptly; only one worker runs at a time.
+// notices, sleeps while at rest, and stops promptly; only one worker runs at
+// a time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,6 +85,36 @@ TEST(WalkThrough, OneWorkerAtATimeAndASlowFrameRateStopsAtOnce) {
     EXPECT_TRUE(walk.Stop());
     EXPECT_LE(firstPosts.load(), 1);
     EXPECT_LE(secondPosts.load(), 1);
+}
+
+// A walker at rest with nothing held steps no frames: the worker sleeps
+// until a key is pressed (or it is stopped) and then walks on.
+TEST(WalkThrough, AtRestTheWorkerSleepsUntilAKey) {
+    BoxWorld w;
+    Notices notices;
+    SWalkThrough walk;
+    walk.Start(SWalkThrough::StartState(w.World(), GPoint3d(), 90, 0),
+               {w.World(), [] { return 100; }, nullptr, [&] { notices.Post(); }});
+    for (int i = 0; i < 200 && !walk.IsResting(); ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(walk.IsResting());
+    const long frames = walk.GetFrameCount();
+    std::this_thread::sleep_for(200ms);  // 20 frames at 100 a second
+    EXPECT_EQ(walk.GetFrameCount(), frames);
+    EXPECT_EQ(notices.Count(), 0);
+
+    walk.PressKeys(kWalkForward);
+    ASSERT_TRUE(notices.WaitFor(1));
+    EXPECT_GT(walk.TakePose().position.x, 0.0);
+    // Released, the walker comes to rest and sleeps again.
+    walk.ReleaseKeys(kWalkForward);
+    for (int i = 0; i < 400 && !walk.IsResting(); ++i) {
+        walk.TakePose();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(walk.IsResting());
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(walk.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
 }
 
 TEST(WalkThrough, MouseLookTurnsWithTheLeftButton) {
