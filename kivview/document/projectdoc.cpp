@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "jobbook/project/buildingdata.h"
@@ -96,6 +97,17 @@ bool CProjectDoc::OnOpenDocument(const CStringW& path)
     ResetBuffers();
     ReadFileTime(longPath);
     return true;
+}
+
+void CProjectDoc::TakeProject(CProjectDoc& other)
+{
+    if (&other == this)
+        return;
+    DeleteContents();
+    std::swap(m_pProject, other.m_pProject);
+    m_timeFile = other.m_timeFile;
+    m_bModified = other.m_bModified;
+    ResetBuffers();
 }
 
 bool CProjectDoc::OpenCabinet(const CStringW& path)
@@ -508,10 +520,12 @@ bool CProjectDoc::ReloadProject()
     for (int i = 0; i < GetBufferCount() && i < m_pProject->GetBuildingSize(); ++i)
         if (m_aBuffers[i] && (*m_pProject)[i])
             shown.Add((*m_pProject)[i]->BuildingID);
-    const CStringW path = m_strPathName;
-    DeleteContents();
-    if (!OnOpenDocument(path))
+    // A file that does not read leaves the project and its shown buildings
+    // as they were.
+    CProjectDoc next;
+    if (!next.OnOpenDocument(m_strPathName))
         return false;
+    TakeProject(next);
     for (int k = 0; k < static_cast<int>(shown.GetSize()); ++k)
         ShowBuilding(shown[k]);
     UpdateAllViews(kHintAttributes);

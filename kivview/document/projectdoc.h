@@ -87,8 +87,15 @@ public:
     // False: no empty project can be made.
     bool OnNewDocument() { return false; }
     // Opens .kiv or .kivc (extension case ignored); messages through the UI
-    // hook; false when nothing was read (no project is then held).
+    // hook; false when nothing was read (no project is then held). A project
+    // that is to stay until another one has opened is read by a document of
+    // its own and then taken over (TakeProject).
     bool OnOpenDocument(const CStringW& path);
+    // Puts the project that `other` read, with its file time, in place of the
+    // one held, whose buffers, spans and part names go (no building is then
+    // shown); the host, the random source, the estimation kind and the
+    // legends stay. `other` is left without a project.
+    void TakeProject(CProjectDoc& other);
     // Loading only: the header and the project; storing does nothing.
     void Serialize(CArchive& ar) override;
     // Deletes the project (and, with it, every buffer).

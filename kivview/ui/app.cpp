@@ -238,16 +238,15 @@ CKivViewerApp::OpenResult CKivViewerApp::OpenDocument(const CStringW& path)
             platform::ui::MessageBox(u"ドキュメントを作成できません。", kTitle, MB_OK | MB_ICONEXCLAMATION);
             return OpenResult::kKept;
         }
-        CloseDocument();
     }
-    g_pDocument = m_pDocument.get();
-    if (!m_pDocument->OnOpenDocument(path)) {
-        m_pDocument->OnCloseDocument();
-        g_pDocument = nullptr;
-        if (m_pMainFrame)
-            m_pMainFrame->OnDocumentChanged(false);
+    // The open project with its frames and panes stays until the new file
+    // has been read: a file that does not open changes nothing.
+    CProjectDoc next;
+    if (!next.OnOpenDocument(path))
         return OpenResult::kFailed;
-    }
+    CloseDocument();
+    m_pDocument->TakeProject(next);
+    g_pDocument = m_pDocument.get();
     m_pDocument->SetPathName(path);
     m_pDocument->SetTitle();
     m_recentFiles.Add(path);

@@ -73,8 +73,9 @@ public:
     void TakeLastSettings(const SSceneOptions& options);
 
     // Opens the project: when one is open, asks to close it first (No keeps
-    // it). False when nothing was opened. An opened file goes to the top of
-    // the recent files.
+    // it); it is closed only once the new file has been read, so a file that
+    // does not open leaves it with its frames and panes. False when nothing
+    // was opened. An opened file goes to the top of the recent files.
     bool OpenDocumentFile(const CStringW& path);
     // Opens entry `index` of the recent files; an entry whose file does not
     // open (gone, unreadable) leaves the list, one kept back by declining to
@@ -89,7 +90,8 @@ public:
     CPerspectiveFrame* ShowPerspectiveFrame();
     CPerspectiveFrame* FindPerspectiveFrame() const;
     // When the project file was written after it was read: remembers the
-    // new time, asks, and reads it again on Yes. True when it was read again.
+    // new time, asks, and reads it again on Yes. True when it was read again;
+    // a file that does not read keeps the project read before.
     bool CheckReload();
 
     // The options dialog; on OK the options reach every view (ApplyOptions).

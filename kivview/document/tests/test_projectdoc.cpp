@@ -549,12 +549,27 @@ TEST_F(ProjectDocTest, ReloadShowsTheSameBuildingsAgain)
     EXPECT_EQ(m_host.hints, (std::vector<LPARAM>{CProjectDoc::kHintAttributes}));
     EXPECT_EQ(m_host.endUpdates, 1);
 
-    // A reload that fails leaves the document without a project, and every
-    // operation keeps away from the missing project.
-    std::remove(path.ToUtf8().c_str());
-    m_ui.boxes.clear();
-    EXPECT_FALSE(m_doc.ReloadProject());
-    EXPECT_EQ(m_ui.boxes.size(), 1u);
+    // A reload that fails is told and keeps the project read before with its
+    // shown building; the views are not told.
+    SProjectData* const read = m_doc.GetProject();
+    for (const bool gone : {false, true}) {
+        if (gone)
+            std::remove(path.ToUtf8().c_str());
+        else
+            std::ofstream(path.ToUtf8(), std::ios::binary | std::ios::trunc) << "damaged";
+        m_ui.boxes.clear();
+        m_host.hints.clear();
+        EXPECT_FALSE(m_doc.ReloadProject()) << gone;
+        EXPECT_EQ(m_ui.boxes.size(), 1u) << gone;
+        EXPECT_EQ(m_doc.GetProject(), read) << gone;
+        EXPECT_TRUE(m_doc.IsBuildingShown(101)) << gone;
+        EXPECT_NE(m_doc.FindBuffer(101), nullptr) << gone;
+        EXPECT_EQ(m_doc.GetBufferCount(), 2) << gone;
+        EXPECT_TRUE(m_host.hints.empty()) << gone;
+    }
+
+    // Once closed, every operation keeps away from the missing project.
+    m_doc.OnCloseDocument();
     EXPECT_FALSE(m_doc.HasProject());
     EXPECT_EQ(m_doc.GetBufferCount(), 0);
     EXPECT_FALSE(m_doc.ReloadProject());

@@ -6,7 +6,8 @@
 // its coalesced updates, the about text; section panes that follow the
 // document's updates and split bars dragged to and from the edge; foreign
 // files, image exports that cannot be written and a missing help file told
-// to the user; the main window's screenshot in the build folder.
+// to the user; files that do not open leaving the open project and its
+// views; the main window's screenshot in the build folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <QListWidget>
 #include <QMenu>
@@ -1212,6 +1214,103 @@ TEST_F(ViewerTest, ForeignFilesAreRefusedWithAMessage)
         ASSERT_EQ(hooks.texts.size(), 1u) << f.name;
         EXPECT_FALSE(hooks.texts[0].empty());
     }
+}
+
+// A file that does not open, or a newer file on disk that does not read,
+// leaves the open project with its shown building, its frame and split
+// panes, its tree and its title; only a file that opened takes its place.
+TEST_F(ViewerTest, FailedOpenKeepsTheOpenProjectAndItsViews)
+{
+    CPerspectiveFrame* frame = StartShown();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
+    QCoreApplication::processEvents();
+    CPerspectiveSplitter* splitter = frame->GetSplitter();
+    QWidget* const panes[] = {splitter->GetPane(0, 0), splitter->GetPane(0, 1), splitter->GetPane(1, 0),
+                              splitter->GetPane(1, 1)};
+    SProjectData* const project = g_pDocument->GetProject();
+    ASSERT_NE(project, nullptr);
+    const QString title = Frame()->windowTitle();
+    auto expectKept = [&](const std::string& what) {
+        EXPECT_EQ(g_pDocument, app->GetDocument()) << what;
+        EXPECT_EQ(app->GetDocument()->GetProject(), project) << what;
+        EXPECT_EQ(app->GetDocument()->GetPathName(), Wide(path)) << what;
+        EXPECT_TRUE(app->GetDocument()->IsBuildingShown(kBuilding)) << what;
+        EXPECT_EQ(Frame()->windowTitle(), title) << what;
+        ASSERT_NE(BuildingItem(), nullptr) << what;
+        EXPECT_EQ(Image(BuildingItem()), 2) << what;
+        ASSERT_EQ(app->FindPerspectiveFrame(), frame) << what;
+        EXPECT_EQ(frame->GetDocument(), app->GetDocument()) << what;
+        ASSERT_EQ(splitter->GetRowCount(), 2) << what;
+        ASSERT_EQ(splitter->GetColumnCount(), 2) << what;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(splitter->GetPane(i / 2, i % 2), panes[i]) << what << i;
+    };
+
+    std::string sample;
+    {
+        std::ifstream in(path, std::ios::binary);
+        sample.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string damaged = sample.substr(0, sample.size() / 2), text = "not a project", cabinet = "not a cabinet";
+    const struct {
+        const char* name;
+        const std::string* bytes;  // null: no such file
+        const char16_t* told;      // null: the reader's own message
+    } cases[] = {
+        {"damaged.kiv", &damaged, nullptr},
+        {"notes.txt", &text, u"認識できないファイルの形式です。"},
+        {"archive.kivc", &cabinet, u"ファイルのオープンに失敗しました。"},
+        {"absent.kiv", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder + "/" + c.name;
+        if (c.bytes)
+            std::ofstream(file, std::ios::binary) << *c.bytes;
+        hooks.texts.clear();
+        hooks.answers = {IDYES};
+        EXPECT_FALSE(app->OpenDocumentFile(Wide(file))) << c.name;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(hooks.texts.size(), 2u) << c.name;
+        EXPECT_EQ(hooks.texts[0], u"編集中のプロジェクト「駅前ビル」を閉じますか？");
+        if (c.told)
+            EXPECT_EQ(hooks.texts[1], c.told);
+        else
+            EXPECT_FALSE(hooks.texts[1].empty());
+        expectKept(c.name);
+        ASSERT_EQ(app->GetRecentFiles().GetSize(), 1) << c.name;
+    }
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivview_failed_open_keeps_project.png")));
+
+    // The project's file is damaged on disk after it was read: reading it
+    // again is asked, fails with a message and keeps what was read before.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << sample.substr(0, sample.size() / 3);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    hooks.texts.clear();
+    hooks.answers = {IDYES};
+    EXPECT_FALSE(app->CheckReload());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(hooks.texts.size(), 2u);
+    EXPECT_EQ(hooks.texts[0], std::u16string(CKivViewerApp::kAskReload));
+    expectKept("reload");
+
+    // A project that opens takes the place of the open one.
+    const std::string other = folder + "/other.kiv";
+    auto next = Project(true, false);
+    next->Name = u"新館";
+    kivfile::SaveFile(Wide(other), *next);
+    hooks.texts.clear();
+    hooks.answers = {IDYES};
+    ASSERT_TRUE(app->OpenDocumentFile(Wide(other)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hooks.texts.size(), 1u);
+    ASSERT_EQ(g_pDocument, app->GetDocument());
+    EXPECT_NE(g_pDocument->GetProject(), project);
+    EXPECT_EQ(g_pDocument->GetPathName(), Wide(other));
+    EXPECT_FALSE(g_pDocument->IsBuildingShown(kBuilding));
+    EXPECT_EQ(Frame()->windowTitle(), QString::fromUtf16(u"新館 - Kiv-Viewer"));
+    EXPECT_EQ(app->FindPerspectiveFrame(), nullptr);
+    EXPECT_EQ(app->GetRecentFiles()[0], Wide(other));
 }
 
 TEST_F(ViewerTest, ImageExportsTellWhatCannotBeWrittenAndLeaveNoFile)
