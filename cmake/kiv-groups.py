@@ -102,6 +102,8 @@ def strip(text):
 
 
 QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
+# Words that take a bracketed argument and say nothing of the name declared.
+ATTRIBUTE_WORDS = {'alignas', '__attribute__', '__attribute', '__declspec'}
 
 
 @dataclass(frozen=True)
@@ -216,7 +218,8 @@ def scan(text, includes_qt):
         return k + 1
 
     def normalize(toks):
-        # without template heads and attributes
+        # without template heads, attributes of every spelling ([[...]],
+        # __attribute__((...)), __declspec(...)) and alignment specifiers
         out = []
         k = 0
         while k < len(toks):
@@ -225,6 +228,9 @@ def scan(text, includes_qt):
                 continue
             if toks[k] == '[' and k + 1 < len(toks) and toks[k + 1] == '[':
                 k = skip_forward(toks, k, '[', ']')
+                continue
+            if toks[k] in ATTRIBUTE_WORDS and k + 1 < len(toks) and toks[k + 1] == '(':
+                k = skip_forward(toks, k + 1, '(', ')')
                 continue
             out.append(toks[k])
             k += 1
@@ -297,7 +303,8 @@ def scan(text, includes_qt):
                 usings.add(' '.join(toks))
             return
         if toks[0] == 'typedef':
-            declare(name_before(toks, len(toks)), False)
+            # typedef struct {...} Name: the class takes the name for linkage
+            declare(name_before(toks, len(toks)), '{}' in toks)
             return
         if toks[0] in ('template', 'static_assert', 'friend') or toks[0] == 'extern' and '=' not in toks:
             return
