@@ -61,7 +61,8 @@ function(_kiv_groups out)
 endfunction()
 
 # _kiv_group_check(<name> <targets> [PROGRAMS] LINES <line>...): the build of
-# the targets first checks that the grouping <lines> still holds.
+# the targets first checks that the grouping <lines> still holds, again
+# whenever one of the files or a project header they include changes.
 function(_kiv_group_check name targets)
   cmake_parse_arguments(K "PROGRAMS" "" "LINES" ${ARGN})
   set(args)
@@ -76,8 +77,9 @@ function(_kiv_group_check name targets)
   endif()
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.groups)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${KIV_PYTHON} ${KIV_GROUPS_SCRIPT} check --stamp ${stamp} --regroup ${KIV_REGROUP_STAMP} ${args}
-    DEPENDS ${files} ${KIV_GROUPS_SCRIPT} VERBATIM)
+    COMMAND ${KIV_PYTHON} ${KIV_GROUPS_SCRIPT} check --stamp ${stamp} --depfile ${stamp}.d
+            --regroup ${KIV_REGROUP_STAMP} ${args}
+    DEPENDS ${files} ${KIV_GROUPS_SCRIPT} DEPFILE ${stamp}.d VERBATIM)
   add_custom_target(${name}_groups DEPENDS ${stamp})
   foreach(t ${targets})
     add_dependencies(${t} ${name}_groups)

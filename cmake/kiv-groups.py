@@ -5,10 +5,12 @@ for test files, into as few programs as can safely hold them.
   kiv-groups.py group [--batch N] [--programs] <file>...
       prints one line per file: <program> <batch> <file> (at most N files a
       batch, default 8; without --programs every file is of program 0)
-  kiv-groups.py check [--stamp <file>] [--regroup <file>] [--programs] <program>:<batch>:<file>...
+  kiv-groups.py check [--stamp <file>] [--depfile <file>] [--regroup <file>] [--programs] <program>:<batch>:<file>...
       verifies that a grouping made earlier still holds for the files as they
       are now; if not, touches --regroup (so that the next build configures
-      again) and fails. On success touches --stamp.
+      again) and fails. On success touches --stamp. --depfile: writes there
+      the project headers the files include, as the stamp's dependencies
+      (the check is made again when one of them changes).
 
 Two files share a batch (one translation unit) only when no name one of them
 defines at file scope (in a namespace, anonymous or not, static or not, or as
@@ -603,6 +605,20 @@ def problems(given, programs, project=None):
     return found
 
 
+def write_depfile(path, target, project, files):
+    """A make rule: target depends on the project headers the files include."""
+    headers = set()
+    for f in files:
+        headers |= project.headers(f)
+    def quoted(p):
+        return p.replace(' ', '\\ ').replace('#', '\\#').replace('$', '$$')
+    with open(path, 'w') as out:
+        out.write(quoted(os.path.abspath(target)) + ':')
+        for h in sorted(headers):
+            out.write(' \\\n  ' + quoted(h))
+        out.write('\n')
+
+
 def main(argv):
     mode = argv[1] if len(argv) > 1 else None
     parser = argparse.ArgumentParser(prog='kiv-groups.py ' + str(mode), add_help=False)
@@ -613,6 +629,7 @@ def main(argv):
     elif mode == 'check':
         parser.add_argument('--stamp')
         parser.add_argument('--regroup')
+        parser.add_argument('--depfile')
         parser.add_argument('lines', nargs='*')
     else:
         print(__doc__, file=sys.stderr)
@@ -629,7 +646,10 @@ def main(argv):
         return 0
     if args.mode == 'check':
         given = [tuple(a.split(':', 2)) for a in args.lines]
-        found = problems(given, args.programs)
+        project = Project()
+        found = problems(given, args.programs, project)
+        if args.depfile:
+            write_depfile(args.depfile, args.stamp or args.depfile, project, [f for _, _, f in given])
         if found:
             for p in found:
                 print('kiv-groups: ' + p + ': regrouping at the next build', file=sys.stderr)
