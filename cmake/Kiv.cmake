@@ -86,12 +86,14 @@ function(_kiv_group_check name targets)
   endforeach()
 endfunction()
 
-# _kiv_unity_on(<target>): the target compiled in the batches its files name.
-# Within a batch every file is an included one, so g++ would warn of each test
-# fixture in an unnamed namespace as if a header used it.
+# _kiv_unity_on(<target> [TESTS]): the target compiled in the batches its
+# files name. TESTS: a test program, whose batches hold test files: within a
+# batch every file is an included one, so g++ would warn of each test fixture
+# in an unnamed namespace (a class with a base or member of the unnamed
+# namespace) as if a header used it.
 function(_kiv_unity_on target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if("TESTS" IN_LIST ARGN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
@@ -203,7 +205,7 @@ function(_kiv_test_folder program prefix data)
     if(NOT t IN_LIST programs)
       _kiv_test_program(${t} "${data}" LIBS ${K_LIBS} FILES ${f})
       if(KIV_UNITY)
-        _kiv_unity_on(${t})
+        _kiv_unity_on(${t} TESTS)
       endif()
       list(APPEND programs ${t})
     else()
