@@ -533,6 +533,13 @@ bool ParseExport(const std::string& bytes, Tree& t) {
 
 }  // namespace
 
+// The store's records are this file's own (the unnamed namespace above).
+// Compiled in a batch, the file counts as a header to g++, which would warn
+// that a class of the library holds them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+#endif
 struct SettingsStore::Impl {
     std::recursive_mutex mutex;
     ScopeData scopes[2];
@@ -580,6 +587,9 @@ struct SettingsStore::Impl {
         return ok;
     }
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 SettingsStore::SettingsStore() : impl_(new Impl) {}
 SettingsStore::~SettingsStore() {
