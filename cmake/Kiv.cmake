@@ -61,7 +61,8 @@ function(_kiv_groups out)
 endfunction()
 
 # _kiv_group_check(<name> <targets> [PROGRAMS] LINES <line>...): the build of
-# the targets first checks that the grouping <lines> still holds.
+# the targets first checks that the grouping <lines> still holds, again
+# whenever one of the files or a project header they include changes.
 function(_kiv_group_check name targets)
   cmake_parse_arguments(K "PROGRAMS" "" "LINES" ${ARGN})
   set(args)
@@ -76,20 +77,23 @@ function(_kiv_group_check name targets)
   endif()
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.groups)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${KIV_PYTHON} ${KIV_GROUPS_SCRIPT} check --stamp ${stamp} --regroup ${KIV_REGROUP_STAMP} ${args}
-    DEPENDS ${files} ${KIV_GROUPS_SCRIPT} VERBATIM)
+    COMMAND ${KIV_PYTHON} ${KIV_GROUPS_SCRIPT} check --stamp ${stamp} --depfile ${stamp}.d
+            --regroup ${KIV_REGROUP_STAMP} ${args}
+    DEPENDS ${files} ${KIV_GROUPS_SCRIPT} DEPFILE ${stamp}.d VERBATIM)
   add_custom_target(${name}_groups DEPENDS ${stamp})
   foreach(t ${targets})
     add_dependencies(${t} ${name}_groups)
   endforeach()
 endfunction()
 
-# _kiv_unity_on(<target>): the target compiled in the batches its files name.
-# Within a batch every file is an included one, so g++ would warn of each test
-# fixture in an unnamed namespace as if a header used it.
+# _kiv_unity_on(<target> [TESTS]): the target compiled in the batches its
+# files name. TESTS: a test program, whose batches hold test files: within a
+# batch every file is an included one, so g++ would warn of each test fixture
+# in an unnamed namespace (a class with a base or member of the unnamed
+# namespace) as if a header used it.
 function(_kiv_unity_on target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if("TESTS" IN_LIST ARGN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
@@ -201,7 +205,7 @@ function(_kiv_test_folder program prefix data)
     if(NOT t IN_LIST programs)
       _kiv_test_program(${t} "${data}" LIBS ${K_LIBS} FILES ${f})
       if(KIV_UNITY)
-        _kiv_unity_on(${t})
+        _kiv_unity_on(${t} TESTS)
       endif()
       list(APPEND programs ${t})
     else()

@@ -3,11 +3,14 @@
 for test files, into as few programs as can safely hold them.
 
   kiv-groups.py group [--batch N] [--programs] <file>...
-      prints one line per file: <program> <batch> <file>
-  kiv-groups.py check --stamp <file> [--regroup <file>] --batch N [--programs] <program>:<batch>:<file>...
+      prints one line per file: <program> <batch> <file> (at most N files a
+      batch, default 8; without --programs every file is of program 0)
+  kiv-groups.py check [--stamp <file>] [--depfile <file>] [--regroup <file>] [--programs] <program>:<batch>:<file>...
       verifies that a grouping made earlier still holds for the files as they
       are now; if not, touches --regroup (so that the next build configures
-      again) and fails. On success touches --stamp.
+      again) and fails. On success touches --stamp. --depfile: writes there
+      the project headers the files include, as the stamp's dependencies
+      (the check is made again when one of them changes).
 
 Two files share a batch (one translation unit) only when no name one of them
 defines at file scope (in a namespace, anonymous or not, static or not, or as
@@ -28,9 +31,11 @@ every test of the program) or defines a function in the global namespace
 (one that stands in for a system library's would do so for every test), and
 they include no common header that defines something not inline.
 """
+import argparse
 import os
 import re
 import sys
+from dataclasses import dataclass
 
 TOKEN = re.compile(r'[A-Za-z_]\w*|::|\S')
 KEYWORDS = {
@@ -98,11 +103,37 @@ def strip(text):
     return ''.join(out), pp
 
 
-def scan(path):
-    """(names defined at file scope, of them those of external linkage,
-    every identifier, whether it registers a global test environment)."""
-    with open(path, encoding='utf-8', errors='replace') as f:
-        text = f.read()
+QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
+# Words that take a bracketed argument and say nothing of the name declared.
+ATTRIBUTE_WORDS = {'alignas', '__attribute__', '__attribute', '__declspec'}
+
+
+@dataclass(frozen=True)
+class Scan:
+    """What one file defines and uses, read from its own text."""
+    defined: frozenset        # names defined at file scope (macros included)
+    external: frozenset       # of them those of external linkage, and the test suites
+    idents: frozenset         # every identifier of the file
+    own_program: bool         # sets up a global test environment or defines a global function
+    alone: bool               # includes X11's headers: a batch of its own
+    includes_qt: bool         # includes a Qt header, itself or through the project's
+    uses_qt_keywords: bool    # uses a Qt keyword as a name without including Qt
+    usings: frozenset         # using directives and declarations at file scope
+    noninline: bool           # defines a function or class member that is not inline
+
+
+@dataclass(frozen=True)
+class FileInfo:
+    """A file to group: its scan and what the project headers it includes add."""
+    scan: Scan
+    headers: frozenset        # project headers it includes, directly or through others
+    header_users: dict        # name some file of the group defines -> headers here using it
+    odr_headers: frozenset    # of its headers those that define something not inline
+
+
+def scan(text, includes_qt):
+    """What the text of a file (or header) defines and uses, a Scan;
+    includes_qt: whether the file includes a Qt header."""
     body, pp = strip(text)
     defined, external, global_functions, usings = set(), set(), set(), set()
     noninline = []
@@ -189,7 +220,8 @@ def scan(path):
         return k + 1
 
     def normalize(toks):
-        # without template heads and attributes
+        # without template heads, attributes of every spelling ([[...]],
+        # __attribute__((...)), __declspec(...)) and alignment specifiers
         out = []
         k = 0
         while k < len(toks):
@@ -198,6 +230,9 @@ def scan(path):
                 continue
             if toks[k] == '[' and k + 1 < len(toks) and toks[k + 1] == '[':
                 k = skip_forward(toks, k, '[', ']')
+                continue
+            if toks[k] in ATTRIBUTE_WORDS and k + 1 < len(toks) and toks[k + 1] == '(':
+                k = skip_forward(toks, k + 1, '(', ')')
                 continue
             out.append(toks[k])
             k += 1
@@ -270,7 +305,8 @@ def scan(path):
                 usings.add(' '.join(toks))
             return
         if toks[0] == 'typedef':
-            declare(name_before(toks, len(toks)), False)
+            # typedef struct {...} Name: the class takes the name for linkage
+            declare(name_before(toks, len(toks)), '{}' in toks)
             return
         if toks[0] in ('template', 'static_assert', 'friend') or toks[0] == 'extern' and '=' not in toks:
             return
@@ -350,7 +386,7 @@ def scan(path):
     env = 'AddGlobalTestEnvironment' in body or bool(global_functions)
     # Qt's keywords are macros: a file that uses one as a name (slots) must
     # not follow a file that includes Qt.
-    uses_qt_keywords = bool(idents & QT_KEYWORDS) and not includes_qt(path)
+    uses_qt_keywords = bool(idents & QT_KEYWORDS) and not includes_qt
     # X11's headers define macros (None, Bool, Status, Cursor...) that break
     # the headers of the files after them: such a file is a batch of its own.
     alone = any(re.match(r'\s*#\s*include\s*<X11/', line) for line in pp)
@@ -362,162 +398,163 @@ def scan(path):
         external.add('test suite ' + m.group(1))
     for m in re.finditer(r'\bINSTANTIATE_(?:TYPED_)?TEST_SUITE_P\s*\(\s*(\w*)\s*,\s*(\w+)', body):
         external.add('test suite %s/%s' % (m.group(1), m.group(2)))
-    _noninline[os.path.abspath(path)] = bool(noninline)
-    return defined, external, idents, env, alone, includes_qt(path), uses_qt_keywords, frozenset(usings)
+    return Scan(defined=frozenset(defined), external=frozenset(external), idents=frozenset(idents),
+                own_program=env, alone=alone, includes_qt=includes_qt, uses_qt_keywords=uses_qt_keywords,
+                usings=frozenset(usings), noninline=bool(noninline))
 
 
-QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
-_closure = {}
-_noninline = {}
-_headers = {}
-_header_idents = {}
+def read(path):
+    with open(path, encoding='utf-8', errors='replace') as f:
+        return f.read()
 
 
-def project_headers(path):
-    """The project's headers the file includes, directly or through others."""
-    path = os.path.abspath(path)
-    if path in _headers:
-        return _headers[path]
-    _headers[path] = set()
-    try:
-        with open(path, encoding='utf-8', errors='replace') as f:
-            text = f.read()
-    except OSError:
-        return set()
-    found = set()
-    for m in re.finditer(r'^\s*#\s*include\s*"([^"]+)"', text, re.M):
-        name = m.group(1)
-        d = os.path.dirname(path)
-        while True:
-            cand = os.path.join(d, name)
-            if os.path.isfile(cand):
-                cand = os.path.abspath(cand)
+def find_include(path, name):
+    """The file a quoted #include of path names: beside it or in a folder
+    above it; None when there is none."""
+    d = os.path.dirname(path)
+    while True:
+        cand = os.path.join(d, name)
+        if os.path.isfile(cand):
+            return os.path.abspath(cand)
+        up = os.path.dirname(d)
+        if up == d:
+            return None
+        d = up
+
+
+class Project:
+    """The files and headers read for one run, each read once."""
+
+    def __init__(self):
+        self._headers = {}
+        self._qt = {}
+        self._idents = {}
+        self._scans = {}
+
+    def headers(self, path):
+        """The project's headers the file includes, directly or through others."""
+        path = os.path.abspath(path)
+        if path in self._headers:
+            return self._headers[path]
+        self._headers[path] = set()
+        try:
+            text = read(path)
+        except OSError:
+            return set()
+        found = set()
+        for m in re.finditer(r'^\s*#\s*include\s*"([^"]+)"', text, re.M):
+            cand = find_include(path, m.group(1))
+            if cand:
                 found.add(cand)
-                found |= project_headers(cand)
-                break
-            up = os.path.dirname(d)
-            if up == d:
-                break
-            d = up
-    _headers[path] = found
-    return found
+                found |= self.headers(cand)
+        self._headers[path] = found
+        return found
 
-
-def header_idents(path):
-    if path not in _header_idents:
-        with open(path, encoding='utf-8', errors='replace') as f:
-            body, pp = strip(f.read())
-        ids = set(TOKEN.findall(body))
-        for line in pp:
-            ids.update(re.findall(r'[A-Za-z_]\w*', line))
-        _header_idents[path] = ids
-    return _header_idents[path]
-
-
-def headers_naming(path, names):
-    """For each of the names, the project headers of the file that use it."""
-    out = {}
-    for h in project_headers(path):
-        ids = header_idents(h)
-        for n in names & ids:
-            out.setdefault(n, set()).add(h)
-    return out
-
-
-def includes_qt(path):
-    """Whether the file includes a Qt header, itself or through the
-    project's headers."""
-    path = os.path.abspath(path)
-    if path in _closure:
-        return _closure[path]
-    _closure[path] = False
-    try:
-        with open(path, encoding='utf-8', errors='replace') as f:
-            text = f.read()
-    except OSError:
-        return False
-    found = False
-    for m in re.finditer(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', text, re.M):
-        kind, name = m.group(1), m.group(2)
-        if kind == '<':
-            if re.match(r'Q|Qt', name):
+    def includes_qt(self, path):
+        """Whether the file includes a Qt header, itself or through the
+        project's headers."""
+        path = os.path.abspath(path)
+        if path in self._qt:
+            return self._qt[path]
+        self._qt[path] = False
+        try:
+            text = read(path)
+        except OSError:
+            return False
+        found = False
+        for m in re.finditer(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', text, re.M):
+            kind, name = m.group(1), m.group(2)
+            if kind == '<':
+                if re.match(r'Q|Qt', name):
+                    found = True
+                    break
+                continue
+            cand = find_include(path, name)
+            if cand and self.includes_qt(cand):
                 found = True
                 break
-            continue
-        d = os.path.dirname(path)
-        while True:
-            cand = os.path.join(d, name)
-            if os.path.isfile(cand):
-                if includes_qt(cand):
-                    found = True
-                break
-            up = os.path.dirname(d)
-            if up == d:
-                break
-            d = up
-        if found:
-            break
-    _closure[path] = found
-    return found
+        self._qt[path] = found
+        return found
+
+    def idents(self, path):
+        """Every identifier of a header."""
+        if path not in self._idents:
+            body, pp = strip(read(path))
+            ids = set(TOKEN.findall(body))
+            for line in pp:
+                ids.update(re.findall(r'[A-Za-z_]\w*', line))
+            self._idents[path] = ids
+        return self._idents[path]
+
+    def scan(self, path):
+        path = os.path.abspath(path)
+        if path not in self._scans:
+            self._scans[path] = scan(read(path), self.includes_qt(path))
+        return self._scans[path]
+
+    def header_users(self, path, names):
+        """For each of the names, the project headers of the file that use it."""
+        out = {}
+        for h in self.headers(path):
+            for n in names & self.idents(h):
+                out.setdefault(n, set()).add(h)
+        return out
+
+    def prepare(self, files):
+        """A FileInfo for every file."""
+        scans = {f: self.scan(f) for f in files}
+        names = set()
+        for s in scans.values():
+            names |= s.defined
+        info = {}
+        for f, s in scans.items():
+            headers = self.headers(f)
+            info[f] = FileInfo(scan=s, headers=frozenset(headers), header_users=self.header_users(f, names),
+                               odr_headers=frozenset(h for h in headers if self.scan(h).noninline))
+        return info
 
 
 def unity_clash(a, b):
-    if (a[4] or b[4] or bool(a[0] & b[2]) or bool(b[0] & a[2])
-            or (a[5] and b[6]) or (b[5] and a[6])):
+    """Whether the files a and b (FileInfo) may not share a batch."""
+    sa, sb = a.scan, b.scan
+    if (sa.alone or sb.alone or bool(sa.defined & sb.idents) or bool(sb.defined & sa.idents)
+            or (sa.includes_qt and sb.uses_qt_keywords) or (sb.includes_qt and sa.uses_qt_keywords)):
         return True
-    da = {u for u in a[7] if u.startswith('using namespace')}
-    db = {u for u in b[7] if u.startswith('using namespace')}
+    da = {u for u in sa.usings if u.startswith('using namespace')}
+    db = {u for u in sb.usings if u.startswith('using namespace')}
     if da != db:
         return True
-    for x, y in ((a, b), (b, a)):
-        for u in x[7] - y[7]:
-            if not u.startswith('using namespace') and u.split()[-1] in y[2]:
+    for x, y in ((sa, sb), (sb, sa)):
+        for u in x.usings - y.usings:
+            if not u.startswith('using namespace') and u.split()[-1] in y.idents:
                 return True
     # a name one file defines that a header only the other includes declares
     for x, y in ((a, b), (b, a)):
-        for n in x[0]:
-            hs = y[8].get(n)
-            if hs and not hs <= x[9]:
+        for n in x.scan.defined:
+            hs = y.header_users.get(n)
+            if hs and not hs <= x.headers:
                 return True
     return False
 
 
-def prepare(files):
-    """scan() of every file, with the project headers each includes and,
-    for every name some file defines, the headers of each file using it."""
-    info = {f: list(scan(f)) for f in files}
-    names = set()
-    for v in info.values():
-        names |= v[0]
-    for f, v in info.items():
-        v.append(headers_naming(f, names))
-        v.append(project_headers(f))
-        odr = set()
-        for h in v[9]:
-            if h not in _noninline:
-                scan(h)
-            if _noninline[h]:
-                odr.add(h)
-        v.append(odr)
-    return info
-
-
 def program_clash(a, b):
-    # names of external linkage in common, or a header included by both
-    # that defines something not inline (twice defined in one program)
-    return bool(a[1] & b[1]) or bool(a[10] & b[10])
+    """Whether the test files a and b (FileInfo) may not share a program:
+    names of external linkage in common, or a header included by both that
+    defines something not inline (twice defined in one program)."""
+    return bool(a.scan.external & b.scan.external) or bool(a.odr_headers & b.odr_headers)
 
 
-def group(files, batch, programs):
-    info = prepare(files)
+def group(files, batch, programs, project=None):
+    """(program, batch, file) for every file."""
+    info = (project or Project()).prepare(files)
     progs = []    # [members]
     result = {}
     for f in files:
         if programs:
             p = None
-            if not info[f][3]:
+            if not info[f].scan.own_program:
                 for i, members in enumerate(progs):
-                    if not any(program_clash(info[f], info[m]) or info[m][3] for m in members):
+                    if not any(program_clash(info[f], info[m]) or info[m].scan.own_program for m in members):
                         p = i
                         break
             if p is None:
@@ -549,52 +586,79 @@ def group(files, batch, programs):
     return [(result[f], where[f], f) for f in files]
 
 
+def problems(given, programs, project=None):
+    """What no longer holds of a grouping: given is [(program, batch, file)]."""
+    info = (project or Project()).prepare([f for _, _, f in given])
+    found = []
+    for x in range(len(given)):
+        for y in range(x + 1, len(given)):
+            px, bx, fx = given[x]
+            py, by, fy = given[y]
+            a, b = info[fx], info[fy]
+            if programs and px == py:
+                if program_clash(a, b):
+                    found.append('%s and %s define %s' % (fx, fy, ', '.join(sorted(a.scan.external & b.scan.external))))
+                if a.scan.own_program or b.scan.own_program:
+                    found.append('%s or %s sets up a test environment or defines a global function' % (fx, fy))
+            if px == py and bx == by and unity_clash(a, b):
+                found.append('%s and %s share names' % (fx, fy))
+    return found
+
+
+def write_depfile(path, target, project, files):
+    """A make rule: target depends on the project headers the files include."""
+    headers = set()
+    for f in files:
+        headers |= project.headers(f)
+    def quoted(p):
+        return p.replace(' ', '\\ ').replace('#', '\\#').replace('$', '$$')
+    with open(path, 'w') as out:
+        out.write(quoted(os.path.abspath(target)) + ':')
+        for h in sorted(headers):
+            out.write(' \\\n  ' + quoted(h))
+        out.write('\n')
+
+
 def main(argv):
-    mode = argv[1]
-    batch, programs, stamp, regroup = 8, False, None, None
-    args = argv[2:]
-    rest = []
-    i = 0
-    while i < len(args):
-        if args[i] == '--batch':
-            batch = int(args[i + 1]); i += 2
-        elif args[i] == '--programs':
-            programs = True; i += 1
-        elif args[i] == '--stamp':
-            stamp = args[i + 1]; i += 2
-        elif args[i] == '--regroup':
-            regroup = args[i + 1]; i += 2
-        else:
-            rest.append(args[i]); i += 1
+    mode = argv[1] if len(argv) > 1 else None
+    parser = argparse.ArgumentParser(prog='kiv-groups.py ' + str(mode), add_help=False)
+    parser.add_argument('--programs', action='store_true')
     if mode == 'group':
-        for p, b, f in group(rest, batch, programs):
+        parser.add_argument('--batch', type=int, default=8)
+        parser.add_argument('files', nargs='*')
+    elif mode == 'check':
+        parser.add_argument('--stamp')
+        parser.add_argument('--regroup')
+        parser.add_argument('--depfile')
+        parser.add_argument('lines', nargs='*')
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        args = parser.parse_intermixed_args(argv[2:])
+    except SystemExit:
+        print(__doc__, file=sys.stderr)
+        return 2
+    args.mode = mode
+    if args.mode == 'group':
+        for p, b, f in group(args.files, args.batch, args.programs):
             print(p, b, f)
         return 0
-    if mode == 'check':
-        given = [a.split(':', 2) for a in rest]
-        files = [f for _, _, f in given]
-        info = prepare(files)
-        problems = []
-        for x in range(len(given)):
-            for y in range(x + 1, len(given)):
-                px, bx, fx = given[x]
-                py, by, fy = given[y]
-                if programs and px == py:
-                    if program_clash(info[fx], info[fy]):
-                        problems.append('%s and %s define %s' % (fx, fy, ', '.join(sorted(info[fx][1] & info[fy][1]))))
-                    if info[fx][3] or info[fy][3]:
-                        problems.append('%s or %s sets up a test environment or defines a global function' % (fx, fy))
-                if px == py and bx == by and unity_clash(info[fx], info[fy]):
-                    problems.append('%s and %s share names' % (fx, fy))
-        if problems:
-            for p in problems:
+    if args.mode == 'check':
+        given = [tuple(a.split(':', 2)) for a in args.lines]
+        project = Project()
+        found = problems(given, args.programs, project)
+        if args.depfile:
+            write_depfile(args.depfile, args.stamp or args.depfile, project, [f for _, _, f in given])
+        if found:
+            for p in found:
                 print('kiv-groups: ' + p + ': regrouping at the next build', file=sys.stderr)
-            if regroup:
-                with open(regroup, 'a'):
-                    os.utime(regroup)
+            if args.regroup:
+                with open(args.regroup, 'a'):
+                    os.utime(args.regroup)
             return 1
-        if stamp:
-            with open(stamp, 'w'):
+        if args.stamp:
+            with open(args.stamp, 'w'):
                 pass
         return 0
     print(__doc__, file=sys.stderr)

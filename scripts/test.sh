@@ -17,6 +17,7 @@ timed set-up bash "$here/scripts/setup.sh"
 # shellcheck disable=SC2086
 timed configure cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KIV_CMAKE_ARGS:-}
 timed build cmake --build "$build" -j "$jobs"
-# GUI tests need a display: every test runs under a virtual X server.
+# GUI tests need a display: every test runs under a virtual X server, whose
+# own messages (a client refused, the server ending) are kept in xvfb.log.
 cd "$build"
-timed tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+timed tests xvfb-run -a -e "$build/xvfb.log" -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"

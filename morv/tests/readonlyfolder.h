@@ -1,6 +1,5 @@
-// A folder that cannot be written while the object lives, also when the
-// tests run as root: mode 0555, and the calling thread's capabilities that
-// override file permissions set aside until the object goes.
+// Files and folders whose permissions hold while an object lives, also when
+// the tests run as root.
 #pragma once
 
 #include <fcntl.h>
@@ -12,12 +11,12 @@
 #include <filesystem>
 #include <string>
 
-class ReadOnlyFolder {
+// File permissions hold for the calling thread while the object lives: its
+// capabilities that override them are set aside until the object goes.
+class PermissionsEnforced {
 public:
-    explicit ReadOnlyFolder(std::string path) : m_path(std::move(path))
+    PermissionsEnforced()
     {
-        std::filesystem::create_directories(m_path);
-        ::chmod(m_path.c_str(), 0555);
         m_header.version = _LINUX_CAPABILITY_VERSION_3;
         m_header.pid = 0;
         if (::syscall(SYS_capget, &m_header, m_saved) == 0) {
@@ -26,12 +25,26 @@ public:
             m_bLowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
         }
     }
-    ~ReadOnlyFolder()
+    ~PermissionsEnforced()
     {
         if (m_bLowered)
             ::syscall(SYS_capset, &m_header, m_saved);
-        ::chmod(m_path.c_str(), 0755);
     }
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_bLowered = false;
+};
+
+// A folder that cannot be written while the object lives: mode 0555, and
+// file permissions enforced for the calling thread until the object goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string path) : m_path(MadeReadOnly(std::move(path))) {}
+    ~ReadOnlyFolder() { ::chmod(m_path.c_str(), 0755); }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
@@ -58,8 +71,13 @@ public:
     }
 
 private:
+    static std::string MadeReadOnly(std::string path)
+    {
+        std::filesystem::create_directories(path);
+        ::chmod(path.c_str(), 0555);
+        return path;
+    }
+
     std::string m_path;
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_bLowered = false;
+    PermissionsEnforced m_enforced;
 };

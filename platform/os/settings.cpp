@@ -533,6 +533,13 @@ bool ParseExport(const std::string& bytes, Tree& t) {
 
 }  // namespace
 
+// The store's records are this file's own (the unnamed namespace above).
+// Compiled in a batch, the file counts as a header to g++, which would warn
+// that a class of the library holds them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+#endif
 struct SettingsStore::Impl {
     std::recursive_mutex mutex;
     ScopeData scopes[2];
@@ -580,6 +587,9 @@ struct SettingsStore::Impl {
         return ok;
     }
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 SettingsStore::SettingsStore() : impl_(new Impl) {}
 SettingsStore::~SettingsStore() {
@@ -772,14 +782,18 @@ HKEY NewHandle(const OpenKey& k) {
 }
 
 // Whether this process may write the scope's file (the machine scope is
-// normally root's).
+// normally root's). Asked with the effective user and capabilities, those a
+// write would be made with.
 bool ScopeWritable(int scope) {
+    const auto allowed = [](const std::string& path, int mode) {
+        return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+    };
     std::string file = SettingsStore::Instance().FileOf(static_cast<SettingsStore::Scope>(scope));
-    if (access(file.c_str(), W_OK) == 0) return true;
+    if (allowed(file, W_OK)) return true;
     if (errno != ENOENT) return false;
     std::string dir = file.substr(0, file.find_last_of('/'));
     while (!dir.empty()) {
-        if (access(dir.c_str(), F_OK) == 0) return access(dir.c_str(), W_OK | X_OK) == 0;
+        if (allowed(dir, F_OK)) return allowed(dir, W_OK | X_OK);
         size_t s = dir.find_last_of('/');
         if (s == std::string::npos) break;
         dir = dir.substr(0, s);

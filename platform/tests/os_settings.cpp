@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/os/settings.h"
+#include "morv/tests/readonlyfolder.h"
 #include "platform/tests/os_testenv.h"
 
 using platform::os::SettingsStore;
@@ -144,9 +145,11 @@ TEST(SettingsStore, MachineScopeNeedsAWritableFolder) {
     ASSERT_TRUE(platform::os::ReadWholeFile(home.Path("machine/machine.reg"), text));
     EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morv]\n\"A\"=hex:01,02,03,04\n"), std::string::npos) << text;
 
-    if (geteuid() != 0) {
-        // A folder this user cannot write: no key is created, and readers still read.
-        setenv("MORV_MACHINE_REGISTRY_DIR", "/proc/morv-no-such", 1);
+    // A folder this user cannot write (its permissions enforced also when
+    // the tests run as root): no key is created.
+    {
+        ReadOnlyFolder locked(home.Path("locked"));
+        setenv("MORV_MACHINE_REGISTRY_DIR", locked.Path().c_str(), 1);
         SettingsStore::Instance().SetFiles({}, {});
         EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Morv", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                                   nullptr),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -304,32 +305,23 @@ TEST(PlanTileHatching, UpdateDrawsTilesClippedToTheOutline) {
                                      GPoint2d(120, 95), GPoint2d(0, 95)}),
                             kNone, SPlanColor::ByParent);
         t.Update();
-        const std::multiset<Seg> got = Segments(t.GetDrawData()->lines);
+        // Three whole tiles, and the top-right one, (100,50)-(195,95), cut
+        // by the notch to an L of six sides; nothing inside the notch.
         std::multiset<Seg> want;
         AddSides(want, 0, 0, 95, 45);
         AddSides(want, 0, 50, 95, 95);
         AddSides(want, 100, 0, 195, 45);
-        AddSides(want, 100, 50, 120, 95);
-        // The top-right tile: (100,50)-(195,95) cut by the notch to an L.
-        want.erase(want.find(Seg(100000000, 95000000, 120000000, 95000000)));
-        want.erase(want.find(Seg(120000000, 50000000, 120000000, 95000000)));
-        SArray<GPoints2d> rest;
         const GPoint2d l[] = {GPoint2d(100, 50), GPoint2d(195, 50), GPoint2d(195, 70), GPoint2d(120, 70),
                               GPoint2d(120, 95), GPoint2d(100, 95), GPoint2d(100, 50)};
+        SArray<GPoints2d> lShape;
         for (int i = 0; i + 1 < 7; ++i) {
             GPoints2d s;
             s.Add(l[i]);
             s.Add(l[i + 1]);
-            rest.Add(s);
+            lShape.Add(s);
         }
-        std::multiset<Seg> lShape = Segments(rest);
-        // The bottom-right tile and the left side of the L are already there.
-        std::multiset<Seg> expected;
-        AddSides(expected, 0, 0, 95, 45);
-        AddSides(expected, 0, 50, 95, 95);
-        AddSides(expected, 100, 0, 195, 45);
-        for (const Seg& s : lShape) expected.insert(s);
-        EXPECT_EQ(got, expected);
+        for (const Seg& s : Segments(lShape)) want.insert(s);
+        EXPECT_EQ(Segments(t.GetDrawData()->lines), want);
     }
 }
 
@@ -361,13 +353,25 @@ TEST(PlanTileHatching, TakingApartGivesOnePolylinePerTile) {
     int index = -1;
     EXPECT_TRUE(fx.layer->Find(index, t->GetObjectID()));
 
-    // An outline that cuts a tile into two pieces gives a polyline for each.
-    SPlanTileHatching* u = fx.Add(Polygon({GPoint2d(0, 0), GPoint2d(95, 0), GPoint2d(95, 45), GPoint2d(60, 45),
-                                           GPoint2d(60, 10), GPoint2d(30, 10), GPoint2d(30, 45), GPoint2d(0, 45)}));
+    // An outline whose notch cuts the bottom tile into two pieces: a closed
+    // polyline for each piece, and one for the top tile around the notch's end.
+    SPlanTileHatching* u = fx.Add(Polygon({GPoint2d(0, 0), GPoint2d(30, 0), GPoint2d(30, 60), GPoint2d(60, 60),
+                                           GPoint2d(60, 0), GPoint2d(95, 0), GPoint2d(95, 95), GPoint2d(0, 95)}));
     SPArray<SPlanObject> pieces = u->TakeObjectApart();
-    EXPECT_GE(pieces.GetSize(), 1);
-    for (int i = 0; i < pieces.GetSize(); ++i)
-        EXPECT_GE(dynamic_cast<SPlanPolyline*>(pieces[i])->GetFrame().GetSize(), 3);
+    std::multiset<std::array<long, 4>> boxes;
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        auto* p = dynamic_cast<SPlanPolyline*>(pieces[i]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->IsLoop()) << i;
+        const GFrame2d g = p->GetGlobalFrame();
+        EXPECT_GE(g.GetSize(), 4) << i;
+        SRect2d box;
+        g.GetRect(box);
+        box.NormalizeRect();
+        boxes.insert({std::lround(box.left), std::lround(std::min(box.top, box.bottom)), std::lround(box.right),
+                      std::lround(std::max(box.top, box.bottom))});
+    }
+    EXPECT_EQ(boxes, (std::multiset<std::array<long, 4>>{{0, 0, 30, 45}, {60, 0, 95, 45}, {0, 50, 95, 95}}));
 }
 
 TEST(PlanTileHatching, HitPointsAndLayerScale) {

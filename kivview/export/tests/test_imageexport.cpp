@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "kivview/export/imageexport.h"
+#include "morv/tests/readonlyfolder.h"
 #include "platform/core/qstring_conv.h"
 
 namespace {
@@ -88,17 +89,23 @@ TEST(SaveImageByExtension, WritesKnownFormatsAndNothingElse) {
             for (int x = 0; x < 40; ++x) different += back.pixel(x, y) != picture.pixel(x, y);
         EXPECT_EQ(different, 0) << name;
     }
-    // A file of the user's is not removed when writing over it fails.
-    const QString kept = dir.filePath("kept.png");
-    {
+    // A file of the user's is left as it was when writing over it fails
+    // (its permissions enforced also when the tests run as root).
+    for (const char* name : {"kept.png", "kept.gif"}) {
+        const QString kept = dir.filePath(QString::fromLatin1(name));
+        {
+            QFile f(kept);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        QFile::setPermissions(kept, QFileDevice::ReadOwner);
+        {
+            PermissionsEnforced enforced;
+            EXPECT_FALSE(SaveImageByExtension(image, W(kept))) << name;
+        }
         QFile f(kept);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("mine");
-    }
-    QFile::setPermissions(kept, QFileDevice::ReadOwner);
-    if (!QFileInfo(kept).isWritable()) {
-        EXPECT_FALSE(SaveImageByExtension(image, W(kept)));
-        EXPECT_TRUE(QFileInfo::exists(kept));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.readAll(), QByteArray("mine")) << name;
     }
     // A path that cannot be written reports failure.
     EXPECT_FALSE(SaveImageByExtension(image, W(dir.filePath("missing/dir/x.png"))));

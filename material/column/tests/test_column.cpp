@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "material/column/tests/column_test.h"
+#include "material/foundation/foundation.h"
 #include "material/lists/tests/lists_testenv.h"
 #include "platform/core/exceptions.h"
 
@@ -320,15 +321,33 @@ public:
 };
 IMPLEMENT_SERIAL(Footing, SMaterial, VERSIONABLE_SCHEMA | 1)
 
-// The container finds foundations by the class family of code 2.
-const bool footingFamily = [] {
-    SMaterials::RegisterFamily(2, RUNTIME_CLASS(Footing));
-    return true;
-}();
+// The container finds foundations by the class family of code 2: the
+// stand-in is that family while the guard lives, the class of before again
+// after it (the other tests of the program see the production class).
+class FootingFamily {
+public:
+    FootingFamily() : m_before(SMaterials::GetMaterialClass(2)) { SMaterials::RegisterFamily(2, RUNTIME_CLASS(Footing)); }
+    ~FootingFamily() { SMaterials::RegisterFamily(2, m_before); }
+    FootingFamily(const FootingFamily&) = delete;
+    FootingFamily& operator=(const FootingFamily&) = delete;
+
+private:
+    const CRuntimeClass* m_before;
+};
 
 }  // namespace
 
+TEST(ColumnUpdate, TheFoundationStandInIsTheFamilyOnlyWhileItsGuardLives) {
+    EXPECT_EQ(SMaterials::GetMaterialClass(2), RUNTIME_CLASS(SFoundation));
+    {
+        FootingFamily footings;
+        EXPECT_EQ(SMaterials::GetMaterialClass(2), RUNTIME_CLASS(Footing));
+    }
+    EXPECT_EQ(SMaterials::GetMaterialClass(2), RUNTIME_CLASS(SFoundation));
+}
+
 TEST(ColumnUpdate, FoundationsOfTheFloorAdjustAfterAChange) {
+    FootingFamily footings;
     ElementBuilding b;
     Footing* same = b.Add<Footing>(b.fFnd);
     Footing* other = b.Add<Footing>(b.f1);
