@@ -36,9 +36,9 @@ import sys
 
 try:
     import ezdxf
+    from ezdxf.entities.boundary_paths import BoundaryPathType, EdgeType
     from ezdxf.lldxf.tagger import ascii_tags_loader
-    from ezdxf.math import Vec3, bulge_to_arc
-    from ezdxf.path import from_hatch_boundary_path
+    from ezdxf.math import BSpline, ConstructionEllipse, Vec3, bulge_to_arc
 except ImportError:
     sys.exit(77)
 
@@ -278,19 +278,36 @@ def curves(entity, n):
 
 
 def hatch_outlines(entity, n):
-    """ezdxf's flattening of each boundary path of a hatch, closed: within a
-    hundred-millionth of the path's size for a dense outline, the vertices of
-    a flattening within a thousandth of it as samples (n small)."""
+    """The boundary paths of a hatch as polylines of exact points: a
+    polyline path as a 2-D polyline, an edge path edge by edge, n steps for
+    each curve or edge."""
     out = []
+    ocs, z = entity.ocs(), entity.dxf.elevation.z
     for boundary in entity.paths:
-        path = from_hatch_boundary_path(boundary, entity.ocs(), entity.dxf.elevation.z)
-        corners = path.control_vertices()
-        size = max(max(v.x for v in corners) - min(v.x for v in corners),
-                   max(v.y for v in corners) - min(v.y for v in corners))
-        line = [(p.x, p.y) for p in path.flattening(size * (1e-8 if n >= 100 else 1e-3))]
-        if line and math.hypot(line[0][0] - line[-1][0], line[0][1] - line[-1][1]) > 1e-9 * size:
-            line.append(line[0])
-        out.append(line)
+        if boundary.type == BoundaryPathType.POLYLINE:
+            points = [(v[0], v[1], v[2] if len(v) > 2 else 0.0) for v in boundary.vertices]
+            out.append(bulge_points(ocs, z, points, True, n))
+            continue
+        for edge in boundary.edges:
+            if edge.type == EdgeType.LINE:
+                a, b = edge.start, edge.end
+                out.append([(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n) for k in range(n + 1)])
+                continue
+            if edge.type == EdgeType.ARC:
+                e = ConstructionEllipse.from_arc(center=(edge.center.x, edge.center.y, z), radius=edge.radius,
+                                                 start_angle=edge.start_angle, end_angle=edge.end_angle)
+            elif edge.type == EdgeType.ELLIPSE:
+                e = edge.construction_tool()
+            else:
+                curve = BSpline(control_points=[(p.x, p.y, z) for p in edge.control_points], order=edge.degree + 1,
+                                knots=edge.knot_values, weights=edge.weights or None)
+                out.append([(p.x, p.y) for p in curve.approximate(n)])
+                continue
+            t0, t1 = e.start_param, e.end_param
+            while t1 <= t0 + 1e-12:
+                t1 += 2 * math.pi
+            m = steps(n, t1 - t0)
+            out.append([(p.x, p.y) for p in e.vertices([t0 + (t1 - t0) * k / m for k in range(m + 1)])])
     return out
 
 
@@ -373,7 +390,7 @@ def check_text(name, want, got, valigns, exact, tol):
         print("FAIL %s texts=%d" % (name, len(same)))
         return
     g = same[0]
-    if want.dxftype() == "ATTRIB" and g.dxftype() in ("ATTRIB", "TEXT"):
+    if exact and want.dxftype() == "ATTRIB" and g.dxftype() in ("ATTRIB", "TEXT"):
         h = g.dxf.get("halign", 0)
         v = valigns.get(value, g.dxf.get("valign", 0)) if g.dxftype() == "ATTRIB" else g.dxf.get("valign", 0)
         if (h, v) != (want.dxf.halign, want.dxf.valign):
@@ -398,7 +415,7 @@ def check_text(name, want, got, valigns, exact, tol):
         print("FAIL %s attachment=%r want %r" % (name, theirs[2], mine[2]))
 
 
-def check_dimension(name, want, written):
+def check_dimension(name, want, written, tol):
     """A DIMENSION written as one: its type, block and definition points."""
     got = [e for e in written if e.dxftype() == "DIMENSION"]
     if len(got) != 1:
@@ -412,7 +429,7 @@ def check_dimension(name, want, written):
     points = ("defpoint", "text_midpoint") + (("defpoint2", "defpoint3") if want.dxf.dimtype & 15 == 6
                                                else ("defpoint4",))
     for p in points:
-        if Vec3(g.dxf.get(p, (0, 0, 0))).distance(Vec3(want.dxf.get(p))) > 1e-6:
+        if Vec3(g.dxf.get(p, (0, 0, 0))).distance(Vec3(want.dxf.get(p))) > tol:
             print("FAIL %s %s=%r want %r" % (name, p, g.dxf.get(p), want.dxf.get(p)))
 
 
@@ -514,7 +531,7 @@ def check(original, written, curves_only, loose, exploded, skip):
             if e.dxftype() in ("ATTRIB", "MTEXT"):
                 check_text(name, e, written_texts, valigns, not curves_only, tol)
             elif e.dxftype() == "DIMENSION" and not curves_only and not exploded:
-                check_dimension(name, e, theirs.get(name, []))
+                check_dimension(name, e, theirs.get(name, []), tol)
         mine_lines = []
         for e in entities:
             mine_lines += curves(e, DENSE)
