@@ -8,14 +8,15 @@
       and an insert seen from below) and DIR/architect.dxf (AC1018:
       attributes of every vertical alignment, radius, diameter and ordinate
       dimensions, hatches bounded by edge paths of each kind, multiline
-      texts seen from below).
+      texts seen from below and above).
   ezdxf_geometry.py check ORIGINAL WRITTEN [curves] [exploded] [loose=LAYER,...] [skip=LAYER,...]
       every curve of ORIGINAL, sampled at 50 points, lies within 1e-6 of the
       drawing's extent of the curves on the same layer in WRITTEN, and every
       curve there within the same distance of the original's; a hatch's
-      curves are ezdxf's flattening of its boundary paths (the vertices of a
-      coarse one as samples), a dimension's and an insert's those of their
-      blocks; where WRITTEN has no HATCH for one, the lines of its pattern
+      curves are its boundary paths (a polyline path with its bulges, an
+      edge path edge by edge through ezdxf's exact curves: its path form
+      makes Bezier curves of ellipses, 2e-4 of their size off), a
+      dimension's and an insert's those of their blocks; where WRITTEN has no HATCH for one, the lines of its pattern
       lie inside the original boundary. Texts on attribute layers keep
       their angle and stand at the middle of their two points (unless
       "curves"); attributes and multiline texts keep their point and
