@@ -8,8 +8,8 @@
 // back, with no audit error. An architect's drawing adds attributes of every
 // vertical alignment, radius, diameter and ordinate dimensions, hatches
 // bounded by line, arc, elliptic arc and spline edges (their written
-// boundaries against ezdxf's flattening of the edges) and multiline texts
-// seen from below. Skipped when ezdxf is not installed.
+// boundaries against the points of ezdxf's curve of each edge) and
+// multiline texts seen from below. Skipped when ezdxf is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
