@@ -42,11 +42,16 @@ void WriteDxfAttribute(SDxfFile& file, SDxfText& text, const char16_t* name, con
         file.WriteFloat(21, text.GetPosition().y);
         file.WriteFloat(31, text.GetPosition().z);
         file.WriteInt(73, (base >> 8) & 0xFF);
+        // The vertical alignment of an attribute is group 74; 73 stays for
+        // the readers of this suite's older files. With a subclass marker 74
+        // belongs to the attribute's own subclass.
+        if (version != DXF_VERSION_R14) file.WriteInt(74, (base >> 8) & 0xFF);
     }
     if (version == DXF_VERSION_R14) file.WriteString(100, marker);
     if (prompt) file.WriteString(3, *prompt);
     file.WriteString(2, tag);
     file.WriteInt(70, 0);
+    if (base != 0 && version == DXF_VERSION_R14) file.WriteInt(74, (base >> 8) & 0xFF);
 }
 
 // ---- kivDxfBlock ----------------------------------------------------------------------
@@ -82,8 +87,9 @@ bool kivDxfBlock::SetComment(const char16_t* prompt) {
 
 bool kivDxfBlock::ReadDxf(SDxfFile& file) {
     GPoint3d first;
+    int vertical = -1;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
-        if (ReadTextGroup(file, code, first)) continue;
+        if (ReadAttributeGroup(file, code, first, vertical)) continue;
         if (code == 2)
             m_tag = file.ReadString();
         else if (code == 3)
@@ -91,6 +97,7 @@ bool kivDxfBlock::ReadDxf(SDxfFile& file) {
         else
             file.ReadString();
     }
+    if (vertical >= 0) m_base = (m_base & 0xFF) | (vertical << 8);
     FinishRead(file, first, true);  // attributes keep the angle they name
     return true;
 }
@@ -127,8 +134,9 @@ bool kivDxfInsert::SetKeyText(const char16_t* tag) {
 
 bool kivDxfInsert::ReadDxf(SDxfFile& file) {
     GPoint3d first;
+    int vertical = -1;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
-        if (ReadTextGroup(file, code, first)) continue;
+        if (ReadAttributeGroup(file, code, first, vertical)) continue;
         if (code == 2)
             m_tag = file.ReadString();
         else if (code == 67)
@@ -136,6 +144,7 @@ bool kivDxfInsert::ReadDxf(SDxfFile& file) {
         else
             file.ReadString();
     }
+    if (vertical >= 0) m_base = (m_base & 0xFF) | (vertical << 8);
     FinishRead(file, first, true);  // attributes keep the angle they name
     return true;
 }

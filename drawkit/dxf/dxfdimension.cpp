@@ -83,6 +83,8 @@ void SDxfDimension::CopyFields(const SDxfDimension& o) {
     m_textHeight = o.m_textHeight;
     m_dimScale = o.m_dimScale;
     m_dimRatio = o.m_dimRatio;
+    m_leader = o.m_leader;
+    m_xOrdinate = o.m_xOrdinate;
 }
 
 SDxfDimension& SDxfDimension::operator=(const SDxfDimension& o) {
@@ -172,6 +174,7 @@ bool SDxfDimension::ReadDxf(SDxfFile& file) {
         case 5: SetHandle(file.ReadHex()); break;
         case 6: m_lineType = file.ReadString(); break;
         case 8: m_layer = file.ReadString(); break;
+        case 40: m_leader = file.ReadFloat(); break;
         case 50: m_angle = SRadian(file.ReadFloat()); break;
         case 62: m_color = file.ReadInt() & 0x1FF; break;
         case 67: m_nPaperSpace = file.ReadInt(); break;
@@ -226,6 +229,7 @@ bool SDxfDimension::ReadDxf(SDxfFile& file) {
         break;
     case 6:
         m_type = kOrdinate;
+        m_xOrdinate = (flags & 64) != 0;
         m_start = points[0];
         m_end = points[3];
         m_pass = points[4];
@@ -312,48 +316,63 @@ bool SDxfDimension::WriteDxf(SDxfFile& file) {
     case kAligned: WriteDxfStraight(file); break;
     case kAngular2Line:
     case kAngular3Point: WriteDxfCurve(file); break;
-    default: return true;  // radius, diameter and ordinate have no writer
+    case kRadius:
+    case kDiameter:
+    case kOrdinate: WriteDxfPoints(file); break;
+    default: return true;
     }
     WriteDxfOption(file);
     return true;
 }
 
-void SDxfDimension::WriteDxfStraight(SDxfFile& file) {
-    const bool r13 = file.GetVersion() >= DXF_VERSION_R13;
+void SDxfDimension::WriteDxfCommon(SDxfFile& file, const GPoint3d& first, int number, const char16_t* subclass,
+                                   bool paperSpace) {
     WriteDxfEntityHead(file, *this, u"DIMENSION", m_layer, &m_lineType, m_color, false, u"AcDbDimension");
     file.WriteString(2, m_block);
-    WritePoint(file, 10, m_pass);
+    WritePoint(file, 10, first);
     WritePoint(file, 11, m_textPos);
-    file.WriteInt(70, m_type | 32);
+    if (paperSpace) file.WriteInt(67, m_nPaperSpace);
+    file.WriteInt(70, number | 32);
     if (!m_text.IsEmpty()) file.WriteString(1, m_text);
     file.WriteString(3, m_dimStyle);
-    if (r13) file.WriteString(100, u"AcDbAlignedDimension");
+    if (file.GetVersion() >= DXF_VERSION_R13) file.WriteString(100, subclass);
     if (!AtOrigin(m_blockPos)) WritePoint(file, 12, m_blockPos);
+}
+
+void SDxfDimension::WriteDxfStraight(SDxfFile& file) {
+    WriteDxfCommon(file, m_pass, m_type, u"AcDbAlignedDimension", false);
     WritePoint(file, 13, m_start);
     WritePoint(file, 14, m_end);
     if (m_type == kRotated) {
         file.WriteFloat(50, m_angle.GetAngle());
-        if (r13) file.WriteString(100, u"AcDbRotatedDimension");
+        if (file.GetVersion() >= DXF_VERSION_R13) file.WriteString(100, u"AcDbRotatedDimension");
     }
 }
 
 void SDxfDimension::WriteDxfCurve(SDxfFile& file) {
-    const bool r13 = file.GetVersion() >= DXF_VERSION_R13;
     const bool twoLines = m_type == kAngular2Line;
-    WriteDxfEntityHead(file, *this, u"DIMENSION", m_layer, &m_lineType, m_color, false, u"AcDbDimension");
-    file.WriteString(2, m_block);
-    WritePoint(file, 10, twoLines ? m_startEdge : m_pass);
-    WritePoint(file, 11, m_textPos);
-    file.WriteInt(67, m_nPaperSpace);
-    file.WriteInt(70, m_type | 32);
-    if (!m_text.IsEmpty()) file.WriteString(1, m_text);
-    file.WriteString(3, m_dimStyle);
-    if (r13) file.WriteString(100, twoLines ? u"AcDb2LineAngularDimension" : u"AcDb3PointAngularDimension");
-    if (!AtOrigin(m_blockPos)) WritePoint(file, 12, m_blockPos);
+    WriteDxfCommon(file, twoLines ? m_startEdge : m_pass, m_type,
+                   twoLines ? u"AcDb2LineAngularDimension" : u"AcDb3PointAngularDimension", true);
     WritePoint(file, 13, twoLines ? m_endEdge : m_start);
     WritePoint(file, 14, m_end);
     WritePoint(file, 15, twoLines ? m_start : m_center);
     if (twoLines) WritePoint(file, 16, m_pass);
+}
+
+void SDxfDimension::WriteDxfPoints(SDxfFile& file) {
+    if (m_type == kOrdinate) {
+        // An ordinate keeps whether it measures x.
+        WriteDxfCommon(file, m_start, 6 | (m_xOrdinate ? 64 : 0), u"AcDbOrdinateDimension", false);
+        WritePoint(file, 13, m_end);
+        WritePoint(file, 14, m_pass);
+        return;
+    }
+    // Radius and diameter swap their numbers in the file.
+    const bool radius = m_type == kRadius;
+    WriteDxfCommon(file, m_start, radius ? 4 : 3, radius ? u"AcDbRadialDimension" : u"AcDbDiametricDimension",
+                   false);
+    WritePoint(file, 15, m_end);
+    file.WriteFloat(40, m_leader);
 }
 
 void SDxfDimension::WriteDxfOption(SDxfFile& file) const {

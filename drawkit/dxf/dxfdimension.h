@@ -67,6 +67,8 @@ public:
     double GetTextHeight() const { return m_textHeight; }
     double GetDimScale() const { return m_dimScale; }
     double GetDimRatio() const { return m_dimRatio; }
+    double GetLeaderLength() const { return m_leader; }
+    bool IsXOrdinate() const { return m_xOrdinate; }
 
     bool SetAngle(const SRadian& angle);
     bool SetBlock(const char16_t* block);
@@ -88,8 +90,13 @@ private:
     bool TakeApart(SPArray<SDxfObject>& out, int depth) const;
     void CopyFields(const SDxfDimension& o);
     void ReadDxfOption(SDxfFile& file);
+    // The groups every DIMENSION starts with, up to the block position:
+    // `first` is the point of group 10, `number` the type of group 70.
+    void WriteDxfCommon(SDxfFile& file, const GPoint3d& first, int number, const char16_t* subclass,
+                        bool paperSpace);
     void WriteDxfStraight(SDxfFile& file);
     void WriteDxfCurve(SDxfFile& file);
+    void WriteDxfPoints(SDxfFile& file);
     void WriteDxfOption(SDxfFile& file) const;
 
     int m_type = kRotated;
@@ -111,4 +118,6 @@ private:
     double m_textHeight = 0.0;
     double m_dimScale = 0.0;
     double m_dimRatio = 0.0;
+    double m_leader = 0.0;     // radius and diameter: the leader length (group 40)
+    bool m_xOrdinate = false;  // ordinate: measures x (bit 64 of group 70)
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "drawkit/dxf/dxfblock.h"
@@ -10,6 +11,7 @@
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "object/lines.h"
 #include "object/rect.h"
 #include "platform/core/archive.h"
@@ -29,10 +31,260 @@ bool Same(const GPoint2d& a, const GPoint2d& b) {
 constexpr double kMaxLines = 100000.0;
 constexpr double kMaxDashes = 1000000.0;
 
+// A boundary path: its vertices, each with the bulge of the edge that leaves
+// it, or the pass point of that edge when it is an arc read from an edge
+// path (then `arcs` is true for it).
 struct Path {
     std::vector<GPoint2d> points;
     std::vector<double> bulges;
+    std::vector<GPoint2d> passes;
+    std::vector<bool> arcs;
+
+    void Add(const GPoint2d& p, double bulge = 0.0) {
+        points.push_back(p);
+        bulges.push_back(bulge);
+        passes.emplace_back();
+        arcs.push_back(false);
+    }
+    // The edges of `run` (an open outline from its start to its end)
+    // joined to the path: a run whose end meets the path's last vertex is
+    // taken backwards, one that meets it neither way is joined straight.
+    void Join(const GFrame2d& run) {
+        const int n = run.GetSize();
+        if (n == 0) return;
+        const bool backwards = !points.empty() && !Same(points.back(), run.GetPoint(0)) &&
+                               Same(points.back(), run.GetPoint(n - 1));
+        for (int k = 0; k < n; ++k) {
+            const int i = backwards ? n - 1 - k : k;
+            const GPoint2d& p = run.GetPoint(i);
+            if (k > 0 || points.empty() || !Same(points.back(), p)) Add(p);
+            if (k == n - 1) break;
+            // The edge from this vertex to the next one along the run.
+            const int edge = backwards ? i - 1 : i;
+            if (run.IsCircle(edge)) {
+                passes.back() = run.GetPassPoint(edge);
+                arcs.back() = true;
+            }
+        }
+    }
+    // A path that came back to its start closes without its last vertex.
+    void Close() {
+        if (points.size() > 1 && Same(points.back(), points.front())) {
+            points.pop_back();
+            bulges.pop_back();
+            passes.pop_back();
+            arcs.pop_back();
+        }
+    }
 };
+
+// Group codes read with one code of look-ahead.
+class Codes {
+public:
+    explicit Codes(SDxfFile& file) : m_file(file) {}
+    unsigned Next() {
+        if (!m_back) return m_file.ReadCode();
+        m_back = false;
+        return m_code;
+    }
+    // The code read last is read again by the next Next (its value is still unread).
+    void Back(unsigned code) {
+        m_code = code;
+        m_back = true;
+    }
+    // Past the rest of the record, up to the next group 0.
+    void Skip() {
+        for (unsigned code = Next(); code != 0; code = Next()) m_file.ReadString();
+    }
+
+private:
+    SDxfFile& m_file;
+    unsigned m_code = 0;
+    bool m_back = false;
+};
+
+// The values of the groups in `wanted` that come next, up to the first
+// other code (left to be read again).
+std::map<unsigned, double> ReadGroups(Codes& codes, SDxfFile& file, std::initializer_list<unsigned> wanted) {
+    std::map<unsigned, double> values;
+    for (;;) {
+        const unsigned code = codes.Next();
+        if (std::find(wanted.begin(), wanted.end(), code) == wanted.end()) {
+            codes.Back(code);
+            return values;
+        }
+        values[code] = file.ReadFloat();
+    }
+}
+
+double Value(const std::map<unsigned, double>& values, unsigned code, double fallback = 0.0) {
+    const auto found = values.find(code);
+    return found != values.end() ? found->second : fallback;
+}
+
+bool Finite(const GPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The sweep from angle a to angle b (radians) counter-clockwise, in (0, 2π];
+// the same angles give a full turn.
+double Sweep(double a, double b) {
+    double d = std::fmod(b - a, 2.0 * kGeomPi);
+    if (d <= 1e-12) d += 2.0 * kGeomPi;
+    return d;
+}
+
+// An arc or elliptic arc edge: centre c, major axis a (the radius along x
+// for an arc), minor to major ratio k, start and end angles in degrees
+// (counter-clockwise angles; a clockwise edge gives those of the mirrored
+// curve). The ellipse's angles are those from its centre, turned into its
+// parameters.
+bool CurveEdge(const GPoint2d& c, const GPoint2d& a, double k, double start, double end, bool ccw, GFrame2d& run) {
+    const double length = std::hypot(a.x, a.y);
+    if (!Finite(c) || !(length > 1e-12) || !std::isfinite(length) || !(k > 1e-12) || !std::isfinite(k) ||
+        !std::isfinite(start) || !std::isfinite(end))
+        return false;
+    const GPoint2d b(-a.y * k, a.x * k);
+    auto parameter = [k](double degrees) {
+        const double r = degrees * kGeomPi / 180.0;
+        return std::atan2(std::sin(r) / k, std::cos(r));
+    };
+    const double t0 = parameter(start), sweep = Sweep(t0, parameter(end));
+    const double from = ccw ? t0 : -t0, turn = ccw ? 1.0 : -1.0;
+    auto at = [&](double u) {
+        const double t = from + turn * u;
+        return GPoint2d(c.x + a.x * std::cos(t) + b.x * std::sin(t), c.y + a.y * std::cos(t) + b.y * std::sin(t));
+    };
+    // A circular arc as itself (in two halves beyond a half turn), an
+    // elliptic one from quarter turns at most.
+    const bool circle = std::fabs(k - 1.0) <= 1e-12;
+    const double most = circle ? kGeomPi : kGeomPi / 2.0;
+    const int spans = std::max(1, static_cast<int>(std::ceil(sweep / most - 1e-9)));
+    std::vector<double> breaks;
+    for (int i = 0; i <= spans; ++i) breaks.push_back(sweep * i / spans);
+    if (circle) {
+        run.RemoveAll();
+        for (int i = 0; i <= spans; ++i) run.Add(at(breaks[i]));
+        for (int i = 0; i < spans; ++i) run.InsertCircle(i, at((breaks[i] + breaks[i + 1]) / 2.0), 1.0);
+        return true;
+    }
+    const double ex = std::hypot(a.x, b.x), ey = std::hypot(a.y, b.y);
+    return DxfApproximateCurve(at, breaks, DxfCurveTolerance(SRect2d(c.x - ex, c.y - ey, c.x + ex, c.y + ey)),
+                               false, run);
+}
+
+// A spline edge after its type: the groups up to the knots and control
+// points they count, the optional fit points and end tangents. The count of
+// fit points and the count of source objects that ends the path share a
+// code: when the edge is the path's last and a source reference follows,
+// the count is taken as the path's (`sources`).
+bool SplineEdge(Codes& codes, SDxfFile& file, bool last, int& sources, GFrame2d& run) {
+    const std::map<unsigned, double> head = ReadGroups(codes, file, {94, 73, 74, 95, 96});
+    const double knotCount = Value(head, 95), controlCount = Value(head, 96);
+    const bool rational = Value(head, 73) != 0.0;
+    std::vector<double> knots, weights;
+    GPoints3d control, fit;
+    for (double i = 0; i < knotCount; ++i) {
+        if (codes.Next() != 40) file.ThrowError(u"境界情報が不正です");
+        knots.push_back(file.ReadFloat());
+    }
+    for (double i = 0; i < controlCount; ++i) {
+        GPoint3d p;
+        if (codes.Next() != 10) file.ThrowError(u"境界情報が不正です");
+        p.x = file.ReadFloat();
+        if (codes.Next() != 20) file.ThrowError(u"境界情報が不正です");
+        p.y = file.ReadFloat();
+        control.Add(p);
+        if (const unsigned code = codes.Next(); code == 42)
+            weights.push_back(file.ReadFloat());
+        else
+            codes.Back(code);
+    }
+    GVector3d tangents[2];
+    bool hasTangent[2] = {false, false};
+    for (unsigned code = codes.Next();; code = codes.Next()) {
+        if (code == 97) {
+            const int count = file.ReadInt();
+            const unsigned after = codes.Next();
+            codes.Back(after);
+            if (last && after == 330) {
+                sources = count;
+                break;
+            }
+        } else if (code == 11) {
+            GPoint3d p;
+            p.x = file.ReadFloat();
+            if (codes.Next() != 21) file.ThrowError(u"境界情報が不正です");
+            p.y = file.ReadFloat();
+            fit.Add(p);
+        } else if (code == 12 || code == 13) {
+            const double x = file.ReadFloat();
+            if (codes.Next() != code + 10) file.ThrowError(u"境界情報が不正です");
+            const double y = file.ReadFloat();
+            tangents[code - 12] = GVector3d(x, y, 0.0);
+            hasTangent[code - 12] = std::hypot(x, y) > 1e-12;
+        } else {
+            codes.Back(code);
+            break;
+        }
+    }
+    SDxfSpline spline;
+    if (!rational || weights.size() != static_cast<size_t>(control.GetSize())) weights.clear();
+    const double degree = Value(head, 94, 3.0);
+    const bool usable = degree >= 1.0 && degree <= 25.0;
+    if (!usable || !spline.SetControlCurve(control, static_cast<int>(degree), knots, weights)) {
+        if (fit.GetSize() < 2) return false;
+        spline = SDxfSpline(fit, false, u"", u"", SDxfColor(256));
+        if (hasTangent[0]) spline.SetStart(tangents[0]);
+        if (hasTangent[1]) spline.SetEnd(tangents[1]);
+    }
+    return spline.Approximate(run);
+}
+
+// An edge path after its flags: the edges, each the outline it describes
+// (lines, arcs, and elliptic arcs and splines within the tolerance of
+// curve outlines), joined into one path, and the source references.
+void ReadEdgePath(Codes& codes, SDxfFile& file, Path& path) {
+    if (codes.Next() != 93) file.ThrowError(u"境界情報が不正です");
+    const int edges = file.ReadInt();
+    int sources = -1;
+    for (int e = 0; e < edges; ++e) {
+        if (codes.Next() != 72) file.ThrowError(u"境界情報が不正です");
+        const int type = file.ReadInt();
+        GFrame2d run;
+        bool made = false;
+        if (type == 1) {
+            const auto v = ReadGroups(codes, file, {10, 20, 11, 21});
+            const GPoint2d from(Value(v, 10), Value(v, 20)), to(Value(v, 11), Value(v, 21));
+            run.Add(from);
+            if (!Same(from, to)) run.Add(to);
+            made = true;
+        } else if (type == 2 || type == 3) {
+            const auto v = ReadGroups(codes, file, {10, 20, 11, 21, 40, 50, 51, 73});
+            const GPoint2d c(Value(v, 10), Value(v, 20));
+            const bool circle = type == 2;
+            const GPoint2d a = circle ? GPoint2d(Value(v, 40), 0.0) : GPoint2d(Value(v, 11), Value(v, 21));
+            made = CurveEdge(c, a, circle ? 1.0 : Value(v, 40), Value(v, 50), Value(v, 51, 360.0),
+                             Value(v, 73, 1.0) != 0.0, run);
+        } else if (type == 4) {
+            made = SplineEdge(codes, file, e == edges - 1, sources, run);
+        } else {
+            file.ThrowError(u"境界情報が不正です");
+        }
+        if (made) path.Join(run);
+    }
+    path.Close();
+    if (sources < 0) {
+        const unsigned code = codes.Next();
+        if (code != 97) {
+            codes.Back(code);
+            return;
+        }
+        sources = file.ReadInt();
+    }
+    for (int s = 0; s < sources; ++s) {
+        if (codes.Next() != 330) file.ThrowError(u"境界情報が不正です");
+        file.ReadString();
+    }
+}
 
 }  // namespace
 
@@ -140,16 +392,19 @@ bool SDxfHatching::ReadDxf(SDxfFile& file) {
         default: file.ReadString(); break;
         }
     }
-    // 2. The paths, each a polyline.
+    // 2. The paths, each a polyline or a chain of edges.
+    Codes codes(file);
     std::vector<Path> paths;
     for (int p = 0, count = file.ReadInt(); p < count; ++p) {
-        if (file.ReadCode() != 92) file.ThrowError(u"境界情報がありません");
+        if (codes.Next() != 92) file.ThrowError(u"境界情報がありません");
+        Path path;
         if ((file.ReadInt() & 2) == 0) {
-            SkipToNextObject(file);
-            return false;
+            ReadEdgePath(codes, file, path);
+            paths.push_back(std::move(path));
+            continue;
         }
         bool bulged = false;
-        for (unsigned code; (code = file.ReadCode()) != 93;) {
+        for (unsigned code; (code = codes.Next()) != 93;) {
             if (code == 72)
                 bulged = file.ReadInt() != 0;
             else if (code == 73)
@@ -157,32 +412,30 @@ bool SDxfHatching::ReadDxf(SDxfFile& file) {
             else
                 file.ThrowError(u"境界情報が不正です");
         }
-        Path path;
         const int vertices = file.ReadInt();
         for (int v = 0; v < vertices; ++v) {
             GPoint2d point;
             double bulge = 0.0;
             for (int g = 0; g < (bulged ? 3 : 2); ++g) {
-                switch (file.ReadCode()) {
+                switch (codes.Next()) {
                 case 10: point.x = file.ReadFloat(); break;
                 case 20: point.y = file.ReadFloat(); break;
                 case 42: bulge = file.ReadFloat(); break;
                 default: file.ThrowError(u"境界情報が不正です");
                 }
             }
-            path.points.push_back(point);
-            path.bulges.push_back(bulge);
+            path.Add(point, bulge);
         }
-        if (file.ReadCode() != 97) file.ThrowError(u"境界情報が不正です");
+        if (codes.Next() != 97) file.ThrowError(u"境界情報が不正です");
         for (int s = 0, sources = file.ReadInt(); s < sources; ++s) {
-            if (file.ReadCode() != 330) file.ThrowError(u"境界情報が不正です");
+            if (codes.Next() != 330) file.ThrowError(u"境界情報が不正です");
             file.ReadString();
         }
         paths.push_back(std::move(path));
     }
     // 3. The pattern.
     if (!IsSolid()) {
-        for (unsigned code; (code = file.ReadCode()) != 78;) {
+        for (unsigned code; (code = codes.Next()) != 78;) {
             switch (code) {
             case 41:
                 // A pattern scale of 0 or less cannot be inverted: the density stays.
@@ -197,7 +450,7 @@ bool SDxfHatching::ReadDxf(SDxfFile& file) {
         }
         for (int l = 0, count = file.ReadInt(); l < count; ++l) {
             kivDxfHatching line;
-            for (unsigned code; (code = file.ReadCode()) != 79;) {
+            for (unsigned code; (code = codes.Next()) != 79;) {
                 switch (code) {
                 case 43: line.m_base.x = file.ReadFloat(); break;
                 case 44: line.m_base.y = file.ReadFloat(); break;
@@ -209,7 +462,7 @@ bool SDxfHatching::ReadDxf(SDxfFile& file) {
                 }
             }
             for (int d = 0, dashes = file.ReadInt(); d < dashes; ++d) {
-                if (file.ReadCode() != 49) file.ThrowError(u"ダッシュ(線種)の情報にエラー");
+                if (codes.Next() != 49) file.ThrowError(u"ダッシュ(線種)の情報にエラー");
                 line.m_dashes.Add(file.ReadFloat());
             }
             m_hatchings.Add(line);
@@ -234,12 +487,15 @@ bool SDxfHatching::ReadDxf(SDxfFile& file) {
             const double b = path.bulges[i];
             const GPoint2d& from = path.points[i];
             const GPoint2d& to = path.points[(i + 1) % n];
-            if (std::fabs(b) <= 0.0001 || Same(from, to)) continue;
-            m_frame.InsertCircle(bases[p] + static_cast<int>(i), DxfBulgePass(from, to, b), 1.0);
+            if (Same(from, to)) continue;
+            if (path.arcs[i])
+                m_frame.InsertCircle(bases[p] + static_cast<int>(i), path.passes[i], 1.0);
+            else if (std::fabs(b) > 0.0001)
+                m_frame.InsertCircle(bases[p] + static_cast<int>(i), DxfBulgePass(from, to, b), 1.0);
         }
     }
     // 6. Seed points and the rest.
-    SkipToNextObject(file);
+    codes.Skip();
     CheckDxfEntityLayer(file, m_layer);
     return true;
 }

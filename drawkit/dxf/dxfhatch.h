@@ -56,7 +56,7 @@ public:
     SRect2d GetRect() const override;
     unsigned GetHandleSize() const override { return 1; }
     bool WriteDxf(SDxfFile& file) override;
-    // False (the record read to its end) for a boundary made of edges.
+    // A boundary path made of edges is read as the outline they describe.
     bool ReadDxf(SDxfFile& file) override;
     bool SetLayer(const char16_t* layer) override;
     bool SetLineType(const char16_t* lineType) override;

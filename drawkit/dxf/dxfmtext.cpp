@@ -99,6 +99,7 @@ SDxfMultiText& SDxfMultiText::operator=(const SDxfMultiText& o) {
     m_width = o.m_width;
     m_height = o.m_height;
     m_vector = o.m_vector;
+    m_plane = o.m_plane;
     m_layer = o.m_layer;
     m_style = o.m_style;
     m_color = o.m_color;
@@ -157,6 +158,16 @@ bool SDxfMultiText::SetVector(const GVector3d& v) {
 bool SDxfMultiText::SetVector(const SRadian& a) {
     m_vector = GVector3d(a);
     return true;
+}
+
+void SDxfMultiText::GetReadable(GVector3d& vector, int& base) const {
+    vector = m_vector;
+    base = m_base;
+    double nx, ny, nz;
+    m_plane.Normal(nx, ny, nz);
+    if (!(nz < 0.0)) return;
+    vector = GVector3d(-m_vector.x, -m_vector.y, -m_vector.z);
+    if (m_base >= 1 && m_base <= 9) base = m_base + 2 - 2 * ((m_base - 1) % 3);
 }
 
 bool SDxfMultiText::SetConvertText(const char16_t* text) {
@@ -266,9 +277,12 @@ SRect2d SDxfMultiText::GetRect() const {
         const CString all = ConvertText();
         w = MakeMeasure()->GetExtent(all.GetString(), all.GetLength()) * h / 1000.0;
     }
-    const double dx = m_vector.x, dy = m_vector.y;
+    GVector3d vector;
+    int base = m_base;
+    GetReadable(vector, base);
+    const double dx = vector.x, dy = vector.y;
     const double nx = dy, ny = -dx;
-    const int column = (m_base - 1) % 3, row = (m_base - 1) / 3;
+    const int column = (base - 1) % 3, row = (base - 1) / 3;
     const double ox = m_position.x - dx * w * column / 2.0 - nx * h * row / 2.0;
     const double oy = m_position.y - dy * w * column / 2.0 - ny * h * row / 2.0;
     const double xs[4] = {ox, ox + dx * w, ox + nx * h, ox + dx * w + nx * h};
@@ -279,6 +293,7 @@ SRect2d SDxfMultiText::GetRect() const {
 
 bool SDxfMultiText::ReadDxf(SDxfFile& file) {
     m_text.Empty();
+    m_plane = DxfOcs();
     double vx = 0.0, vy = 0.0, vz = 0.0;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
@@ -299,10 +314,20 @@ bool SDxfMultiText::ReadDxf(SDxfFile& file) {
         case 67: m_nPaperSpace = file.ReadInt(); break;
         case 71: m_base = static_cast<signed char>(file.ReadInt() & 0xFF); break;
         case 72: m_direction = static_cast<signed char>(file.ReadInt() & 0xFF); break;
+        case 210:
+        case 220:
+        case 230: m_plane.Read(code, file.ReadFloat()); break;
         default: file.ReadString(); break;
         }
     }
-    if (std::fabs(vx) > 0.0001 || std::fabs(vy) > 0.0001 || std::fabs(vz) > 0.0001) m_vector = GVector3d(vx, vy, vz);
+    if (std::fabs(vx) > 0.0001 || std::fabs(vy) > 0.0001 || std::fabs(vz) > 0.0001) {
+        m_vector = GVector3d(vx, vy, vz);
+    } else if (!m_plane.IsWorld()) {
+        // Without a direction the text runs along its plane's x axis.
+        double x, y, z;
+        m_plane.XAxis(x, y, z);
+        m_vector = GVector3d(x, y, z);
+    }
     CheckDxfEntityLayer(file, m_layer);
     return true;
 }
@@ -325,6 +350,13 @@ bool SDxfMultiText::WriteDxf(SDxfFile& file) {
         file.WriteInt(67, m_nPaperSpace);
         file.WriteInt(71, m_base);
         file.WriteInt(72, 1);
+        if (!m_plane.IsWorld()) {
+            double nx, ny, nz;
+            m_plane.Normal(nx, ny, nz);
+            file.WriteFloat(210, nx, 10);
+            file.WriteFloat(220, ny, 10);
+            file.WriteFloat(230, nz, 10);
+        }
         if (m_vector.length == 0.0 || std::fabs(m_vector.x - 1.0) > 1e-8 || std::fabs(m_vector.y) > 1e-8 ||
             std::fabs(m_vector.z) > 1e-8) {
             file.WriteFloat(11, m_vector.x, 10);
@@ -354,15 +386,19 @@ bool SDxfMultiText::WriteDxf(SDxfFile& file) {
         }
         if (!line.IsEmpty()) lines.push_back(line);
     }
+    // The lines as they read from above.
+    GVector3d vector;
+    int readable = m_base;
+    GetReadable(vector, readable);
     const double h = m_height;
-    const double ux = -m_vector.y, uy = m_vector.x, uz = m_vector.z;
-    const double theta = std::atan2(m_vector.y, m_vector.x) * 180.0 / kGeomPi;
+    const double ux = -vector.y, uy = vector.x, uz = vector.z;
+    const double theta = std::atan2(vector.y, vector.x) * 180.0 / kGeomPi;
     const int n = static_cast<int>(lines.size());
     double lift = 0.0;
-    if (m_base >= 4 && m_base <= 6) lift = (n - 1) * h * 5.0 / 6.0;
-    if (m_base >= 7 && m_base <= 9) lift = (n - 1) * h * 5.0 / 3.0;
+    if (readable >= 4 && readable <= 6) lift = (n - 1) * h * 5.0 / 6.0;
+    if (readable >= 7 && readable <= 9) lift = (n - 1) * h * 5.0 / 3.0;
     GPoint3d at(m_position.x + ux * lift, m_position.y + uy * lift, m_position.z + uz * lift);
-    const int base = m_base >= 1 && m_base <= 9 ? kTextBase[m_base - 1] : 0;
+    const int base = readable >= 1 && readable <= 9 ? kTextBase[readable - 1] : 0;
     for (const CString& line : lines) {
         auto* text = new SDxfText(line.GetString(), at, base, m_layer.GetString(), m_style.GetString(), m_color);
         text->SetAngle(SRadian(theta));

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "drawkit/dxf/dxfobject.h"
+#include "drawkit/dxf/dxfocs.h"
 #include "object/angle.h"
 #include "object/point.h"
 #include "object/vector.h"
@@ -74,6 +75,15 @@ public:
     // Refused below -0.0001; 0 means no wrapping.
     bool SetWidth(double width);
     bool SetVector(const GVector3d& v);
+    // The plane the text is written in (groups 210, 220 and 230); the
+    // position and the direction are world values whatever the plane.
+    const DxfOcs& GetPlane() const { return m_plane; }
+    void SetPlane(const DxfOcs& plane) { m_plane = plane; }
+    // The direction and the attachment point of the text as it reads from
+    // above: a text whose plane faces down reads mirrored there, and reads
+    // right as the text running the other way from the same point with
+    // the left and right of its attachment swapped.
+    void GetReadable(GVector3d& vector, int& base) const;
     // (sin a, -cos a, 0): pass a text angle plus 90 degrees.
     bool SetVector(const SRadian& a);
 
@@ -93,6 +103,7 @@ private:
     double m_width = 0.0;
     double m_height = 0.0;
     GVector3d m_vector = GVector3d(1.0, 0.0, 0.0);
+    DxfOcs m_plane;
     CString m_layer;
     CString m_style;
     SDxfColor m_color = SDxfColor(256);

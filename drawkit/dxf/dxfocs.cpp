@@ -86,3 +86,9 @@ void DxfOcs::Normal(double& x, double& y, double& z) const {
     Axes(ax, ay, n);
     x = n[0], y = n[1], z = n[2];
 }
+
+void DxfOcs::XAxis(double& x, double& y, double& z) const {
+    double ax[3], ay[3], n[3];
+    Axes(ax, ay, n);
+    x = ax[0], y = ax[1], z = ax[2];
+}

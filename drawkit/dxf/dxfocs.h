@@ -24,6 +24,8 @@ public:
     GPoint2d AxisY() const;
     // The normal, unit length.
     void Normal(double& x, double& y, double& z) const;
+    // The object's x axis in the world, unit length.
+    void XAxis(double& x, double& y, double& z) const;
 
 private:
     void Axes(double ax[3], double ay[3], double n[3]) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "drawkit/dxf/dxffile.h"
@@ -507,10 +508,8 @@ struct Piece {
 
 }  // namespace
 
-bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
-    const SRect2d box = GetRect();
-    const double tol = std::max(1e-7 * Length(box.right - box.left, box.bottom - box.top), 1e-9);
-    const size_t n = static_cast<size_t>(m_control.GetSize()), p = static_cast<size_t>(m_degree);
+bool DxfApproximateCurve(const std::function<GPoint2d(double)>& at, const std::vector<double>& breaks, double tol,
+                         bool closed, GFrame2d& frame) {
     std::vector<Piece> pieces;
     // Each piece is kept straight or as the arc through its middle when that
     // stays within the tolerance at its quarter points, else halved.
@@ -518,7 +517,7 @@ bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
     auto refine = [&](auto&& self, double ta, double tb, const GPoint2d& a, const GPoint2d& m, const GPoint2d& b,
                       int depth) -> void {
         const double h = tb - ta;
-        const GPoint2d q1 = EvaluateControlCurve(ta + h / 4.0), q3 = EvaluateControlCurve(ta + 3.0 * h / 4.0);
+        const GPoint2d q1 = at(ta + h / 4.0), q3 = at(ta + 3.0 * h / 4.0);
         if (std::max({SegmentDistance(m, a, b), SegmentDistance(q1, a, b), SegmentDistance(q3, a, b)}) <= tol) {
             pieces.push_back({b, m, false});
             return;
@@ -536,16 +535,16 @@ bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
         self(self, ta, ta + h / 2.0, a, q1, m, depth + 1);
         self(self, ta + h / 2.0, tb, m, q3, b, depth + 1);
     };
-    for (size_t k = p; k < n; ++k) {
-        const double ta = m_knots[k], tb = m_knots[k + 1];
-        if (!(tb > ta)) continue;
-        refine(refine, ta, tb, EvaluateControlCurve(ta), EvaluateControlCurve((ta + tb) / 2.0), EvaluateControlCurve(tb),
-               0);
-    }
     frame.RemoveAll();
-    const GPoint2d first = EvaluateControlCurve(m_knots[p]);
+    if (breaks.empty()) return false;
+    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double ta = breaks[k], tb = breaks[k + 1];
+        if (!(tb > ta)) continue;
+        refine(refine, ta, tb, at(ta), at((ta + tb) / 2.0), at(tb), 0);
+    }
+    const GPoint2d first = at(breaks.front());
     frame.Add(first);
-    const bool closed = IsLoop() && !pieces.empty() && pieces.back().end == first;
+    closed = closed && !pieces.empty() && pieces.back().end == first;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         const bool last = i + 1 == pieces.size();
@@ -564,6 +563,18 @@ bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
     }
     frame.SetLoop(closed && frame.GetSize() >= 2);
     return frame.GetSize() >= 2;
+}
+
+double DxfCurveTolerance(const SRect2d& box) {
+    return std::max(1e-7 * Length(box.right - box.left, box.bottom - box.top), 1e-9);
+}
+
+bool SDxfSpline::ApproximateControlCurve(GFrame2d& frame) const {
+    const size_t n = static_cast<size_t>(m_control.GetSize()), p = static_cast<size_t>(m_degree);
+    const std::vector<double> breaks(m_knots.begin() + static_cast<std::ptrdiff_t>(p),
+                                     m_knots.begin() + static_cast<std::ptrdiff_t>(n) + 1);
+    return DxfApproximateCurve([this](double t) { return EvaluateControlCurve(t); }, breaks,
+                               DxfCurveTolerance(GetRect()), IsLoop(), frame);
 }
 
 bool SDxfSpline::WriteControlCurve(SDxfFile& file) {

@@ -8,6 +8,7 @@
 #include "object/points.h"
 #include "object/vector.h"
 
+#include <functional>
 #include <vector>
 
 class SDxfSpline : public SDxfObject {
@@ -97,3 +98,13 @@ private:
     std::vector<double> m_knots;    // as read (group 40)
     std::vector<double> m_weights;  // as read (group 41)
 };
+
+// The polyline outline of the curve `at` over the parameters from the first
+// break to the last: every span between two breaks is cut into pieces, each
+// straight or an arc through its middle, that keep within `tol` of the curve
+// at their middle and quarter points. `closed` closes the outline when the
+// curve ends where it starts. False when it has fewer than two points.
+bool DxfApproximateCurve(const std::function<GPoint2d(double)>& at, const std::vector<double>& breaks, double tol,
+                         bool closed, GFrame2d& frame);
+// The tolerance of curves outlined within a box: a ten-millionth of its diagonal.
+double DxfCurveTolerance(const SRect2d& box);

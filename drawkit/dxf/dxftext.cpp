@@ -169,6 +169,14 @@ bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
     }
 }
 
+bool SDxfText::ReadAttributeGroup(SDxfFile& file, unsigned code, GPoint3d& first, int& vertical) {
+    if (code == 74) {
+        vertical = file.ReadInt() & 0xFF;
+        return true;
+    }
+    return ReadTextGroup(file, code, first);
+}
+
 void SDxfText::FinishRead(SDxfFile& file, const GPoint3d& first, bool keepAngle) {
     if (m_base == 0) {
         m_position = first;

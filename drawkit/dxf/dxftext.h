@@ -56,6 +56,10 @@ protected:
     // Groups shared with attribute definitions and attributes: true when
     // the code was one of them (its value has been read).
     bool ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first);
+    // The same for an attribute or its definition, whose vertical alignment
+    // is group 74 (kept in `vertical`, -1 while none came); group 73, its
+    // field length, stands for it in files without 74.
+    bool ReadAttributeGroup(SDxfFile& file, unsigned code, GPoint3d& first, int& vertical);
     // Alignment handling after the last group, and the layer check. Text
     // aligned between two points (3 and 5) is centred between them and takes
     // their direction as its angle, unless `keepAngle` keeps the angle read.

@@ -43,6 +43,10 @@ SPlanObject* NewPlanObjectForDxf(const SDxfObject* entity) {
             case SDxfDimension::kAligned: return new SPlanStrDim(kPlanNoID, SPlanColor::ByParent);
             case SDxfDimension::kAngular2Line:
             case SDxfDimension::kAngular3Point: return new SPlanArcDim(kPlanNoID, SPlanColor::ByParent);
+            // The others keep their drawing as a group of their block's entities.
+            case SDxfDimension::kRadius:
+            case SDxfDimension::kDiameter:
+            case SDxfDimension::kOrdinate: return new SPlanGroup(kPlanNoID, SPlanColor(SPlanColor::ByParent));
             default: return nullptr;
         }
     }

@@ -8,6 +8,7 @@
 #include "drawkit/plan/object.h"
 
 class SPlanText;
+class SDxfInsert;
 
 class SPlanGroup : public SPlanObjects {
     DECLARE_SERIAL(SPlanGroup)
@@ -84,6 +85,9 @@ public:
     const LPoint2d& GetOppositeCorner() const { return m_Opposite; }
 
 protected:
+    // Fills the group from the entities of the block that `insert` places;
+    // `entity` is the entity read (the insert, or what stands for one).
+    bool MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* insert);
     // The base of the two corners: point 0 the base point, the total angle
     // and the group's scale over the layer's.
     GBase GetInternalBase() const { return GetInternalBase(GetParentBase()); }

@@ -5,6 +5,7 @@
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
@@ -71,9 +72,21 @@ bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CStri
 }  // namespace
 
 bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
+    if (const auto* dimension = dynamic_cast<const SDxfDimension*>(entity)) {
+        // A dimension of a kind the plan has none for: the drawing of its
+        // block, placed where the dimension places it.
+        const SDxfInsert insert(dimension->GetBlock().GetString(), dimension->GetBlockPosition(),
+                                dimension->GetLayer().GetString(), dimension->GetLineType().GetString(),
+                                dimension->GetColor());
+        return MakeDrawkitOfBlock(*entity, &insert);
+    }
     const auto* insert = dynamic_cast<const SDxfInsert*>(entity);
     if (!insert) return false;
-    const SDxfData* data = insert->GetDxfData();
+    return MakeDrawkitOfBlock(*entity, insert);
+}
+
+bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* insert) {
+    const SDxfData* data = entity.GetDxfData();
     const SDxfBlock* block = data ? data->GetBlock(insert->GetBlock().GetString()) : nullptr;
     if (!block || t_nesting >= kMaxNesting) return false;
     const Nesting nesting;
@@ -92,7 +105,7 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
     work.SetParent(doc);
     work.SetScale(ownScale);
     const GPoint3d& at = insert->GetPosition();
-    const GPoint2d position = GPoint2d(at.x, at.y) - DxfLowerLimit(insert);
+    const GPoint2d position = GPoint2d(at.x, at.y) - DxfLowerLimit(&entity);
 
     // Line type and colour of the group.
     const CString lineType = insert->GetLineType();

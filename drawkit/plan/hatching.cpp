@@ -22,6 +22,10 @@ namespace {
 constexpr int kMaxLinesPerDirection = 1000;
 // Lines times outline edges to clip, at most: the clipping costs that much.
 constexpr double kMaxClipWork = 2.0e5;
+// Lines to clip in all, at most: the clipping keeps each piece once by
+// comparing it with the pieces kept before, a cost that grows with the
+// square of the lines.
+constexpr INT_PTR kMaxClipLines = 4000;
 
 double Dot(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
@@ -96,7 +100,8 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
     const double pitch = m_dPitch * unit;
     const double turns[4] = {45.0, -45.0, 0.0, 90.0};
     SLines2d rawMain, rawSub;
-    const INT_PTR budget = static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1;
+    const INT_PTR budget =
+        std::min(static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1, kMaxClipLines);
     for (int k = 0; k < 4; ++k) {
         if ((m_nFlags & (1u << k)) == 0) continue;
         GPoint2d r = bounds[8];

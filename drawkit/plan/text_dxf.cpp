@@ -135,9 +135,12 @@ bool SPlanText::MakeDrawkit(const SDxfObject* entity) {
         // The multiline text's lines still carry the single-line codes (%%d,
         // %%%, ...): they are decoded too, so that the plan shows the characters.
         m_strText = SDxfText::ConvertText(mtext->ConvertText());
-        const GVector3d& v = mtext->GetVector();
+        // A text written seen from below is taken as it reads from above.
+        GVector3d v;
+        int attachment = 0;
+        mtext->GetReadable(v, attachment);
         m_Angle.Setup(v.y, -v.x, true);
-        anchor = AnchorOfAttachment(mtext->GetBase());
+        anchor = AnchorOfAttachment(attachment);
         p3 = mtext->GetPosition();
     }
     m_Color = SPlanColor(entity->GetColor());

@@ -156,11 +156,61 @@ TEST(DxfDimension, WrittenPerVersion) {
               " 70\n33\n 3\n\n 12\n1.0\n 22\n2.0\n 32\n0.0\n 13\n0.0\n 23\n0.0\n 33\n0.0\n 14\n3.0\n 24\n4.0\n 34\n0.0\n"
               " 1001\nACAD\n 1000\nDSTYLE\n 1002\n{\n 1070\n140\n 1040\n2.5\n 1070\n144\n 1040\n0.5\n 1002\n}\n");
 
-    // Radius, diameter and ordinate have no writer.
-    auto* radius = new SDxfDimension;
-    ReadInto(*radius, " 8\nL\n 70\n4\n 0\nX\n");
-    data.Add(radius);
-    EXPECT_EQ(WriteEntity(data, radius, 258), "");
+}
+
+// Radius, diameter and ordinate dimensions are written with their own
+// definition points (10 and 15; 10, 13 and 14), type word and block, in
+// AC1009 as in AC1014, and read back the same.
+TEST(DxfDimension, RadiusDiameterAndOrdinateWritten) {
+    const std::string head = " 8\nL\n 2\n*D3\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n";
+    const std::string common = " 0\nDIMENSION\n 8\nL\n 2\n*D3\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n";
+    const std::string xdata = " 1001\nACAD\n 1000\nDSTYLE\n 1002\n{\n 1002\n}\n";
+    const struct {
+        const char* name;
+        std::string groups;  // after the head
+        int type;
+        const char* marker;
+        std::string points;  // written after the style
+    } cases[] = {
+        {"radius", " 15\n5\n 25\n6\n 40\n7\n 70\n36\n", SDxfDimension::kRadius, "AcDbRadialDimension",
+         " 15\n5.0\n 25\n6.0\n 35\n0.0\n 40\n7.0\n"},
+        {"diameter", " 15\n5\n 25\n6\n 70\n3\n", SDxfDimension::kDiameter, "AcDbDiametricDimension",
+         " 15\n5.0\n 25\n6.0\n 35\n0.0\n 40\n0.0\n"},
+        {"ordinate of x", " 13\n5\n 23\n6\n 14\n7\n 24\n8\n 70\n102\n", SDxfDimension::kOrdinate,
+         "AcDbOrdinateDimension", " 13\n5.0\n 23\n6.0\n 33\n0.0\n 14\n7.0\n 24\n8.0\n 34\n0.0\n"},
+        {"ordinate of y", " 13\n5\n 23\n6\n 14\n7\n 24\n8\n 70\n6\n", SDxfDimension::kOrdinate,
+         "AcDbOrdinateDimension", " 13\n5.0\n 23\n6.0\n 33\n0.0\n 14\n7.0\n 24\n8.0\n 34\n0.0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDxfData data;
+        auto* d = new SDxfDimension;
+        ASSERT_EQ(ReadInto(*d, head + c.groups + " 0\nX\n"), "");
+        data.Add(d);
+        ASSERT_EQ(d->GetType(), c.type);
+        const int number = c.type == SDxfDimension::kRadius ? 36 : c.type == SDxfDimension::kDiameter ? 35
+                           : d->IsXOrdinate()                ? 102
+                                                             : 38;
+        EXPECT_EQ(WriteEntity(data, d, 256),
+                  common + " 70\n" + std::to_string(number) + "\n 3\n\n" + c.points + xdata);
+        const std::string written258 = WriteEntity(data, d, 258);
+        EXPECT_NE(written258.find(" 3\n\n 100\n" + std::string(c.marker) + "\n" + c.points), std::string::npos)
+            << written258;
+        for (int version : {256, 257, 258}) {
+            SCOPED_TRACE(version);
+            const std::string written = WriteEntity(data, d, version);
+            SDxfDimension back;
+            ASSERT_EQ(ReadInto(back, written.substr(written.find("DIMENSION\n") + 10) + " 0\nEOF\n"), "");
+            EXPECT_EQ(back.GetType(), d->GetType());
+            EXPECT_EQ(back.IsXOrdinate(), d->IsXOrdinate());
+            EXPECT_EQ(back.GetBlock().ToUtf8(), "*D3");
+            ExpectPoint(back.GetStart(), d->GetStart().x, d->GetStart().y);
+            ExpectPoint(back.GetEnd(), d->GetEnd().x, d->GetEnd().y);
+            ExpectPoint(back.GetPass(), d->GetPass().x, d->GetPass().y);
+            ExpectPoint(back.GetTextPos(), 3, 4);
+            EXPECT_DOUBLE_EQ(back.GetLeaderLength(), d->GetLeaderLength());
+        }
+    }
 }
 
 TEST(DxfDimension, AngularConstructorAndCurveWriting) {

@@ -5,7 +5,11 @@
 // splines and attributes aligned between two points are read, written in
 // every flavour and through a plan drawing, and every curve of the written
 // file lies within 1e-6 of the drawing's extent of the original curve and
-// back, with no audit error. Skipped when ezdxf is not installed.
+// back, with no audit error. An architect's drawing adds attributes of every
+// vertical alignment, radius, diameter and ordinate dimensions, hatches
+// bounded by line, arc, elliptic arc and spline edges (their written
+// boundaries against the points of ezdxf's curve of each edge) and
+// multiline texts seen from below. Skipped when ezdxf is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,12 +53,18 @@ protected:
     // ezdxf's check of a written file against the fixture.
     // Versions without ELLIPSE write ellipses as polylines through points at
     // the interior-angle steps: those are held to 1e-5 of the extent.
+    // Versions without HATCH draw a pattern as lines in a block and a solid
+    // fill only when it is a triangle or a quadrilateral: the curved solid
+    // hatches are left out of the check there. The Jw_cad flavour writes a
+    // dimension as the entities of its block.
     static void ExpectSameGeometry(const std::string& original, const std::string& written, bool curvesOnly,
                                    int version) {
         int status = 0;
-        const std::string loose = version < DXF_VERSION_R13 ? " loose=E4,E5" : "";
+        std::string options = version < DXF_VERSION_R13 ? " loose=E4,E5" : "";
+        if (version < DXF_VERSION_R14) options += " skip=HS,H6";
+        if (version == DXF_VERSION_JWCAD) options += " exploded";
         const std::string out = RunScript(
-            "check '" + original + "' '" + written + "'" + (curvesOnly ? " curves" : "") + loose, &status);
+            "check '" + original + "' '" + written + "'" + (curvesOnly ? " curves" : "") + options, &status);
         ASSERT_EQ(status, 0) << out;
         EXPECT_NE(out.find("AUDIT errors=0\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
@@ -97,6 +107,6 @@ TEST_P(EzdxfGeometry, KeptThroughAPlanDrawing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EzdxfGeometry, ::testing::Values("fixture", "fixture12"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, EzdxfGeometry, ::testing::Values("fixture", "fixture12", "architect"));
 
 }  // namespace

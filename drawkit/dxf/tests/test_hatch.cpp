@@ -1,9 +1,10 @@
-// HATCH: reading of polyline paths and patterns with their errors, the
+// HATCH: reading of polyline and edge paths and patterns with their errors, the
 // HATCH groups of AC1014, the SOLID of older versions, and the pattern
 // drawn as lines in a block (dashes, dots, clipping by the boundary).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
@@ -77,12 +78,122 @@ TEST(DxfHatch, BulgesBecomeArcs) {
     EXPECT_NEAR(h.m_frame.GetPassPoint(0).y, -5.0, 1e-9);
 }
 
-TEST(DxfHatch, EdgePathsDropTheHatchAndDamageRaises) {
-    SDxfHatching edges;
-    bool ok = true;
-    EXPECT_EQ(ReadInto(edges, " 8\nH\n 91\n1\n 92\n1\n 93\n1\n 72\n2\n 10\n0\n 20\n0\n 40\n5\n 0\nLINE\n", &ok), "");
-    EXPECT_FALSE(ok);
+// A solid hatch of one edge path with the edges given, its source count
+// and the rest of the record.
+std::string EdgeHatch(int count, const std::string& edges, const std::string& tail = " 97\n0\n 98\n0\n 0\nX\n") {
+    return " 8\nH\n 70\n1\n 91\n1\n 92\n1\n 93\n" + std::to_string(count) + "\n" + edges + tail;
+}
 
+// A number as "%.10g", without -0 and rounding noise below 1e-9.
+std::string G(double v) {
+    if (std::fabs(v) < 1e-9) v = 0.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+std::string Line(double x0, double y0, double x1, double y1) {
+    return " 72\n1\n 10\n" + G(x0) + "\n 20\n" + G(y0) + "\n 11\n" + G(x1) + "\n 21\n" + G(y1) + "\n";
+}
+
+// The frame's vertices as "x,y" and "(" pass point ")" after each arc.
+std::string Outline(const GFrame2d& f) {
+    std::string s;
+    for (int i = 0; i < f.GetSize(); ++i) {
+        s += (i ? " " : "") + G(f.GetPoint(i).x) + "," + G(f.GetPoint(i).y);
+        if (f.IsCircle(i)) s += "(" + G(f.GetPassPoint(i).x) + "," + G(f.GetPassPoint(i).y) + ")";
+    }
+    return s;
+}
+
+// Edge paths read as the outline they describe: lines as vertices, arcs as
+// arcs (clockwise ones stored with the angles of their mirror image), edges
+// given backwards turned round, and the source count after a spline's fit
+// data told apart from a count of fit points.
+TEST(DxfHatch, EdgePathsReadAsTheirOutline) {
+    const std::string square = Line(0, 0, 10, 0) + Line(10, 0, 10, 10) + Line(10, 10, 0, 10) + Line(0, 10, 0, 0);
+    // A slot: a counter-clockwise arc on the right, a clockwise one on the left.
+    const std::string slot = Line(0, 0, 10, 0) + " 72\n2\n 10\n10\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n1\n" +
+                             Line(10, 10, 0, 10) + " 72\n2\n 10\n0\n 20\n5\n 40\n5\n 50\n270\n 51\n90\n 73\n0\n";
+    // A quadratic spline of three control points: the parabola through (0, 0), (5, 5) and (10, 0).
+    const std::string spline =
+        " 72\n4\n 94\n2\n 73\n0\n 74\n0\n 95\n6\n 96\n3\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n"
+        " 10\n0\n 20\n0\n 10\n5\n 20\n10\n 10\n10\n 20\n0\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* outline;  // empty: only the vertex count is checked
+        int vertices;
+    } cases[] = {
+        {"lines", EdgeHatch(4, square), "0,0 10,0 10,10 0,10", 4},
+        {"lines given backwards", EdgeHatch(4, Line(0, 0, 10, 0) + Line(10, 10, 10, 0) + Line(10, 10, 0, 10) +
+                                                   Line(0, 0, 0, 10)),
+         "0,0 10,0 10,10 0,10", 4},
+        {"arcs both ways", EdgeHatch(4, slot), "0,0 10,0(15,5) 10,10 0,10(5,5)", 4},
+        {"full circle", EdgeHatch(1, " 72\n2\n 10\n0\n 20\n0\n 40\n5\n 50\n0\n 51\n360\n 73\n1\n"),
+         "5,0(0,5) -5,0(0,-5)", 2},
+        {"spline and a line", EdgeHatch(2, spline + Line(10, 0, 0, 0)), "", 0},
+        {"spline with fit data, then sources",
+         EdgeHatch(2, spline + " 97\n0\n" + Line(10, 0, 0, 0), " 97\n1\n 330\n2F\n 98\n0\n 0\nX\n"), "", 0},
+        {"spline last, its count taken by the sources",
+         EdgeHatch(2, Line(10, 0, 0, 0) + spline, " 97\n2\n 330\n2F\n 330\n30\n 0\nX\n"), "", 0},
+        {"spline last, fit count then sources",
+         EdgeHatch(2, Line(10, 0, 0, 0) + spline, " 97\n0\n 97\n1\n 330\n2F\n 0\nX\n"), "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDxfHatching h;
+        bool ok = false;
+        ASSERT_EQ(ReadInto(h, c.bytes, &ok), "");
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(h.m_frame.IsLoop());
+        if (*c.outline) {
+            EXPECT_EQ(Outline(h.m_frame), c.outline);
+            EXPECT_EQ(h.m_frame.GetSize(), c.vertices);
+            continue;
+        }
+        // The parabola's vertices and the pass points of its arcs lie on it.
+        ASSERT_GE(h.m_frame.GetSize(), 3);
+        auto onParabola = [](const GPoint2d& p) {
+            const double u = p.x / 10.0;
+            return std::fabs(p.y) < 1e-9 || std::fabs(p.y - 20.0 * u * (1.0 - u)) < 1e-9;
+        };
+        bool top = false;
+        for (int i = 0; i < h.m_frame.GetSize(); ++i) {
+            EXPECT_TRUE(onParabola(h.m_frame.GetPoint(i))) << i;
+            if (h.m_frame.IsCircle(i)) EXPECT_TRUE(onParabola(h.m_frame.GetPassPoint(i))) << i;
+            top = top || std::fabs(h.m_frame.GetPoint(i).x - 5.0) < 1e-9;
+        }
+        EXPECT_TRUE(top);
+    }
+
+    // An elliptic arc: every vertex on the ellipse, the arc's ends where its
+    // angles put them (angles from the centre, not parameters).
+    SDxfHatching e;
+    ASSERT_EQ(ReadInto(e, EdgeHatch(2, " 72\n3\n 10\n0\n 20\n0\n 11\n20\n 21\n0\n 40\n0.5\n 50\n0\n 51\n135\n 73\n1\n" +
+                                            Line(-10 / std::sqrt(1.25) * 1.0, 10 / std::sqrt(1.25) * 1.0, 20, 0))),
+              "");
+    ASSERT_GE(e.m_frame.GetSize(), 4);
+    for (int i = 0; i < e.m_frame.GetSize(); ++i) {
+        const GPoint2d& p = e.m_frame.GetPoint(i);
+        EXPECT_NEAR(p.x * p.x / 400.0 + p.y * p.y / 100.0, 1.0, 1e-9) << i;
+    }
+    EXPECT_NEAR(e.m_frame.GetPoint(0).x, 20.0, 1e-9);
+    EXPECT_NEAR(e.m_frame.Last().x, -e.m_frame.Last().y, 1e-9);  // on the 135 degree ray
+
+    // Bad edges: an unknown type and a spline's knots cut short raise; a
+    // spline without a usable curve is left out, its neighbours joined.
+    SDxfHatching bad;
+    EXPECT_EQ(ReadInto(bad, EdgeHatch(1, " 72\n7\n")), "境界情報が不正です");
+    EXPECT_EQ(ReadInto(bad, EdgeHatch(1, " 72\n4\n 94\n3\n 95\n2\n 96\n0\n 40\n0\n 10\n0\n")), "境界情報が不正です");
+    SDxfHatching skipped;
+    ASSERT_EQ(ReadInto(skipped, EdgeHatch(3, Line(0, 0, 10, 0) + " 72\n4\n 94\n1e300\n 95\n0\n 96\n0\n" +
+                                                 Line(10, 10, 0, 0))),
+              "");
+    EXPECT_EQ(Outline(skipped.m_frame), "0,0 10,0 10,10");
+}
+
+TEST(DxfHatch, DamagedRecordsRaise) {
     const std::pair<std::string, const char*> bad[] = {
         {" 8\nH\n 0\nX\n", "境界の情報がありません"},
         {" 8\nH\n 91\n1\n 93\n1\n", "境界情報がありません"},

@@ -103,7 +103,64 @@ TEST(DxfInsert, AttributeDefinitionsReadAndWritten) {
     auto* copy = new kivDxfBlock(definition);
     block->Add(copy);
     EXPECT_EQ(Write(data, copy, 256), " 0\nATTDEF\n 8\n0\n 10\n4.0\n 20\n0.0\n 30\n0.0\n 40\n0.0\n 1\n\n"
-                                      " 72\n1\n 11\n4.0\n 21\n0.0\n 31\n0.0\n 73\n3\n 3\nPrompt?\n 2\nTAG\n 70\n0\n");
+                                      " 72\n1\n 11\n4.0\n 21\n0.0\n 31\n0.0\n 73\n3\n 74\n3\n 3\nPrompt?\n 2\nTAG\n 70\n0\n");
+}
+
+// The vertical alignment of an attribute is group 74 (73 is its field
+// length); files of this suite carry it in 73 alone, which stands for it
+// when no 74 came. A TEXT keeps 73.
+TEST(DxfInsert, AttributesTakeTheirVerticalAlignmentFrom74) {
+    const struct {
+        const char* groups;
+        int base;  // of the attribute and of its definition
+        int text;  // of a TEXT with the same groups
+    } cases[] = {
+        {" 72\n1\n 73\n2\n", 0x201, 0x201},           // this suite's files
+        {" 72\n1\n 74\n2\n", 0x201, 0x001},           // other programs' files
+        {" 72\n1\n 74\n2\n 73\n0\n", 0x201, 0x001},  // a field length after it
+        {" 72\n2\n 73\n5\n 74\n3\n", 0x302, 0x502},  // and before it
+        {" 72\n1\n 73\n2\n 74\n0\n", 0x001, 0x201},  // on the baseline
+        {" 74\n1\n", 0x100, 0x000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.groups);
+        const std::string bytes = std::string(" 8\n0\n 1\nA\n 2\nTAG\n 10\n1\n 20\n2\n 11\n4\n 21\n5\n") + c.groups +
+                                  " 0\nEOF\n";
+        kivDxfInsert attribute;
+        kivDxfBlock definition;
+        SDxfText text;
+        for (SDxfText* t : {static_cast<SDxfText*>(&attribute), static_cast<SDxfText*>(&definition), &text}) {
+            Files files;
+            SDxfFile file;
+            files.OpenRead(file, bytes);
+            ASSERT_TRUE(t->ReadDxf(file));
+        }
+        EXPECT_EQ(attribute.GetBase(), c.base);
+        EXPECT_EQ(definition.GetBase(), c.base);
+        EXPECT_EQ(text.GetBase(), c.text);
+    }
+
+    // Written: 74 beside 73, in the attribute's own subclass where markers are written.
+    SDxfData data;
+    AddBlock(data, u"B");
+    auto* insert = new SDxfInsert(u"B", GPoint3d(), u"I", u"", 256);
+    data.Add(insert);
+    auto* attribute = new kivDxfInsert(u"A", u"NO", GPoint3d(4, 5, 0), 0x201, u"I", u"");
+    insert->Add(attribute);
+    EXPECT_NE(Write(data, attribute, 256).find(" 31\n0.0\n 73\n2\n 74\n2\n 2\nNO\n 70\n0\n"), std::string::npos);
+    EXPECT_NE(Write(data, attribute, 258).find(" 73\n2\n 100\nAcDbAttribute\n 2\nNO\n 70\n0\n 74\n2\n"),
+              std::string::npos);
+    // Read back in every version it keeps its alignment.
+    for (int version : {0, 256, 257, 258}) {
+        SCOPED_TRACE(version);
+        Files files;
+        SDxfFile file;
+        const std::string written = Write(data, attribute, version);
+        files.OpenRead(file, written.substr(written.find('\n', written.find("ATTRIB")) + 1) + " 0\nEOF\n");
+        kivDxfInsert back;
+        ASSERT_TRUE(back.ReadDxf(file));
+        EXPECT_EQ(back.GetBase(), 0x201);
+    }
 }
 
 // Insert at (100, 50), 90 degrees, ratio (2, 3, 1) of a block with base (10, 0).

@@ -233,6 +233,57 @@ TEST_F(DxfMultiText, OlderVersionsGetOneTextALine) {
     EXPECT_EQ(Write(data, t, 0), "");
 }
 
+// A text written seen from below (extrusion -Z) keeps its plane where MTEXT
+// is written; older versions get its lines as they read from above: running
+// the other way from the same point, left and right of the attachment swapped.
+TEST_F(DxfMultiText, SeenFromBelow) {
+    const struct {
+        const char* name;
+        const char* groups;
+        double x, y;  // the direction read
+    } cases[] = {
+        {"with a direction", " 11\n-1\n 21\n0\n 31\n0\n 210\n0\n 220\n0\n 230\n-1\n", -1.0, 0.0},
+        {"along its plane's x axis", " 210\n0\n 220\n0\n 230\n-2\n", -1.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDxfData data;
+        auto* t = new SDxfMultiText;
+        Files files;
+        SDxfFile file;
+        files.OpenRead(file, std::string(" 8\nM\n 10\n10\n 20\n20\n 40\n2\n 71\n7\n 1\nab\n") + c.groups + " 0\nEOF\n");
+        ASSERT_TRUE(t->ReadDxf(file));
+        data.Add(t);
+        EXPECT_NEAR(t->GetVector().x, c.x, 1e-12);
+        EXPECT_NEAR(t->GetVector().y, c.y, 1e-12);
+        GVector3d readable;
+        int base = 0;
+        t->GetReadable(readable, base);
+        EXPECT_NEAR(readable.x, 1.0, 1e-12);
+        EXPECT_EQ(base, 9);
+        // The frame: two characters of height 2 to the left of the point, below it.
+        const SRect2d r = t->GetRect();
+        EXPECT_NEAR(r.left, 6.0, 1e-9);
+        EXPECT_NEAR(r.right, 10.0, 1e-9);
+        EXPECT_NEAR(r.top, 20.0, 1e-9);
+        EXPECT_NEAR(r.bottom, 22.0, 1e-9);
+        for (int version : {257, 258})
+            EXPECT_NE(Write(data, t, version).find(" 72\n1\n 210\n0.0\n 220\n0.0\n 230\n-1.0\n 11\n-1.0\n 21\n0.0\n"),
+                      std::string::npos)
+                << Write(data, t, version);
+        // As TEXT: right-aligned at the point, turned 0 degrees.
+        const std::string old = Write(data, t, 256);
+        EXPECT_NE(old.find(" 72\n2\n 11\n10.0\n 21\n20.0\n"), std::string::npos) << old;
+        EXPECT_EQ(old.find(" 50\n"), std::string::npos) << old;
+    }
+    // A text seen from above writes no plane.
+    SDxfData data;
+    auto* up = new SDxfMultiText(u"x", GPoint3d(), 7, u"M", u"", 256);
+    up->SetHeight(1);
+    data.Add(up);
+    EXPECT_EQ(Write(data, up, 258).find(" 210\n"), std::string::npos);
+}
+
 TEST_F(DxfMultiText, PlacedByAnInsert) {
     SDxfData data;
     auto* block = new SDxfBlock(u"B", GPoint3d(), u"0", u"", SDxfColor(256));

@@ -160,6 +160,29 @@ TEST(PlanHatching, NeighboursContinueTheirLines) {
     SUCCEED();
 }
 
+// The lines to clip are bounded in all, not only per direction and by the
+// outline's edges: keeping each clipped piece once costs the square of the
+// lines (a stored hatching of a spacing of 3e-5 in four directions took
+// seconds). The lines kept are the first ones.
+TEST(PlanHatching, LinesToClipBoundedInAll) {
+    SPlanHatching h(Square(0, 0, 100, 100), kNone, SPlanColor::ByParent);
+    h.SetHatchingType(15, 15);
+    h.SetMainCount(2);
+    h.SetSubCount(1282);
+    h.SetSpacing(0.01);
+    h.SetPitch(0.0);
+    SLines2d main, sub;
+    h.MakeHatchLines(Square(0, 0, 100, 100), 1.0, main, sub);
+    EXPECT_GT(main.GetSize() + sub.GetSize(), 3000);
+    EXPECT_LE(main.GetSize() + sub.GetSize(), 4000);
+    // The first direction (45 degrees) is drawn in full, 1000 steps of two lines.
+    int first = 0;
+    for (const SLines2d* lines : {&main, &sub})
+        for (int i = 0; i < lines->GetSize(); ++i)
+            first += std::fabs((*lines)[i].end.y - (*lines)[i].start.y - ((*lines)[i].end.x - (*lines)[i].start.x)) < 1e-9;
+    EXPECT_EQ(first, 2000);
+}
+
 TEST(PlanHatching, TakingApart) {
     SDrawkit doc(SFormType(), 1.0);
     auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::Red);

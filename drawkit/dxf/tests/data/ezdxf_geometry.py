@@ -5,16 +5,28 @@
       polylines seen from below, bulges from 1e-6 to 1e3, short arcs,
       control-point splines, attributes aligned between two points) and
       DIR/fixture12.dxf (AC1009: 2-D polylines with bulges, seen from below,
-      and an insert seen from below).
-  ezdxf_geometry.py check ORIGINAL WRITTEN [curves] [loose=LAYER,...]
+      and an insert seen from below) and DIR/architect.dxf (AC1018:
+      attributes of every vertical alignment, radius, diameter and ordinate
+      dimensions, hatches bounded by edge paths of each kind, multiline
+      texts seen from below and above).
+  ezdxf_geometry.py check ORIGINAL WRITTEN [curves] [exploded] [loose=LAYER,...] [skip=LAYER,...]
       every curve of ORIGINAL, sampled at 50 points, lies within 1e-6 of the
       drawing's extent of the curves on the same layer in WRITTEN, and every
-      curve there within the same distance of the original's; texts on
-      attribute layers (unless "curves") keep their angle and stand at the
-      middle of their two points. The layers named after "loose" are held
+      curve there within the same distance of the original's; a hatch's
+      curves are its boundary paths (a polyline path with its bulges, an
+      edge path edge by edge through ezdxf's exact curves: its path form
+      makes Bezier curves of ellipses, 2e-4 of their size off), a
+      dimension's and an insert's those of their blocks; where WRITTEN has no HATCH for one, the lines of its pattern
+      lie inside the original boundary. Texts on attribute layers keep
+      their angle and stand at the middle of their two points (unless
+      "curves"); attributes and multiline texts keep their point and
+      alignment (multiline texts written as such, unless "curves", also
+      their direction and plane; otherwise as they read from above), and
+      dimensions written as such (unless "curves" or "exploded") their type,
+      block and definition points. The layers named after "loose" are held
       to 1e-5 of the extent (ellipses written as polylines of points in
-      versions without ELLIPSE). Prints "AUDIT errors=N" and one "FAIL ..."
-      line per fault, then "DONE".
+      versions without ELLIPSE), those after "skip" are not looked at.
+      Prints "AUDIT errors=N" and one "FAIL ..." line per fault, then "DONE".
 
 Each entity stands on a layer of its own, so that whatever form the writer
 gives it (a polyline for a spline, lines and arcs for a polyline) is compared
@@ -25,7 +37,9 @@ import sys
 
 try:
     import ezdxf
-    from ezdxf.math import Vec3, bulge_to_arc
+    from ezdxf.entities.boundary_paths import BoundaryPathType, EdgeType
+    from ezdxf.lldxf.tagger import ascii_tags_loader
+    from ezdxf.math import BSpline, ConstructionEllipse, Vec3, bulge_to_arc
 except ImportError:
     sys.exit(77)
 
@@ -109,6 +123,88 @@ def make(folder):
     blk.add_line((0, 0), (20, 10), dxfattribs={"layer": "P3"})
     msp.add_blockref("MARK", (-50, 40), dxfattribs={"layer": "P3", "rotation": 25, "extrusion": MIRROR})
     doc.saveas(folder + "/fixture12.dxf")
+    make_architect(folder)
+
+
+# Attribute alignments (horizontal, vertical) on layers "V<h><v>"; the
+# texts are "X<h><v>".
+ALIGNMENTS = ((1, 0), (0, 1), (1, 1), (0, 2), (1, 2), (2, 2), (0, 3), (2, 3))
+
+
+def make_architect(folder):
+    """architect.dxf (AC1018): attributes of every vertical alignment,
+    radius, diameter and ordinate dimensions, hatches bounded by edge paths
+    of each kind, multiline texts seen from below."""
+    doc = ezdxf.new("R2004")
+    msp = doc.modelspace()
+    for name in ("FRAME", "DR", "DD", "DOX", "DOY", "M1", "M2", "M3", "HS") + tuple(
+            "H%d" % i for i in range(1, 7)) + tuple("V%d%d" % a for a in ALIGNMENTS):
+        doc.layers.add(name)
+    # A frame that sets the drawing's extent (about 1000).
+    msp.add_lwpolyline([(-500, -500), (500, -500), (500, 500), (-500, 500)], close=True,
+                       dxfattribs={"layer": "FRAME"})
+    # Grid bubbles: one attribute definition per alignment, placed by an insert.
+    bubble = doc.blocks.new("BUBBLE")
+    bubble.add_circle((0, 0), 40, dxfattribs={"layer": "0"})
+    ref = msp.add_blockref("BUBBLE", (100, 300), dxfattribs={"layer": "FRAME"})
+    for i, (h, v) in enumerate(ALIGNMENTS):
+        name = "V%d%d" % (h, v)
+        at = (-30 + 8 * i, -20 + 5 * i)
+        d = bubble.add_attdef(name, at, dxfattribs={"layer": name, "height": 5, "rotation": 20})
+        d.dxf.halign, d.dxf.valign, d.dxf.align_point = h, v, at
+        d.dxf.text = "D" + name[1:]
+        a = ref.add_attrib(name, "X" + name[1:], (100 + at[0], 300 + at[1]),
+                           dxfattribs={"layer": name, "height": 5, "rotation": 20})
+        a.dxf.halign, a.dxf.valign, a.dxf.align_point = h, v, (100 + at[0], 300 + at[1])
+    # Dimensions of a radius, a diameter and two ordinates.
+    msp.add_radius_dim(center=(-300, 200), radius=60, angle=35, dxfattribs={"layer": "DR"}).render()
+    msp.add_diameter_dim(center=(-300, -100), radius=45, angle=200, dxfattribs={"layer": "DD"}).render()
+    msp.add_ordinate_x_dim(feature_location=(200, -200), offset=(0, -60), origin=(150, -300),
+                           dxfattribs={"layer": "DOX"}).render()
+    msp.add_ordinate_y_dim(feature_location=(250, -150), offset=(80, 0), origin=(150, -300),
+                           dxfattribs={"layer": "DOY"}).render()
+    # Hatches bounded by edges: lines; lines and arcs both ways; an
+    # elliptic arc; a spline; a full circle; a full ellipse.
+    def hatch(layer, solid=False):
+        h = msp.add_hatch(color=256, dxfattribs={"layer": layer})
+        if not solid:
+            h.set_pattern_fill("ANSI31", scale=4.0)
+        return h.paths.add_edge_path()
+
+    e = hatch("H1")
+    for a, b in (((0, 0), (120, 0)), ((120, 0), (120, 70)), ((120, 70), (0, 70)), ((0, 70), (0, 0))):
+        e.add_line(a, b)
+    e = hatch("H2")
+    e.add_line((-200, 0), (-100, 0))
+    e.add_arc((-100, 40), 40, -90, 90, ccw=True)
+    e.add_line((-100, 80), (-200, 80))
+    e.add_arc((-200, 40), 40, 270, 90, ccw=False)  # clockwise: bulges into the slot
+    e = hatch("H3")
+    e.add_ellipse((250, 100), major_axis=(80, 20), ratio=0.4, start_angle=0, end_angle=180)
+    e.add_line((250 - 80, 100 - 20), (250 + 80, 100 + 20))
+    e = hatch("H4")
+    e.add_spline(control_points=[(-400, -300), (-350, -200), (-280, -380), (-220, -260)],
+                 knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+    e.add_line((-220, -260), (-400, -300))
+    e = hatch("H5")
+    e.add_arc((350, 350), 45, 0, 360)
+    e = hatch("H6", solid=True)
+    e.add_ellipse((-350, 400), major_axis=(0, 50), ratio=0.5, start_angle=0, end_angle=360)
+    e = hatch("HS", solid=True)
+    e.add_line((0, -400), (80, -400))
+    e.add_arc((80, -360), 40, 270, 90)
+    e.add_line((80, -320), (0, -320))
+    e.add_line((0, -320), (0, -400))
+    # Multiline texts: seen from below with a direction, from below turned,
+    # and from above.
+    msp.add_mtext("M1", dxfattribs={"layer": "M1", "char_height": 6, "insert": (-100, -250),
+                                    "attachment_point": 7, "extrusion": MIRROR, "text_direction": (-1, 0, 0)})
+    msp.add_mtext("M2", dxfattribs={"layer": "M2", "char_height": 6, "insert": (-50, -150),
+                                    "attachment_point": 3, "extrusion": MIRROR,
+                                    "text_direction": (math.cos(2.5), math.sin(2.5), 0)})
+    msp.add_mtext("M3", dxfattribs={"layer": "M3", "char_height": 6, "insert": (0, -100), "attachment_point": 5,
+                                    "text_direction": (math.cos(0.5), math.sin(0.5), 0)})
+    doc.saveas(folder + "/architect.dxf")
 
 
 def steps(n, sweep):
@@ -147,11 +243,13 @@ def curves(entity, n):
     """The world polylines of a curve entity, n steps for each curve or edge
     (exact points on the curve), or [] for entities that are no curves."""
     kind = entity.dxftype()
-    if kind == "INSERT":
+    if kind in ("INSERT", "DIMENSION"):
         out = []
         for e in entity.virtual_entities():
             out += curves(e, n)
         return out
+    if kind == "HATCH":
+        return hatch_outlines(entity, n)
     if kind == "LINE":
         a, b = entity.dxf.start, entity.dxf.end
         return [[(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n) for k in range(n + 1)]]
@@ -178,6 +276,162 @@ def curves(entity, n):
     if kind == "SPLINE":
         return [[(p.x, p.y) for p in entity.construction_tool().approximate(n)]]
     return []
+
+
+def hatch_outlines(entity, n):
+    """The boundary paths of a hatch as polylines of exact points: a
+    polyline path as a 2-D polyline, an edge path edge by edge, n steps for
+    each curve or edge."""
+    out = []
+    ocs, z = entity.ocs(), entity.dxf.elevation.z
+    for boundary in entity.paths:
+        if boundary.type == BoundaryPathType.POLYLINE:
+            points = [(v[0], v[1], v[2] if len(v) > 2 else 0.0) for v in boundary.vertices]
+            out.append(bulge_points(ocs, z, points, True, n))
+            continue
+        for edge in boundary.edges:
+            if edge.type == EdgeType.LINE:
+                a, b = edge.start, edge.end
+                out.append([(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n) for k in range(n + 1)])
+                continue
+            if edge.type == EdgeType.ARC:
+                e = ConstructionEllipse.from_arc(center=(edge.center.x, edge.center.y, z), radius=edge.radius,
+                                                 start_angle=edge.start_angle, end_angle=edge.end_angle)
+            elif edge.type == EdgeType.ELLIPSE:
+                e = edge.construction_tool()
+            else:
+                curve = BSpline(control_points=[(p.x, p.y, z) for p in edge.control_points], order=edge.degree + 1,
+                                knots=edge.knot_values, weights=edge.weights or None)
+                out.append([(p.x, p.y) for p in curve.approximate(n)])
+                continue
+            t0, t1 = e.start_param, e.end_param
+            while t1 <= t0 + 1e-12:
+                t1 += 2 * math.pi
+            m = steps(n, t1 - t0)
+            out.append([(p.x, p.y) for p in e.vertices([t0 + (t1 - t0) * k / m for k in range(m + 1)])])
+    return out
+
+
+def inside(q, lines, tol):
+    """q inside one of the closed outlines, or within tol of one."""
+    for line in lines:
+        crossings = 0
+        for a, b in zip(line, line[1:]):
+            if (a[1] > q[1]) != (b[1] > q[1]):
+                x = a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])
+                crossings += x > q[0]
+        if crossings % 2:
+            return True
+    return distance(q, chunks(lines)) <= tol
+
+
+def readable_frame(e):
+    """(insert, direction, attachment) of a text as it reads from above: a
+    text seen from below runs the other way with left and right swapped. A
+    TEXT gives the attachment of its alignment."""
+    if e.dxftype() == "MTEXT":
+        d = Vec3(e.get_text_direction()).normalize()
+        at = Vec3(e.dxf.insert)
+        attach = e.dxf.get("attachment_point", 1)
+        if Vec3(e.dxf.extrusion).z < 0:
+            d = -d
+            attach += 2 - 2 * ((attach - 1) % 3)
+    else:
+        r = math.radians(e.dxf.get("rotation", 0.0))
+        d = Vec3(math.cos(r), math.sin(r), 0)
+        h, v = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
+        at = Vec3(e.dxf.align_point) if (h, v) != (0, 0) else Vec3(e.dxf.insert)
+        attach = {3: 1, 2: 4, 1: 7, 0: 7}[v] + h
+    return at, d, attach
+
+
+def raw_valigns(path):
+    """Group 74 of every ATTRIB of the file by its text, read tag by tag (a
+    reader of entities looks for it only after the attribute's subclass marker)."""
+    found, kind, text, valign = {}, None, None, None
+    with open(path, "rt", encoding="cp1252", errors="replace") as stream:
+        for tag in ascii_tags_loader(stream):
+            if tag.code == 0:
+                if kind == "ATTRIB" and text is not None and valign is not None:
+                    found[text] = valign
+                kind, text, valign = tag.value, None, None
+            elif kind == "ATTRIB" and tag.code == 1:
+                text = tag.value
+            elif kind == "ATTRIB" and tag.code == 74:
+                valign = int(tag.value)
+    return found
+
+
+def texts_of(doc):
+    """Every TEXT, ATTRIB and MTEXT, those that inserts place included."""
+    out = []
+    for e in doc.modelspace():
+        if e.dxftype() in ("TEXT", "ATTRIB", "MTEXT"):
+            out.append(e)
+        elif e.dxftype() == "INSERT":
+            out += list(e.attribs)
+            out += [v for v in e.virtual_entities() if v.dxftype() in ("TEXT", "MTEXT")]
+    return out
+
+
+def text_of(e):
+    return e.text if e.dxftype() == "MTEXT" else e.dxf.text
+
+
+def check_text(name, want, got, valigns, exact, tol):
+    """An attribute or multiline text of the original against the one text
+    of the same value in the written file: an attribute written as an
+    attribute or a text keeps its alignment and point; a multiline text
+    written as one (`exact`) its point, direction, attachment and plane;
+    otherwise each keeps its point, direction and attachment as it reads
+    from above."""
+    value = text_of(want).replace("D", "X", 1) if want.dxftype() == "ATTRIB" else text_of(want)
+    same = [g for g in got if text_of(g) == value]
+    if len(same) != 1:
+        print("FAIL %s texts=%d" % (name, len(same)))
+        return
+    g = same[0]
+    if exact and want.dxftype() == "ATTRIB" and g.dxftype() in ("ATTRIB", "TEXT"):
+        h = g.dxf.get("halign", 0)
+        v = valigns.get(value, g.dxf.get("valign", 0)) if g.dxftype() == "ATTRIB" else g.dxf.get("valign", 0)
+        if (h, v) != (want.dxf.halign, want.dxf.valign):
+            print("FAIL %s alignment=%d,%d want %d,%d" % (name, h, v, want.dxf.halign, want.dxf.valign))
+        at = Vec3(g.dxf.align_point) if (h, v) != (0, 0) else Vec3(g.dxf.insert)
+        mine = Vec3(want.dxf.align_point) if (want.dxf.halign, want.dxf.valign) != (0, 0) else Vec3(want.dxf.insert)
+        if at.distance(mine) > tol:
+            print("FAIL %s at=%r want %r" % (name, at, mine))
+        return
+    if exact and want.dxftype() == "MTEXT" and g.dxftype() == "MTEXT":
+        mine, theirs = [(Vec3(e.dxf.insert), Vec3(e.get_text_direction()).normalize(), e.dxf.attachment_point,
+                         Vec3(e.dxf.extrusion).normalize()) for e in (want, g)]
+        if not mine[3].isclose(theirs[3], abs_tol=1e-9):
+            print("FAIL %s plane=%r want %r" % (name, theirs[3], mine[3]))
+    else:
+        mine, theirs = readable_frame(want), readable_frame(g)
+    if mine[0].distance(theirs[0]) > tol:
+        print("FAIL %s at=%r want %r" % (name, theirs[0], mine[0]))
+    if not mine[1].isclose(theirs[1], abs_tol=1e-6):
+        print("FAIL %s direction=%r want %r" % (name, theirs[1], mine[1]))
+    if mine[2] != theirs[2]:
+        print("FAIL %s attachment=%r want %r" % (name, theirs[2], mine[2]))
+
+
+def check_dimension(name, want, written, tol):
+    """A DIMENSION written as one: its type, block and definition points."""
+    got = [e for e in written if e.dxftype() == "DIMENSION"]
+    if len(got) != 1:
+        print("FAIL %s dimensions=%d" % (name, len(got)))
+        return
+    g = got[0]
+    if (g.dxf.dimtype & ~(32 | 128)) != (want.dxf.dimtype & ~(32 | 128)):
+        print("FAIL %s type=%d want %d" % (name, g.dxf.dimtype, want.dxf.dimtype))
+    if g.dxf.geometry.upper() != want.dxf.geometry.upper():
+        print("FAIL %s block=%s want %s" % (name, g.dxf.geometry, want.dxf.geometry))
+    points = ("defpoint", "text_midpoint") + (("defpoint2", "defpoint3") if want.dxf.dimtype & 15 == 6
+                                               else ("defpoint4",))
+    for p in points:
+        if Vec3(g.dxf.get(p, (0, 0, 0))).distance(Vec3(want.dxf.get(p))) > tol:
+            print("FAIL %s %s=%r want %r" % (name, p, g.dxf.get(p), want.dxf.get(p)))
 
 
 def chunks(lines, size=40):
@@ -230,7 +484,7 @@ def texts(entities):
     return out
 
 
-def check(original, written, curves_only, loose):
+def check(original, written, curves_only, loose, exploded, skip):
     a = ezdxf.readfile(original)
     b = ezdxf.readfile(written)
     auditor = b.audit()
@@ -238,6 +492,8 @@ def check(original, written, curves_only, loose):
     for err in auditor.errors:
         print("AUDIT %s" % (err,))
     mine, theirs = by_layer(a), by_layer(b)
+    valigns = raw_valigns(written)
+    written_texts = texts_of(b)
     xs, ys = [], []
     for entities in mine.values():
         for e in entities:
@@ -248,6 +504,8 @@ def check(original, written, curves_only, loose):
     extent = max(max(xs) - min(xs), max(ys) - min(ys))
     tol = 1e-6 * extent
     for name, entities in sorted(mine.items()):
+        if name in skip:
+            continue
         if name in ("A3", "A5"):
             if curves_only:
                 continue
@@ -270,6 +528,11 @@ def check(original, written, curves_only, loose):
             continue
         if name in ("INS", "0"):
             continue
+        for e in entities:
+            if e.dxftype() in ("ATTRIB", "MTEXT"):
+                check_text(name, e, written_texts, valigns, not curves_only, tol)
+            elif e.dxftype() == "DIMENSION" and not curves_only and not exploded:
+                check_dimension(name, e, theirs.get(name, []), tol)
         mine_lines = []
         for e in entities:
             mine_lines += curves(e, DENSE)
@@ -280,6 +543,16 @@ def check(original, written, curves_only, loose):
             their_lines += curves(e, DENSE)
         if not their_lines:
             print("FAIL %s missing" % name)
+            continue
+        if any(e.dxftype() == "HATCH" for e in entities) and not any(
+                e.dxftype() == "HATCH" for e in theirs.get(name, [])):
+            # A version without HATCH draws the pattern's lines: they stay
+            # inside the boundary, within the arc steps of the clipping.
+            for e in theirs.get(name, []):
+                for line in curves(e, 4):
+                    for q in line:
+                        if not inside(q, mine_lines, 1e-3 * extent):
+                            print("FAIL %s pattern line at %r outside" % (name, q))
             continue
         mine_runs, their_runs = chunks(mine_lines), chunks(their_lines)
         worst = 0.0
@@ -303,8 +576,10 @@ if __name__ == "__main__":
         make(sys.argv[2])
     else:
         options = sys.argv[4:]
-        loose = set()
+        loose, skip = set(), set()
         for o in options:
             if o.startswith("loose="):
                 loose = set(o[6:].split(","))
-        check(sys.argv[2], sys.argv[3], "curves" in options, loose)
+            if o.startswith("skip="):
+                skip = set(o[5:].split(","))
+        check(sys.argv[2], sys.argv[3], "curves" in options, loose, "exploded" in options, skip)
