@@ -6,6 +6,7 @@
 #include "material/kit/options.h"
 #include "material/kit/pickids.h"
 #include "material/kit/section.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/view.h"
 #include "platform/core/archive.h"
@@ -305,7 +306,7 @@ void SColumn::LoadBody(CArchive& ar) {
     int32_t version = 0;
     int32_t base = 8;
     ar >> version >> base;
-    m_nBasePosition = base;
+    m_nBasePosition = kit::StoredInRange(ar, base, 0, kit::kLastReferencePoint);
     if (version >= 14) {
         m_Frame.Serialize(ar, 0);
         m_ExtraShape.Serialize(ar, 0);
