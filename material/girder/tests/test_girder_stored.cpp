@@ -2,23 +2,18 @@
 // overflowed the section edge points once loaded: the record is refused.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "material/girder/girder.h"
 #include "material/kit/tests/element_fixture.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 
-std::vector<BYTE> ReadData(const char* name) {
-    std::ifstream in(std::string(KIV_TEST_DATA) + "/" + name, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(GirderStored, BasePositionOutOfRangeIsRefused) {
-    std::vector<BYTE> bytes = ReadData("girder_record-base-position.bin");
+    std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/girder_record-base-position.bin");
     ASSERT_FALSE(bytes.empty());
     elementfixture::ElementBuilding b;
     SGirder* g = b.Add<SGirder>(b.fSL, b.girderEnds);
