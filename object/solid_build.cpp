@@ -2,6 +2,9 @@
 
 #include "object/solid.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -119,12 +122,31 @@ void SObject::Turn(int start, int* reached)
     // Depth-first walk over shared edges from face start: a neighbour that
     // runs a shared edge the same way is turned over, then walked at once.
     // The walk keeps its own stack so that large solids cannot exhaust the
-    // thread's stack.
-    struct Frame {
-        int face, edge, other;
-    };
-    std::vector<Frame> stack{{start, 0, 0}};
+    // thread's stack. The neighbours of an edge are looked up among the faces
+    // that have its two vertices side by side (turning a face over keeps
+    // them so), in face order, as a look at every face would meet them.
     const int count = int(m_faces.GetSize());
+    auto key = [](int a, int b) {
+        const auto lo = uint32_t(std::min(a, b)), hi = uint32_t(std::max(a, b));
+        return (uint64_t(lo) << 32) | hi;
+    };
+    std::unordered_map<uint64_t, std::vector<int>> sharing;
+    for (int g = 0; g < count; ++g) {
+        const SFace& h = m_faces[g];
+        const int m = int(h.GetSize());
+        for (int k = 0; k < m; ++k) {
+            std::vector<int>& faces = sharing[key(h[k], h[(k + 1) % m])];
+            if (faces.empty() || faces.back() != g)
+                faces.push_back(g);
+        }
+    }
+    static const std::vector<int> none;
+    struct Frame {
+        int face, edge;
+        const std::vector<int>* others;
+        size_t next;
+    };
+    std::vector<Frame> stack{{start, 0, nullptr, 0}};
     while (!stack.empty()) {
         Frame& fr = stack.back();
         const SFace& f = m_faces[fr.face];
@@ -133,13 +155,18 @@ void SObject::Turn(int start, int* reached)
             stack.pop_back();
             continue;
         }
-        if (fr.other >= count) {
+        const int a = f[fr.edge], b = f[(fr.edge + 1) % n];
+        if (!fr.others) {
+            const auto it = sharing.find(key(a, b));
+            fr.others = it == sharing.end() ? &none : &it->second;
+            fr.next = 0;
+        }
+        if (fr.next >= fr.others->size()) {
             ++fr.edge;
-            fr.other = 0;
+            fr.others = nullptr;
             continue;
         }
-        const int a = f[fr.edge], b = f[(fr.edge + 1) % n];
-        const int g = fr.other++;
+        const int g = (*fr.others)[fr.next++];
         SFace& h = m_faces[g];
         if (reached[g] || h.GetSize() == 0)
             continue;
@@ -153,7 +180,7 @@ void SObject::Turn(int start, int* reached)
             continue;
         }
         reached[g] = 1;
-        stack.push_back({g, 0, 0});
+        stack.push_back({g, 0, nullptr, 0});
     }
 }
 

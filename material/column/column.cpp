@@ -2,10 +2,17 @@
 // points, handles and options.
 #include "material/column/column.h"
 
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "material/element/materials.h"
 #include "material/kit/options.h"
 #include "material/kit/pickids.h"
+#include "material/kit/plangrid.h"
 #include "material/kit/section.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/view.h"
 #include "platform/core/archive.h"
@@ -121,15 +128,83 @@ void SColumn::BottomEndChanged() {
     m_bCornerCached = true;
 }
 
+namespace {
+
+// The foundations of the floors whose columns asked in a refresh pass, filed
+// by their reach, so that a column asks those it can stand on (and those
+// that counted it) instead of every one of its floor.
+struct ConnectorIndex : SMaterials::PassIndex {
+    static constexpr int kKey = 2;  // the foundations' base parts code
+    struct Floor {
+        std::vector<std::pair<SMaterial*, SColumnConnector*>> connectors;  // in container order
+        std::vector<int> always;
+        kit::PlanGrid grid;
+        std::unordered_map<const SColumn*, std::vector<int>> counted;
+    };
+    std::unordered_map<DWORD, Floor> floors;
+
+    static void Build(Floor& f, SMaterials& ms, DWORD floorID) {
+        SPArray<SMaterial> found;
+        ms.GetMaterials(found, 2, floorID);
+        std::vector<SRect2d> reach;
+        std::vector<const SColumn*> counted;
+        for (int i = 0; i < static_cast<int>(found.GetSize()); ++i) {
+            auto* connector = dynamic_cast<SColumnConnector*>(found[i]);
+            if (!connector) continue;
+            const int k = static_cast<int>(f.connectors.size());
+            f.connectors.emplace_back(found[i], connector);
+            SRect2d r(1.0, 1.0, -1.0, -1.0);
+            counted.clear();
+            if (!connector->GetColumnReach(r, counted)) {
+                f.always.push_back(k);
+                r = SRect2d(1.0, 1.0, -1.0, -1.0);
+            }
+            for (const SColumn* c : counted) f.counted[c].push_back(k);
+            reach.push_back(r);
+        }
+        f.grid.Build(reach);
+    }
+
+    // The connectors the column is to ask, in container order.
+    void Find(SMaterials& ms, const SColumn& c, std::vector<std::pair<SMaterial*, SColumnConnector*>>& out) {
+        const DWORD floorID = c.GetFloorID();
+        auto [it, fresh] = floors.try_emplace(floorID);
+        Floor& f = it->second;
+        if (fresh) Build(f, ms, floorID);
+        std::vector<int> ks(f.always);
+        if (const auto cc = f.counted.find(&c); cc != f.counted.end()) ks.insert(ks.end(), cc->second.begin(), cc->second.end());
+        for (int k = 0; k < 4; ++k) {
+            const GPoint3d p = c.GetPoint(SColumn::kReferencePoint + static_cast<DWORD>(k));
+            f.grid.Holding(GPoint2d(p.x, p.y), ks);
+            if (c.IsCornerCached()) f.grid.Holding(GPoint2d(c.GetCornerCache(k).x, c.GetCornerCache(k).y), ks);
+        }
+        kit::PlanGrid::Settle(ks);
+        out.clear();
+        for (int k : ks) out.push_back(f.connectors[static_cast<size_t>(k)]);
+    }
+};
+
+}  // namespace
+
 void SColumn::ConnectFoundation() {
     if (!m_pMaterials) return;
-    SPArray<SMaterial> found;
-    m_pMaterials->GetMaterials(found, 2, m_dwFloorID);
-    for (int i = 0; i < static_cast<int>(found.GetSize()); ++i) {
-        SMaterial* m = found[i];
-        auto* connector = dynamic_cast<SColumnConnector*>(m);
-        if (connector && (IsUpdate() || m->IsUpdate())) connector->ConnectColumn(this);
+    std::vector<std::pair<SMaterial*, SColumnConnector*>> asked;
+    if (m_pMaterials->GetPassGeneration() != 0) {
+        auto* index = static_cast<ConnectorIndex*>(m_pMaterials->GetPassIndex(ConnectorIndex::kKey));
+        if (!index) {
+            m_pMaterials->SetPassIndex(ConnectorIndex::kKey, std::make_unique<ConnectorIndex>());
+            index = static_cast<ConnectorIndex*>(m_pMaterials->GetPassIndex(ConnectorIndex::kKey));
+        }
+        index->Find(*m_pMaterials, *this, asked);
+    } else {
+        SPArray<SMaterial> found;
+        m_pMaterials->GetMaterials(found, 2, m_dwFloorID);
+        for (int i = 0; i < static_cast<int>(found.GetSize()); ++i)
+            if (auto* connector = dynamic_cast<SColumnConnector*>(found[i])) asked.emplace_back(found[i], connector);
     }
+    // (What a connection changes may drop the pass index: the list is a copy.)
+    for (const auto& [m, connector] : asked)
+        if (IsUpdate() || m->IsUpdate()) connector->ConnectColumn(this);
 }
 
 // ---- the element interface ----
@@ -305,7 +380,7 @@ void SColumn::LoadBody(CArchive& ar) {
     int32_t version = 0;
     int32_t base = 8;
     ar >> version >> base;
-    m_nBasePosition = base;
+    m_nBasePosition = kit::StoredInRange(ar, base, 0, kit::kLastReferencePoint);
     if (version >= 14) {
         m_Frame.Serialize(ar, 0);
         m_ExtraShape.Serialize(ar, 0);

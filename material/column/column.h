@@ -9,6 +9,8 @@
 // not ordinary storeys.
 #pragma once
 
+#include <vector>
+
 #include "material/element/material.h"
 #include "material/lists/column.h"
 #include "object/lframe3d.h"
@@ -21,6 +23,12 @@ class SColumnConnector {
 public:
     virtual ~SColumnConnector() = default;
     virtual void ConnectColumn(SColumn* column) = 0;
+    // Within a refresh pass, which columns the connection can concern: false
+    // (the default) when every column of the floor is to ask. True: only a
+    // column with a section corner, as it stands or as last cached, inside
+    // reach (empty: none), or one of counted (those the connector last found
+    // standing on it); asking it changes nothing for any other column.
+    virtual bool GetColumnReach(SRect2d& /*reach*/, std::vector<const SColumn*>& /*counted*/) { return false; }
 };
 
 class SColumn : public SMaterial {

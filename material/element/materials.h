@@ -5,6 +5,7 @@
 // every element up to date after loading or a change, and stores them.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -178,7 +179,23 @@ public:
     void ForgetPassIndexes() {
         m_bPassChildren = false;
         m_bPassKinds = false;
+        m_PassIndexes.clear();
         if (++m_nPassGeneration == 0) m_nPassGeneration = 1;
+    }
+    // What an element family works out once in a refresh pass for others to
+    // look up (one per key), dropped with the pass indexes. Null outside a
+    // pass, while lookups scan, or when nothing was kept under the key.
+    struct PassIndex {
+        virtual ~PassIndex() = default;
+    };
+    PassIndex* GetPassIndex(int key) const {
+        if (GetPassGeneration() == 0) return nullptr;
+        const auto it = m_PassIndexes.find(key);
+        return it == m_PassIndexes.end() ? nullptr : it->second.get();
+    }
+    // Kept only while a pass runs (and lookups use the indexes).
+    void SetPassIndex(int key, std::unique_ptr<PassIndex> index) {
+        if (GetPassGeneration() != 0) m_PassIndexes[key] = std::move(index);
     }
     // While a refresh pass runs (and lookups use the indexes), a number that
     // changes whenever the pass indexes are dropped: what an element works
@@ -271,4 +288,5 @@ private:
     const PassKind& GetPassKind(int baseParts, const CRuntimeClass* cls) const;
     mutable std::unordered_map<int, PassKind> m_PassKinds;
     mutable bool m_bPassKinds = false;
+    std::unordered_map<int, std::unique_ptr<PassIndex>> m_PassIndexes;
 };

@@ -9,6 +9,7 @@
 #include "material/kit/mirroraxis.h"
 #include "material/kit/pickids.h"
 #include "material/kit/planlabel.h"
+#include "material/kit/stored.h"
 #include "material/kit/texteditor.h"
 #include "material/lists/list.h"
 #include "material/view/heighttext.h"
@@ -509,7 +510,7 @@ void SClothFoundation::Serialize(CArchive& ar) {
     DWORD version = 0;
     int32_t basePosition = 1;
     ar >> version >> basePosition;
-    m_nBasePosition = basePosition;
+    m_nBasePosition = kit::StoredInRange(ar, basePosition, 0, kit::kLastEdgePosition);
     if (version >= 13)
         m_Frame.Serialize(ar, 0);
     else

@@ -8,6 +8,7 @@
 #include "material/kit/pickids.h"
 #include "material/kit/planlabel.h"
 #include "material/kit/section.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/heighttext.h"
 #include "material/view/view.h"
@@ -359,7 +360,7 @@ void SDetachedFoundation::Serialize(CArchive& ar) {
     int32_t version = 0;
     int32_t basePosition = 8;
     ar >> version >> basePosition;
-    m_nBasePosition = basePosition;
+    m_nBasePosition = kit::StoredInRange(ar, basePosition, 0, kit::kLastReferencePoint);
     m_ExtraShape = SFoundationShape();
     if (version >= 12) {
         m_BasePoint.Serialize(ar, 0);

@@ -45,6 +45,7 @@ public:
     void MakeRubbleObject(SObject* solid) const override;
     void MakeOthersObject() override;
     bool ConnectTo(SColumn* column) override;
+    bool GetColumnReach(SRect2d& reach, std::vector<const SColumn*>& counted) override;
 
     // ---- the element interface ----
     int GetType() const override { return 0; }
@@ -153,6 +154,10 @@ private:
     // Whether the column stands on the placed outline, and the corners it
     // gives the pedestal (false when it has no schedule cell).
     static bool StandsOn(const SColumn& c, const GFrame2d& outline);
+    // The columns of the floor that may stand on the outline, in container
+    // order: within a refresh pass those filed near it (and the column
+    // asking), else every one.
+    void ColumnsNear(const GFrame2d& outline, SColumn* asking, std::vector<SColumn*>& out) const;
     static bool PedestalCorners(const SColumn& c, GPoint2d (&corners)[4]);
 
     int m_nBasePosition = 8;

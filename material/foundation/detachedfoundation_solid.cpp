@@ -2,14 +2,18 @@
 // excavation, the leveling-concrete and broken-stone layers, the rubble and
 // the section-only solid, and the footing's side of the column contract.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "material/element/materials.h"
 #include "material/foundation/detachedfoundation.h"
 #include "material/kit/earthpiece.h"
+#include "material/kit/plangrid.h"
 #include "material/kit/section.h"
 #include "material/kit/workarea.h"
 #include "material/lists/list.h"
@@ -240,6 +244,117 @@ bool Same(const T& a, const T& b) {
 }
 }  // namespace
 
+namespace {
+
+// The columns of the floors asked for in a refresh pass, filed by the plan
+// bounds of their section corners.
+struct ColumnIndex : SMaterials::PassIndex {
+    static constexpr int kKey = 4;  // the columns' base parts code
+    struct Floor {
+        std::vector<SColumn*> columns;  // in container order
+        std::unordered_map<const SColumn*, int> number;
+        kit::PlanGrid grid;
+    };
+    std::unordered_map<DWORD, Floor> floors;
+
+    Floor& Of(SMaterials& ms, DWORD floorID) {
+        auto [it, fresh] = floors.try_emplace(floorID);
+        Floor& f = it->second;
+        if (!fresh) return f;
+        SPArray<SMaterial> found;
+        ms.GetMaterials(found, 4, floorID);
+        std::vector<SRect2d> bounds;
+        for (int i = 0; i < static_cast<int>(found.GetSize()); ++i) {
+            auto* c = dynamic_cast<SColumn*>(found[i]);
+            if (!c) continue;
+            f.number[c] = static_cast<int>(f.columns.size());
+            f.columns.push_back(c);
+            SRect2d r(DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+            for (int k = 0; k < 4; ++k) {
+                const GPoint3d q = c->GetPoint(SColumn::kReferencePoint + static_cast<DWORD>(k));
+                r = SRect2d(std::min(r.left, q.x), std::min(r.top, q.y), std::max(r.right, q.x), std::max(r.bottom, q.y));
+            }
+            // NaN corners: weighed by every question.
+            if (!(std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom)))
+                r = SRect2d(-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX);
+            bounds.push_back(r);
+        }
+        f.grid.Build(bounds);
+        return f;
+    }
+};
+
+// The plan bounds of an outline, widened by the distance within which a
+// point touches it and by room for arcs the bounds were taken on in pieces;
+// empty (left > right) for an outline without vertices.
+SRect2d TouchBounds(const GFrame2d& outline) {
+    if (outline.GetSize() == 0) return SRect2d(1.0, 1.0, -1.0, -1.0);
+    const SRect2d r = kit::OutlineRect(outline);
+    const double x1 = std::min(r.left, r.right), x2 = std::max(r.left, r.right);
+    const double y1 = std::min(r.top, r.bottom), y2 = std::max(r.top, r.bottom);
+    const double margin = 10.0 + 0.01 * std::max(x2 - x1, y2 - y1);
+    return SRect2d(x1 - margin, y1 - margin, x2 + margin, y2 + margin);
+}
+
+}  // namespace
+
+void SDetachedFoundation::ColumnsNear(const GFrame2d& outline, SColumn* asking, std::vector<SColumn*>& out) const {
+    out.clear();
+    if (m_pMaterials->GetPassGeneration() == 0) {
+        SPArray<SMaterial> found;
+        m_pMaterials->GetMaterials(found, 4, m_dwFloorID);
+        for (int i = 0; i < static_cast<int>(found.GetSize()); ++i)
+            if (auto* c = dynamic_cast<SColumn*>(found[i])) out.push_back(c);
+        return;
+    }
+    auto* index = static_cast<ColumnIndex*>(m_pMaterials->GetPassIndex(ColumnIndex::kKey));
+    if (!index) {
+        m_pMaterials->SetPassIndex(ColumnIndex::kKey, std::make_unique<ColumnIndex>());
+        index = static_cast<ColumnIndex*>(m_pMaterials->GetPassIndex(ColumnIndex::kKey));
+    }
+    const ColumnIndex::Floor& f = index->Of(*m_pMaterials, m_dwFloorID);
+    std::vector<int> ks;
+    f.grid.Meeting(TouchBounds(outline), ks);
+    // The column asking stands where it stands now, filed where it stood.
+    if (asking) {
+        const auto n = f.number.find(asking);
+        if (n != f.number.end()) ks.push_back(n->second);
+    }
+    kit::PlanGrid::Settle(ks);
+    for (int k : ks) out.push_back(f.columns[static_cast<size_t>(k)]);
+}
+
+bool SDetachedFoundation::GetColumnReach(SRect2d& reach, std::vector<const SColumn*>& counted) {
+    for (const ColumnsOn::Entry& e : m_ColumnsOn.columns) counted.push_back(e.column);
+    const kivFoundationList* row = GetData();
+    if (!row || !m_pMaterials) {
+        // Nothing to connect (ConnectTo answers at once).
+        reach = SRect2d(1.0, 1.0, -1.0, -1.0);
+        return true;
+    }
+    // The state before the next edit is the one of the pass's start.
+    AdoptStateAfterLoad();
+    // A column concerns the footing when a corner of its section touches the
+    // placed outline, or touched the outline of the last structural edit;
+    // the pedestal lies within them.
+    reach = SRect2d(1.0, 1.0, -1.0, -1.0);
+    auto add = [&reach](const SRect2d& r) {
+        if (!(r.left <= r.right && r.top <= r.bottom)) return;
+        reach = reach.left <= reach.right ? SRect2d(std::min(reach.left, r.left), std::min(reach.top, r.top),
+                                                    std::max(reach.right, r.right), std::max(reach.bottom, r.bottom))
+                                          : r;
+    };
+    add(TouchBounds(PlaceOutline(SectionShape(*row), PlacementRect(*row))));
+    add(TouchBounds(m_PlanOutline));
+    if (!m_Pedestal.IsRectEmpty()) {
+        const SRect2d p(m_Pedestal);
+        add(SRect2d(std::min(p.left, p.right), std::min(p.top, p.bottom), std::max(p.left, p.right),
+                    std::max(p.top, p.bottom)));
+    }
+    return std::isfinite(reach.left) && std::isfinite(reach.top) && std::isfinite(reach.right) &&
+           std::isfinite(reach.bottom);
+}
+
 bool SDetachedFoundation::ConnectTo(SColumn* column) {
     const kivFoundationList* row = GetData();
     if (!row || !m_pMaterials) return false;
@@ -303,11 +418,10 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
         handled = changed = false;
         kept.pass = 0;
         kept.columns.clear();
-        SPArray<SMaterial> columns;
-        m_pMaterials->GetMaterials(columns, 4, m_dwFloorID);
-        for (int i = 0; i < static_cast<int>(columns.GetSize()); ++i) {
-            auto* c = dynamic_cast<SColumn*>(columns[i]);
-            if (!c || !StandsOn(*c, o)) continue;
+        std::vector<SColumn*> columns;
+        ColumnsNear(o, column, columns);
+        for (SColumn* c : columns) {
+            if (!StandsOn(*c, o)) continue;
             lower(c);
             ColumnsOn::Entry e;
             e.column = c;

@@ -10,6 +10,7 @@
 #include "material/kit/axispoints.h"
 #include "material/kit/options.h"
 #include "material/kit/pickids.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/view.h"
 #include "platform/core/archive.h"
@@ -397,7 +398,7 @@ void SGirder::Serialize(CArchive& ar) {
     }
     int32_t version = 0, base = 1;
     ar >> version >> base;
-    m_nBasePosition = base;
+    m_nBasePosition = kit::StoredInRange(ar, base, 0, kit::kLastEdgePosition);
     if (version >= 14)
         m_Frame.Serialize(ar, 0);
     else

@@ -11,6 +11,7 @@
 #include "material/kit/mirroraxis.h"
 #include "material/kit/pickids.h"
 #include "material/kit/planlabel.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/heighttext.h"
 #include "material/view/view.h"
@@ -345,7 +346,7 @@ void SGirderPC::Serialize(CArchive& ar) {
     DWORD version = 0;
     int32_t basePosition = 1;
     ar >> version >> basePosition >> m_nBaseParts;
-    m_nBasePosition = basePosition;
+    m_nBasePosition = kit::StoredInRange(ar, basePosition, 0, kit::kLastEdgePosition);
     m_Frame.Serialize(ar, 0);
 }
 

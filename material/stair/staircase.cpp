@@ -3,6 +3,7 @@
 #include "material/element/materials.h"
 #include "material/kit/options.h"
 #include "material/kit/planlabel.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/heighttext.h"
 #include "material/view/view.h"
@@ -53,7 +54,7 @@ bool SStaircase::SetNoseLength(double l) {
 }
 
 bool SStaircase::SetSteps(int n) {
-    if (n < 1 || n > 100) return false;
+    if (n < kMinSteps || n > kMaxSteps) return false;
     return Store(m_nSteps, n);
 }
 
@@ -121,7 +122,7 @@ void SStaircase::Serialize(CArchive& ar) {
     m_dStairWidth = width;
     m_dHollow = hollow;
     m_dNoseLength = nose;
-    m_nSteps = steps;
+    m_nSteps = kit::StoredClamped(steps, kMinSteps, kMaxSteps);
     m_dFlatThickness = flat;
     m_dSlopeThickness = slope;
     if (version < 11) {

@@ -16,6 +16,7 @@ class SStaircase : public SMaterial {
 public:
     static constexpr DWORD kRecordVersion = 12;
     static constexpr int kPartIndex = 7;  // the staircase row of the earthwork settings
+    static constexpr int kMinSteps = 1, kMaxSteps = 100;  // the steps of a flight
 
     // Earthwork option bits of the flag word; each counts only with kEarthWork.
     enum OptionBit : DWORD {

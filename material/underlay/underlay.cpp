@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "material/element/materials.h"
+#include "material/kit/stored.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "platform/os/uihook.h"
@@ -187,6 +188,7 @@ void SUnderlay::SerializeBody(CArchive& ar) {
     int32_t basePosition = 0;
     double radians = 0.0;
     ar >> version >> basePosition;
+    kit::StoredInRange(ar, basePosition, 0, kit::kLastReferencePoint);
     body.m_ptStoredPosition.Serialize(ar, 0);
     ar >> body.m_dHeight >> body.m_dWidth >> body.m_dBaseHeight >> body.m_dBaseWidth >> body.m_dScale >> radians;
     body.m_BaseSnaps.Serialize(ar, 0);

@@ -5,6 +5,7 @@
 #include "material/element/materials.h"
 #include "material/kit/options.h"
 #include "material/kit/pickids.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "object/solid.h"
 
@@ -133,6 +134,7 @@ void SBearingWall::Serialize(CArchive& ar) {
     double left = 0.0, right = 0.0;
     BYTE baseParts = kCastInPlace;
     if (version >= 12) ar >> basePosition;
+    kit::StoredInRange(ar, basePosition, 0, kit::kLastEdgePosition);
     if (version >= 14)
         m_Bottom.Serialize(ar, 0);
     else

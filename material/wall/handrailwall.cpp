@@ -6,6 +6,7 @@
 #include "material/kit/axisedit.h"
 #include "material/kit/axispoints.h"
 #include "material/kit/pickids.h"
+#include "material/kit/stored.h"
 #include "object/solid.h"
 
 IMPLEMENT_SERIAL(SHandrailWall, SWall, VERSIONABLE_SCHEMA | 10)
@@ -68,6 +69,7 @@ void SHandrailWall::Serialize(CArchive& ar) {
     ar >> version;
     int32_t basePosition = 1;
     if (version >= 12) ar >> basePosition;
+    kit::StoredInRange(ar, basePosition, 0, kit::kLastEdgePosition);
     if (version >= 14)
         m_Frame.Serialize(ar, 0);
     else

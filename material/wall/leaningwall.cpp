@@ -4,6 +4,7 @@
 
 #include "material/element/materials.h"
 #include "material/kit/pickids.h"
+#include "material/kit/stored.h"
 #include "material/view/view.h"
 #include "object/solid.h"
 #include "platform/gfx/dc.h"
@@ -57,6 +58,7 @@ void SLeaningWall::Serialize(CArchive& ar) {
     ar >> version;
     DWORD basePosition = 1;
     if (version >= 12) ar >> basePosition;
+    kit::StoredInRange(ar, basePosition, 0, kit::kLastEdgePosition);
     GFrame2d section;
     LFrame2d path;
     LHeight height;

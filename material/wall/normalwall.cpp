@@ -4,6 +4,7 @@
 
 #include "material/element/materials.h"
 #include "material/kit/options.h"
+#include "material/kit/stored.h"
 #include "material/lists/list.h"
 #include "material/view/view.h"
 
@@ -76,6 +77,7 @@ void SNormalWall::Serialize(CArchive& ar) {
     double left = 0.0, right = 0.0;
     BYTE baseParts = kCastInPlace;
     if (version >= 12) ar >> basePosition;
+    kit::StoredInRange(ar, basePosition, 0, kit::kLastEdgePosition);
     if (version >= 14)
         m_Frame.Serialize(ar, 0);
     else

@@ -1,8 +1,12 @@
-// Round trips through an archive for the fuzz targets: the bytes an object
-// stores, and loading given bytes into one.
+// Round trips through an archive for the fuzz targets (and for the tests
+// that replay what they found): the bytes an object stores, loading given
+// bytes into one, and the bytes of a stored input.
 #pragma once
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/core/afx.h"
@@ -31,4 +35,10 @@ bool ArchiveLoad(const BYTE* data, size_t size, Serialize&& serialize) {
         return false;
     }
     return true;
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::vector<BYTE> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -298,6 +298,49 @@ TEST(LargeBuilding, FootingsUnderManyColumnsAsWhenScanning)
     });
 }
 
+// Columns moved across the footings (each column asking those it stands on
+// or stood on, and those that counted it): off onto bare ground, onto the
+// neighbouring footing, onto a footing's edge; then the footings moved under
+// columns that stayed. Pedestals, bottoms and solids as when every column
+// asks every footing of its floor.
+TEST(LargeBuilding, ColumnsMovedAcrossFootingsAsWhenScanning)
+{
+    ExpectSameBothWays([] {
+        SInputData input;
+        constexpr int kPairs = 40;
+        input.Create(0, 8, 0, 1);
+        kivgen::AddFrame(input, kPairs);
+        SMaterials& ms = input.GetMaterials();
+        SetupObjects(ms, nullptr);
+        Snapshot s = Take(ms);
+        SPArray<SMaterial> footings, columns;
+        ms.GetMaterials(footings, 2, SMaterials::kNone);
+        ms.GetMaterials(columns, 4, SMaterials::kNone);
+        // Footings are 2000 square on a 6000 grid, columns 600 square.
+        const GPoint3d moves[] = {{0.0, 3000.0, 0.0}, {6000.0, 0.0, 0.0}, {1100.0, 0.0, 0.0}, {-1400.0, 300.0, 0.0}};
+        std::vector<DWORD> moved;
+        for (INT_PTR i = 0; i < columns.GetSize(); i += 3) {
+            // Picked first: the footprint before the move is remembered.
+            static_cast<SColumn*>(columns[i])->BottomEndChanged();
+            columns[i]->MoveTo(moves[(i / 3) % 4]);
+            moved.push_back(columns[i]->GetMaterialID());
+        }
+        ms.PostUpdateByChangeIds(moved);
+        Append(s, Take(ms));
+        // Every fifth footing moved half its width under its column.
+        moved.clear();
+        for (INT_PTR i = 1; i < footings.GetSize(); i += 5) {
+            footings[i]->MoveTo(GPoint3d(1000.0, -500.0, 0.0));
+            moved.push_back(footings[i]->GetMaterialID());
+        }
+        ms.PostUpdateByChangeIds(moved);
+        Append(s, Take(ms));
+        ms.PostUpdateAll();
+        Append(s, Take(ms));
+        return s;
+    });
+}
+
 TEST_P(Generated, AddedTogetherAsWhenAddedOneByOne)
 {
     const int n = GetParam();
