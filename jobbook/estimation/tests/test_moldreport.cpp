@@ -10,6 +10,7 @@
 #include "morv/text.h"
 #include "object/partstable.h"
 #include "object/solid.h"
+#include "platform/core/asan.h"
 
 using estimationtest::Bytes;
 using estimationtest::Element;
@@ -460,4 +461,27 @@ TEST(MoldReport, RecordCutShortIsNotKept) {
     }
     estimation::DeleteRecords(one);
     estimation::DeleteRecords(two);
+}
+
+// A record read with others shares their block; once deleted, its room is
+// poisoned in a build with AddressSanitizer, so that reading it is reported
+// even though the block lives on with the others (elsewhere: skipped).
+TEST(MoldReportDeathTest, ReadingADeletedLoadedRecordIsReported) {
+#if KIV_ASAN
+    SMoldReport report;
+    for (DWORD id = 1; id <= 3; ++id) report.m_MoldData.Add(Mold(id, 1, 10, 5, {{0, 0, 1, 2, double(id)}}));
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { report.Serialize(ar, 27); });
+    SMoldReport back;
+    ASSERT_TRUE(Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 27); }));
+    ASSERT_EQ(back.m_MoldData.GetSize(), 3);
+    SMoldData* volatile gone = back.m_MoldData[1];
+    back.m_MoldData.RemoveAt(1);
+    delete gone;
+    EXPECT_EQ(back.m_MoldData[0]->GetData(0).GetArea(), 1.0);  // its neighbours live
+    EXPECT_EQ(back.m_MoldData[1]->GetData(0).GetArea(), 3.0);
+    EXPECT_DEATH((void)static_cast<volatile DWORD>(gone->GetMaterialID()), "use-after-poison");
+    EXPECT_DEATH(delete gone, "use-after-poison");  // deleted twice
+#else
+    GTEST_SKIP() << "AddressSanitizer marks deleted records only in a build with it";
+#endif
 }
