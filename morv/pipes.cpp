@@ -166,7 +166,7 @@ BOOL CNamedPipe::ConnectPipe(const char16_t* pipePath, DWORD mode) {
         std::lock_guard lock(m_io);
         m_fd = fd;
         m_peerClosed = false;
-        m_inbox.clear();
+        m_inbox.Clear();
         m_messageSizes.clear();
     }
     m_server = false;
@@ -197,7 +197,7 @@ void CNamedPipe::Close() {
     {
         std::lock_guard lock(m_io);
         CloseFd(m_fd);
-        m_inbox.clear();
+        m_inbox.Clear();
         m_messageSizes.clear();
         m_peerClosed = true;
     }
@@ -252,7 +252,7 @@ void CNamedPipe::Worker() {
                 std::lock_guard lock(m_io);
                 m_fd = client;
                 m_peerClosed = false;
-                m_inbox.clear();
+                m_inbox.Clear();
                 m_messageSizes.clear();
             }
             PostPipeNotify(notifyConnect, 0);
@@ -268,7 +268,7 @@ void CNamedPipe::Worker() {
         if (n > 0) {
             {
                 std::lock_guard lock(m_io);
-                m_inbox.insert(m_inbox.end(), buf.begin(), buf.begin() + n);
+                m_inbox.Append(buf.data(), static_cast<size_t>(n));
                 if (m_messages) m_messageSizes.push_back(static_cast<size_t>(n));
             }
             m_arrived.notify_all();
@@ -361,17 +361,17 @@ BOOL CNamedPipe::ReadString(CStringW& text, BOOL* more) {
         return FALSE;
     }
     std::unique_lock lock(m_io);
-    if (m_inbox.empty()) {
+    if (m_inbox.Empty()) {
         if (m_fd < 0) {
             SetLastError(m_peerClosed ? DWORD(ERROR_BROKEN_PIPE) : DWORD(ERROR_PIPE_NOT_CONNECTED));
             return FALSE;
         }
         return TRUE;
     }
-    if (!m_messages && morv::pipes::FindTerminator(m_inbox, m_inbox.size()) == std::string::npos) {
+    if (!m_messages && morv::pipes::FindTerminator(m_inbox, m_inbox.Size()) == std::string::npos) {
         // The rest of the string may be on its way: look once more.
         m_arrived.wait_for(lock, std::chrono::milliseconds(100), [&] {
-            return morv::pipes::FindTerminator(m_inbox, m_inbox.size()) != std::string::npos || m_fd < 0;
+            return morv::pipes::FindTerminator(m_inbox, m_inbox.Size()) != std::string::npos || m_fd < 0;
         });
     }
     bool partial = false;
@@ -387,15 +387,15 @@ DWORD CNamedPipe::ReadData(void* buffer, DWORD count) {
         return 0xFFFFFFFFu;
     }
     std::unique_lock lock(m_io);
-    m_arrived.wait(lock, [this] { return !m_inbox.empty() || m_fd < 0; });
-    if (m_inbox.empty()) {
+    m_arrived.wait(lock, [this] { return !m_inbox.Empty() || m_fd < 0; });
+    if (m_inbox.Empty()) {
         SetLastError(m_peerClosed ? DWORD(ERROR_BROKEN_PIPE) : DWORD(ERROR_PIPE_NOT_CONNECTED));
         return 0xFFFFFFFFu;
     }
-    size_t available = m_messages ? m_messageSizes.front() : m_inbox.size();
+    size_t available = m_messages ? m_messageSizes.front() : m_inbox.Size();
     size_t n = std::min<size_t>(count, available);
-    if (n && buffer) std::memcpy(buffer, m_inbox.data(), n);
-    m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<ptrdiff_t>(n));
+    if (n && buffer) std::memcpy(buffer, m_inbox.Data(), n);
+    m_inbox.Consume(n);
     if (m_messages) {
         m_messageSizes.front() -= n;
         if (m_messageSizes.front() == 0) m_messageSizes.pop_front();
@@ -435,16 +435,28 @@ bool CNamedPipe::WaitPipeNotify(WPARAM code) {
 
 namespace morv::pipes {
 
-size_t FindTerminator(const std::vector<BYTE>& inbox, size_t limit) {
+void Inbox::Consume(size_t size) {
+    m_head += std::min(size, Size());
+    if (m_head == m_bytes.size()) {
+        Clear();
+    } else if (m_head >= 4096 && m_head >= m_bytes.size() - m_head) {
+        // What is left is no larger than what was taken since the last move.
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<ptrdiff_t>(m_head));
+        m_head = 0;
+    }
+}
+
+size_t FindTerminator(const Inbox& inbox, size_t limit) {
+    const BYTE* p = inbox.Data();
     for (size_t i = 0; i + 1 < limit; i += 2)
-        if (inbox[i] == 0 && inbox[i + 1] == 0) return i;
+        if (p[i] == 0 && p[i + 1] == 0) return i;
     return std::string::npos;
 }
 
-std::u16string TakeString(std::vector<BYTE>& inbox, std::deque<size_t>& messageSizes, bool messages, bool& more) {
+std::u16string TakeString(Inbox& inbox, std::deque<size_t>& messageSizes, bool messages, bool& more) {
     more = false;
-    if (inbox.empty()) return {};
-    const size_t limit = messages && !messageSizes.empty() ? std::min(messageSizes.front(), inbox.size()) : inbox.size();
+    if (inbox.Empty()) return {};
+    const size_t limit = messages && !messageSizes.empty() ? std::min(messageSizes.front(), inbox.Size()) : inbox.Size();
     const size_t end = FindTerminator(inbox, limit);
     size_t units, consumed;
     if (end != std::string::npos) {
@@ -455,10 +467,10 @@ std::u16string TakeString(std::vector<BYTE>& inbox, std::deque<size_t>& messageS
         consumed = messages ? limit : units * 2;
         more = !messages;
     }
-    std::u16string s;
-    s.reserve(units);
-    for (size_t i = 0; i < units; ++i) s += static_cast<char16_t>(inbox[2 * i] | (inbox[2 * i + 1] << 8));
-    inbox.erase(inbox.begin(), inbox.begin() + static_cast<ptrdiff_t>(consumed));
+    const BYTE* p = inbox.Data();
+    std::u16string s(units, u'\0');
+    for (size_t i = 0; i < units; ++i) s[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    inbox.Consume(consumed);
     if (messages && !messageSizes.empty()) {
         messageSizes.front() -= consumed;
         if (messageSizes.front() == 0) messageSizes.pop_front();

@@ -20,6 +20,42 @@
 #include "platform/core/cstring.h"
 #include "platform/core/types.h"
 
+namespace morv::pipes {
+
+// What a pipe received and its reader has not taken yet. Bytes come in at the
+// back and are taken from the front; the room of taken bytes is given back
+// in one move once it is half the buffer or more, so that taking many small
+// pieces costs time in proportion to their bytes.
+class Inbox {
+public:
+    void Append(const BYTE* data, size_t size) { m_bytes.insert(m_bytes.end(), data, data + size); }
+    const BYTE* Data() const { return m_bytes.data() + m_head; }
+    size_t Size() const { return m_bytes.size() - m_head; }
+    bool Empty() const { return m_head == m_bytes.size(); }
+    BYTE operator[](size_t i) const { return m_bytes[m_head + i]; }
+    // Drops the first size bytes (at most all there are).
+    void Consume(size_t size);
+    void Clear() {
+        m_bytes.clear();
+        m_head = 0;
+    }
+
+private:
+    std::vector<BYTE> m_bytes;
+    size_t m_head = 0;  // bytes before it are taken
+};
+
+// The byte offset of the first zero unit (two zero bytes at an even offset)
+// within the first `limit` bytes; npos without one.
+size_t FindTerminator(const Inbox& inbox, size_t limit);
+// Takes one string off the front of what a pipe received: up to its zero
+// unit, else the whole units there are, with `more` set when the rest may
+// still come (byte mode). In message mode the string ends with the first
+// message at the latest; that message's size goes down by what was taken.
+std::u16string TakeString(Inbox& inbox, std::deque<size_t>& messageSizes, bool messages, bool& more);
+
+}  // namespace morv::pipes
+
 #define PIPE_ACCESS_INBOUND 0x00000001u
 #define PIPE_ACCESS_OUTBOUND 0x00000002u
 #define PIPE_ACCESS_DUPLEX 0x00000003u
@@ -103,19 +139,8 @@ private:
     std::condition_variable m_arrived;
     int m_fd = -1;
     bool m_peerClosed = false;
-    std::vector<BYTE> m_inbox;
+    morv::pipes::Inbox m_inbox;
     std::deque<size_t> m_messageSizes;  // message mode: sizes of the messages in m_inbox
 };
 
-namespace morv::pipes {
 
-// The byte offset of the first zero unit (two zero bytes at an even offset)
-// within the first `limit` bytes; npos without one.
-size_t FindTerminator(const std::vector<BYTE>& inbox, size_t limit);
-// Takes one string off the front of what a pipe received: up to its zero
-// unit, else the whole units there are, with `more` set when the rest may
-// still come (byte mode). In message mode the string ends with the first
-// message at the latest; that message's size goes down by what was taken.
-std::u16string TakeString(std::vector<BYTE>& inbox, std::deque<size_t>& messageSizes, bool messages, bool& more);
-
-}  // namespace morv::pipes

@@ -18,6 +18,7 @@ PKGS=(
   python3-aiosmtpd dovecot-pop3d
   python3-ezdxf
   poppler-utils
+  jq
 )
 
 missing=()

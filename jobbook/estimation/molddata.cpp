@@ -12,6 +12,7 @@
 #include "object/face.h"
 #include "object/partstable.h"
 #include "object/solid.h"
+#include "platform/core/asan.h"
 
 IMPLEMENT_DYNAMIC(SMoldData, SReportData)
 IMPLEMENT_DYNAMIC(SOpeningMoldData, SReportData)
@@ -115,6 +116,9 @@ std::shared_ptr<BYTE[]> NewBlock(INT_PTR entries) {
 // in, null for a record allocated on its own. A block counts the records in
 // it not yet deleted, the room its loader has not handed out and the loader
 // itself while it hands out; it is freed when the count reaches nothing.
+// In a build with AddressSanitizer the room of a block that is not handed
+// out, or whose record was deleted, is poisoned: a deleted record is
+// reported when used even while the others of its block live.
 
 struct SMoldData::RecordBlock {
     std::atomic<INT_PTR> live;
@@ -153,10 +157,12 @@ void SMoldData::operator delete(void* p) {
     BYTE* at = static_cast<BYTE*>(p) - kRecordHeader;
     RecordBlock* block = nullptr;
     std::memcpy(&block, at, sizeof(block));
-    if (block)
+    if (block) {
+        kivasan::Poison(at, kRecordSlot);
         Release(block, 1);
-    else
+    } else {
         ::operator delete(static_cast<void*>(at));
+    }
 }
 
 SMoldData::Loader::~Loader() { LeaveRecordBlock(); }
@@ -174,12 +180,14 @@ SMoldData* SMoldData::Loader::NewRecord(INT_PTR left) {
         const INT_PTR room = std::max<INT_PTR>(1, std::min(m_nRecordsNext, left));
         void* raw = ::operator new(RoundUp(sizeof(RecordBlock)) + static_cast<size_t>(room) * kRecordSlot);
         m_records = ::new (raw) RecordBlock{room + 1};
+        kivasan::Poison(static_cast<BYTE*>(raw) + RoundUp(sizeof(RecordBlock)), static_cast<size_t>(room) * kRecordSlot);
         m_nRecordsUsed = 0;
         m_nRecordsRoom = room;
         m_nRecordsNext = std::min(m_nRecordsNext * 2, kMaxRecordBlock);
     }
     BYTE* slot = reinterpret_cast<BYTE*>(m_records) + RoundUp(sizeof(RecordBlock)) +
                  static_cast<size_t>(m_nRecordsUsed) * kRecordSlot;
+    kivasan::Unpoison(slot, kRecordSlot);
     auto* record = ::new (slot + kRecordHeader) SMoldData;
     SetBlockOf(record, m_records);
     ++m_nRecordsUsed;

@@ -1,11 +1,12 @@
 // The record lists of the reports: SPArray never deletes, so a report deletes
 // its records itself, copies them deeply, and stores and loads each list as
-// a count and the records' own layouts. Loading adds each record to the list
-// before it reads itself, so that a record cut short is still deleted with
-// its report.
+// a count and the records' own layouts. Loading reads each record whole
+// before it joins the list: a record cut short is deleted at once, and the
+// list keeps only the records read before it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 #include "morv/containers.h"
@@ -50,9 +51,10 @@ void LoadRecords(CArchive& ar, SPArray<R>& list, MakeRecord&& make, LoadRecord&&
     if (count == 0) return;
     if (!ar.IsMeasured()) {
         for (DWORD_PTR i = 0; i < count; ++i) {
-            R* r = make(static_cast<INT_PTR>(count - i));
-            list.Add(r);
+            std::unique_ptr<R> r(make(static_cast<INT_PTR>(count - i)));
             load(*r);
+            list.Add(r.get());
+            r.release();
         }
         return;
     }
@@ -61,13 +63,13 @@ void LoadRecords(CArchive& ar, SPArray<R>& list, MakeRecord&& make, LoadRecord&&
     INT_PTR done = first;
     try {
         for (; done < list.GetSize(); ++done) {
-            R* r = make(list.GetSize() - done);
-            list[done] = r;
+            std::unique_ptr<R> r(make(list.GetSize() - done));
             load(*r);
+            list[done] = r.release();
         }
     } catch (...) {
-        // The list ends with the record cut short.
-        list.SetSize(list[done] ? done + 1 : done);
+        // The list ends with the last record read whole.
+        list.SetSize(done);
         throw;
     }
 }
@@ -102,9 +104,10 @@ void SerializeOldRecords(CArchive& ar, SPArray<R>& list) {
     if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(count), kMinOldRecordBytes);
     for (int32_t i = 0; i < count; ++i) {
-        R* r = new R;
-        list.Add(r);
+        auto r = std::make_unique<R>();
         r->SerializeOld(ar);
+        list.Add(r.get());
+        r.release();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "jobbook/planning/layout.h"
 #include "jobbook/planning/module.h"
@@ -415,15 +416,17 @@ void SModuleClassifyList::Serialize(CArchive& ar, int version) {
     ar >> m_nNextID;
     const ULONGLONG classes = ReadCount(ar, false, 1 + 48 + 2);
     for (ULONGLONG i = 0; i < classes; ++i) {
-        auto* c = new SModuleClassify;
-        ClassArray::Add(c);  // owned before it is read
-        c->Serialize(ar, version);
+        auto c = std::make_unique<SModuleClassify>();
+        c->Serialize(ar, version);  // read whole before the list owns it
+        ClassArray::Add(c.get());
+        c.release();
     }
     const ULONGLONG roots = ReadCount(ar, false, 4 + 1 + 270);
     for (ULONGLONG i = 0; i < roots; ++i) {
-        auto* root = new LayoutInfoRoot(this);
-        m_roots.Add(root);
+        auto root = std::make_unique<LayoutInfoRoot>(this);
         root->Serialize(ar, version);
+        m_roots.Add(root.get());
+        root.release();
     }
 }
 
@@ -443,17 +446,19 @@ void SModuleClassifyList::SerializeOld(CArchive& ar, int version) {
         ClearClasses();
         const ULONGLONG classes = ReadCount(ar, true, 1 + 48 + 4);
         for (ULONGLONG i = 0; i < classes; ++i) {
-            auto* c = new SModuleClassify;
-            ClassArray::Add(c);
+            auto c = std::make_unique<SModuleClassify>();
             c->SerializeOld(ar);
+            ClassArray::Add(c.get());
+            c.release();
         }
     }
     ClearRoots();
     const ULONGLONG roots = ReadCount(ar, true, 4 + 1 + 272);
     for (ULONGLONG i = 0; i < roots; ++i) {
-        auto* root = new LayoutInfoRoot(this);
-        m_roots.Add(root);
+        auto root = std::make_unique<LayoutInfoRoot>(this);
         root->SerializeOld(ar, version);
+        m_roots.Add(root.get());
+        root.release();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "jobbook/planning/module.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "jobbook/planning/wholenumber.h"
 #include "morv/numbers.h"
@@ -479,9 +480,10 @@ void SModuleList::Serialize(CArchive& ar, int) {
     ar >> n;
     CheckNotNegative(n, ar, 14);
     for (int i = 0; i < n; ++i) {
-        SModule* m = SModule::Create(0, 0, 0);
-        CArray<SModule*, SModule*>::Add(m);  // kept (and later deleted) even when its reading fails
-        m->Serialize(ar);
+        std::unique_ptr<SModule> m(SModule::Create(0, 0, 0));
+        m->Serialize(ar);  // read whole before the list owns it
+        CArray<SModule*, SModule*>::Add(m.get());
+        m.release();
     }
 }
 
@@ -496,8 +498,9 @@ void SModuleList::SerializeOld(CArchive& ar) {
     ar >> version >> n;
     CheckNotNegative(n, ar, 16);
     for (int i = 0; i < n; ++i) {
-        SModule* m = SModule::Create(0, 0, 0);
-        CArray<SModule*, SModule*>::Add(m);
+        std::unique_ptr<SModule> m(SModule::Create(0, 0, 0));
         m->SerializeOld(ar, version);
+        CArray<SModule*, SModule*>::Add(m.get());
+        m.release();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "jobbook/project/ownedobjects.h"
 #include "material/element/extendothers.h"
 #include "platform/core/archive.h"
 
@@ -33,11 +34,10 @@ void LoadBlock(CArchive& ar, const char* marker, const CRuntimeClass* cls, SPArr
     if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(count), 2);
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<CObject> object(ar.ReadClassAndCreate(cls));
+        std::unique_ptr<T> object = ReadOwnedObject<T>(ar, cls);
         if (!object) AfxThrowArchiveException(CArchiveException::badIndex);
-        ar.MapObject(object.get());
-        object->Serialize(ar);
-        items.Add(static_cast<T*>(object.release()));
+        items.Add(object.get());
+        object.release();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "jobbook/project/objectsdata.h"
 #include "jobbook/project/planningdata.h"
 #include "jobbook/estimation/archivetext.h"
+#include "jobbook/project/ownedobjects.h"
 #include "platform/core/archive.h"
 #include "platform/gfx/dc.h"
 
@@ -370,17 +371,24 @@ void SLayoutData::Serialize(CArchive& ar) {
         for (int i = 0; i < GetObjectSize(); ++i) ar.WriteObject(m_Objects[i]);
         return;
     }
-    int version, code, width, height, count;
-    ar >> version >> m_dwLayoutID;
-    estimation::LoadText(ar, m_strName);
-    ar >> m_dwNextID >> code >> width >> height;
+    // Everything is read before anything is replaced: a damaged sheet keeps
+    // what it held.
+    int version, code, width, height;
+    DWORD layoutID, nextID;
+    CStringW name;
+    double scale;
+    ar >> version >> layoutID;
+    estimation::LoadText(ar, name);
+    ar >> nextID >> code >> width >> height >> scale;
+    OwnedObjects<SLayoutObject> objects = ReadOwnedObjects<SLayoutObject>(ar, RUNTIME_CLASS(SLayoutObject));
+
+    m_dwLayoutID = layoutID;
+    m_strName = name;
+    m_dwNextID = nextID;
     m_FormType.SetRaw(width, height, code);
-    ar >> m_dDefaultScale >> count;
-    if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
-    ar.CheckCount(ULONGLONG(count), 2);
-    for (int i = 0; i < count; ++i) {
-        auto* ob = static_cast<SLayoutObject*>(ar.ReadObject(RUNTIME_CLASS(SLayoutObject)));
+    m_dDefaultScale = scale;
+    DeleteObjects();
+    for (const auto& ob : objects)
         if (ob) ob->m_pParent = this;
-        m_Objects.Add(ob);
-    }
+    MoveOwnedObjects(objects, m_Objects);
 }

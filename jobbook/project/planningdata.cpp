@@ -5,6 +5,7 @@
 #include "drawkit/plan/document.h"
 #include "jobbook/project/layoutdata.h"
 #include "jobbook/estimation/archivetext.h"
+#include "jobbook/project/ownedobjects.h"
 #include "platform/core/archive.h"
 
 IMPLEMENT_SERIAL(SPlanningData, CObject, VERSIONABLE_SCHEMA | 10)
@@ -138,22 +139,6 @@ void SPlanningData::CopyData(const SPlanningData* source) {
     m_dwNextLayoutID = source->m_dwNextLayoutID;
 }
 
-namespace {
-// Reads count objects of the class into list (entries reading as null are
-// kept for the caller to drop).
-template <class T>
-void ReadObjects(CArchive& ar, SPArray<T>& list, const CRuntimeClass* cls) {
-    int count;
-    ar >> count;
-    if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
-    ar.CheckCount(ULONGLONG(count), 2);
-    for (int i = 0; i < count; ++i) {
-        CObject* ob = ar.ReadObject(cls);
-        list.Add(static_cast<T*>(ob));
-    }
-}
-}  // namespace
-
 void SPlanningData::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kVersion << m_dwNextPlanID << m_dwNextLayoutID;
@@ -165,32 +150,35 @@ void SPlanningData::Serialize(CArchive& ar) {
         for (int i = 0; i < GetLayoutSize(); ++i) ar.WriteObject(m_Layouts[i]);
         return;
     }
+    // Everything is read before anything is replaced: a damaged record
+    // leaves the plans and sheets as they were.
     int version;
-    ar >> version >> m_dwNextPlanID >> m_dwNextLayoutID;
+    DWORD nextPlanID, nextLayoutID;
+    ar >> version >> nextPlanID >> nextLayoutID;
+    SArray<CStringW> templates;
     if (version >= 12) {
         int count;
         ar >> count;
         if (count < 0) AfxThrowArchiveException(CArchiveException::badIndex);
         ar.CheckCount(ULONGLONG(count), 1);
-        m_TemplateFileNames.SetSize(count);
-        for (int i = 0; i < count; ++i) estimation::LoadText(ar, m_TemplateFileNames[i]);
+        templates.SetSize(count);
+        for (int i = 0; i < count; ++i) estimation::LoadText(ar, templates[i]);
     } else if (version == 11) {
         CStringA dropped;
         ar >> dropped;
     }
-    ReadObjects(ar, m_Plans, RUNTIME_CLASS(SDrawkit));
+    OwnedObjects<SDrawkit> plans = ReadOwnedObjects<SDrawkit>(ar, RUNTIME_CLASS(SDrawkit));
+    OwnedObjects<SLayoutData> sheets = ReadOwnedObjects<SLayoutData>(ar, RUNTIME_CLASS(SLayoutData));
+
+    DeletePlans();
+    DeleteLayouts();
+    m_dwNextPlanID = nextPlanID;
+    m_dwNextLayoutID = nextLayoutID;
+    if (version >= 12) m_TemplateFileNames = templates;
     // Plans of another type are never kept in a building.
-    for (int i = GetPlanSize() - 1; i >= 0; --i) {
-        if (!m_Plans[i] || m_Plans[i]->GetType() != 0) {
-            delete m_Plans[i];
-            m_Plans.RemoveAt(i);
-        }
-    }
-    ReadObjects(ar, m_Layouts, RUNTIME_CLASS(SLayoutData));
-    for (int i = GetLayoutSize() - 1; i >= 0; --i) {
-        if (m_Layouts[i])
-            m_Layouts[i]->m_pBuilding = m_pBuilding;
-        else
-            m_Layouts.RemoveAt(i);
-    }
+    std::erase_if(plans, [](const std::unique_ptr<SDrawkit>& plan) { return !plan || plan->GetType() != 0; });
+    std::erase_if(sheets, [](const std::unique_ptr<SLayoutData>& sheet) { return !sheet; });
+    for (const auto& sheet : sheets) sheet->m_pBuilding = m_pBuilding;
+    MoveOwnedObjects(plans, m_Plans);
+    MoveOwnedObjects(sheets, m_Layouts);
 }

@@ -1,7 +1,6 @@
 // Backups of a project: the document body with all or chosen buildings,
 // and the merge of such a record into an open database project.
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
@@ -10,6 +9,7 @@
 #include "jobbook/project/errorlogs.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/objectsdata.h"
+#include "jobbook/project/ownedobjects.h"
 #include "jobbook/project/planningdata.h"
 #include "jobbook/project/projectdata.h"
 #include "material/element/extendothers.h"
@@ -108,11 +108,8 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
     if (n < 0) ar.ThrowArchive(CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(n), 2);
     std::vector<BackupEntry> entries(static_cast<size_t>(n));
-    std::unordered_set<const CObject*> seen;
     for (BackupEntry& e : entries) {
-        CObject* ob = ar.ReadObject(RUNTIME_CLASS(SBuildingData));
-        if (ob && !seen.insert(ob).second) ar.ThrowArchive(CArchiveException::badIndex);
-        e.backup.reset(static_cast<SBuildingData*>(ob));
+        e.backup = ReadOwnedObject<SBuildingData>(ar, RUNTIME_CLASS(SBuildingData));
         int index = 0;
         if (e.backup && Find(index, e.backup->BuildingID)) e.target = m_Buildings[index];
     }

@@ -3,10 +3,11 @@
 #include <sys/random.h>
 
 #include <ctime>
-#include <unordered_set>
+#include <memory>
 
 #include "jobbook/estimation/archivetext.h"
 #include "jobbook/project/inputdata.h"
+#include "jobbook/project/ownedobjects.h"
 #include "material/element/extendothers.h"
 #include "platform/core/archive.h"
 
@@ -272,13 +273,12 @@ void SProjectData::Load(CArchive& ar) {
         ar >> n;
         if (n < 0) ar.ThrowArchive(CArchiveException::badIndex);
         ar.CheckCount(static_cast<ULONGLONG>(n), 2);
-        std::unordered_set<const CObject*> seen;
         for (int i = 0; i < n; ++i) {
-            CObject* ob = ar.ReadObject(RUNTIME_CLASS(SBuildingData));
-            // A second reference to a building read before would make the
-            // list own it twice.
-            if (ob && !seen.insert(ob).second) ar.ThrowArchive(CArchiveException::badIndex);
-            m_Buildings.Add(static_cast<SBuildingData*>(ob));
+            // Each building read whole, and never a second reference to one
+            // read before (the list would own it twice).
+            std::unique_ptr<SBuildingData> building = ReadOwnedObject<SBuildingData>(ar, RUNTIME_CLASS(SBuildingData));
+            m_Buildings.Add(building.get());
+            building.release();
         }
     } else if (version == 10) {
         LoadVersion10Buildings(ar);

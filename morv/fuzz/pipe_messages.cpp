@@ -7,42 +7,41 @@
 #include <cstdlib>
 #include <deque>
 #include <numeric>
-#include <vector>
 
 #include "morv/pipes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool messages = data[0] & 1;
-    std::vector<BYTE> inbox;
+    morv::pipes::Inbox inbox;
     std::deque<size_t> sizes;
     for (size_t at = 1; at < size;) {
         if (messages) {
             const size_t n = std::min<size_t>(size_t(data[at]) + 1, size - at - 1);
             ++at;
             if (n == 0) break;
-            inbox.insert(inbox.end(), data + at, data + at + n);
+            inbox.Append(data + at, n);
             sizes.push_back(n);
             at += n;
         } else {
-            inbox.assign(data + 1, data + size);
+            inbox.Append(data + 1, size - 1);
             break;
         }
     }
     for (;;) {
-        const size_t before = inbox.size();
+        const size_t before = inbox.Size();
         bool more = false;
         const std::u16string s = morv::pipes::TakeString(inbox, sizes, messages, more);
-        const size_t taken = before - inbox.size();
+        const size_t taken = before - inbox.Size();
         if (taken > before) std::abort();
         if (taken != s.size() * 2 && taken != s.size() * 2 + 2 && !(messages && taken == s.size() * 2 + 1))
             std::abort();
-        if (messages && sizes.size() < 64 && std::accumulate(sizes.begin(), sizes.end(), size_t(0)) != inbox.size())
+        if (messages && sizes.size() < 64 && std::accumulate(sizes.begin(), sizes.end(), size_t(0)) != inbox.Size())
             std::abort();
         if (more && messages) std::abort();
         if (taken == 0) break;
     }
-    if (messages && !inbox.empty()) std::abort();
-    if (!messages && inbox.size() > 1) std::abort();
+    if (messages && !inbox.Empty()) std::abort();
+    if (!messages && inbox.Size() > 1) std::abort();
     return 0;
 }

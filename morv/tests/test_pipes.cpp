@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <cstdlib>
 #include <functional>
 
@@ -215,6 +216,42 @@ TEST_F(PipeTest, DirectionsAndMessages) {
     EXPECT_EQ(std::string(buf, 6), "456789");
     EXPECT_EQ(server.ReadData(buf, 32), 3u);
     EXPECT_EQ(std::string(buf, 3), "abc");
+}
+
+// The reader keeps taking strings from the front while more arrive behind
+// them; the room of taken strings is given back as it goes. Every string
+// comes out whole and in order, through many such moves and across pieces
+// that end inside a string.
+TEST(PipeInbox, StringsInOrderWhileMoreArrive) {
+    morv::pipes::Inbox inbox;
+    std::deque<size_t> sizes;
+    std::vector<BYTE> sent;
+    const int kStrings = 20000;
+    for (int i = 0; i < kStrings; ++i) {
+        for (char16_t c : platform::os::Utf16(std::to_string(i))) {
+            sent.push_back(static_cast<BYTE>(c));
+            sent.push_back(0);
+        }
+        sent.push_back(0);
+        sent.push_back(0);
+    }
+    size_t given = 0;
+    int taken = 0;
+    for (size_t piece = 1; given < sent.size(); piece = piece % 97 + 7) {
+        const size_t n = std::min(piece, sent.size() - given);
+        inbox.Append(sent.data() + given, n);
+        given += n;
+        // As the pipe's reader does: a string is taken once its end is there.
+        while (morv::pipes::FindTerminator(inbox, inbox.Size()) != std::string::npos) {
+            bool more = false;
+            const std::u16string s = morv::pipes::TakeString(inbox, sizes, false, more);
+            ASSERT_FALSE(more);
+            ASSERT_EQ(s, platform::os::Utf16(std::to_string(taken)));
+            ++taken;
+        }
+    }
+    EXPECT_EQ(taken, kStrings);
+    EXPECT_TRUE(inbox.Empty());
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ ReplyReader::State ReplyReader::ReadHead()
     }
     m_head.clear();
     if (m_chunked) {
+        // The chunks size the body: a length named beside them is dropped.
+        m_hasLength = false;
+        m_length = 0;
         m_part = Part::ChunkSize;
     } else if (m_hasLength) {
         if (m_length > m_maxBytes)

@@ -29,6 +29,8 @@ public:
     int Status() const { return m_status; }
     // The Location header's value (leading blanks removed), empty without one.
     const std::string& Location() const { return m_location; }
+    // The length the Content-Length header named. A chunked reply has none:
+    // its chunks size the body, and a Content-Length beside them is dropped.
     bool HasLength() const { return m_hasLength; }
     uint64_t Length() const { return m_length; }
     const std::vector<uint8_t>& Body() const { return m_body; }

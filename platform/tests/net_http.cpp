@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,8 @@ struct Read {
     int status = 0;
     std::string body;
     uint32_t error = 0;
+    bool hasLength = false;
+    uint64_t length = 0;
 };
 
 // Feeds the reply in pieces of `step` bytes (0: whole), then the peer's end.
@@ -48,7 +51,7 @@ Read Feed(const std::string& reply, size_t step, uint64_t cap = 1 << 20) {
     if (step == 0) step = reply.size() + 1;
     for (size_t at = 0; at < reply.size(); at += step) r.Add(reply.data() + at, std::min(step, reply.size() - at));
     r.End();
-    return {r.GetState(), r.Status(), std::string(r.Body().begin(), r.Body().end()), r.Error()};
+    return {r.GetState(), r.Status(), std::string(r.Body().begin(), r.Body().end()), r.Error(), r.HasLength(), r.Length()};
 }
 
 TEST(HttpReplyReader, RepliesReadAlikeWholeAndByteByByte) {
@@ -57,14 +60,19 @@ TEST(HttpReplyReader, RepliesReadAlikeWholeAndByteByByte) {
         std::string reply;
         int status;
         std::string body;
+        bool hasLength = false;  // a length, when named, is the body's
     } cases[] = {
-        {"sized", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", 200, "hello"},
+        {"sized", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", 200, "hello", true},
         {"to the end", "HTTP/1.0 404 Not Found\r\nServer: x\r\n\r\nnone here", 404, "none here"},
         {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n1;ext=1\r\n!\r\n0\r\n\r\n",
          200, "hello!"},
+        // The chunks size the body; the length named beside them is dropped
+        // whichever header comes first.
         {"chunked over a length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\ntransfer-encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n",
          200, "abc"},
-        {"empty sized", "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n", 204, ""},
+        {"chunked under a length", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 9\r\n\r\n3\r\nabc\r\n0\r\n",
+         200, "abc"},
+        {"empty sized", "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n", 204, "", true},
     };
     for (const Case& c : cases) {
         for (size_t step : {size_t(0), size_t(1), size_t(3)}) {
@@ -73,12 +81,31 @@ TEST(HttpReplyReader, RepliesReadAlikeWholeAndByteByByte) {
             ASSERT_EQ(r.state, ReplyReader::State::Done);
             EXPECT_EQ(r.status, c.status);
             EXPECT_EQ(r.body, c.body);
+            EXPECT_EQ(r.hasLength, c.hasLength);
+            EXPECT_EQ(r.length, c.hasLength ? c.body.size() : 0u);
         }
     }
     ReplyReader r(100);
     const std::string head = "HTTP/1.1 302 Found\r\nLocation:   http://x/y \r\nLocation: http://z/\r\n\r\n";
     r.Add(head.data(), head.size());
     EXPECT_EQ(r.Location(), "http://x/y");
+}
+
+// A reply found by fuzzing: chunked, with a Content-Length of 5 further on
+// (its first byte is the fuzz target's piece size).
+TEST(HttpReplyReader, ChunkedReplyNamingALengthReportsNone) {
+    std::ifstream in(std::string(KIV_TEST_DATA) + "/http/reply-both-lengths.bin", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 1u);
+    const std::string reply = bytes.substr(1);
+    for (size_t step : {size_t(0), size_t(bytes[0] % 17 + 1)}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const Read r = Feed(reply, step, 1 << 16);
+        ASSERT_EQ(r.state, ReplyReader::State::Done);
+        EXPECT_EQ(r.body.size(), 44u);
+        EXPECT_FALSE(r.hasLength);
+        EXPECT_EQ(r.length, 0u);
+    }
 }
 
 TEST(HttpReplyReader, DamagedAndOversizedRepliesFail) {
@@ -321,6 +348,7 @@ TEST(HttpFetch, RedirectsFollowedOnlyToHttp) {
         std::string location;
         int status;
         std::string body;
+        bool hasLength = false;  // a length, when named, is the body's
     } cases[] = {
         {"file://" + secret, 302, "moved"},
         {"FILE://" + secret, 302, "moved"},

@@ -5,10 +5,12 @@
 
 #include "jobbook/estimation/estimationlists.h"
 #include "jobbook/estimation/moldreport.h"
+#include "jobbook/estimation/reportlist.h"
 #include "jobbook/estimation/tests/estimation_test.h"
 #include "morv/text.h"
 #include "object/partstable.h"
 #include "object/solid.h"
+#include "platform/core/asan.h"
 
 using estimationtest::Bytes;
 using estimationtest::Element;
@@ -429,4 +431,57 @@ TEST(MoldReport, LoadedRecordsAreDeletedOneByOne) {
     EXPECT_EQ(copy->GetMaterialID(), 4u);
     EXPECT_EQ(copy->GetData(0).GetArea(), 4.0);
     delete copy;
+}
+
+// A record cut short by damage is deleted at once: the list keeps only the
+// records read whole before it, in the current and the older layout.
+TEST(MoldReport, RecordCutShortIsNotKept) {
+    SPArray<SMoldData> one, two;
+    one.Add(Mold(1, 1, 10, 5, {{0, 0, 1, 2, 1.0}}));
+    two.Add(Mold(1, 1, 10, 5, {{0, 0, 1, 2, 1.0}}));
+    two.Add(Mold(2, 1, 10, 5, {{0, 0, 1, 2, 2.0}, {1, 0, 1, 2, 3.0}}));
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old ? "older layout" : "current layout");
+        const auto store = [&](SPArray<SMoldData>& list) {
+            return Store([&](CArchive& ar) {
+                old ? estimation::SerializeOldRecords(ar, list) : estimation::SerializeRecords(ar, list, 27);
+            });
+        };
+        std::vector<BYTE> cut = store(two);
+        cut.resize(store(one).size() + 6);  // into the second record
+        SPArray<SMoldData> back;
+        EXPECT_THROW(Load(cut, [&](CArchive& ar) {
+                         old ? estimation::SerializeOldRecords(ar, back) : estimation::SerializeRecords(ar, back, 27);
+                     }),
+                     CArchiveException);
+        ASSERT_EQ(back.GetSize(), 1);
+        EXPECT_EQ(back[0]->GetMaterialID(), 1u);
+        EXPECT_EQ(back[0]->GetData(0).GetArea(), 1.0);
+        estimation::DeleteRecords(back);
+    }
+    estimation::DeleteRecords(one);
+    estimation::DeleteRecords(two);
+}
+
+// A record read with others shares their block; once deleted, its room is
+// poisoned in a build with AddressSanitizer, so that reading it is reported
+// even though the block lives on with the others (elsewhere: skipped).
+TEST(MoldReportDeathTest, ReadingADeletedLoadedRecordIsReported) {
+#if KIV_ASAN
+    SMoldReport report;
+    for (DWORD id = 1; id <= 3; ++id) report.m_MoldData.Add(Mold(id, 1, 10, 5, {{0, 0, 1, 2, double(id)}}));
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { report.Serialize(ar, 27); });
+    SMoldReport back;
+    ASSERT_TRUE(Load(bytes, [&](CArchive& ar) { back.Serialize(ar, 27); }));
+    ASSERT_EQ(back.m_MoldData.GetSize(), 3);
+    SMoldData* volatile gone = back.m_MoldData[1];
+    back.m_MoldData.RemoveAt(1);
+    delete gone;
+    EXPECT_EQ(back.m_MoldData[0]->GetData(0).GetArea(), 1.0);  // its neighbours live
+    EXPECT_EQ(back.m_MoldData[1]->GetData(0).GetArea(), 3.0);
+    EXPECT_DEATH((void)static_cast<volatile DWORD>(gone->GetMaterialID()), "use-after-poison");
+    EXPECT_DEATH(delete gone, "use-after-poison");  // deleted twice
+#else
+    GTEST_SKIP() << "AddressSanitizer marks deleted records only in a build with it";
+#endif
 }

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <fstream>
+#include <iterator>
+
 #include "drawkit/plan/document.h"
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/layoutdata.h"
@@ -89,6 +92,67 @@ TEST(PlanningData, StoredRecords) {
         SPlanningData p;
         EXPECT_THROW(Load(bad, [&](CArchive& ar) { p.Serialize(ar); }), CArchiveException);
     }
+}
+
+// A sheet or sheet object belongs to one list; a damaged record that names
+// one a second time (a reference to it where a new one belongs) is refused,
+// and the part keeps what it held: nothing half-read or owned twice stays.
+TEST(PlanningData, DamagedListsLeaveThePartAsItWas) {
+    const auto readFile = [](const char* name) {
+        std::ifstream in(std::string(KIV_TEST_DATA) + "/" + name, std::ios::binary);
+        return Bytes(std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    };
+    const auto head = [](int sheets) {
+        Bytes b = Bytes().i32(12).u32(7).u32(8).i32(10);
+        for (int i = 0; i < 10; ++i) b.u8(0);
+        return b.i32(0).i32(sheets);
+    };
+    // A sheet's fields, before its objects' count.
+    const Bytes sheet = Bytes().i32(10).u32(0).str(u"平面").u32(1).i32(1).i32(841).i32(594).f64(0.01);
+    SLayoutObject object;
+    const Bytes objectBody = Stored([&](CArchive& ar) { object.Serialize(ar); });
+    // Map indexes: 1 the sheet class, 2 the first sheet, 3 the object class, 4 the first object.
+    const Bytes firstSheet = Bytes().cls("SLayoutData", 0x800a).add(sheet).i32(1).cls("SLayoutObject", 0x800a).add(objectBody);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        // Found by fuzzing: the first sheet named again as the sixth.
+        {"fuzzed record", readFile("planningdata-sheet-twice.bin")},
+        {"sheet twice", head(2).add(firstSheet).u16(2)},
+        {"object twice in its sheet", head(1).cls("SLayoutData", 0x800a).add(sheet).i32(2)
+                                          .cls("SLayoutObject", 0x800a).add(objectBody).u16(4)},
+        {"object of another sheet", head(2).add(firstSheet).u16(0x8001).add(sheet).i32(1).u16(4)},
+        {"second sheet cut short", head(2).add(firstSheet).u16(0x8001).add(sheet).i32(1)},
+    };
+    const Bytes good = head(1).add(firstSheet);
+    {
+        SPlanningData part;
+        ASSERT_TRUE(Load(good, [&](CArchive& ar) { part.Serialize(ar); }));
+        ASSERT_EQ(part.GetLayoutSize(), 1);
+        ASSERT_EQ(part.GetLayoutData(0)->GetObjectSize(), 1);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPlanningData part;
+        part.Add(Plan(kNone));
+        auto* mine = new SLayoutData(CStringW(u"手元"), 0.02, 2);
+        part.Add(mine);
+        mine->Add(new SLayoutObject);
+        const Bytes before = Stored([&](CArchive& ar) { part.Serialize(ar); });
+        EXPECT_THROW(Load(c.bytes, [&](CArchive& ar) { part.Serialize(ar); }), CArchiveException);
+        EXPECT_EQ(Stored([&](CArchive& ar) { part.Serialize(ar); }), before);
+        ASSERT_EQ(part.GetLayoutSize(), 1);
+        EXPECT_EQ(part.GetLayoutData(0), mine);
+        EXPECT_EQ((*mine)[0]->GetParent(), mine);
+    }
+    // A sheet loaded over keeps its own name and objects too.
+    SLayoutData kept(CStringW(u"手元"), 0.02, 2);
+    kept.Add(new SLayoutObject);
+    const Bytes keptBytes = Stored([&](CArchive& ar) { kept.Serialize(ar); });
+    const Bytes twice = Bytes().add(sheet).i32(2).cls("SLayoutObject", 0x800a).add(objectBody).u16(2);
+    EXPECT_THROW(Load(twice, [&](CArchive& ar) { kept.Serialize(ar); }), CArchiveException);
+    EXPECT_EQ(Stored([&](CArchive& ar) { kept.Serialize(ar); }), keptBytes);
 }
 
 TEST(PlanningData, RemoveLayoutTakesItsPlans) {

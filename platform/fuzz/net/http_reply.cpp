@@ -1,6 +1,7 @@
 // An HTTP reply read whole and in pieces of every size the first byte picks:
-// both readings agree, a finished body never exceeds the cap, and a failed
-// one holds nothing. The redirect rule is checked on the reply's Location.
+// both readings agree, a finished body never exceeds the cap, one whose
+// length is named has that length, and a failed one holds nothing. The
+// redirect rule is checked on the reply's Location.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.GetState() == ReplyReader::State::More) std::abort();  // End always settles it
     if (whole.Body().size() > kCap) std::abort();
     if (whole.GetState() == ReplyReader::State::Failed && !whole.Body().empty()) std::abort();
-    if (whole.HasLength() && whole.GetState() == ReplyReader::State::Done && whole.Body().size() > whole.Length())
+    // A finished reply that names its length has a body of that length.
+    if (whole.HasLength() && whole.GetState() == ReplyReader::State::Done && whole.Body().size() != whole.Length())
         std::abort();
+    if (whole.HasLength() != split.HasLength() || whole.Length() != split.Length()) std::abort();
     for (const char* scheme : {"http", "https"}) {
         const std::string next = RedirectTarget(scheme, "host:80", whole.Location());
         if (next.empty()) continue;
