@@ -28,21 +28,13 @@
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
 #include "samples/sample/samplebuilding.h"
+#include "samples/tests/viewer_fixture.h"
 
 namespace {
 
 constexpr int kWallCode = 14;
 
-struct Recorder : platform::ui::Hooks {
-    std::vector<std::u16string> texts;
-    int MessageBox(const CStringW& text, const CStringW&, UINT flags) override
-    {
-        texts.emplace_back(text.GetString());
-        return platform::ui::DefaultButton(flags);
-    }
-};
-
-CStringW Wide(const std::string& s) { return CStringW::FromUtf8(s.c_str()); }
+using kivsample::tests::Wide;
 
 // The wall among the bodies the pane draws.
 const SObject* FindWall(SPerspectiveScene& scene)
@@ -90,42 +82,11 @@ Along Look(const QImage& image, const SView& camera, const GPoint3d& a, const GP
     return r;
 }
 
-class SampleWallPanes : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        UiApp();
-        SGLOffscreen probe;
-        if (!probe.Create(16, 16))
-            GTEST_SKIP() << "no OpenGL context can be made on this display";
-        folder = UiTestHome() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(folder);
-        platform::os::SettingsStore::Instance().SetFiles(folder + "/user.reg", folder + "/machine.reg");
-        previous = platform::ui::SetHooks(&hooks);
-        path = folder + "/sample.kiv";
-        std::filesystem::copy_file(KIV_SAMPLE_DIR "/sample.kiv", path,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        if (previous)
-            platform::ui::SetHooks(previous);
-        (void)::chdir("/");
-    }
-
-    Recorder hooks;
-    platform::ui::Hooks* previous = nullptr;
-    std::string folder, path;
-    std::unique_ptr<CKivViewerApp> app;
-};
+using SampleWallPanes = kivsample::tests::SampleViewerFixture;
 
 TEST_F(SampleWallPanes, FrontPaneDrawsNoBridgeAndPlanPaneDrawsTheWall)
 {
-    app = std::make_unique<CKivViewerApp>();
-    app->m_strProgramFolder = Wide(folder + "/bin");
-    app->m_strInstallFolder = Wide(folder + "/products");
-    ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+    ASSERT_TRUE(StartOnSample());
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 40, 1280, 860);
     QCoreApplication::processEvents();

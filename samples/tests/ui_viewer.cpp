@@ -46,19 +46,11 @@
 #include "platform/os/uihook.h"
 #include "platform/ui/keystate.h"
 #include "samples/sample/samplebuilding.h"
+#include "samples/tests/viewer_fixture.h"
 
 namespace {
 
-struct Recorder : platform::ui::Hooks {
-    std::vector<std::u16string> texts;
-    int MessageBox(const CStringW& text, const CStringW&, UINT flags) override
-    {
-        texts.emplace_back(text.GetString());
-        return platform::ui::DefaultButton(flags);
-    }
-};
-
-CStringW Wide(const std::string& s) { return CStringW::FromUtf8(s.c_str()); }
+using kivsample::tests::Wide;
 
 QColor FromColorRef(COLORREF c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
@@ -129,45 +121,25 @@ void Drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::MouseButton butt
     Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
-class SampleViewer : public ::testing::Test {
+class SampleViewer : public kivsample::tests::SampleViewerFixture {
 protected:
     void SetUp() override
     {
-        UiApp();
-        SGLOffscreen probe;
-        if (!probe.Create(16, 16))
-            GTEST_SKIP() << "no OpenGL context can be made on this display";
-        folder = UiTestHome() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(folder);
-        platform::os::SettingsStore::Instance().SetFiles(folder + "/user.reg", folder + "/machine.reg");
-        previous = platform::ui::SetHooks(&hooks);
-        path = folder + "/sample.kiv";
-        std::filesystem::copy_file(KIV_SAMPLE_DIR "/sample.kiv", path,
-                                   std::filesystem::copy_options::overwrite_existing);
+        SampleViewerFixture::SetUp();
         savedBuffer = g_nBufferSize;
     }
     void TearDown() override
     {
-        app.reset();
-        if (previous)
-            platform::ui::SetHooks(previous);
+        SampleViewerFixture::TearDown();
         g_nBufferSize = savedBuffer;
-        (void)::chdir("/");
     }
 
-    Recorder hooks;
-    platform::ui::Hooks* previous = nullptr;
-    std::string folder, path;
-    std::unique_ptr<CKivViewerApp> app;
     int savedBuffer = 1;
 };
 
 TEST_F(SampleViewer, ShowsTheBuildingAndExportsItsPicture)
 {
-    app = std::make_unique<CKivViewerApp>();
-    app->m_strProgramFolder = Wide(folder + "/bin");
-    app->m_strInstallFolder = Wide(folder + "/products");
-    ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+    ASSERT_TRUE(StartOnSample());
     QCoreApplication::processEvents();
     EXPECT_TRUE(hooks.texts.empty());
     ASSERT_NE(app->GetDocument(), nullptr);
@@ -215,10 +187,7 @@ TEST_F(SampleViewer, ShowsTheBuildingAndExportsItsPicture)
 // the background shows, beside it the wall in its colour.
 TEST_F(SampleViewer, TheWindowIsAHoleInTheWall)
 {
-    app = std::make_unique<CKivViewerApp>();
-    app->m_strProgramFolder = Wide(folder + "/bin");
-    app->m_strInstallFolder = Wide(folder + "/products");
-    ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+    ASSERT_TRUE(StartOnSample());
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 40, 1280, 860);
     QCoreApplication::processEvents();
@@ -472,10 +441,7 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
 
 TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
 {
-    app = std::make_unique<CKivViewerApp>();
-    app->m_strProgramFolder = Wide(folder + "/bin");
-    app->m_strInstallFolder = Wide(folder + "/products");
-    ASSERT_TRUE(app->InitInstance({QString::fromStdString(path)}));
+    ASSERT_TRUE(StartOnSample());
     g_nBufferSize = 0;  // a 2048-pixel picture keeps the test quick
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 40, 1280, 860);
