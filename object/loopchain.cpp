@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
+#include <vector>
 
 namespace {
 
@@ -97,22 +98,43 @@ bool ChainsClose(const Lines& lines)
 template <class Lines>
 void Reduce(Lines& lines)
 {
-    // Pruning: drop dangling segments, from the back, one at a time.
-    for (bool again = true; again;) {
-        again = false;
-        const int n = int(lines.GetSize());
-        for (int i = n - 1; i >= 0 && !again; --i) {
-            bool hasNext = false, hasPrev = false;
-            for (int k = 0; k < n; ++k) {
-                hasNext = hasNext || lines[k].start == lines[i].end;
-                hasPrev = hasPrev || lines[k].end == lines[i].start;
-            }
-            if (!hasNext || !hasPrev) {
-                lines.RemoveAt(i);
-                again = true;
+    // Pruning: drop dangling segments (no segment starts where one ends, or
+    // none ends where it starts) until none is left. What stays does not
+    // depend on the order of dropping, so each segment counts its followers
+    // and predecessors once, and dropping one lowers the counts of its
+    // neighbours: a long dangling chain costs its length times the segments,
+    // not that again for every segment dropped.
+    const int all = int(lines.GetSize());
+    std::vector<int> nexts(size_t(all), 0), prevs(size_t(all), 0);
+    for (int i = 0; i < all; ++i)
+        for (int k = 0; k < all; ++k) {
+            nexts[size_t(i)] += lines[k].start == lines[i].end;
+            prevs[size_t(i)] += lines[k].end == lines[i].start;
+        }
+    std::vector<char> dropped(size_t(all), 0);
+    std::vector<int> pending;
+    for (int i = 0; i < all; ++i)
+        if (nexts[size_t(i)] == 0 || prevs[size_t(i)] == 0) {
+            dropped[size_t(i)] = 1;
+            pending.push_back(i);
+        }
+    while (!pending.empty()) {
+        const int r = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < all; ++i) {
+            if (dropped[size_t(i)])
+                continue;
+            nexts[size_t(i)] -= lines[r].start == lines[i].end;
+            prevs[size_t(i)] -= lines[r].end == lines[i].start;
+            if (nexts[size_t(i)] == 0 || prevs[size_t(i)] == 0) {
+                dropped[size_t(i)] = 1;
+                pending.push_back(i);
             }
         }
     }
+    for (int i = all - 1; i >= 0; --i)
+        if (dropped[size_t(i)])
+            lines.RemoveAt(i);
     // Linking: depth-first chains from the highest index, retreating from
     // dead ends, within a budget of one step per segment.
     const int n = int(lines.GetSize());

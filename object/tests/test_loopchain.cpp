@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -66,6 +67,24 @@ TEST(LoopChain, ValidityAndRepair)
     spike2.Add(SLine2d(GPoint2d(0, 0), GPoint2d(-3, 0)));
     ReduceInvalidatedLoopline(spike2);
     EXPECT_EQ(spike2, SLines2d(Square(0, 0, 10)));
+}
+
+// A long tail hanging from a loop goes segment by segment from its free end:
+// the loop stays, in order, and the cost is not the tail's length times a
+// scan of every segment again for each one dropped (over 3,000 segments that
+// took seconds; a section of a damaged slab's body was cut for minutes).
+TEST(LoopChain, LongDanglingTailsGoInBoundedTime)
+{
+    SLines3d lines = Square(0, 0, 10);
+    const int tail = 3000;
+    for (int i = 0; i < tail; ++i) // from the square's corner outwards
+        lines.InsertAt(1, SLine3d(GPoint3d(10 + i, 0, 0), GPoint3d(11 + i, 0, 0)));
+    for (int i = 0; i < tail; ++i) // into the corner opposite, from nowhere
+        lines.Add(SLine3d(GPoint3d(-tail + i, 10, 0), GPoint3d(-tail + i + 1, 10, 0)));
+    const auto start = std::chrono::steady_clock::now();
+    ReduceInvalidatedLoopline(lines);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(lines, Square(0, 0, 10));
 }
 
 TEST(LoopChain, ParallelNeighbours)
