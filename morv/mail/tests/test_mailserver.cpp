@@ -75,13 +75,17 @@ protected:
     }
 
     // Waits for the server to hold `count` messages; returns the connection.
+    // Logged in once the mailbox holds `count` mails. On a loaded machine the
+    // POP3 server may turn a login away while its authentication process is
+    // still starting, so a refused login is tried again like an early look.
     SOCKET WaitFor(int count, int kind) {
         for (int attempt = 0; attempt < 50; ++attempt) {
             const SOCKET sock = LoginPop3(servers.user.c_str(), servers.password.c_str(), "127.0.0.1", servers.pop3,
                                           kind, nullptr);
-            if (sock == INVALID_SOCKET) return sock;
-            if (GetReceiveMailSize(sock, nullptr) >= count) return sock;
-            LogoutMail(sock, nullptr);
+            if (sock != INVALID_SOCKET) {
+                if (GetReceiveMailSize(sock, nullptr) >= count) return sock;
+                LogoutMail(sock, nullptr);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return INVALID_SOCKET;
