@@ -305,12 +305,21 @@ int CMainFrame::OnCreate()
     m_pIdleTimer->setSingleShot(true);
     m_pIdleTimer->setInterval(kIdleUpdate);
     connect(m_pIdleTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
-    qApp->installEventFilter(new InputWatcher(this, [this] { ScheduleCommandUI(); }));
+    m_pInputWatcher = new InputWatcher(this, [this] { ScheduleCommandUI(); });
+    qApp->installEventFilter(m_pInputWatcher);
     setAcceptDrops(true);
     UpdateTitle();
     UpdateRecentFileMenu();
     UpdateCommandUI();
     return 0;
+}
+
+// The application's input watcher goes first: the widgets' own teardown
+// still delivers focus and window events, which must not reach this frame
+// once it is no longer one.
+CMainFrame::~CMainFrame()
+{
+    delete m_pInputWatcher;
 }
 
 void CMainFrame::OnInitMenu(QMenu* menu)

@@ -60,6 +60,7 @@ public:
     static constexpr int kIdleUpdate = 200;  // ms
 
     explicit CMainFrame(CKivViewerApp* app);
+    ~CMainFrame() override;
     int OnCreate() override;
     void OnInitMenu(QMenu* menu) override;
     bool OnCommand(UINT id) override;
@@ -154,6 +155,7 @@ private:
     QMenu* m_pExportMenu = nullptr;
     QAction* m_pRecentAnchor = nullptr;  // the separator after the recent files
     QTimer* m_pIdleTimer = nullptr;
+    QObject* m_pInputWatcher = nullptr;  // watches the whole application's input
     QLabel* m_pIndicators[kIndicators] = {};
     bool m_bChecking = false;
 };
