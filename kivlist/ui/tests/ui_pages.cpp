@@ -45,6 +45,19 @@ protected:
         frame->GetTreeView()->setCurrentItem(frame->GetTreeView()->ItemOf(node));
         UiDrain();
     }
+
+    // The sample opened, one of its statements shown and its contents page
+    // chosen in the tree.
+    void ShowSampleContents(StatementKind kind, CEstimationListFrame*& frame, SPageMap*& contents)
+    {
+        ASSERT_TRUE(std::filesystem::exists(kSample));
+        Launch({QString::fromStdString(kSample)});
+        frame = OpenShown(kind);
+        ASSERT_NE(frame, nullptr);
+        contents = FindNode<SIndexPage>(frame);
+        ASSERT_NE(contents, nullptr);
+        Choose(frame, contents);
+    }
 };
 
 // The lines of a contents page as drawn: per row, the texts of its cells
@@ -199,13 +212,9 @@ TEST_F(PagesTest, ContentsPageNumbersThePagesAsPrintingDoesAndNamesEveryEntry)
 // the numbers its PDF prints, the statement pages from sheet 4 on.
 TEST_F(PagesTest, SampleFormworkContentsMatchItsPdf)
 {
-    ASSERT_TRUE(std::filesystem::exists(kSample));
-    Launch({QString::fromStdString(kSample)});
-    CEstimationListFrame* frame = OpenShown(StatementKind::Mold);
-    ASSERT_NE(frame, nullptr);
-    SPageMap* contents = FindNode<SIndexPage>(frame);
-    ASSERT_NE(contents, nullptr);
-    Choose(frame, contents);
+    CEstimationListFrame* frame = nullptr;
+    SPageMap* contents = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSampleContents(StatementKind::Mold, frame, contents));
     const std::vector<ContentsLine> shown = ContentsLines(frame->GetStatementView(), contents);
     ASSERT_TRUE(frame->GetPageWidget()->RenderCurrentPage().save(
         QStringLiteral(KIV_BINARY_DIR "/kivlist_sample_formwork_contents_page.png")));
@@ -228,13 +237,9 @@ TEST_F(PagesTest, SampleFormworkContentsMatchItsPdf)
 // on the screen and in its PDF.
 TEST_F(PagesTest, CountStatementContentsHaveNoUnnamedEntry)
 {
-    ASSERT_TRUE(std::filesystem::exists(kSample));
-    Launch({QString::fromStdString(kSample)});
-    CEstimationListFrame* frame = OpenShown(StatementKind::Entity);
-    ASSERT_NE(frame, nullptr);
-    SPageMap* contents = FindNode<SIndexPage>(frame);
-    ASSERT_NE(contents, nullptr);
-    Choose(frame, contents);
+    CEstimationListFrame* frame = nullptr;
+    SPageMap* contents = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSampleContents(StatementKind::Entity, frame, contents));
     const std::vector<ContentsLine> lines = ContentsLines(frame->GetStatementView(), contents);
     ASSERT_FALSE(lines.empty());
     for (const ContentsLine& line : lines)
