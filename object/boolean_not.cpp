@@ -40,9 +40,9 @@ struct PassSlots {
 // loops; writes only slot k. The section's pieces inside the face join the
 // inside pieces when keepInside is set, and reversed the outside pieces.
 void FaceTask(PassSlots& slots, int k, const SLines3d& loop, const GVector3d& n, const SArray<SLines3d>& cutter,
-              bool sameFacing, bool keepInside)
+              const SCutterIndex& index, bool sameFacing, bool keepInside)
 {
-    SLines3d s = BooleanFaceSection(loop.normal, loop[0].start, cutter, sameFacing, true);
+    SLines3d s = BooleanFaceSection(loop.normal, loop[0].start, cutter, index, sameFacing, true);
     if (BooleanSectionMeets(loop, s)) {
         SLines3d in(n), out(n), sIn(n);
         BooleanLinesEx(&in, &out, &sIn, nullptr, loop, s);
@@ -76,6 +76,7 @@ void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLine
     for (int k = 0; k < loops.GetSize(); ++k)
         if (loops[k].GetSize() > 0) faces.push_back(k);
     const int count = int(faces.size());
+    const SCutterIndex index(cutter);
     // With n < 1 every task is waited for on its own.
     const int batch = std::max(n, 1);
 
@@ -93,7 +94,7 @@ void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLine
             if (!stop.load()) {
                 try {
                     const int k = faces[size_t(i)];
-                    FaceTask(slots, k, loops[k], normalOf(k), cutter, sameFacing, keepInside);
+                    FaceTask(slots, k, loops[k], normalOf(k), cutter, index, sameFacing, keepInside);
                 } catch (...) {
                     std::lock_guard<std::mutex> lock(errorLock);
                     if (!error) error = std::current_exception();

@@ -44,6 +44,15 @@ SLines3d BooleanFaceSection(const GVector3d& n, const GPoint3d& o, const SArray<
     return s;
 }
 
+SLines3d BooleanFaceSection(const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& cutter,
+                            const SCutterIndex& index, bool sameFacing, bool skipOpposite)
+{
+    SLines3d s(n);
+    BooleanCutLines(&s, n, o, cutter, index, sameFacing, skipOpposite);
+    if (!IsLooplineValidated(s)) ReduceInvalidatedLoopline(s);
+    return s;
+}
+
 bool BooleanSectionMeets(const SLines3d& face, const SLines3d& section)
 {
     return section.GetSize() > 0 && !LoopBoxesApart(face, section);
@@ -60,6 +69,8 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     std::optional<SObject::PointLookup> outsidePoints, insidePoints;
     if (outside) outsidePoints.emplace(outside);
     if (inside) insidePoints.emplace(inside);
+    // Each face's plane meets only some of the cutter's loops.
+    const SCutterIndex index(cutter);
     for (int k = 0; k < a->m_faces.GetSize(); ++k) {
         const SFace& f = a->m_faces[k];
         bool split = f.GetSize() > 0;
@@ -69,7 +80,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             if (outside) *outside += f;
             continue;
         }
-        const SLines3d s = BooleanFaceSection(f.m_normal, f.GetPoint(0), cutter, sameFacing, skipOpposite);
+        const SLines3d s = BooleanFaceSection(f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
         const SLines3d loop(f);
         if (!BooleanSectionMeets(loop, s)) {
             if (outside) *outside += f;

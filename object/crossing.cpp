@@ -90,6 +90,23 @@ int GetCrossPoint(GPoint2d& p, const SLine2d& a, const SLine2d& b)
     return t <= 1 + ZERO ? 1 : -1;
 }
 
+namespace {
+
+// The level lies 0.0001 below the plane: an end on the plane, or just below
+// it, counts as above.
+bool EndsStraddle(double ds, double de)
+{
+    const double level = -0.0001;
+    return (ds > level && de < level) || (de > level && ds < level);
+}
+
+} // namespace
+
+bool StraddlesPlane(const GVector3d& n, const GPoint3d& o, const SLine3d& s)
+{
+    return EndsStraddle(n * (s.start - o), n * (s.end - o));
+}
+
 int GetCrossPoint(GPoint3d& p, const GVector3d& n, const GPoint3d& o, const SLine3d& s)
 {
     const double ds = n * (s.start - o);
@@ -100,10 +117,7 @@ int GetCrossPoint(GPoint3d& p, const GVector3d& n, const GPoint3d& o, const SLin
     const GPoint3d u = p - s.start, v = s.end - p;
     if (NotZERO(u.y * v.z - u.z * v.y) || NotZERO(u.z * v.x - u.x * v.z) || NotZERO(u.x * v.y - u.y * v.x))
         return 0;
-    // The level lies 0.0001 below the plane: an end on the plane, or just
-    // below it, counts as above.
-    const double level = -0.0001;
-    return (ds > level && de < level) || (de > level && ds < level) ? 1 : -1;
+    return EndsStraddle(ds, de) ? 1 : -1;
 }
 
 int GetCrossPoint(GPoint3d& p, const SFace& f, const SLine3d& s)

@@ -18,6 +18,9 @@ int GetCrossPoint(GPoint2d& p, const GVector2d& n, const GPoint2d& o, const SLin
 int GetCrossPoint(GPoint2d& p, const SLine2d& a, const SLine2d& b);
 // Plane through o with normal n against segment s: 1 crossing, -1 none, 0 parallel.
 int GetCrossPoint(GPoint3d& p, const GVector3d& n, const GPoint3d& o, const SLine3d& s);
+// Whether the ends of s lie on either side of the level the crossing above
+// counts from (0.0001 below the plane): only then can it return 1.
+bool StraddlesPlane(const GVector3d& n, const GPoint3d& o, const SLine3d& s);
 // The same with the plane of face f (its normal and first vertex); 0 when the
 // face has no vertex or no solid.
 int GetCrossPoint(GPoint3d& p, const SFace& f, const SLine3d& s);

@@ -104,13 +104,20 @@ void Reduce(Lines& lines)
     // and predecessors once, and dropping one lowers the counts of its
     // neighbours: a long dangling chain costs its length times the segments,
     // not that again for every segment dropped.
+    // Segments meeting at a point are found through grids of the starts and
+    // the ends (every point within the tolerance of another lies in a
+    // neighbouring cell), each pair checked with the point comparison.
     const int all = int(lines.GetSize());
+    SPointGrid starts(kGeomPointTol), ends(kGeomPointTol);
+    for (int i = 0; i < all; ++i) {
+        starts.Add(Space(lines[i].start), i);
+        ends.Add(Space(lines[i].end), i);
+    }
     std::vector<int> nexts(size_t(all), 0), prevs(size_t(all), 0);
-    for (int i = 0; i < all; ++i)
-        for (int k = 0; k < all; ++k) {
-            nexts[size_t(i)] += lines[k].start == lines[i].end;
-            prevs[size_t(i)] += lines[k].end == lines[i].start;
-        }
+    for (int i = 0; i < all; ++i) {
+        starts.ForEachNear(Space(lines[i].end), [&](int k) { nexts[size_t(i)] += lines[k].start == lines[i].end; });
+        ends.ForEachNear(Space(lines[i].start), [&](int k) { prevs[size_t(i)] += lines[k].end == lines[i].start; });
+    }
     std::vector<char> dropped(size_t(all), 0);
     std::vector<int> pending;
     for (int i = 0; i < all; ++i)
@@ -118,26 +125,47 @@ void Reduce(Lines& lines)
             dropped[size_t(i)] = 1;
             pending.push_back(i);
         }
+    auto settle = [&](int i) {
+        if (!dropped[size_t(i)] && (nexts[size_t(i)] == 0 || prevs[size_t(i)] == 0)) {
+            dropped[size_t(i)] = 1;
+            pending.push_back(i);
+        }
+    };
     while (!pending.empty()) {
         const int r = pending.back();
         pending.pop_back();
-        for (int i = 0; i < all; ++i) {
-            if (dropped[size_t(i)])
-                continue;
-            nexts[size_t(i)] -= lines[r].start == lines[i].end;
-            prevs[size_t(i)] -= lines[r].end == lines[i].start;
-            if (nexts[size_t(i)] == 0 || prevs[size_t(i)] == 0) {
-                dropped[size_t(i)] = 1;
-                pending.push_back(i);
+        // The segments that ended where r starts lose a follower, those that
+        // started where r ends a predecessor.
+        ends.ForEachNear(Space(lines[r].start), [&](int i) {
+            if (!dropped[size_t(i)] && lines[r].start == lines[i].end) {
+                --nexts[size_t(i)];
+                settle(i);
             }
-        }
+        });
+        starts.ForEachNear(Space(lines[r].end), [&](int i) {
+            if (!dropped[size_t(i)] && lines[r].end == lines[i].start) {
+                --prevs[size_t(i)];
+                settle(i);
+            }
+        });
     }
-    for (int i = all - 1; i >= 0; --i)
+    int kept = 0;
+    for (int i = 0; i < all; ++i) {
         if (dropped[size_t(i)])
-            lines.RemoveAt(i);
+            continue;
+        if (kept != i)
+            lines[kept] = lines[i];
+        ++kept;
+    }
+    if (kept < all)
+        lines.RemoveAt(kept, all - kept);
     // Linking: depth-first chains from the highest index, retreating from
-    // dead ends, within a budget of one step per segment.
+    // dead ends, within a budget of one step per segment; each step takes the
+    // highest-index free segment that starts where the chain ends.
     const int n = int(lines.GetSize());
+    SPointGrid linkStarts(kGeomPointTol);
+    for (int k = 0; k < n; ++k)
+        linkStarts.Add(Space(lines[k].start), k);
     std::vector<int> link(size_t(n), -1);
     int current = -1;
     auto P = n > 0 ? lines[0].start : decltype(lines[0].start)();
@@ -155,9 +183,11 @@ void Reduce(Lines& lines)
                 }
             continue;
         }
-        int k = n - 1;
-        while (k >= 0 && !(link[size_t(k)] < 0 && lines[k].start == E))
-            --k;
+        int k = -1;
+        linkStarts.ForEachNear(Space(E), [&](int i) {
+            if (i > k && link[size_t(i)] < 0 && lines[i].start == E)
+                k = i;
+        });
         if (k >= 0) {
             --budget;
             link[size_t(k)] = current;

@@ -222,6 +222,10 @@ int ArrangeLinesObject(SArray<SLines3d>& loops)
 bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SLines3d& loop)
 {
     if (loop.GetSize() == 0) return true;
+    // Most loops a plane is asked about lie on one side of it.
+    bool crosses = false;
+    for (int i = 0; i < loop.GetSize() && !crosses; ++i) crosses = StraddlesPlane(n, o, loop[i]);
+    if (!crosses) return true;
     const GVector3d& m = loop.normal;
     const GVector3d d(n, m);
     const GPoint3d& first = loop[0].start;
@@ -268,26 +272,195 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
     return result;
 }
 
-bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, SArray<SLines3d> loops,
-                     bool sameFacing, bool skipOpposite)
+namespace {
+
+// The section of the loops in `which` (ascending). Every loop left out must
+// give no crossing: a loop cut across gives an empty piece, which only
+// matters after a projected loop of another normal (bit for bit), where it
+// ends that loop's series as it would have when looked at.
+void CutLoops(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
+              const int* which, size_t count, bool sameFacing, bool skipOpposite)
 {
     out->RemoveAll();
     out->normal = n;
     linesmerge::SeriesMerge merge(*out);
-    for (int i = 0; i < loops.GetSize(); ++i) {
+    bool otherSeries = false; // the last piece added carries another normal than n
+    int next = 0;             // the first loop not looked at
+    auto skipTo = [&](int end) {
+        for (; otherSeries && next < end; ++next) {
+            const SLines3d& loop = loops[next];
+            if (loop.GetSize() > 0 && !SameNormal(n, loop.normal) && !SameNormal(-n, loop.normal)) {
+                merge.Add(SLines3d(n));
+                otherSeries = false;
+            }
+        }
+        next = end;
+    };
+    for (size_t w = 0; w < count; ++w) {
+        const int i = which[w];
+        skipTo(i);
+        next = i + 1;
         const SLines3d& loop = loops[i];
         if (loop.GetSize() == 0) continue;
         const bool inPlane = std::fabs(n * (loop[0].start - o)) <= ZERO;
-        if (SameNormal(n, loop.normal)) {
-            if (sameFacing && inPlane) merge.Add(Projected(loop, n, o));
-        } else if (SameNormal(-n, loop.normal)) {
-            if (!skipOpposite && inPlane) merge.Add(Projected(loop, n, o));
+        const bool same = SameNormal(n, loop.normal);
+        if (same || SameNormal(-n, loop.normal)) {
+            if (inPlane && (same ? sameFacing : !skipOpposite)) {
+                merge.Add(Projected(loop, n, o));
+                otherSeries = std::memcmp(&loop.normal, &n, sizeof n) != 0;
+            }
         } else {
             SLines3d cut(n);
             BooleanCutLines(&cut, n, o, loop);
             merge.Add(cut);
+            otherSeries = false;
         }
     }
+    skipTo(loops.GetSize());
     merge.Flush();
+}
+
+} // namespace
+
+bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
+                     bool sameFacing, bool skipOpposite)
+{
+    std::vector<int> all(size_t(loops.GetSize()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+    CutLoops(out, n, o, loops, all.data(), all.size(), sameFacing, skipOpposite);
     return true;
+}
+
+bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
+                     const SCutterIndex& index, bool sameFacing, bool skipOpposite)
+{
+    std::vector<int> meeting;
+    index.Meeting(n, o, meeting);
+    CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite);
+    return true;
+}
+
+// ---- SCutterIndex ----
+
+namespace {
+
+constexpr double kFiledReach = 1e9;
+constexpr int kLeafLoops = 4;
+
+} // namespace
+
+SCutterIndex::SCutterIndex(const SArray<SLines3d>& loops)
+{
+    const int count = loops.GetSize();
+    std::vector<double> boxes(size_t(count) * 6);
+    for (int i = 0; i < count; ++i) {
+        const SLines3d& loop = loops[i];
+        double* b = &boxes[size_t(i) * 6];
+        bool ordinary = true;
+        for (int k = 0; k < 3; ++k) {
+            b[k] = HUGE_VAL;
+            b[3 + k] = -HUGE_VAL;
+        }
+        for (int s = 0; s < loop.GetSize() && ordinary; ++s)
+            for (const GPoint3d* p : {&loop[s].start, &loop[s].end})
+                for (int k = 0; k < 3; ++k) {
+                    const double v = k == 0 ? p->x : k == 1 ? p->y : p->z;
+                    if (!(std::fabs(v) <= kFiledReach)) ordinary = false;
+                    b[k] = std::min(b[k], v);
+                    b[3 + k] = std::max(b[3 + k], v);
+                }
+        if (loop.GetSize() == 0) continue; // never cut: nothing to list
+        if (!ordinary) {
+            m_always.push_back(i);
+            continue;
+        }
+        for (int k = 0; k < 6; ++k) m_reach = std::max(m_reach, std::fabs(b[k]));
+        m_order.push_back(i);
+    }
+    if (!m_order.empty()) Build(0, int(m_order.size()), boxes);
+    m_boxes.resize(m_order.size() * 6);
+    for (size_t i = 0; i < m_order.size(); ++i)
+        std::copy_n(&boxes[size_t(m_order[i]) * 6], 6, &m_boxes[i * 6]);
+}
+
+int SCutterIndex::Build(int first, int count, const std::vector<double>& boxes)
+{
+    const int at = int(m_nodes.size());
+    m_nodes.push_back(Node());
+    Node node;
+    for (int k = 0; k < 3; ++k) {
+        node.lo[k] = HUGE_VAL;
+        node.hi[k] = -HUGE_VAL;
+    }
+    for (int i = first; i < first + count; ++i) {
+        const double* b = &boxes[size_t(m_order[size_t(i)]) * 6];
+        for (int k = 0; k < 3; ++k) {
+            node.lo[k] = std::min(node.lo[k], b[k]);
+            node.hi[k] = std::max(node.hi[k], b[3 + k]);
+        }
+    }
+    node.first = first;
+    node.count = count;
+    node.right = -1;
+    if (count > kLeafLoops) {
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis]) axis = k;
+        auto centre = [&](int i) { return boxes[size_t(i) * 6 + size_t(axis)] + boxes[size_t(i) * 6 + 3 + size_t(axis)]; };
+        const auto begin = m_order.begin() + first, middle = begin + count / 2, end = begin + count;
+        std::nth_element(begin, middle, end, [&](int a, int b) {
+            const double ca = centre(a), cb = centre(b);
+            return ca < cb || (ca == cb && a < b);
+        });
+        node.count = 0;
+        m_nodes[size_t(at)] = node;
+        Build(first, count / 2, boxes);
+        const int right = Build(first + count / 2, count - count / 2, boxes);
+        m_nodes[size_t(at)].right = right;
+        return at;
+    }
+    m_nodes[size_t(at)] = node;
+    return at;
+}
+
+void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const
+{
+    out.assign(m_always.begin(), m_always.end());
+    if (m_nodes.empty()) return;
+    // A crossing needs an end below the crossing level (0.0001 below the
+    // plane) and one above it, and a loop in the plane lies within ZERO of
+    // it; beyond the margin a box is clear of both. The slack covers the
+    // rounding of a distance taken from a box corner instead of a vertex.
+    const double weight = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
+    const double reach = m_reach + std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)});
+    const double margin = std::max(0.001, 2 * ZERO) + 1e-12 * weight * reach;
+    if (!std::isfinite(margin)) {
+        for (size_t i = 0; i < m_order.size(); ++i) out.push_back(m_order[i]);
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    auto clear = [&](const double* lo, const double* hi) {
+        const double c[3] = {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
+        const double centre = n.x * (c[0] - o.x) + n.y * (c[1] - o.y) + n.z * (c[2] - o.z);
+        const double half =
+            std::fabs(n.x) * (hi[0] - c[0]) + std::fabs(n.y) * (hi[1] - c[1]) + std::fabs(n.z) * (hi[2] - c[2]);
+        return centre - half > margin || centre + half < -margin;
+    };
+    std::vector<int> stack{0};
+    while (!stack.empty()) {
+        const int at = stack.back();
+        const Node& node = m_nodes[size_t(at)];
+        stack.pop_back();
+        if (clear(node.lo, node.hi)) continue;
+        if (node.count > 0) {
+            for (int i = node.first; i < node.first + node.count; ++i) {
+                const double* b = &m_boxes[size_t(i) * 6];
+                if (!clear(b, b + 3)) out.push_back(m_order[size_t(i)]);
+            }
+        } else {
+            stack.push_back(node.right);
+            stack.push_back(at + 1);
+        }
+    }
+    std::sort(out.begin(), out.end());
 }

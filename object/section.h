@@ -4,6 +4,8 @@
 // cutting loops by a plane. No function keeps state; all may run
 // concurrently on different loops.
 
+#include <vector>
+
 #include "morv/containers.h"
 #include "object/lines.h"
 #include "object/point.h"
@@ -23,5 +25,35 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
 // lying in the cutting plane are projected onto it and taken in when they
 // face the same way and sameFacing is set, or face the other way and
 // skipOpposite is not set. Always true.
-bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, SArray<SLines3d> loops,
+bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
                      bool sameFacing, bool skipOpposite);
+
+// The loops of a cutter filed by their extent, for cutting them by many
+// planes: Meeting lists the loops whose box the plane through o with normal
+// n meets or passes within a margin well beyond the crossing tolerance, in
+// loop order. A loop it leaves out has no crossing with that plane. Loops
+// with coordinates out of the ordinary (not finite, or beyond 1e9) are
+// always listed. Read-only once built: may be asked concurrently.
+class SCutterIndex {
+public:
+    explicit SCutterIndex(const SArray<SLines3d>& loops);
+    void Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const;
+
+private:
+    struct Node {
+        double lo[3], hi[3];
+        int first, count; // a leaf's run in m_order; count 0 for an inner node
+        int right;        // an inner node's second child (its first follows it)
+    };
+    int Build(int first, int count, const std::vector<double>& boxes);
+    std::vector<Node> m_nodes;
+    std::vector<int> m_order;  // loops filed, by leaf
+    std::vector<double> m_boxes; // their boxes, low then high corner, in m_order's order
+    std::vector<int> m_always;
+    double m_reach = 0; // the largest coordinate magnitude of the filed loops
+};
+
+// As the section of all loops above, looking only at the loops the index
+// (built from the same loops) finds meeting the plane; the same section.
+bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
+                     const SCutterIndex& index, bool sameFacing, bool skipOpposite);

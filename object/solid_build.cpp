@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,13 @@ void RemoveRepeatsAndSpikes(SArray<int>& idx)
             k -= 1;
         }
     }
+}
+
+// The key of the edge between vertices a and b, either way round.
+uint64_t EdgeKey(int a, int b)
+{
+    const auto lo = uint32_t(std::min(a, b)), hi = uint32_t(std::max(a, b));
+    return (uint64_t(lo) << 32) | hi;
 }
 
 // Position of v in face, or -1.
@@ -126,16 +134,12 @@ void SObject::Turn(int start, int* reached)
     // that have its two vertices side by side (turning a face over keeps
     // them so), in face order, as a look at every face would meet them.
     const int count = int(m_faces.GetSize());
-    auto key = [](int a, int b) {
-        const auto lo = uint32_t(std::min(a, b)), hi = uint32_t(std::max(a, b));
-        return (uint64_t(lo) << 32) | hi;
-    };
     std::unordered_map<uint64_t, std::vector<int>> sharing;
     for (int g = 0; g < count; ++g) {
         const SFace& h = m_faces[g];
         const int m = int(h.GetSize());
         for (int k = 0; k < m; ++k) {
-            std::vector<int>& faces = sharing[key(h[k], h[(k + 1) % m])];
+            std::vector<int>& faces = sharing[EdgeKey(h[k], h[(k + 1) % m])];
             if (faces.empty() || faces.back() != g)
                 faces.push_back(g);
         }
@@ -157,7 +161,7 @@ void SObject::Turn(int start, int* reached)
         }
         const int a = f[fr.edge], b = f[(fr.edge + 1) % n];
         if (!fr.others) {
-            const auto it = sharing.find(key(a, b));
+            const auto it = sharing.find(EdgeKey(a, b));
             fr.others = it == sharing.end() ? &none : &it->second;
             fr.next = 0;
         }
@@ -198,11 +202,66 @@ void SObject::Correct()
 
 void SObject::AdvancedSetup()
 {
-    if (m_faces.GetSize() < 2)
+    // From the second last face down, each face takes in the later faces of
+    // its plane, normal and attributes that run one of its edges the other
+    // way, the last such face first, as comparing it with every later face
+    // would meet them. Only faces with an edge in common can merge, so each
+    // face is compared only with those its edges lead to: an index from every
+    // edge (either way round) to the faces that held it at the start. A face
+    // taken in lives on in the face that took it: its edges lead there. (A
+    // face's edges always come from the faces it took in and its own.) Taken
+    // faces are dropped at the end, the rest keep their order.
+    const int count = int(m_faces.GetSize());
+    if (count < 2)
         return;
-    for (int i = int(m_faces.GetSize()) - 2; i >= 0; --i) {
-        for (int j = int(m_faces.GetSize()) - 1; j >= i + 1; --j) {
-            SFace& a = m_faces[i];
+    std::unordered_map<uint64_t, std::vector<int>> holders;
+    for (int g = 0; g < count; ++g) {
+        const SFace& f = m_faces[g];
+        const int n = int(f.GetSize());
+        for (int k = 0; k < n; ++k) {
+            std::vector<int>& faces = holders[EdgeKey(f[k], f[(k + 1) % n])];
+            if (faces.empty() || faces.back() != g)
+                faces.push_back(g);
+        }
+    }
+    // The face that holds what face g held: g itself until taken in.
+    std::vector<int> into(static_cast<size_t>(count));
+    for (int g = 0; g < count; ++g)
+        into[size_t(g)] = g;
+    auto holderOf = [&](int g) {
+        int root = g;
+        while (into[size_t(root)] != root)
+            root = into[size_t(root)];
+        while (into[size_t(g)] != root) {
+            const int up = into[size_t(g)];
+            into[size_t(g)] = root;
+            g = up;
+        }
+        return root;
+    };
+    std::vector<int> offered(size_t(count), -1);
+    std::priority_queue<int> next;
+    // Offers face i the faces after it and before `below` that hold an edge of f.
+    auto offer = [&](int i, int below, const SFace& f) {
+        const int n = int(f.GetSize());
+        for (int k = 0; k < n; ++k) {
+            const auto it = holders.find(EdgeKey(f[k], f[(k + 1) % n]));
+            if (it == holders.end())
+                continue;
+            for (const int held : it->second) {
+                const int g = holderOf(held);
+                if (g > i && g < below && offered[size_t(g)] != i) {
+                    offered[size_t(g)] = i;
+                    next.push(g);
+                }
+            }
+        }
+    };
+    for (int i = count - 2; i >= 0; --i) {
+        SFace& a = m_faces[i];
+        offer(i, count, a);
+        for (; !next.empty(); next.pop()) {
+            const int j = next.top();
             const SFace& b = m_faces[j];
             // A face of fewer than 3 vertices has no edge to give.
             if (a != b || a.GetSize() == 0 || b.GetSize() < 3)
@@ -217,6 +276,7 @@ void SObject::AdvancedSetup()
             }
             if (p < 0)
                 continue;
+            offer(i, j, b);
             for (int t = 1; t <= m - 2; ++t)
                 a.InsertAt(k + t, b[(p + t) % m]);
             // Remove spikes: a vertex whose neighbours two apart are the same.
@@ -238,9 +298,19 @@ void SObject::AdvancedSetup()
                 }
                 t = 0;
             }
-            m_faces.RemoveAt(j);
+            into[size_t(j)] = i;
         }
     }
+    int kept = 0;
+    for (int g = 0; g < count; ++g) {
+        if (into[size_t(g)] != g)
+            continue;
+        if (kept != g)
+            m_faces[kept] = m_faces[g];
+        ++kept;
+    }
+    if (kept < count)
+        m_faces.RemoveAt(kept, count - kept);
 }
 
 void SObject::Merge(const SObject* a, const SObject* b)

@@ -17,9 +17,12 @@ if [ "${KIV_NO_MAILSERVERS:-0}" = "1" ]; then
 fi
 
 stop_servers() {
+  local files="$state"
+  if [ -f "$state/files" ]; then files="$(cat "$state/files")"; fi
   if [ -f "$state/smtp.pid" ]; then kill "$(cat "$state/smtp.pid")" 2>/dev/null || true; fi
-  if [ -f "$state/dovecot.conf" ]; then /usr/sbin/dovecot -c "$state/dovecot.conf" stop 2>/dev/null || true; fi
+  if [ -f "$files/dovecot.conf" ]; then /usr/sbin/dovecot -c "$files/dovecot.conf" stop 2>/dev/null || true; fi
   sleep 0.2
+  case "$files" in /tmp/kiv-mailtest.*) rm -rf "$files" ;; esac
   rm -rf "$state"
 }
 
@@ -31,8 +34,19 @@ case "$cmd" in
     stop_servers
     command -v /usr/sbin/dovecot >/dev/null || { echo "dovecot-pop3d is not installed" >&2; exit 1; }
     /usr/bin/python3 -c "import aiosmtpd" 2>/dev/null || { echo "python3-aiosmtpd is not installed" >&2; exit 1; }
-    mkdir -p "$state/run" "$state/home/kivtest/Maildir"/{cur,new,tmp}
+    mkdir -p "$state"
     state="$(cd "$state" && pwd)"
+    # The servers' files: the password file, the mailbox and dovecot's own.
+    # Run as root, dovecot reads them as its internal user, which may not be
+    # able to pass through the folders above the state folder (a checkout
+    # below a private folder): they then live in a folder of their own.
+    files="$state"
+    if [ "$(id -u)" -eq 0 ]; then
+      files="$(mktemp -d /tmp/kiv-mailtest.XXXXXX)"
+      chmod 755 "$files"
+      echo "$files" > "$state/files"
+    fi
+    mkdir -p "$files/run" "$files/home/kivtest/Maildir"/{cur,new,tmp}
     read -r smtp_port pop_port < <(/usr/bin/python3 - <<'PY'
 import socket
 socks = []
@@ -52,33 +66,33 @@ PY
       internal_user=dovecot; internal_group=dovecot; login_user=dovenull
       # Mail is not read as root either: the mailbox belongs to the internal user.
       mail_uid="$(id -u dovecot)"; mail_gid="$(id -g dovecot)"
-      chown -R "$mail_uid:$mail_gid" "$state/home"
+      chown -R "$mail_uid:$mail_gid" "$files/home"
     fi
     # Readable by the authentication process alone.
-    echo "kivtest:{PLAIN}$password" > "$state/passwd"
-    chmod 600 "$state/passwd"
-    [ "$uid" -eq 0 ] && chown "$internal_user:$internal_group" "$state/passwd"
-    cat > "$state/dovecot.conf" <<CONF
-base_dir = $state/run
-state_dir = $state/run
-log_path = $state/dovecot.log
+    echo "kivtest:{PLAIN}$password" > "$files/passwd"
+    chmod 600 "$files/passwd"
+    [ "$uid" -eq 0 ] && chown "$internal_user:$internal_group" "$files/passwd"
+    cat > "$files/dovecot.conf" <<CONF
+base_dir = $files/run
+state_dir = $files/run
+log_path = $files/dovecot.log
 protocols = pop3
 listen = 127.0.0.1
 ssl = no
 first_valid_uid = 1
 disable_plaintext_auth = no
 auth_mechanisms = plain apop
-mail_location = maildir:$state/home/%u/Maildir
+mail_location = maildir:$files/home/%u/Maildir
 default_internal_user = $internal_user
 default_internal_group = $internal_group
 default_login_user = $login_user
 passdb {
   driver = passwd-file
-  args = scheme=PLAIN username_format=%u $state/passwd
+  args = scheme=PLAIN username_format=%u $files/passwd
 }
 userdb {
   driver = static
-  args = uid=$mail_uid gid=$mail_gid home=$state/home/%u
+  args = uid=$mail_uid gid=$mail_gid home=$files/home/%u
 }
 service pop3-login {
   inet_listener pop3 {
@@ -104,9 +118,9 @@ service stats {
 }
 CONF
     # Neither server may hold the caller's output open (ctest waits for it).
-    /usr/sbin/dovecot -c "$state/dovecot.conf" < /dev/null > "$state/dovecot.out" 2>&1
+    /usr/sbin/dovecot -c "$files/dovecot.conf" < /dev/null > "$files/dovecot.out" 2>&1
     setsid nohup /usr/bin/python3 -m aiosmtpd -n -l "127.0.0.1:$smtp_port" -c aiosmtpd.handlers.Mailbox \
-      "$state/home/kivtest/Maildir" < /dev/null > "$state/smtp.log" 2>&1 &
+      "$files/home/kivtest/Maildir" < /dev/null > "$state/smtp.log" 2>&1 &
     echo $! > "$state/smtp.pid"
     # Wait until both accept connections.
     for _ in $(seq 1 50); do
@@ -122,7 +136,7 @@ for p in ($smtp_port, $pop_port):
       sleep 0.1
     done
     echo "mail test servers did not start" >&2
-    cat "$state/dovecot.log" "$state/smtp.log" >&2 || true
+    cat "$files/dovecot.log" "$state/smtp.log" >&2 || true
     exit 1
     ;;
   *)

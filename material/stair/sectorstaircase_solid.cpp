@@ -78,6 +78,8 @@ void SSectorStaircase::MakeObject(SObject* solid, int kind, int flag) {
         s.w = std::sqrt(c * c + 1.0) * s.s - c * s.f;
         s.E = (s.N + 1) * s.g + s.L;
         if (!s.v.empty()) {
+            // A fine outline makes thousands of faces sharing corners.
+            const SObject::PointLookup lookup(solid);
             if (kind == kBody)
                 MakeBody(solid, s);
             else

@@ -12,6 +12,7 @@
 #include "object/loopchain.h"
 #include "object/lines_merge.h"
 #include "object/section.h"
+#include "object/tolerance.h"
 
 namespace {
 
@@ -322,4 +323,93 @@ TEST(PlaneSection, CoplanarLoopsInTheArrayForm)
         }
     }
     EXPECT_EQ(loops[0][0].start.z, 0.00001); // the caller's array is not changed
+}
+
+namespace {
+
+// The faces of a bumpy slab over a grid (a top of triangles at heights that
+// vary, a flat bottom and four walls), as loops; between them loops lying in
+// the plane z = 0 whose normals equal the bottom's only within the tolerance,
+// empty loops, and one loop far out of the ordinary.
+SArray<SLines3d> BumpySlabLoops(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> bump(0.5, 1.5);
+    const int n = 8;
+    std::vector<double> h(size_t((n + 1) * (n + 1)));
+    for (double& v : h) v = bump(random);
+    auto top = [&](int x, int y) { return GPoint3d(x, y, h[size_t(y * (n + 1) + x)]); };
+    SArray<SLines3d> loops;
+    auto add = [&](std::initializer_list<GPoint3d> pts) {
+        const std::vector<GPoint3d> v(pts);
+        loops.Add(Loop(pts, GVector3d(v[0], v[1], v[2])));
+    };
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            add({top(x, y), top(x + 1, y), top(x + 1, y + 1)});
+            add({top(x, y), top(x + 1, y + 1), top(x, y + 1)});
+            add({GPoint3d(x, y, 0), GPoint3d(x, y + 1, 0), GPoint3d(x + 1, y + 1, 0), GPoint3d(x + 1, y, 0)});
+            if ((x + y) % 7 == 0) {
+                // In the bottom's plane, facing as the bottom within 1e-8, not bit for bit.
+                SLines3d near = Square(x + 0.25, y + 0.25, x + 0.75, y + 0.75);
+                near.normal = GVector3d(1e-10 * (x + 1), 0, -1);
+                loops.Add(near);
+            }
+            if ((x * y) % 11 == 3) loops.Add(SLines3d(GVector3d(0, 0, 1)));
+        }
+    for (int t = 0; t < n; ++t) {
+        add({GPoint3d(t, 0, 0), GPoint3d(t + 1, 0, 0), top(t + 1, 0), top(t, 0)});
+        add({GPoint3d(n, t, 0), GPoint3d(n, t + 1, 0), top(n, t + 1), top(n, t)});
+        add({GPoint3d(t + 1, n, 0), GPoint3d(t, n, 0), top(t, n), top(t + 1, n)});
+        add({GPoint3d(0, t + 1, 0), GPoint3d(0, t, 0), top(0, t), top(0, t + 1)});
+    }
+    add({GPoint3d(0, 0, 0), GPoint3d(1e12, 0, 1), GPoint3d(0, 1, 0.5)});
+    return loops;
+}
+
+} // namespace
+
+// Cutting by planes through the loops' vertices, in the loops' own planes
+// (either facing, both rules for coplanar loops) and at random: looking only
+// at the loops the index finds meeting a plane gives the section bit for bit,
+// also with a coarser tolerance.
+TEST(PlaneSection, IndexedCutGivesTheSameSection)
+{
+    std::mt19937 random(7);
+    const SArray<SLines3d> loops = BumpySlabLoops(random);
+    const SCutterIndex index(loops);
+    std::uniform_real_distribution<double> unit(-1, 1), inside(-1, 10);
+    std::vector<std::pair<GVector3d, GPoint3d>> planes;
+    for (int i = 0; i < loops.GetSize(); ++i) {
+        if (loops[i].GetSize() == 0) continue;
+        planes.emplace_back(loops[i].normal, loops[i][0].start);
+        planes.emplace_back(-loops[i].normal, loops[i][0].end);
+        planes.emplace_back(GVector3d(unit(random), unit(random), unit(random)), loops[i][0].start);
+    }
+    for (int i = 0; i < 200; ++i)
+        planes.emplace_back(GVector3d(unit(random), unit(random), unit(random)),
+                            GPoint3d(inside(random), inside(random), inside(random) / 4));
+    planes.emplace_back(GVector3d(0, 0, 1), GPoint3d(0, 0, 0));
+    planes.emplace_back(GVector3d(0, 0, -1), GPoint3d(3, 3, 0.00002));
+    const double zero = ZERO;
+    int sections = 0;
+    for (double tolerance : {zero, 0.01}) {
+        SetZERO(tolerance);
+        for (size_t p = 0; p < planes.size(); ++p)
+            for (int rule = 0; rule < 4; ++rule) {
+                const auto& [n, o] = planes[p];
+                SLines3d all, some;
+                BooleanCutLines(&all, n, o, loops, rule & 1, rule & 2);
+                BooleanCutLines(&some, n, o, loops, index, rule & 1, rule & 2);
+                SArray<SLines3d> a, b;
+                a.Add(all);
+                b.Add(some);
+                ASSERT_EQ(Exact(b), Exact(a)) << "plane " << p << " rule " << rule;
+                sections += all.GetSize() > 0;
+            }
+    }
+    SetZERO(zero);
+    EXPECT_GT(sections, int(planes.size()));
+    std::vector<int> meeting;
+    index.Meeting(GVector3d(0, 0, 1), GPoint3d(0, 0, 100), meeting);
+    EXPECT_EQ(meeting, std::vector<int>{loops.GetSize() - 1}); // only the loop out of the ordinary
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace {
@@ -85,6 +86,140 @@ TEST(LoopChain, LongDanglingTailsGoInBoundedTime)
     ReduceInvalidatedLoopline(lines);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(lines, Square(0, 0, 10));
+}
+
+namespace {
+
+// Loop repair as scanning every segment for each question does it: dangling
+// segments dropped until none is left, then chains linked depth first from
+// the highest index, each step taking the highest-index free segment that
+// starts where the chain ends, within a budget of one step per segment.
+template <class Lines>
+void RepairByScanning(Lines& lines)
+{
+    const int all = int(lines.GetSize());
+    std::vector<char> dropped(size_t(all), 0);
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 0; i < all; ++i) {
+            if (dropped[size_t(i)])
+                continue;
+            bool next = false, prev = false;
+            for (int k = 0; k < all; ++k) {
+                if (dropped[size_t(k)])
+                    continue;
+                next = next || lines[k].start == lines[i].end;
+                prev = prev || lines[k].end == lines[i].start;
+            }
+            if (!next || !prev) {
+                dropped[size_t(i)] = 1;
+                again = true;
+            }
+        }
+    }
+    for (int i = all - 1; i >= 0; --i)
+        if (dropped[size_t(i)])
+            lines.RemoveAt(i);
+    const int n = int(lines.GetSize());
+    std::vector<int> link(size_t(n), -1);
+    int current = -1;
+    auto P = n > 0 ? lines[0].start : decltype(lines[0].start)();
+    auto E = P;
+    for (int budget = n; budget > 0;) {
+        if (current < 0) {
+            --budget;
+            for (int k = n - 1; k >= 0; --k)
+                if (link[size_t(k)] < 0) {
+                    link[size_t(k)] = k;
+                    P = lines[k].start;
+                    E = lines[k].end;
+                    current = k;
+                    break;
+                }
+            continue;
+        }
+        int k = n - 1;
+        while (k >= 0 && !(link[size_t(k)] < 0 && lines[k].start == E))
+            --k;
+        if (k >= 0) {
+            --budget;
+            link[size_t(k)] = current;
+            if (lines[k].end == P) {
+                current = -1;
+            } else {
+                E = lines[k].end;
+                current = k;
+            }
+            continue;
+        }
+        const int prev = link[size_t(current)];
+        link[size_t(current)] = -1;
+        if (prev == current) {
+            current = -1;
+        } else {
+            E = lines[prev].end;
+            current = prev;
+        }
+    }
+    while (current >= 0) {
+        const int prev = link[size_t(current)];
+        link[size_t(current)] = -1;
+        current = prev == current ? -1 : prev;
+    }
+    for (int k = n - 1; k >= 0; --k)
+        if (link[size_t(k)] < 0)
+            lines.RemoveAt(k);
+}
+
+} // namespace
+
+// Segments between the corners of a small lattice, each end moved off by up
+// to 0.00015 (so that some meet within the tolerance and some just miss, and
+// meeting is not transitive), some loops closed, some chains open, some
+// segments repeated or reversed, near the grid's cell borders and far out:
+// repair keeps the segments scanning would keep, in the same order.
+TEST(LoopChain, RepairKeepsWhatScanningKeeps)
+{
+    int kept = 0, dropped = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> corner(0, 3), count(4, 60), kind(0, 9);
+        std::uniform_real_distribution<double> jitter(-1.5e-4, 1.5e-4);
+        const double base = seed % 3 == 0 ? 1e13 : seed % 3 == 1 ? 1.0 - 5e-5 : 0.0;
+        auto point = [&] {
+            return GPoint3d(base + corner(random) + jitter(random), base + corner(random) + jitter(random),
+                            kind(random) < 8 ? 0.0 : jitter(random));
+        };
+        SLines3d lines;
+        const int segments = count(random);
+        GPoint3d at = point();
+        for (int i = 0; i < segments; ++i) {
+            const GPoint3d to = kind(random) == 0 ? point() : GPoint3d(at.x + corner(random) - 1.5 + jitter(random),
+                                                                        at.y + jitter(random), at.z);
+            lines.Add(SLine3d(at, to));
+            const int k = kind(random);
+            if (k == 0 && lines.GetSize() > 0)
+                lines.Add(lines[int(random() % unsigned(lines.GetSize()))]);
+            if (k == 1)
+                lines.Add(SLine3d(to, at));
+            at = k == 2 ? point() : to;
+        }
+        SLines3d fast(lines), scanned(lines);
+        ReduceInvalidatedLoopline(fast);
+        RepairByScanning(scanned);
+        ASSERT_EQ(fast, scanned) << "seed " << seed;
+        SLines2d flat, flatScanned;
+        for (int i = 0; i < lines.GetSize(); ++i)
+            flat.Add(Plan(lines[i]));
+        flatScanned = flat;
+        ReduceInvalidatedLoopline(flat);
+        RepairByScanning(flatScanned);
+        ASSERT_EQ(flat, flatScanned) << "seed " << seed;
+        kept += fast.GetSize();
+        dropped += lines.GetSize() - fast.GetSize();
+    }
+    EXPECT_GT(kept, 500);
+    EXPECT_GT(dropped, 500);
 }
 
 TEST(LoopChain, ParallelNeighbours)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
 #include <vector>
 
 using namespace solidtest;
@@ -132,6 +135,164 @@ TEST(AdvancedSetup, MergesEqualCoplanarNeighbours)
     shortFace.m_faces.Add(two);
     shortFace.AdvancedSetup();
     EXPECT_EQ(shortFace.m_faces.GetSize(), 2);
+}
+
+// Coplanar merging as comparing every face with every later one does it:
+// face i, from the second last down, takes in each later face j (from the
+// last down) of equal attributes and normal that runs one of its edges the
+// other way, then loses its spikes. The faster merge must give the same
+// faces, vertex for vertex and in the same order.
+void MergeComparingEveryPair(SObject& s)
+{
+    auto positionOf = [](const SFace& f, int v) {
+        for (int i = 0; i < int(f.GetSize()); ++i)
+            if (f[i] == v)
+                return i;
+        return -1;
+    };
+    for (int i = int(s.m_faces.GetSize()) - 2; i >= 0; --i) {
+        for (int j = int(s.m_faces.GetSize()) - 1; j >= i + 1; --j) {
+            SFace& a = s.m_faces[i];
+            const SFace& b = s.m_faces[j];
+            if (a != b || a.GetSize() == 0 || b.GetSize() < 3)
+                continue;
+            const int m = int(b.GetSize());
+            int k = 0, p = -1;
+            for (; k < int(a.GetSize()); ++k) {
+                p = positionOf(b, a[k]);
+                if (p >= 0 && a[(k + 1) % a.GetSize()] == b[(p - 1 + m) % m])
+                    break;
+                p = -1;
+            }
+            if (p < 0)
+                continue;
+            for (int t = 1; t <= m - 2; ++t)
+                a.InsertAt(k + t, b[(p + t) % m]);
+            for (int t = 0; t < int(a.GetSize());) {
+                const int n = int(a.GetSize());
+                if (n <= 2) {
+                    a.RemoveAll();
+                    break;
+                }
+                if (a[t] != a[(t + 2) % n]) {
+                    ++t;
+                    continue;
+                }
+                if (t + 1 < n) {
+                    a.RemoveAt(t, 2);
+                } else {
+                    a.RemoveAt(t);
+                    a.RemoveAt(0);
+                }
+                t = 0;
+            }
+            s.m_faces.RemoveAt(j);
+        }
+    }
+}
+
+std::vector<std::vector<int>> FaceIndices(const SObject& s)
+{
+    std::vector<std::vector<int>> r;
+    for (int i = 0; i < int(s.m_faces.GetSize()); ++i)
+        r.push_back(Indices(s.m_faces[i]));
+    return r;
+}
+
+// Solids whose faces merge in many ways: boxes of squares in shuffled order
+// with some faces of other attributes, and a floor of squares and triangles
+// with a square left out (the merged face runs round a hole through a
+// bridge, and faces that close a ring leave slits to remove).
+TEST(AdvancedSetup, MergesAsComparingEveryPairWould)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        SObject s;
+        if (seed % 3 == 0) {
+            const SObject::PointLookup lookup(&s);
+            const int n = 5;
+            for (int x = 0; x < n; ++x)
+                for (int y = 0; y < n; ++y) {
+                    if (x == 2 && y == 2)
+                        continue;
+                    const GPoint3d a(x, y, 0), b(x + 1, y, 0), c(x + 1, y + 1, 0), d(x, y + 1, 0);
+                    if ((x + y + int(seed)) % 2) {
+                        s.AddFace(Poly({a, b, c}), SFaceData());
+                        s.AddFace(Poly({a, c, d}), SFaceData());
+                    } else {
+                        s.AddFace(Poly({a, b, c, d}), SFaceData());
+                    }
+                }
+            s.m_faces.Setup();
+        } else {
+            BuildGridBox(s, 3 + int(seed % 4));
+            s.Setup();
+        }
+        std::vector<int> order(size_t(s.m_faces.GetSize()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::shuffle(order.begin(), order.end(), random);
+        SFaces shuffled(&s);
+        for (int i : order) {
+            shuffled.Add(s.m_faces[i]);
+            if (random() % 5 == 0)
+                shuffled[shuffled.GetSize() - 1].m_cast = 2;
+        }
+        s.m_faces = shuffled;
+        s.m_faces.SetParent(&s);
+        SObject reference(s);
+        MergeComparingEveryPair(reference);
+        s.AdvancedSetup();
+        ASSERT_LT(s.m_faces.GetSize(), int(order.size())) << seed;
+        EXPECT_EQ(FaceIndices(s), FaceIndices(reference)) << seed;
+        for (int i = 0; i < int(s.m_faces.GetSize()) && i < int(reference.m_faces.GetSize()); ++i) {
+            EXPECT_EQ(s.m_faces[i].m_normal, reference.m_faces[i].m_normal) << seed << " face " << i;
+            EXPECT_EQ(s.m_faces[i].m_cast, reference.m_faces[i].m_cast) << seed << " face " << i;
+        }
+    }
+}
+
+// Only faces with an edge in common are compared: the 30,000 sides of a fine
+// prism, no two in one plane, and its two ends are left as they are within a
+// second or two (comparing every pair took several seconds, and a sanitized
+// build minutes), and a box of 7,440 squares merges into its six sides.
+TEST(AdvancedSetup, ManyFacesMergeInBoundedTime)
+{
+    constexpr int sides = 30000;
+    SObject prism;
+    {
+        const SObject::PointLookup lookup(&prism);
+        GPoints3d bottom, top;
+        for (int k = 0; k < sides; ++k) {
+            const double t = 2 * M_PI * k / sides, u = 2 * M_PI * (k + 1) / sides;
+            const GPoint3d a(1000 * std::cos(t), 1000 * std::sin(t), 0), b(1000 * std::cos(u), 1000 * std::sin(u), 0);
+            prism.AddFace(Poly({a, b, b + GPoint3d(0, 0, 100), a + GPoint3d(0, 0, 100)}), SFaceData());
+            bottom.InsertAt(0, a);
+            top.Add(a + GPoint3d(0, 0, 100));
+        }
+        prism.AddFace(bottom, SFaceData());
+        prism.AddFace(top, SFaceData());
+    }
+    prism.Setup();
+    ASSERT_EQ(prism.m_faces.GetSize(), sides + 2);
+    auto start = std::chrono::steady_clock::now();
+    prism.AdvancedSetup();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(prism.m_faces.GetSize(), sides + 2);
+
+    constexpr int n = 60;
+    SObject box;
+    BuildGridBox(box, n);
+    box.Setup();
+    ASSERT_EQ(box.m_faces.GetSize(), 2 * n * n + 4 * n);
+    start = std::chrono::steady_clock::now();
+    box.AdvancedSetup();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_EQ(box.m_faces.GetSize(), 6);
+    double area = 0;
+    for (int i = 0; i < 6; ++i)
+        area += std::fabs(box.m_faces[i].GetSpace());
+    EXPECT_NEAR(area, 2.0 * n * n + 4.0 * n, 1e-6);
 }
 
 TEST(Merge, TwoCubesSideBySide)

@@ -1,8 +1,9 @@
-// A twisted-slab record from a damaged file (found by a long fuzz run): it
+// Twisted-slab records from damaged files (found by long fuzz runs): each
 // loads or is refused, and what loads builds its body, walks its grips and
-// builds again in bounded time (orienting the faces of its solids weighed
-// every face against every other for each edge: over 45 s in a sanitized
-// build; SolidTurn in the solid tests shows it in any build).
+// builds again in bounded time. The first: orienting the faces of its solids
+// weighed every face against every other for each edge (over 45 s in a
+// sanitized build; SolidTurn in the solid tests shows it in any build). The
+// second: cutting its finely divided body against the others' body.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,12 +13,15 @@
 #include "material/element/materials.h"
 #include "material/lists/list.h"
 #include "material/slab/type4slab.h"
+#include "platform/core/asan.h"
 #include "platform/fuzz/archivebytes.h"
 
 namespace {
 
-TEST(Type4SlabDamaged, BuildsAndEditsInBoundedTime) {
-    const std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/type4slab_load-hang.bin");
+class Type4SlabDamaged : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Type4SlabDamaged, BuildsAndEditsInBoundedTime) {
+    const std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/" + GetParam());
     ASSERT_FALSE(bytes.empty());
     const auto start = std::chrono::steady_clock::now();
     auto* slab = new SType4Slab;
@@ -44,7 +48,13 @@ TEST(Type4SlabDamaged, BuildsAndEditsInBoundedTime) {
     }
     slab->SetTopHeight(slab->GetTopHeight() + 100.0);
     slab->MakeObject();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // The second slab is divided as finely as the editor allows and has
+    // both extras: a few seconds in a plain build, four times that with
+    // the address sanitizer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(KIV_ASAN ? 60 : 20));
 }
+
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, Type4SlabDamaged,
+                         ::testing::Values("type4slab_load-hang.bin", "type4slab_load-slow-cut.bin"));
 
 }  // namespace
