@@ -2,6 +2,8 @@
 
 #include "solid_fixtures.h"
 
+#include "platform/core/asan.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,6 +261,8 @@ TEST(AdvancedSetup, MergesAsComparingEveryPairWould)
 TEST(AdvancedSetup, ManyFacesMergeInBoundedTime)
 {
     constexpr int sides = 30000;
+    // Sanitized builds run several times slower.
+    constexpr auto kLimit = std::chrono::seconds(KIV_ASAN ? 10 : 2);
     SObject prism;
     {
         const SObject::PointLookup lookup(&prism);
@@ -277,7 +281,7 @@ TEST(AdvancedSetup, ManyFacesMergeInBoundedTime)
     ASSERT_EQ(prism.m_faces.GetSize(), sides + 2);
     auto start = std::chrono::steady_clock::now();
     prism.AdvancedSetup();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit);
     EXPECT_EQ(prism.m_faces.GetSize(), sides + 2);
 
     constexpr int n = 60;
@@ -287,7 +291,7 @@ TEST(AdvancedSetup, ManyFacesMergeInBoundedTime)
     ASSERT_EQ(box.m_faces.GetSize(), 2 * n * n + 4 * n);
     start = std::chrono::steady_clock::now();
     box.AdvancedSetup();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit);
     ASSERT_EQ(box.m_faces.GetSize(), 6);
     double area = 0;
     for (int i = 0; i < 6; ++i)
