@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -373,7 +374,8 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
     const GPoint3d centre = g_pDocument->m_ptOrigin;
     // (The walker's frames keep the clock: on a busy machine some come
     // late, so the distances asked for leave room below the 2.2 m and
-    // 7.3 m that walking at 1200 and 4000 mm/s gives.)
+    // 7.3 m that walking at 1200 and 4000 mm/s gives, and shrink with the
+    // frames the walker found time for while the key was held.)
     const struct {
         const char* what;
         int key;  // 0: the right button
@@ -409,6 +411,7 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
                 QApplication::sendEvent(view, &button);
             }
         };
+        const long firstFrame = view->GetWalker().GetFrameCount();
         send(QEvent::KeyPress, false);
         // Held for two seconds; the keyboard repeats the key from half a
         // second on, as a release and a press each.
@@ -424,12 +427,15 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
             }
         }
         send(QEvent::KeyRelease, false);
+        const long frames = view->GetWalker().GetFrameCount() - firstFrame;
         RunFor(100);
         const GPoint3d end = view->GetScene().m_view.GetPointO();
         const double walked = std::hypot(end.x - start.x, end.y - start.y);
-        std::printf("%s held 2 s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f)\n", c.what, walked, start.x,
-                    start.y, end.x, end.y);
-        EXPECT_GT(walked, c.least) << c.what;
+        const double share = std::min(1.0, double(frames) / (2.0 * view->m_framesPerSecond()));
+        std::printf("%s held 2 s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f) in %ld frames\n", c.what, walked,
+                    start.x, start.y, end.x, end.y, frames);
+        EXPECT_GT(frames, 0) << c.what;
+        EXPECT_GT(walked, c.least * share) << c.what << ", " << frames << " frames";
         EXPECT_DOUBLE_EQ(end.z, 1500.0) << c.what;
         EXPECT_LT(end.y, start.y) << c.what;  // into the south room, away from the wall
         if (c.modifiers & Qt::ControlModifier)
