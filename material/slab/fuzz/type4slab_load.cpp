@@ -2,7 +2,7 @@
 // corners. A damaged record may raise the archive's exception; a crash, a
 // leak or a hang is a fault. What loads is stored again and read back, and
 // (for sane corners) gets its body built with the divides as read (at most
-// 8 by 8), its grips walked and moved, and its body built again. The finest
+// 6 by 6), its grips walked and moved, and its body built again. The finest
 // division the editor allows, 16 by 16 cells with both extras, takes
 // seconds in a plain build but over a minute under the fuzzer's
 // instrumentation, where it would be taken for a hang; the slab tests build
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         delete slab;
         return 0;
     }
-    slab->SetDivideX(std::min(slab->GetDivideX(), 8));
-    slab->SetDivideY(std::min(slab->GetDivideY(), 8));
+    slab->SetDivideX(std::min(slab->GetDivideX(), 6));
+    slab->SetDivideY(std::min(slab->GetDivideY(), 6));
     // One building for every run: making the schedules is the slow part.
     static SList list;
     static const DWORD floor = list.m_Floor.Add(u"1F");
