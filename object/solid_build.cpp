@@ -48,6 +48,23 @@ uint64_t EdgeKey(int a, int b)
     return (uint64_t(lo) << 32) | hi;
 }
 
+// Every edge of the faces (by EdgeKey) to the faces that have its two
+// vertices side by side, in face order, each face once.
+std::unordered_map<uint64_t, std::vector<int>> EdgeHolders(const SFaces& faces)
+{
+    std::unordered_map<uint64_t, std::vector<int>> holders;
+    for (int g = 0; g < int(faces.GetSize()); ++g) {
+        const SFace& f = faces[g];
+        const int n = int(f.GetSize());
+        for (int k = 0; k < n; ++k) {
+            std::vector<int>& held = holders[EdgeKey(f[k], f[(k + 1) % n])];
+            if (held.empty() || held.back() != g)
+                held.push_back(g);
+        }
+    }
+    return holders;
+}
+
 // Position of v in face, or -1.
 int PositionOf(const SFace& face, int v)
 {
@@ -133,17 +150,7 @@ void SObject::Turn(int start, int* reached)
     // thread's stack. The neighbours of an edge are looked up among the faces
     // that have its two vertices side by side (turning a face over keeps
     // them so), in face order, as a look at every face would meet them.
-    const int count = int(m_faces.GetSize());
-    std::unordered_map<uint64_t, std::vector<int>> sharing;
-    for (int g = 0; g < count; ++g) {
-        const SFace& h = m_faces[g];
-        const int m = int(h.GetSize());
-        for (int k = 0; k < m; ++k) {
-            std::vector<int>& faces = sharing[EdgeKey(h[k], h[(k + 1) % m])];
-            if (faces.empty() || faces.back() != g)
-                faces.push_back(g);
-        }
-    }
+    const auto sharing = EdgeHolders(m_faces);
     static const std::vector<int> none;
     struct Frame {
         int face, edge;
@@ -214,16 +221,7 @@ void SObject::AdvancedSetup()
     const int count = int(m_faces.GetSize());
     if (count < 2)
         return;
-    std::unordered_map<uint64_t, std::vector<int>> holders;
-    for (int g = 0; g < count; ++g) {
-        const SFace& f = m_faces[g];
-        const int n = int(f.GetSize());
-        for (int k = 0; k < n; ++k) {
-            std::vector<int>& faces = holders[EdgeKey(f[k], f[(k + 1) % n])];
-            if (faces.empty() || faces.back() != g)
-                faces.push_back(g);
-        }
-    }
+    const auto holders = EdgeHolders(m_faces);
     // The face that holds what face g held: g itself until taken in.
     std::vector<int> into(static_cast<size_t>(count));
     for (int g = 0; g < count; ++g)
