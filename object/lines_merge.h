@@ -17,12 +17,28 @@ namespace linesmerge {
 // What a merge did: whether any segment joined, cancelled or split another
 // (none: the loop merely received the work's non-degenerate segments in
 // order), and whether an overlap was split.
+// keepsSettled (MergeSettled only): the merge compared every pair that can
+// have changed, none acts and none would under normals near n (see Settled),
+// and no segment already in the loop changed in place.
 struct MergeReport {
     bool acted = false;
     bool split = false;
+    bool keepsSettled = false;
 };
 void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule,
                 MergeReport* report = nullptr);
+
+// A settled loop: no segment of it acts on an earlier one, under its normal
+// or any normal within `drift` of it, so that merging it into an empty loop
+// under such a normal leaves it as it is. Loops of many segments are not
+// asked (false).
+bool Settled(const SLines3d& loop, double drift);
+
+// MergeSpace (not the face rule) of a settled work list, the same loop
+// faster where the work list is large and the loop small. The result is
+// settled within `drift` of n when the loop was and the report keeps it so.
+void MergeSettled(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, double drift,
+                  MergeReport* report = nullptr);
 
 // Merges work lists into a loop one after another as that many MergeSpace
 // calls (not the face rule) would, but in one merge where that gives the
@@ -57,5 +73,9 @@ void SetIndexThreshold(int segments);
 // loop, as it is defined; ArrangeLinesObject must give the same loops.
 // For tests.
 int ArrangeByMerging(SArray<SLines3d>& loops);
+
+// The same arrangement, merging settled loops as such (what
+// ArrangeLinesObject falls back to where loops touch).
+int ArrangeMerging(SArray<SLines3d>& loops);
 
 } // namespace linesmerge

@@ -130,6 +130,50 @@ private:
 
 bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The arrangement's walk from the last but one loop down, each against the
+// later loops still there from the last down; merge(i, j) takes loop j into
+// loop i, and may change loop i. Only loops of the same normal do anything,
+// and those are looked up by the grid cells of their normals, which hold the
+// later loops still there. No loop below the one walked has been removed
+// yet. Removed loops are marked in `alive`.
+template <class Merge>
+void WalkArrangement(const SArray<SLines3d>& loops, std::vector<char>& alive, Merge merge)
+{
+    const int count = loops.GetSize();
+    alive.assign(static_cast<size_t>(count), 1);
+    NormalCells later(loops, alive);
+    std::vector<int> same;
+    for (int i = count - 2; i >= 0; --i) {
+        later.Take(i + 1);
+        later.Same(loops[i].normal, i, same);
+        for (int j : same) {
+            if (loops[i].GetSize() == 0) {
+                alive[size_t(i)] = 0;
+                break;
+            }
+            if (loops[j].GetSize() == 0) {
+                alive[size_t(j)] = 0;
+                continue;
+            }
+            if (MergesWith(loops[i], loops[j])) {
+                merge(i, j);
+                alive[size_t(j)] = 0;
+            }
+        }
+    }
+}
+
+void KeepAlive(SArray<SLines3d>& loops, const std::vector<char>& alive)
+{
+    int at = 0;
+    for (int k = 0; k < loops.GetSize(); ++k)
+        if (alive[size_t(k)]) {
+            if (at != k) loops[at] = std::move(loops[k]);
+            ++at;
+        }
+    loops.SetSize(at);
+}
+
 // The same walk with the merges only noted, then each merged loop built in
 // one merge of its members in the order the walk nests them. Merging the
 // members one into another only concatenates them when no segment of one
@@ -139,36 +183,10 @@ bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &
 // differ: the caller then merges as it goes.
 bool ArrangeConcatenating(SArray<SLines3d>& loops)
 {
-    // The walk from the last but one loop down, each against the later
-    // loops still there from the last down; only loops of the same normal
-    // do anything, and those are looked up by the grid cells of their
-    // normals, which hold the later loops still there. No loop below the
-    // one walked has been removed yet.
     const int count = loops.GetSize();
-    std::vector<char> alive(static_cast<size_t>(count), 1);
+    std::vector<char> alive;
     std::vector<std::vector<int>> taken(static_cast<size_t>(count));
-    NormalCells later(loops, alive);
-    std::vector<int> same;
-    for (int i = count - 2; i >= 0; --i) {
-        later.Take(i + 1);
-        const SLines3d& li = loops[i];
-        later.Same(li.normal, i, same);
-        for (int j : same) {
-            const SLines3d& lj = loops[j];
-            if (li.GetSize() == 0) {
-                alive[size_t(i)] = 0;
-                break;
-            }
-            if (lj.GetSize() == 0) {
-                alive[size_t(j)] = 0;
-                continue;
-            }
-            if (MergesWith(li, lj)) {
-                taken[size_t(i)].push_back(j);
-                alive[size_t(j)] = 0;
-            }
-        }
-    }
+    WalkArrangement(loops, alive, [&](int i, int j) { taken[size_t(i)].push_back(j); });
     std::vector<int> at;
     for (int k = 0; k < count; ++k)
         if (alive[size_t(k)]) at.push_back(k);
@@ -208,6 +226,38 @@ bool ArrangeConcatenating(SArray<SLines3d>& loops)
 
 } // namespace
 
+// Merging as the walk goes, where each loop remembers whether it is settled
+// (no segment of it acts on an earlier one): the loops that take in the
+// growing loop of a plane are mostly small, and merging a settled loop into
+// a small one costs little more than copying it. Loops merge under normals
+// equal to theirs only within the tolerance, so settled means settled under
+// every normal a chain of such merges can reach.
+int linesmerge::ArrangeMerging(SArray<SLines3d>& loops)
+{
+    if (loops.GetSize() < 2) return loops.GetSize();
+    const double drift = double(loops.GetSize()) * std::sqrt(3.0) * kGeomPrecision * 1.01;
+    std::vector<signed char> settled(size_t(loops.GetSize()), -1); // -1: not asked yet
+    auto isSettled = [&](int k) {
+        if (settled[size_t(k)] < 0) settled[size_t(k)] = Settled(loops[k], drift) ? 1 : 0;
+        return settled[size_t(k)] == 1;
+    };
+    std::vector<char> alive;
+    WalkArrangement(loops, alive, [&](int i, int j) {
+        std::vector<SLine3d> work(loops[j].GetData(), loops[j].GetData() + loops[j].GetSize());
+        if (isSettled(j) && isSettled(i)) {
+            MergeReport report;
+            MergeSettled(loops[i], std::move(work), loops[j].normal, drift, &report);
+            settled[size_t(i)] = report.keepsSettled ? 1 : 0;
+        } else {
+            MergeSpace(loops[i], std::move(work), loops[j].normal, false);
+            settled[size_t(i)] = 0; // not asked again: it may have grown large
+        }
+        loops[j].RemoveAll();
+    });
+    KeepAlive(loops, alive);
+    return loops.GetSize();
+}
+
 // Merging loop by loop re-merges the growing loop into every further
 // coplanar loop, which is quadratic in the segments of a plane; most
 // arrangements merge loops that do not touch, and those are concatenated
@@ -216,7 +266,7 @@ int ArrangeLinesObject(SArray<SLines3d>& loops)
 {
     if (loops.GetSize() < 2) return loops.GetSize();
     if (ArrangeConcatenating(loops)) return loops.GetSize();
-    return linesmerge::ArrangeByMerging(loops);
+    return linesmerge::ArrangeMerging(loops);
 }
 
 bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SLines3d& loop)

@@ -197,90 +197,100 @@ void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
 }
 
 void SSpiralStaircase::MakeSoffit(SObject* solid, const Build& b, double rIn, double rOut) const {
-    const Walk& w = b.w;
-    const double L = b.L, H = b.H, top = w.B.z;
-    const double a1 = w.Turn(b.phi1, b.dIn), a2 = w.Turn(b.phi1, b.dOut);
-    const double e1 = w.Turn(b.phiE, b.dIn), e2 = w.Turn(b.phiE, b.dOut);
-    // Where the sloping underside begins before the start point or ends
-    // beyond the end point, this solid reaches on to there: the step solid
-    // ends at both points and cuts it.
-    const double from = w.Turn(w.phiA, std::min({0.0, w.sigma * (a1 - w.phiA), w.sigma * (a2 - w.phiA)}));
-    const double to = w.Turn(w.phiA, std::max({w.sweep, w.sigma * (e1 - w.phiA), w.sigma * (e2 - w.phiA)}));
+    {
+        // Fine tessellations make thousands of faces sharing corners.
+        const SObject::PointLookup lookup(solid);
+        const Walk& w = b.w;
+        const double L = b.L, H = b.H, top = w.B.z;
+        const double a1 = w.Turn(b.phi1, b.dIn), a2 = w.Turn(b.phi1, b.dOut);
+        const double e1 = w.Turn(b.phiE, b.dIn), e2 = w.Turn(b.phiE, b.dOut);
+        // Where the sloping underside begins before the start point or ends
+        // beyond the end point, this solid reaches on to there: the step solid
+        // ends at both points and cuts it.
+        const double from = w.Turn(w.phiA, std::min({0.0, w.sigma * (a1 - w.phiA), w.sigma * (a2 - w.phiA)}));
+        const double to = w.Turn(w.phiA, std::max({w.sweep, w.sigma * (e1 - w.phiA), w.sigma * (e2 - w.phiA)}));
 
-    // Lower flat part.
-    const Section low{b.Edge(rIn, from, L, a1, L), b.Edge(rOut, from, L, a2, L)};
-    low.EndFace(solid, true, L, top, b.side);
-    low.EdgeFaces(solid, top, b.edge);
-    low.FlatFace(solid, L, b.bottom);
-    low.FlatFace(solid, top, b.lid);
+        // Lower flat part.
+        const Section low{b.Edge(rIn, from, L, a1, L), b.Edge(rOut, from, L, a2, L)};
+        low.EndFace(solid, true, L, top, b.side);
+        low.EdgeFaces(solid, top, b.edge);
+        low.FlatFace(solid, L, b.bottom);
+        low.FlatFace(solid, top, b.lid);
 
-    // Sloping part.
-    const Section slope = b.Sloping(rIn, a1, e1, rOut, a2, e2, L, H);
-    slope.EdgeFaces(solid, top, b.edge);
-    slope.TwistedFaces(solid, b.twistedBottom);
-    slope.FlatFace(solid, top, b.lid);
+        // Sloping part.
+        const Section slope = b.Sloping(rIn, a1, e1, rOut, a2, e2, L, H);
+        slope.EdgeFaces(solid, top, b.edge);
+        slope.TwistedFaces(solid, b.twistedBottom);
+        slope.FlatFace(solid, top, b.lid);
 
-    // Upper flat part.
-    const Section high{b.Edge(rIn, e1, H, to, H), b.Edge(rOut, e2, H, to, H)};
-    high.EndFace(solid, false, H, top, b.side);
-    high.EdgeFaces(solid, top, b.edge);
-    high.FlatFace(solid, H, b.bottom);
-    high.FlatFace(solid, top, b.lid);
+        // Upper flat part.
+        const Section high{b.Edge(rIn, e1, H, to, H), b.Edge(rOut, e2, H, to, H)};
+        high.EndFace(solid, false, H, top, b.side);
+        high.EdgeFaces(solid, top, b.edge);
+        high.FlatFace(solid, H, b.bottom);
+        high.FlatFace(solid, top, b.lid);
+    }
     solid->Setup();
 }
 
 void SSpiralStaircase::MakeSteps(SObject* solid, const Build& b) const {
-    const Walk& w = b.w;
-    const double rI = 0.9 * b.rIn, rO = 1.1 * b.rOut, L = b.L;
-    const int n = b.n;
+    {
+        const SObject::PointLookup lookup(solid);
+        const Walk& w = b.w;
+        const double rI = 0.9 * b.rIn, rO = 1.1 * b.rOut, L = b.L;
+        const int n = b.n;
 
-    const Section lower = b.Flat(rI, rO, w.phiA, b.phi1, w.A.z);
-    lower.EndFace(solid, true, w.A.z, L, b.side);
-    lower.EdgeFaces(solid, L, b.edge);
-    lower.FlatFace(solid, w.A.z, b.lid);
-    lower.FlatFace(solid, L, b.bottom);
+        const Section lower = b.Flat(rI, rO, w.phiA, b.phi1, w.A.z);
+        lower.EndFace(solid, true, w.A.z, L, b.side);
+        lower.EdgeFaces(solid, L, b.edge);
+        lower.FlatFace(solid, w.A.z, b.lid);
+        lower.FlatFace(solid, L, b.bottom);
 
-    for (int i = 0; i < n; ++i) {
-        if (i >= 1) {
-            const Section tread = b.Flat(rI, rO, b.theta[i - 1], b.theta[i], b.z[i]);
-            tread.EdgeFaces(solid, L, b.edge);
-            tread.FlatFace(solid, b.z[i], b.tread);
-            tread.FlatFace(solid, L, b.bottom);
+        for (int i = 0; i < n; ++i) {
+            if (i >= 1) {
+                const Section tread = b.Flat(rI, rO, b.theta[i - 1], b.theta[i], b.z[i]);
+                tread.EdgeFaces(solid, L, b.edge);
+                tread.FlatFace(solid, b.z[i], b.tread);
+                tread.FlatFace(solid, L, b.bottom);
+            }
+            const GPoint3d in = w.At(b.theta[i], rI, 0.0), out = w.At(b.theta[i], rO, 0.0);
+            Add(solid, {AtLevel(in, b.z[i]), AtLevel(in, b.z[i + 1]), AtLevel(out, b.z[i + 1]), AtLevel(out, b.z[i])},
+                b.riser);
         }
-        const GPoint3d in = w.At(b.theta[i], rI, 0.0), out = w.At(b.theta[i], rO, 0.0);
-        Add(solid, {AtLevel(in, b.z[i]), AtLevel(in, b.z[i + 1]), AtLevel(out, b.z[i + 1]), AtLevel(out, b.z[i])},
-            b.riser);
-    }
 
-    const Section upper = b.Flat(rI, rO, b.theta[n - 1], w.phiB, w.B.z);
-    upper.EndFace(solid, false, w.B.z, L, b.side);
-    upper.EdgeFaces(solid, L, b.edge);
-    upper.FlatFace(solid, w.B.z, b.lid);
-    upper.FlatFace(solid, L, b.bottom);
+        const Section upper = b.Flat(rI, rO, b.theta[n - 1], w.phiB, w.B.z);
+        upper.EndFace(solid, false, w.B.z, L, b.side);
+        upper.EdgeFaces(solid, L, b.edge);
+        upper.FlatFace(solid, w.B.z, b.lid);
+        upper.FlatFace(solid, L, b.bottom);
+    }
     solid->Setup();
 }
 
 void SSpiralStaircase::MakeRampTop(SObject* solid, const Build& b) const {
-    const Walk& w = b.w;
-    const double rI = b.rIn, rO = b.rOut, L = b.L, zA = w.A.z, zB = w.B.z;
+    {
+        const SObject::PointLookup lookup(solid);
+        const Walk& w = b.w;
+        const double rI = b.rIn, rO = b.rOut, L = b.L, zA = w.A.z, zB = w.B.z;
 
-    const Section lower = b.Flat(rI, rO, w.phiA, b.phi1, zA);
-    lower.EndFace(solid, true, zA, L, b.side);
-    lower.EdgeFaces(solid, L, b.edge);
-    lower.FlatFace(solid, zA, b.lid);
-    lower.FlatFace(solid, L, b.bottom);
+        const Section lower = b.Flat(rI, rO, w.phiA, b.phi1, zA);
+        lower.EndFace(solid, true, zA, L, b.side);
+        lower.EdgeFaces(solid, L, b.edge);
+        lower.FlatFace(solid, zA, b.lid);
+        lower.FlatFace(solid, L, b.bottom);
 
-    const Section ramp = b.Sloping(rI, b.phi1, b.phiE, rO, b.phi1, b.phiE, zA, zB);
-    ramp.EdgeFaces(solid, L, b.edge);
-    ramp.TwistedFaces(solid, b.twistedLid);
-    ramp.FlatFace(solid, L, b.bottom);
+        const Section ramp = b.Sloping(rI, b.phi1, b.phiE, rO, b.phi1, b.phiE, zA, zB);
+        ramp.EdgeFaces(solid, L, b.edge);
+        ramp.TwistedFaces(solid, b.twistedLid);
+        ramp.FlatFace(solid, L, b.bottom);
 
-    const bool back = b.Overshoots(b.phiE);
-    const Section upper{b.Edge(rI, b.phiE, zB, w.phiB, zB, back), b.Edge(rO, b.phiE, zB, w.phiB, zB, back)};
-    upper.EndFace(solid, false, zB, L, b.side);
-    upper.EdgeFaces(solid, L, b.edge);
-    upper.FlatFace(solid, zB, b.lid);
-    upper.FlatFace(solid, L, b.bottom);
+        const bool back = b.Overshoots(b.phiE);
+        const Section upper{b.Edge(rI, b.phiE, zB, w.phiB, zB, back), b.Edge(rO, b.phiE, zB, w.phiB, zB, back)};
+        upper.EndFace(solid, false, zB, L, b.side);
+        upper.EdgeFaces(solid, L, b.edge);
+        upper.FlatFace(solid, zB, b.lid);
+        upper.FlatFace(solid, L, b.bottom);
+    }
     solid->Setup();
 }
 

@@ -298,6 +298,88 @@ TEST(PlaneSection, ArrangeGivesTheLoopByLoopMerge)
     }
 }
 
+namespace {
+
+// A normal of the plane z = 0 moved by up to `jitter` in each component, as
+// the normals of faces computed from their own corners come out.
+GVector3d Jittered(std::mt19937& random, double jitter)
+{
+    std::uniform_real_distribution<double> d(-jitter, jitter);
+    GVector3d n(d(random), d(random), 1 + d(random));
+    n.Setup();
+    return n;
+}
+
+} // namespace
+
+// Where loops touch, the arrangement merges as it goes and remembers which
+// loops are settled (no segment acts on an earlier one), so that a settled
+// loop is merged by watching only the segments it can meet. It must give the
+// loop-by-loop merge bit for bit, also with normals equal only within the
+// tolerance, slivers whose opposite sides come within the tolerances, and
+// chains in which each loop takes in the growing loop of its plane.
+TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cell(0, 5);
+    for (int round = 0; round < 300; ++round) {
+        SArray<SLines3d> fast, slow;
+        const int count = 2 + int(random() % 60);
+        const double jitter = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 4e-9 : 9e-9;
+        for (int i = 0; i < count; ++i) {
+            SLines3d l;
+            const int kind = int(random() % 5);
+            const double x = cell(random), y = cell(random) * 0.5;
+            if (kind == 0) // a sliver whose long sides lie within the tolerances
+                l = Square(x, y, x + 2, y + (random() % 2 ? 5e-5 : 3e-4));
+            else if (kind == 1) // a step of a staircase, touching the last
+                l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
+            else if (kind == 2) // nudged within the point tolerance
+                l = Square(x + 4e-5, y, x + 1, y + 1 - 6e-5);
+            else
+                l = Square(x, y, x + 1 + random() % 2, y + 1);
+            if (random() % 8 == 0) l.Turn();
+            l.normal = Jittered(random, jitter);
+            fast.Add(l);
+            slow.Add(l);
+        }
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow)) << round;
+        ASSERT_EQ(Exact(fast), Exact(slow)) << round;
+    }
+
+    // Two opposite segments on one line, 1.02e-4 apart across the plane of
+    // (0, 0, 1): they overlap only under a normal turned by 5e-9 towards
+    // them, the normal of the two squares that take them in one after the
+    // other. Their loop must not count as settled.
+    {
+        GVector3d turned(5e-9, 0, 1);
+        turned.Setup();
+        SLines3d pair(GVector3d(0, 0, 1)), first = Square(900, 5, 901, 6), last = Square(900, -5, 901, -4);
+        pair.Add(SLine3d(GPoint3d(900, 0, 0), GPoint3d(-100, 0, 0)));
+        pair.Add(SLine3d(GPoint3d(0, 0, 1.02e-4), GPoint3d(1000, 0, 1.02e-4)));
+        first.normal = last.normal = turned;
+        SArray<SLines3d> fast, slow;
+        for (const SLines3d* l : {&last, &first, &pair}) {
+            fast.Add(*l);
+            slow.Add(*l);
+        }
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
+    }
+
+    // A long staircase of touching steps, each taking in the growing outline
+    // of those after it.
+    SArray<SLines3d> fast, slow;
+    for (int i = 0; i < 400; ++i) {
+        SLines3d l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
+        l.normal = Jittered(random, 5e-9);
+        fast.Add(l);
+        slow.Add(l);
+    }
+    EXPECT_EQ(ArrangeLinesObject(fast), linesmerge::ArrangeByMerging(slow));
+    EXPECT_EQ(Exact(fast), Exact(slow));
+}
+
 TEST(PlaneSection, CoplanarLoopsInTheArrayForm)
 {
     const GVector3d nz(0, 0, 1);

@@ -7,8 +7,10 @@
 // a sanitized build). The spiral staircase has the most steps the editor
 // allows on a spiral of 50 mm whose ellipse ratio is all but zero: its
 // cutter faces lie in few planes and touch, so arranging them merges loop
-// by loop (3 s in a plain build, a minute under the fuzzer's
-// instrumentation; still to be made faster).
+// by loop, each loop taking in the growing outline of its plane (3 s in a
+// plain build and a minute under the fuzzer's instrumentation, when every
+// merge compared the whole outline with itself again), and its faces were
+// added with a scan of every point for each corner.
 #include <gtest/gtest.h>
 
 #include <chrono>
