@@ -10,11 +10,13 @@
 // lookup visits the same acting segments in the same order as the full scan
 // and gives the same loop.
 //
-// A work list in which no segment acts on an earlier one (a settled loop,
-// such as what an earlier merge left) merged into a small loop needs no
-// lookup either: an unchanged work segment can only act with the loop's own
-// segments and with segments the merge has changed, so only those are
-// watched; a changed segment is compared with all.
+// The arrangement of coplanar loops merges each loop into the one before it
+// that shares its plane, so one loop can grow through thousands of merges,
+// each into a small loop. Its loops are kept as chains (segments by key in
+// loop order, with their grid) that live on from merge to merge: a settled
+// loop (no segment of it acts on an earlier one) taken into a smaller one
+// keeps its chain, and only its segments that can meet the smaller loop's,
+// or those the merge changed, are compared at all.
 
 #include "object/lines_merge.h"
 
@@ -27,15 +29,89 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <unordered_set>
+#include <utility>
 
 namespace linesmerge {
+
+// A segment's box.
+struct Box {
+    double lo[3], hi[3];
+};
+
+// Segment ids by the grid cells their boxes cover; a segment covering too
+// many cells, or lying off the grid, is listed apart. Entries are not
+// removed: a moved segment is placed again, and lookups check the boxes.
+class SegmentGrid {
+public:
+    // cell: the cells' size; 0 or less for no grid (every lookup fails).
+    explicit SegmentGrid(double cell = 0) : m_cell(std::isfinite(cell) && cell > 0 ? cell : 0) {}
+
+    bool Usable() const { return m_cell > 0; }
+
+    void Place(int id, const Box& b)
+    {
+        if (!Usable())
+            return;
+        int64_t lo[3], hi[3];
+        if (!Range(b, lo, hi)) {
+            m_wide.push_back(id);
+            return;
+        }
+        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.Add(key, id); });
+    }
+
+    // Calls f with every id placed in a cell q covers (some more than once)
+    // and the wide ones; false (nothing called) when q covers too many cells.
+    template <class F>
+    bool Near(const Box& q, F&& f) const
+    {
+        int64_t lo[3], hi[3];
+        if (!Usable() || !Range(q, lo, hi))
+            return false;
+        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.ForEach(key, f); });
+        for (int id : m_wide)
+            f(id);
+        return true;
+    }
+
+    size_t Wide() const { return m_wide.size(); }
+
+private:
+    bool CellOf(double v, int64_t& c) const
+    {
+        const double q = std::floor(v / m_cell);
+        if (!(std::fabs(q) < 1e15))
+            return false;
+        c = int64_t(q);
+        return true;
+    }
+
+    // The cell ranges of a box; false when it lies off the grid or covers too
+    // many cells to be worth it.
+    bool Range(const Box& b, int64_t lo[3], int64_t hi[3]) const
+    {
+        double cells = 1;
+        for (int k = 0; k < 3; ++k) {
+            if (!CellOf(b.lo[k], lo[k]) || !CellOf(b.hi[k], hi[k]))
+                return false;
+            cells *= double(hi[k] - lo[k] + 1);
+        }
+        return cells <= 64;
+    }
+
+    double m_cell;
+    celltable::CellTable m_grid;
+    std::vector<int> m_wide;
+};
+
 namespace {
 
 std::atomic<int> g_threshold{64};
 
-struct Box {
-    double lo[3], hi[3];
-};
 
 Box BoxOf(const SLine3d& s)
 {
@@ -120,11 +196,201 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
     return Step::Next;
 }
 
-enum class Mode {
-    Scan,    // every segment, on the loop itself
-    Indexed, // through a grid of segment boxes
-    Watched, // a settled work list: the loop's and the changed segments
+// The grid cell for a set of segments: their mean length, at least 1e-3; 0
+// (no grid) without a usable length.
+template <class Each>
+double CellFor(Each&& each)
+{
+    double sum = 0;
+    size_t used = 0;
+    each([&](const SLine3d& s) {
+        const double l = Length(s);
+        if (std::isfinite(l) && l > 0) {
+            sum += l;
+            ++used;
+        }
+    });
+    const double cell = used ? std::max(sum / double(used), 1e-3) : 0.0;
+    return std::isfinite(cell) ? cell : 0.0;
+}
+
+Box BoxWide(const SLine3d& s, double e)
+{
+    Box b = BoxOf(s);
+    for (int k = 0; k < 3; ++k) {
+        b.lo[k] -= e;
+        b.hi[k] += e;
+    }
+    return b;
+}
+
+// How far from a segment of length ls, magnitude mag and tilt c out of the
+// plane of normal n (of length nn) a segment that can act on it may lie at
+// most, the longest segment about being `longest`: a shared end lies within
+// 0.0001 on each axis; an opposite overlap needs a piece of the other
+// segment beside it, within 1e-8 of its line in the plane and 0.0001 across
+// it (both measured at the other segment's start, whose distance along it
+// is below the two lengths), turned from it by no more than the parallel
+// tolerance. False: no bound (a full scan decides).
+bool ReachFor(double ls, double mag, double c, double nn, double longest, double& reach)
+{
+    if (!(ls > 0) || !std::isfinite(ls) || !(nn >= 0.999 && nn <= 1.001) || !std::isfinite(longest))
+        return false;
+    if (!(c <= 0.01))
+        return false;
+    const double across = std::sqrt(std::max(0.0, nn * nn - c * c));
+    const double turn = std::min(1.0, 2.0 * std::fabs(ZERO2));
+    const double overlap = 1e-8 + (1e-4 + (ls + longest) * c) / across + longest * turn;
+    reach = (1e-4 + overlap) * 1.01 + 1e-12 * (mag + ls + longest) + 1e-9;
+    return std::isfinite(reach);
+}
+
+double Tilt(const SLine3d& s, const GVector3d& n)
+{
+    return std::fabs(n.x * (s.end.x - s.start.x) + n.y * (s.end.y - s.start.y) + n.z * (s.end.z - s.start.z)) /
+           Length(s);
+}
+
+double NormLength(const GVector3d& n) { return std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z); }
+
+// The reach of s under n, the tilt raised by `drift` where pairs are also to
+// be Safe.
+bool ReachOf(const SLine3d& s, const GVector3d& n, double longest, double drift, double& reach)
+{
+    return ReachFor(Length(s), Magnitude(s), Tilt(s, n) + drift, NormLength(n), longest, reach);
+}
+
+// The loop under merge. Small merges work on the loop itself, a segment's id
+// being its index. Indexed merges keep the segments by a stable id in loop
+// order (a removal only marks its segment dead, WriteBack compacts) with a
+// grid of their boxes.
+class MergeLoop {
+public:
+    MergeLoop(SLines3d& loop, const std::vector<SLine3d>& work, bool indexed) : m_loop(loop), m_indexed(indexed)
+    {
+        if (!m_indexed)
+            return;
+        const int count = int(loop.GetSize());
+        m_grid = SegmentGrid(CellFor([&](auto&& take) {
+            for (int i = 0; i < count; ++i)
+                take(loop[i]);
+            for (const SLine3d& s : work)
+                take(s);
+        }));
+        m_indexed = m_grid.Usable();
+        if (!m_indexed)
+            return;
+        m_segs.reserve(size_t(count) + work.size());
+        for (int i = 0; i < count; ++i)
+            Append(loop[i]);
+    }
+
+    SLine3d& operator[](int id) { return m_indexed ? m_segs[size_t(id)] : m_loop[id]; }
+
+    void Append(const SLine3d& s)
+    {
+        if (!m_indexed) {
+            m_loop.Add(s);
+            return;
+        }
+        m_segs.push_back(s);
+        m_alive.push_back(1);
+        Place(int(m_segs.size()) - 1);
+    }
+
+    void Kill(int id)
+    {
+        if (m_indexed)
+            m_alive[size_t(id)] = 0;
+        else
+            m_loop.RemoveAt(id);
+    }
+
+    // After segment id changed its ends.
+    void Moved(int id)
+    {
+        if (m_indexed)
+            Place(id);
+    }
+
+    // Starts a pass over the live segments below id `below` that may act on
+    // s, last first; Next gives them one by one and then -1.
+    void Begin(const SLine3d& s, const GVector3d& n, int below)
+    {
+        if (!m_indexed) {
+            m_next = std::min(below, int(m_loop.GetSize()));
+            return;
+        }
+        m_found.clear();
+        m_next = 0;
+        double reach = 0;
+        if (Reach(s, n, reach) && Gather(BoxWide(s, reach), below, m_found))
+            return;
+        m_found.clear();
+        for (int id = std::min(below, int(m_segs.size())) - 1; id >= 0; --id)
+            if (m_alive[size_t(id)])
+                m_found.push_back(id);
+    }
+
+    int Next()
+    {
+        if (!m_indexed)
+            return --m_next; // -1 after index 0
+        return m_next < int(m_found.size()) ? m_found[size_t(m_next++)] : -1;
+    }
+
+    // Puts an indexed merge's live segments back into the loop, in order.
+    void WriteBack()
+    {
+        if (!m_indexed)
+            return;
+        int live = 0;
+        for (char a : m_alive)
+            live += a;
+        m_loop.SetSize(live);
+        int at = 0;
+        for (size_t id = 0; id < m_segs.size(); ++id)
+            if (m_alive[id])
+                m_loop[at++] = m_segs[id];
+    }
+
+private:
+    bool Reach(const SLine3d& s, const GVector3d& n, double& reach) const
+    {
+        return ReachOf(s, n, m_longest, 0, reach);
+    }
+
+    void Place(int id)
+    {
+        const SLine3d& s = m_segs[size_t(id)];
+        const double length = Length(s);
+        m_longest = std::isfinite(length) ? std::max(m_longest, length) : INFINITY;
+        m_grid.Place(id, BoxOf(s));
+    }
+
+    bool Gather(const Box& q, int below, std::vector<int>& out) const
+    {
+        const bool near = m_grid.Near(q, [&](int id) {
+            if (id < below && m_alive[size_t(id)] && Meet(BoxOf(m_segs[size_t(id)]), q))
+                out.push_back(id);
+        });
+        if (!near)
+            return false;
+        std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return true;
+    }
+
+    SLines3d& m_loop;
+    bool m_indexed;
+    int m_next = -1;
+    std::vector<int> m_found;
+    double m_longest = 0;
+    std::vector<SLine3d> m_segs;
+    std::vector<char> m_alive;
+    SegmentGrid m_grid;
 };
+
 
 // Whether t and s, which do not act under the normal n, do not act either
 // under any normal within `drift` of n. Joins and cancellations do not ask
@@ -168,331 +434,377 @@ bool Quiet(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
     return Visit(a, b, n, false, splits, spare, split) == Step::Next && Safe(t, s, n, drift);
 }
 
-// The loop under merge. Scanning merges work on the loop itself, a
-// segment's id being its index. The others keep the segments by a stable id
-// in loop order (a removal only marks its segment dead, WriteBack compacts)
-// with a grid of segment boxes: indexed merges of them all, watched merges
-// of the segments an unchanged work segment can meet (the loop's own and
-// those that changed), which are also listed.
-class MergeLoop {
-public:
-    // drift: watched merges look as far as Safe needs within it.
-    MergeLoop(SLines3d& loop, const std::vector<SLine3d>& work, Mode mode, double drift)
-        : m_loop(loop), m_indexed(mode != Mode::Scan), m_watched(mode == Mode::Watched), m_drift(drift)
-    {
-        if (!m_indexed)
-            return;
-        const int count = int(loop.GetSize());
-        double sum = 0;
-        size_t used = 0;
-        auto take = [&](const SLine3d& s) {
-            const double l = Length(s);
-            if (std::isfinite(l) && l > 0) {
-                sum += l;
-                ++used;
-            }
-        };
-        for (int i = 0; i < count; ++i)
-            take(loop[i]);
-        for (const SLine3d& s : work)
-            take(s);
-        m_cell = used ? std::max(sum / double(used), 1e-3) : 0.0;
-        if (!(std::isfinite(m_cell) && m_cell > 0)) {
-            m_cell = 0; // no grid: watched merges go through their list
-            m_indexed = m_watched;
-            if (!m_indexed)
-                return;
-        }
-        m_segs.reserve(size_t(count) + work.size());
-        for (int i = 0; i < count; ++i)
-            Append(loop[i], true);
-    }
-
-    SLine3d& operator[](int id) { return m_indexed ? m_segs[size_t(id)] : m_loop[id]; }
-
-    // changed: s is not the work segment it was (only watched merges ask).
-    // The new segment's id.
-    int Append(const SLine3d& s, bool changed)
-    {
-        if (!m_indexed) {
-            m_loop.Add(s);
-            return int(m_loop.GetSize()) - 1;
-        }
-        m_segs.push_back(s);
-        m_alive.push_back(1);
-        m_watching.push_back(0);
-        if (!m_watched || changed)
-            Moved(int(m_segs.size()) - 1);
-        return int(m_segs.size()) - 1;
-    }
-
-    // Whether segment id (live) and every other live segment, in loop
-    // order, neither act nor are less than Safe (watched merges).
-    bool Settles(int id, const GVector3d& n, double drift)
-    {
-        m_scanned += m_segs.size();
-        for (int other = 0; other < int(m_segs.size()); ++other) {
-            if (other == id || !m_alive[size_t(other)])
-                continue;
-            const SLine3d& t = m_segs[size_t(std::min(id, other))];
-            const SLine3d& s = m_segs[size_t(std::max(id, other))];
-            if (s.start != s.end && !Quiet(t, s, n, drift))
+// A settled loop: no segment of it acts on an earlier one, under its normal
+// or any normal within `drift` of it, so that merging it into an empty loop
+// under such a normal leaves it as it is. Every pair is compared: loops of
+// many segments are not asked (false).
+bool Settled(const SLines3d& loop, double drift)
+{
+    const int count = int(loop.GetSize());
+    if (count > 512)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        if (loop[k].start == loop[k].end)
+            return false; // merging it in would drop it
+        for (int j = 0; j < k; ++j)
+            if (!Quiet(loop[j], loop[k], loop.normal, drift))
                 return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A loop of the arrangement that has taken others in (ArrangedLoops keeps
+// them): its segments by key in loop order (keys below zero were put in
+// front, those from zero on behind), a removal only marking its segment
+// dead, with a grid of their boxes and the bounds a reach needs.
+class Chain {
+public:
+    struct Seg {
+        SLine3d line;
+        int changed = -1; // the merge that changed it last
+        bool alive = true;
+    };
+
+    Chain(const SLines3d& loop, const GVector3d& tiltNormal)
+        : m_normal(loop.normal),
+          m_grid(CellFor([&](auto&& take) {
+              for (int i = 0; i < loop.GetSize(); ++i)
+                  take(loop[i]);
+          }))
+    {
+        for (int i = 0; i < loop.GetSize(); ++i)
+            Append(loop[i], -1, tiltNormal);
+    }
+
+    int Lo() const { return -int(m_front.size()); }
+    int Hi() const { return int(m_back.size()); } // one past the last
+    Seg& At(int key) { return key < 0 ? m_front[size_t(-key - 1)] : m_back[size_t(key)]; }
+    const Seg& At(int key) const { return key < 0 ? m_front[size_t(-key - 1)] : m_back[size_t(key)]; }
+    int Live() const { return m_live; }
+    const GVector3d& Normal() const { return m_normal; }
+    void SetNormal(const GVector3d& n) { m_normal = n; }
+
+    int First() const
+    {
+        int key = Lo();
+        while (key < Hi() && !At(key).alive)
+            ++key;
+        return key;
+    }
+
+    int Append(const SLine3d& s, int changed, const GVector3d& n)
+    {
+        m_back.push_back(Seg{s, changed, true});
+        ++m_live;
+        Place(Hi() - 1, n);
+        return Hi() - 1;
+    }
+
+    // Puts segments in front, in their order.
+    void Prepend(const std::vector<SLine3d>& segs, int changed, const GVector3d& n)
+    {
+        for (size_t k = segs.size(); k-- > 0;) {
+            m_front.push_back(Seg{segs[k], changed, true});
+            ++m_live;
+            Place(Lo(), n);
         }
-        return true;
     }
 
-    bool Alive(int id) const { return !m_indexed || m_alive[size_t(id)]; }
-
-    void Kill(int id)
+    void Kill(int key)
     {
-        if (m_indexed)
-            m_alive[size_t(id)] = 0;
-        else
-            m_loop.RemoveAt(id);
-    }
-
-    // After segment id changed its ends.
-    void Moved(int id)
-    {
-        if (!m_indexed)
-            return;
-        if (m_watched) {
-            if (!m_watching[size_t(id)]) {
-                m_watching[size_t(id)] = 1;
-                m_watch.push_back(id);
-            }
-            const Box b = BoxOf(m_segs[size_t(id)]);
-            for (int k = 0; k < 3; ++k) {
-                m_watchBox.lo[k] = std::min(m_watchBox.lo[k], b.lo[k]);
-                m_watchBox.hi[k] = std::max(m_watchBox.hi[k], b.hi[k]);
-            }
+        if (At(key).alive) {
+            At(key).alive = false;
+            --m_live;
         }
-        Place(id);
     }
 
-    // Starts a pass over the live segments below id `below` that may act on
-    // s, last first; Next gives them one by one and then -1. unchanged: s is
-    // a work segment as it came (only watched merges ask).
-    void Begin(const SLine3d& s, const GVector3d& n, int below, bool unchanged)
+    // After segment key changed its ends.
+    void Moved(int key, int changed, const GVector3d& n)
     {
-        if (!m_indexed) {
-            m_next = std::min(below, int(m_loop.GetSize()));
+        At(key).changed = changed;
+        Place(key, n);
+    }
+
+    // The live keys below `below` that may lie within reach of s's box (all
+    // where the grid cannot tell), last first.
+    void Gather(const Box& q, int below, std::vector<int>& out) const
+    {
+        out.clear();
+        auto offer = [&](int key) {
+            if (key < below && At(key).alive && Meet(BoxOf(At(key).line), q))
+                out.push_back(key);
+        };
+        if (!m_grid.Near(q, offer)) {
+            out.clear();
+            for (int key = std::min(below, Hi()) - 1; key >= Lo(); --key)
+                if (At(key).alive)
+                    out.push_back(key);
             return;
         }
-        m_found.clear();
-        m_next = 0;
-        double reach = 0;
-        // Most unchanged segments lie away from all that are watched; a short
-        // watch list is quicker to go through than the grid.
-        if (m_watched && !unchanged) {
-            m_scanned += uint64_t(std::min(below, int(m_segs.size())));
-        } else if (m_watched && Reach(s, n, reach) && !Meet(BoxWide(s, reach), m_watchBox)) {
-            return;
-        } else if ((!m_watched || m_watch.size() > 32) && Reach(s, n, reach) &&
-                   Gather(BoxWide(s, reach), below, m_found)) {
-            return;
-        } else if (m_watched) {
-            m_found.clear();
-            for (int id : m_watch)
-                if (id < below && m_alive[size_t(id)])
-                    m_found.push_back(id);
-            std::sort(m_found.begin(), m_found.end(), [](int x, int y) { return x > y; });
-            return;
-        }
-        m_found.clear();
-        for (int id = std::min(below, int(m_segs.size())) - 1; id >= 0; --id)
-            if (m_alive[size_t(id)])
-                m_found.push_back(id);
+        std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
+        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
-    int Next()
+    double Longest() const { return m_longest; }
+
+    // The reach of every segment of the chain under normals within `drift`
+    // of those it was placed under, tilted by a further `drift` for Safe.
+    bool ReachAll(double drift, double& reach) const
     {
-        if (!m_indexed)
-            return --m_next; // -1 after index 0
-        return m_next < int(m_found.size()) ? m_found[size_t(m_next++)] : -1;
+        return ReachFor(m_longest, m_magnitude, m_tilt + 2 * drift, 1.0, m_longest, reach) &&
+               std::isfinite(m_magnitude);
     }
 
-    // How many segments the passes of changed segments have gone through.
-    uint64_t Scanned() const { return m_scanned; }
-
-    // Puts an indexed merge's live segments back into the loop, in order.
-    void WriteBack()
+    // The live segments in order.
+    SLines3d Loop() const
     {
-        if (!m_indexed)
-            return;
-        int live = 0;
-        for (char a : m_alive)
-            live += a;
-        m_loop.SetSize(live);
+        SLines3d r(m_normal);
+        r.SetSize(m_live);
         int at = 0;
-        for (size_t id = 0; id < m_segs.size(); ++id)
-            if (m_alive[id])
-                m_loop[at++] = m_segs[id];
+        for (int key = Lo(); key < Hi(); ++key)
+            if (At(key).alive)
+                r[at++] = At(key).line;
+        return r;
+    }
+
+    void TakeOver(Chain&& other, const GVector3d& normal)
+    {
+        *this = std::move(other);
+        m_normal = normal;
     }
 
 private:
-    static Box BoxWide(const SLine3d& s, double e)
+    void Place(int key, const GVector3d& n)
     {
-        Box b = BoxOf(s);
-        for (int k = 0; k < 3; ++k) {
-            b.lo[k] -= e;
-            b.hi[k] += e;
-        }
-        return b;
-    }
-
-    // How far from s a segment that can act on s may lie at most: a shared
-    // end lies within 0.0001 on each axis; an opposite overlap needs a piece
-    // of the other segment beside s, within 1e-8 of s's line in the plane
-    // and 0.0001 across it (both measured at the other segment's start, whose
-    // distance along s is below the two lengths), turned from s by no more
-    // than the parallel tolerance. False: no bound (the full scan decides).
-    bool Reach(const SLine3d& s, const GVector3d& n, double& reach) const
-    {
-        const double ls = Length(s);
-        const double nn = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (!(ls > 0) || !std::isfinite(ls) || !(nn >= 0.999 && nn <= 1.001) || !std::isfinite(m_longest))
-            return false;
-        const double c =
-            std::fabs(n.x * (s.end.x - s.start.x) + n.y * (s.end.y - s.start.y) + n.z * (s.end.z - s.start.z)) / ls +
-            m_drift;
-        if (!(c <= 0.01))
-            return false;
-        const double across = std::sqrt(std::max(0.0, nn * nn - c * c));
-        const double turn = std::min(1.0, 2.0 * std::fabs(ZERO2));
-        const double overlap = 1e-8 + (1e-4 + (ls + m_longest) * c) / across + m_longest * turn;
-        reach = (1e-4 + overlap) * 1.01 + 1e-12 * (Magnitude(s) + ls + m_longest) + 1e-9;
-        return std::isfinite(reach);
-    }
-
-    bool CellOf(double v, int64_t& c) const
-    {
-        const double q = std::floor(v / m_cell);
-        if (!(std::fabs(q) < 1e15))
-            return false;
-        c = int64_t(q);
-        return true;
-    }
-
-    // The cell ranges of a box; false when it lies off the grid or covers too
-    // many cells to be worth it.
-    bool Range(const Box& b, int64_t lo[3], int64_t hi[3]) const
-    {
-        double cells = 1;
-        for (int k = 0; k < 3; ++k) {
-            if (!CellOf(b.lo[k], lo[k]) || !CellOf(b.hi[k], hi[k]))
-                return false;
-            cells *= double(hi[k] - lo[k] + 1);
-        }
-        return cells <= 64;
-    }
-
-    void Place(int id)
-    {
-        const SLine3d& s = m_segs[size_t(id)];
+        const SLine3d& s = At(key).line;
         const double length = Length(s);
         m_longest = std::isfinite(length) ? std::max(m_longest, length) : INFINITY;
-        if (m_cell == 0)
-            return;
-        int64_t lo[3], hi[3];
-        if (!Range(BoxOf(s), lo, hi)) {
-            m_wide.push_back(id);
-            return;
-        }
-        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.Add(key, id); });
+        m_magnitude = std::max(m_magnitude, Magnitude(s));
+        if (!std::isfinite(Magnitude(s)))
+            m_magnitude = INFINITY;
+        if (length > 0 && std::isfinite(length))
+            m_tilt = std::max(m_tilt, Tilt(s, n));
+        m_grid.Place(key, BoxOf(s));
     }
 
-    bool Gather(const Box& q, int below, std::vector<int>& out) const
+    GVector3d m_normal;
+    std::vector<Seg> m_front, m_back;
+    int m_live = 0;
+    SegmentGrid m_grid;
+    double m_longest = 0, m_magnitude = 0, m_tilt = 0;
+};
+
+// One merge of a loop (work) into a chain, as MergeSpace does it: the work
+// segments are compared one after another, in order, with the chain's live
+// segments before them. A work segment as it came from a settled loop can
+// only act with segments that were not in that loop or that changed, the
+// watched ones; the merge also notes whether every pair it did not compare
+// is Safe and every pair it compared Quiet, so that a merge of settled loops
+// can say its loop is settled.
+class ChainMerge {
+public:
+    ChainMerge(Chain& chain, const GVector3d& n, double drift, int epoch, int baseLo, int baseHi, uint64_t segments)
+        : m_chain(chain), m_n(n), m_drift(drift), m_epoch(epoch), m_baseLo(baseLo), m_baseHi(baseHi),
+          m_splitsLeft(4 * segments * segments)
     {
-        int64_t lo[3], hi[3];
-        if (m_cell == 0 || !Range(q, lo, hi))
+    }
+
+    // Work segment s at key `key` (in place already, or Hi() to be
+    // appended), unchanged when it came from a settled loop as it is. False:
+    // dropped.
+    bool Process(SLine3d& s, int key, bool unchanged, bool inPlace)
+    {
+        if (s.start == s.end) {
+            if (inPlace)
+                m_chain.Kill(key);
             return false;
-        auto offer = [&](int id) {
-            if (id < below && m_alive[size_t(id)] && Meet(BoxOf(m_segs[size_t(id)]), q))
-                out.push_back(id);
-        };
-        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.ForEach(key, offer); });
-        for (int id : m_wide)
-            offer(id);
-        std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        }
+        bool turned = false, dropped = false;
+        int below = key;
+        bool scan = true;
+        while (scan && !dropped) {
+            scan = false;
+            Candidates(s, below, unchanged);
+            for (int id : m_found) {
+                bool split = false;
+                SLine3d& t = m_chain.At(id).line;
+                const Step step = Visit(t, s, m_n, false, m_splitsLeft, m_pieces, split);
+                if (step == Step::Next) {
+                    if (m_settles && !Safe(t, s, m_n, m_drift))
+                        m_settles = false;
+                    continue;
+                }
+                unchanged = false;
+                if (step == Step::Below) {
+                    m_settles = m_settles && t.start != t.end;
+                    Changed(id);
+                    m_recheck.push_back(id);
+                    below = id;
+                    turned = true;
+                } else {
+                    m_chain.Kill(id);
+                    dropped = step == Step::Cancel;
+                    below = key;
+                }
+                scan = true;
+                break;
+            }
+        }
+        m_settles = m_settles && (dropped || s.start != s.end);
+        if (inPlace) {
+            if (dropped) {
+                m_chain.Kill(key);
+                return false;
+            }
+            m_chain.At(key).line = s;
+            if (!unchanged)
+                Changed(key);
+        } else {
+            if (dropped)
+                return false;
+            key = m_chain.Append(s, -1, m_n);
+            if (!unchanged)
+                Changed(key);
+        }
+        if (turned)
+            m_recheck.push_back(key);
         return true;
     }
 
-    SLines3d& m_loop;
-    bool m_indexed;
-    bool m_watched;
+    // The pieces split off, each merged in at the end as a changed segment.
+    void Pieces()
+    {
+        for (size_t k = 0; k < m_pieces.size(); ++k) {
+            SLine3d s = m_pieces[k];
+            Process(s, m_chain.Hi(), false, false);
+        }
+    }
+
+    // Segments changed since the last call (event lookups).
+    std::vector<int> TakeChanged() { return std::exchange(m_changedNow, {}); }
+
+    // Whether the chain is settled now, given that it was before and that
+    // the work's unchanged segments were too.
+    bool Settles()
+    {
+        if (!m_settles || m_splitsLeft == 0)
+            return false;
+        double reach = 0;
+        if (!m_recheck.empty() && !m_chain.ReachAll(m_drift, reach))
+            return false;
+        std::sort(m_recheck.begin(), m_recheck.end());
+        m_recheck.erase(std::unique(m_recheck.begin(), m_recheck.end()), m_recheck.end());
+        std::vector<int> near;
+        for (int x : m_recheck) {
+            if (!m_chain.At(x).alive)
+                continue;
+            m_chain.Gather(BoxWide(m_chain.At(x).line, reach), INT_MAX, near);
+            for (int y : near) {
+                if (y == x)
+                    continue;
+                const SLine3d& t = m_chain.At(std::min(x, y)).line;
+                const SLine3d& s = m_chain.At(std::max(x, y)).line;
+                if (s.start != s.end && !Quiet(t, s, m_n, m_drift))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Watched(int key) const
+    {
+        return (key >= m_baseLo && key < m_baseHi) || m_chain.At(key).changed == m_epoch;
+    }
+
+    // The live segments below `below` that may act on s, last first; for an
+    // unchanged s the watched ones, from their list while it is short.
+    void Candidates(const SLine3d& s, int below, bool unchanged)
+    {
+        double reach = 0;
+        const bool bounded = ReachOf(s, m_n, m_chain.Longest(), m_drift, reach);
+        const Box q = bounded ? BoxWide(s, reach) : Box{{-INFINITY, -INFINITY, -INFINITY}, {INFINITY, INFINITY, INFINITY}};
+        if (unchanged && size_t(m_baseHi - m_baseLo) + m_changed.size() <= 64) {
+            m_found.clear();
+            auto offer = [&](int key) {
+                if (key < below && m_chain.At(key).alive && (!bounded || Meet(BoxOf(m_chain.At(key).line), q)))
+                    m_found.push_back(key);
+            };
+            for (int key = m_baseLo; key < m_baseHi; ++key)
+                offer(key);
+            for (int key : m_changed)
+                offer(key);
+            std::sort(m_found.begin(), m_found.end(), [](int a, int b) { return a > b; });
+            m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+            return;
+        }
+        m_chain.Gather(q, below, m_found);
+        if (unchanged)
+            m_found.erase(std::remove_if(m_found.begin(), m_found.end(), [&](int id) { return !Watched(id); }),
+                          m_found.end());
+    }
+
+    void Changed(int key)
+    {
+        if (m_chain.At(key).changed != m_epoch)
+            m_changed.push_back(key);
+        m_chain.Moved(key, m_epoch, m_n);
+        m_changedNow.push_back(key);
+    }
+
+    Chain& m_chain;
+    const GVector3d m_n;
     double m_drift;
-    int m_next = -1;
-    std::vector<int> m_watch;
-    std::vector<char> m_watching;
-    Box m_watchBox{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}}; // of all watched
-    uint64_t m_scanned = 0;
-    std::vector<int> m_found;
-    double m_cell = 0;
-    double m_longest = 0;
-    std::vector<SLine3d> m_segs;
-    std::vector<char> m_alive;
-    celltable::CellTable m_grid;
-    std::vector<int> m_wide;
+    int m_epoch, m_baseLo, m_baseHi;
+    uint64_t m_splitsLeft;
+    bool m_settles = true;
+    std::vector<SLine3d> m_pieces;
+    std::vector<int> m_found, m_recheck, m_changedNow;
+    std::vector<int> m_changed; // every segment changed in this merge
 };
+
+int IndexThreshold() { return g_threshold.load(); }
+
+void SetIndexThreshold(int segments) { g_threshold.store(segments); }
 
 // Sound loops need far fewer overlap splits than the square of the segment
 // count; loops whose ends are equal only within the tolerance can split the
 // same two pieces back and forth for ever, so past that bound overlaps are
 // no longer split (joins and cancellations still are).
-// False (watched merges only): the changed segments have cost more passes
-// than `scanLimit` segments, and the merge stopped half way.
-// drift: in watched merges, the report keeps the loop settled only where
-// every pair the merge compared is Safe within it.
-bool Merge(SLines3d& loop, std::vector<SLine3d>& work, const GVector3d& n, bool faceRule, MergeReport* report,
-           Mode mode, uint64_t scanLimit, double drift)
+void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule, MergeReport* report)
 {
-    if (report) {
+    if (report)
         *report = MergeReport();
-        // Only a watched merge sees every pair that can have changed.
-        report->keepsSettled = mode == Mode::Watched;
-    }
     const uint64_t segments = uint64_t(work.size()) + uint64_t(loop.GetSize()) + 1;
     uint64_t splitsLeft = 4 * segments * segments;
-    const size_t given = work.size();
-    MergeLoop merged(loop, work, mode, mode == Mode::Watched ? drift : 0.0);
-    std::vector<int> recheck;
+    // A lookup pays off once a good number of segments come in at a time.
+    const int threshold = IndexThreshold();
+    const bool indexed = !faceRule && (threshold <= 0 || (work.size() >= 16 && segments > uint64_t(threshold)));
+    MergeLoop merged(loop, work, indexed);
     for (size_t w = 0; w < work.size(); ++w) {
         SLine3d s = work[w];
         if (s.start == s.end)
             continue;
-        bool unchanged = w < given;
-        bool turned = false; // s took a start from below
         bool dropped = false;
         int below = INT_MAX;
         bool scan = true;
         while (scan && !dropped) {
             scan = false;
-            merged.Begin(s, n, below, unchanged);
-            if (merged.Scanned() > scanLimit)
-                return false;
+            merged.Begin(s, n, below);
             for (int id = merged.Next(); id >= 0; id = merged.Next()) {
                 bool split = false;
                 const Step step = Visit(merged[id], s, n, faceRule, splitsLeft, work, split);
-                if (step == Step::Next) {
-                    if (report && report->keepsSettled && !Safe(merged[id], s, n, drift))
-                        report->keepsSettled = false;
+                if (step == Step::Next)
                     continue;
-                }
-                unchanged = false;
                 if (report) {
                     report->acted = true;
                     report->split = report->split || split;
                 }
                 if (step == Step::Below) {
-                    // Both changed after other segments were compared with
-                    // them: a watched merge compares them again at the end.
                     merged.Moved(id);
                     below = id;
-                    turned = true;
-                    recheck.push_back(id);
                 } else {
                     merged.Kill(id);
                     dropped = step == Step::Cancel;
@@ -502,71 +814,169 @@ bool Merge(SLines3d& loop, std::vector<SLine3d>& work, const GVector3d& n, bool 
                 break;
             }
         }
-        if (!dropped) {
-            const int id = merged.Append(s, !unchanged);
-            if (turned)
-                recheck.push_back(id);
-        }
-    }
-    if (report && splitsLeft == 0)
-        report->keepsSettled = false;
-    std::sort(recheck.begin(), recheck.end());
-    recheck.erase(std::unique(recheck.begin(), recheck.end()), recheck.end());
-    for (int id : recheck) {
-        if (!report || !report->keepsSettled)
-            break;
-        if (merged.Alive(id) && (merged.Scanned() > scanLimit || !merged.Settles(id, n, drift)))
-            report->keepsSettled = false;
+        if (!dropped)
+            merged.Append(s);
     }
     merged.WriteBack();
-    return true;
 }
 
-} // namespace
 
-int IndexThreshold() { return g_threshold.load(); }
+struct ArrangedLoops::Impl {
+    SArray<SLines3d>& loops;
+    double drift;
+    std::vector<std::unique_ptr<Chain>> chains;
+    std::vector<signed char> settled; // -1: not asked yet
+    int epoch = 0;
 
-void SetIndexThreshold(int segments) { g_threshold.store(segments); }
-
-void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule, MergeReport* report)
-{
-    // A lookup pays off once a good number of segments come in at a time.
-    const int threshold = IndexThreshold();
-    const uint64_t segments = uint64_t(work.size()) + uint64_t(loop.GetSize()) + 1;
-    const bool indexed = !faceRule && (threshold <= 0 || (work.size() >= 16 && segments > uint64_t(threshold)));
-    Merge(loop, work, n, faceRule, report, indexed ? Mode::Indexed : Mode::Scan, UINT64_MAX, 0);
-}
-
-void MergeSettled(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, double drift, MergeReport* report)
-{
-    // Worth it as long as few segments change: past a few dozen passes over
-    // everything the merge starts again with the lookup.
+    bool IsSettled(int k)
     {
-        const SLines3d before = loop;
-        const size_t given = work.size();
-        const uint64_t limit = 32 * (uint64_t(given) + uint64_t(loop.GetSize()));
-        if (Merge(loop, work, n, false, report, Mode::Watched, limit, drift))
-            return;
-        loop = before;
-        work.resize(given);
+        if (settled[size_t(k)] < 0)
+            settled[size_t(k)] = Settled(loops[k], drift) ? 1 : 0;
+        return settled[size_t(k)] == 1;
     }
-    MergeSpace(loop, std::move(work), n, false, report);
+
+    Chain& ChainOf(int k)
+    {
+        if (!chains[size_t(k)])
+            chains[size_t(k)] = std::make_unique<Chain>(loops[k], loops[k].normal);
+        return *chains[size_t(k)];
+    }
+
+    std::vector<SLine3d> Segments(int k) const
+    {
+        if (chains[size_t(k)]) {
+            const SLines3d l = chains[size_t(k)]->Loop();
+            return std::vector<SLine3d>(l.GetData(), l.GetData() + l.GetSize());
+        }
+        return std::vector<SLine3d>(loops[k].GetData(), loops[k].GetData() + loops[k].GetSize());
+    }
+
+    // The settled work's chain stays; the base goes in front of it, and only
+    // the work segments near a watched segment are merged (all of them, in
+    // order, where the reach has no bound).
+    void MergeInFront(int i, int j, const GVector3d& n, uint64_t segments)
+    {
+        const bool baseSettled = IsSettled(i);
+        Chain& c = ChainOf(j);
+        const std::vector<SLine3d> base = Segments(i);
+        const int workLo = c.Lo(), workHi = c.Hi();
+        c.Prepend(base, -1, n);
+        ChainMerge merge(c, n, drift, epoch, c.Lo(), workLo, segments);
+        std::vector<int> watched;
+        for (int key = c.Lo(); key < workLo; ++key)
+            watched.push_back(key);
+        std::priority_queue<int, std::vector<int>, std::greater<int>> events;
+        std::vector<int> near;
+        int done = workLo - 1;
+        bool all = false;
+        double pushed = -1; // the reach the events were looked up with
+        std::unordered_set<int> queued;
+        // Where a watched segment has much of the work about it (a crowded
+        // plane), going through all of it in order costs less.
+        auto lookAround = [&](int key) {
+            if (all || !c.At(key).alive)
+                return;
+            c.Gather(BoxWide(c.At(key).line, pushed), INT_MAX, near);
+            if (near.size() > 64 && near.size() * 4 > size_t(workHi - workLo)) {
+                all = true;
+                return;
+            }
+            for (int k : near)
+                if (k > done && k >= workLo && k < workHi && queued.insert(k).second)
+                    events.push(k);
+        };
+        for (;;) {
+            double reach = 0;
+            if (!all && !c.ReachAll(drift, reach)) {
+                all = true;
+            } else if (!all && reach > pushed) {
+                // Segments grew: look around every watched one again.
+                pushed = reach;
+                for (int key : watched)
+                    lookAround(key);
+            }
+            int k;
+            if (all) {
+                k = done + 1;
+                if (k >= workHi)
+                    break;
+            } else {
+                if (events.empty())
+                    break;
+                k = events.top();
+                events.pop();
+                if (k <= done)
+                    continue;
+            }
+            done = k;
+            if (!c.At(k).alive)
+                continue;
+            SLine3d s = c.At(k).line;
+            merge.Process(s, k, true, true);
+            for (int key : merge.TakeChanged()) {
+                watched.push_back(key);
+                lookAround(key);
+            }
+        }
+        merge.Pieces();
+        settled[size_t(i)] = baseSettled && merge.Settles() ? 1 : 0;
+        c.SetNormal(loops[i].normal);
+        chains[size_t(i)] = std::move(chains[size_t(j)]);
+    }
+
+    // The work's segments merged in behind the base, one after another.
+    void MergeBehind(int i, int j, const GVector3d& n, uint64_t segments)
+    {
+        const bool workSettled = IsSettled(j);
+        const bool baseSettled = IsSettled(i);
+        const std::vector<SLine3d> work = Segments(j);
+        Chain& c = ChainOf(i);
+        ChainMerge merge(c, n, drift, epoch, c.Lo(), c.Hi(), segments);
+        for (SLine3d s : work)
+            merge.Process(s, c.Hi(), workSettled, false);
+        merge.Pieces();
+        settled[size_t(i)] = baseSettled && merge.Settles() ? 1 : 0;
+        chains[size_t(j)].reset();
+    }
+};
+
+ArrangedLoops::ArrangedLoops(SArray<SLines3d>& loops)
+    : m(new Impl{loops, double(loops.GetSize()) * std::sqrt(3.0) * kGeomPrecision * 1.01,
+                 std::vector<std::unique_ptr<Chain>>(size_t(loops.GetSize())),
+                 std::vector<signed char>(size_t(loops.GetSize()), -1)})
+{
 }
 
-bool Settled(const SLines3d& loop, double drift)
+ArrangedLoops::~ArrangedLoops() = default;
+
+int ArrangedLoops::Size(int k) const
 {
-    // Every pair is compared: larger loops are not asked.
-    const int count = int(loop.GetSize());
-    if (count > 512)
-        return false;
-    for (int k = 1; k < count; ++k) {
-        if (loop[k].start == loop[k].end)
-            continue; // never merged in
-        for (int j = 0; j < k; ++j)
-            if (!Quiet(loop[j], loop[k], loop.normal, drift))
-                return false;
-    }
-    return true;
+    return m->chains[size_t(k)] ? m->chains[size_t(k)]->Live() : int(m->loops[k].GetSize());
+}
+
+const GPoint3d& ArrangedLoops::FirstStart(int k) const
+{
+    const Chain* c = m->chains[size_t(k)].get();
+    return c ? c->At(c->First()).line.start : m->loops[k][0].start;
+}
+
+void ArrangedLoops::Merge(int i, int j)
+{
+    ++m->epoch;
+    const GVector3d n = m->loops[j].normal;
+    const int base = Size(i), work = Size(j);
+    const uint64_t segments = uint64_t(base) + uint64_t(work) + 1;
+    if (base < work && m->IsSettled(j))
+        m->MergeInFront(i, j, n, segments);
+    else
+        m->MergeBehind(i, j, n, segments);
+}
+
+void ArrangedLoops::Finish()
+{
+    for (int k = 0; k < m->loops.GetSize(); ++k)
+        if (m->chains[size_t(k)])
+            m->loops[k] = m->chains[size_t(k)]->Loop();
 }
 
 void SeriesMerge::Add(const SLine3d* segments, int count, const GVector3d& n)

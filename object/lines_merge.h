@@ -2,6 +2,7 @@
 // face outline. Internal to the object library and its tests.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "morv/containers.h"
@@ -17,28 +18,12 @@ namespace linesmerge {
 // What a merge did: whether any segment joined, cancelled or split another
 // (none: the loop merely received the work's non-degenerate segments in
 // order), and whether an overlap was split.
-// keepsSettled (MergeSettled only): the merge compared every pair that can
-// have changed, none acts and none would under normals near n (see Settled),
-// and no segment already in the loop changed in place.
 struct MergeReport {
     bool acted = false;
     bool split = false;
-    bool keepsSettled = false;
 };
 void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, bool faceRule,
                 MergeReport* report = nullptr);
-
-// A settled loop: no segment of it acts on an earlier one, under its normal
-// or any normal within `drift` of it, so that merging it into an empty loop
-// under such a normal leaves it as it is. Loops of many segments are not
-// asked (false).
-bool Settled(const SLines3d& loop, double drift);
-
-// MergeSpace (not the face rule) of a settled work list, the same loop
-// faster where the work list is large and the loop small. The result is
-// settled within `drift` of n when the loop was and the report keeps it so.
-void MergeSettled(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, double drift,
-                  MergeReport* report = nullptr);
 
 // Merges work lists into a loop one after another as that many MergeSpace
 // calls (not the face rule) would, but in one merge where that gives the
@@ -74,8 +59,28 @@ void SetIndexThreshold(int segments);
 // For tests.
 int ArrangeByMerging(SArray<SLines3d>& loops);
 
-// The same arrangement, merging settled loops as such (what
-// ArrangeLinesObject falls back to where loops touch).
+// The same arrangement as it is done where loops touch (ArrangeLinesObject's
+// way when concatenating will not do).
 int ArrangeMerging(SArray<SLines3d>& loops);
+
+// The loops of one arrangement while it merges them: Merge(i, j) gives loop
+// i what loops[i] += loops[j] would, Size and FirstStart tell a loop's
+// segment count and first point meanwhile, and Finish writes the merged
+// loops back (loops taken in are left as they were).
+class ArrangedLoops {
+public:
+    explicit ArrangedLoops(SArray<SLines3d>& loops);
+    ~ArrangedLoops();
+    ArrangedLoops(const ArrangedLoops&) = delete;
+    ArrangedLoops& operator=(const ArrangedLoops&) = delete;
+    int Size(int k) const;
+    const GPoint3d& FirstStart(int k) const;
+    void Merge(int i, int j);
+    void Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 } // namespace linesmerge

@@ -42,11 +42,14 @@ SLines3d Projected(const SLines3d& loop, const GVector3d& n, const GPoint3d& o)
 
 namespace {
 
-// Coplanar with equal normals: the pairs the arrangement merges.
-bool MergesWith(const SLines3d& a, const SLines3d& b)
+// Coplanar with equal normals: the pairs the arrangement merges (a's
+// normal, the first points of a and b).
+bool MergesWith(const GVector3d& n, const GPoint3d& a, const GPoint3d& b)
 {
-    return std::fabs(a.normal * (b[0].start - a[0].start)) <= ZERO2;
+    return std::fabs(n * (b - a)) <= ZERO2;
 }
+
+bool MergesWith(const SLines3d& a, const SLines3d& b) { return MergesWith(a.normal, a[0].start, b[0].start); }
 
 } // namespace
 
@@ -132,12 +135,13 @@ bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &
 
 // The arrangement's walk from the last but one loop down, each against the
 // later loops still there from the last down; merge(i, j) takes loop j into
-// loop i, and may change loop i. Only loops of the same normal do anything,
-// and those are looked up by the grid cells of their normals, which hold the
-// later loops still there. No loop below the one walked has been removed
-// yet. Removed loops are marked in `alive`.
-template <class Merge>
-void WalkArrangement(const SArray<SLines3d>& loops, std::vector<char>& alive, Merge merge)
+// loop i. size(k) and first(k) tell a loop's segment count and first point
+// as merged so far. Only loops of the same normal do anything, and those
+// are looked up by the grid cells of their normals, which hold the later
+// loops still there. No loop below the one walked has been removed yet.
+// Removed loops are marked in `alive`.
+template <class Size, class First, class Merge>
+void WalkArrangement(const SArray<SLines3d>& loops, std::vector<char>& alive, Size size, First first, Merge merge)
 {
     const int count = loops.GetSize();
     alive.assign(static_cast<size_t>(count), 1);
@@ -147,15 +151,15 @@ void WalkArrangement(const SArray<SLines3d>& loops, std::vector<char>& alive, Me
         later.Take(i + 1);
         later.Same(loops[i].normal, i, same);
         for (int j : same) {
-            if (loops[i].GetSize() == 0) {
+            if (size(i) == 0) {
                 alive[size_t(i)] = 0;
                 break;
             }
-            if (loops[j].GetSize() == 0) {
+            if (size(j) == 0) {
                 alive[size_t(j)] = 0;
                 continue;
             }
-            if (MergesWith(loops[i], loops[j])) {
+            if (MergesWith(loops[i].normal, first(i), first(j))) {
                 merge(i, j);
                 alive[size_t(j)] = 0;
             }
@@ -186,7 +190,9 @@ bool ArrangeConcatenating(SArray<SLines3d>& loops)
     const int count = loops.GetSize();
     std::vector<char> alive;
     std::vector<std::vector<int>> taken(static_cast<size_t>(count));
-    WalkArrangement(loops, alive, [&](int i, int j) { taken[size_t(i)].push_back(j); });
+    WalkArrangement(
+        loops, alive, [&](int k) { return loops[k].GetSize(); }, [&](int k) { return loops[k][0].start; },
+        [&](int i, int j) { taken[size_t(i)].push_back(j); });
     std::vector<int> at;
     for (int k = 0; k < count; ++k)
         if (alive[size_t(k)]) at.push_back(k);
@@ -226,34 +232,19 @@ bool ArrangeConcatenating(SArray<SLines3d>& loops)
 
 } // namespace
 
-// Merging as the walk goes, where each loop remembers whether it is settled
-// (no segment of it acts on an earlier one): the loops that take in the
-// growing loop of a plane are mostly small, and merging a settled loop into
-// a small one costs little more than copying it. Loops merge under normals
-// equal to theirs only within the tolerance, so settled means settled under
-// every normal a chain of such merges can reach.
+// Merging as the walk goes, each loop growing in a chain of its own (see
+// ArrangedLoops).
 int linesmerge::ArrangeMerging(SArray<SLines3d>& loops)
 {
     if (loops.GetSize() < 2) return loops.GetSize();
-    const double drift = double(loops.GetSize()) * std::sqrt(3.0) * kGeomPrecision * 1.01;
-    std::vector<signed char> settled(size_t(loops.GetSize()), -1); // -1: not asked yet
-    auto isSettled = [&](int k) {
-        if (settled[size_t(k)] < 0) settled[size_t(k)] = Settled(loops[k], drift) ? 1 : 0;
-        return settled[size_t(k)] == 1;
-    };
     std::vector<char> alive;
-    WalkArrangement(loops, alive, [&](int i, int j) {
-        std::vector<SLine3d> work(loops[j].GetData(), loops[j].GetData() + loops[j].GetSize());
-        if (isSettled(j) && isSettled(i)) {
-            MergeReport report;
-            MergeSettled(loops[i], std::move(work), loops[j].normal, drift, &report);
-            settled[size_t(i)] = report.keepsSettled ? 1 : 0;
-        } else {
-            MergeSpace(loops[i], std::move(work), loops[j].normal, false);
-            settled[size_t(i)] = 0; // not asked again: it may have grown large
-        }
-        loops[j].RemoveAll();
-    });
+    {
+        ArrangedLoops arranged(loops);
+        WalkArrangement(
+            loops, alive, [&](int k) { return arranged.Size(k); }, [&](int k) { return arranged.FirstStart(k); },
+            [&](int i, int j) { arranged.Merge(i, j); });
+        arranged.Finish();
+    }
     KeepAlive(loops, alive);
     return loops.GetSize();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -13,6 +14,7 @@
 #include "object/lines_merge.h"
 #include "object/section.h"
 #include "object/tolerance.h"
+#include "platform/core/asan.h"
 
 namespace {
 
@@ -324,12 +326,15 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
     std::uniform_int_distribution<int> cell(0, 5);
     for (int round = 0; round < 300; ++round) {
         SArray<SLines3d> fast, slow;
-        const int count = 2 + int(random() % 60);
+        // Every tenth round crowds many loops into a few cells, where one
+        // loop's segments lie about every other's.
+        const bool crowded = round % 10 == 0;
+        const int count = 2 + int(random() % (crowded ? 200 : 60));
         const double jitter = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 4e-9 : 9e-9;
         for (int i = 0; i < count; ++i) {
             SLines3d l;
             const int kind = int(random() % 5);
-            const double x = cell(random), y = cell(random) * 0.5;
+            const double x = cell(random) * (crowded ? 0.25 : 1), y = cell(random) * 0.5 * (crowded ? 0.25 : 1);
             if (kind == 0) // a sliver whose long sides lie within the tolerances
                 l = Square(x, y, x + 2, y + (random() % 2 ? 5e-5 : 3e-4));
             else if (kind == 1) // a step of a staircase, touching the last
@@ -378,6 +383,22 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
     }
     EXPECT_EQ(ArrangeLinesObject(fast), linesmerge::ArrangeByMerging(slow));
     EXPECT_EQ(Exact(fast), Exact(slow));
+}
+
+// A staircase of 6,000 steps in one plane, each overlapping the next: merging
+// loop by loop re-merged the growing outline for every step (45 s).
+TEST(PlaneSection, ManyTouchingLoopsArrangeInBoundedTime)
+{
+    std::mt19937 random(5);
+    SArray<SLines3d> loops;
+    for (int i = 0; i < 6000; ++i) {
+        SLines3d l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
+        l.normal = Jittered(random, 5e-9);
+        loops.Add(l);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ArrangeLinesObject(loops), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(KIV_ASAN ? 10 : 2));
 }
 
 TEST(PlaneSection, CoplanarLoopsInTheArrayForm)
