@@ -609,6 +609,9 @@ public:
         : m_chain(chain), m_n(n), m_drift(drift), m_epoch(epoch), m_baseLo(baseLo), m_baseHi(baseHi),
           m_splitsLeft(4 * segments * segments)
     {
+        if (size_t(baseHi - baseLo) <= 64)
+            for (int key = baseLo; key < baseHi; ++key)
+                Watch(key);
     }
 
     // Work segment s at key `key` (in place already, or Hi() to be
@@ -728,6 +731,9 @@ private:
         const Box q = bounded ? BoxWide(s, reach) : Box{{-INFINITY, -INFINITY, -INFINITY}, {INFINITY, INFINITY, INFINITY}};
         if (unchanged && size_t(m_baseHi - m_baseLo) + m_changed.size() <= 64) {
             m_found.clear();
+            // Most lie away from all that are watched.
+            if (bounded && !Meet(m_watchBox, q))
+                return;
             auto offer = [&](int key) {
                 if (key < below && m_chain.At(key).alive && (!bounded || Meet(BoxOf(m_chain.At(key).line), q)))
                     m_found.push_back(key);
@@ -752,6 +758,19 @@ private:
             m_changed.push_back(key);
         m_chain.Moved(key, m_epoch, m_n);
         m_changedNow.push_back(key);
+        Watch(key);
+    }
+
+    // Takes a watched segment into the box about them all; one with a
+    // coordinate that is not finite makes it everything.
+    void Watch(int key)
+    {
+        const Box b = BoxOf(m_chain.At(key).line);
+        for (int k = 0; k < 3; ++k) {
+            const bool finite = std::isfinite(b.lo[k]) && std::isfinite(b.hi[k]);
+            m_watchBox.lo[k] = finite ? std::min(m_watchBox.lo[k], b.lo[k]) : -INFINITY;
+            m_watchBox.hi[k] = finite ? std::max(m_watchBox.hi[k], b.hi[k]) : INFINITY;
+        }
     }
 
     Chain& m_chain;
@@ -763,6 +782,8 @@ private:
     std::vector<SLine3d> m_pieces;
     std::vector<int> m_found, m_recheck, m_changedNow;
     std::vector<int> m_changed; // every segment changed in this merge
+    // About the short base and the changed segments.
+    Box m_watchBox{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
 };
 
 int IndexThreshold() { return g_threshold.load(); }
