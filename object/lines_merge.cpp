@@ -78,8 +78,6 @@ public:
         return true;
     }
 
-    size_t Wide() const { return m_wide.size(); }
-
 private:
     bool CellOf(double v, int64_t& c) const
     {
@@ -112,7 +110,6 @@ namespace {
 
 std::atomic<int> g_threshold{64};
 
-
 Box BoxOf(const SLine3d& s)
 {
     Box b;
@@ -130,6 +127,13 @@ bool Meet(const Box& a, const Box& b)
         if (a.hi[k] < b.lo[k] || b.hi[k] < a.lo[k])
             return false;
     return true;
+}
+
+// Ids last first, each once.
+void LastFirst(std::vector<int>& ids)
+{
+    std::sort(ids.begin(), ids.end(), [](int a, int b) { return a > b; });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
 double Length(const SLine3d& s) { return s.start.GetLength(s.end); }
@@ -376,8 +380,7 @@ private:
         });
         if (!near)
             return false;
-        std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        LastFirst(out);
         return true;
     }
 
@@ -390,7 +393,6 @@ private:
     std::vector<char> m_alive;
     SegmentGrid m_grid;
 };
-
 
 // Whether t and s, which do not act under the normal n, do not act either
 // under any normal within `drift` of n. Joins and cancellations do not ask
@@ -467,7 +469,7 @@ public:
         bool alive = true;
     };
 
-    Chain(const SLines3d& loop, const GVector3d& tiltNormal)
+    explicit Chain(const SLines3d& loop)
         : m_normal(loop.normal),
           m_grid(CellFor([&](auto&& take) {
               for (int i = 0; i < loop.GetSize(); ++i)
@@ -475,7 +477,7 @@ public:
           }))
     {
         for (int i = 0; i < loop.GetSize(); ++i)
-            Append(loop[i], -1, tiltNormal);
+            Append(loop[i], loop.normal);
     }
 
     int Lo() const { return -int(m_front.size()); }
@@ -483,7 +485,6 @@ public:
     Seg& At(int key) { return key < 0 ? m_front[size_t(-key - 1)] : m_back[size_t(key)]; }
     const Seg& At(int key) const { return key < 0 ? m_front[size_t(-key - 1)] : m_back[size_t(key)]; }
     int Live() const { return m_live; }
-    const GVector3d& Normal() const { return m_normal; }
     void SetNormal(const GVector3d& n) { m_normal = n; }
 
     int First() const
@@ -494,19 +495,20 @@ public:
         return key;
     }
 
-    int Append(const SLine3d& s, int changed, const GVector3d& n)
+    // n: the normal the segment's tilt is taken under.
+    int Append(const SLine3d& s, const GVector3d& n)
     {
-        m_back.push_back(Seg{s, changed, true});
+        m_back.push_back(Seg{s});
         ++m_live;
         Place(Hi() - 1, n);
         return Hi() - 1;
     }
 
     // Puts segments in front, in their order.
-    void Prepend(const std::vector<SLine3d>& segs, int changed, const GVector3d& n)
+    void Prepend(const std::vector<SLine3d>& segs, const GVector3d& n)
     {
         for (size_t k = segs.size(); k-- > 0;) {
-            m_front.push_back(Seg{segs[k], changed, true});
+            m_front.push_back(Seg{segs[k]});
             ++m_live;
             Place(Lo(), n);
         }
@@ -543,8 +545,7 @@ public:
                     out.push_back(key);
             return;
         }
-        std::sort(out.begin(), out.end(), [](int a, int b) { return a > b; });
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+        LastFirst(out);
     }
 
     double Longest() const { return m_longest; }
@@ -553,8 +554,7 @@ public:
     // of those it was placed under, tilted by a further `drift` for Safe.
     bool ReachAll(double drift, double& reach) const
     {
-        return ReachFor(m_longest, m_magnitude, m_tilt + 2 * drift, 1.0, m_longest, reach) &&
-               std::isfinite(m_magnitude);
+        return ReachFor(m_longest, m_magnitude, m_tilt + 2 * drift, 1.0, m_longest, reach);
     }
 
     // The live segments in order.
@@ -569,21 +569,14 @@ public:
         return r;
     }
 
-    void TakeOver(Chain&& other, const GVector3d& normal)
-    {
-        *this = std::move(other);
-        m_normal = normal;
-    }
-
 private:
     void Place(int key, const GVector3d& n)
     {
         const SLine3d& s = At(key).line;
         const double length = Length(s);
         m_longest = std::isfinite(length) ? std::max(m_longest, length) : INFINITY;
-        m_magnitude = std::max(m_magnitude, Magnitude(s));
-        if (!std::isfinite(Magnitude(s)))
-            m_magnitude = INFINITY;
+        const double magnitude = Magnitude(s);
+        m_magnitude = std::isfinite(magnitude) ? std::max(m_magnitude, magnitude) : INFINITY;
         if (length > 0 && std::isfinite(length))
             m_tilt = std::max(m_tilt, Tilt(s, n));
         m_grid.Place(key, BoxOf(s));
@@ -615,14 +608,13 @@ public:
     }
 
     // Work segment s at key `key` (in place already, or Hi() to be
-    // appended), unchanged when it came from a settled loop as it is. False:
-    // dropped.
-    bool Process(SLine3d& s, int key, bool unchanged, bool inPlace)
+    // appended), unchanged when it came from a settled loop as it is.
+    void Process(SLine3d s, int key, bool unchanged, bool inPlace)
     {
         if (s.start == s.end) {
             if (inPlace)
                 m_chain.Kill(key);
-            return false;
+            return;
         }
         bool turned = false, dropped = false;
         int below = key;
@@ -656,37 +648,33 @@ public:
             }
         }
         m_settles = m_settles && (dropped || s.start != s.end);
-        if (inPlace) {
-            if (dropped) {
+        if (dropped) {
+            if (inPlace)
                 m_chain.Kill(key);
-                return false;
-            }
-            m_chain.At(key).line = s;
-            if (!unchanged)
-                Changed(key);
-        } else {
-            if (dropped)
-                return false;
-            key = m_chain.Append(s, -1, m_n);
-            if (!unchanged)
-                Changed(key);
+            return;
         }
+        if (inPlace)
+            m_chain.At(key).line = s;
+        else
+            key = m_chain.Append(s, m_n);
+        if (!unchanged)
+            Changed(key);
         if (turned)
             m_recheck.push_back(key);
-        return true;
     }
 
     // The pieces split off, each merged in at the end as a changed segment.
     void Pieces()
     {
-        for (size_t k = 0; k < m_pieces.size(); ++k) {
-            SLine3d s = m_pieces[k];
-            Process(s, m_chain.Hi(), false, false);
-        }
+        for (size_t k = 0; k < m_pieces.size(); ++k)
+            Process(SLine3d(m_pieces[k]), m_chain.Hi(), false, false);
     }
 
     // Segments changed since the last call (event lookups).
     std::vector<int> TakeChanged() { return std::exchange(m_changedNow, {}); }
+
+    // Every segment changed in this merge so far.
+    const std::vector<int>& ChangedAll() const { return m_changed; }
 
     // Whether the chain is settled now, given that it was before and that
     // the work's unchanged segments were too.
@@ -742,8 +730,7 @@ private:
                 offer(key);
             for (int key : m_changed)
                 offer(key);
-            std::sort(m_found.begin(), m_found.end(), [](int a, int b) { return a > b; });
-            m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+            LastFirst(m_found);
             return;
         }
         m_chain.Gather(q, below, m_found);
@@ -841,7 +828,6 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
     merged.WriteBack();
 }
 
-
 struct ArrangedLoops::Impl {
     SArray<SLines3d>& loops;
     double drift;
@@ -859,7 +845,7 @@ struct ArrangedLoops::Impl {
     Chain& ChainOf(int k)
     {
         if (!chains[size_t(k)])
-            chains[size_t(k)] = std::make_unique<Chain>(loops[k], loops[k].normal);
+            chains[size_t(k)] = std::make_unique<Chain>(loops[k]);
         return *chains[size_t(k)];
     }
 
@@ -881,11 +867,8 @@ struct ArrangedLoops::Impl {
         Chain& c = ChainOf(j);
         const std::vector<SLine3d> base = Segments(i);
         const int workLo = c.Lo(), workHi = c.Hi();
-        c.Prepend(base, -1, n);
+        c.Prepend(base, n);
         ChainMerge merge(c, n, drift, epoch, c.Lo(), workLo, segments);
-        std::vector<int> watched;
-        for (int key = c.Lo(); key < workLo; ++key)
-            watched.push_back(key);
         std::priority_queue<int, std::vector<int>, std::greater<int>> events;
         std::vector<int> near;
         int done = workLo - 1;
@@ -913,7 +896,9 @@ struct ArrangedLoops::Impl {
             } else if (!all && reach > pushed) {
                 // Segments grew: look around every watched one again.
                 pushed = reach;
-                for (int key : watched)
+                for (int key = c.Lo(); key < workLo; ++key)
+                    lookAround(key);
+                for (int key : merge.ChangedAll())
                     lookAround(key);
             }
             int k;
@@ -932,12 +917,9 @@ struct ArrangedLoops::Impl {
             done = k;
             if (!c.At(k).alive)
                 continue;
-            SLine3d s = c.At(k).line;
-            merge.Process(s, k, true, true);
-            for (int key : merge.TakeChanged()) {
-                watched.push_back(key);
+            merge.Process(c.At(k).line, k, true, true);
+            for (int key : merge.TakeChanged())
                 lookAround(key);
-            }
         }
         merge.Pieces();
         settled[size_t(i)] = baseSettled && merge.Settles() ? 1 : 0;
@@ -953,7 +935,7 @@ struct ArrangedLoops::Impl {
         const std::vector<SLine3d> work = Segments(j);
         Chain& c = ChainOf(i);
         ChainMerge merge(c, n, drift, epoch, c.Lo(), c.Hi(), segments);
-        for (SLine3d s : work)
+        for (const SLine3d& s : work)
             merge.Process(s, c.Hi(), workSettled, false);
         merge.Pieces();
         settled[size_t(i)] = baseSettled && merge.Settles() ? 1 : 0;
