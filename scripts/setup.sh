@@ -12,10 +12,10 @@ PKGS=(
   libgl-dev libglu1-mesa-dev libx11-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3
   zlib1g-dev libmspack-dev cabextract gcab
-  libicu-dev libssl-dev libpugixml-dev libcgal-dev libsqlite3-dev
+  libicu-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libcgal-dev libsqlite3-dev
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   locales fontconfig
-  python3-aiosmtpd dovecot-pop3d
+  python3-aiosmtpd dovecot-pop3d python3-pyftpdlib
   python3-ezdxf
   poppler-utils
   jq

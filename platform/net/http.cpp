@@ -1,6 +1,7 @@
 // Synchronous fetching. HTTP/1.1 is spoken directly over a (TLS) socket so
 // that the request target goes out exactly as the caller encoded it.
 #include "platform/net/http.h"
+#include "platform/net/ftp.h"
 #include "platform/net/httpreply.h"
 
 #include <QCoreApplication>
@@ -241,6 +242,8 @@ bool Fetch(const FetchRequest& request, FetchReply& reply)
     for (int redirects = 0;; ++redirects) {
         if (redirects == 0 && Lower(url.substr(0, 7)) == "file://")
             return FetchFile(url, request, reply);
+        if (redirects == 0 && Lower(url.substr(0, 6)) == "ftp://")
+            return FetchFtp(request, reply);
         Target target;
         if (!SplitUrl(url, target))
             return Fail(reply, kErrorInvalidUrl, "invalid URL");

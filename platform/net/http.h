@@ -1,5 +1,6 @@
 // A small synchronous URL fetcher for the layer's internet session:
-// http and https through Qt Network, file URLs from the file system.
+// http and https through Qt Network, ftp through libcurl, file URLs from the
+// file system.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct FetchRequest {
 };
 
 struct FetchReply {
-    int status = 0;              // HTTP status; 200 for file URLs
+    int status = 0;              // HTTP status; 200 for file and ftp URLs
     bool hasLength = false;      // the reply named its length
     uint64_t length = 0;
     std::vector<uint8_t> body;
@@ -28,10 +29,12 @@ struct FetchReply {
 // Error codes as the internet session reports them.
 enum : uint32_t {
     kErrorTimeout = 12002,
+    kErrorExtended = 12003,           // the server refused the request (an FTP file that is missing, say)
     kErrorInternal = 12004,
     kErrorInvalidUrl = 12005,
     kErrorUnrecognizedScheme = 12006,
     kErrorNameNotResolved = 12007,
+    kErrorLoginFailure = 12015,
     kErrorCannotConnect = 12029,
     kErrorConnectionReset = 12031,
     kErrorSecureFailure = 12175,

@@ -348,7 +348,6 @@ TEST(HttpFetch, RedirectsFollowedOnlyToHttp) {
         std::string location;
         int status;
         std::string body;
-        bool hasLength = false;  // a length, when named, is the body's
     } cases[] = {
         {"file://" + secret, 302, "moved"},
         {"FILE://" + secret, 302, "moved"},
@@ -365,6 +364,9 @@ TEST(HttpFetch, RedirectsFollowedOnlyToHttp) {
         ASSERT_TRUE(Fetch(request, reply)) << c.location << ": " << reply.errorText;
         EXPECT_EQ(reply.status, c.status) << c.location;
         EXPECT_EQ(std::string(reply.body.begin(), reply.body.end()), c.body) << c.location;
+        // Both replies name their length, and it is the body's.
+        EXPECT_TRUE(reply.hasLength) << c.location;
+        EXPECT_EQ(reply.length, c.body.size()) << c.location;
     }
     std::remove(secret.c_str());
     ::rmdir(dir);
