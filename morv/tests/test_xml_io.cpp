@@ -21,6 +21,8 @@
 #include "morv/eventlog.h"
 #include "morv/geocoding.h"
 #include "morv/xml.h"
+#include "platform/core/lasterror.h"
+#include "platform/net/http.h"
 
 namespace fs = std::filesystem;
 
@@ -268,7 +270,22 @@ TEST_F(XmlFiles, ReadFileFromUrls)
     WriteBytes("local.xml", body);
     ASSERT_TRUE(doc.ReadFile(CStringW::FromUtf8("file://" + Path("local.xml")).GetString()));
     EXPECT_EQ(S(doc.GetName()), u"r");
-    EXPECT_FALSE(doc.ReadFile(u"ftp://127.0.0.1/x.xml"));
+
+    // ftp:// is fetched too (test_xml_ftp reads from a server): a port that
+    // takes no connection is reported as such.
+    const int closed = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(closed, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(closed, reinterpret_cast<sockaddr*>(&addr), &len);
+    SetLastError(0);
+    EXPECT_FALSE(doc.ReadFile(
+        CStringW::FromUtf8("ftp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x.xml").GetString()));
+    EXPECT_EQ(GetLastError(), platform::net::kErrorCannotConnect);
+    EXPECT_EQ(S(doc.GetName()), u"r");
+    close(closed);
 }
 
 // ---------------------------------------------------------------------------
