@@ -55,6 +55,22 @@ int LogRecords()
 
 std::u16string S(const CStringW& s) { return std::u16string(s.GetString(), static_cast<size_t>(s.GetLength())); }
 
+// A TCP socket bound to a loopback port of the system's choosing.
+int LoopbackSocket(int& port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Serves one canned reply per connection and records each request.
 class TestServer
 {
@@ -63,16 +79,7 @@ public:
 
     explicit TestServer(Handler handler) : m_handler(std::move(handler))
     {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_fd = LoopbackSocket(m_port);
         listen(m_fd, 8);
         m_thread = std::thread([this] { Run(); });
     }
@@ -273,16 +280,10 @@ TEST_F(XmlFiles, ReadFileFromUrls)
 
     // ftp:// is fetched too (test_xml_ftp reads from a server): a port that
     // takes no connection is reported as such.
-    const int closed = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(closed, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(closed, reinterpret_cast<sockaddr*>(&addr), &len);
+    int port = 0;
+    const int closed = LoopbackSocket(port);
     SetLastError(0);
-    EXPECT_FALSE(doc.ReadFile(
-        CStringW::FromUtf8("ftp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x.xml").GetString()));
+    EXPECT_FALSE(doc.ReadFile(CStringW::FromUtf8("ftp://127.0.0.1:" + std::to_string(port) + "/x.xml").GetString()));
     EXPECT_EQ(GetLastError(), platform::net::kErrorCannotConnect);
     EXPECT_EQ(S(doc.GetName()), u"r");
     close(closed);
