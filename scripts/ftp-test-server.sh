@@ -16,7 +16,14 @@ if [ "${KIV_NO_FTPSERVER:-0}" = "1" ]; then
 fi
 
 stop_server() {
-  if [ -f "$state/ftp.pid" ]; then kill "$(cat "$state/ftp.pid")" 2>/dev/null || true; fi
+  # Only the server this script started, should its number have been reused.
+  local pid
+  if [ -f "$state/ftp.pid" ]; then
+    pid="$(cat "$state/ftp.pid")"
+    if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q "ftp-test-server.py"; then
+      kill "$pid" 2>/dev/null || true
+    fi
+  fi
   rm -rf "$state"
 }
 
@@ -34,7 +41,7 @@ case "$cmd" in
     setsid nohup /usr/bin/python3 "$(dirname "$0")/ftp-test-server.py" "$state" \
       < /dev/null > "$state/ftp.log" 2>&1 &
     echo $! > "$state/ftp.pid"
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
       if [ -f "$state/server" ]; then
         echo "FTP test server: port $(cut -d' ' -f1 "$state/server")"
         exit 0
