@@ -374,8 +374,10 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy) {
     } else {
         INT_PTR grow = m_nGrowBy;
         if (grow == 0) {
+            // An eighth of the size, so that adding one element at a time
+            // costs a constant amount per element however long the array.
             grow = m_nSize / 8;
-            grow = grow < 4 ? 4 : (grow > 1024 ? 1024 : grow);
+            if (grow < 4) grow = 4;
         }
         INT_PTR nNewMax = m_nMaxSize + grow < nNewSize ? nNewSize : m_nMaxSize + grow;
         TYPE* pNewData = Allocate(nNewMax);

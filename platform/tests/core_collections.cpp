@@ -120,6 +120,30 @@ TEST(CArrayTest, NonRelocatableElementsMoveWithTheirConstructors) {
     EXPECT_EQ(a.GetSize(), 197);
 }
 
+// An element that counts how often it is moved.
+struct CountedMoves {
+    static inline long long moves = 0;
+    int v = 0;
+    CountedMoves() = default;
+    explicit CountedMoves(int x) : v(x) {}
+    CountedMoves(const CountedMoves&) = default;
+    CountedMoves(CountedMoves&& o) noexcept : v(o.v) { ++moves; }
+    CountedMoves& operator=(const CountedMoves&) = default;
+};
+
+TEST(CArrayTest, AddingOneAtATimeMovesEachElementAFewTimes) {
+    // Elements moved when the block is regrown: the growth step scales with
+    // the size, so a long array costs a bounded number of moves per element
+    // (a fixed step would move the whole array every few thousand adds).
+    static_assert(!platform::IsRelocatableV<CountedMoves>);
+    constexpr int n = 200000;
+    CountedMoves::moves = 0;
+    CArray<CountedMoves, const CountedMoves&> a;
+    for (int i = 0; i < n; ++i) a.Add(CountedMoves(i));
+    EXPECT_EQ(a[n - 1].v, n - 1);
+    EXPECT_LT(CountedMoves::moves, 10LL * n);
+}
+
 TEST(CArrayTest, StoredLayouts) {
     CArray<int, int> ints;
     ints.Add(1);
