@@ -183,8 +183,14 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
     const double spacing = m_dSpacing * unit;
     const double pitch = m_dPitch * unit;
     const double turns[4] = {45.0, -45.0, 0.0, 90.0};
-    SLines2d rawMain, rawSub;
-    const INT_PTR budget = static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1;
+    // One step of a direction: one line, or two at either side of the
+    // middle, in the main or the sub group.
+    struct Step {
+        SLine2d a, b;
+        bool pair, inMain;
+    };
+    std::vector<Step> steps[4];
+    INT_PTR total = 0;
     for (int k = 0; k < 4; ++k) {
         if ((m_nFlags & (1u << k)) == 0) continue;
         GPoint2d r = bounds[8];
@@ -206,17 +212,14 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
         double offset = m_nMainCount % 2 == 0 ? spacing / 2.0 : 0.0;
         bool inMain = true;
         int i = m_nMainCount / 2;
-        for (int count = 0; offset < extent && count < kMaxLinesPerDirection &&
-                            rawMain.GetSize() + rawSub.GetSize() < budget;
-             ++count) {
-            SLines2d& list = inMain ? rawMain : rawSub;
+        for (int count = 0; offset < extent && count < kMaxLinesPerDirection; ++count) {
             const GPoint2d from = r - d * half, to = r + d * half;
-            if (std::fabs(offset) <= 0.0001) {
-                list.Add(SLine2d(from, to));
-            } else {
-                list.Add(SLine2d(from - n * offset, to - n * offset));
-                list.Add(SLine2d(from + n * offset, to + n * offset));
-            }
+            if (std::fabs(offset) <= 0.0001)
+                steps[k].push_back(Step{SLine2d(from, to), SLine2d(), false, inMain});
+            else
+                steps[k].push_back(
+                    Step{SLine2d(from - n * offset, to - n * offset), SLine2d(from + n * offset, to + n * offset), true, inMain});
+            total += steps[k].back().pair ? 2 : 1;
             ++i;
             if (i < (inMain ? m_nMainCount : m_nSubCount)) {
                 offset += spacing;
@@ -225,6 +228,39 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
                 i = 0;
                 if (m_nSubCount > 0) inMain = !inMain;
             }
+        }
+    }
+    // Past the clipping's budget every direction keeps an even share of it
+    // (a direction needing less leaving the rest to the others), its lines
+    // nearest the middle first.
+    const INT_PTR budget = static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1;
+    INT_PTR allowed[4] = {};
+    for (int k = 0; k < 4; ++k) allowed[k] = static_cast<INT_PTR>(2 * steps[k].size());
+    if (total > budget) {
+        int order[4] = {0, 1, 2, 3};
+        std::sort(order, order + 4, [&](int x, int y) { return steps[x].size() < steps[y].size(); });
+        INT_PTR left = budget;
+        for (int j = 0; j < 4; ++j) {
+            const int k = order[j];
+            allowed[k] = std::min<INT_PTR>(allowed[k], left / (4 - j));
+            INT_PTR used = 0;
+            for (const Step& step : steps[k]) {
+                if (used + (step.pair ? 2 : 1) > allowed[k]) break;
+                used += step.pair ? 2 : 1;
+            }
+            allowed[k] = used;
+            left -= used;
+        }
+    }
+    SLines2d rawMain, rawSub;
+    for (int k = 0; k < 4; ++k) {
+        INT_PTR used = 0;
+        for (const Step& step : steps[k]) {
+            used += step.pair ? 2 : 1;
+            if (used > allowed[k]) break;
+            SLines2d& list = step.inMain ? rawMain : rawSub;
+            list.Add(step.a);
+            if (step.pair) list.Add(step.b);
         }
     }
     ClipLines(rawMain, edges, main);

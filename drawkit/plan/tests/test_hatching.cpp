@@ -182,6 +182,38 @@ TEST(PlanHatching, DenseFourDirectionsKeepEveryLine) {
     EXPECT_EQ(main.GetSize() + sub.GetSize(), 8000);
 }
 
+// On an outline of 200 edges the lines to clip are bounded (lines times
+// edges): every direction keeps an even share, the lines nearest the middle.
+TEST(PlanHatching, BoundedLinesAreSharedByTheDirections) {
+    GFrame2d round;
+    for (int i = 0; i < 200; ++i)
+        round.Add(GPoint2d(50 + 50 * std::cos(i * kGeomPi / 100), 50 + 50 * std::sin(i * kGeomPi / 100)));
+    round.SetLoop(true);
+    SPlanHatching h(round, kNone, SPlanColor::ByParent);
+    h.SetHatchingType(15, 15);
+    h.SetMainCount(1);
+    h.SetSpacing(0.01);
+    h.SetPitch(0.01);
+    SLines2d main, sub;
+    h.MakeHatchLines(round, 1.0, main, sub);
+    int byDirection[4] = {};
+    double farthest = 0.0;
+    for (int i = 0; i < main.GetSize(); ++i) {
+        const SLine2d& s = main[i];
+        const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
+        const int k = std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
+        ++byDirection[k];
+        // Distance of the line from the middle.
+        const double len = std::hypot(dx, dy);
+        farthest = std::max(farthest, std::fabs((50 - s.start.x) * dy - (50 - s.start.y) * dx) / len);
+    }
+    // 2e5 / 200 edges + 1 = 1001 lines in all: the line through the middle
+    // and 124 pairs each, the two pairs left over going to the directions
+    // filled last.
+    EXPECT_EQ(std::vector<int>(byDirection, byDirection + 4), std::vector<int>({249, 249, 251, 251}));
+    EXPECT_LE(farthest, 1.25 + 1e-9);
+}
+
 namespace {
 
 GFrame2d Loop(std::initializer_list<GPoint2d> points) {
