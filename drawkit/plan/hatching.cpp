@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/linetype.h"
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/view.h"
+#include "object/crossing.h"
 #include "object/intersect.h"
 #include "object/lines.h"
 #include "platform/gfx/gdi.h"
@@ -22,12 +25,93 @@ namespace {
 constexpr int kMaxLinesPerDirection = 1000;
 // Lines times outline edges to clip, at most: the clipping costs that much.
 constexpr double kMaxClipWork = 2.0e5;
-// Lines to clip in all, at most: the clipping keeps each piece once by
-// comparing it with the pieces kept before, a cost that grows with the
-// square of the lines.
-constexpr INT_PTR kMaxClipLines = 4000;
 
 double Dot(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
+
+// Splits line at the listed points, nearest the start first (the first of
+// equal points wins); every piece but the last goes to the end of more, the
+// last stays in line.
+void SplitAt(SLine2d& line, std::vector<GPoint2d>& points, std::vector<SLine2d>& more) {
+    const GVector2d d(line.start, line.end);
+    GPoint2d cur = line.start;
+    while (!points.empty()) {
+        size_t k = 0;
+        for (size_t j = 1; j < points.size(); ++j)
+            if (d.GetLength(points[k], points[j]) < 0) k = j;
+        const GPoint2d x = points[k];
+        if (x != cur) {
+            more.emplace_back(line.start, x);
+            line.start = x;
+            cur = x;
+        }
+        points.erase(points.begin() + static_cast<long>(k));
+    }
+}
+
+// The pieces kept so far by the cell of their start point, to find those
+// equal to a piece (both ends within the point tolerance) without going
+// through all of them.
+class SPieceLookup {
+public:
+    SPieceLookup(const std::vector<SLine2d>& kept, size_t expected) : m_kept(kept) {
+        m_last.reserve(expected);
+        m_earlier.reserve(expected);
+    }
+    bool Holds(const SLine2d& s) const {
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!Cell(s.start - GPoint2d(kReach, kReach), x0, y0) || !Cell(s.start + GPoint2d(kReach, kReach), x1, y1)) {
+            for (int id : m_far)
+                if (m_kept[static_cast<size_t>(id)] == s) return true;
+            return false;
+        }
+        for (int64_t cx = x0; cx <= x1; ++cx)
+            for (int64_t cy = y0; cy <= y1; ++cy) {
+                const auto found = m_last.find(Key(cx, cy));
+                if (found == m_last.end()) continue;
+                for (int id = found->second; id >= 0; id = m_earlier[static_cast<size_t>(id)])
+                    if (m_kept[static_cast<size_t>(id)] == s) return true;
+            }
+        return false;
+    }
+    // Adds the newest kept piece.
+    void AddLast() {
+        const int id = static_cast<int>(m_kept.size()) - 1;
+        const GPoint2d& p = m_kept.back().start;
+        int64_t cx = 0, cy = 0;
+        m_earlier.push_back(-1);
+        if (Cell(p, cx, cy)) {
+            const auto [at, added] = m_last.try_emplace(Key(cx, cy), id);
+            if (!added) {
+                m_earlier.back() = at->second;
+                at->second = id;
+            }
+        } else if (std::isfinite(p.x) && std::isfinite(p.y)) {  // a start not finite equals nothing
+            m_far.push_back(id);
+        }
+    }
+
+private:
+    // Starts within the tolerance of a point lie within kReach of it, in
+    // one cell or two in each direction.
+    static constexpr double kReach = 1.5 * kGeomPointTol;
+    static constexpr double kCell = 4.0 * kGeomPointTol;
+    // Coordinates beyond this many cells go to the list searched in full.
+    static constexpr double kMaxCells = 1.0e15;
+    static bool Cell(const GPoint2d& p, int64_t& cx, int64_t& cy) {
+        const double x = std::floor(p.x / kCell), y = std::floor(p.y / kCell);
+        if (!(std::fabs(x) < kMaxCells && std::fabs(y) < kMaxCells)) return false;
+        cx = static_cast<int64_t>(x);
+        cy = static_cast<int64_t>(y);
+        return true;
+    }
+    static uint64_t Key(int64_t cx, int64_t cy) {
+        return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
+    }
+    const std::vector<SLine2d>& m_kept;
+    std::unordered_map<uint64_t, int> m_last;  // the newest piece of a cell
+    std::vector<int> m_earlier;                // the piece before it in its cell, -1 for none
+    std::vector<int> m_far;
+};
 
 }  // namespace
 
@@ -99,9 +183,14 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
     const double spacing = m_dSpacing * unit;
     const double pitch = m_dPitch * unit;
     const double turns[4] = {45.0, -45.0, 0.0, 90.0};
-    SLines2d rawMain, rawSub;
-    const INT_PTR budget =
-        std::min(static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1, kMaxClipLines);
+    // One step of a direction: one line, or two at either side of the
+    // middle, in the main or the sub group.
+    struct Step {
+        SLine2d a, b;
+        bool pair, inMain;
+    };
+    std::vector<Step> steps[4];
+    INT_PTR total = 0;
     for (int k = 0; k < 4; ++k) {
         if ((m_nFlags & (1u << k)) == 0) continue;
         GPoint2d r = bounds[8];
@@ -123,17 +212,14 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
         double offset = m_nMainCount % 2 == 0 ? spacing / 2.0 : 0.0;
         bool inMain = true;
         int i = m_nMainCount / 2;
-        for (int count = 0; offset < extent && count < kMaxLinesPerDirection &&
-                            rawMain.GetSize() + rawSub.GetSize() < budget;
-             ++count) {
-            SLines2d& list = inMain ? rawMain : rawSub;
+        for (int count = 0; offset < extent && count < kMaxLinesPerDirection; ++count) {
             const GPoint2d from = r - d * half, to = r + d * half;
-            if (std::fabs(offset) <= 0.0001) {
-                list.Add(SLine2d(from, to));
-            } else {
-                list.Add(SLine2d(from - n * offset, to - n * offset));
-                list.Add(SLine2d(from + n * offset, to + n * offset));
-            }
+            if (std::fabs(offset) <= 0.0001)
+                steps[k].push_back(Step{SLine2d(from, to), SLine2d(), false, inMain});
+            else
+                steps[k].push_back(
+                    Step{SLine2d(from - n * offset, to - n * offset), SLine2d(from + n * offset, to + n * offset), true, inMain});
+            total += steps[k].back().pair ? 2 : 1;
             ++i;
             if (i < (inMain ? m_nMainCount : m_nSubCount)) {
                 offset += spacing;
@@ -144,12 +230,72 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
             }
         }
     }
-    SLines2d e1 = edges;
-    main.Overlap0(rawMain, e1, false);
-    if (rawSub.GetSize() > 0) {
-        SLines2d e2 = edges;
-        sub.Overlap0(rawSub, e2, false);
+    // Past the clipping's budget every direction keeps an even share of it
+    // (a direction needing less leaving the rest to the others), its lines
+    // nearest the middle first.
+    const INT_PTR budget = static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1;
+    INT_PTR allowed[4] = {};
+    for (int k = 0; k < 4; ++k) allowed[k] = static_cast<INT_PTR>(2 * steps[k].size());
+    if (total > budget) {
+        int order[4] = {0, 1, 2, 3};
+        std::sort(order, order + 4, [&](int x, int y) { return steps[x].size() < steps[y].size(); });
+        INT_PTR left = budget;
+        for (int j = 0; j < 4; ++j) {
+            const int k = order[j];
+            allowed[k] = std::min<INT_PTR>(allowed[k], left / (4 - j));
+            INT_PTR used = 0;
+            for (const Step& step : steps[k]) {
+                if (used + (step.pair ? 2 : 1) > allowed[k]) break;
+                used += step.pair ? 2 : 1;
+            }
+            allowed[k] = used;
+            left -= used;
+        }
     }
+    SLines2d rawMain, rawSub;
+    for (int k = 0; k < 4; ++k) {
+        INT_PTR used = 0;
+        for (const Step& step : steps[k]) {
+            used += step.pair ? 2 : 1;
+            if (used > allowed[k]) break;
+            SLines2d& list = step.inMain ? rawMain : rawSub;
+            list.Add(step.a);
+            if (step.pair) list.Add(step.b);
+        }
+    }
+    ClipLines(rawMain, edges, main);
+    if (rawSub.GetSize() > 0) ClipLines(rawSub, edges, sub);
+}
+
+void SPlanHatching::ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& pieces) {
+    pieces.RemoveAll();
+    const int count = static_cast<int>(lines.GetSize());
+    std::vector<SLine2d> more;
+    std::vector<GPoint2d> points;
+    for (int i = 0; i < count; ++i) {
+        points.clear();
+        for (int j = 0; j < edges.GetSize(); ++j) {
+            GPoint2d x;
+            if (GetCrossPoint(x, lines[i], edges[j]) == 1 && x != lines[i].start && x != lines[i].end)
+                points.push_back(x);
+        }
+        if (!points.empty()) SplitAt(lines[i], points, more);
+    }
+    lines.SetSize(count + static_cast<INT_PTR>(more.size()));
+    for (size_t k = 0; k < more.size(); ++k) lines[count + static_cast<INT_PTR>(k)] = more[k];
+    std::vector<SLine2d> kept;
+    kept.reserve(static_cast<size_t>(lines.GetSize()));
+    SPieceLookup lookup(kept, static_cast<size_t>(lines.GetSize()));
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        const SLine2d& s = lines[i];
+        const int side = edges.Inside(s);
+        if ((side == -1 || side == 1) && !lookup.Holds(s)) {
+            kept.push_back(s);
+            lookup.AddLast();
+        }
+    }
+    pieces.SetSize(static_cast<INT_PTR>(kept.size()));
+    for (size_t k = 0; k < kept.size(); ++k) pieces[static_cast<INT_PTR>(k)] = kept[k];
 }
 
 void SPlanHatching::Update() {

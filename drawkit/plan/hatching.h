@@ -68,6 +68,14 @@ public:
     // The hatch segments inside the closed outline g (last point repeating
     // the first), main and sub groups apart; lengths are multiplied by unit.
     void MakeHatchLines(const GFrame2d& g, double unit, SLines2d& main, SLines2d& sub) const;
+    // The pieces of lines inside the closed outline edges (or lying on an
+    // edge the same way round), in the order of the lines, each piece once:
+    // a piece equal to one kept before (both ends within the point
+    // tolerance) is left out. lines is split in place at its crossings with
+    // the edges (the last piece of a line stays at its index, the others
+    // follow all lines). Takes time in proportion to the lines times the
+    // edges.
+    static void ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& pieces);
 
 private:
     void CopyPattern(const SPlanHatching& other);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/view.h"
@@ -23,6 +24,14 @@ constexpr double kMaxTiles = 1000000.0;
 int ToCount(double v) {
     if (!(v == v)) return -1;
     return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
+}
+
+// Lets an array take more elements, added one by one, in one allocation:
+// once large it would otherwise be copied whole every 1,024 elements, a
+// cost that grows with the square of its size.
+template <class A>
+void Reserve(A& a, double more) {
+    a.SetSize(a.GetSize(), static_cast<INT_PTR>(std::clamp(more, 0.0, kMaxTiles)));
 }
 
 }  // namespace
@@ -166,6 +175,8 @@ bool SPlanTileHatching::GetLayout(double w, double h, SArray<Span>& columns, SAr
     const double nRows = std::max(fullRows, 0.0) + bottom + top;
     if (nColumns > kMaxSpans || nRows > kMaxSpans || nColumns * nRows > kMaxTiles) return false;
     if (!(tw > 0.0 && th > 0.0 && std::isfinite(jH) && std::isfinite(jV) && std::isfinite(sH))) return false;
+    Reserve(columns, nColumns);
+    Reserve(rows, nRows);
 
     const auto addColumn = [&](double width) {
         const int c = static_cast<int>(columns.GetSize());
@@ -325,11 +336,12 @@ void SPlanTileHatching::Update() {
     data.outline = g.Transform();
     SLines2d loop;
     MakeOutlineLoop(g, loop);
-    SLines2d segments;
+    std::vector<SLine2d> segments;
     ForEachClippedTile(MakeFrame(r), loop, [&segments](const SLines2d& pieces) {
-        for (int i = 0; i < pieces.GetSize(); ++i) segments.Add(pieces[i]);
+        for (int i = 0; i < pieces.GetSize(); ++i) segments.push_back(pieces[i]);
     });
-    for (int i = 0; i < segments.GetSize(); ++i) {
+    Reserve(data.lines, static_cast<double>(segments.size()));
+    for (size_t i = 0; i < segments.size(); ++i) {
         GPoints2d piece;
         piece.Add(segments[i].start * scale);
         piece.Add(segments[i].end * scale);
@@ -411,52 +423,65 @@ GPoints2d SPlanTileHatching::GetHitPoints() const {
     const Frame f = MakeFrame(r);
     SArray<Span> columns, rows;
     if (n > 0 && GetLayout(f.width, f.height, columns, rows)) {
-        // Snap lines across the whole rectangle: positions along u (vertical
-        // lines) and along v (horizontal lines).
-        SArray<double> xs, ys;
-        for (int c = 0; c < columns.GetSize(); ++c) {
-            if (c > 0) xs.Add(columns[c].start);
-            xs.Add(columns[c].start + columns[c].size);
-        }
-        for (int k = 0; k < rows.GetSize(); ++k) {
-            if (k > 0) ys.Add(rows[k].start);
-            ys.Add(rows[k].start + rows[k].size);
-        }
-        struct Snap {
-            GPoint2d a, b;
-        };
-        SArray<Snap> lines;
+        // Snap lines across the whole rectangle, at both sides of every
+        // joint: positions along u (vertical lines), then along v
+        // (horizontal lines).
         const GPoint2d corner1 = r[1], corner2 = r[2];
-        for (int i = 0; i < xs.GetSize(); ++i) lines.Add(Snap{f.origin + f.u * xs[i], corner2 + f.u * xs[i]});
-        for (int i = 0; i < ys.GetSize(); ++i) lines.Add(Snap{corner1 + f.v * ys[i], f.origin + f.v * ys[i]});
-
-        GPoints2d corners;
-        const SPlanTileData& d = m_TileData;
-        for (int i = 0; i < ys.GetSize(); ++i)
-            for (int j = 0; j < d.GetSealingSize(); ++j) {
-                const int c = d.GetSealingPos(j);
-                if (c < 0 || c >= columns.GetSize()) continue;  // addresses no column: no joint
-                const double x = columns[c].start + columns[c].size;
-                corners.Add(f.origin + f.u * x + f.v * ys[i]);
-                corners.Add(f.origin + f.u * (x + d.GetSealingH()) + f.v * ys[i]);
+        const auto forEachLine = [&](auto&& take) {
+            for (int c = 0; c < columns.GetSize(); ++c) {
+                const double end = columns[c].start + columns[c].size;
+                if (c > 0) take(f.origin + f.u * columns[c].start, corner2 + f.u * columns[c].start);
+                take(f.origin + f.u * end, corner2 + f.u * end);
             }
+            for (int k = 0; k < rows.GetSize(); ++k) {
+                const double end = rows[k].start + rows[k].size;
+                if (k > 0) take(corner1 + f.v * rows[k].start, f.origin + f.v * rows[k].start);
+                take(corner1 + f.v * end, f.origin + f.v * end);
+            }
+        };
+        // A sealing joint after each column its positions name, once: a
+        // position that addresses no column, or one named before, adds none.
+        const SPlanTileData& d = m_TileData;
+        std::vector<int> joints;
+        std::vector<char> named(static_cast<size_t>(columns.GetSize()), 0);
+        for (int j = 0; j < d.GetSealingSize(); ++j) {
+            const int c = d.GetSealingPos(j);
+            if (c < 0 || c >= columns.GetSize() || named[static_cast<size_t>(c)]) continue;
+            named[static_cast<size_t>(c)] = 1;
+            joints.push_back(c);
+        }
+        // Most lines cross the outline twice.
+        Reserve(out, 4.0 * static_cast<double>(columns.GetSize() + rows.GetSize()));
 
         const int none = static_cast<int>(kPlanNoID);
+        GPoints2d hits;
         for (int i = 0; i < n; ++i) {
             const GPoint2d& a = g.GetPoint(i);
             const GPoint2d& b = g.GetPoint(g.Next(i));
-            for (int s = 0; s < lines.GetSize(); ++s) {
-                GPoints2d hits;
+            forEachLine([&](const GPoint2d& from, const GPoint2d& to) {
+                hits.RemoveAll();
                 if (g.IsCircle(i))
-                    CrossLineAndCircle(hits, lines[s].a, lines[s].b, g.GetCenter(i), g.GetRadius(i));
+                    CrossLineAndCircle(hits, from, to, g.GetCenter(i), g.GetRadius(i));
                 else
-                    CrossTwoLines(hits, lines[s].a, lines[s].b, a, b);
+                    CrossTwoLines(hits, from, to, a, b);
                 for (int h = 0; h < hits.GetSize(); ++h)
                     if (g.IsHitLine(hits[h], 3.0) != none) out.Add(hits[h]);
-            }
+            });
         }
-        for (int i = static_cast<int>(corners.GetSize()) - 1; i >= 0; --i)
-            if (g.IsHit(corners[i])) out.Add(corners[i]);
+        // The corners of the sealing joints on every horizontal line, last first.
+        std::vector<double> ys;
+        for (int k = 0; k < rows.GetSize(); ++k) {
+            if (k > 0) ys.push_back(rows[k].start);
+            ys.push_back(rows[k].start + rows[k].size);
+        }
+        for (size_t k = ys.size(); k-- > 0;)
+            for (size_t j = joints.size(); j-- > 0;) {
+                const double x = columns[joints[j]].start + columns[joints[j]].size;
+                const GPoint2d left = f.origin + f.u * x + f.v * ys[k];
+                const GPoint2d right = f.origin + f.u * (x + d.GetSealingH()) + f.v * ys[k];
+                if (g.IsHit(right)) out.Add(right);
+                if (g.IsHit(left)) out.Add(left);
+            }
     }
     const double scale = GetLayerScale();
     for (int i = 0; i < out.GetSize(); ++i) out[i] *= scale;

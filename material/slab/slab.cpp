@@ -123,7 +123,7 @@ SArray<DWORD> SSlab::GetListIDs() const {
 void SSlab::Draw(CDC* dc, const SView& view, int mode) const {
     if (!dc || !m_pExtraObject || view.GetViewType() != 1) return;
     CPen pen(PS_DOT, 1, kit::ElementColor(dc, GetBaseParts(), mode));
-    view.DrawFrame(dc->GetSafeHdc(), m_pExtraObject, pen, pen, pen);
+    view.DrawFrame(dc->GetSafeHdc(), m_pExtraObject, pen, pen, nullptr);
 }
 
 DWORD SSlab::New(const GPoint3d&) {

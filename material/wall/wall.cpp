@@ -100,7 +100,7 @@ void SWall::Draw(CDC* dc, const SView& view, int mode) const {
     CPen pen(PS_DOT, 1, kit::ElementColor(dc, GetBaseParts(), mode));
     switch (view.GetViewType()) {
         case 0: view.Draw(dc->GetSafeHdc(), m_pExtraObject, pen, nullptr); break;
-        case 1: view.DrawFrame(dc->GetSafeHdc(), m_pExtraObject, pen, pen, pen); break;
+        case 1: view.DrawFrame(dc->GetSafeHdc(), m_pExtraObject, pen, pen, nullptr); break;
         default: break;
     }
 }

@@ -91,6 +91,10 @@ TEST_P(EzdxfGeometry, KeptInEveryFlavour) {
     }
 }
 
+// Through a plan drawing a text keeps its point, direction and row of
+// alignment (top, middle, bottom): the plan anchors a text on three rows,
+// the bottom one being the baseline, so that baseline and bottom come back
+// alike.
 TEST_P(EzdxfGeometry, KeptThroughAPlanDrawing) {
     for (int version : {DXF_VERSION_R12, DXF_VERSION_R14}) {
         SCOPED_TRACE(version);

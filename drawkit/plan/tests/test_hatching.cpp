@@ -160,11 +160,9 @@ TEST(PlanHatching, NeighboursContinueTheirLines) {
     SUCCEED();
 }
 
-// The lines to clip are bounded in all, not only per direction and by the
-// outline's edges: keeping each clipped piece once costs the square of the
-// lines (a stored hatching of a spacing of 3e-5 in four directions took
-// seconds). The lines kept are the first ones.
-TEST(PlanHatching, LinesToClipBoundedInAll) {
+// A dense hatching in four directions keeps every line of every direction:
+// 1000 steps of two lines in each.
+TEST(PlanHatching, DenseFourDirectionsKeepEveryLine) {
     SPlanHatching h(Square(0, 0, 100, 100), kNone, SPlanColor::ByParent);
     h.SetHatchingType(15, 15);
     h.SetMainCount(2);
@@ -173,14 +171,125 @@ TEST(PlanHatching, LinesToClipBoundedInAll) {
     h.SetPitch(0.0);
     SLines2d main, sub;
     h.MakeHatchLines(Square(0, 0, 100, 100), 1.0, main, sub);
-    EXPECT_GT(main.GetSize() + sub.GetSize(), 3000);
-    EXPECT_LE(main.GetSize() + sub.GetSize(), 4000);
-    // The first direction (45 degrees) is drawn in full, 1000 steps of two lines.
-    int first = 0;
+    int byDirection[4] = {};
     for (const SLines2d* lines : {&main, &sub})
-        for (int i = 0; i < lines->GetSize(); ++i)
-            first += std::fabs((*lines)[i].end.y - (*lines)[i].start.y - ((*lines)[i].end.x - (*lines)[i].start.x)) < 1e-9;
-    EXPECT_EQ(first, 2000);
+        for (int i = 0; i < lines->GetSize(); ++i) {
+            const double dx = (*lines)[i].end.x - (*lines)[i].start.x, dy = (*lines)[i].end.y - (*lines)[i].start.y;
+            const int k = std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
+            ++byDirection[k];
+        }
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(byDirection[k], 2000) << "direction " << k;
+    EXPECT_EQ(main.GetSize() + sub.GetSize(), 8000);
+}
+
+// On an outline of 200 edges the lines to clip are bounded (lines times
+// edges): every direction keeps an even share, the lines nearest the middle.
+TEST(PlanHatching, BoundedLinesAreSharedByTheDirections) {
+    GFrame2d round;
+    for (int i = 0; i < 200; ++i)
+        round.Add(GPoint2d(50 + 50 * std::cos(i * kGeomPi / 100), 50 + 50 * std::sin(i * kGeomPi / 100)));
+    round.SetLoop(true);
+    SPlanHatching h(round, kNone, SPlanColor::ByParent);
+    h.SetHatchingType(15, 15);
+    h.SetMainCount(1);
+    h.SetSpacing(0.01);
+    h.SetPitch(0.01);
+    SLines2d main, sub;
+    h.MakeHatchLines(round, 1.0, main, sub);
+    int byDirection[4] = {};
+    double farthest = 0.0;
+    for (int i = 0; i < main.GetSize(); ++i) {
+        const SLine2d& s = main[i];
+        const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
+        const int k = std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
+        ++byDirection[k];
+        // Distance of the line from the middle.
+        const double len = std::hypot(dx, dy);
+        farthest = std::max(farthest, std::fabs((50 - s.start.x) * dy - (50 - s.start.y) * dx) / len);
+    }
+    // 2e5 / 200 edges + 1 = 1001 lines in all: the line through the middle
+    // and 124 pairs each, the two pairs left over going to the directions
+    // filled last.
+    EXPECT_EQ(std::vector<int>(byDirection, byDirection + 4), std::vector<int>({249, 249, 251, 251}));
+    EXPECT_LE(farthest, 1.25 + 1e-9);
+}
+
+namespace {
+
+GFrame2d Loop(std::initializer_list<GPoint2d> points) {
+    GFrame2d f;
+    for (const GPoint2d& p : points) f.Add(p);
+    f.SetLoop(true);
+    return f;
+}
+
+// Parallel lines of the given direction (degrees) and spacing about the
+// point c, each 2 * half long, count of them, the middle one through c.
+void AddLines(SLines2d& lines, GPoint2d c, double degrees, double spacing, int count, double half) {
+    const double a = degrees * kGeomPi / 180.0;
+    const GPoint2d d(std::cos(a), std::sin(a)), n(d.y, -d.x);
+    for (int i = 0; i < count; ++i) {
+        const GPoint2d o = c + n * ((i - count / 2) * spacing);
+        lines.Add(SLine2d(o - d * half, o + d * half));
+    }
+}
+
+bool SameBits(const SLines2d& a, const SLines2d& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (int i = 0; i < a.GetSize(); ++i)
+        if (a[i].start.x != b[i].start.x || a[i].start.y != b[i].start.y || a[i].end.x != b[i].end.x ||
+            a[i].end.y != b[i].end.y)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// Clipping hatch lines gives the pieces the general loop overlap gives, in
+// the same order and to the bit: lines closer than the point tolerance,
+// repeated and reversed lines, lines along an edge or through a corner, an
+// outline with a notch, a slanted triangle and a tessellated arc.
+TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlap) {
+    GFrame2d circle;
+    for (int i = 0; i < 48; ++i)
+        circle.Add(GPoint2d(50 + 40 * std::cos(i * kGeomPi / 24), 50 + 40 * std::sin(i * kGeomPi / 24)));
+    circle.SetLoop(true);
+    const std::vector<GFrame2d> outlines = {
+        Square(0, 0, 100, 100),
+        Loop({GPoint2d(0, 0), GPoint2d(30, 0), GPoint2d(30, 30), GPoint2d(20, 30), GPoint2d(20, 10),
+              GPoint2d(10, 10), GPoint2d(10, 30), GPoint2d(0, 30)}),
+        Loop({GPoint2d(3, 1), GPoint2d(97, 13), GPoint2d(41, 88)}),
+        circle,
+    };
+    struct Pattern {
+        double degrees, spacing;
+        int count;
+    };
+    const std::vector<std::vector<Pattern>> patterns = {
+        {{45, 1.0, 150}, {-45, 1.0, 150}, {0, 1.0, 150}, {90, 1.0, 150}},
+        {{0, 3e-5, 200}, {90, 7e-5, 200}},              // neighbours equal within the tolerance
+        {{30, 0.0, 20}, {210, 0.0, 5}, {0, 0.37, 300}},  // repeated and reversed lines
+        {{0, 10.0, 11}, {90, 10.0, 11}, {45, 10.0 * std::sqrt(2.0), 15}},  // along edges, through corners
+    };
+    int compared = 0;
+    for (const GFrame2d& outline : outlines) {
+        const SLines2d edges(outline);
+        SRectangle bounds;
+        outline.GetRect(bounds);
+        for (const std::vector<Pattern>& pattern : patterns) {
+            SLines2d lines;
+            for (const Pattern& p : pattern) AddLines(lines, bounds[8], p.degrees, p.spacing, p.count, 200.0);
+            SLines2d oldLines = lines, oldEdges = edges, oldPieces, pieces;
+            oldPieces.Overlap0(oldLines, oldEdges, false);
+            SPlanHatching::ClipLines(lines, edges, pieces);
+            EXPECT_TRUE(SameBits(pieces, oldPieces)) << "outline " << &outline - outlines.data() << ", pattern "
+                                                     << &pattern - patterns.data();
+            EXPECT_TRUE(SameBits(lines, oldLines));
+            EXPECT_GT(pieces.GetSize(), 0);
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 16);
 }
 
 TEST(PlanHatching, TakingApart) {

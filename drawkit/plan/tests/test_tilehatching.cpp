@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/fuzz/tilehatching_fuzz.h"
 #include "drawkit/plan/layer.h"
 #include "drawkit/plan/tests/plan_bytes.h"
+#include "drawkit/plan/tests/replay_time.h"
 #include "drawkit/plan/tilehatching.h"
 #include "drawkit/plan/tilesettings.h"
 #include "drawkit/plan/view.h"
 #include "platform/core/exceptions.h"
+#include "platform/fuzz/archivebytes.h"
 
 using plantest::Bytes;
 using plantest::Rec;
@@ -436,4 +439,33 @@ TEST(PlanTileHatching, HitPointsAndLayerScale) {
     for (int i = 0; i < hits.GetSize(); ++i) EXPECT_EQ(scaledHits[i], hits[i] * 2.0);
     // The width comes from the cached rectangle (unscaled).
     EXPECT_DOUBLE_EQ(t->GetHatchingWidth(), 195.0);
+}
+
+// A stored tile hatching of 81,681 rows and no columns (found by fuzzing)
+// goes through the fuzz target's work in time proportional to its rows, as
+// the same hatching with rows 16 times as tall shows in the same run: 16
+// times as long, and a few times that for the memory a large run touches
+// first (about 50 times in all; snap points gathered in arrays copied whole
+// every 1,024 points took over 900 times as long).
+TEST(PlanTileHatching, ManyRowsTakeTimeInProportion) {
+    const std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/tilehatching-slow.bin");
+    ASSERT_FALSE(bytes.empty());
+    SPlanTileHatching tiles;
+    ASSERT_TRUE(ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { tiles.Serialize(ar); }));
+    const auto layout = [](const SPlanTileHatching& t) {
+        SArray<SPlanTileHatching::Span> columns, rows;
+        EXPECT_TRUE(t.GetLayout(t.GetHatchingWidth(), t.GetHatchingHeight(), columns, rows));
+        return std::pair<INT_PTR, INT_PTR>(columns.GetSize(), rows.GetSize());
+    };
+    EXPECT_EQ(layout(tiles), std::make_pair(INT_PTR(0), INT_PTR(81681)));
+    SPlanTileData d = tiles.GetTileData();
+    ASSERT_TRUE(d.SetTileHeight(16.0 * (d.GetTileHeight() + d.GetJointV()) - d.GetJointV()));
+    tiles.SetTileData(d);
+    const INT_PTR fewer = layout(tiles).second;
+    EXPECT_NEAR(static_cast<double>(fewer), 81681.0 / 16.0, 2.0);
+    const std::vector<BYTE> reference = ArchiveStore([&](CArchive& ar) { tiles.Serialize(ar); });
+
+    const replaytime::Ratio r = replaytime::Measure([&] { tilefuzz::Run(bytes.data(), bytes.size()); },
+                                                    [&] { tilefuzz::Run(reference.data(), reference.size()); });
+    EXPECT_LT(r.ratio, 250.0) << r;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "material/slab/tests/slab_fixture.h"
+#include "material/view/tests/solid_fixture.h"
 #include "object/partstable.h"
 
 using namespace slabtest;
@@ -204,3 +205,18 @@ TEST(SlabCenter, MeanOfPoints) {
 }
 
 }  // namespace
+
+// In an elevation the extra solid shows only where the view plane cuts it:
+// a solid wholly behind or in front of the plane leaves the picture blank.
+TEST_F(SlabBase, ElevationDrawsTheExtraSolidOnlyWhereThePlaneCutsIt) {
+    platform::gfx::EnsureGuiApplication();
+    const auto inked = viewtest::ElevationOfBoxes(
+        [&](SObject* box) {
+            delete slab->m_pExtraObject;
+            slab->m_pExtraObject = box;
+        },
+        [&](CImageDC& dc, const SView& view) { slab->SSlab::Draw(&dc, view, 1); });
+    EXPECT_EQ(inked[0], 0) << "behind the plane";
+    EXPECT_EQ(inked[1], 0) << "in front of the plane";
+    EXPECT_GT(inked[2], 0) << "across the plane";
+}

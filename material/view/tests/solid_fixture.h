@@ -2,9 +2,11 @@
 // that which faces face the viewer is plain from the test.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 
 #include "material/view/view.h"
+#include "platform/gfx/dc.h"
 
 namespace viewtest {
 
@@ -46,6 +48,38 @@ inline SView TopView() {
     SView view(GPoint2d(500, 400));
     view.SetTurnOverView(true);
     return view;
+}
+
+// The pixels of an image context of width w and height h that are not white.
+inline int InkedPixels(CImageDC& dc, int w, int h) {
+    int inked = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) inked += dc.GetPixel(x, y) != RGB(255, 255, 255);
+    return inked;
+}
+
+// An element's extra solid in an elevation (the top view turned to view
+// type 1): the inked pixels that draw(dc, view) leaves after give(box)
+// handed the element a new cube of 80 wholly behind the view plane, wholly
+// in front of it and across it, in that order.
+template <class Give, class Draw>
+std::array<int, 3> ElevationOfBoxes(Give give, Draw draw) {
+    SView view = TopView();
+    view.SetViewType(1);
+    const GVector3d front = view.GetFront();
+    const GPoint3d half(40, 40, 40);
+    std::array<int, 3> inked{};
+    const double along[3] = {-60, 60, 0};
+    for (int k = 0; k < 3; ++k) {
+        const GPoint3d centre(front.x * along[k], front.y * along[k], front.z * along[k]);
+        auto* box = new SObject;
+        MakeBox(*box, centre - half, centre + half);
+        give(box);
+        CImageDC dc(1000, 800);
+        draw(dc, view);
+        inked[static_cast<size_t>(k)] = InkedPixels(dc, 1000, 800);
+    }
+    return inked;
 }
 
 }  // namespace viewtest

@@ -383,3 +383,18 @@ TEST_F(WallTest, DrawsOnlyTheExtraSolidDotted) {
     EXPECT_TRUE(full.count(f)) << std::hex << *full.begin();
     EXPECT_TRUE(dim.count(d)) << std::hex << *dim.begin();
 }
+
+// In an elevation the extra solid shows only where the view plane cuts it:
+// a solid wholly behind or in front of the plane leaves the picture blank.
+TEST_F(WallTest, ElevationDrawsTheExtraSolidOnlyWhereThePlaneCutsIt) {
+    platform::gfx::EnsureGuiApplication();
+    const auto inked = viewtest::ElevationOfBoxes(
+        [&](SObject* box) {
+            delete wall->m_pExtraObject;
+            wall->m_pExtraObject = box;
+        },
+        [&](CImageDC& dc, const SView& view) { wall->Draw(&dc, view, 1); });
+    EXPECT_EQ(inked[0], 0) << "behind the plane";
+    EXPECT_EQ(inked[1], 0) << "in front of the plane";
+    EXPECT_GT(inked[2], 0) << "across the plane";
+}

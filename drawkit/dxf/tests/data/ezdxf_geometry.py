@@ -328,7 +328,12 @@ def inside(q, lines, tol):
 def readable_frame(e):
     """(insert, direction, attachment) of a text as it reads from above: a
     text seen from below runs the other way with left and right swapped. A
-    TEXT gives the attachment of its alignment."""
+    TEXT gives the attachment of its alignment: top, middle, or the bottom
+    row for both baseline and bottom. A multiline text has no baseline
+    attachment and a plan drawing's text anchors only on three rows, the
+    bottom one being the baseline, so that a text through either keeps its
+    row but not whether it stood on its baseline or its bottom; written as a
+    text or an attribute, check_text compares the alignment itself."""
     if e.dxftype() == "MTEXT":
         d = Vec3(e.get_text_direction()).normalize()
         at = Vec3(e.dxf.insert)
