@@ -8,10 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "jobbook/estimation/concretereport.h"
@@ -46,6 +52,51 @@ inline std::string PdfText(const std::string& pdf)
     if (!process.waitForFinished(20000) || process.exitCode() != 0)
         return std::string();
     return process.readAllStandardOutput().toStdString();
+}
+
+// A key typed into a widget (press and release).
+inline void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A left click at a point of the widget (its centre when none is given).
+inline void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+}
+
+// The next modal dialog of the class is answered as soon as it shows; the
+// answer must close it. The flag tells whether one showed. The watch ends
+// after four seconds.
+template <class Dialog>
+inline void AnswerNextDialog(bool& shown, std::function<void(Dialog*)> answer)
+{
+    auto* watch = new QTimer(qApp);
+    auto rounds = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, [watch, rounds, &shown, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && !shown) {
+            shown = true;
+            watch->stop();
+            watch->deleteLater();
+            answer(dialog);
+            return;
+        }
+        if (++*rounds > 200) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    });
+    watch->start(20);
 }
 
 using estimationtest::Bytes;
@@ -265,6 +316,16 @@ protected:
 // window of a given size, and the nodes of its page trees.
 class StatementWindowFixture : public OwnSettingsFixture {
 protected:
+    // The main window shown and made the active one; false when it cannot be.
+    bool Activate()
+    {
+        CMainFrame* main = app->GetMainFrame();
+        main->show();
+        main->activateWindow();
+        QApplication::setActiveWindow(main);
+        UiDrain();
+        return QApplication::activeWindow() == main;
+    }
     CEstimationListFrame* OpenShown(StatementKind kind, QSize size = QSize(1200, 800))
     {
         auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, kind);

@@ -304,7 +304,8 @@ TEST_F(ProgramTest, CsvAndClipboardTakeTheCurrentSummaryPage)
     ASSERT_TRUE(frame->ExportCsv(Wide(csv)));
     std::string bytes;
     ASSERT_TRUE(platform::os::ReadWholeFile(csv, bytes));
-    EXPECT_EQ(bytes, statement_export::EncodeCsv(expected));
+    // The file holds the table's rows, one line each.
+    EXPECT_EQ(bytes, statement_export::EncodeCsv(statement_export::DropEmptyLines(expected)));
     EXPECT_NE(Utf8(expected).find("柱"), std::string::npos);
 
     EXPECT_TRUE(app->GetMainFrame()->RouteCommand(CEstimationListFrame::kExportClipboardCommand));
