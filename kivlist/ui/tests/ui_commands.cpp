@@ -1,8 +1,8 @@
 // The program's commands as a user gives them, through clicks on the
 // toolbar and the menus, with the dialogs they open answered as a user
-// answers them: every toolbar button once; printing only the page range
-// chosen in the print dialog, and a range past the last page printing
-// nothing and saying so; PDF出力 while a contents page is shown printing
+// answers them: every toolbar button and every menu item once; printing
+// only the page range chosen in the print dialog, and a range past the
+// last page printing nothing and saying so; PDF出力 while a contents page is shown printing
 // that page's tree; the CSV file of a summary page, one line per row; the
 // file dialog's columns as wide as their Japanese contents.
 #include <QApplication>
@@ -30,6 +30,8 @@
 #include <functional>
 #include <sstream>
 
+#include "kivlist/statement/listview.h"
+#include "kivlist/statement/textexport.h"
 #include "kivlist/ui/listframe.h"
 #include "kivlist/ui/pagewidget.h"
 #include "kivlist/ui/tests/ui_fixture.h"
@@ -399,4 +401,201 @@ TEST_F(CommandsTest, FileDialogColumnsFitTheirContents)
     UiDrain();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(checked);
+}
+
+// Every item of every menu, chosen once with the mouse, does what it says;
+// the table lists them all (the sibling programs' items are taken away
+// while the programs are missing, the assessment export always).
+TEST_F(CommandsTest, EveryMenuCommandOnce)
+{
+    Launch({QString::fromStdString(path)});
+    CEstimationListFrame* frame = nullptr;
+    const auto openStatement = [&] {
+        frame = OpenShown(StatementKind::Mold);
+        ASSERT_NE(frame, nullptr);
+        Activate();
+        Choose(frame, NodeOfTree<STitlePage>(frame, 0));
+    };
+    ASSERT_NO_FATAL_FAILURE(openStatement());
+    CMainFrame* main = app->GetMainFrame();
+    CapturedClipboard clipboard;
+    SStatementClipboard* oldClipboard = SStatementClipboard::SetCurrent(&clipboard);
+    constexpr UINT kRecentFile = 0;
+    struct Command {
+        UINT id;
+        bool present;
+        // Gives the command (through ChooseMenuItem) and checks its effect.
+        std::function<void(QMenu*, QAction*)> use;
+    };
+    const auto choose = [&](QMenu* menu, QAction* action) {
+        ASSERT_TRUE(ChooseMenuItem(menu, action->text())) << action->text().toStdString();
+    };
+    const auto answered = [&](auto* dialogType, std::function<void(std::remove_pointer_t<decltype(dialogType)>*)> answer) {
+        using Dialog = std::remove_pointer_t<decltype(dialogType)>;
+        auto shown = std::make_shared<bool>(false);
+        AnswerNextDialog<Dialog>(*shown, answer);
+        return shown;
+    };
+    const std::string other = folder + "/other.kiv";
+    std::filesystem::copy_file(path, other);
+    const Command commands[] = {
+        {CMainFrame::kFileOpen, true,
+         [&](QMenu* m, QAction* a) {
+             auto shown = answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, other); });
+             choose(m, a);
+             EXPECT_TRUE(*shown);
+             EXPECT_NE(main->windowTitle().indexOf(QStringLiteral("other")), -1);
+             openStatement();
+         }},
+        {CEstimationListFrame::kPrintCommand, true,
+         [&](QMenu* m, QAction* a) {
+             const std::string pdf = folder + "/printed.pdf";
+             auto shown = answered(static_cast<QPrintDialog*>(nullptr),
+                                   [&](QPrintDialog* d) { AnswerPrintDialog(d, pdf, 0, 0); });
+             choose(m, a);
+             EXPECT_TRUE(*shown);
+             EXPECT_EQ(PdfPages(pdf).size(), 5u);
+         }},
+        {CEstimationListFrame::kPrintPdfCommand, true,
+         [&](QMenu* m, QAction* a) {
+             const std::string pdf = folder + "/exported.pdf";
+             auto shown = answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, pdf); });
+             choose(m, a);
+             EXPECT_TRUE(*shown);
+             EXPECT_EQ(PdfPages(pdf).size(), 5u);
+         }},
+        {CEstimationListFrame::kExportCsvCommand, true,
+         [&](QMenu* m, QAction* a) {
+             const std::string csv = folder + "/exported.csv";
+             auto shown = answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, csv); });
+             choose(m, a);
+             EXPECT_TRUE(*shown);
+             EXPECT_EQ(ReadBytes(csv).rfind("\"\x83t\x83\x8D\x83\x41\x96\xBC\"", 0), 0u);
+         }},
+        {CMainFrame::kAssessmentCsv, false, nullptr},
+        {CEstimationListFrame::kExportClipboardCommand, true,
+         [&](QMenu* m, QAction* a) {
+             clipboard.text.Empty();
+             choose(m, a);
+             EXPECT_EQ(clipboard.text.Find(u"フロア名"), 1);
+         }},
+        {CEstimationListFrame::kPropertyCommand, true,
+         [&](QMenu* m, QAction* a) {
+             auto shown = answered(static_cast<QDialog*>(nullptr), [](QDialog* d) { d->reject(); });
+             choose(m, a);
+             EXPECT_TRUE(*shown);
+         }},
+        {kRecentFile, true,
+         [&](QMenu* m, QAction* a) {
+             // The first entry is the file opened last.
+             choose(m, a);
+             EXPECT_NE(main->windowTitle().indexOf(QStringLiteral("other")), -1);
+             openStatement();
+         }},
+        {CMainFrame::kShowProjectPane, true,
+         [&](QMenu* m, QAction* a) {
+             main->GetProjectPane()->ShowPane(false);
+             choose(m, a);
+             EXPECT_TRUE(main->GetProjectPane()->isVisible());
+         }},
+        {CEstimationListFrame::kZoomInCommand, true,
+         [&](QMenu* m, QAction* a) {
+             frame->GetPageWidget()->SetZoom(100);
+             choose(m, a);
+             EXPECT_GT(frame->GetPageWidget()->GetZoom(), 100);
+         }},
+        {CEstimationListFrame::kZoomOutCommand, true,
+         [&](QMenu* m, QAction* a) {
+             frame->GetPageWidget()->SetZoom(100);
+             choose(m, a);
+             EXPECT_LT(frame->GetPageWidget()->GetZoom(), 100);
+         }},
+        {CEstimationListFrame::kZoomActualCommand, true,
+         [&](QMenu* m, QAction* a) {
+             frame->GetPageWidget()->SetZoom(150);
+             choose(m, a);
+             EXPECT_EQ(frame->GetPageWidget()->GetZoom(), 100);
+         }},
+        {CEstimationListFrame::kZoomFitWidthCommand, true,
+         [&](QMenu* m, QAction* a) {
+             frame->GetPageWidget()->SetZoom(100);
+             choose(m, a);
+             EXPECT_EQ(frame->GetPageWidget()->GetZoom(), frame->GetPageWidget()->GetFitWidthZoom());
+         }},
+        {CEstimationListFrame::kZoomFitPageCommand, true,
+         [&](QMenu* m, QAction* a) {
+             frame->GetPageWidget()->SetZoom(100);
+             choose(m, a);
+             EXPECT_EQ(frame->GetPageWidget()->GetZoom(), frame->GetPageWidget()->GetFitPageZoom());
+         }},
+        {CMainFrame::kStartKiv, false, nullptr},
+        {CMainFrame::kStartKivView, false, nullptr},
+        {CMainFrame::kStartKivMate, false, nullptr},
+        {CMainFrame::kOptions, true,
+         [&](QMenu* m, QAction* a) {
+             auto shown = answered(static_cast<QDialog*>(nullptr), [](QDialog* d) { d->reject(); });
+             choose(m, a);
+             EXPECT_TRUE(*shown);
+         }},
+        {CMainFrame::kHelp, true,
+         [&](QMenu* m, QAction* a) {
+             hooks.texts.clear();
+             choose(m, a);
+             ASSERT_EQ(hooks.texts.size(), 1u);
+             EXPECT_NE(hooks.texts[0].find(u"kivtools.pdf"), std::u16string::npos);
+         }},
+        {CMainFrame::kFileClose, true,
+         [&](QMenu* m, QAction* a) {
+             choose(m, a);
+             EXPECT_EQ(app->GetDocument().GetProject(), nullptr);
+         }},
+        {CMainFrame::kAppExit, true,
+         [&](QMenu* m, QAction* a) {
+             choose(m, a);
+             EXPECT_FALSE(main->isVisible());
+         }},
+    };
+    // The items as the menus show them, each with its menu.
+    const auto items = [&] {
+        std::vector<std::pair<QMenu*, QAction*>> found;
+        for (QAction* title : main->menuBar()->actions())
+            if (QMenu* menu = title->menu()) {
+                emit menu->aboutToShow();
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator() && !action->menu())
+                        found.emplace_back(menu, action);
+            }
+        return found;
+    };
+    const auto idOf = [](QAction* action) {
+        return action->property("recentFileEntry").isValid() ? kRecentFile : action->data().toUInt();
+    };
+    // Every item has its row, and the rows of absent items have none.
+    const auto shownNow = items();
+    for (const auto& [menu, action] : shownNow) {
+        const UINT id = idOf(action);
+        const Command* row = nullptr;
+        for (const Command& c : commands)
+            if (c.id == id)
+                row = &c;
+        ASSERT_NE(row, nullptr) << "an item the table lacks: " << action->text().toStdString();
+        EXPECT_TRUE(row->present) << action->text().toStdString();
+    }
+    // The rows in order, each item found again as the menu now shows it.
+    int given = 0;
+    for (const Command& c : commands) {
+        if (!c.present)
+            continue;
+        QMenu* menu = nullptr;
+        QAction* action = nullptr;
+        for (const auto& [m, a] : items())
+            if (idOf(a) == c.id && !action)
+                menu = m, action = a;
+        ASSERT_NE(action, nullptr) << "no item for command " << c.id;
+        SCOPED_TRACE(action->text().toStdString());
+        c.use(menu, action);
+        ++given;
+    }
+    EXPECT_EQ(given, 17);
+    SStatementClipboard::SetCurrent(oldClipboard);
 }

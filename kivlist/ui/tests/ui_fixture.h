@@ -30,6 +30,7 @@
 #include "jobbook/project/objectsdata.h"
 #include "jobbook/project/projectdata.h"
 #include "kivlist/statement/quantitytext.h"
+#include "kivlist/statement/textexport.h"
 #include "kivlist/ui/app.h"
 #include "kivlist/ui/listframe.h"
 #include "kivlist/ui/mainframe.h"
@@ -107,6 +108,17 @@ using estimationtest::Narrow;
 
 constexpr DWORD kBuildingID = 1001;
 constexpr int kAnyPart = 0x7fffffff;
+
+// The clipboard of the statement exports, kept for the test to read.
+class CapturedClipboard : public SStatementClipboard {
+public:
+    bool SetText(const CStringW& t) override
+    {
+        text = t;
+        return true;
+    }
+    CStringW text;
+};
 
 // Message boxes answered from a script; every text is kept.
 class RecordingHooks : public platform::ui::Hooks {

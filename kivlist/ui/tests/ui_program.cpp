@@ -133,16 +133,6 @@ SPageMap* Node(CEstimationListFrame* frame, std::initializer_list<int> path)
 
 std::string Utf8(const CStringW& s) { return s.ToUtf8(); }
 
-class CapturedClipboard : public SStatementClipboard {
-public:
-    bool SetText(const CStringW& t) override
-    {
-        text = t;
-        return true;
-    }
-    CStringW text;
-};
-
 }  // namespace
 
 TEST_F(ProgramTest, CheckMarksChangeTheSummariesNotTheTree)
