@@ -1,6 +1,6 @@
 // The user's guide as built: a PDF beside each program, with every heading
 // of its source, the contents' page numbers where the chapters are, and a
-// first page that shows; the first page is rendered into the build folder.
+// first page that shows; the check marks explained with all they leave out; the first page is rendered into the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,6 +116,20 @@ TEST(UserGuide, IsBuiltBesideBothProgramsWithEveryHeading)
         EXPECT_TRUE(Squeezed(pages[page - 1]).endsWith(QStringLiteral("-%1-").arg(page)));
     }
     EXPECT_GE(chapters, 8);
+}
+
+// Where the guide explains the page tree's check marks, it says all that an
+// unchecked page is left out of: printing and the PDF, and the totals of
+// its tree's summary pages.
+TEST(UserGuide, CheckMarksAreExplainedWithWhatTheyLeaveOut)
+{
+    const QString source = QString::fromStdString(ReadFile(KIV_GUIDE_SOURCE));
+    const qsizetype at = source.indexOf(QStringLiteral("チェックを外したページ"));
+    ASSERT_GE(at, 0);
+    const qsizetype end = source.indexOf(QStringLiteral("。"), at);
+    const QString sentence = source.mid(at, end - at);
+    for (const char16_t* word : {u"印刷", u"PDF", u"集計ページ", u"合計"})
+        EXPECT_TRUE(sentence.contains(QString::fromUtf16(word))) << sentence.toStdString();
 }
 
 TEST(UserGuide, FirstPageRendersWithTitleAndText)

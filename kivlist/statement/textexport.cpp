@@ -58,6 +58,24 @@ CStringW QuoteField(const CStringW& field, const char16_t* separator)
     return out;
 }
 
+CStringW DropEmptyLines(const CStringW& text)
+{
+    CStringW out;
+    bool quoted = false, lineStart = true;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        if (!quoted && lineStart && (c == u'\n' || (c == u'\r' && i + 1 < text.GetLength() && text[i + 1] == u'\n'))) {
+            i += c == u'\r';
+            continue;
+        }
+        if (c == u'"')
+            quoted = !quoted;
+        out += c;
+        lineStart = !quoted && c == u'\n';
+    }
+    return out;
+}
+
 std::string EncodeCsv(const CStringW& text)
 {
     CStringA narrow = cp932::ToNarrow(text.GetString(), text.GetLength());

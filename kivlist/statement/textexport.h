@@ -34,6 +34,10 @@ inline constexpr const char16_t* kClipboardLineEnd = u"\r\n";
 // as it is otherwise.
 CStringW QuoteField(const CStringW& field, const char16_t* separator);
 
+// The text without its empty lines: each remaining line is one row. Line
+// breaks inside a quoted field are part of the field and stay.
+CStringW DropEmptyLines(const CStringW& text);
+
 // The bytes of a CSV file: the text in code page 932, line ends as given.
 std::string EncodeCsv(const CStringW& text);
 

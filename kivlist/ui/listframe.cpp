@@ -1,6 +1,5 @@
 #include "kivlist/ui/listframe.h"
 
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QStyle>
 #include <QPageLayout>
@@ -19,9 +18,11 @@
 #include "kivlist/ui/pagewidget.h"
 #include "kivlist/ui/planview.h"
 #include "kivlist/ui/treeview.h"
+#include "morv/ui/filedialog.h"
 #include "morv/ui/savefile.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/gfx/dc.h"
+#include "platform/os/uihook.h"
 
 namespace {
 
@@ -302,39 +303,59 @@ SPageList CEstimationListFrame::GetMarkedPages() const
     SPageList pages;
     if (!m_pView || m_pView->GetPageMapsCount() == 0)
         return pages;
-    SPageMap* root = m_pView->GetCurrentPage() ? m_pView->GetCurrentPage()->GetRoot() : m_pView->GetPageMaps(0);
+    // The tree of the page on the screen, also when that is a contents page
+    // shown over the current page of another tree.
+    SPageMap* shown = m_pPage ? m_pPage->GetShownPage() : m_pView->GetCurrentPage();
+    SPageMap* root = shown ? shown->GetRoot() : m_pView->GetPageMaps(0);
     CollectMarked(root, pages);
     return pages;
 }
 
-int CEstimationListFrame::PrintMarkedPages(QPrinter& printer)
+int CEstimationListFrame::PrintMarkedPages(QPrinter& printer, int* total)
 {
+    if (total)
+        *total = 0;
     if (!m_pView)
         return 0;
     const SPageList pages = GetMarkedPages();
     if (pages.GetSize() == 0)
         return 0;
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
     const int width = printer.width(), height = printer.height();
     const int dpi = printer.resolution();
     const int columnWidth = m_pView->GetColumnWidth(), rowsPerPage = m_pView->GetRowsPerPage();
     SStatementRenderer renderer(*m_pView);
-    renderer.NumberPages(pages, width, height);
-    int sheets = 0;
+    // The sheets are numbered over all marked pages; a page range asked
+    // for in the print dialog picks among them.
+    const int sheetCount = renderer.NumberPages(pages, width, height);
+    if (total)
+        *total = sheetCount;
+    const bool ranged = printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+    const QPageRanges ranges = printer.pageRanges();
+    auto wanted = [&](int sheet) { return !ranged || ranges.contains(sheet); };
+    int chosen = 0;
+    for (int sheet = 1; sheet <= sheetCount; ++sheet)
+        chosen += wanted(sheet);
+    if (chosen == 0)
+        return 0;
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    int sheet = 0, printed = 0;
     if (renderer.Layout(width, height)) {
         for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
             const int count = renderer.CountSubPages(pages[i]);
             for (int sub = 0; sub < count; ++sub) {
-                if (sheets > 0)
+                if (!wanted(++sheet))
+                    continue;
+                if (printed > 0)
                     printer.newPage();
                 CDC dc;
                 dc.AttachPainter(&painter, width, height, true, dpi);
                 m_pView->DrawPage(&dc, pages[i], sub);
                 dc.DetachPainter();
-                ++sheets;
+                ++printed;
             }
         }
     }
@@ -344,7 +365,7 @@ int CEstimationListFrame::PrintMarkedPages(QPrinter& printer)
     m_pView->SetRowsPerPage(rowsPerPage);
     if (m_pPage)
         m_pPage->Refresh();
-    return sheets;
+    return printed;
 }
 
 int CEstimationListFrame::PrintMarkedPagesToPdf(const CStringW& path)
@@ -410,22 +431,30 @@ bool CEstimationListFrame::OnCommand(UINT id)
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Landscape);
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            PrintMarkedPages(printer);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+        if (dialog.exec() != QDialog::Accepted)
+            return true;
+        int total = 0;
+        if (PrintMarkedPages(printer, &total) == 0 && printer.printRange() == QPrinter::PageRange) {
+            const QPageRanges ranges = printer.pageRanges();
+            CStringW text;
+            text.Format(u"指定されたページ (%s) はありません。印刷できるページは 1 から %d までです。",
+                        FromQString(ranges.toString()).GetString(), total);
+            platform::ui::MessageBox(text, platform::os::ApplicationName(), MB_OK | MB_ICONEXCLAMATION);
+        }
         return true;
     }
     case kPrintPdfCommand: {
-        const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf16(u"PDF出力"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
-        if (!path.isEmpty())
-            SavePdf(FromQString(path));
+        const CStringW path = AskSavePath(u"PDF出力", u"pdf", u"PDF (*.pdf)|*.pdf||");
+        if (!path.IsEmpty())
+            SavePdf(path);
         return true;
     }
     case kExportCsvCommand: {
-        const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf16(u"CSV出力"), QString(),
-                                                          QString::fromUtf16(u"CSVファイル (*.csv)"));
-        if (!path.isEmpty())
-            SaveCsv(FromQString(path));
+        const CStringW path = AskSavePath(u"CSV出力", u"csv", u"CSVファイル (*.csv)|*.csv||");
+        if (!path.IsEmpty())
+            SaveCsv(path);
         return true;
     }
     case kExportClipboardCommand:
@@ -439,6 +468,13 @@ bool CEstimationListFrame::OnCommand(UINT id)
     default:
         return IsZoomCommand(id) && OnZoomCommand(id);
     }
+}
+
+CStringW CEstimationListFrame::AskSavePath(const char16_t* caption, const char16_t* extension, const char16_t* filter)
+{
+    CMorvFileDialog dialog(FALSE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    dialog.m_strCaption = caption;
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CStringW();
 }
 
 bool CEstimationListFrame::IsZoomCommand(UINT id) { return id >= kZoomInCommand && id <= kZoomFitPageCommand; }

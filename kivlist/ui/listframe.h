@@ -91,14 +91,17 @@ public:
     // Shows the page after (step 1) or before (step -1) the one on the
     // screen among all pages of its tree; false when there is none.
     bool TurnPage(int step);
-    // The marked pages of the tree of the current page (the first tree
-    // when none is current), in tree order: the pages printing takes.
+    // The marked pages of the tree of the page on the screen (a contents
+    // page's tree too; the first tree when none is shown), in tree order:
+    // the pages printing, preview and PDF take.
     SPageList GetMarkedPages() const;
     // Numbers the marked pages of the node's tree as the PDF export does
     // (A4 landscape), for a contents page on the screen.
     void NumberPages(SPageMap* node);
-    // Prints the marked pages; the sheets printed.
-    int PrintMarkedPages(QPrinter& printer);
+    // Prints the marked pages, only the sheets of the printer's page range
+    // when it has one; the sheets printed (0, and nothing started, when the
+    // range holds none). `total` gets the sheets of all marked pages.
+    int PrintMarkedPages(QPrinter& printer, int* total = nullptr);
     int PrintMarkedPagesToPdf(const CStringW& path);
     // The current summary page as CSV (code page 932) or on the clipboard.
     bool ExportCsv(const CStringW& path);
@@ -120,6 +123,9 @@ public:
 private:
     // A window standing partly outside the main window's area comes in.
     void KeepInsideArea();
+    // The file an export goes to, asked in the suite's file dialog; empty
+    // when cancelled.
+    CStringW AskSavePath(const char16_t* caption, const char16_t* extension, const char16_t* filter);
     static bool IsZoomCommand(UINT id);
     bool OnZoomCommand(UINT id);
     CStringW NodeName(SPageMap* node, int treeIndex) const;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMimeData>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -19,8 +18,10 @@
 #include "kivlist/ui/app.h"
 #include "kivlist/ui/listframe.h"
 #include "kivlist/ui/statementframes.h"
+#include "morv/ui/filedialog.h"
 #include "morv/ui/siblingprogram.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/os/uihook.h"
 
 namespace {
 
@@ -231,10 +232,10 @@ bool CMainFrame::OnCommand(UINT id)
 {
     switch (id) {
     case kFileOpen: {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf16(u"Kivファイル (*.kiv *.kivc)"));
-        if (!path.isEmpty())
-            m_pApp->OpenDocumentFile(FromQString(path));
+        CMorvFileDialog dialog(TRUE, u"kiv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                               u"Kivファイル|*.kiv;*.kivc||", this);
+        if (dialog.DoModal() == IDOK)
+            m_pApp->OpenDocumentFile(dialog.GetPathName());
         return true;
     }
     case kFileClose:

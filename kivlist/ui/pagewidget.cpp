@@ -246,11 +246,13 @@ void CStatementPageWidget::keyPressEvent(QKeyEvent* e)
     case Qt::Key_PageDown:
     case Qt::Key_PageUp: {
         // Past the end of a page the next one comes, shown from its top;
-        // before the start the previous one, shown from its end.
+        // before the start the previous one, shown from its end; both at
+        // their left edge, where the row labels are.
         const bool down = e->key() == Qt::Key_PageDown;
         QScrollBar* v = verticalScrollBar();
         if ((down ? v->value() >= v->maximum() : v->value() <= v->minimum()) && m_onTurn && m_onTurn(down ? 1 : -1)) {
             v->setValue(down ? v->minimum() : v->maximum());
+            horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
             e->accept();
             return;
         }

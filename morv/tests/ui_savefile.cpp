@@ -1,6 +1,7 @@
 // Exports written through a temporary file: what the user set up on the
-// target (a link, the file's permissions, a read-only file) stays, and a
-// failed writer leaves the old file.
+// target (a link, the file's permissions and owner, a read-only file)
+// stays, the effective user's right decides, and a failed writer leaves
+// the old file.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -240,6 +241,65 @@ TEST_F(SaveFileTest, AFileInAReadOnlyFolderIsToldAndKept)
     EXPECT_EQ(Read(locked.File("out.pdf")), "old");
     EXPECT_EQ(locked.CountFiles(), 1);
     EXPECT_EQ(hooks.texts.size(), 1u);
+}
+
+// The replaced file's owner: given to the new file where the user may give
+// files away; the lack of that privilege (EPERM) leaves the new file the
+// user's without a word; any other failure is told and replaces nothing.
+TEST_F(SaveFileTest, OwnerIsKeptWhereAllowedAndOtherFailuresAreTold)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner needs root to be made";
+    const std::string path = folder + "/out.pdf";
+    struct Case {
+        const char* name;
+        ChangeOwnerCall call;
+        bool written;
+        uid_t owner;
+        size_t told;
+    } cases[] = {
+        {"allowed", nullptr, true, 65534, 0},
+        {"not privileged", [](int, uid_t, gid_t) { return errno = EPERM, -1; }, true, 0, 0},
+        {"an input/output error", [](int, uid_t, gid_t) { return errno = EIO, -1; }, false, 65534, 1},
+        {"a read-only file system", [](int, uid_t, gid_t) { return errno = EROFS, -1; }, false, 65534, 1},
+    };
+    for (const Case& c : cases) {
+        Write(path, "old");
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ::chmod(path.c_str(), 0664);
+        hooks.texts.clear();
+        const ChangeOwnerCall old = SetChangeOwner(c.call);
+        EXPECT_EQ(Export(path), c.written) << c.name;
+        SetChangeOwner(old);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.name;
+        EXPECT_EQ(Read(path), c.written ? "new" : "old") << c.name;
+        EXPECT_EQ(st.st_uid, c.owner) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << c.name;
+        EXPECT_EQ(hooks.texts.size(), c.told) << c.name;
+        EXPECT_EQ(CountNames(folder), 1) << c.name;
+    }
+}
+
+// Whether a file may be replaced is the effective user's right, as the
+// settings store asks it: a process running as another user than the one
+// who started it may not replace what that user cannot write.
+TEST_F(SaveFileTest, ReplacingIsTheEffectiveUsersRight)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "changing the effective user needs root";
+    const std::string path = folder + "/out.pdf";
+    Write(path, "old");
+    ::chmod(path.c_str(), 0644);
+    ::chmod(folder.c_str(), 0777);
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool written = Export(path);
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(CountNames(folder), 1);
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_NE(hooks.texts[0].find(Wide(path).GetString()), std::u16string::npos);
 }
 
 }  // namespace

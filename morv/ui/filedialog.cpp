@@ -4,7 +4,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
 #include "morv/text.h"
 #include "platform/core/qstring_conv.h"
@@ -29,6 +34,48 @@ CStringW ExtensionOfName(const CStringW& name) {
 }
 
 }  // namespace
+
+void FitFileDialogColumns(QFileDialog* dialog) {
+    auto* view = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+    if (!view || !model) return;
+    // The toolkit sizes the columns after English samples ("128.88 GB",
+    // "10/29/81 02:02PM"); sizes, types and dates in Japanese are wider. The
+    // name column takes the room left, at least what its names need; where
+    // even that does not fit, the dialog grows as far as the screen allows.
+    const auto fit = [dialog, view] {
+        QHeaderView* header = view->header();
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            // As wide as its contents and its heading; never narrower than it was.
+            const int before = header->sectionSize(column);
+            view->resizeColumnToContents(column);
+            if (header->sectionSize(column) < before) header->resizeSection(column, before);
+            others += header->sectionSize(column);
+        }
+        view->resizeColumnToContents(0);
+        const int names = header->sectionSize(0);
+        const int room = view->viewport()->width() - others;
+        if (names <= room) {
+            header->resizeSection(0, room);
+        } else if (dialog->isVisible()) {
+            const QScreen* screen = dialog->screen();
+            const int most = screen ? screen->availableGeometry().width() : dialog->width();
+            const int wider = std::min(dialog->width() + names - room, std::max(most, dialog->width()));
+            dialog->resize(wider, dialog->height());
+        }
+    };
+    // File details arrive in bursts; one fit after each burst.
+    auto* later = new QTimer(view);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    QObject::connect(later, &QTimer::timeout, view, fit);
+    const auto start = [later] { later->start(); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, later, start);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, later, start);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, later, start);
+}
 
 std::vector<CStringW> CMorvFileDialog::ExtensionsOfFilter(const char16_t* filter) {
     Pieces pieces;
@@ -70,6 +117,7 @@ CMorvFileDialog::CMorvFileDialog(BOOL openFileDialog, const char16_t* defExt, co
     : QFileDialog(parent), m_strFileName(fileName ? fileName : u""), m_dwFlags(flags) {
     m_typeWatch.dialog = this;
     setOption(QFileDialog::DontUseNativeDialog, true);
+    FitFileDialogColumns(this);
     setAcceptMode(openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (openFileDialog)
         setFileMode(flags & OFN_ALLOWMULTISELECT ? QFileDialog::ExistingFiles

@@ -20,6 +20,10 @@
 #define OFN_EXPLORER 0x00080000u
 #endif
 
+// Keeps the size, type and date columns of a (non-native) file dialog's
+// detail view as wide as what they show, whenever a folder is read.
+void FitFileDialogColumns(QFileDialog* dialog);
+
 class CMorvFileDialog : public QFileDialog {
 public:
     // filter: "description|pattern|description|pattern||"; patterns may list

@@ -10,6 +10,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
+#include "platform/os/paths.h"
 #include "platform/os/uihook.h"
 
 namespace {
@@ -47,12 +48,27 @@ int FollowLinks(const std::string& path, std::string& out)
     return ELOOP;
 }
 
-// Whether the user may replace an existing file. The permission bits count
+// Whether the user may replace an existing file: the effective user's right
+// to write it, asked as the settings store asks. The permission bits count
 // also for a user whom they do not bind (root): a file whose every write
 // bit is off was made read-only on purpose.
 bool MayReplace(const std::string& file, const struct stat& st)
 {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(file.c_str(), W_OK) == 0;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && platform::os::MayAccess(file, W_OK);
+}
+
+ChangeOwnerCall g_changeOwner = ::fchown;
+
+// The replaced file's owner and permissions given to the new file. Only a
+// privileged user may give a file away: for others (EPERM) the new file
+// stays theirs, silently. 0 or the errno of any other failure.
+int KeepOwnerAndMode(int fd, const struct stat& existing)
+{
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+        if (g_changeOwner(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
+            return errno;
+    }
+    return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -84,12 +100,12 @@ bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStrin
     }
     if (exists) {
         // The replaced file keeps its permissions and, where allowed, its owner.
-        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
-            // Only root may give a file away; for others the new file stays theirs.
-            if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-            }
+        if (const int err = KeepOwnerAndMode(fd, existing); err != 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            TellFileError(CFileException::ErrnoToException(err), err, path);
+            return false;
         }
-        ::fchmod(fd, existing.st_mode & 07777);
     } else {
         // A new file gets the permissions a newly created one would have.
         const mode_t mask = ::umask(0);
@@ -117,4 +133,11 @@ bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStrin
         return false;
     }
     return true;
+}
+
+ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner)
+{
+    const ChangeOwnerCall old = g_changeOwner;
+    g_changeOwner = changeOwner ? changeOwner : ::fchown;
+    return old;
 }

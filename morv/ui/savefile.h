@@ -1,14 +1,19 @@
 // Writing an exported file as a save command should: the writer fills a
 // temporary file beside the target, which replaces the target only when the
-// writer succeeded. What the user set up stays: a target that is a symbolic
-// link is written through to the file it leads to (the link stays; a link
-// that leads nowhere gets its file made), a replaced file keeps its
-// permissions, and a file made read-only (no write permission bit, also for
+// writer succeeded. The right to replace a file is the effective user's, as
+// for every other write of the suite. What the user set up stays: a target
+// that is a symbolic link is written through to the file it leads to (the
+// link stays; a link that leads nowhere gets its file made), a replaced
+// file keeps its permissions and, where the user may give a file away, its
+// owner (any failure but the lack of that privilege is told and writes
+// nothing), and a file made read-only (no write permission bit, also for
 // root) is refused and left as it was. A folder that cannot be written, a
 // writer that fails or a failed replacement is told in the suite's
 // file-error message (the cause and the file's path) and leaves no file
 // behind.
 #pragma once
+
+#include <sys/types.h>
 
 #include <functional>
 
@@ -17,3 +22,8 @@
 // `write` gets the temporary file's path (with the target's extension) and
 // returns whether it wrote it. True when the target now holds the output.
 bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStringW& temporary)>& write);
+
+// The call that gives the new file the replaced file's owner: fchown unless
+// replaced (null restores it). Returns the one it replaces.
+using ChangeOwnerCall = int (*)(int fd, uid_t owner, gid_t group);
+ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner);

@@ -85,6 +85,10 @@ unsigned NewFileMode(unsigned requested) {
     return requested & 07777 & ~mask;
 }
 
+bool MayAccess(const std::string& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
 bool SyncFolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);

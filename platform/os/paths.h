@@ -28,6 +28,12 @@ bool LongPath(const std::u16string& path, std::u16string& out);
 // and back races with other threads that create files).
 unsigned NewFileMode(unsigned requested = 0666);
 
+// Whether this process may access the path in the mode (R_OK, W_OK, X_OK,
+// F_OK): asked for the effective user and its capabilities, those an open
+// or a write is made with. errno tells why not. Every check before a write
+// asks this.
+bool MayAccess(const std::string& path, int mode);
+
 // Makes renames and new names in the folder holding `path` durable (fsync of
 // the folder). False when the folder cannot be synced.
 bool SyncFolderOf(const std::string& path);

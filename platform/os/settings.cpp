@@ -782,18 +782,14 @@ HKEY NewHandle(const OpenKey& k) {
 }
 
 // Whether this process may write the scope's file (the machine scope is
-// normally root's). Asked with the effective user and capabilities, those a
-// write would be made with.
+// normally root's).
 bool ScopeWritable(int scope) {
-    const auto allowed = [](const std::string& path, int mode) {
-        return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
-    };
     std::string file = SettingsStore::Instance().FileOf(static_cast<SettingsStore::Scope>(scope));
-    if (allowed(file, W_OK)) return true;
+    if (MayAccess(file, W_OK)) return true;
     if (errno != ENOENT) return false;
     std::string dir = file.substr(0, file.find_last_of('/'));
     while (!dir.empty()) {
-        if (allowed(dir, F_OK)) return allowed(dir, W_OK | X_OK);
+        if (MayAccess(dir, F_OK)) return MayAccess(dir, W_OK | X_OK);
         size_t s = dir.find_last_of('/');
         if (s == std::string::npos) break;
         dir = dir.substr(0, s);

@@ -302,4 +302,21 @@ TEST(TextExport, QuoteFieldTable)
     EXPECT_EQ(statement_export::EncodeCsv(u"工事,1\n"), "\x8d\x48\x8e\x96,1\n");
 }
 
+TEST(TextExport, DropEmptyLinesKeepsRowsAndQuotedBreaks)
+{
+    struct Case {
+        const char16_t *text, *expected;
+    } cases[] = {
+        {u"a\n\nb\n\n\nc\n", u"a\nb\nc\n"},
+        {u"\n\na\r\n\r\nb\r\n\r\n", u"a\r\nb\r\n"},
+        {u"\"two\n\nlines\",1\n\n\"say \"\"x\"\"\"\n", u"\"two\n\nlines\",1\n\"say \"\"x\"\"\"\n"},
+        {u"", u""},
+        {u"a", u"a"},
+    };
+    for (const Case& k : cases) {
+        const CStringW out = statement_export::DropEmptyLines(k.text);
+        EXPECT_EQ(std::u16string(out.GetString(), out.GetLength()), k.expected);
+    }
+}
+
 }  // namespace

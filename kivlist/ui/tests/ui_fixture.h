@@ -8,10 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "jobbook/estimation/concretereport.h"
@@ -24,6 +30,7 @@
 #include "jobbook/project/objectsdata.h"
 #include "jobbook/project/projectdata.h"
 #include "kivlist/statement/quantitytext.h"
+#include "kivlist/statement/textexport.h"
 #include "kivlist/ui/app.h"
 #include "kivlist/ui/listframe.h"
 #include "kivlist/ui/mainframe.h"
@@ -48,6 +55,51 @@ inline std::string PdfText(const std::string& pdf)
     return process.readAllStandardOutput().toStdString();
 }
 
+// A key typed into a widget (press and release).
+inline void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A left click at a point of the widget (its centre when none is given).
+inline void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+}
+
+// The next modal dialog of the class is answered as soon as it shows; the
+// answer must close it. The flag tells whether one showed. The watch ends
+// after four seconds.
+template <class Dialog>
+inline void AnswerNextDialog(bool& shown, std::function<void(Dialog*)> answer)
+{
+    auto* watch = new QTimer(qApp);
+    auto rounds = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, [watch, rounds, &shown, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && !shown) {
+            shown = true;
+            watch->stop();
+            watch->deleteLater();
+            answer(dialog);
+            return;
+        }
+        if (++*rounds > 200) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    });
+    watch->start(20);
+}
+
 using estimationtest::Bytes;
 using estimationtest::Element;
 using estimationtest::Load;
@@ -56,6 +108,17 @@ using estimationtest::Narrow;
 
 constexpr DWORD kBuildingID = 1001;
 constexpr int kAnyPart = 0x7fffffff;
+
+// The clipboard of the statement exports, kept for the test to read.
+class CapturedClipboard : public SStatementClipboard {
+public:
+    bool SetText(const CStringW& t) override
+    {
+        text = t;
+        return true;
+    }
+    CStringW text;
+};
 
 // Message boxes answered from a script; every text is kept.
 class RecordingHooks : public platform::ui::Hooks {
@@ -265,6 +328,16 @@ protected:
 // window of a given size, and the nodes of its page trees.
 class StatementWindowFixture : public OwnSettingsFixture {
 protected:
+    // The main window shown and made the active one; false when it cannot be.
+    bool Activate()
+    {
+        CMainFrame* main = app->GetMainFrame();
+        main->show();
+        main->activateWindow();
+        QApplication::setActiveWindow(main);
+        UiDrain();
+        return QApplication::activeWindow() == main;
+    }
     CEstimationListFrame* OpenShown(StatementKind kind, QSize size = QSize(1200, 800))
     {
         auto* frame = app->OpenStatement(kBuildingID, CBuildingDoc::kActual, kind);

@@ -3,7 +3,7 @@
 // of a page tree is named after its tree also when it is the group of the
 // only span; End goes to the bottom-right corner, and Page Down at the end
 // of a page goes on to the next page and Page Up at its start back to the
-// previous one; the raised exponent of a unit heading stands clear of the
+// previous one, each opened at its left edge; the raised exponent of a unit heading stands clear of the
 // closing parenthesis and the part subtotal caption clear of the headings
 // under it; a file that does not open leaves the open project and its
 // statements as they were, and so does a newer file on disk that does not
@@ -90,15 +90,6 @@ std::vector<ContentsLine> ContentsLines(CEstimationListView* view, SPageMap* con
     for (auto& [row, line] : rows)
         lines.push_back(line);
     return lines;
-}
-
-// A key typed into a widget (press and release).
-void KeyClick(QWidget* widget, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 // The bounding box of the inked pixels of an image inside a rectangle,
@@ -336,6 +327,22 @@ TEST_F(PagesTest, EndGoesBottomRightAndPageKeysTurnPagesAtTheirEnds)
     EXPECT_EQ(page->GetShownPage(), pages[3]);
     EXPECT_EQ(v->value(), v->maximum());
     EXPECT_GT(v->value(), 0);
+
+    // A page turned to opens at its left edge, where the row labels are,
+    // also when the page left was scrolled to its right.
+    KeyClick(page, Qt::Key_End);
+    ASSERT_EQ(h->value(), h->maximum());
+    KeyClick(page, Qt::Key_PageDown);
+    UiDrain();
+    EXPECT_EQ(page->GetShownPage(), pages[4]);
+    EXPECT_EQ(h->value(), h->minimum());
+    EXPECT_EQ(v->value(), v->minimum());
+    h->setValue(h->maximum());
+    KeyClick(page, Qt::Key_PageUp);
+    UiDrain();
+    EXPECT_EQ(page->GetShownPage(), pages[3]);
+    EXPECT_EQ(h->value(), h->minimum());
+    EXPECT_EQ(v->value(), v->maximum());
 }
 
 // The formwork statement page at 100 %: the heading "積算" with its unit

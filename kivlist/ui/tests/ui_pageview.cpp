@@ -36,18 +36,7 @@ using namespace kivlisttest;
 
 namespace {
 
-class PageViewTest : public StatementWindowFixture {
-protected:
-    bool Activate()
-    {
-        CMainFrame* main = app->GetMainFrame();
-        main->show();
-        main->activateWindow();
-        QApplication::setActiveWindow(main);
-        UiDrain();
-        return QApplication::activeWindow() == main;
-    }
-};
+using PageViewTest = StatementWindowFixture;
 
 // How many pixels of the viewport differ from the same place of the page
 // drawn apart (at 100 %).
@@ -77,34 +66,11 @@ int RightMostInk(const QImage& image)
 }
 
 // The next modal dialog of the class is closed as soon as it shows; the
-// flag tells whether one showed. The watch ends after two seconds.
+// flag tells whether one showed.
 template <class Dialog>
 void CloseNextDialog(bool& shown)
 {
-    auto* watch = new QTimer(qApp);
-    auto* rounds = new int(0);
-    QObject::connect(watch, &QTimer::timeout, [watch, rounds, &shown] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            shown = true;
-            dialog->reject();
-        }
-        if (shown || ++*rounds > 100) {
-            watch->stop();
-            watch->deleteLater();
-            delete rounds;
-        }
-    });
-    watch->start(20);
-}
-
-
-// A key typed into a widget (press and release).
-void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
+    AnswerNextDialog<Dialog>(shown, [](Dialog* dialog) { dialog->reject(); });
 }
 
 }  // namespace
@@ -125,16 +91,6 @@ void ShortcutClick(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
     if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers))
         return;
     KeyClick(target, key, modifiers);
-}
-
-// A left click at a point of the widget.
-void Click(QWidget* widget, QPoint at)
-{
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &e);
-    }
 }
 
 }  // namespace

@@ -133,16 +133,6 @@ SPageMap* Node(CEstimationListFrame* frame, std::initializer_list<int> path)
 
 std::string Utf8(const CStringW& s) { return s.ToUtf8(); }
 
-class CapturedClipboard : public SStatementClipboard {
-public:
-    bool SetText(const CStringW& t) override
-    {
-        text = t;
-        return true;
-    }
-    CStringW text;
-};
-
 }  // namespace
 
 TEST_F(ProgramTest, CheckMarksChangeTheSummariesNotTheTree)
@@ -304,7 +294,8 @@ TEST_F(ProgramTest, CsvAndClipboardTakeTheCurrentSummaryPage)
     ASSERT_TRUE(frame->ExportCsv(Wide(csv)));
     std::string bytes;
     ASSERT_TRUE(platform::os::ReadWholeFile(csv, bytes));
-    EXPECT_EQ(bytes, statement_export::EncodeCsv(expected));
+    // The file holds the table's rows, one line each.
+    EXPECT_EQ(bytes, statement_export::EncodeCsv(statement_export::DropEmptyLines(expected)));
     EXPECT_NE(Utf8(expected).find("柱"), std::string::npos);
 
     EXPECT_TRUE(app->GetMainFrame()->RouteCommand(CEstimationListFrame::kExportClipboardCommand));
