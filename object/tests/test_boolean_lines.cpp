@@ -385,8 +385,8 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
     EXPECT_EQ(Exact(fast), Exact(slow));
 }
 
-// A staircase of 6,000 steps in one plane, each overlapping the next: merging
-// loop by loop re-merged the growing outline for every step (45 s).
+// A staircase of 6,000 steps in one plane, each overlapping the next: the
+// growing outline is not merged again in full for every step.
 TEST(PlaneSection, ManyTouchingLoopsArrangeInBoundedTime)
 {
     std::mt19937 random(5);
@@ -514,5 +514,5 @@ TEST(PlaneSection, IndexedCutGivesTheSameSection)
     EXPECT_GT(sections, int(planes.size()));
     std::vector<int> meeting;
     index.Meeting(GVector3d(0, 0, 1), GPoint3d(0, 0, 100), meeting);
-    EXPECT_EQ(meeting, std::vector<int>{loops.GetSize() - 1}); // only the loop out of the ordinary
+    EXPECT_EQ(meeting, std::vector<int>{int(loops.GetSize()) - 1}); // only the loop out of the ordinary
 }
