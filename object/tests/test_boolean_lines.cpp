@@ -372,6 +372,26 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
         EXPECT_EQ(Exact(fast), Exact(slow));
     }
 
+    // The same two segments, the one above the plane in a larger settled
+    // loop that the one in the plane takes in at the front: the merged loop
+    // must not count as settled either, or the square that takes it in under
+    // the turned normal looks only about itself.
+    {
+        GVector3d turned(5e-9, 0, 1);
+        turned.Setup();
+        SLines3d one(turned), larger = Square(900, 5000, 901, 5001), last = Square(900, -5, 901, -4);
+        one.Add(SLine3d(GPoint3d(900, 0, 0), GPoint3d(-100, 0, 0)));
+        larger.Add(SLine3d(GPoint3d(0, 0, 1.02e-4), GPoint3d(1000, 0, 1.02e-4)));
+        last.normal = turned;
+        SArray<SLines3d> fast, slow;
+        for (const SLines3d* l : {&last, &one, &larger}) {
+            fast.Add(*l);
+            slow.Add(*l);
+        }
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
+    }
+
     // A long staircase of touching steps, each taking in the growing outline
     // of those after it.
     SArray<SLines3d> fast, slow;
