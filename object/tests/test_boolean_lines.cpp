@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <tuple>
@@ -390,6 +391,34 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
         }
         EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
         EXPECT_EQ(Exact(fast), Exact(slow));
+    }
+
+    // A settled loop with a segment tilted out of its plane by 0.02, beyond
+    // any bound of the reach, taken in at the front of one segment that it
+    // overlaps 0.021 beyond its box (planes turned by 45 degrees about y):
+    // every work segment is merged, in order.
+    {
+        const double r = std::sqrt(0.5);
+        auto at = [&](double p, double y, double h) { return GPoint3d((p - h) * r, y, (p + h) * r); };
+        GVector3d n(-r, 0, r);
+        n.Setup();
+        SLines3d one(n), larger(n);
+        one.Add(SLine3d(at(1.5, 0, 0), at(0.9999, 0, -0.010002)));
+        larger.Add(SLine3d(at(0, 0, 0), at(1, 0, 0.02)));
+        const GPoint3d square[] = {at(0, 50, 0), at(1, 50, 0), at(1, 51, 0), at(0, 51, 0)};
+        for (int k = 0; k < 4; ++k)
+            larger.Add(SLine3d(square[k], square[(k + 1) % 4]));
+        SArray<SLines3d> fast, slow;
+        for (const SLines3d* l : {&one, &larger}) {
+            fast.Add(*l);
+            slow.Add(*l);
+        }
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
+        bool acted = true; // the segment taken in is not left as it was
+        for (int k = 0; k < slow[0].GetSize(); ++k)
+            acted = acted && std::memcmp(&slow[0][k], &one[0], sizeof(SLine3d)) != 0;
+        EXPECT_TRUE(acted);
     }
 
     // A long staircase of touching steps, each taking in the growing outline
