@@ -638,6 +638,9 @@ public:
             Process(SLine3d(m_pieces[k]), m_chain.Hi(), false, false);
     }
 
+    // Segments changed since the last call (event lookups).
+    std::vector<int> TakeChanged() { return std::exchange(m_changedNow, {}); }
+
     // Every segment changed in this merge so far.
     const std::vector<int>& ChangedAll() const { return m_changed; }
 
@@ -709,6 +712,7 @@ private:
         if (m_chain.At(key).changed != m_epoch)
             m_changed.push_back(key);
         m_chain.Moved(key, m_epoch, m_n);
+        m_changedNow.push_back(key);
         Watch(key);
     }
 
@@ -731,7 +735,7 @@ private:
     uint64_t m_splitsLeft;
     bool m_settles = true;
     std::vector<SLine3d> m_pieces;
-    std::vector<int> m_found, m_recheck;
+    std::vector<int> m_found, m_recheck, m_changedNow;
     std::vector<int> m_changed; // every segment changed in this merge
     // About the short base and the changed segments.
     Box m_watchBox{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
@@ -813,12 +817,7 @@ struct ArrangedLoops::Impl {
 
     // The settled work's chain stays; the base goes in front of it, and only
     // the work segments near a watched segment are merged (all of them, in
-    // order, where the reach has no bound). A merge step moves segment ends
-    // only onto ends of the two segments it weighs, along their line, so a
-    // changed segment lies on the segments it came from: a work segment that
-    // can act on it can act on a base segment it took in (and is near it) or
-    // on the work it was (and the work is settled). The watched segments are
-    // looked around again only where the reach grows.
+    // order, where the reach has no bound).
     void MergeInFront(int i, int j, const GVector3d& n, uint64_t segments)
     {
         const bool baseSettled = IsSettled(i);
@@ -876,6 +875,8 @@ struct ArrangedLoops::Impl {
             if (!c.At(k).alive)
                 continue;
             merge.Process(c.At(k).line, k, true, true);
+            for (int key : merge.TakeChanged())
+                lookAround(key);
         }
         merge.Pieces();
         settled[size_t(i)] = baseSettled && merge.Settles() ? 1 : 0;

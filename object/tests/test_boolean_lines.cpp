@@ -313,6 +313,36 @@ GVector3d Jittered(std::mt19937& random, double jitter)
     return n;
 }
 
+// Loops of the arrangement that touch, overlap, nest and lie within the
+// tolerances of one another, for round `round` of a random series.
+SArray<SLines3d> TouchingLoops(std::mt19937& random, int round)
+{
+    std::uniform_int_distribution<int> cell(0, 5);
+    SArray<SLines3d> loops;
+    // Every tenth round crowds many loops into a few cells, where one
+    // loop's segments lie about every other's.
+    const bool crowded = round % 10 == 0;
+    const int count = 2 + int(random() % (crowded ? 200 : 60));
+    const double jitter = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 4e-9 : 9e-9;
+    for (int i = 0; i < count; ++i) {
+        SLines3d l;
+        const int kind = int(random() % 5);
+        const double x = cell(random) * (crowded ? 0.25 : 1), y = cell(random) * 0.5 * (crowded ? 0.25 : 1);
+        if (kind == 0) // a sliver whose long sides lie within the tolerances
+            l = Square(x, y, x + 2, y + (random() % 2 ? 5e-5 : 3e-4));
+        else if (kind == 1) // a step of a staircase, touching the last
+            l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
+        else if (kind == 2) // nudged within the point tolerance
+            l = Square(x + 4e-5, y, x + 1, y + 1 - 6e-5);
+        else
+            l = Square(x, y, x + 1 + random() % 2, y + 1);
+        if (random() % 8 == 0) l.Turn();
+        l.normal = Jittered(random, jitter);
+        loops.Add(l);
+    }
+    return loops;
+}
+
 } // namespace
 
 // Where loops touch, the arrangement merges as it goes and remembers which
@@ -324,33 +354,22 @@ GVector3d Jittered(std::mt19937& random, double jitter)
 TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
 {
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> cell(0, 5);
     for (int round = 0; round < 300; ++round) {
-        SArray<SLines3d> fast, slow;
-        // Every tenth round crowds many loops into a few cells, where one
-        // loop's segments lie about every other's.
-        const bool crowded = round % 10 == 0;
-        const int count = 2 + int(random() % (crowded ? 200 : 60));
-        const double jitter = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 4e-9 : 9e-9;
-        for (int i = 0; i < count; ++i) {
-            SLines3d l;
-            const int kind = int(random() % 5);
-            const double x = cell(random) * (crowded ? 0.25 : 1), y = cell(random) * 0.5 * (crowded ? 0.25 : 1);
-            if (kind == 0) // a sliver whose long sides lie within the tolerances
-                l = Square(x, y, x + 2, y + (random() % 2 ? 5e-5 : 3e-4));
-            else if (kind == 1) // a step of a staircase, touching the last
-                l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
-            else if (kind == 2) // nudged within the point tolerance
-                l = Square(x + 4e-5, y, x + 1, y + 1 - 6e-5);
-            else
-                l = Square(x, y, x + 1 + random() % 2, y + 1);
-            if (random() % 8 == 0) l.Turn();
-            l.normal = Jittered(random, jitter);
-            fast.Add(l);
-            slow.Add(l);
-        }
+        SArray<SLines3d> fast = TouchingLoops(random, round), slow = fast;
         EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow)) << round;
         ASSERT_EQ(Exact(fast), Exact(slow)) << round;
+    }
+
+    // A series in which a merge in front changes a segment that a work
+    // segment met by no watched segment before then acts on.
+    {
+        std::mt19937 series(1);
+        SArray<SLines3d> loops;
+        for (int round = 0; round <= 759; ++round)
+            loops = TouchingLoops(series, round);
+        SArray<SLines3d> fast = loops, slow = loops;
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
     }
 
     // Two opposite segments on one line, 1.02e-4 apart across the plane of
