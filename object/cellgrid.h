@@ -100,9 +100,9 @@ public:
     }
 
     // Calls f(id) for every id filed under a cell q covers, newest first
-    // within a cell (an id over several cells comes once for each), then for
-    // every wide id, oldest first; false, nothing called, where RangeOf(q)
-    // fails.
+    // within a cell (an id over several cells comes once for each, and so
+    // may one of a cell that shares a key with one of them), then for every
+    // wide id, oldest first; false, nothing called, where RangeOf(q) fails.
     template <class F>
     bool Near(const SCellBox& q, F&& f) const
     {
@@ -170,17 +170,20 @@ private:
                     f(c);
     }
 
-    // Ids by cell: an open-addressing table of cells, each with a chain of
-    // entries in one array (no allocation per cell), newest first.
+    // Ids by cell: an open-addressing table of cell keys, each with a chain
+    // of entries in one array (no allocation per cell), newest first. A key
+    // is mixed from the cell's indices (64 bits): two cells may share one,
+    // rarely, and then answer each other's ids.
     class Table {
     public:
         void Add(const int64_t c[3], int id)
         {
             if ((m_used + 1) * 2 > m_slots.size())
                 Grow();
-            Slot& slot = Find(c);
+            const uint64_t key = KeyOf(c);
+            Slot& slot = Find(key);
             if (!slot.filed) {
-                std::copy_n(c, 3, slot.cell);
+                slot.key = key;
                 slot.filed = true;
                 ++m_used;
             }
@@ -193,7 +196,7 @@ private:
         {
             if (m_slots.empty())
                 return;
-            const Slot& slot = Find(c);
+            const Slot& slot = Find(KeyOf(c));
             if (slot.filed)
                 for (int e = slot.head; e >= 0; e = m_entries[size_t(e)].next)
                     f(m_entries[size_t(e)].id);
@@ -206,7 +209,7 @@ private:
         {
             if (m_slots.empty())
                 return;
-            Slot& slot = Find(c);
+            Slot& slot = Find(KeyOf(c));
             if (!slot.filed)
                 return;
             for (int* link = &slot.head; *link >= 0;) {
@@ -220,7 +223,7 @@ private:
 
     private:
         struct Slot {
-            int64_t cell[3] = {0, 0, 0};
+            uint64_t key = 0;
             int head = -1;
             bool filed = false;
         };
@@ -228,20 +231,20 @@ private:
             int id, next;
         };
 
-        static size_t Hash(const int64_t c[3])
+        static uint64_t KeyOf(const int64_t c[3])
         {
-            const uint64_t key = uint64_t(c[0]) * 0x9E3779B97F4A7C15ull ^ uint64_t(c[1]) * 0xC2B2AE3D27D4EB4Full ^
-                                 uint64_t(c[2]) * 0x165667B19E3779F9ull;
-            return size_t((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 7);
+            return uint64_t(c[0]) * 0x9E3779B97F4A7C15ull ^ uint64_t(c[1]) * 0xC2B2AE3D27D4EB4Full ^
+                   uint64_t(c[2]) * 0x165667B19E3779F9ull;
         }
+        static size_t Hash(uint64_t key) { return size_t((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 7); }
 
-        // The slot of cell c, or the free slot where it would go.
-        Slot& Find(const int64_t c[3]) { return const_cast<Slot&>(std::as_const(*this).Find(c)); }
-        const Slot& Find(const int64_t c[3]) const
+        // The slot of a key, or the free slot where it would go.
+        Slot& Find(uint64_t key) { return const_cast<Slot&>(std::as_const(*this).Find(key)); }
+        const Slot& Find(uint64_t key) const
         {
-            for (size_t i = Hash(c) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            for (size_t i = Hash(key) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
                 const Slot& s = m_slots[i];
-                if (!s.filed || (s.cell[0] == c[0] && s.cell[1] == c[1] && s.cell[2] == c[2]))
+                if (!s.filed || s.key == key)
                     return s;
             }
         }
@@ -252,7 +255,7 @@ private:
             old.swap(m_slots);
             for (const Slot& s : old)
                 if (s.filed)
-                    Find(s.cell) = s;
+                    Find(s.key) = s;
         }
 
         std::vector<Slot> m_slots;
