@@ -140,37 +140,47 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
     return Step::Next;
 }
 
-// The scan of one work segment s against the loop it is merged into:
-// candidates(below, visit) calls visit(id) for the loop's segments below id
-// `below` that may act on s, last first, until visit returns true, and at(id)
-// gives a segment. The first that acts ends the pass: where it exchanged its
-// start with s the scan goes on below it, where it went (and s too, where
-// they cancelled) it starts again from `top`. stepped(id, step, split) hears
+// The scan of one work segment s against the loop it is merged into: the
+// loop's segments below id `below` that may act on s, last first, are those
+// gather(below) lists in its vector, or where it returns a count instead
+// (not below 0) the ids from that count less one down to 0; at(id) gives a
+// segment. The first that acts ends the pass: where it exchanged its start
+// with s the scan goes on below it, where it went (and s too, where they
+// cancelled) it starts again from `top`. stepped(id, step, split) hears
 // every step before the loop is scanned on, Next ones too. True when s was
 // dropped.
-template <class Candidates, class At, class Stepped>
-bool ScanSegment(SLine3d& s, int top, const GVector3d& n, bool faceRule, uint64_t& splitsLeft,
-                 std::vector<SLine3d>& work, Candidates&& candidates, At&& at, Stepped&& stepped)
+template <class Gather, class At, class Stepped>
+[[gnu::always_inline]] inline bool ScanSegment(SLine3d& s, int top, const GVector3d& n, bool faceRule, uint64_t& splitsLeft,
+                 std::vector<SLine3d>& work, Gather&& gather, At&& at, Stepped&& stepped)
 {
     bool dropped = false;
     int below = top;
+    // Whether segment id acted on s.
+    auto acts = [&](int id) {
+        bool split = false;
+        const Step step = Visit(at(id), s, n, faceRule, splitsLeft, work, split);
+        stepped(id, step, split);
+        if (step == Step::Next)
+            return false;
+        if (step == Step::Below) {
+            below = id;
+        } else {
+            dropped = step == Step::Cancel;
+            below = top;
+        }
+        return true;
+    };
     for (bool scan = true; scan && !dropped;) {
         scan = false;
-        candidates(below, [&](int id) {
-            bool split = false;
-            const Step step = Visit(at(id), s, n, faceRule, splitsLeft, work, split);
-            stepped(id, step, split);
-            if (step == Step::Next)
-                return false;
-            if (step == Step::Below) {
-                below = id;
-            } else {
-                dropped = step == Step::Cancel;
-                below = top;
-            }
-            scan = true;
-            return true;
-        });
+        std::vector<int>* listed = nullptr;
+        const int count = gather(below, listed);
+        if (count >= 0) {
+            for (int id = count - 1; id >= 0 && !scan; --id)
+                scan = acts(id);
+        } else {
+            for (size_t k = 0; k < listed->size() && !scan; ++k)
+                scan = acts((*listed)[k]);
+        }
     }
     return dropped;
 }
@@ -292,17 +302,13 @@ public:
             Place(id);
     }
 
-    // Calls f(id) for the live segments below id `below` that may act on s,
-    // last first, until it returns true.
-    template <class F>
-    void Candidates(const SLine3d& s, const GVector3d& n, int below, F&& f)
+    // The live segments below id `below` that may act on s, last first, as
+    // ScanSegment's gather lists them: a small merge takes every segment
+    // below (their count), an indexed one those it lists.
+    int Candidates(const SLine3d& s, const GVector3d& n, int below, std::vector<int>*& listed)
     {
-        if (!m_indexed) {
-            for (int id = std::min(below, int(m_loop.GetSize())) - 1; id >= 0; --id)
-                if (f(id))
-                    return;
-            return;
-        }
+        if (!m_indexed)
+            return std::min(below, int(m_loop.GetSize()));
         m_found.clear();
         double reach = 0;
         if (!Reach(s, n, reach) || !Gather(BoxWide(s, reach), below, m_found)) {
@@ -311,9 +317,8 @@ public:
                 if (m_alive[size_t(id)])
                     m_found.push_back(id);
         }
-        for (int id : m_found)
-            if (f(id))
-                return;
+        listed = &m_found;
+        return -1;
     }
 
     // Puts an indexed merge's live segments back into the loop, in order.
@@ -591,11 +596,10 @@ public:
         bool turned = false;
         const bool dropped = ScanSegment(
             s, key, m_n, false, m_splitsLeft, m_pieces,
-            [&](int below, auto&& visit) {
+            [&](int below, std::vector<int>*& listed) {
                 Candidates(s, below, unchanged);
-                for (int id : m_found)
-                    if (visit(id))
-                        return;
+                listed = &m_found;
+                return -1;
             },
             [&](int id) -> SLine3d& { return m_chain.At(id).line; },
             [&](int id, Step step, bool) {
@@ -765,7 +769,7 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
             continue;
         const bool dropped = ScanSegment(
             s, INT_MAX, n, faceRule, splitsLeft, work,
-            [&](int below, auto&& visit) { merged.Candidates(s, n, below, visit); },
+            [&](int below, std::vector<int>*& listed) { return merged.Candidates(s, n, below, listed); },
             [&](int id) -> SLine3d& { return merged[id]; },
             [&](int id, Step step, bool split) {
                 if (step == Step::Next)
