@@ -150,36 +150,32 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
 // every step before the loop is scanned on, Next ones too. True when s was
 // dropped.
 template <class Gather, class At, class Stepped>
-[[gnu::always_inline]] inline bool ScanSegment(SLine3d& s, int top, const GVector3d& n, bool faceRule, uint64_t& splitsLeft,
+[[gnu::always_inline]] inline bool ScanSegment(SLine3d& s, int top, const GVector3d& normal, bool faceRule, uint64_t& splitsLeft,
                  std::vector<SLine3d>& work, Gather&& gather, At&& at, Stepped&& stepped)
 {
     bool dropped = false;
     int below = top;
-    // Whether segment id acted on s.
-    auto acts = [&](int id) {
-        bool split = false;
-        const Step step = Visit(at(id), s, n, faceRule, splitsLeft, work, split);
-        stepped(id, step, split);
-        if (step == Step::Next)
-            return false;
-        if (step == Step::Below) {
-            below = id;
-        } else {
-            dropped = step == Step::Cancel;
-            below = top;
-        }
-        return true;
-    };
     for (bool scan = true; scan && !dropped;) {
         scan = false;
         std::vector<int>* listed = nullptr;
         const int count = gather(below, listed);
-        if (count >= 0) {
-            for (int id = count - 1; id >= 0 && !scan; --id)
-                scan = acts(id);
-        } else {
-            for (size_t k = 0; k < listed->size() && !scan; ++k)
-                scan = acts((*listed)[k]);
+        const int* ids = count >= 0 ? nullptr : listed->data();
+        const int n = count >= 0 ? count : int(listed->size());
+        for (int k = 0; k < n; ++k) {
+            const int id = ids ? ids[k] : count - 1 - k;
+            bool split = false;
+            const Step step = Visit(at(id), s, normal, faceRule, splitsLeft, work, split);
+            stepped(id, step, split);
+            if (step == Step::Next)
+                continue;
+            if (step == Step::Below) {
+                below = id;
+            } else {
+                dropped = step == Step::Cancel;
+                below = top;
+            }
+            scan = true;
+            break;
         }
     }
     return dropped;
