@@ -63,9 +63,14 @@ public:
     // finite) or the cells number more than maxCells.
     bool RangeOf(const SCellBox& b, Range& r) const
     {
-        for (int k = 0; k < 3; ++k)
-            if (!CellOf(b.lo[k], r.lo[k]) || !CellOf(b.hi[k], r.hi[k]))
+        for (int k = 0; k < 3; ++k) {
+            if (!CellOf(b.lo[k], r.lo[k]))
                 return false;
+            if (b.hi[k] == b.lo[k])
+                r.hi[k] = r.lo[k]; // a point's cell, the most common case
+            else if (!CellOf(b.hi[k], r.hi[k]))
+                return false;
+        }
         return Few(r);
     }
 
