@@ -20,7 +20,7 @@
 
 #include "object/lines_merge.h"
 
-#include "object/celltable.h"
+#include "object/cellgrid.h"
 #include "object/tolerance.h"
 
 #include <algorithm>
@@ -38,75 +38,15 @@
 namespace linesmerge {
 
 // A segment's box.
-struct Box {
-    double lo[3], hi[3];
-};
-
-// Segment ids by the grid cells their boxes cover; a segment covering too
-// many cells, or lying off the grid, is listed apart. Entries are not
-// removed: a moved segment is placed again, and lookups check the boxes.
-class SegmentGrid {
-public:
-    // cell: the cells' size; 0 or less for no grid (every lookup fails).
-    explicit SegmentGrid(double cell = 0) : m_cell(std::isfinite(cell) && cell > 0 ? cell : 0) {}
-
-    bool Usable() const { return m_cell > 0; }
-
-    void Place(int id, const Box& b)
-    {
-        if (!Usable())
-            return;
-        int64_t lo[3], hi[3];
-        if (!Range(b, lo, hi)) {
-            m_wide.push_back(id);
-            return;
-        }
-        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.Add(key, id); });
-    }
-
-    // Calls f with every id placed in a cell q covers (some more than once)
-    // and the wide ones; false (nothing called) when q covers too many cells.
-    template <class F>
-    bool Near(const Box& q, F&& f) const
-    {
-        int64_t lo[3], hi[3];
-        if (!Usable() || !Range(q, lo, hi))
-            return false;
-        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_grid.ForEach(key, f); });
-        for (int id : m_wide)
-            f(id);
-        return true;
-    }
-
-private:
-    bool CellOf(double v, int64_t& c) const
-    {
-        const double q = std::floor(v / m_cell);
-        if (!(std::fabs(q) < 1e15))
-            return false;
-        c = int64_t(q);
-        return true;
-    }
-
-    // The cell ranges of a box; false when it lies off the grid or covers too
-    // many cells to be worth it.
-    bool Range(const Box& b, int64_t lo[3], int64_t hi[3]) const
-    {
-        double cells = 1;
-        for (int k = 0; k < 3; ++k) {
-            if (!CellOf(b.lo[k], lo[k]) || !CellOf(b.hi[k], hi[k]))
-                return false;
-            cells *= double(hi[k] - lo[k] + 1);
-        }
-        return cells <= 64;
-    }
-
-    double m_cell;
-    celltable::CellTable m_grid;
-    std::vector<int> m_wide;
-};
+using Box = SCellBox;
 
 namespace {
+
+// Segment ids by the grid cells their boxes cover; a segment covering more
+// than 64 cells, or lying off the grid, is filed as wide. Entries are not
+// removed: a moved segment is filed again, and lookups check the boxes.
+// cell: the cells' size; 0 or less for no grid (every lookup fails).
+SCellGrid SegmentGrid(double cell) { return SCellGrid(cell, 64, 1e15); }
 
 std::atomic<int> g_threshold{64};
 
@@ -198,6 +138,47 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
         }
     }
     return Step::Next;
+}
+
+// The scan of one work segment s against the loop it is merged into: the
+// loop's segments below id `below` that may act on s, last first, are those
+// gather(below) lists in its vector, or where it returns a count instead
+// (not below 0) the ids from that count less one down to 0; at(id) gives a
+// segment. The first that acts ends the pass: where it exchanged its start
+// with s the scan goes on below it, where it went (and s too, where they
+// cancelled) it starts again from `top`. stepped(id, step, split) hears
+// every step before the loop is scanned on, Next ones too. True when s was
+// dropped.
+template <class Gather, class At, class Stepped>
+[[gnu::always_inline]] inline bool ScanSegment(SLine3d& s, int top, const GVector3d& normal, bool faceRule, uint64_t& splitsLeft,
+                 std::vector<SLine3d>& work, Gather&& gather, At&& at, Stepped&& stepped)
+{
+    bool dropped = false;
+    int below = top;
+    for (bool scan = true; scan && !dropped;) {
+        scan = false;
+        std::vector<int>* listed = nullptr;
+        const int count = gather(below, listed);
+        const int* ids = count >= 0 ? nullptr : listed->data();
+        const int n = count >= 0 ? count : int(listed->size());
+        for (int k = 0; k < n; ++k) {
+            const int id = ids ? ids[k] : count - 1 - k;
+            bool split = false;
+            const Step step = Visit(at(id), s, normal, faceRule, splitsLeft, work, split);
+            stepped(id, step, split);
+            if (step == Step::Next)
+                continue;
+            if (step == Step::Below) {
+                below = id;
+            } else {
+                dropped = step == Step::Cancel;
+                below = top;
+            }
+            scan = true;
+            break;
+        }
+    }
+    return dropped;
 }
 
 // The grid cell for a set of segments: their mean length, at least 1e-3; 0
@@ -317,30 +298,23 @@ public:
             Place(id);
     }
 
-    // Starts a pass over the live segments below id `below` that may act on
-    // s, last first; Next gives them one by one and then -1.
-    void Begin(const SLine3d& s, const GVector3d& n, int below)
-    {
-        if (!m_indexed) {
-            m_next = std::min(below, int(m_loop.GetSize()));
-            return;
-        }
-        m_found.clear();
-        m_next = 0;
-        double reach = 0;
-        if (Reach(s, n, reach) && Gather(BoxWide(s, reach), below, m_found))
-            return;
-        m_found.clear();
-        for (int id = std::min(below, int(m_segs.size())) - 1; id >= 0; --id)
-            if (m_alive[size_t(id)])
-                m_found.push_back(id);
-    }
-
-    int Next()
+    // The live segments below id `below` that may act on s, last first, as
+    // ScanSegment's gather lists them: a small merge takes every segment
+    // below (their count), an indexed one those it lists.
+    int Candidates(const SLine3d& s, const GVector3d& n, int below, std::vector<int>*& listed)
     {
         if (!m_indexed)
-            return --m_next; // -1 after index 0
-        return m_next < int(m_found.size()) ? m_found[size_t(m_next++)] : -1;
+            return std::min(below, int(m_loop.GetSize()));
+        m_found.clear();
+        double reach = 0;
+        if (!Reach(s, n, reach) || !Gather(BoxWide(s, reach), below, m_found)) {
+            m_found.clear();
+            for (int id = std::min(below, int(m_segs.size())) - 1; id >= 0; --id)
+                if (m_alive[size_t(id)])
+                    m_found.push_back(id);
+        }
+        listed = &m_found;
+        return -1;
     }
 
     // Puts an indexed merge's live segments back into the loop, in order.
@@ -369,7 +343,7 @@ private:
         const SLine3d& s = m_segs[size_t(id)];
         const double length = Length(s);
         m_longest = std::isfinite(length) ? std::max(m_longest, length) : INFINITY;
-        m_grid.Place(id, BoxOf(s));
+        m_grid.Add(id, BoxOf(s));
     }
 
     bool Gather(const Box& q, int below, std::vector<int>& out) const
@@ -386,12 +360,11 @@ private:
 
     SLines3d& m_loop;
     bool m_indexed;
-    int m_next = -1;
     std::vector<int> m_found;
     double m_longest = 0;
     std::vector<SLine3d> m_segs;
     std::vector<char> m_alive;
-    SegmentGrid m_grid;
+    SCellGrid m_grid;
 };
 
 // Whether t and s, which do not act under the normal n, do not act either
@@ -471,10 +444,10 @@ public:
 
     explicit Chain(const SLines3d& loop)
         : m_normal(loop.normal),
-          m_grid(CellFor([&](auto&& take) {
+          m_grid(SegmentGrid(CellFor([&](auto&& take) {
               for (int i = 0; i < loop.GetSize(); ++i)
                   take(loop[i]);
-          }))
+          })))
     {
         for (int i = 0; i < loop.GetSize(); ++i)
             Append(loop[i], loop.normal);
@@ -579,13 +552,13 @@ private:
         m_magnitude = std::isfinite(magnitude) ? std::max(m_magnitude, magnitude) : INFINITY;
         if (length > 0 && std::isfinite(length))
             m_tilt = std::max(m_tilt, Tilt(s, n));
-        m_grid.Place(key, BoxOf(s));
+        m_grid.Add(key, BoxOf(s));
     }
 
     GVector3d m_normal;
     std::vector<Seg> m_front, m_back;
     int m_live = 0;
-    SegmentGrid m_grid;
+    SCellGrid m_grid;
     double m_longest = 0, m_magnitude = 0, m_tilt = 0;
 };
 
@@ -616,37 +589,32 @@ public:
                 m_chain.Kill(key);
             return;
         }
-        bool turned = false, dropped = false;
-        int below = key;
-        bool scan = true;
-        while (scan && !dropped) {
-            scan = false;
-            Candidates(s, below, unchanged);
-            for (int id : m_found) {
-                bool split = false;
-                SLine3d& t = m_chain.At(id).line;
-                const Step step = Visit(t, s, m_n, false, m_splitsLeft, m_pieces, split);
+        bool turned = false;
+        const bool dropped = ScanSegment(
+            s, key, m_n, false, m_splitsLeft, m_pieces,
+            [&](int below, std::vector<int>*& listed) {
+                Candidates(s, below, unchanged);
+                listed = &m_found;
+                return -1;
+            },
+            [&](int id) -> SLine3d& { return m_chain.At(id).line; },
+            [&](int id, Step step, bool) {
+                const SLine3d& t = m_chain.At(id).line;
                 if (step == Step::Next) {
                     if (m_settles && !Safe(t, s, m_n, m_drift))
                         m_settles = false;
-                    continue;
+                    return;
                 }
                 unchanged = false;
                 if (step == Step::Below) {
                     m_settles = m_settles && t.start != t.end;
                     Changed(id);
                     m_recheck.push_back(id);
-                    below = id;
                     turned = true;
                 } else {
                     m_chain.Kill(id);
-                    dropped = step == Step::Cancel;
-                    below = key;
                 }
-                scan = true;
-                break;
-            }
-        }
+            });
         m_settles = m_settles && (dropped || s.start != s.end);
         if (dropped) {
             if (inPlace)
@@ -795,33 +763,22 @@ void MergeSpace(SLines3d& loop, std::vector<SLine3d> work, const GVector3d& n, b
         SLine3d s = work[w];
         if (s.start == s.end)
             continue;
-        bool dropped = false;
-        int below = INT_MAX;
-        bool scan = true;
-        while (scan && !dropped) {
-            scan = false;
-            merged.Begin(s, n, below);
-            for (int id = merged.Next(); id >= 0; id = merged.Next()) {
-                bool split = false;
-                const Step step = Visit(merged[id], s, n, faceRule, splitsLeft, work, split);
+        const bool dropped = ScanSegment(
+            s, INT_MAX, n, faceRule, splitsLeft, work,
+            [&](int below, std::vector<int>*& listed) { return merged.Candidates(s, n, below, listed); },
+            [&](int id) -> SLine3d& { return merged[id]; },
+            [&](int id, Step step, bool split) {
                 if (step == Step::Next)
-                    continue;
+                    return;
                 if (report) {
                     report->acted = true;
                     report->split = report->split || split;
                 }
-                if (step == Step::Below) {
+                if (step == Step::Below)
                     merged.Moved(id);
-                    below = id;
-                } else {
+                else
                     merged.Kill(id);
-                    dropped = step == Step::Cancel;
-                    below = INT_MAX;
-                }
-                scan = true;
-                break;
-            }
-        }
+            });
         if (!dropped)
             merged.Append(s);
     }

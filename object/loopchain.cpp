@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
-#include <vector>
 
 namespace {
 

@@ -1,33 +1,33 @@
 #include "object/pointgrid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kCell = 1.0; // millimetres
+// Cells of 1 mm, as far out as 1e12 mm.
+constexpr double kCell = 1.0;
 constexpr double kFar = 1e12;
+
+// The most cells a lookup box covers (Around).
+double MostCells(double tolerance)
+{
+    const double side = std::ceil(4 * tolerance / kCell) + 2;
+    return side * side * side;
+}
 
 bool Finite(const GPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-bool Far(const GPoint3d& p) { return std::fabs(p.x) > kFar || std::fabs(p.y) > kFar || std::fabs(p.z) > kFar; }
-
-int64_t CellOf(double v) { return int64_t(std::floor(v / kCell)); }
-
 } // namespace
+
+SPointGrid::SPointGrid(double tolerance) : m_tolerance(tolerance), m_grid(kCell, MostCells(tolerance), kFar) {}
 
 void SPointGrid::Add(const GPoint3d& p, int id)
 {
-    if (!Finite(p))
-        return; // equal to nothing
-    if (Far(p)) {
-        m_far.push_back(id);
-        return;
-    }
-    m_cells.Add(celltable::KeyOf(CellOf(p.x), CellOf(p.y), CellOf(p.z)), id);
+    if (Finite(p)) // one that is not equals nothing
+        m_grid.Add(id, SCellBox::Point(p.x, p.y, p.z));
 }
 
-bool SPointGrid::Range(const GPoint3d& p, int64_t lo[3], int64_t hi[3]) const
+bool SPointGrid::Around(const GPoint3d& p, SCellBox& q) const
 {
     if (!Finite(p))
         return false;
@@ -35,11 +35,10 @@ bool SPointGrid::Range(const GPoint3d& p, int64_t lo[3], int64_t hi[3]) const
     for (int k = 0; k < 3; ++k) {
         // Past the tolerance by more than the rounding of v - margin, so
         // that every point whose difference to v is within the tolerance
-        // lies in the range (division and floor keep the order).
+        // lies in the box (division and floor keep the order).
         const double margin = 2 * m_tolerance + std::fabs(v[k]) * 1e-15;
-        // Clamped just past the grid: far points are kept apart.
-        lo[k] = CellOf(std::clamp(v[k] - margin, -kFar - 1, kFar + 1));
-        hi[k] = CellOf(std::clamp(v[k] + margin, -kFar - 1, kFar + 1));
+        q.lo[k] = v[k] - margin;
+        q.hi[k] = v[k] + margin;
     }
     return true;
 }

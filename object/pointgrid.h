@@ -4,12 +4,12 @@
 // Internal to the object library.
 #pragma once
 
-#include "object/celltable.h"
+#include "object/cellgrid.h"
 #include "object/point.h"
 
 class SPointGrid {
 public:
-    explicit SPointGrid(double tolerance = kGeomPrecision) : m_tolerance(tolerance) {}
+    explicit SPointGrid(double tolerance = kGeomPrecision);
     // Point id of the list; ids are added in rising order.
     void Add(const GPoint3d& p, int id);
     // Calls f(id) for every added point that may equal p within the
@@ -17,20 +17,16 @@ public:
     template <class F>
     void ForEachNear(const GPoint3d& p, F&& f) const
     {
-        int64_t lo[3], hi[3];
-        if (!Range(p, lo, hi))
-            return;
-        celltable::ForEachCell(lo, hi, [&](uint64_t key) { m_cells.ForEach(key, f); });
-        for (int id : m_far)
-            f(id);
+        SCellBox q;
+        if (Around(p, q))
+            m_grid.NearClipped(q, f);
     }
 
 private:
-    // The cells a point within the tolerance of p can lie in; false when p
+    // The box a point within the tolerance of p lies in; false when p
     // cannot equal any point (not finite).
-    bool Range(const GPoint3d& p, int64_t lo[3], int64_t hi[3]) const;
+    bool Around(const GPoint3d& p, SCellBox& q) const;
 
     double m_tolerance;
-    celltable::CellTable m_cells;
-    std::vector<int> m_far; // points too far out for the grid
+    SCellGrid m_grid; // points too far out for it are wide
 };

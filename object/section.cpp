@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <unordered_map>
 #include <cstring>
 #include <vector>
 
 #include "object/crossing.h"
 #include "object/lines_merge.h"
-#include "object/celltable.h"
+#include "object/cellgrid.h"
 #include "object/tolerance.h"
 
 namespace {
@@ -82,17 +81,22 @@ int linesmerge::ArrangeByMerging(SArray<SLines3d>& loops)
 namespace {
 
 // Loops by the grid cells of their normals (normals equal within 1e-8 per
-// component lie in neighbouring cells); loops found removed are dropped.
+// component lie in neighbouring cells of 1e-6); loops found removed are
+// dropped. A normal off the grid equals none.
 class NormalCells {
 public:
-    NormalCells(const SArray<SLines3d>& loops, const std::vector<char>& alive) : m_loops(loops), m_alive(alive) {}
+    NormalCells(const SArray<SLines3d>& loops, const std::vector<char>& alive)
+        : m_loops(loops), m_alive(alive), m_grid(1e-6, 64, 1e15)
+    {
+    }
 
     void Take(int k)
     {
         const GVector3d& n = m_loops[k].normal;
-        int64_t c[3];
-        if (n.length == 0.0 || !Cell(n.x, c[0]) || !Cell(n.y, c[1]) || !Cell(n.z, c[2])) return; // equal to none
-        m_cells[celltable::KeyOf(c[0], c[1], c[2])].push_back(k);
+        const SCellBox b = SCellBox::Point(n.x, n.y, n.z);
+        SCellGrid::Range r;
+        if (n.length == 0.0 || !m_grid.RangeOf(b, r)) return; // equal to none
+        m_grid.Add(k, b);
     }
 
     // The loops taken and still there whose normal equals n, the last first.
@@ -100,35 +104,25 @@ public:
     {
         out.clear();
         if (n.length == 0.0) return;
+        SCellBox q;
         const double v[3] = {n.x, n.y, n.z};
-        int64_t lo[3], hi[3];
         for (int k = 0; k < 3; ++k) {
             const double margin = 2 * kGeomPrecision + std::fabs(v[k]) * 1e-15;
-            if (!Cell(v[k] - margin, lo[k]) || !Cell(v[k] + margin, hi[k])) return;
+            q.lo[k] = v[k] - margin;
+            q.hi[k] = v[k] + margin;
         }
-        celltable::ForEachCell(lo, hi, [&](uint64_t key) {
-            auto it = m_cells.find(key);
-            if (it == m_cells.end()) return;
-            std::vector<int>& ids = it->second;
-            ids.erase(std::remove_if(ids.begin(), ids.end(), [&](int j) { return !m_alive[size_t(j)]; }), ids.end());
-            for (int j : ids)
-                if (j > below && SameNormal(n, m_loops[j].normal)) out.push_back(j);
+        m_grid.Sweep(q, [&](int j) {
+            if (!m_alive[size_t(j)]) return false;
+            if (j > below && SameNormal(n, m_loops[j].normal)) out.push_back(j);
+            return true;
         });
         std::sort(out.begin(), out.end(), std::greater<int>());
     }
 
 private:
-    static bool Cell(double v, int64_t& c)
-    {
-        const double q = std::floor(v / 1e-6);
-        if (!(std::fabs(q) < 1e15)) return false;
-        c = int64_t(q);
-        return true;
-    }
-
     const SArray<SLines3d>& m_loops;
     const std::vector<char>& m_alive;
-    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+    SCellGrid m_grid;
 };
 
 bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -316,48 +310,28 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
 namespace {
 
 // The section of the loops in `which` (ascending). Every loop left out must
-// give no crossing: a loop cut across gives an empty piece, which only
-// matters after a projected loop of another normal (bit for bit), where it
-// ends that loop's series as it would have when looked at.
+// give no crossing: it would only add an empty piece, and the merge of the
+// pieces gives the loop that merging them one by one gives, so that where an
+// empty piece ends a series of pieces does not matter.
 void CutLoops(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
               const int* which, size_t count, bool sameFacing, bool skipOpposite)
 {
     out->RemoveAll();
     out->normal = n;
     linesmerge::SeriesMerge merge(*out);
-    bool otherSeries = false; // the last piece added carries another normal than n
-    int next = 0;             // the first loop not looked at
-    auto skipTo = [&](int end) {
-        for (; otherSeries && next < end; ++next) {
-            const SLines3d& loop = loops[next];
-            if (loop.GetSize() > 0 && !SameNormal(n, loop.normal) && !SameNormal(-n, loop.normal)) {
-                merge.Add(SLines3d(n));
-                otherSeries = false;
-            }
-        }
-        next = end;
-    };
     for (size_t w = 0; w < count; ++w) {
-        const int i = which[w];
-        skipTo(i);
-        next = i + 1;
-        const SLines3d& loop = loops[i];
+        const SLines3d& loop = loops[which[w]];
         if (loop.GetSize() == 0) continue;
         const bool inPlane = std::fabs(n * (loop[0].start - o)) <= ZERO;
         const bool same = SameNormal(n, loop.normal);
         if (same || SameNormal(-n, loop.normal)) {
-            if (inPlane && (same ? sameFacing : !skipOpposite)) {
-                merge.Add(Projected(loop, n, o));
-                otherSeries = std::memcmp(&loop.normal, &n, sizeof n) != 0;
-            }
+            if (inPlane && (same ? sameFacing : !skipOpposite)) merge.Add(Projected(loop, n, o));
         } else {
             SLines3d cut(n);
             BooleanCutLines(&cut, n, o, loop);
             merge.Add(cut);
-            otherSeries = false;
         }
     }
-    skipTo(loops.GetSize());
     merge.Flush();
 }
 

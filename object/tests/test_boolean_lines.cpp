@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <tuple>
@@ -312,6 +313,36 @@ GVector3d Jittered(std::mt19937& random, double jitter)
     return n;
 }
 
+// Loops of the arrangement that touch, overlap, nest and lie within the
+// tolerances of one another, for round `round` of a random series.
+SArray<SLines3d> TouchingLoops(std::mt19937& random, int round)
+{
+    std::uniform_int_distribution<int> cell(0, 5);
+    SArray<SLines3d> loops;
+    // Every tenth round crowds many loops into a few cells, where one
+    // loop's segments lie about every other's.
+    const bool crowded = round % 10 == 0;
+    const int count = 2 + int(random() % (crowded ? 200 : 60));
+    const double jitter = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 4e-9 : 9e-9;
+    for (int i = 0; i < count; ++i) {
+        SLines3d l;
+        const int kind = int(random() % 5);
+        const double x = cell(random) * (crowded ? 0.25 : 1), y = cell(random) * 0.5 * (crowded ? 0.25 : 1);
+        if (kind == 0) // a sliver whose long sides lie within the tolerances
+            l = Square(x, y, x + 2, y + (random() % 2 ? 5e-5 : 3e-4));
+        else if (kind == 1) // a step of a staircase, touching the last
+            l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
+        else if (kind == 2) // nudged within the point tolerance
+            l = Square(x + 4e-5, y, x + 1, y + 1 - 6e-5);
+        else
+            l = Square(x, y, x + 1 + random() % 2, y + 1);
+        if (random() % 8 == 0) l.Turn();
+        l.normal = Jittered(random, jitter);
+        loops.Add(l);
+    }
+    return loops;
+}
+
 } // namespace
 
 // Where loops touch, the arrangement merges as it goes and remembers which
@@ -323,33 +354,22 @@ GVector3d Jittered(std::mt19937& random, double jitter)
 TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
 {
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> cell(0, 5);
     for (int round = 0; round < 300; ++round) {
-        SArray<SLines3d> fast, slow;
-        // Every tenth round crowds many loops into a few cells, where one
-        // loop's segments lie about every other's.
-        const bool crowded = round % 10 == 0;
-        const int count = 2 + int(random() % (crowded ? 200 : 60));
-        const double jitter = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 4e-9 : 9e-9;
-        for (int i = 0; i < count; ++i) {
-            SLines3d l;
-            const int kind = int(random() % 5);
-            const double x = cell(random) * (crowded ? 0.25 : 1), y = cell(random) * 0.5 * (crowded ? 0.25 : 1);
-            if (kind == 0) // a sliver whose long sides lie within the tolerances
-                l = Square(x, y, x + 2, y + (random() % 2 ? 5e-5 : 3e-4));
-            else if (kind == 1) // a step of a staircase, touching the last
-                l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
-            else if (kind == 2) // nudged within the point tolerance
-                l = Square(x + 4e-5, y, x + 1, y + 1 - 6e-5);
-            else
-                l = Square(x, y, x + 1 + random() % 2, y + 1);
-            if (random() % 8 == 0) l.Turn();
-            l.normal = Jittered(random, jitter);
-            fast.Add(l);
-            slow.Add(l);
-        }
+        SArray<SLines3d> fast = TouchingLoops(random, round), slow = fast;
         EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow)) << round;
         ASSERT_EQ(Exact(fast), Exact(slow)) << round;
+    }
+
+    // A series in which a merge in front changes a segment that a work
+    // segment met by no watched segment before then acts on.
+    {
+        std::mt19937 series(1);
+        SArray<SLines3d> loops;
+        for (int round = 0; round <= 759; ++round)
+            loops = TouchingLoops(series, round);
+        SArray<SLines3d> fast = loops, slow = loops;
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
     }
 
     // Two opposite segments on one line, 1.02e-4 apart across the plane of
@@ -372,6 +392,54 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
         EXPECT_EQ(Exact(fast), Exact(slow));
     }
 
+    // The same two segments, the one above the plane in a larger settled
+    // loop that the one in the plane takes in at the front: the merged loop
+    // must not count as settled either, or the square that takes it in under
+    // the turned normal looks only about itself.
+    {
+        GVector3d turned(5e-9, 0, 1);
+        turned.Setup();
+        SLines3d one(turned), larger = Square(900, 5000, 901, 5001), last = Square(900, -5, 901, -4);
+        one.Add(SLine3d(GPoint3d(900, 0, 0), GPoint3d(-100, 0, 0)));
+        larger.Add(SLine3d(GPoint3d(0, 0, 1.02e-4), GPoint3d(1000, 0, 1.02e-4)));
+        last.normal = turned;
+        SArray<SLines3d> fast, slow;
+        for (const SLines3d* l : {&last, &one, &larger}) {
+            fast.Add(*l);
+            slow.Add(*l);
+        }
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
+    }
+
+    // A settled loop with a segment tilted out of its plane by 0.02, beyond
+    // any bound of the reach, taken in at the front of one segment that it
+    // overlaps 0.021 beyond its box (planes turned by 45 degrees about y):
+    // every work segment is merged, in order.
+    {
+        const double r = std::sqrt(0.5);
+        auto at = [&](double p, double y, double h) { return GPoint3d((p - h) * r, y, (p + h) * r); };
+        GVector3d n(-r, 0, r);
+        n.Setup();
+        SLines3d one(n), larger(n);
+        one.Add(SLine3d(at(1.5, 0, 0), at(0.9999, 0, -0.010002)));
+        larger.Add(SLine3d(at(0, 0, 0), at(1, 0, 0.02)));
+        const GPoint3d square[] = {at(0, 50, 0), at(1, 50, 0), at(1, 51, 0), at(0, 51, 0)};
+        for (int k = 0; k < 4; ++k)
+            larger.Add(SLine3d(square[k], square[(k + 1) % 4]));
+        SArray<SLines3d> fast, slow;
+        for (const SLines3d* l : {&one, &larger}) {
+            fast.Add(*l);
+            slow.Add(*l);
+        }
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
+        bool acted = true; // the segment taken in is not left as it was
+        for (int k = 0; k < slow[0].GetSize(); ++k)
+            acted = acted && std::memcmp(&slow[0][k], &one[0], sizeof(SLine3d)) != 0;
+        EXPECT_TRUE(acted);
+    }
+
     // A long staircase of touching steps, each taking in the growing outline
     // of those after it.
     SArray<SLines3d> fast, slow;
@@ -385,8 +453,8 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
     EXPECT_EQ(Exact(fast), Exact(slow));
 }
 
-// A staircase of 6,000 steps in one plane, each overlapping the next: merging
-// loop by loop re-merged the growing outline for every step (45 s).
+// A staircase of 6,000 steps in one plane, each overlapping the next: the
+// growing outline is not merged again in full for every step.
 TEST(PlaneSection, ManyTouchingLoopsArrangeInBoundedTime)
 {
     std::mt19937 random(5);
@@ -514,5 +582,5 @@ TEST(PlaneSection, IndexedCutGivesTheSameSection)
     EXPECT_GT(sections, int(planes.size()));
     std::vector<int> meeting;
     index.Meeting(GVector3d(0, 0, 1), GPoint3d(0, 0, 100), meeting);
-    EXPECT_EQ(meeting, std::vector<int>{loops.GetSize() - 1}); // only the loop out of the ordinary
+    EXPECT_EQ(meeting, std::vector<int>{int(loops.GetSize()) - 1}); // only the loop out of the ordinary
 }

@@ -92,6 +92,24 @@ TEST(LinesMergeIndex, SameLoopAsTheFullScan)
         EXPECT_TRUE(Same(scan, lookup)) << pair[1].start.x;
     }
 
+    // A work segment tilted out of the plane by 0.01 (planes turned by 45
+    // degrees about y, so that boxes lie askew) overlaps a short partner that
+    // starts level with its start, 1.5 along: the tilt lifts it 0.015 over
+    // the partner, whose box lies 0.0105 beyond its own.
+    {
+        const double r = std::sqrt(0.5);
+        auto at = [&](double p, double h) { return GPoint3d((p - h) * r, 0, (p + h) * r); };
+        GVector3d n(-r, 0, r);
+        n.Setup();
+        SLines3d scan(n), lookup(n), add(n);
+        scan.Add(SLine3d(at(1.5, 0), at(0.9999, -0.005001)));
+        lookup.Add(scan[0]);
+        add.Add(SLine3d(at(0, 0), at(1, 0.01)));
+        MergeBoth(scan, lookup, add);
+        EXPECT_FALSE(scan.GetSize() == 2 && std::memcmp(&scan[1], &add[0], sizeof(SLine3d)) == 0); // they acted
+        EXPECT_TRUE(Same(scan, lookup));
+    }
+
     struct Plane {
         GPoint3d ex, ey;
         GVector3d n;

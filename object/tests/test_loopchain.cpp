@@ -72,8 +72,7 @@ TEST(LoopChain, ValidityAndRepair)
 
 // A long tail hanging from a loop goes segment by segment from its free end:
 // the loop stays, in order, and the cost is not the tail's length times a
-// scan of every segment again for each one dropped (over 3,000 segments that
-// took seconds; a section of a damaged slab's body was cut for minutes).
+// scan of every segment again for each one dropped.
 TEST(LoopChain, LongDanglingTailsGoInBoundedTime)
 {
     SLines3d lines = Square(0, 0, 10);

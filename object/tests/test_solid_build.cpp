@@ -349,4 +349,29 @@ TEST(Append, SolidsAndFaces)
     EXPECT_EQ(one.m_faces.GetSize(), 2);
 }
 
+// Normals equal only within the tolerance need not be equal to each other:
+// a row of three squares whose outer two normals lie 1.2e-8 apart, each
+// equal to the middle one's. The first face takes in the last, its
+// neighbour, and through the edge it took over meets the second face, which
+// never shared an edge with it and which the last could not take in.
+TEST(AdvancedSetup, FacesReachedThroughAFaceTakenIn)
+{
+    SObject s;
+    s.AddFace(Poly({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), SFaceData());
+    s.AddFace(Poly({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0}}), SFaceData());
+    s.AddFace(Poly({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}), SFaceData());
+    s.m_faces.Setup();
+    GVector3d right(6e-9, 0, -1), left(-6e-9, 0, -1);
+    right.Setup();
+    left.Setup();
+    s.m_faces[1].m_normal = right;
+    s.m_faces[2].m_normal = left;
+    ASSERT_TRUE(s.m_faces[0] == s.m_faces[1] && s.m_faces[0] == s.m_faces[2] && s.m_faces[1] != s.m_faces[2]);
+    SObject reference(s);
+    MergeComparingEveryPair(reference);
+    s.AdvancedSetup();
+    ASSERT_EQ(reference.m_faces.GetSize(), 1);
+    EXPECT_EQ(FaceIndices(s), FaceIndices(reference));
+}
+
 } // namespace
