@@ -29,7 +29,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <functional>
 
+#include "kivview/buffer/buildingbuffer.h"
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/facecolor.h"
 #include "kivview/scene/navigation.h"
@@ -43,11 +51,22 @@
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/objectsdata.h"
 #include "morv/tests/ui_testenv.h"
+#include "morv/ui/toolbar.h"
+#include "object/solid.h"
+#include "object/solids.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
 #include "platform/ui/keystate.h"
 #include "samples/sample/samplebuilding.h"
 #include "samples/tests/viewer_fixture.h"
+
+// Qt's own entry of the display's input (what its test library uses): the
+// event goes to the window as one from the display would, delivered at once.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
@@ -120,6 +139,95 @@ void Drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::MouseButton butt
     for (int step = 1; step <= 4; ++step)
         Mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
     Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+// Input as the display gives it: each event enters through the window of
+// the widget (a pop-up menu's own window while one is open) and finds its
+// widget as a user's would.
+struct DisplayInput {
+    int time = 1000;
+    void Mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* top = w->window();
+        // Presses a second apart: never a double click.
+        time += type == QEvent::MouseMove ? 20 : 1000;
+        qt_handleMouseEvent(top->windowHandle(), QPointF(w->mapTo(top, at)), QPointF(w->mapToGlobal(at)), held,
+                            button, type, Qt::NoModifier, time);
+    }
+    void Click(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, at, button, button);
+        Mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    // Pressed at from, moved to `to` in steps, released there.
+    void Drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::MouseButton button)
+    {
+        Mouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, from, button, button);
+        for (int step = 1; step <= 4; ++step)
+            Mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
+        Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+    void Key(QWidget* w, int key)
+    {
+        qt_handleKeyEvent(w->window()->windowHandle(), QEvent::KeyPress, key, Qt::NoModifier);
+        qt_handleKeyEvent(w->window()->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier);
+    }
+};
+
+// The pop-up menu open now, once the display has shown it.
+QMenu* OpenMenu()
+{
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible())
+            return menu;
+        QThread::msleep(5);
+    }
+    return nullptr;
+}
+
+// The item of a view menu that carries the command.
+QAction* MenuItem(QMenu* menu, UINT id)
+{
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->data().toUInt() == id)
+            return a;
+    return nullptr;
+}
+
+// Chooses the item of the open menu with the mouse (moved onto it, then
+// clicked) or with the keys (Down until it is current, then Return).
+void Choose(DisplayInput& input, QMenu* menu, QAction* item, bool keys)
+{
+    if (!keys) {
+        input.Click(menu, menu->actionGeometry(item).center());
+        return;
+    }
+    int downs = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isEnabled())
+            continue;
+        ++downs;
+        if (a == item)
+            break;
+    }
+    for (int i = 0; i < downs; ++i)
+        input.Key(menu, Qt::Key_Down);
+    input.Key(menu, Qt::Key_Return);
+}
+
+// The volume of the bodies of the shown buildings' buffers.
+double BodiesVolume()
+{
+    double v = 0.0;
+    for (int b = 0; b < g_pDocument->GetBufferCount(); ++b)
+        if (const SBuildingBuffer* buffer = g_pDocument->GetBufferAt(b))
+            if (const SObjects* bodies = buffer->m_apGroups[SBuildingBuffer::kBodies])
+                for (int i = 0; i < bodies->GetSize(); ++i)
+                    v += (*bodies)[i] ? (*bodies)[i]->GetVolume() : 0.0;
+    return v;
 }
 
 class SampleViewer : public kivsample::tests::SampleViewerFixture {
@@ -537,6 +645,305 @@ TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
     const std::string shotPath = folder + "/kivview_main.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
     std::printf("screenshot of the main window: %s\n", shotPath.c_str());
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The progress window of the cut while it is shown.
+bool ProgressShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf16(u"計算中"))
+            return true;
+    return false;
+}
+
+// A section cut as the user makes it, in every section pane of the split
+// frame: a rectangle dragged with the right button (pressed, moved,
+// released) over the building, "切り取り" chosen from the menu that opens
+// with the mouse or with the keys (Down to the item, Return). The program
+// lives on (built with the sanitizers: nothing is used after it is freed),
+// the bodies lose volume, the menu and the progress window are gone and
+// the pane opens its menu again.
+TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
+    RunFor(200);
+    DisplayInput input;
+    // Each cut a narrow strip of its own across the middle (the front and
+    // the plan pane share the x axis: their strips lie apart), in twelfths
+    // of the pane's width from its middle.
+    const struct {
+        int row, col;
+        bool keys;
+        int offset;
+        const char* what;
+    } cases[] = {{0, 1, false, -2, "front, mouse"}, {0, 1, true, -1, "front, keys"},
+                 {1, 0, false, -1, "side, mouse"},  {1, 0, true, 1, "side, keys"},
+                 {1, 1, false, 1, "plan, mouse"},   {1, 1, true, 2, "plan, keys"}};
+    for (const auto& c : cases) {
+        auto* pane = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(c.row, c.col));
+        ASSERT_NE(pane, nullptr) << c.what;
+        pane->FitAll(true);
+        RunFor(50);
+        const double before = BodiesVolume();
+        const QRect area = pane->rect();
+        const QPoint centre = area.center() + QPoint(c.offset * area.width() / 12, 0);
+        const QPoint half(std::max(4, area.width() / 40), area.height() / 3);
+        input.Drag(pane, centre - half, centre + half, Qt::RightButton);
+        QMenu* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << c.what << ": no menu";
+        QAction* cut = MenuItem(menu, ID_CUT);
+        ASSERT_NE(cut, nullptr) << c.what;
+        ASSERT_TRUE(cut->isEnabled()) << c.what;
+        Choose(input, menu, cut, c.keys);
+        RunFor(300);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+        EXPECT_FALSE(ProgressShown()) << c.what;
+        EXPECT_LT(BodiesVolume(), before * (1.0 - 1e-4)) << c.what << ": nothing cut";
+        // The pane takes the mouse again: a click opens its menu.
+        input.Click(pane, area.center(), Qt::RightButton);
+        QMenu* again = OpenMenu();
+        ASSERT_NE(again, nullptr) << c.what << ": no menu after the cut";
+        input.Key(again, Qt::Key_Escape);
+        RunFor(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+    }
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// What a pane shows, as far as its commands change it.
+struct PaneState {
+    int navigation = 0;
+    bool walking = false;
+    int display = 0, colour = 0;
+    bool noFormwork = false;
+    DWORD flags = 0;
+    double scale = 0.0;
+    std::vector<int> parts;
+    double volume = 0.0;
+    int rows = 0;
+};
+
+PaneState StateOf(QWidget* pane, CPerspectiveFrame* frame)
+{
+    PaneState st;
+    SPerspectiveScene* scene = nullptr;
+    if (auto* view = dynamic_cast<CPerspectiveView*>(pane)) {
+        scene = &view->GetScene();
+        st.navigation = view->GetNavigationMode();
+        st.walking = view->GetWalker().IsRunning();
+    } else if (auto* section = dynamic_cast<CSectionView*>(pane)) {
+        scene = &section->GetScene();
+        st.navigation = 1;
+    }
+    if (scene) {
+        st.display = scene->m_nDisplayMode;
+        st.colour = scene->m_nColorMode;
+        st.noFormwork = scene->m_bColorNoFormwork;
+        st.flags = scene->m_dwFlags;
+        st.scale = scene->m_view.GetSize();
+        st.parts.assign(scene->m_aPartState, scene->m_aPartState + SPerspectiveScene::kParts);
+    }
+    st.volume = BodiesVolume();
+    st.rows = frame->GetSplitter()->GetRowCount();
+    return st;
+}
+
+// Whether the command did what it does to the pane (its state before and
+// after); an empty text when it did, else what is wrong.
+std::string CheckEffect(UINT id, QWidget* pane, CPerspectiveFrame* frame, const PaneState& b, const PaneState& a,
+                        int dialogs)
+{
+    const bool section = dynamic_cast<CSectionView*>(pane) != nullptr;
+    const auto flag = [&](DWORD bit) { return (a.flags ^ b.flags) == bit ? "" : "flag not toggled"; };
+    switch (id) {
+    case ID_NAV_ROTATE: return a.navigation == 0 && !a.walking ? "" : "not rotating";
+    case ID_NAV_MOVE: return a.navigation == 1 && !a.walking ? "" : "not moving";
+    case ID_NAV_WALK_THROUGH: return a.navigation == 2 && a.walking ? "" : "not walking";
+    case ID_ZOOM_IN:
+    case ID_ZOOM_AREA: return a.scale > b.scale ? "" : "not enlarged";
+    case ID_ZOOM_OUT: return a.scale < b.scale ? "" : "not reduced";
+    case ID_ZOOM_ALL: {
+        if (auto* view = dynamic_cast<CPerspectiveView*>(pane))
+            view->FitAll(false);
+        else
+            static_cast<CSectionView*>(pane)->FitAll(false);
+        return StateOf(pane, frame).scale == a.scale ? "" : "not fitted";
+    }
+    case ID_VIEW_WIREFRAME:
+    case ID_VIEW_POLYGON:
+    case ID_VIEW_WIRE_POLYGON: return a.display != b.display ? "" : "display mode kept";
+    case ID_COLOR_PARTS:
+    case ID_COLOR_FINISH:
+    case ID_COLOR_FORMWORK:
+    case ID_COLOR_SPAN: return a.colour != b.colour ? "" : "colouring kept";
+    case ID_COLOR_NO_FORMWORK: return a.noFormwork != b.noFormwork ? "" : "not toggled";
+    case ID_VIEW_PERSPECTIVE: return flag(SPerspectiveScene::kPerspective);
+    case ID_VIEW_FOG: return flag(SPerspectiveScene::kFog);
+    case ID_VIEW_GRID_LINES: return flag(SPerspectiveScene::kGridLines);
+    case ID_VIEW_GROUND_LINE: return flag(SPerspectiveScene::kGroundPlane);
+    case ID_VIEW_ALL_FACES: return flag(SPerspectiveScene::kAllFaces);
+    case ID_SECTION_VIEW: return section ? flag(SPerspectiveScene::kSection) : "";
+    case ID_FILTER_SUB_BASE: return flag(SPerspectiveScene::kSubBase);
+    case ID_FILTER_EXCAVATION: return flag(SPerspectiveScene::kExcavation);
+    case ID_FILTER_BACK_FILL: return flag(SPerspectiveScene::kBackFill);
+    case ID_FILTER_HEAP_FILL: return flag(SPerspectiveScene::kHeapFill);
+    case ID_CUT: return a.volume < b.volume * (1.0 - 1e-4) ? "" : "nothing cut";
+    case CMainFrame::kSplit: return a.rows != b.rows ? "" : "not split";
+    case CMainFrame::kFileOpen:
+    case CMainFrame::kFilePrint:
+    case CMainFrame::kFilePrintPreview: return dialogs == 1 ? "" : "no dialog";
+    case CMainFrame::kAllParts:
+    case CMainFrame::kOtherParts: return a.parts != b.parts ? "" : "parts kept";
+    default:
+        if (id >= CMainFrame::kPartSlot0 && id < CMainFrame::kPartSlot0 + 10)
+            return a.parts[id - CMainFrame::kPartSlot0] != b.parts[id - CMainFrame::kPartSlot0] ? "" : "part kept";
+        return "no check for this command";
+    }
+}
+
+// Closes every modal dialog as it comes (as a user who cancels it) and
+// counts them.
+struct DialogCanceller {
+    QTimer timer;
+    int seen = 0;
+    QStringList names;
+    DialogCanceller()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                return;
+            ++seen;
+            names << QString::fromLatin1(w->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            else
+                w->close();
+        });
+        timer.start(100);
+    }
+};
+
+// Every command of the perspective's and a section pane's context menus
+// (the click menu and the dragged rectangle's) and every button of the two
+// toolbars, each once through the display's input: the menu opened with
+// the right button on the pane and its item clicked, the button clicked.
+// Each does what it does to the pane; disabled ones are seen disabled and
+// do nothing. The commands driven are printed.
+TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    DisplayInput input;
+    DialogCanceller dialogs;
+    QStringList driven, disabled;
+
+    // The context menus of a pane, every item.
+    const auto driveMenus = [&](QWidget* pane, const char* name) {
+        for (bool dragged : {false, true}) {
+            const SViewMenu items = ViewContextMenu(dragged);
+            for (int i = 0; i < items.count; ++i) {
+                const UINT id = items.items[i];
+                if (id == 0)
+                    continue;
+                const QString what = QString::fromLatin1(name) + u':' + QString::fromUtf16(ViewCommandText(id));
+                pane->setFocus();
+                RunFor(20);
+                const QPoint mid = pane->rect().center();
+                if (dragged)
+                    input.Drag(pane, mid - QPoint(40, 30), mid + QPoint(40, 30), Qt::RightButton);
+                else
+                    input.Click(pane, mid, Qt::RightButton);
+                QMenu* menu = OpenMenu();
+                ASSERT_NE(menu, nullptr) << what.toStdString();
+                QAction* item = MenuItem(menu, id);
+                ASSERT_NE(item, nullptr) << what.toStdString();
+                if (!item->isEnabled()) {
+                    disabled << what;
+                    input.Key(menu, Qt::Key_Escape);
+                    RunFor(30);
+                    continue;
+                }
+                const PaneState before = StateOf(pane, frame);
+                const int shown = dialogs.seen;
+                Choose(input, menu, item, false);
+                RunFor(150);
+                const PaneState after = StateOf(pane, frame);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << what.toStdString();
+                EXPECT_EQ(CheckEffect(id, pane, frame, before, after, dialogs.seen - shown), "") << what.toStdString();
+                driven << what;
+                if (id == ID_NAV_WALK_THROUGH)
+                    main->RouteCommand(ID_NAV_ROTATE);  // the right button walks while walking through
+            }
+        }
+    };
+    driveMenus(view, "perspective");
+
+    // The toolbar buttons, the perspective active. The standard bar is wider
+    // than the display: moved to the window's left side (as the user may
+    // drag it) all its buttons show.
+    main->addToolBar(Qt::LeftToolBarArea, main->GetStandardToolBar());
+    RunFor(100);
+    for (CPaneBayToolBar* bar : {main->GetStandardToolBar(), main->GetFilterToolBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = bar->widgetForAction(action);
+            const UINT id = action->data().toUInt();
+            ASSERT_NE(button, nullptr) << action->text().toStdString();
+            if (!qobject_cast<QToolButton*>(button))
+                continue;  // the span box
+            ASSERT_TRUE(button->isVisible()) << action->text().toStdString();
+            const QString what = bar->objectName() + u':' + action->text();
+            view->setFocus();
+            main->UpdateCommandUI();
+            RunFor(20);
+            if (!action->isEnabled()) {
+                disabled << what;
+                const PaneState before = StateOf(view, frame);
+                input.Click(button, button->rect().center());
+                RunFor(50);
+                const PaneState after = StateOf(view, frame);
+                EXPECT_TRUE(after.flags == before.flags && after.display == before.display &&
+                            after.rows == before.rows)
+                    << what.toStdString() << ": a disabled button did something";
+                continue;
+            }
+            const PaneState before = StateOf(view, frame);
+            const int shown = dialogs.seen;
+            input.Click(button, button->rect().center());
+            RunFor(150);
+            for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+                RunFor(20);
+            const PaneState after = StateOf(view, frame);
+            EXPECT_EQ(CheckEffect(id, view, frame, before, after, dialogs.seen - shown), "") << what.toStdString();
+            driven << what;
+            if (id == ID_NAV_WALK_THROUGH)
+                main->RouteCommand(ID_NAV_ROTATE);
+            if (id == CMainFrame::kSplit && frame->GetSplitter()->GetRowCount() == 1)
+                main->RouteCommand(CMainFrame::kSplit);  // the section panes stay for the menus below
+        }
+    }
+
+    ASSERT_EQ(frame->GetSplitter()->GetRowCount(), 2);
+    for (auto [row, col, name] : {std::tuple{0, 1, "front"}, std::tuple{1, 0, "side"}, std::tuple{1, 1, "plan"}}) {
+        QWidget* pane = frame->GetSplitter()->GetPane(row, col);
+        ASSERT_NE(dynamic_cast<CSectionView*>(pane), nullptr) << name;
+        static_cast<CSectionView*>(pane)->FitAll(true);
+        driveMenus(pane, name);
+    }
+    std::printf("driven through input (%d): %s\n", int(driven.size()), driven.join(u", ").toStdString().c_str());
+    std::printf("seen disabled (%d): %s\n", int(disabled.size()), disabled.join(u", ").toStdString().c_str());
+    std::printf("dialogs cancelled: %s\n", dialogs.names.join(u", ").toStdString().c_str());
     EXPECT_TRUE(hooks.texts.empty());
 }
 
