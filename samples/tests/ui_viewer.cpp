@@ -41,6 +41,7 @@
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/facecolor.h"
 #include "kivview/scene/navigation.h"
+#include "kivview/section/sectiondraw.h"
 #include "kivview/ui/app.h"
 #include "kivview/ui/glscene.h"
 #include "kivview/ui/mainframe.h"
@@ -944,6 +945,66 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
     std::printf("driven through input (%d): %s\n", int(driven.size()), driven.join(u", ").toStdString().c_str());
     std::printf("seen disabled (%d): %s\n", int(disabled.size()), disabled.join(u", ").toStdString().c_str());
     std::printf("dialogs cancelled: %s\n", dialogs.names.join(u", ").toStdString().c_str());
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// Split, the front and the side pane are elevations with the storeys' height
+// upward: in each the building is drawn as wide as its plan is long across
+// the pane (x in the front, y in the side pane) and as high as it is tall
+// (footings to roof), at the pane's scale. A screenshot of the split frame
+// is written to the build folder.
+TEST_F(SampleViewer, SplitFrameShowsUprightFrontAndSidePanes)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
+    RunFor(300);
+    // The bodies' extent.
+    GPoint3d lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    for (int b = 0; b < g_pDocument->GetBufferCount(); ++b)
+        if (const SBuildingBuffer* buffer = g_pDocument->GetBufferAt(b))
+            if (const SObjects* bodies = buffer->m_apGroups[SBuildingBuffer::kBodies])
+                for (int i = 0; i < bodies->GetSize(); ++i)
+                    for (int k = 0; (*bodies)[i] && k < (*bodies)[i]->m_points.GetSize(); ++k) {
+                        const GPoint3d& p = (*bodies)[i]->m_points[k];
+                        lo = GPoint3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                        hi = GPoint3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                    }
+    ASSERT_LT(lo.z, hi.z);
+    const struct {
+        int row, col;
+        const char* what;
+        double across;  // the plan length across the pane
+    } panes[] = {{0, 1, "front", hi.x - lo.x}, {1, 0, "side", hi.y - lo.y}};
+    const QRgb back = FromColorRef(SectionBackground()).rgb() & 0xffffff;
+    for (const auto& p : panes) {
+        auto* pane = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(p.row, p.col));
+        ASSERT_NE(pane, nullptr) << p.what;
+        const QImage image = pane->grab().toImage();
+        // The drawn building: neither background nor the white crosshair.
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y) & 0xffffff;
+                if (c != back && c != 0xffffff)
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(drawn.isEmpty()) << p.what;
+        const double scale = pane->GetScene().m_view.GetSize() * image.width() / pane->width();
+        std::printf("%s pane: building drawn %d x %d pixels, %.0f x %.0f mm at %.4f pixels per mm\n", p.what,
+                    drawn.width(), drawn.height(), p.across, hi.z - lo.z, scale);
+        EXPECT_NEAR(drawn.height(), (hi.z - lo.z) * scale, (hi.z - lo.z) * scale * 0.1 + 3) << p.what << ": height";
+        EXPECT_NEAR(drawn.width(), p.across * scale, p.across * scale * 0.1 + 3) << p.what << ": width";
+    }
+    main->UpdateCommandUI();
+    RunFor(100);
+    const QImage shot = main->grab().toImage();
+    const std::string shotPath = std::string(KIV_BINARY_DIR) + "/kivview_split_frame.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
+    std::printf("screenshot of the split frame: %s\n", shotPath.c_str());
     EXPECT_TRUE(hooks.texts.empty());
 }
 
