@@ -8,7 +8,11 @@
 // is written for a look by eye (its path is printed). Skipped with a message
 // where no OpenGL context can be made. Left alone, the program runs no
 // timer and draws nothing; the walk-through starts from the fitted view on
-// the ground and walks into a room while forward is held.
+// the ground and walks into a room while forward is held, at the frame
+// rate. The cut and every command of the views' context menus and of the
+// toolbars are given through the display's input; split, the front and the
+// side pane stand upright (a screenshot of the split frame goes to the
+// build folder).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -378,25 +383,33 @@ void RunFor(int milliseconds)
     }
 }
 
-// Counts the timer events and paints the program's objects receive, and
-// what comes from the display (other programs' windows over this one, the
-// focus moving between them).
+// Counts what the program makes happen by itself: the events of its timers
+// (a QTimer's, or those of an object of the program's own classes), the
+// repaints it asks for (update requests) and the calls it queues. What
+// comes from the display (windows of other programs over this one, the
+// focus moving between them, and Qt's own reactions to those) is counted
+// apart and not held against the program.
 struct EventCounter : QObject {
-    int timers = 0, paints = 0, outside = 0;
+    int timers = 0, paints = 0, requests = 0, outside = 0;
     QStringList receivers;
-    void Clear()
+    static bool ProgramTimer(QObject* o)
     {
-        timers = paints = outside = 0;
-        receivers.clear();
+        const char* name = o->metaObject()->className();
+        return qobject_cast<QTimer*>(o) || std::strcmp(name, "QSingleShotTimer") == 0 || name[0] != 'Q';
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        int* count = nullptr;
         switch (e->type()) {
         case QEvent::Timer:
-        case QEvent::Paint:
+            count = ProgramTimer(o) ? &timers : &outside;
+            break;
         case QEvent::UpdateRequest:
-            (e->type() == QEvent::Timer ? timers : paints)++;
-            receivers << QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName();
+        case QEvent::UpdateLater:
+            count = &paints;
+            break;
+        case QEvent::MetaCall:
+            count = &requests;
             break;
         case QEvent::Expose:
         case QEvent::WindowActivate:
@@ -409,17 +422,22 @@ struct EventCounter : QObject {
         case QEvent::Move:
         case QEvent::Resize:
             ++outside;
-            break;
+            return false;
         default:
-            break;
+            return false;
         }
+        ++*count;
+        if (count != &outside)
+            receivers << QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName();
         return false;
     }
 };
 
-// With the sample open and nothing done, no timer runs and nothing is
-// drawn; a key still brings the toolbars and the lock-key panes up to date
-// shortly afterwards. Walking through, a walker at rest steps no frames.
+// With the sample open and nothing done, the program wakes itself for
+// nothing: no timer of its own runs, it asks for no repaint and queues no
+// call, and the scene is not drawn; a key still brings the toolbars and the
+// lock-key panes up to date shortly afterwards. Walking through, a walker at
+// rest steps no frames.
 TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
 {
     app = std::make_unique<CKivViewerApp>();
@@ -427,23 +445,16 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     RunFor(1000);  // opened, shown and drawn
-    // One and a half seconds with nothing from the display either (other
-    // programs on a shared display may cover the window or take the focus).
     EventCounter counter;
     qApp->installEventFilter(&counter);
-    int frames = 0;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        counter.Clear();
-        frames = view->GetSceneFrameCount();
-        RunFor(1500);
-        if (counter.outside == 0)
-            break;
-    }
+    const int frames = view->GetSceneFrameCount();
+    RunFor(1500);
     qApp->removeEventFilter(&counter);
-    if (counter.outside != 0)
-        GTEST_SKIP() << "the display never left the program alone for 1.5 s";
+    std::printf("idle 1.5 s: %d timer events, %d repaints asked for, %d queued calls; %d from the display\n",
+                counter.timers, counter.paints, counter.requests, counter.outside);
     EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
+    EXPECT_EQ(counter.requests, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(view->GetSceneFrameCount(), frames);
 
     // Caps Lock pressed: the CAP pane follows.
@@ -473,7 +484,10 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
 // and holding the forward key with the keyboard's repeat, W, or the right
 // button for two seconds walks some two metres into the room at eye
 // height; with Ctrl held the walker crosses the room and leaves the
-// building past its south edge.
+// building past its south edge. The walker steps at the frame rate: while
+// the key is held it runs at least three quarters of the frames the time
+// held gives and not more, and it walks at least what three quarters of the
+// frames give at its speed, and not more than the whole time does.
 TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
 {
     app = std::make_unique<CKivViewerApp>();
@@ -481,20 +495,16 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     const GPoint3d centre = g_pDocument->m_ptOrigin;
-    // (The walker's frames keep the clock: on a busy machine some come
-    // late, so the distances asked for leave room below the 2.2 m and
-    // 7.3 m that walking at 1200 and 4000 mm/s gives, and shrink with the
-    // frames the walker found time for while the key was held.)
     const struct {
         const char* what;
         int key;  // 0: the right button
         Qt::KeyboardModifiers modifiers;
-        double least;  // plan distance walked at least
+        double speed;  // mm/s
     } cases[] = {
-        {"Up", Qt::Key_Up, Qt::NoModifier, 1500.0},
-        {"W", Qt::Key_W, Qt::NoModifier, 1500.0},
-        {"right button", 0, Qt::NoModifier, 1500.0},
-        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 4500.0},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 1200.0},
+        {"W", Qt::Key_W, Qt::NoModifier, 1200.0},
+        {"right button", 0, Qt::NoModifier, 1200.0},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 4000.0},
     };
     for (const auto& c : cases) {
         view->GetScene().m_view.SetPointO(centre);
@@ -537,14 +547,20 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
         }
         send(QEvent::KeyRelease, false);
         const long frames = view->GetWalker().GetFrameCount() - firstFrame;
-        RunFor(100);
+        const double seconds = held.elapsed() / 1000.0;
+        // Come to rest.
+        for (int i = 0; i < 60 && !view->GetWalker().IsResting(); ++i)
+            RunFor(50);
+        RunFor(50);
         const GPoint3d end = view->GetScene().m_view.GetPointO();
         const double walked = std::hypot(end.x - start.x, end.y - start.y);
-        const double share = std::min(1.0, double(frames) / (2.0 * view->m_framesPerSecond()));
-        std::printf("%s held 2 s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f) in %ld frames\n", c.what, walked,
-                    start.x, start.y, end.x, end.y, frames);
-        EXPECT_GT(frames, 0) << c.what;
-        EXPECT_GT(walked, c.least * share) << c.what << ", " << frames << " frames";
+        const double nominal = seconds * view->m_framesPerSecond();
+        std::printf("%s held %.2f s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f) in %ld frames of %.1f\n",
+                    c.what, seconds, walked, start.x, start.y, end.x, end.y, frames, nominal);
+        EXPECT_GE(frames, 0.75 * nominal) << c.what << ": frames missed";
+        EXPECT_LE(frames, nominal + 2) << c.what << ": frames too many";
+        EXPECT_GE(walked, 0.75 * 2.0 * c.speed) << c.what << ", " << frames << " frames";
+        EXPECT_LE(walked, seconds * c.speed + 300.0) << c.what << ", " << frames << " frames";
         EXPECT_DOUBLE_EQ(end.z, 1500.0) << c.what;
         EXPECT_LT(end.y, start.y) << c.what;  // into the south room, away from the wall
         if (c.modifiers & Qt::ControlModifier)
