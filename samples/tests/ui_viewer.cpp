@@ -39,6 +39,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QToolButton>
+#include <QPointer>
 #include <QWindow>
 #include <functional>
 
@@ -175,10 +176,14 @@ struct DisplayInput {
             Mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
         Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
     }
+    // Pressed and released; the release goes to the window with the focus
+    // when the press closed the one it went to (a menu's Return).
     void Key(QWidget* w, int key)
     {
-        qt_handleKeyEvent(w->window()->windowHandle(), QEvent::KeyPress, key, Qt::NoModifier);
-        qt_handleKeyEvent(w->window()->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier);
+        QPointer<QWindow> window = w->window()->windowHandle();
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+        if (QWindow* release = window ? window.data() : QGuiApplication::focusWindow())
+            qt_handleKeyEvent(release, QEvent::KeyRelease, key, Qt::NoModifier);
     }
 };
 
@@ -205,11 +210,20 @@ QAction* MenuItem(QMenu* menu, UINT id)
 
 // Chooses the item of the open menu with the mouse (moved onto it, then
 // clicked) or with the keys (Down until it is current, then Return).
-void Choose(DisplayInput& input, QMenu* menu, QAction* item, bool keys)
+// Returns whether the menu outlived the delivery of those events (a menu
+// deleted under its own event is what the toolkit then touches after it
+// was freed).
+bool Choose(DisplayInput& input, QMenu* menu, QAction* item, bool keys)
 {
+    bool delivering = true, outlived = true;
+    QObject::connect(menu, &QObject::destroyed, [&] { outlived = outlived && !delivering; });
+    const auto delivered = [&] {
+        delivering = false;
+        return outlived;
+    };
     if (!keys) {
         input.Click(menu, menu->actionGeometry(item).center());
-        return;
+        return delivered();
     }
     int downs = 0;
     for (QAction* a : menu->actions()) {
@@ -222,6 +236,7 @@ void Choose(DisplayInput& input, QMenu* menu, QAction* item, bool keys)
     for (int i = 0; i < downs; ++i)
         input.Key(menu, Qt::Key_Down);
     input.Key(menu, Qt::Key_Return);
+    return delivered();
 }
 
 // The volume of the bodies of the shown buildings' buffers.
@@ -717,7 +732,7 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
         QAction* cut = MenuItem(menu, ID_CUT);
         ASSERT_NE(cut, nullptr) << c.what;
         ASSERT_TRUE(cut->isEnabled()) << c.what;
-        Choose(input, menu, cut, c.keys);
+        EXPECT_TRUE(Choose(input, menu, cut, c.keys)) << c.what << ": the menu was deleted under its own event";
         RunFor(300);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
         EXPECT_FALSE(ProgressShown()) << c.what;
@@ -892,7 +907,7 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 }
                 const PaneState before = StateOf(pane, frame);
                 const int shown = dialogs.seen;
-                Choose(input, menu, item, false);
+                EXPECT_TRUE(Choose(input, menu, item, false)) << what.toStdString() << ": menu deleted under its event";
                 RunFor(150);
                 const PaneState after = StateOf(pane, frame);
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << what.toStdString();
