@@ -117,7 +117,7 @@ int CutSection(SPerspectiveScene& scene, const CRect& drag, ISetupProgress* prog
 void SetSectionPaneAngles(SView& camera, int pane) {
     switch (pane) {
     case 0: camera.SetXYZ(SRadian(0.0), SRadian(0.0), SRadian(0.0)); break;
-    case 1: camera.SetXYZ(SRadian(-90.0), SRadian(0.0), SRadian(90.0)); break;
+    case 1: camera.SetXYZ(SRadian(-90.0), SRadian(0.0), SRadian(0.0)); break;
     default: camera.SetXYZ(SRadian(0.0), SRadian(-90.0), SRadian(0.0)); break;
     }
 }

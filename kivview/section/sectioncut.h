@@ -38,7 +38,8 @@ int CutSection(SPerspectiveScene& scene, const CRect& rect, ISetupProgress* prog
 // ---- the section panes ----
 
 // The fixed camera angles of the section panes of a split frame: 0 front
-// (X 0, Y 0), 1 side (X -90, Y 0, Z 90), 2 plan (X 0, Y -90).
+// (X 0, Y 0), 1 side (X -90, Y 0, Z 0: an elevation, height upward as in
+// the front pane), 2 plan (X 0, Y -90).
 void SetSectionPaneAngles(SView& camera, int pane);
 
 // Commands a section pane handles apart from the perspective view:

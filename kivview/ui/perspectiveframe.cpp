@@ -63,7 +63,7 @@ CPerspectiveSplitter::Rotation CPerspectiveSplitter::PaneRotation(int row, int c
     if (row == 0)
         return {0, 0, keep};
     if (col == 0)
-        return {-90, 0, 90};
+        return {-90, 0, 0};
     return {0, -90, keep};
 }
 

@@ -277,9 +277,16 @@ QMenu* PopupViewContextMenu(QWidget& view, const CPoint& pt, bool dragged,
             action->setCheckable(true);
             action->setChecked(true);
         }
-        QObject::connect(action, &QAction::triggered, &view, [state, execute, id] {
-            if (state(id).enabled) execute(id);
-        });
+        // The command runs once the menu has closed and the event that chose
+        // it is delivered: a command that shows a window (the cut's
+        // progress) lets pending events run, the menu's deletion among them,
+        // and the menu must not be handling that event then.
+        QObject::connect(
+            action, &QAction::triggered, &view,
+            [state, execute, id] {
+                if (state(id).enabled) execute(id);
+            },
+            Qt::QueuedConnection);
     }
     menu->popup(view.mapToGlobal(QPoint(pt.x, pt.y)));
     return menu;

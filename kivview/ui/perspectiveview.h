@@ -149,7 +149,8 @@ private:
 // Opens the context menu of a view at pt (client coordinates) without
 // waiting: the pop-up of ViewContextMenu, each item enabled and checked as
 // state tells, a chosen item's command handed to execute (when still
-// enabled). The menu deletes itself when it closes.
+// enabled) from the event loop after the menu has closed. The menu deletes
+// itself when it closes.
 QMenu* PopupViewContextMenu(QWidget& view, const CPoint& pt, bool dragged,
                             const std::function<SCommandState(UINT)>& state,
                             const std::function<void(UINT)>& execute);

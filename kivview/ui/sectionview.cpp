@@ -82,6 +82,14 @@ void CSectionView::OnViewCommand(UINT id) {
         if (!GetDocument()) Repaint();
         return;
     }
+    if (id == ID_ZOOM_AREA) {
+        m_pScene->m_view.SetPointO(Origin());
+        GPoint3d origin = Origin();
+        ZoomToArea(*m_pScene, origin, m_drag.GetRect(), width(), height());
+        SetOrigin(origin);
+        RefreshViews(CProjectDoc::kHintRepaint);
+        return;
+    }
     if (ExecuteSectionCommand(*m_pScene, id)) {
         Repaint();
         return;

@@ -46,6 +46,14 @@ void EaseToStepSpeed(GPoint3d& A, double nx, double ny, double hx, double hy, do
     A.y = (hy * speed - ny) * 2.0;
 }
 
+// Flying: the climb rate v goes towards the fly speed (2000 up or down) at
+// 2000 mm/s² and not past it within the frame; beyond it, no push.
+double TowardsFlySpeed(double v, double speed, int fps) {
+    const double room = (speed - v) * fps;  // the push that reaches the speed this frame
+    if (speed > 0.0) return room <= 0.0 ? 0.0 : std::min(speed, room);
+    return room >= 0.0 ? 0.0 : std::max(speed, room);
+}
+
 }  // namespace
 
 WalkRayCast SceneWalkWorld(const SPerspectiveScene& scene) {
@@ -144,8 +152,11 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
         }
     }
 
-    // Speed: Shift walks slowly and wins over Ctrl.
-    const double L = (keys & kWalkSlow) ? 800.0 : (keys & kWalkFast) ? 4000.0 : 1200.0;
+    // Speed: Shift walks slowly and wins over Ctrl; with no movement key
+    // (nor the right button) held the walker has no speed to keep, on the
+    // ground as on steps.
+    const bool moving = (keys & (kWalkForward | kWalkBackward | kWalkLeft | kWalkRight | kWalkAdvance)) != 0;
+    const double L = !moving ? 0.0 : (keys & kWalkSlow) ? 800.0 : (keys & kWalkFast) ? 4000.0 : 1200.0;
     if (walk) {
         // Released keys let the walker come to rest.
         double wx = 0.0, wy = 0.0;
@@ -169,12 +180,12 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
     // Vertical motion.
     GPoint3d hit;
     if (keys & kWalkFlyUp) {
-        if (V.z <= kFlySpeed) A.z = kFlySpeed;
+        A.z = TowardsFlySpeed(V.z, kFlySpeed, fps);
         s.flying = true;
         s.airborne = false;
         changed = true;
     } else if (keys & kWalkFlyDown) {
-        if (V.z >= -kFlySpeed) A.z = -kFlySpeed;
+        A.z = TowardsFlySpeed(V.z, -kFlySpeed, fps);
         s.flying = true;
         s.airborne = false;
         changed = true;
@@ -182,13 +193,13 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
         if (V.z > 1e-4) {
             // Rising on while a floor lies above, else slowing down.
             if (world(kUp, P, true, hit)) {
-                if (V.z <= kFlySpeed) A.z = kFlySpeed;
+                A.z = TowardsFlySpeed(V.z, kFlySpeed, fps);
             } else {
                 A.z = std::max(-V.z, -kFlySpeed);
             }
         } else {
             if (world(kDown, P - GPoint3d(0, 0, kWalkEyeHeight), true, hit)) {
-                if (V.z >= -kFlySpeed) A.z = -kFlySpeed;
+                A.z = TowardsFlySpeed(V.z, -kFlySpeed, fps);
             } else {
                 A.z = std::min(-V.z, kFlySpeed);
             }
@@ -243,8 +254,12 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
             s.airborne = true;
             V.z += kJumpSpeed;
         } else if (!s.airborne) {
+            // Probes every 50 mm over 250 mm ahead, and on over the way this
+            // frame goes (a fast walk at a low frame rate would otherwise be
+            // inside a high step before a probe reached it).
+            const int probes = std::max(5, int(std::ceil(nLen / fps / 50.0)));
             double hi = P.z, lo = P.z;
-            for (int i = 1; i <= 5; ++i) {
+            for (int i = 1; i <= probes; ++i) {
                 const double e = WalkFloorEye(world, GPoint3d(P.x + hx * 50.0 * i, P.y + hy * 50.0 * i, P.z));
                 if (e > hi + 1e-4) hi = e;
                 if (i <= 2 && e < lo - 1e-4) lo = e;

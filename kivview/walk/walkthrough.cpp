@@ -61,7 +61,7 @@ void SWalkThrough::Run(SWalkState state, SSetup setup) {
     state.flying = state.airborne = false;
     for (;;) {
         const int fps = std::clamp(setup.framesPerSecond ? setup.framesPerSecond() : 15, 1, 1000);
-        const auto frameEnd = clock::now() + std::chrono::milliseconds(1000 / fps);
+        const auto frameEnd = (setup.now ? setup.now() : clock::now()) + std::chrono::milliseconds(1000 / fps);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bStop) break;
@@ -80,7 +80,14 @@ void SWalkThrough::Run(SWalkState state, SSetup setup) {
         }
         // Sleep out the frame; a stop request wakes the worker at once.
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_wake.wait_until(lock, frameEnd, [this] { return m_bStop; })) break;
+        if (!setup.now) {
+            if (m_wake.wait_until(lock, frameEnd, [this] { return m_bStop; })) break;
+        } else {
+            bool stop = false;
+            while (!stop && setup.now() < frameEnd)
+                stop = m_wake.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_bStop; });
+            if (stop) break;
+        }
         if (!changed && keys == 0) {
             // At rest with nothing held: every further frame would change
             // nothing as well, until a key or button is pressed.

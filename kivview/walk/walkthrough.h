@@ -36,6 +36,9 @@ public:
         std::function<int()> framesPerSecond = [] { return 15; };
         std::function<CPoint()> cursor;    // the cursor position (none: no mouse look)
         std::function<void()> notify;      // called on the worker: the pose changed
+        // The clock the frames are timed by (none: the steady clock). The
+        // worker looks at another clock every millisecond while it waits.
+        std::function<std::chrono::steady_clock::time_point()> now;
     };
 
     SWalkThrough() = default;

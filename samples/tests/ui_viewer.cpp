@@ -8,7 +8,11 @@
 // is written for a look by eye (its path is printed). Skipped with a message
 // where no OpenGL context can be made. Left alone, the program runs no
 // timer and draws nothing; the walk-through starts from the fitted view on
-// the ground and walks into a room while forward is held.
+// the ground and walks into a room while forward is held, at the frame
+// rate. The cut and every command of the views' context menus and of the
+// toolbars are given through the display's input; split, the front and the
+// side pane stand upright (a screenshot of the split frame goes to the
+// build folder).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -29,10 +34,20 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <QToolButton>
+#include <QPointer>
+#include <QWindow>
+#include <functional>
 
+#include "kivview/buffer/buildingbuffer.h"
 #include "kivview/export/imageexport.h"
 #include "kivview/scene/facecolor.h"
 #include "kivview/scene/navigation.h"
+#include "kivview/section/sectiondraw.h"
 #include "kivview/ui/app.h"
 #include "kivview/ui/glscene.h"
 #include "kivview/ui/mainframe.h"
@@ -43,11 +58,22 @@
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/objectsdata.h"
 #include "morv/tests/ui_testenv.h"
+#include "morv/ui/toolbar.h"
+#include "object/solid.h"
+#include "object/solids.h"
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
 #include "platform/ui/keystate.h"
 #include "samples/sample/samplebuilding.h"
 #include "samples/tests/viewer_fixture.h"
+
+// Qt's own entry of the display's input (what its test library uses): the
+// event goes to the window as one from the display would, delivered at once.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
@@ -120,6 +146,109 @@ void Drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::MouseButton butt
     for (int step = 1; step <= 4; ++step)
         Mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
     Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+// Input as the display gives it: each event enters through the window of
+// the widget (a pop-up menu's own window while one is open) and finds its
+// widget as a user's would.
+struct DisplayInput {
+    int time = 1000;
+    void Mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* top = w->window();
+        // Presses a second apart: never a double click.
+        time += type == QEvent::MouseMove ? 20 : 1000;
+        qt_handleMouseEvent(top->windowHandle(), QPointF(w->mapTo(top, at)), QPointF(w->mapToGlobal(at)), held,
+                            button, type, Qt::NoModifier, time);
+    }
+    void Click(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, at, button, button);
+        Mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    // Pressed at from, moved to `to` in steps, released there.
+    void Drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::MouseButton button)
+    {
+        Mouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, from, button, button);
+        for (int step = 1; step <= 4; ++step)
+            Mouse(w, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, button);
+        Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    }
+    // Pressed and released; the release goes to the window with the focus
+    // when the press closed the one it went to (a menu's Return).
+    void Key(QWidget* w, int key)
+    {
+        QPointer<QWindow> window = w->window()->windowHandle();
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+        if (QWindow* release = window ? window.data() : QGuiApplication::focusWindow())
+            qt_handleKeyEvent(release, QEvent::KeyRelease, key, Qt::NoModifier);
+    }
+};
+
+// The pop-up menu open now, once the display has shown it.
+QMenu* OpenMenu()
+{
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible())
+            return menu;
+        QThread::msleep(5);
+    }
+    return nullptr;
+}
+
+// The item of a view menu that carries the command.
+QAction* MenuItem(QMenu* menu, UINT id)
+{
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->data().toUInt() == id)
+            return a;
+    return nullptr;
+}
+
+// Chooses the item of the open menu with the mouse (moved onto it, then
+// clicked) or with the keys (Down until it is current, then Return).
+// Returns whether the menu outlived the delivery of those events (a menu
+// deleted under its own event is what the toolkit then touches after it
+// was freed).
+bool Choose(DisplayInput& input, QMenu* menu, QAction* item, bool keys)
+{
+    bool delivering = true, outlived = true;
+    QObject::connect(menu, &QObject::destroyed, [&] { outlived = outlived && !delivering; });
+    const auto delivered = [&] {
+        delivering = false;
+        return outlived;
+    };
+    if (!keys) {
+        input.Click(menu, menu->actionGeometry(item).center());
+        return delivered();
+    }
+    int downs = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isEnabled())
+            continue;
+        ++downs;
+        if (a == item)
+            break;
+    }
+    for (int i = 0; i < downs; ++i)
+        input.Key(menu, Qt::Key_Down);
+    input.Key(menu, Qt::Key_Return);
+    return delivered();
+}
+
+// The volume of the bodies of the shown buildings' buffers.
+double BodiesVolume()
+{
+    double v = 0.0;
+    for (int b = 0; b < g_pDocument->GetBufferCount(); ++b)
+        if (const SBuildingBuffer* buffer = g_pDocument->GetBufferAt(b))
+            if (const SObjects* bodies = buffer->m_apGroups[SBuildingBuffer::kBodies])
+                for (int i = 0; i < bodies->GetSize(); ++i)
+                    v += (*bodies)[i] ? (*bodies)[i]->GetVolume() : 0.0;
+    return v;
 }
 
 class SampleViewer : public kivsample::tests::SampleViewerFixture {
@@ -269,25 +398,33 @@ void RunFor(int milliseconds)
     }
 }
 
-// Counts the timer events and paints the program's objects receive, and
-// what comes from the display (other programs' windows over this one, the
-// focus moving between them).
+// Counts what the program makes happen by itself: the events of its timers
+// (a QTimer's, or those of an object of the program's own classes), the
+// repaints it asks for (update requests) and the calls it queues. What
+// comes from the display (windows of other programs over this one, the
+// focus moving between them, and Qt's own reactions to those) is counted
+// apart and not held against the program.
 struct EventCounter : QObject {
-    int timers = 0, paints = 0, outside = 0;
+    int timers = 0, paints = 0, requests = 0, outside = 0;
     QStringList receivers;
-    void Clear()
+    static bool ProgramTimer(QObject* o)
     {
-        timers = paints = outside = 0;
-        receivers.clear();
+        const char* name = o->metaObject()->className();
+        return qobject_cast<QTimer*>(o) || std::strcmp(name, "QSingleShotTimer") == 0 || name[0] != 'Q';
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        int* count = nullptr;
         switch (e->type()) {
         case QEvent::Timer:
-        case QEvent::Paint:
+            count = ProgramTimer(o) ? &timers : &outside;
+            break;
         case QEvent::UpdateRequest:
-            (e->type() == QEvent::Timer ? timers : paints)++;
-            receivers << QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName();
+        case QEvent::UpdateLater:
+            count = &paints;
+            break;
+        case QEvent::MetaCall:
+            count = &requests;
             break;
         case QEvent::Expose:
         case QEvent::WindowActivate:
@@ -300,17 +437,22 @@ struct EventCounter : QObject {
         case QEvent::Move:
         case QEvent::Resize:
             ++outside;
-            break;
+            return false;
         default:
-            break;
+            return false;
         }
+        ++*count;
+        if (count != &outside)
+            receivers << QString::fromLatin1(o->metaObject()->className()) + u':' + o->objectName();
         return false;
     }
 };
 
-// With the sample open and nothing done, no timer runs and nothing is
-// drawn; a key still brings the toolbars and the lock-key panes up to date
-// shortly afterwards. Walking through, a walker at rest steps no frames.
+// With the sample open and nothing done, the program wakes itself for
+// nothing: no timer of its own runs, it asks for no repaint and queues no
+// call, and the scene is not drawn; a key still brings the toolbars and the
+// lock-key panes up to date shortly afterwards. Walking through, a walker at
+// rest steps no frames.
 TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
 {
     app = std::make_unique<CKivViewerApp>();
@@ -318,23 +460,16 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     RunFor(1000);  // opened, shown and drawn
-    // One and a half seconds with nothing from the display either (other
-    // programs on a shared display may cover the window or take the focus).
     EventCounter counter;
     qApp->installEventFilter(&counter);
-    int frames = 0;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        counter.Clear();
-        frames = view->GetSceneFrameCount();
-        RunFor(1500);
-        if (counter.outside == 0)
-            break;
-    }
+    const int frames = view->GetSceneFrameCount();
+    RunFor(1500);
     qApp->removeEventFilter(&counter);
-    if (counter.outside != 0)
-        GTEST_SKIP() << "the display never left the program alone for 1.5 s";
+    std::printf("idle 1.5 s: %d timer events, %d repaints asked for, %d queued calls; %d from the display\n",
+                counter.timers, counter.paints, counter.requests, counter.outside);
     EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
+    EXPECT_EQ(counter.requests, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(view->GetSceneFrameCount(), frames);
 
     // Caps Lock pressed: the CAP pane follows.
@@ -364,7 +499,10 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
 // and holding the forward key with the keyboard's repeat, W, or the right
 // button for two seconds walks some two metres into the room at eye
 // height; with Ctrl held the walker crosses the room and leaves the
-// building past its south edge.
+// building past its south edge. The walker steps at the frame rate: while
+// the key is held it runs at least three quarters of the frames the time
+// held gives and not more, and it walks at least what three quarters of the
+// frames give at its speed, and not more than the whole time does.
 TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
 {
     app = std::make_unique<CKivViewerApp>();
@@ -372,20 +510,16 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     const GPoint3d centre = g_pDocument->m_ptOrigin;
-    // (The walker's frames keep the clock: on a busy machine some come
-    // late, so the distances asked for leave room below the 2.2 m and
-    // 7.3 m that walking at 1200 and 4000 mm/s gives, and shrink with the
-    // frames the walker found time for while the key was held.)
     const struct {
         const char* what;
         int key;  // 0: the right button
         Qt::KeyboardModifiers modifiers;
-        double least;  // plan distance walked at least
+        double speed;  // mm/s
     } cases[] = {
-        {"Up", Qt::Key_Up, Qt::NoModifier, 1500.0},
-        {"W", Qt::Key_W, Qt::NoModifier, 1500.0},
-        {"right button", 0, Qt::NoModifier, 1500.0},
-        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 4500.0},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 1200.0},
+        {"W", Qt::Key_W, Qt::NoModifier, 1200.0},
+        {"right button", 0, Qt::NoModifier, 1200.0},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 4000.0},
     };
     for (const auto& c : cases) {
         view->GetScene().m_view.SetPointO(centre);
@@ -428,14 +562,20 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
         }
         send(QEvent::KeyRelease, false);
         const long frames = view->GetWalker().GetFrameCount() - firstFrame;
-        RunFor(100);
+        const double seconds = held.elapsed() / 1000.0;
+        // Come to rest.
+        for (int i = 0; i < 60 && !view->GetWalker().IsResting(); ++i)
+            RunFor(50);
+        RunFor(50);
         const GPoint3d end = view->GetScene().m_view.GetPointO();
         const double walked = std::hypot(end.x - start.x, end.y - start.y);
-        const double share = std::min(1.0, double(frames) / (2.0 * view->m_framesPerSecond()));
-        std::printf("%s held 2 s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f) in %ld frames\n", c.what, walked,
-                    start.x, start.y, end.x, end.y, frames);
-        EXPECT_GT(frames, 0) << c.what;
-        EXPECT_GT(walked, c.least * share) << c.what << ", " << frames << " frames";
+        const double nominal = seconds * view->m_framesPerSecond();
+        std::printf("%s held %.2f s: walked %.0f mm from (%.0f, %.0f) to (%.0f, %.0f) in %ld frames of %.1f\n",
+                    c.what, seconds, walked, start.x, start.y, end.x, end.y, frames, nominal);
+        EXPECT_GE(frames, 0.75 * nominal) << c.what << ": frames missed";
+        EXPECT_LE(frames, nominal + 2) << c.what << ": frames too many";
+        EXPECT_GE(walked, 0.75 * 2.0 * c.speed) << c.what << ", " << frames << " frames";
+        EXPECT_LE(walked, seconds * c.speed + 300.0) << c.what << ", " << frames << " frames";
         EXPECT_DOUBLE_EQ(end.z, 1500.0) << c.what;
         EXPECT_LT(end.y, start.y) << c.what;  // into the south room, away from the wall
         if (c.modifiers & Qt::ControlModifier)
@@ -537,6 +677,365 @@ TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
     const std::string shotPath = folder + "/kivview_main.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
     std::printf("screenshot of the main window: %s\n", shotPath.c_str());
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The progress window of the cut while it is shown.
+bool ProgressShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf16(u"計算中"))
+            return true;
+    return false;
+}
+
+// A section cut as the user makes it, in every section pane of the split
+// frame: a rectangle dragged with the right button (pressed, moved,
+// released) over the building, "切り取り" chosen from the menu that opens
+// with the mouse or with the keys (Down to the item, Return). The program
+// lives on (built with the sanitizers: nothing is used after it is freed),
+// the bodies lose volume, the menu and the progress window are gone and
+// the pane opens its menu again.
+TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
+    RunFor(200);
+    DisplayInput input;
+    // Each cut a narrow strip of its own across the middle (the front and
+    // the plan pane share the x axis: their strips lie apart), in twelfths
+    // of the pane's width from its middle.
+    const struct {
+        int row, col;
+        bool keys;
+        int offset;
+        const char* what;
+    } cases[] = {{0, 1, false, -2, "front, mouse"}, {0, 1, true, -1, "front, keys"},
+                 {1, 0, false, -1, "side, mouse"},  {1, 0, true, 1, "side, keys"},
+                 {1, 1, false, 1, "plan, mouse"},   {1, 1, true, 2, "plan, keys"}};
+    for (const auto& c : cases) {
+        auto* pane = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(c.row, c.col));
+        ASSERT_NE(pane, nullptr) << c.what;
+        pane->FitAll(true);
+        RunFor(50);
+        const double before = BodiesVolume();
+        const QRect area = pane->rect();
+        const QPoint centre = area.center() + QPoint(c.offset * area.width() / 12, 0);
+        const QPoint half(std::max(4, area.width() / 40), area.height() / 3);
+        input.Drag(pane, centre - half, centre + half, Qt::RightButton);
+        QMenu* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << c.what << ": no menu";
+        QAction* cut = MenuItem(menu, ID_CUT);
+        ASSERT_NE(cut, nullptr) << c.what;
+        ASSERT_TRUE(cut->isEnabled()) << c.what;
+        EXPECT_TRUE(Choose(input, menu, cut, c.keys)) << c.what << ": the menu was deleted under its own event";
+        RunFor(300);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+        EXPECT_FALSE(ProgressShown()) << c.what;
+        EXPECT_LT(BodiesVolume(), before * (1.0 - 1e-4)) << c.what << ": nothing cut";
+        // The pane takes the mouse again: a click opens its menu.
+        input.Click(pane, area.center(), Qt::RightButton);
+        QMenu* again = OpenMenu();
+        ASSERT_NE(again, nullptr) << c.what << ": no menu after the cut";
+        input.Key(again, Qt::Key_Escape);
+        RunFor(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+    }
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// What a pane shows, as far as its commands change it.
+struct PaneState {
+    int navigation = 0;
+    bool walking = false;
+    int display = 0, colour = 0;
+    bool noFormwork = false;
+    DWORD flags = 0;
+    double scale = 0.0;
+    std::vector<int> parts;
+    double volume = 0.0;
+    int rows = 0;
+};
+
+PaneState StateOf(QWidget* pane, CPerspectiveFrame* frame)
+{
+    PaneState st;
+    SPerspectiveScene* scene = nullptr;
+    if (auto* view = dynamic_cast<CPerspectiveView*>(pane)) {
+        scene = &view->GetScene();
+        st.navigation = view->GetNavigationMode();
+        st.walking = view->GetWalker().IsRunning();
+    } else if (auto* section = dynamic_cast<CSectionView*>(pane)) {
+        scene = &section->GetScene();
+        st.navigation = 1;
+    }
+    if (scene) {
+        st.display = scene->m_nDisplayMode;
+        st.colour = scene->m_nColorMode;
+        st.noFormwork = scene->m_bColorNoFormwork;
+        st.flags = scene->m_dwFlags;
+        st.scale = scene->m_view.GetSize();
+        st.parts.assign(scene->m_aPartState, scene->m_aPartState + SPerspectiveScene::kParts);
+    }
+    st.volume = BodiesVolume();
+    st.rows = frame->GetSplitter()->GetRowCount();
+    return st;
+}
+
+// Whether the command did what it does to the pane (its state before and
+// after); an empty text when it did, else what is wrong.
+std::string CheckEffect(UINT id, QWidget* pane, CPerspectiveFrame* frame, const PaneState& b, const PaneState& a,
+                        int dialogs)
+{
+    const bool section = dynamic_cast<CSectionView*>(pane) != nullptr;
+    const auto flag = [&](DWORD bit) { return (a.flags ^ b.flags) == bit ? "" : "flag not toggled"; };
+    switch (id) {
+    case ID_NAV_ROTATE: return a.navigation == 0 && !a.walking ? "" : "not rotating";
+    case ID_NAV_MOVE: return a.navigation == 1 && !a.walking ? "" : "not moving";
+    case ID_NAV_WALK_THROUGH: return a.navigation == 2 && a.walking ? "" : "not walking";
+    case ID_ZOOM_IN:
+    case ID_ZOOM_AREA: return a.scale > b.scale ? "" : "not enlarged";
+    case ID_ZOOM_OUT: return a.scale < b.scale ? "" : "not reduced";
+    case ID_ZOOM_ALL: {
+        if (auto* view = dynamic_cast<CPerspectiveView*>(pane))
+            view->FitAll(false);
+        else
+            static_cast<CSectionView*>(pane)->FitAll(false);
+        return StateOf(pane, frame).scale == a.scale ? "" : "not fitted";
+    }
+    case ID_VIEW_WIREFRAME:
+    case ID_VIEW_POLYGON:
+    case ID_VIEW_WIRE_POLYGON: return a.display != b.display ? "" : "display mode kept";
+    case ID_COLOR_PARTS:
+    case ID_COLOR_FINISH:
+    case ID_COLOR_FORMWORK:
+    case ID_COLOR_SPAN: return a.colour != b.colour ? "" : "colouring kept";
+    case ID_COLOR_NO_FORMWORK: return a.noFormwork != b.noFormwork ? "" : "not toggled";
+    case ID_VIEW_PERSPECTIVE: return flag(SPerspectiveScene::kPerspective);
+    case ID_VIEW_FOG: return flag(SPerspectiveScene::kFog);
+    case ID_VIEW_GRID_LINES: return flag(SPerspectiveScene::kGridLines);
+    case ID_VIEW_GROUND_LINE: return flag(SPerspectiveScene::kGroundPlane);
+    case ID_VIEW_ALL_FACES: return flag(SPerspectiveScene::kAllFaces);
+    case ID_SECTION_VIEW: return section ? flag(SPerspectiveScene::kSection) : "";
+    case ID_FILTER_SUB_BASE: return flag(SPerspectiveScene::kSubBase);
+    case ID_FILTER_EXCAVATION: return flag(SPerspectiveScene::kExcavation);
+    case ID_FILTER_BACK_FILL: return flag(SPerspectiveScene::kBackFill);
+    case ID_FILTER_HEAP_FILL: return flag(SPerspectiveScene::kHeapFill);
+    case ID_CUT: return a.volume < b.volume * (1.0 - 1e-4) ? "" : "nothing cut";
+    case CMainFrame::kSplit: return a.rows != b.rows ? "" : "not split";
+    case CMainFrame::kFileOpen:
+    case CMainFrame::kFilePrint:
+    case CMainFrame::kFilePrintPreview: return dialogs == 1 ? "" : "no dialog";
+    case CMainFrame::kAllParts:
+    case CMainFrame::kOtherParts: return a.parts != b.parts ? "" : "parts kept";
+    default:
+        if (id >= CMainFrame::kPartSlot0 && id < CMainFrame::kPartSlot0 + 10)
+            return a.parts[id - CMainFrame::kPartSlot0] != b.parts[id - CMainFrame::kPartSlot0] ? "" : "part kept";
+        return "no check for this command";
+    }
+}
+
+// Closes every modal dialog as it comes (as a user who cancels it) and
+// counts them.
+struct DialogCanceller {
+    QTimer timer;
+    int seen = 0;
+    QStringList names;
+    DialogCanceller()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible())
+                return;
+            ++seen;
+            names << QString::fromLatin1(w->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            else
+                w->close();
+        });
+        timer.start(100);
+    }
+};
+
+// Every command of the perspective's and a section pane's context menus
+// (the click menu and the dragged rectangle's) and every button of the two
+// toolbars, each once through the display's input: the menu opened with
+// the right button on the pane and its item clicked, the button clicked.
+// Each does what it does to the pane; disabled ones are seen disabled and
+// do nothing. The commands driven are printed.
+TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    DisplayInput input;
+    DialogCanceller dialogs;
+    QStringList driven, disabled;
+
+    // The context menus of a pane, every item.
+    const auto driveMenus = [&](QWidget* pane, const char* name) {
+        for (bool dragged : {false, true}) {
+            const SViewMenu items = ViewContextMenu(dragged);
+            for (int i = 0; i < items.count; ++i) {
+                const UINT id = items.items[i];
+                if (id == 0)
+                    continue;
+                const QString what = QString::fromLatin1(name) + u':' + QString::fromUtf16(ViewCommandText(id));
+                pane->setFocus();
+                RunFor(20);
+                const QPoint mid = pane->rect().center();
+                if (dragged)
+                    input.Drag(pane, mid - QPoint(40, 30), mid + QPoint(40, 30), Qt::RightButton);
+                else
+                    input.Click(pane, mid, Qt::RightButton);
+                QMenu* menu = OpenMenu();
+                ASSERT_NE(menu, nullptr) << what.toStdString();
+                QAction* item = MenuItem(menu, id);
+                ASSERT_NE(item, nullptr) << what.toStdString();
+                if (!item->isEnabled()) {
+                    disabled << what;
+                    input.Key(menu, Qt::Key_Escape);
+                    RunFor(30);
+                    continue;
+                }
+                const PaneState before = StateOf(pane, frame);
+                const int shown = dialogs.seen;
+                EXPECT_TRUE(Choose(input, menu, item, false)) << what.toStdString() << ": menu deleted under its event";
+                RunFor(150);
+                const PaneState after = StateOf(pane, frame);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << what.toStdString();
+                EXPECT_EQ(CheckEffect(id, pane, frame, before, after, dialogs.seen - shown), "") << what.toStdString();
+                driven << what;
+                if (id == ID_NAV_WALK_THROUGH)
+                    main->RouteCommand(ID_NAV_ROTATE);  // the right button walks while walking through
+            }
+        }
+    };
+    driveMenus(view, "perspective");
+
+    // The toolbar buttons, the perspective active. The standard bar is wider
+    // than the display: moved to the window's left side (as the user may
+    // drag it) all its buttons show.
+    main->addToolBar(Qt::LeftToolBarArea, main->GetStandardToolBar());
+    RunFor(100);
+    for (CPaneBayToolBar* bar : {main->GetStandardToolBar(), main->GetFilterToolBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = bar->widgetForAction(action);
+            const UINT id = action->data().toUInt();
+            ASSERT_NE(button, nullptr) << action->text().toStdString();
+            if (!qobject_cast<QToolButton*>(button))
+                continue;  // the span box
+            ASSERT_TRUE(button->isVisible()) << action->text().toStdString();
+            const QString what = bar->objectName() + u':' + action->text();
+            view->setFocus();
+            main->UpdateCommandUI();
+            RunFor(20);
+            if (!action->isEnabled()) {
+                disabled << what;
+                const PaneState before = StateOf(view, frame);
+                input.Click(button, button->rect().center());
+                RunFor(50);
+                const PaneState after = StateOf(view, frame);
+                EXPECT_TRUE(after.flags == before.flags && after.display == before.display &&
+                            after.rows == before.rows)
+                    << what.toStdString() << ": a disabled button did something";
+                continue;
+            }
+            const PaneState before = StateOf(view, frame);
+            const int shown = dialogs.seen;
+            input.Click(button, button->rect().center());
+            RunFor(150);
+            for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+                RunFor(20);
+            const PaneState after = StateOf(view, frame);
+            EXPECT_EQ(CheckEffect(id, view, frame, before, after, dialogs.seen - shown), "") << what.toStdString();
+            driven << what;
+            if (id == ID_NAV_WALK_THROUGH)
+                main->RouteCommand(ID_NAV_ROTATE);
+            if (id == CMainFrame::kSplit && frame->GetSplitter()->GetRowCount() == 1)
+                main->RouteCommand(CMainFrame::kSplit);  // the section panes stay for the menus below
+        }
+    }
+
+    ASSERT_EQ(frame->GetSplitter()->GetRowCount(), 2);
+    for (auto [row, col, name] : {std::tuple{0, 1, "front"}, std::tuple{1, 0, "side"}, std::tuple{1, 1, "plan"}}) {
+        QWidget* pane = frame->GetSplitter()->GetPane(row, col);
+        ASSERT_NE(dynamic_cast<CSectionView*>(pane), nullptr) << name;
+        static_cast<CSectionView*>(pane)->FitAll(true);
+        driveMenus(pane, name);
+    }
+    std::printf("driven through input (%d): %s\n", int(driven.size()), driven.join(u", ").toStdString().c_str());
+    std::printf("seen disabled (%d): %s\n", int(disabled.size()), disabled.join(u", ").toStdString().c_str());
+    std::printf("dialogs cancelled: %s\n", dialogs.names.join(u", ").toStdString().c_str());
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// Split, the front and the side pane are elevations with the storeys' height
+// upward: in each the building is drawn as wide as its plan is long across
+// the pane (x in the front, y in the side pane) and as high as it is tall
+// (footings to roof), at the pane's scale. A screenshot of the split frame
+// is written to the build folder.
+TEST_F(SampleViewer, SplitFrameShowsUprightFrontAndSidePanes)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
+    RunFor(300);
+    // The bodies' extent.
+    GPoint3d lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    for (int b = 0; b < g_pDocument->GetBufferCount(); ++b)
+        if (const SBuildingBuffer* buffer = g_pDocument->GetBufferAt(b))
+            if (const SObjects* bodies = buffer->m_apGroups[SBuildingBuffer::kBodies])
+                for (int i = 0; i < bodies->GetSize(); ++i)
+                    for (int k = 0; (*bodies)[i] && k < (*bodies)[i]->m_points.GetSize(); ++k) {
+                        const GPoint3d& p = (*bodies)[i]->m_points[k];
+                        lo = GPoint3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                        hi = GPoint3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                    }
+    ASSERT_LT(lo.z, hi.z);
+    const struct {
+        int row, col;
+        const char* what;
+        double across;  // the plan length across the pane
+    } panes[] = {{0, 1, "front", hi.x - lo.x}, {1, 0, "side", hi.y - lo.y}};
+    const QRgb back = FromColorRef(SectionBackground()).rgb() & 0xffffff;
+    for (const auto& p : panes) {
+        auto* pane = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(p.row, p.col));
+        ASSERT_NE(pane, nullptr) << p.what;
+        const QImage image = pane->grab().toImage();
+        // The drawn building: neither background nor the white crosshair.
+        QRect drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y) & 0xffffff;
+                if (c != back && c != 0xffffff)
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(drawn.isEmpty()) << p.what;
+        const double scale = pane->GetScene().m_view.GetSize() * image.width() / pane->width();
+        std::printf("%s pane: building drawn %d x %d pixels, %.0f x %.0f mm at %.4f pixels per mm\n", p.what,
+                    drawn.width(), drawn.height(), p.across, hi.z - lo.z, scale);
+        EXPECT_NEAR(drawn.height(), (hi.z - lo.z) * scale, (hi.z - lo.z) * scale * 0.1 + 3) << p.what << ": height";
+        EXPECT_NEAR(drawn.width(), p.across * scale, p.across * scale * 0.1 + 3) << p.what << ": width";
+    }
+    main->UpdateCommandUI();
+    RunFor(100);
+    const QImage shot = main->grab().toImage();
+    const std::string shotPath = std::string(KIV_BINARY_DIR) + "/kivview_split_frame.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
+    std::printf("screenshot of the split frame: %s\n", shotPath.c_str());
     EXPECT_TRUE(hooks.texts.empty());
 }
 

@@ -1,6 +1,7 @@
 // Cutting the box of a dragged rectangle out of the bodies.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "kivview/buffer/setupprogress.h"
@@ -118,13 +119,25 @@ TEST(SectionPane, CommandsAndPaneAngles) {
     EXPECT_FALSE(GetSectionCommandState(scene, ID_COLOR_PARTS).handled);
     EXPECT_FALSE(ExecuteSectionCommand(scene, ID_CUT));
 
-    SView camera;
-    SetSectionPaneAngles(camera, 1);
-    EXPECT_NEAR(camera.GetX().GetAngle(), 270.0, 1e-9);
-    EXPECT_NEAR(camera.GetZ().GetAngle(), 90.0, 1e-9);
-    SetSectionPaneAngles(camera, 2);
-    EXPECT_NEAR(camera.GetY().GetAngle(), 270.0, 1e-9);
-    EXPECT_NEAR(camera.GetX().GetAngle(), 0.0, 1e-9);
+    // The front and the side pane are elevations, height upward (the
+    // screen's down is the world's -z), looking along y and along x; the
+    // plan looks down with x to the right.
+    const struct {
+        int pane;
+        GVector3d front, right, bottom;
+    } panes[] = {{0, GVector3d(0, -1, 0), GVector3d(1, 0, 0), GVector3d(0, 0, -1)},
+                 {1, GVector3d(-1, 0, 0), GVector3d(0, -1, 0), GVector3d(0, 0, -1)},
+                 {2, GVector3d(0, 0, -1), GVector3d(1, 0, 0), GVector3d(0, 1, 0)}};
+    for (const auto& p : panes) {
+        SView camera;
+        SetSectionPaneAngles(camera, p.pane);
+        for (const auto& [got, want] : {std::pair{camera.GetFront(), p.front}, std::pair{camera.GetRight(), p.right},
+                                        std::pair{camera.GetBottom(), p.bottom}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-9) << p.pane;
+            EXPECT_NEAR(got.y, want.y, 1e-9) << p.pane;
+            EXPECT_NEAR(got.z, want.z, 1e-9) << p.pane;
+        }
+    }
 }
 
 }  // namespace

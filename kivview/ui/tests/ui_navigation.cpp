@@ -124,8 +124,10 @@ TEST_F(ViewNavigation, ContextMenusOpenWhereAskedAndCarryOutTheirCommands) {
     EXPECT_EQ(Item(menu, ID_ZOOM_AREA), nullptr);
     const double scale = view->GetScene().m_view.GetSize();
     Item(menu, ID_ZOOM_IN)->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     EXPECT_NEAR(view->GetScene().m_view.GetSize(), scale * std::sqrt(2.0), 1e-12);
     Item(menu, ID_COLOR_PARTS)->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(view->GetScene().m_nColorMode, 1);
     menu->close();
     QCoreApplication::processEvents();
@@ -151,6 +153,7 @@ TEST_F(ViewNavigation, ContextMenusOpenWhereAskedAndCarryOutTheirCommands) {
     EXPECT_FALSE(Item(menu, ID_CUT)->isEnabled());  // the section panes cut
     const double before = view->GetScene().m_view.GetSize();
     Item(menu, ID_ZOOM_AREA)->trigger();
+    QCoreApplication::processEvents();
     EXPECT_NEAR(view->GetScene().m_view.GetSize(), before * 4.0, 1e-9);  // min(800 / 200, 600 / 100)
     menu->close();
 }

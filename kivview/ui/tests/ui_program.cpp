@@ -321,7 +321,7 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
         int row, col;
         double x, y, z;
         bool keepZ;
-    } cases[] = {{0, 0, 45, -45, 0, true}, {0, 1, 0, 0, 0, true}, {1, 0, -90, 0, 90, false}, {1, 1, 0, -90, 0, true}};
+    } cases[] = {{0, 0, 45, -45, 0, true}, {0, 1, 0, 0, 0, true}, {1, 0, -90, 0, 0, false}, {1, 1, 0, -90, 0, true}};
     for (const Case& c : cases) {
         const auto r = CPerspectiveSplitter::PaneRotation(c.row, c.col);
         EXPECT_EQ(r.x, c.x);
@@ -351,7 +351,7 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
     auto* side = dynamic_cast<CPerspectiveView*>(splitter->GetPane(1, 0));
     ASSERT_NE(side, nullptr);
     EXPECT_NEAR(std::sin(side->GetScene().m_view.GetX().GetRadian()), -1.0, 1e-9);
-    EXPECT_NEAR(std::sin(side->GetScene().m_view.GetZ().GetRadian()), 1.0, 1e-9);
+    EXPECT_NEAR(side->GetScene().m_view.GetBottom().z, -1.0, 1e-9);  // height upward
     EXPECT_NEAR(std::sin(perspective->GetScene().m_view.GetX().GetRadian()), std::sqrt(0.5), 1e-9);
     // F6 and Shift+F6 walk the panes row by row, round the end.
     Frame()->MdiArea()->setActiveSubWindow(frame);

@@ -94,6 +94,7 @@ TEST_F(SectionView, DrawsCrosshairTogglesAndCuts) {
     ASSERT_NE(cut, nullptr);
     EXPECT_TRUE(cut->isEnabled());
     cut->trigger();
+    QCoreApplication::processEvents();  // the command runs from the event loop
     EXPECT_NEAR(block->GetVolume(), 0.5e9, 1e3);
     menu->close();
 }

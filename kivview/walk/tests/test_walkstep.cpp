@@ -1,6 +1,9 @@
 // The walker's physics frame by frame against worlds of boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "boxworld.h"
 
 using namespace walktest;
@@ -111,13 +114,12 @@ TEST(WalkStep, WalkingSpeedsAndShiftWinsOverCtrl) {
 // Steps up to 600 are climbed in one rise that carries the eye to the
 // step's level (not far past it); on the step the walking speed eases
 // towards 800 mm/s at a rate of 2 per second rather than dropping to it at
-// once, and picks up again beyond. Higher steps stop the walker.
+// once, and picks up again beyond. Higher steps stop the walker before
+// them, also at 4000 mm/s and 5 frames a second (800 mm a frame).
 TEST(WalkStep, StepsUpToSixHundredAreClimbedHigherOnesBlock) {
     for (int fps : {5, 15, 30}) {
         for (int keys : {int(kWalkForward), kWalkForward | kWalkFast}) {
             const double L = (keys & kWalkFast) ? 4000.0 : 1200.0;
-            // (Not at 800 mm a frame: far past the probes' reach ahead.)
-            if (L / fps > 500.0) continue;
             for (double step : {150.0, 300.0, 600.0, 650.0, 1000.0}) {
                 BoxWorld w;
                 w.boxes.push_back({GPoint3d(2000, -3000, 0), GPoint3d(90000, 3000, step)});
@@ -142,11 +144,59 @@ TEST(WalkStep, StepsUpToSixHundredAreClimbedHigherOnesBlock) {
                     EXPECT_GT(slowest, 600.0) << what;
                     EXPECT_NEAR(PlanSpeed(s), L, L * 1e-3) << what;
                 } else {
+                    // Stopped before the step, where the probes ahead (250 mm,
+                    // or a frame's way when that is longer) first reached it.
                     EXPECT_LT(s.position.x, 2000.0) << what;
-                    EXPECT_GT(s.position.x, 1400.0) << what;
+                    EXPECT_GE(s.position.x, 2000.0 - 250.0 - L / fps) << what;
                     EXPECT_DOUBLE_EQ(s.position.z, 1500.0) << what;
                 }
             }
+        }
+    }
+}
+
+// Ten steps of 150 x 300 from x = 2000 up to a landing 1500 high. Keys
+// released at the foot of the flight, on it going up or going down, or on
+// the flat floor before it: the walker comes to rest within the distance it
+// needs to slow down (some 240 mm from 1200 mm/s at a rate of 5 per
+// second), a step or two at most, and stays where it stopped.
+TEST(WalkStep, ReleasedKeysStopTheWalkerOnStairs) {
+    BoxWorld w;
+    for (int k = 0; k < 10; ++k)
+        w.boxes.push_back({GPoint3d(2000 + 300 * k, -1500, 0), GPoint3d(9000, 1500, 150.0 * (k + 1))});
+    const struct {
+        const char* what;
+        double startX;
+        double yaw;       // 90: up the flight (+x), 270: down it
+        double releaseAt; // x at which the keys are released
+    } cases[] = {
+        {"flat floor", -3000.0, 90.0, -500.0},
+        {"at the foot", 0.0, 90.0, 1750.0},
+        {"going up", 0.0, 90.0, 3350.0},
+        {"going down", 8000.0, 270.0, 3650.0},
+    };
+    for (const auto& c : cases) {
+        for (int fps : {kFps, 30}) {
+            SWalkState s;
+            s.position = GPoint3d(c.startX, 0, 9000);
+            s.position.z = WalkStartHeight(w.World(), s.position);
+            s.yaw = SRadian(c.yaw);
+            const bool up = c.yaw == 90.0;
+            for (int i = 0; i < fps * 30 && (up ? s.position.x < c.releaseAt : s.position.x > c.releaseAt); ++i)
+                WalkStep(s, kWalkForward, 0, 0, fps, w.World());
+            ASSERT_NEAR(s.position.x, c.releaseAt, 1200.0 / fps + 1.0) << c.what;
+            const GPoint3d released = s.position;
+            Frames(s, w, 0, fps * 10, fps);
+            const std::string what = std::string(c.what) + " at " + std::to_string(fps) + " fps";
+            EXPECT_LT(std::fabs(s.position.x - released.x), 400.0) << what;
+            EXPECT_LT(std::fabs(s.position.z - released.z), 2 * 150.0 + 1e-6) << what;
+            EXPECT_LT(PlanSpeed(s), 0.1) << what;
+            // At rest, on a tread's level.
+            const GPoint3d rest = s.position;
+            Frames(s, w, 0, fps * 2, fps);
+            EXPECT_DOUBLE_EQ(s.position.x, rest.x) << what;
+            EXPECT_DOUBLE_EQ(s.position.z, rest.z) << what;
+            EXPECT_DOUBLE_EQ(s.position.z, WalkFloorEye(w.World(), s.position)) << what;
         }
     }
 }
@@ -178,9 +228,9 @@ TEST(WalkStep, StopsBeforeAWallAndBrakesFromFiveHundred) {
     }
 }
 
-// Page Up and Page Down push the walker at 2000 mm/s² while its climb rate
-// is at most 2000 mm/s (so the frame that passes 2000 is the fastest);
-// released, it rises on to the next floor level and lands there.
+// Page Up and Page Down push the walker at 2000 mm/s² up to a climb rate of
+// 2000 mm/s and never past it, at every frame rate; released, it rises on
+// to the next floor level and lands there.
 TEST(WalkStep, PageUpFliesAtTwoThousandAndLandsOnTheNextLevel) {
     for (int fps : {5, 10, 20}) {
         BoxWorld w;
@@ -193,10 +243,10 @@ TEST(WalkStep, PageUpFliesAtTwoThousandAndLandsOnTheNextLevel) {
             fastest = std::max(fastest, s.velocity.z);
         }
         EXPECT_TRUE(s.flying);
-        EXPECT_DOUBLE_EQ(fastest, 2000.0 + 2000.0 / fps) << fps;
+        EXPECT_DOUBLE_EQ(fastest, 2000.0) << fps;
         for (int i = 0; i < fps * 15 && s.flying; ++i) {
             WalkStep(s, 0, 0, 0, fps, w.World());
-            EXPECT_LE(s.velocity.z, 2000.0 + 2000.0 / fps) << fps;
+            EXPECT_LE(s.velocity.z, 2000.0) << fps;
         }
         EXPECT_FALSE(s.flying) << fps;
         EXPECT_DOUBLE_EQ(s.position.z, 4700.0) << fps;
@@ -212,7 +262,7 @@ TEST(WalkStep, PageUpFliesAtTwoThousandAndLandsOnTheNextLevel) {
             WalkStep(s, kWalkFlyDown, 0, 0, fps, w.World());
             fastestDown = std::min(fastestDown, s.velocity.z);
         }
-        EXPECT_DOUBLE_EQ(fastestDown, -2000.0 - 2000.0 / fps) << fps;
+        EXPECT_DOUBLE_EQ(fastestDown, -2000.0) << fps;
     }
 }
 

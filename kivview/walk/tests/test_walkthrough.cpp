@@ -3,6 +3,7 @@
 // a time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -66,6 +67,45 @@ TEST(WalkThrough, StartsOverTheFloorWalksCoalescesAndStops) {
     walk.ClearKeys();
     EXPECT_EQ(walk.GetKeys(), 0);
     EXPECT_TRUE(walk.Stop());  // nothing running
+}
+
+// On a clock of the test's, the worker steps one frame as each 1000 / fps
+// milliseconds pass, none earlier: holding forward for two seconds of that
+// clock is 2 fps frames at 5, 15 and 30 frames a second, and walks what
+// the walk step gives for those frames (about 2.2 m at 1200 mm/s).
+TEST(WalkThrough, FramesFollowTheClockAtTheFrameRate) {
+    const BoxWorld w;
+    for (int fps : {5, 15, 30}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::atomic<long> elapsed{0};  // ms of the test's clock
+        SWalkThrough walk;
+        walk.PressKeys(kWalkForward);
+        const SWalkState start = SWalkThrough::StartState(w.World(), GPoint3d(), 90, 0);
+        SWalkThrough::SSetup setup{w.World(), [fps] { return fps; }, nullptr, nullptr};
+        setup.now = [&] { return t0 + std::chrono::milliseconds(elapsed.load()); };
+        walk.Start(start, setup);
+        const auto waitFrames = [&](long n) {
+            for (int i = 0; i < 2000 && walk.GetFrameCount() < n; ++i) std::this_thread::sleep_for(1ms);
+            return walk.GetFrameCount();
+        };
+        ASSERT_EQ(waitFrames(1), 1) << fps;
+        const long period = 1000 / fps;
+        for (long frame = 1; frame < 2 * fps; ++frame) {
+            elapsed += period - 1;
+            std::this_thread::sleep_for(5ms);
+            ASSERT_EQ(walk.GetFrameCount(), frame) << fps << ": a frame before its time";
+            elapsed += 1;
+            ASSERT_EQ(waitFrames(frame + 1), frame + 1) << fps;
+        }
+        std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(walk.GetFrameCount(), 2 * fps) << fps;
+        EXPECT_TRUE(walk.Stop());
+        SWalkState expected = start;
+        for (int i = 0; i < 2 * fps; ++i) WalkStep(expected, kWalkForward, 0, 0, fps, w.World());
+        EXPECT_DOUBLE_EQ(walk.GetPose().position.x, expected.position.x) << fps;
+        EXPECT_GT(expected.position.x, 1900.0) << fps;
+        EXPECT_LE(expected.position.x, 2400.0 + 1e-6) << fps;
+    }
 }
 
 TEST(WalkThrough, OneWorkerAtATimeAndASlowFrameRateStopsAtOnce) {
