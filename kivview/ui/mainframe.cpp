@@ -22,6 +22,7 @@
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/projectdata.h"
 #include "kivview/document/projectdoc.h"
+#include "morv/ui/filedialog.h"
 #include "kivview/ui/app.h"
 #include "kivview/ui/dialogs.h"
 #include "kivview/ui/panes.h"
@@ -607,8 +608,12 @@ bool CMainFrame::OnCommand(UINT id)
 {
     switch (id) {
     case kFileOpen: {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QString::fromUtf16(u"Kivファイル (*.kiv *.kivc)"));
+        QFileDialog dialog(this, QString(), QString(), QString::fromUtf16(u"Kivファイル (*.kiv *.kivc)"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        FitFileDialogColumns(&dialog);
+        const QString path = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                                 ? dialog.selectedFiles().first()
+                                 : QString();
         if (!path.isEmpty() && m_pApp->OpenDocumentFile(FromQString(path)))
             m_pApp->ShowPerspectiveFrame();
         return true;

@@ -18,6 +18,7 @@
 #include <QSurfaceFormat>
 
 #include "kivview/document/projectdoc.h"
+#include "morv/ui/filedialog.h"
 #include "kivview/export/imageexport.h"
 #include "kivview/ui/sectionview.h"
 #include "morv/ui/savefile.h"
@@ -193,6 +194,7 @@ void RunExportImageDialog(QWidget* parent, const std::function<bool(const CStrin
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
+    FitFileDialogColumns(&dialog);
     // A name typed without extension takes the chosen filter's.
     dialog.setDefaultSuffix(extensions.value(0));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& f) {
