@@ -4,8 +4,11 @@
 // every record its undamaged form has) and by the document's fuzz target.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/planning/moduledata.h"
@@ -97,6 +100,29 @@ inline std::string FirstMissing(const Records& original, const Records& other) {
         if (it == other.end() || it->second < count) return name;
     }
     return std::string();
+}
+
+// The offsets of the kinds of the three chunks that end a stored document
+// or body of a project with buildings (after the chunk count 3 and the
+// writer's version 4, 0, 6, 1); empty when they are not found. A chunk of a
+// kind the reader does not know is skipped with its records, by design, so
+// the checks of damaged documents leave these bytes alone.
+inline std::vector<size_t> ChunkKindOffsets(const std::vector<BYTE>& stored) {
+    const int32_t tail[5] = {3, 4, 0, 6, 1};
+    for (size_t i = stored.size() >= sizeof tail ? stored.size() - sizeof tail + 1 : 0; i-- > 0;) {
+        if (std::memcmp(stored.data() + i, tail, sizeof tail) != 0) continue;
+        std::vector<size_t> kinds;
+        size_t at = i + sizeof tail;
+        for (int chunk = 0; chunk < 3 && at + 16 <= stored.size(); ++chunk) {
+            kinds.push_back(at);
+            uint64_t length = 0;
+            std::memcpy(&length, stored.data() + at + 8, 8);
+            if (length > stored.size() - at - 16) break;
+            at += 16 + static_cast<size_t>(length);
+        }
+        if (kinds.size() == 3 && at == stored.size()) return kinds;
+    }
+    return {};
 }
 
 }  // namespace projectrecords

@@ -83,31 +83,13 @@ std::vector<BYTE> StoredDocument(SProjectData& p) {
     return jobbooktest::Store([&](CArchive& ar) { kivfile::Store(ar, p); });
 }
 
-// The offsets of the three chunk headers at the end of a stored document or
-// body (after the chunk count and the writer's version); empty when the
-// chunk count is not found.
-std::vector<size_t> ChunkOffsets(const std::vector<BYTE>& stored) {
-    size_t at = TailOffset(Bytes(stored), 3);
-    if (at == std::string::npos) return {};
-    at += 4 + 16;
-    std::vector<size_t> chunks;
-    for (int chunk = 0; chunk < 3 && at + 16 <= stored.size(); ++chunk) {
-        chunks.push_back(at);
-        uint64_t length = 0;
-        std::memcpy(&length, stored.data() + at + 8, 8);
-        at += 16 + length;
-    }
-    return chunks;
-}
-
 // Every byte of the document changed by each of the values (XOR): the
 // changes that open without every record of the original, described. The
-// kinds of the body's chunks are passed over: a chunk of a kind the reader
-// does not know is skipped by design, its records with it.
+// kinds of the body's chunks are passed over (ChunkKindOffsets).
 std::vector<std::string> OpenedWithRecordsMissing(const std::vector<BYTE>& document,
                                                   std::initializer_list<BYTE> changes) {
     std::vector<bool> kind(document.size(), false);
-    for (size_t chunk : ChunkOffsets(document))
+    for (size_t chunk : projectrecords::ChunkKindOffsets(document))
         for (size_t k = chunk; k < chunk + 8; ++k) kind[k] = true;
     std::unique_ptr<SProjectData> original;
     jobbooktest::Load(document, [&](CArchive& ar) { original = kivfile::Load(ar); });
@@ -146,7 +128,7 @@ TEST(DamagedDocument, EveryChangedByteIsRefusedOrOpensWhole) {
                              "b0.errorLogs.records", "b1.input.elements"})
         EXPECT_GT(records.count(name) ? records.at(name) : 0, 0) << name;
     EXPECT_EQ(records.count("b1.actualEstimation"), 0u);
-    ASSERT_EQ(ChunkOffsets(document).size(), 3u);
+    ASSERT_EQ(projectrecords::ChunkKindOffsets(document).size(), 3u);
 
     // Every bit inverted, and the lowest bit (a presence flag of 1 becomes 0).
     const std::vector<std::string> missing = OpenedWithRecordsMissing(document, {0xFF, 0x01});
@@ -173,7 +155,7 @@ TEST(DamagedDocument, DocumentsAndChunkImagesAreReadToTheirEnd) {
     // The last chunk, the extended others chunk, starts its image with the
     // count of the building's records (1).
     const Bytes stored = StoreObject(&p);
-    const std::vector<size_t> chunks = ChunkOffsets(stored);
+    const std::vector<size_t> chunks = projectrecords::ChunkKindOffsets(stored);
     ASSERT_EQ(chunks.size(), 3u);
     const size_t at = chunks[2] + 16;
     int32_t count = 0;
