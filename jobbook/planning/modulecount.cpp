@@ -153,6 +153,13 @@ void SModule::CalcConstructPlan(const SModuleReport& report, int maxIdleDays) {
     // real plan's; what is left when it runs out stays undiverted.
     INT_PTR n = diverted ? counts.GetSize() : 0;
     long long budget = kDiversionBudget;
+    // A chain follows its uses forward in time, so no path of a plan holds
+    // more uses than the module held before the walk. Uses that end on the
+    // day they begin (floors the schedule does not hold) could otherwise
+    // chain onto themselves about once per piece of a batch, each time
+    // copying a path one use longer.
+    INT_PTR uses = 0;
+    for (INT_PTR k = 0; k < n; ++k) uses += counts[k].GetSize();
     while (n > 0 && (budget -= counts.GetSize() + 1) > 0) {
         const INT_PTR i = n - 1;
         if (counts[i].GetSize() == 0 || counts[i].quantity <= 0) {
@@ -169,7 +176,7 @@ void SModule::CalcConstructPlan(const SModuleReport& report, int maxIdleDays) {
             const Count& cj = counts[j];
             if (j == i || cj.GetSize() == 0 || cj.quantity <= 0) continue;
             const long long idle = static_cast<long long>(cj[0].beginDay) - e;
-            if (idle < 0 || idle > maxIdleDays) continue;
+            if (idle < 0 || idle > maxIdleDays || counts[i].GetSize() + cj.GetSize() > uses) continue;
             if (limited) {
                 if (cj[0].classify != c || counts[i].GetSize() + cj.GetSize() > durability) continue;
                 if (w < 0 || idle < bestIdle) {

@@ -82,6 +82,9 @@ void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&,
         if (chunk.kind != kUnderlay && chunk.kind != kExtendMaterials && chunk.kind != kExtendOthers) continue;
         ReadImage(chunk, [&](CArchive& image) {
             for (int i = 0; i < positions; ++i) read(image, chunk.kind, i);
+            // An image read holds one entry per position and nothing more:
+            // bytes left over mean a damaged count hid entries.
+            if (positions > 0 && image.HasMoreData()) ar.ThrowArchive(CArchiveException::badIndex);
         });
     }
 }

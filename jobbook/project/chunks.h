@@ -58,7 +58,9 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read);
 
 // Reads the chunk count, the writer's version and the chunks of a body.
 // For each chunk of the three known kinds, read runs once per position
-// (building) on the chunk's own archive; other kinds are passed over.
+// (building) on the chunk's own archive; other kinds are passed over. An
+// image that read leaves bytes in raises badIndex (with no positions the
+// images are passed over unread).
 void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&, ULONGLONG, int)>& read);
 
 // One entry of an image: an int count and that many new objects of the

@@ -128,13 +128,17 @@ Kind ReadHeader(CArchive& ar) {
     ar.ThrowArchive(CArchiveException::badClass);
 }
 
+std::unique_ptr<SProjectData> ReadProject(CArchive& ar) {
+    std::unique_ptr<SProjectData> project(static_cast<SProjectData*>(ar.ReadObject(RUNTIME_CLASS(SProjectData))));
+    if (!project || ar.HasMoreData()) ar.ThrowArchive(CArchiveException::badIndex);
+    return project;
+}
+
 std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind) {
     const Kind k = ReadHeader(ar);
     if (kind) *kind = k;
     BackingUp backingUp(k == Kind::Backup);
-    std::unique_ptr<SProjectData> project(static_cast<SProjectData*>(ar.ReadObject(RUNTIME_CLASS(SProjectData))));
-    if (!project) ar.ThrowArchive(CArchiveException::badIndex);
-    return project;
+    return ReadProject(ar);
 }
 
 void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids, int count) {

@@ -23,6 +23,12 @@ void Store(CArchive& ar, SProjectData& project, Kind kind = Kind::Document, cons
            int count = 0);
 // Reads the header; any other header raises the archive's badClass.
 Kind ReadHeader(CArchive& ar);
+// Reads the project record that follows the header. A document is that
+// record and nothing after it: a null reference, or bytes left over once the
+// record is read (a damaged count or length sent the reading astray, which
+// may leave parts that the record holds unread), raise the archive's
+// badIndex. The project is the caller's.
+std::unique_ptr<SProjectData> ReadProject(CArchive& ar);
 // Reads the header and the project (the backing-up flag set while a backup
 // is read). The project is the caller's.
 std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind = nullptr);

@@ -62,10 +62,7 @@ std::unique_ptr<SProjectData> CProjectDoc::Read(CArchive& ar)
         platform::ui::MessageBox(kAskBackup, platform::os::ApplicationName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return nullptr;
     BackingUp backingUp(kind == kivfile::Kind::Backup);
-    std::unique_ptr<SProjectData> project(static_cast<SProjectData*>(ar.ReadObject(RUNTIME_CLASS(SProjectData))));
-    if (!project)
-        ar.ThrowArchive(CArchiveException::badIndex);
-    return project;
+    return kivfile::ReadProject(ar);
 }
 
 bool CProjectDoc::OnOpenDocument(const CStringW& path)

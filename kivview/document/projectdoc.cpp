@@ -7,6 +7,7 @@
 
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/inputdata.h"
+#include "jobbook/project/kivfile.h"
 #include "jobbook/project/objectsdata.h"
 #include "jobbook/project/projectdata.h"
 #include "kivview/buffer/buffersetup.h"
@@ -187,12 +188,10 @@ void CProjectDoc::Serialize(CArchive& ar)
         // Not a document of the suite: refused with the archive's message.
         ar.ThrowArchive(CArchiveException::badClass);
     }
-    CObject* object = ar.ReadObject(RUNTIME_CLASS(SProjectData));
-    // A document whose project is a null reference holds nothing to show.
-    if (!object)
-        ar.ThrowArchive(CArchiveException::badIndex);
+    // A null reference, or bytes left after the project, refuse the document.
+    std::unique_ptr<SProjectData> project = kivfile::ReadProject(ar);
     delete m_pProject;
-    m_pProject = static_cast<SProjectData*>(object);
+    m_pProject = project.release();
 }
 
 void CProjectDoc::DeleteContents()

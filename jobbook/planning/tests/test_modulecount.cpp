@@ -2,13 +2,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "jobbook/planning/report.h"
+#include "jobbook/tests/timing.h"
 #include "material/lists/floor.h"
 #include "platform/core/clock.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace {
 constexpr int kAny = 0x7fffffff;
@@ -335,4 +338,53 @@ TEST(ModuleRecords, DiversionEndsOnDamagedCounts) {
         m->Increment(Batch(1, {Use(2, 0, 5, 5)}));
         f.list.CalcConstructPlan(14);
     });
+}
+
+// Batches whose uses end on the day they begin (floors the schedule does not
+// hold) chain onto themselves: one of millions of pieces and one of a few
+// hundred would be merged about once for every few hundred pieces, each
+// time copying a path one use longer. The walk never builds a path of more
+// uses than the module held, so such a module diverts in about the time of
+// a plan's module of many batches (a record from a fuzz run, read as it is,
+// and the same counts on a resin-panel module).
+TEST(ModuleRecords, SelfChainingBatchesDivertInThePlansTime) {
+    const std::vector<BYTE> found = FileBytes(std::string(KIV_TEST_DATA) + "/modulelist-slow.bin");
+    ASSERT_FALSE(found.empty());
+    Fixture f;
+    // The reference: 100 batches of one to a hundred pieces, one floor
+    // after another, every batch chaining on to a later one.
+    auto plan = [&] {
+        SModuleReport report;
+        report.SetFloorList(&f.floors);
+        SModule* m = report.GetModuleList().GetModule(1, 3, 2);
+        for (UINT k = 0; k < 100; ++k) m->Increment(Batch(1 + int(k), {Use(1 + k % 3, 0, 10 * k, 10 * k + 8)}));
+        report.GetModuleList().CalcConstructPlan(14);
+        return m->GetCounts().GetSize();
+    };
+    auto fromFile = [&] {
+        SModuleReport report;
+        CMemFile file(const_cast<BYTE*>(found.data()), static_cast<UINT>(found.size()));
+        CArchive ar(&file, CArchive::load);
+        report.GetModuleList().Serialize(ar, 12);
+        report.GetModuleList().CalcConstructPlan(14);
+        return report.GetModuleList().GetSize();
+    };
+    auto made = [&] {
+        SModuleReport report;
+        SModule* m = report.GetModuleList().GetModule(1, 3, 2);
+        m->Increment(Batch(2'883'809, {Use(3, 0, 0, 0)}));
+        m->Increment(Batch(260, {Use(2, 0, 0, 16'777'216)}));
+        report.GetModuleList().CalcConstructPlan(14);
+        // No path longer than the two uses the module held.
+        for (INT_PTR i = 0; i < m->GetCounts().GetSize(); ++i) EXPECT_LE(m->GetCounts()[i].GetSize(), 2);
+        return m->GetCounts().GetSize();
+    };
+    ASSERT_EQ(fromFile(), 1);
+    // Measured over the reference: 0.03 to 0.04 with the bound on paths,
+    // 1,400 to 4,800 without it; the limit is about their geometric mean.
+    constexpr double kLimit = 7.0;
+    const double file = jobbooktest::TimeRatio(fromFile, plan), counts = jobbooktest::TimeRatio(made, plan);
+    EXPECT_LT(file, kLimit);
+    EXPECT_LT(counts, kLimit);
+    std::printf("time over the reference: record %.3g, counts %.3g\n", file, counts);
 }

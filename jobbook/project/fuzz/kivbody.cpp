@@ -2,13 +2,16 @@
 // object of any stored class, and as a building record. Damaged input may
 // raise the archive's exception; a crash, a leak, a hang or an allocation
 // beyond 256 MB is a fault. A project that loads is stored again, and what
-// it stores must read back.
+// it stores must read back with every record it holds. A document that
+// opens must have every record it names: a few single bytes of the stored
+// document changed, each is refused or opens with all of its records.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "jobbook/project/kivfile.h"
+#include "jobbook/project/tests/records.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 
@@ -24,7 +27,15 @@ std::vector<BYTE> StoreProject(SProjectData& project) {
     return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
 }
 
-void Exercise(SProjectData& project) {
+std::unique_ptr<SProjectData> Open(std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    return kivfile::Load(ar);
+}
+
+constexpr size_t kChanges = 4;
+
+void Exercise(SProjectData& project, size_t seed) {
     for (int i = 0; i < project.GetBuildingSize(); ++i) {
         SBuildingData* b = project[i];
         (void)project.GetBuilding(b->BuildingID);
@@ -38,10 +49,35 @@ void Exercise(SProjectData& project) {
         // Parts whose records this build cannot write refuse them.
         return;
     }
-    CMemFile file(stored.data(), static_cast<UINT>(stored.size()));
-    CArchive ar(&file, CArchive::load);
-    std::unique_ptr<SProjectData> again = kivfile::Load(ar);
+    // What it stored reads back (the store may drop what it cannot write,
+    // such as openings without a host: the records are those read back).
+    std::unique_ptr<SProjectData> again = Open(stored);
     if (again->GetBuildingSize() != project.GetBuildingSize()) std::abort();
+    const projectrecords::Records records = projectrecords::Of(*again);
+    std::vector<bool> kind(stored.size(), false);
+    for (size_t chunk : projectrecords::ChunkKindOffsets(stored))
+        for (size_t b = chunk; b < chunk + 8; ++b) kind[b] = true;
+    for (size_t k = 1; k <= kChanges; ++k) {
+        const size_t at = (seed * k) % stored.size();
+        if (kind[at]) continue;
+        std::vector<BYTE> damaged = stored;
+        damaged[at] ^= static_cast<BYTE>(seed >> (8 * (k % 4))) | 1;
+        std::unique_ptr<SProjectData> opened;
+        try {
+            opened = Open(damaged);
+        } catch (CException&) {
+            continue;
+        }
+        if (!projectrecords::FirstMissing(records, projectrecords::Of(*opened)).empty()) std::abort();
+    }
+}
+
+// Where the changes fall: a hash of the input (odd, so that its multiples
+// move through the document).
+size_t Seed(const uint8_t* data, size_t size) {
+    size_t h = 1469598103u;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211u;
+    return h | 1;
 }
 
 }  // namespace
@@ -68,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CArchive ar(&file, CArchive::load);
         if (mode == 0) {
             std::unique_ptr<SProjectData> project = kivfile::Load(ar);
-            Exercise(*project);
+            Exercise(*project, Seed(data, size));
         } else if (mode == 1) {
             std::unique_ptr<CObject> ob(ar.ReadObject(nullptr));
-            if (auto* project = dynamic_cast<SProjectData*>(ob.get())) Exercise(*project);
+            if (auto* project = dynamic_cast<SProjectData*>(ob.get())) Exercise(*project, Seed(data, size));
         } else {
             std::unique_ptr<CObject> ob(ar.ReadObject(RUNTIME_CLASS(SBuildingData)));
         }

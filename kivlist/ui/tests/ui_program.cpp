@@ -468,10 +468,19 @@ TEST_F(ProgramTest, OpeningKivcBackupsAndOtherFiles)
         EXPECT_EQ(app->GetDocument().GetProject(), opened);
         EXPECT_EQ(app->GetMainFrame()->GetChildFrames().size(), 1);
     }
-    // A damaged document is reported by the exception and opens nothing.
-    hooks.texts.clear();
-    EXPECT_FALSE(app->OpenDocumentFile(Wide(folder + "/broken.kiv")));
-    EXPECT_EQ(app->GetDocument().GetProject(), opened);
+    // A damaged document is reported by the exception and opens nothing, and
+    // so is one with bytes after its project (what a damaged length leaves
+    // unread).
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream(folder + "/longer.kiv", std::ios::binary) << in.rdbuf() << '\0';
+    }
+    for (const char* name : {"/broken.kiv", "/longer.kiv"}) {
+        hooks.texts.clear();
+        EXPECT_FALSE(app->OpenDocumentFile(Wide(folder + name))) << name;
+        EXPECT_EQ(hooks.texts.size(), 1u) << name;
+        EXPECT_EQ(app->GetDocument().GetProject(), opened) << name;
+    }
 
     // A backup asks first; No keeps the open project, Yes reads the backup.
     Ids backupIds;

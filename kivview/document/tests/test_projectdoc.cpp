@@ -273,12 +273,16 @@ TEST_F(ProjectDocTest, DamagedDocumentsLeaveNoProject)
         EXPECT_EQ(m_ui.boxes.size(), 1u) << name;
         EXPECT_FALSE(m_doc.HasProject());
     }
-    // A cut document reports the archive's error.
+    // A cut document reports the archive's error, and so does one with bytes
+    // after its project (what a damaged length leaves unread).
     WriteBytes("cut.kiv", bytes.substr(0, bytes.size() / 2));
-    m_ui.boxes.clear();
-    EXPECT_FALSE(m_doc.OnOpenDocument(W(Path("cut.kiv"))));
-    EXPECT_EQ(m_ui.boxes.size(), 1u);
-    EXPECT_FALSE(m_doc.HasProject());
+    WriteBytes("longer.kiv", bytes + std::string(1, '\0'));
+    for (const char* name : {"cut.kiv", "longer.kiv"}) {
+        m_ui.boxes.clear();
+        EXPECT_FALSE(m_doc.OnOpenDocument(W(Path(name)))) << name;
+        EXPECT_EQ(m_ui.boxes.size(), 1u) << name;
+        EXPECT_FALSE(m_doc.HasProject()) << name;
+    }
     // So does one that cannot be opened.
     m_ui.boxes.clear();
     EXPECT_FALSE(m_doc.OnOpenDocument(W(Path("absent.kiv"))));
