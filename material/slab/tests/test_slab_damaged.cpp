@@ -1,0 +1,84 @@
+// Slab records from damaged files (found by long fuzz runs): each loads or
+// is refused, and what loads builds its body, walks its grips and builds
+// again as the fuzz targets do it, in time proportional to its faces: a
+// multiple of the same steps on a record that differs only in what makes the
+// finding large, timed in the same run.
+//
+// Twisted slabs: divides beyond the editor's range are built as the finest
+// grid, 16 by 16 cells. The first finding has no extras: orienting the faces
+// of its body looks up each edge's neighbours, and the same record at 8 by
+// 8 cells (a quarter of the faces) is its reference. The second has an
+// extra thickness below: the extras' solid intersects the body with the body
+// built without it, each face's partners found through indexes, and the
+// same record without extras is its reference.
+//
+// The slab over a sector of a circle whose rim is an ellipse all but round:
+// its dome is finely divided and the extras' solid intersects it with the
+// same dome built without its extra thickness; the same record without
+// extras is the reference.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "material/slab/fuzz/slab_fuzz.h"
+#include "platform/fuzz/archivebytes.h"
+#include "platform/fuzz/replaytime.h"
+
+namespace {
+
+std::vector<BYTE> Finding(const char* name) { return FileBytes(std::string(KIV_TEST_DATA) + "/" + name); }
+
+// The record as loaded, changed by edit and stored again.
+template <class T, class Edit>
+std::vector<BYTE> Edited(const std::vector<BYTE>& bytes, Edit&& edit) {
+    T slab;
+    EXPECT_TRUE(ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { slab.Serialize(ar); }));
+    edit(slab);
+    return ArchiveStore([&](CArchive& ar) { slab.Serialize(ar); });
+}
+
+void Coarser(SType4Slab& s) {
+    s.SetDivideX(8);
+    s.SetDivideY(8);
+}
+
+template <class T>
+void WithoutExtras(T& s) {
+    s.SetExtraTop(0.0);
+    s.SetExtraBottom(0.0);
+}
+
+struct Type4Finding {
+    const char* file;
+    void (*reference)(SType4Slab&);  // what the reference record changes
+    double bound;                    // the finding's time over the reference's
+};
+
+void PrintTo(const Type4Finding& f, std::ostream* os) { *os << f.file; }
+
+class Type4SlabDamaged : public ::testing::TestWithParam<Type4Finding> {};
+
+TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
+    const std::vector<BYTE> bytes = Finding(GetParam().file);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<BYTE> reference = Edited<SType4Slab>(bytes, GetParam().reference);
+    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size()); },
+                                                    [&] { slabfuzz::RunType4(reference.data(), reference.size()); });
+    EXPECT_LT(r.ratio, GetParam().bound) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, Type4SlabDamaged,
+                         ::testing::Values(Type4Finding{"type4slab_load-hang.bin", Coarser, 60},
+                                           Type4Finding{"type4slab_load-slow-cut.bin", WithoutExtras<SType4Slab>, 400}));
+
+TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
+    const std::vector<BYTE> bytes = Finding("type1slab_load-slow.bin");
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<BYTE> plain = Edited<SType1Slab>(bytes, WithoutExtras<SType1Slab>);
+    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType1(bytes.data(), bytes.size()); },
+                                                    [&] { slabfuzz::RunType1(plain.data(), plain.size()); });
+    EXPECT_LT(r.ratio, 100) << r;
+}
+
+}  // namespace
