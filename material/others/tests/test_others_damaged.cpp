@@ -54,7 +54,7 @@ TEST(OthersDamaged, BuildsInTimeProportionalToItsFaces) {
         bool loaded = false;
         const replaytime::Ratio r =
             replaytime::Measure([&] { loaded = building.Build(bytes); }, [&] { building.Build(seed); });
-        if (loaded) EXPECT_LT(r.ratio, 50) << r;
+        if (loaded) EXPECT_LT(r.ratio, 35) << r;
     }
 }
 

@@ -6,8 +6,8 @@
 //
 // Twisted slabs: divides beyond the editor's range are built as the finest
 // grid, 16 by 16 cells. The first finding has no extras: orienting the faces
-// of its body looks up each edge's neighbours, and the same record at 8 by
-// 8 cells (a quarter of the faces) is its reference. The second has an
+// of its body looks up each edge's neighbours, and the same record at 4 by
+// 4 cells (a sixteenth of the faces) is its reference. The second has an
 // extra thickness below: the extras' solid intersects the body with the body
 // built without it, each face's partners found through indexes, and the
 // same record without extras is its reference.
@@ -39,8 +39,8 @@ std::vector<BYTE> Edited(const std::vector<BYTE>& bytes, Edit&& edit) {
 }
 
 void Coarser(SType4Slab& s) {
-    s.SetDivideX(8);
-    s.SetDivideY(8);
+    s.SetDivideX(4);
+    s.SetDivideY(4);
 }
 
 template <class T>
@@ -69,7 +69,7 @@ TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzFindings, Type4SlabDamaged,
-                         ::testing::Values(Type4Finding{"type4slab_load-hang.bin", Coarser, 60},
+                         ::testing::Values(Type4Finding{"type4slab_load-hang.bin", Coarser, 100},
                                            Type4Finding{"type4slab_load-slow-cut.bin", WithoutExtras<SType4Slab>, 400}));
 
 TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
