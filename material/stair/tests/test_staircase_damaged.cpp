@@ -1,10 +1,10 @@
 // Staircase records from damaged files (found by long fuzz runs): each
 // loads, and its body is built on a foundation floor with earthwork and its
 // handles walked and moved, as the fuzz targets do it, in time proportional
-// to its faces: a small multiple of building a sound staircase of the same
-// class and step count, as the editor makes it, in the same run. The sector staircase's fine
-// outline cuts its body into thousands of faces (shared corners and
-// coplanar faces are found through indexes). The spiral staircase has the
+// to its faces: a bounded multiple of building a sound staircase of the same
+// class with a tenth of its steps, as the editor makes it, in the same run.
+// The sector staircase's fine outline cuts its body into thousands of faces
+// (shared corners and coplanar faces are found through indexes). The spiral staircase has the
 // most steps the editor allows on a spiral of 50 mm whose ellipse ratio is
 // all but zero: its cutter faces lie in few planes and touch, and arranging
 // them merges loop by loop, each merge looking only at the segments of the
@@ -46,8 +46,8 @@ void Build(const std::vector<BYTE>& bytes) {
     stairfuzz::Run<T>(bytes.data(), bytes.size(), [](const T&) { return true; });
 }
 
-// Builds a new staircase of the class with the record's step count on the
-// building's first floor, and gives what rebuilds its solids.
+// Builds a new staircase of the class with a tenth of the record's steps on
+// the building's first floor, and gives what rebuilds its solids.
 template <class T>
 std::function<void()> Sound(elementfixture::ElementBuilding& b, const std::vector<BYTE>& bytes) {
     T record;
@@ -76,8 +76,8 @@ TEST_P(StaircaseDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
 INSTANTIATE_TEST_SUITE_P(
     FuzzFindings, StaircaseDamaged,
     ::testing::Values(Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>,
-                              Sound<SSectorStaircase>, 250},
+                              Sound<SSectorStaircase>, 200},
                       Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>,
-                              Sound<SSpiralStaircase>, 300}));
+                              Sound<SSpiralStaircase>, 210}));
 
 }  // namespace
