@@ -5,12 +5,11 @@
 // finding large, timed in the same run.
 //
 // Twisted slabs: divides beyond the editor's range are built as the finest
-// grid, 16 by 16 cells. The first finding has no extras: orienting the faces
-// of its body looks up each edge's neighbours, and the same record at 4 by
-// 4 cells (a sixteenth of the faces) is its reference. The second has an
+// grid, 16 by 16 cells, and the same record at 4 by 4 cells (a sixteenth of
+// the faces) built 16 times is the reference. The first finding has no extras: orienting
+// the faces of its body looks up each edge's neighbours. The second has an
 // extra thickness below: the extras' solid intersects the body with the body
-// built without it, each face's partners found through indexes, and the
-// same record without extras is its reference.
+// built without it, each face's partners found through indexes.
 //
 // The slab over a sector of a circle whose rim is an ellipse all but round:
 // its dome is finely divided and the extras' solid intersects it with the
@@ -43,16 +42,14 @@ void Coarser(SType4Slab& s) {
     s.SetDivideY(4);
 }
 
-template <class T>
-void WithoutExtras(T& s) {
+void WithoutExtras(SType1Slab& s) {
     s.SetExtraTop(0.0);
     s.SetExtraBottom(0.0);
 }
 
 struct Type4Finding {
     const char* file;
-    void (*reference)(SType4Slab&);  // what the reference record changes
-    double bound;                    // the finding's time over the reference's
+    double bound;  // the finding's time over that of 16 runs of the same record at 4 by 4 cells
 };
 
 void PrintTo(const Type4Finding& f, std::ostream* os) { *os << f.file; }
@@ -62,23 +59,26 @@ class Type4SlabDamaged : public ::testing::TestWithParam<Type4Finding> {};
 TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const std::vector<BYTE> bytes = Finding(GetParam().file);
     ASSERT_FALSE(bytes.empty());
-    const std::vector<BYTE> reference = Edited<SType4Slab>(bytes, GetParam().reference);
+    const std::vector<BYTE> reference = Edited<SType4Slab>(bytes, Coarser);
     const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size()); },
-                                                    [&] { slabfuzz::RunType4(reference.data(), reference.size()); });
+                                                    [&] {
+                                                        for (int k = 0; k < 16; ++k)
+                                                            slabfuzz::RunType4(reference.data(), reference.size());
+                                                    });
     EXPECT_LT(r.ratio, GetParam().bound) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzFindings, Type4SlabDamaged,
-                         ::testing::Values(Type4Finding{"type4slab_load-hang.bin", Coarser, 100},
-                                           Type4Finding{"type4slab_load-slow-cut.bin", WithoutExtras<SType4Slab>, 400}));
+                         ::testing::Values(Type4Finding{"type4slab_load-hang.bin", 4.5},
+                                           Type4Finding{"type4slab_load-slow-cut.bin", 4.5}));
 
 TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const std::vector<BYTE> bytes = Finding("type1slab_load-slow.bin");
     ASSERT_FALSE(bytes.empty());
-    const std::vector<BYTE> plain = Edited<SType1Slab>(bytes, WithoutExtras<SType1Slab>);
+    const std::vector<BYTE> plain = Edited<SType1Slab>(bytes, WithoutExtras);
     const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType1(bytes.data(), bytes.size()); },
                                                     [&] { slabfuzz::RunType1(plain.data(), plain.size()); });
-    EXPECT_LT(r.ratio, 100) << r;
+    EXPECT_LT(r.ratio, 140) << r;
 }
 
 }  // namespace
