@@ -2,12 +2,11 @@
 
 #include "solid_fixtures.h"
 
-#include "platform/core/asan.h"
+#include "platform/fuzz/replaytime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -254,44 +253,60 @@ TEST(AdvancedSetup, MergesAsComparingEveryPairWould)
     }
 }
 
-// Only faces with an edge in common are compared: the 30,000 sides of a fine
-// prism, no two in one plane, and its two ends are left as they are within a
-// second or two (comparing every pair took several seconds, and a sanitized
-// build minutes), and a box of 7,440 squares merges into its six sides.
-TEST(AdvancedSetup, ManyFacesMergeInBoundedTime)
+namespace {
+
+// A prism of the given sides about the z axis, set up: no two sides in one plane.
+void BuildFinePrism(SObject& prism, int sides)
+{
+    const SObject::PointLookup lookup(&prism);
+    GPoints3d bottom, top;
+    for (int k = 0; k < sides; ++k) {
+        const double t = 2 * M_PI * k / sides, u = 2 * M_PI * (k + 1) / sides;
+        const GPoint3d a(1000 * std::cos(t), 1000 * std::sin(t), 0), b(1000 * std::cos(u), 1000 * std::sin(u), 0);
+        prism.AddFace(Poly({a, b, b + GPoint3d(0, 0, 100), a + GPoint3d(0, 0, 100)}), SFaceData());
+        bottom.InsertAt(0, a);
+        top.Add(a + GPoint3d(0, 0, 100));
+    }
+    prism.AddFace(bottom, SFaceData());
+    prism.AddFace(top, SFaceData());
+    prism.Setup();
+}
+
+} // namespace
+
+// Only faces with an edge in common are compared, so merging takes time
+// proportional to the faces: the 30,000 sides of a fine prism and its two
+// ends are left as they are, within 300 times the time of a prism of 1,000
+// sides (30 times the faces; comparing every pair would take about 1,000
+// times as long), and a box of 7,440 squares merges into its six sides
+// within 100 times the time of a box of 19 by 19 squares a side (9.3 times
+// the faces).
+TEST(AdvancedSetup, ManyFacesMergeInTimeProportionalToThem)
 {
     constexpr int sides = 30000;
-    // Sanitized builds run several times slower.
-    constexpr auto kLimit = std::chrono::seconds(KIV_ASAN ? 10 : 2);
-    SObject prism;
-    {
-        const SObject::PointLookup lookup(&prism);
-        GPoints3d bottom, top;
-        for (int k = 0; k < sides; ++k) {
-            const double t = 2 * M_PI * k / sides, u = 2 * M_PI * (k + 1) / sides;
-            const GPoint3d a(1000 * std::cos(t), 1000 * std::sin(t), 0), b(1000 * std::cos(u), 1000 * std::sin(u), 0);
-            prism.AddFace(Poly({a, b, b + GPoint3d(0, 0, 100), a + GPoint3d(0, 0, 100)}), SFaceData());
-            bottom.InsertAt(0, a);
-            top.Add(a + GPoint3d(0, 0, 100));
-        }
-        prism.AddFace(bottom, SFaceData());
-        prism.AddFace(top, SFaceData());
-    }
-    prism.Setup();
+    SObject prism, smallPrism;
+    BuildFinePrism(prism, sides);
+    BuildFinePrism(smallPrism, sides / 30);
     ASSERT_EQ(prism.m_faces.GetSize(), sides + 2);
-    auto start = std::chrono::steady_clock::now();
-    prism.AdvancedSetup();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit);
+    const replaytime::Ratio r = replaytime::Measure([&] { prism.AdvancedSetup(); }, [&] {
+        SObject again(smallPrism);
+        again.AdvancedSetup();
+    });
+    EXPECT_LT(r.ratio, 300) << r;
     EXPECT_EQ(prism.m_faces.GetSize(), sides + 2);
 
     constexpr int n = 60;
-    SObject box;
+    SObject box, smallBox;
     BuildGridBox(box, n);
     box.Setup();
+    BuildGridBox(smallBox, 19);
+    smallBox.Setup();
     ASSERT_EQ(box.m_faces.GetSize(), 2 * n * n + 4 * n);
-    start = std::chrono::steady_clock::now();
-    box.AdvancedSetup();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit);
+    const replaytime::Ratio q = replaytime::Measure([&] { box.AdvancedSetup(); }, [&] {
+        SObject again(smallBox);
+        again.AdvancedSetup();
+    });
+    EXPECT_LT(q.ratio, 100) << q;
     ASSERT_EQ(box.m_faces.GetSize(), 6);
     double area = 0;
     for (int i = 0; i < 6; ++i)

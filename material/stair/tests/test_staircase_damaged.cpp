@@ -1,27 +1,27 @@
 // Staircase records from damaged files (found by long fuzz runs): each
-// loads, and its body is built on a foundation floor with earthwork, its
-// handles walked and moved, in bounded time, as the fuzz targets do it. The
-// sector staircase's fine outline cuts its body into thousands of faces:
-// finding their shared corners scanned every point for each corner, and
-// merging coplanar faces compared every face with every other (over 90 s in
-// a sanitized build). The spiral staircase has the most steps the editor
-// allows on a spiral of 50 mm whose ellipse ratio is all but zero: its
-// cutter faces lie in few planes and touch, so arranging them merges loop
-// by loop, each loop taking in the growing outline of its plane (3 s in a
-// plain build and a minute under the fuzzer's instrumentation, when every
-// merge compared the whole outline with itself again), and its faces were
-// added with a scan of every point for each corner.
+// loads, and its body is built on a foundation floor with earthwork and its
+// handles walked and moved, as the fuzz targets do it, in time proportional
+// to its faces: a bounded multiple of building a sound staircase of the same
+// class with a tenth of its steps, as the editor makes it, in the same run.
+// The sector staircase's fine outline cuts its body into thousands of faces
+// (shared corners and coplanar faces are found through indexes). The spiral staircase has the
+// most steps the editor allows on a spiral of 50 mm whose ellipse ratio is
+// all but zero: its cutter faces lie in few planes and touch, and arranging
+// them merges loop by loop, each merge looking only at the segments of the
+// growing outline near the loop taken in.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "material/kit/tests/element_fixture.h"
 #include "material/stair/fuzz/stair_fuzz.h"
 #include "material/stair/sectorstaircase.h"
 #include "material/stair/spiralstaircase.h"
-#include "platform/core/asan.h"
 #include "platform/fuzz/archivebytes.h"
+#include "platform/fuzz/replaytime.h"
 
 namespace {
 
@@ -29,7 +29,11 @@ struct Finding {
     const char* file;
     bool (*loads)(const std::vector<BYTE>&);
     void (*build)(const std::vector<BYTE>&);
+    std::function<void()> (*sound)(elementfixture::ElementBuilding&, const std::vector<BYTE>&);
+    double bound;  // the finding's time over the sound staircase's
 };
+
+void PrintTo(const Finding& f, std::ostream* os) { *os << f.file; }
 
 template <class T>
 bool Loads(const std::vector<BYTE>& bytes) {
@@ -42,21 +46,38 @@ void Build(const std::vector<BYTE>& bytes) {
     stairfuzz::Run<T>(bytes.data(), bytes.size(), [](const T&) { return true; });
 }
 
+// Builds a new staircase of the class with a tenth of the record's steps on
+// the building's first floor, and gives what rebuilds its solids.
+template <class T>
+std::function<void()> Sound(elementfixture::ElementBuilding& b, const std::vector<BYTE>& bytes) {
+    T record;
+    EXPECT_TRUE(ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { record.Serialize(ar); }));
+    auto* st = b.Add<T>(b.f1, b.list.m_Staircase.Add(u"K", 0));
+    st->New(GPoint3d(0, 0, b.list.m_Floor.GetBottom(b.f1) + 2800));
+    EXPECT_TRUE(st->SetSteps(std::max(1, record.GetSteps() / 10)));
+    st->MakeObject();
+    EXPECT_GT(st->GetObjectW(SMaterial::kBody)->m_faces.GetSize(), 0);
+    return [st] { st->MakeObject(); };
+}
+
 class StaircaseDamaged : public ::testing::TestWithParam<Finding> {};
 
-TEST_P(StaircaseDamaged, BuildsAndEditsInBoundedTime) {
-    const std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/" + GetParam().file);
+TEST_P(StaircaseDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
+    const Finding& f = GetParam();
+    const std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/" + f.file);
     ASSERT_FALSE(bytes.empty());
-    ASSERT_TRUE(GetParam().loads(bytes));
-    const auto start = std::chrono::steady_clock::now();
-    GetParam().build(bytes);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(KIV_ASAN ? 60 : 20));
+    ASSERT_TRUE(f.loads(bytes));
+    elementfixture::ElementBuilding b;
+    const std::function<void()> sound = f.sound(b, bytes);
+    const replaytime::Ratio r = replaytime::Measure([&] { f.build(bytes); }, sound);
+    EXPECT_LT(r.ratio, f.bound) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FuzzFindings, StaircaseDamaged,
-    ::testing::Values(
-        Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>},
-        Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>}));
+    ::testing::Values(Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>,
+                              Sound<SSectorStaircase>, 200},
+                      Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>,
+                              Sound<SSpiralStaircase>, 210}));
 
 }  // namespace

@@ -1,0 +1,84 @@
+// Slab records from damaged files (found by long fuzz runs): each loads or
+// is refused, and what loads builds its body, walks its grips and builds
+// again as the fuzz targets do it, in time proportional to its faces: a
+// multiple of the same steps on a record that differs only in what makes the
+// finding large, timed in the same run.
+//
+// Twisted slabs: divides beyond the editor's range are built as the finest
+// grid, 16 by 16 cells, and the same record at 4 by 4 cells (a sixteenth of
+// the faces) built 16 times is the reference. The first finding has no extras: orienting
+// the faces of its body looks up each edge's neighbours. The second has an
+// extra thickness below: the extras' solid intersects the body with the body
+// built without it, each face's partners found through indexes.
+//
+// The slab over a sector of a circle whose rim is an ellipse all but round:
+// its dome is finely divided and the extras' solid intersects it with the
+// same dome built without its extra thickness; the same record without
+// extras is the reference.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "material/slab/fuzz/slab_fuzz.h"
+#include "platform/fuzz/archivebytes.h"
+#include "platform/fuzz/replaytime.h"
+
+namespace {
+
+std::vector<BYTE> Finding(const char* name) { return FileBytes(std::string(KIV_TEST_DATA) + "/" + name); }
+
+// The record as loaded, changed by edit and stored again.
+template <class T, class Edit>
+std::vector<BYTE> Edited(const std::vector<BYTE>& bytes, Edit&& edit) {
+    T slab;
+    EXPECT_TRUE(ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { slab.Serialize(ar); }));
+    edit(slab);
+    return ArchiveStore([&](CArchive& ar) { slab.Serialize(ar); });
+}
+
+void Coarser(SType4Slab& s) {
+    s.SetDivideX(4);
+    s.SetDivideY(4);
+}
+
+void WithoutExtras(SType1Slab& s) {
+    s.SetExtraTop(0.0);
+    s.SetExtraBottom(0.0);
+}
+
+struct Type4Finding {
+    const char* file;
+    double bound;  // the finding's time over that of 16 runs of the same record at 4 by 4 cells
+};
+
+void PrintTo(const Type4Finding& f, std::ostream* os) { *os << f.file; }
+
+class Type4SlabDamaged : public ::testing::TestWithParam<Type4Finding> {};
+
+TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
+    const std::vector<BYTE> bytes = Finding(GetParam().file);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<BYTE> reference = Edited<SType4Slab>(bytes, Coarser);
+    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size()); },
+                                                    [&] {
+                                                        for (int k = 0; k < 16; ++k)
+                                                            slabfuzz::RunType4(reference.data(), reference.size());
+                                                    });
+    EXPECT_LT(r.ratio, GetParam().bound) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, Type4SlabDamaged,
+                         ::testing::Values(Type4Finding{"type4slab_load-hang.bin", 4.5},
+                                           Type4Finding{"type4slab_load-slow-cut.bin", 4.5}));
+
+TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
+    const std::vector<BYTE> bytes = Finding("type1slab_load-slow.bin");
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<BYTE> plain = Edited<SType1Slab>(bytes, WithoutExtras);
+    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType1(bytes.data(), bytes.size()); },
+                                                    [&] { slabfuzz::RunType1(plain.data(), plain.size()); });
+    EXPECT_LT(r.ratio, 140) << r;
+}
+
+}  // namespace

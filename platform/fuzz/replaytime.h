@@ -1,0 +1,49 @@
+// The time a replayed input takes, as a multiple of a reference workload
+// timed in the same run: a quotient that stays put on a busy machine or in a
+// sanitized build, where seconds do not. Times are the processor time of the
+// whole process (every thread), so waiting for a core does not count.
+//
+//   const replaytime::Ratio r = replaytime::Measure([&] { Build(finding); }, [&] { Build(seed); });
+//   EXPECT_LT(r.ratio, kBound) << r;
+#pragma once
+
+#include <algorithm>
+#include <ctime>
+#include <ostream>
+
+namespace replaytime {
+
+// Processor seconds of the whole process that work() takes.
+template <class Work>
+double ProcessSeconds(Work&& work) {
+    const std::clock_t start = std::clock();
+    work();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+struct Ratio {
+    double work = 0, reference = 0;  // seconds
+    double ratio = 0;                // work / reference
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Ratio& r) {
+    return os << "work " << r.work << " s, reference " << r.reference << " s, ratio " << r.ratio;
+}
+
+// work once, between runs of reference (the least of `references` runs, at
+// least one before and one after work, so that a slow spell of the machine
+// does not shrink the quotient).
+template <class Work, class Reference>
+Ratio Measure(Work&& work, Reference&& reference, int references = 4) {
+    Ratio r;
+    const int before = std::max(1, references / 2), after = std::max(1, references - before);
+    double least = ProcessSeconds(reference);
+    for (int i = 1; i < before; ++i) least = std::min(least, ProcessSeconds(reference));
+    r.work = ProcessSeconds(work);
+    for (int i = 0; i < after; ++i) least = std::min(least, ProcessSeconds(reference));
+    r.reference = least;
+    r.ratio = r.work / std::max(least, 1e-6);
+    return r;
+}
+
+}  // namespace replaytime
