@@ -12,7 +12,8 @@
 // rate. The cut and every command of the views' context menus and of the
 // toolbars are given through the display's input; split, the front and the
 // side pane stand upright (a screenshot of the split frame goes to the
-// build folder).
+// build folder). The open and image export dialogs, opened by a click, show
+// their size, type and date columns whole.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,6 +38,8 @@
 #include <QMenu>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QPointer>
@@ -57,7 +60,9 @@
 #include "kivview/ui/sectionview.h"
 #include "jobbook/project/buildingdata.h"
 #include "jobbook/project/objectsdata.h"
+#include "morv/tests/ui_filedialogcheck.h"
 #include "morv/tests/ui_testenv.h"
+#include "morv/ui/qttranslations.h"
 #include "morv/ui/toolbar.h"
 #include "object/solid.h"
 #include "object/solids.h"
@@ -1036,6 +1041,78 @@ TEST_F(SampleViewer, SplitFrameShowsUprightFrontAndSidePanes)
     const std::string shotPath = std::string(KIV_BINARY_DIR) + "/kivview_split_frame.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
     std::printf("screenshot of the split frame: %s\n", shotPath.c_str());
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The open dialog (the toolbar's 開く) and the image export dialog (ファイル >
+// エクスポート > イメージ), each opened by a click, show the Japanese texts
+// of their size, type and date columns whole (pictures of both go to the
+// build folder).
+TEST_F(SampleViewer, FileDialogColumnsFitTheirContents)
+{
+    ASSERT_TRUE(InstallQtTranslations());
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    std::filesystem::create_directories(folder + "/フォルダ");
+    DisplayInput input;
+    // The next file dialog shown is checked, then cancelled.
+    const auto checkNextDialog = [&](const char* shot, const std::function<void()>& open) {
+        QStringList checked;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            watch.stop();
+            morvtest::ExpectFileDialogColumnsFit(dialog, QString::fromStdString(folder),
+                                                 QString::fromStdString(std::string(KIV_BINARY_DIR) + "/" + shot));
+            checked << QString::fromLatin1(shot);
+            dialog->reject();
+        });
+        watch.start(20);
+        open();
+        for (int i = 0; i < 250 && checked.isEmpty(); ++i)
+            RunFor(20);
+        EXPECT_EQ(checked.size(), 1) << shot << ": no file dialog";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << shot;
+    };
+
+    main->UpdateCommandUI();
+    RunFor(50);
+    QAction* open = main->GetStandardToolBar()->ActionForCommand(CMainFrame::kFileOpen);
+    ASSERT_NE(open, nullptr);
+    QWidget* button = main->GetStandardToolBar()->widgetForAction(open);
+    ASSERT_TRUE(button && button->isVisible());
+    checkNextDialog("kivview_open_dialog.png", [&] { input.Click(button, button->rect().center()); });
+
+    // A picture exported before, of the type the dialog shows first.
+    QImage earlier(64, 64, QImage::Format_RGB32);
+    earlier.fill(Qt::white);
+    ASSERT_TRUE(earlier.save(QString::fromStdString(folder + "/earlier.bmp"), "BMP"));
+    view->setFocus();
+    RunFor(50);
+    checkNextDialog("kivview_export_image_dialog.png", [&] {
+        QMenuBar* bar = main->menuBar();
+        input.Click(bar, bar->actionGeometry(main->GetFileMenu()->menuAction()).center());
+        QMenu* file = OpenMenu();
+        ASSERT_EQ(file, main->GetFileMenu());
+        QAction* exportItem = nullptr;
+        for (QAction* a : file->actions())
+            if (a->menu() && a->text() == QString::fromUtf16(u"エクスポート"))
+                exportItem = a;
+        ASSERT_NE(exportItem, nullptr);
+        input.Click(file, file->actionGeometry(exportItem).center());
+        QMenu* exports = nullptr;
+        for (int i = 0; i < 50 && exports != exportItem->menu(); ++i)
+            exports = OpenMenu();
+        ASSERT_EQ(exports, exportItem->menu());
+        QAction* image = MenuItem(exports, CMainFrame::kExportImage);
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(image->isEnabled());
+        input.Click(exports, exports->actionGeometry(image).center());
+    });
     EXPECT_TRUE(hooks.texts.empty());
 }
 

@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileSystemModel>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -18,12 +16,9 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +31,7 @@
 #include "kivlist/ui/pagewidget.h"
 #include "kivlist/ui/tests/ui_fixture.h"
 #include "kivlist/ui/treeview.h"
+#include "morv/tests/ui_filedialogcheck.h"
 #include "morv/ui/filedialog.h"
 #include "morv/ui/qttranslations.h"
 #include "panebay/ui/panes.h"
@@ -55,15 +51,6 @@ void ClickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
         }
     ADD_FAILURE() << "no such button";
     dialog->reject();
-}
-
-// Events handled until the condition holds or about five seconds passed
-// (the file dialog reads its folder in a thread of its own).
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int round = 0; round < 250 && !condition(); ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 // The file dialog answered with a path typed into its name box.
@@ -362,33 +349,9 @@ TEST_F(CommandsTest, FileDialogColumnsFitTheirContents)
     std::filesystem::create_directories(folder + "/フォルダ");
     bool shown = false, checked = false;
     AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) {
-        d->setDirectory(QString::fromStdString(folder));
-        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
-        auto* model = d->findChild<QFileSystemModel*>();
-        if (view && model) {
-            const QModelIndex root = view->rootIndex();
-            // Read: the sample's row has its size.
-            WaitFor([&] {
-                for (int r = 0; r < model->rowCount(root); ++r)
-                    if (!model->index(r, 1, root).data().toString().isEmpty())
-                        return true;
-                return false;
-            });
-            UiDrain();
-            ASSERT_GT(model->rowCount(root), 1);
-            const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-            for (int column = 1; column <= 3; ++column)
-                for (int r = 0; r < model->rowCount(root); ++r) {
-                    const QString text = model->index(r, column, root).data().toString();
-                    EXPECT_GE(view->header()->sectionSize(column), view->fontMetrics().horizontalAdvance(text) + margin)
-                        << column << " " << text.toStdString();
-                }
-            d->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivlist_open_dialog.png"));
-            // All of them in sight, without scrolling.
-            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
-            EXPECT_LE(view->header()->length(), view->viewport()->width());
-            checked = true;
-        }
+        morvtest::ExpectFileDialogColumnsFit(d, QString::fromStdString(folder),
+                                             QStringLiteral(KIV_BINARY_DIR "/kivlist_open_dialog.png"));
+        checked = true;
         d->reject();
     });
     QToolBar* bar = app->GetMainFrame()->GetToolBar();
