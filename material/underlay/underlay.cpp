@@ -247,8 +247,12 @@ void SUnderlay::Serialize(CArchive& ar) {
     SArray<BYTE> packed;
     packed.SetSize(size);
     if (size) ar.EnsureRead(packed.GetData(), size);
+    // Two zero lengths are what a writer that could not compress stores: no
+    // content. Any other stream that does not expand to its raw length is
+    // damage, and the document is refused rather than opened without it.
+    if (raw == 0 && size == 0) return;
     SArray<BYTE> bytes;
-    if (!DecompressData(packed, bytes, raw)) return;
+    if (!DecompressData(packed, bytes, raw)) ar.ThrowArchive(CArchiveException::badIndex);
     CMemFile file(bytes.GetData(), static_cast<UINT>(bytes.GetSize()));
     CArchive body(&file, CArchive::load, 4096);
     SerializeBody(body);

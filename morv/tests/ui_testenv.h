@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include "platform/os/message.h"
@@ -67,4 +68,16 @@ inline void UiDrain() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     }
+}
+
+// Runs events until done() holds or ms milliseconds have passed; whether it holds.
+template <class Done>
+bool UiWaitFor(Done&& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        UiDrain();
+    }
+    return true;
 }

@@ -410,7 +410,7 @@ void RunFor(int milliseconds)
 // focus moving between them, and Qt's own reactions to those) is counted
 // apart and not held against the program.
 struct EventCounter : QObject {
-    int timers = 0, paints = 0, requests = 0, outside = 0;
+    int timers = 0, paints = 0, requests = 0, outside = 0, display = 0;
     QStringList receivers;
     static bool ProgramTimer(QObject* o)
     {
@@ -442,6 +442,7 @@ struct EventCounter : QObject {
         case QEvent::Move:
         case QEvent::Resize:
             ++outside;
+            ++display;
             return false;
         default:
             return false;
@@ -465,13 +466,27 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     RunFor(1000);  // opened, shown and drawn
-    EventCounter counter;
-    qApp->installEventFilter(&counter);
-    const int frames = view->GetSceneFrameCount();
-    RunFor(1500);
-    qApp->removeEventFilter(&counter);
-    std::printf("idle 1.5 s: %d timer events, %d repaints asked for, %d queued calls; %d from the display\n",
-                counter.timers, counter.paints, counter.requests, counter.outside);
+    // Watched for 1.5 s at a time. What the program does in answer to the
+    // display (a late expose or resize on a busy machine) is its due, so a
+    // window in which the display sent such events is watched again; the
+    // first window without them must show nothing the program caused. A
+    // program that keeps changing its own windows never gives such a
+    // window and fails as well.
+    std::unique_ptr<EventCounter> watched;
+    int frames = 0;
+    for (int window = 0; window < 6; ++window) {
+        watched = std::make_unique<EventCounter>();
+        qApp->installEventFilter(watched.get());
+        frames = view->GetSceneFrameCount();
+        RunFor(1500);
+        qApp->removeEventFilter(watched.get());
+        std::printf("idle 1.5 s: %d timer events, %d repaints asked for, %d queued calls; %d from the display\n",
+                    watched->timers, watched->paints, watched->requests, watched->display);
+        if (watched->display == 0)
+            break;
+    }
+    const EventCounter& counter = *watched;
+    EXPECT_EQ(counter.display, 0) << "the display kept sending window events";
     EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.requests, 0) << counter.receivers.join(u' ').toStdString();

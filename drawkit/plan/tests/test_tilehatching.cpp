@@ -13,11 +13,11 @@
 #include "drawkit/plan/fuzz/tilehatching_fuzz.h"
 #include "drawkit/plan/layer.h"
 #include "drawkit/plan/tests/plan_bytes.h"
-#include "drawkit/plan/tests/replay_time.h"
 #include "drawkit/plan/tilehatching.h"
 #include "drawkit/plan/tilesettings.h"
 #include "drawkit/plan/view.h"
 #include "platform/core/exceptions.h"
+#include "platform/fuzz/replaytime.h"
 #include "platform/fuzz/archivebytes.h"
 
 using plantest::Bytes;

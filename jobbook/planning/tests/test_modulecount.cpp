@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "jobbook/planning/report.h"
-#include "jobbook/tests/timing.h"
 #include "material/lists/floor.h"
+#include "platform/fuzz/replaytime.h"
 #include "platform/core/clock.h"
 #include "platform/fuzz/archivebytes.h"
 
@@ -383,7 +383,7 @@ TEST(ModuleRecords, SelfChainingBatchesDivertInThePlansTime) {
     // Measured over the reference: 0.03 to 0.04 with the bound on paths,
     // 1,400 to 4,800 without it; the limit is about their geometric mean.
     constexpr double kLimit = 7.0;
-    const double file = jobbooktest::TimeRatio(fromFile, plan), counts = jobbooktest::TimeRatio(made, plan);
+    const double file = replaytime::Measure(fromFile, plan).ratio, counts = replaytime::Measure(made, plan).ratio;
     EXPECT_LT(file, kLimit);
     EXPECT_LT(counts, kLimit);
     std::printf("time over the reference: record %.3g, counts %.3g\n", file, counts);

@@ -116,8 +116,12 @@ protected:
     bool ChooseMenuItem(QMenu* menu, const QString& item)
     {
         QMenuBar* bar = app->GetMainFrame()->menuBar();
-        Click(bar, bar->actionGeometry(menu->menuAction()).center());
-        UiDrain();
+        // A busy display may drop the first click (one just after a popup
+        // closed): the title is clicked again until its menu opens.
+        for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
+            Click(bar, bar->actionGeometry(menu->menuAction()).center());
+            UiWaitFor([menu] { return menu->isVisible(); }, 2000);
+        }
         if (!menu->isVisible())
             return false;
         for (QAction* action : menu->actions())

@@ -277,26 +277,50 @@ TEST(UnderlayRecord, CompressedRoundTripAndLengths) {
     EXPECT_EQ(Bytes(out.GetData(), out.GetData() + out.GetSize()), body);
 }
 
-TEST(UnderlayRecord, DamagedStreamSkipsTheContentAndTheNextObjectLoads) {
+TEST(UnderlayRecord, DamagedStreamIsRefusedAndZeroLengthsSkipTheContent) {
     SUnderlay u;
     u.GetUnderlayInfo() = Visible();
     u.SetName(u"damaged");
     SUnderlay next;
     next.SetName(u"next");
-    Bytes record = Store([&](CArchive& ar) {
+    const Bytes whole = Store([&](CArchive& ar) {
         u.Serialize(ar);
         next.Serialize(ar);
     });
     const Bytes part = Store([&](CArchive& ar) { u.SMaterial::Serialize(ar); });
-    DWORD packed = 0;
-    std::memcpy(&packed, record.data() + part.size() + 4, 4);
-    for (DWORD i = 0; i < packed; ++i) record[part.size() + 8 + i] ^= 0x5A;
-
+    DWORD raw = 0, packed = 0;
+    std::memcpy(&raw, whole.data() + part.size(), 4);
+    std::memcpy(&packed, whole.data() + part.size() + 4, 4);
+    const auto loads = [&](const Bytes& record, SUnderlay& a, SUnderlay& b) {
+        try {
+            Load(record, [&](CArchive& ar) {
+                a.Serialize(ar);
+                b.Serialize(ar);
+            });
+            return true;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            return false;
+        }
+    };
+    // A stream that does not expand to its raw length: its bytes changed,
+    // or a raw length shorter than it gives.
+    Bytes changed = whole;
+    for (DWORD i = 0; i < packed; ++i) changed[part.size() + 8 + i] ^= 0x5A;
+    Bytes shorter = whole;
+    const DWORD less = raw - 1;
+    std::memcpy(shorter.data() + part.size(), &less, 4);
+    for (const Bytes* damaged : {&changed, &shorter}) {
+        SUnderlay a, b;
+        EXPECT_FALSE(loads(*damaged, a, b));
+    }
+    // Two zero lengths (what a writer that could not compress stores): no
+    // content, and the next object loads.
+    Bytes zero(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(part.size()));
+    zero.insert(zero.end(), 8, 0);
+    zero.insert(zero.end(), whole.begin() + static_cast<std::ptrdiff_t>(part.size() + 8 + packed), whole.end());
     SUnderlay a, b;
-    Load(record, [&](CArchive& ar) {
-        a.Serialize(ar);
-        b.Serialize(ar);
-    });
+    ASSERT_TRUE(loads(zero, a, b));
     EXPECT_EQ(a.GetName(), CStringW());
     EXPECT_TRUE(a.GetUnderlayInfo().IsEmpty());
     EXPECT_FALSE(a.IsConversionPending());
