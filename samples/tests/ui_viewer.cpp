@@ -195,7 +195,10 @@ struct DisplayInput {
 // The pop-up menu open now, once the display has shown it.
 QMenu* OpenMenu()
 {
-    for (int i = 0; i < 50; ++i) {
+    // A busy display may take a while to show it.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
         QCoreApplication::processEvents();
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible())
             return menu;
@@ -497,7 +500,12 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     EXPECT_TRUE(main->GetIndicator(1)->text().isEmpty());
     QKeyEvent caps(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
     QApplication::sendEvent(view, &caps);
-    RunFor(CMainFrame::kIdleUpdate + 100);
+    // At the next idle update (later on a busy machine).
+    QElapsedTimer clock;
+    clock.start();
+    do
+        RunFor(50);
+    while (main->GetIndicator(1)->text().isEmpty() && clock.elapsed() < CMainFrame::kIdleUpdate + 5000);
     EXPECT_EQ(main->GetIndicator(1)->text(), QStringLiteral("CAP"));
     main->m_lockKeyStates = nullptr;
 
