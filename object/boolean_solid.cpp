@@ -75,7 +75,8 @@ namespace {
 // beyond the margin on one side of the loop's plane, or every vertex of the
 // loop beyond it on one side of the face's plane, or their boxes are apart
 // by more than it (the margin grows by how far the loop's and the face's
-// vertices stray from their planes). The section of such a face's plane
+// vertices stray from their planes), or, for small ones, some other axis
+// parts their vertices by more than it. The section of such a face's plane
 // passes the face by, so the face lies whole inside or whole outside the
 // cutter.
 constexpr double kClearMargin = 0.01;
@@ -102,6 +103,50 @@ bool SideApart(const GVector3d& n, const GPoint3d& o, const std::vector<const GP
         if (above && below) return false;
     }
     return true;
+}
+
+// The extents of the points along the unit axis lie apart by more than the
+// margin; false for a zero axis.
+bool AxisApart(const GVector3d& axis, const std::vector<const GPoint3d*>& p, const std::vector<const GPoint3d*>& q,
+               double margin)
+{
+    if (!(axis.length > 0.0)) return false;
+    double pLo = HUGE_VAL, pHi = -HUGE_VAL, qLo = HUGE_VAL, qHi = -HUGE_VAL;
+    for (const GPoint3d* v : p) {
+        const double d = axis * *v;
+        pLo = std::min(pLo, d);
+        pHi = std::max(pHi, d);
+    }
+    for (const GPoint3d* v : q) {
+        const double d = axis * *v;
+        qLo = std::min(qLo, d);
+        qHi = std::max(qHi, d);
+    }
+    return qLo - pHi > margin || pLo - qHi > margin;
+}
+
+// Small polygons whose hulls some axis separates by more than the margin:
+// across the normals, the crossings of their edges and the edges turned in
+// their planes. Points list each polygon's vertices, edges run between
+// consecutive points (face) or segment ends (loop).
+constexpr int kAxisEdges = 8;
+
+bool HullsApart(const SFace& f, const std::vector<const GPoint3d*>& facePoints, const SLines3d& loop,
+                const std::vector<const GPoint3d*>& loopPoints, double margin)
+{
+    if (f.GetSize() > kAxisEdges || loop.GetSize() > kAxisEdges) return false;
+    const int nf = int(facePoints.size());
+    for (int i = 0; i < nf; ++i) {
+        const GVector3d e(*facePoints[size_t(i)], *facePoints[size_t((i + 1) % nf)]);
+        if (AxisApart(GVector3d(f.m_normal, e), facePoints, loopPoints, margin)) return true;
+        for (int j = 0; j < loop.GetSize(); ++j)
+            if (AxisApart(GVector3d(e, GVector3d(loop[j].start, loop[j].end)), facePoints, loopPoints, margin))
+                return true;
+    }
+    for (int j = 0; j < loop.GetSize(); ++j)
+        if (AxisApart(GVector3d(loop.normal, GVector3d(loop[j].start, loop[j].end)), facePoints, loopPoints, margin))
+            return true;
+    return false;
 }
 
 void LoopPoints(const SLines3d& loop, std::vector<const GPoint3d*>& points)
@@ -160,7 +205,7 @@ std::vector<char> ClearFaces(const SObject* a, const SArray<SLines3d>& cutter, c
             }
             if (SideApart(loop.normal, loop[0].start, facePoints, margin)) continue;
             LoopPoints(loop, loopPoints);
-            apart = SideApart(f.m_normal, o, loopPoints, margin);
+            apart = SideApart(f.m_normal, o, loopPoints, margin) || HullsApart(f, facePoints, loop, loopPoints, margin);
         }
         clear[size_t(k)] = apart;
     }
