@@ -21,3 +21,10 @@ SLines3d BooleanFaceSection(const GVector3d& n, const GPoint3d& o, const SArray<
 bool BooleanSectionMeets(const SLines3d& face, const SLines3d& section);
 // True when the bounds of the solids are apart by more than 0.0001.
 bool BooleanObjectsApart(const SObject* a, const SObject* b);
+// What BooleanLinesEx gives as aIn when no segment of b meets a and every
+// piece of a lies inside b: a split at its own crossings and merged.
+void BooleanLinesWhole(SLines3d* r, const SLines3d& a);
+// Whether the inside-only splits let a face no cutter comes near follow the
+// side of the first face of its group (on by default); tests turn it off to
+// compare with cutting every face.
+void SetWholeFaceGroups(bool on);

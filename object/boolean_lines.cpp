@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "object/boolean.h"
+#include "object/boolean_internal.h"
 #include "object/crossing.h"
 #include "object/lines_merge.h"
 #include "object/loopchain.h"
@@ -208,6 +209,19 @@ void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut
         for (int i = 0; i < sb.GetSize(); ++i) sorted.Add(inA.Inside(sb[i]) == 1, sb[i]);
         sorted.Flush();
     }
+}
+
+void BooleanLinesWhole(SLines3d* r, const SLines3d& a)
+{
+    r->RemoveAll();
+    r->normal = a.normal;
+    if (a.GetSize() == 0) return;
+    CutLists ca(a.GetSize());
+    CrossWithin(ca, a);
+    const SLines3d sa = Split(a, ca);
+    Sorted sorted(r, nullptr);
+    for (int i = 0; i < sa.GetSize(); ++i) sorted.Add(true, sa[i]);
+    sorted.Flush();
 }
 
 int BooleanLinesAND(SLines3d& r, const SLines3d& a, const SLines3d& b)

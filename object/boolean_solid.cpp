@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
@@ -7,6 +12,8 @@
 namespace {
 
 constexpr double kApart = 0.0001;
+
+bool g_wholeFaceGroups = true;
 
 // Touching boxes overlap.
 bool BoxesApart(const SObject* a, const SObject* b)
@@ -26,6 +33,8 @@ bool LoopBoxesApart(const SLines3d& f, const SLines3d& s)
 }
 
 } // namespace
+
+void SetWholeFaceGroups(bool on) { g_wholeFaceGroups = on; }
 
 SArray<SLines3d> BooleanFaceLoops(const SObject* s)
 {
@@ -62,6 +71,182 @@ bool BooleanObjectsApart(const SObject* a, const SObject* b) { return BoxesApart
 
 namespace {
 
+// Faces of a that no cutter loop comes near: every vertex of the face lies
+// beyond the margin on one side of the loop's plane, or every vertex of the
+// loop beyond it on one side of the face's plane, or their boxes are apart
+// by more than it (the margin grows by how far the loop's and the face's
+// vertices stray from their planes), or, for small ones, some other axis
+// parts their vertices by more than it. The section of such a face's plane
+// passes the face by, so the face lies whole inside or whole outside the
+// cutter.
+constexpr double kClearMargin = 0.01;
+
+// How far the points stray from the plane (n, o); infinite when not finite.
+double Stray(const GVector3d& n, const GPoint3d& o, const std::vector<const GPoint3d*>& points)
+{
+    double most = 0;
+    for (const GPoint3d* p : points) {
+        const double d = std::fabs(n * (*p - o));
+        if (!(d <= most)) most = std::isnan(d) ? HUGE_VAL : d;
+    }
+    return most;
+}
+
+bool SideApart(const GVector3d& n, const GPoint3d& o, const std::vector<const GPoint3d*>& points, double margin)
+{
+    int above = 0, below = 0;
+    for (const GPoint3d* p : points) {
+        const double d = n * (*p - o);
+        if (d > margin) ++above;
+        else if (d < -margin) ++below;
+        else return false;
+        if (above && below) return false;
+    }
+    return true;
+}
+
+// The extents of the points along the unit axis lie apart by more than the
+// margin; false for a zero axis.
+bool AxisApart(const GVector3d& axis, const std::vector<const GPoint3d*>& p, const std::vector<const GPoint3d*>& q,
+               double margin)
+{
+    if (!(axis.length > 0.0)) return false;
+    double pLo = HUGE_VAL, pHi = -HUGE_VAL, qLo = HUGE_VAL, qHi = -HUGE_VAL;
+    for (const GPoint3d* v : p) {
+        const double d = axis * *v;
+        pLo = std::min(pLo, d);
+        pHi = std::max(pHi, d);
+    }
+    for (const GPoint3d* v : q) {
+        const double d = axis * *v;
+        qLo = std::min(qLo, d);
+        qHi = std::max(qHi, d);
+    }
+    return qLo - pHi > margin || pLo - qHi > margin;
+}
+
+// Small polygons whose hulls some axis separates by more than the margin:
+// across the normals, the crossings of their edges and the edges turned in
+// their planes. Points list each polygon's vertices, edges run between
+// consecutive points (face) or segment ends (loop).
+constexpr int kAxisEdges = 8;
+
+bool HullsApart(const SFace& f, const std::vector<const GPoint3d*>& facePoints, const SLines3d& loop,
+                const std::vector<const GPoint3d*>& loopPoints, double margin)
+{
+    if (f.GetSize() > kAxisEdges || loop.GetSize() > kAxisEdges) return false;
+    const int nf = int(facePoints.size());
+    for (int i = 0; i < nf; ++i) {
+        const GVector3d e(*facePoints[size_t(i)], *facePoints[size_t((i + 1) % nf)]);
+        if (AxisApart(GVector3d(f.m_normal, e), facePoints, loopPoints, margin)) return true;
+        for (int j = 0; j < loop.GetSize(); ++j)
+            if (AxisApart(GVector3d(e, GVector3d(loop[j].start, loop[j].end)), facePoints, loopPoints, margin))
+                return true;
+    }
+    for (int j = 0; j < loop.GetSize(); ++j)
+        if (AxisApart(GVector3d(loop.normal, GVector3d(loop[j].start, loop[j].end)), facePoints, loopPoints, margin))
+            return true;
+    return false;
+}
+
+void LoopPoints(const SLines3d& loop, std::vector<const GPoint3d*>& points)
+{
+    points.clear();
+    for (int i = 0; i < loop.GetSize(); ++i) {
+        points.push_back(&loop[i].start);
+        points.push_back(&loop[i].end);
+    }
+}
+
+std::vector<char> ClearFaces(const SObject* a, const SArray<SLines3d>& cutter, const SCutterIndex& index,
+                             const std::vector<char>& split)
+{
+    std::vector<char> clear(size_t(a->m_faces.GetSize()), 0);
+    std::vector<int> near;
+    std::vector<const GPoint3d*> facePoints, loopPoints;
+    std::vector<double> loopStray(size_t(cutter.GetSize()), -1.0); // -1 until worked out
+    for (int k = 0; k < a->m_faces.GetSize(); ++k) {
+        if (!split[size_t(k)]) continue;
+        const SFace& f = a->m_faces[k];
+        facePoints.clear();
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        double reach = 0;
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const GPoint3d& p = f.GetPoint(i);
+            facePoints.push_back(&p);
+            const double v[3] = {p.x, p.y, p.z};
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = std::min(lo[c], v[c]);
+                hi[c] = std::max(hi[c], v[c]);
+                reach = std::max(reach, std::fabs(v[c]));
+            }
+        }
+        const GPoint3d& o = *facePoints[0];
+        const double faceMargin = kClearMargin + 1e-9 * reach + Stray(f.m_normal, o, facePoints);
+        if (!std::isfinite(faceMargin) || !(f.m_normal.length > 0.0)) continue;
+        for (int c = 0; c < 3; ++c) {
+            lo[c] -= faceMargin;
+            hi[c] += faceMargin;
+        }
+        index.Near(lo, hi, near);
+        bool apart = true;
+        for (size_t w = 0; w < near.size() && apart; ++w) {
+            const SLines3d& loop = cutter[near[w]];
+            if (loop.GetSize() == 0) continue;
+            double& stray = loopStray[size_t(near[w])];
+            if (stray < 0) {
+                LoopPoints(loop, loopPoints);
+                stray = Stray(loop.normal, loop[0].start, loopPoints);
+            }
+            const double margin = faceMargin + stray;
+            if (!std::isfinite(margin) || !(loop.normal.length > 0.0)) {
+                apart = false;
+                break;
+            }
+            if (SideApart(loop.normal, loop[0].start, facePoints, margin)) continue;
+            LoopPoints(loop, loopPoints);
+            apart = SideApart(f.m_normal, o, loopPoints, margin) || HullsApart(f, facePoints, loop, loopPoints, margin);
+        }
+        clear[size_t(k)] = apart;
+    }
+    return clear;
+}
+
+// Groups of the faces marked in `clear` joined across shared edges; each
+// face's group is named by its first face.
+std::vector<int> ClearGroups(const SObject* a, const std::vector<char>& clear)
+{
+    const int count = a->m_faces.GetSize();
+    std::vector<int> parent(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) parent[size_t(k)] = k;
+    auto find = [&](int k) {
+        while (parent[size_t(k)] != k) k = parent[size_t(k)] = parent[size_t(parent[size_t(k)])];
+        return k;
+    };
+    std::unordered_map<uint64_t, int> edges;
+    for (int k = 0; k < count; ++k) {
+        if (!clear[size_t(k)]) continue;
+        const SFace& f = a->m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const uint32_t p = uint32_t(f[i]), q = uint32_t(f[(i + 1) % f.GetSize()]);
+            if (p == q) continue;
+            const uint64_t key = (uint64_t(std::min(p, q)) << 32) | std::max(p, q);
+            const auto [at, fresh] = edges.emplace(key, k);
+            if (fresh) continue;
+            const int r = find(at->second), s = find(k);
+            if (r != s) parent[size_t(std::max(r, s))] = std::min(r, s);
+        }
+    }
+    for (int k = 0; k < count; ++k) parent[size_t(k)] = find(k);
+    return parent;
+}
+
+bool SameSegments(const SLines3d& a, const SLines3d& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           (a.GetSize() == 0 || std::memcmp(a.GetData(), b.GetData(), sizeof(SLine3d) * size_t(a.GetSize())) == 0);
+}
+
 void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArray<SLines3d>& cutter,
                 bool sameFacing, bool skipOpposite, bool formworkOnly, bool keepDecorated)
 {
@@ -71,23 +256,59 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     if (inside) insidePoints.emplace(inside);
     // Each face's plane meets only some of the cutter's loops.
     const SCutterIndex index(cutter);
-    for (int k = 0; k < a->m_faces.GetSize(); ++k) {
+    const int count = a->m_faces.GetSize();
+    std::vector<char> split(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
         const SFace& f = a->m_faces[k];
-        bool split = f.GetSize() > 0;
-        if (formworkOnly && (!f.IsCalculate() || f.IsDecorated())) split = false;
-        if (keepDecorated && f.IsDecorated()) split = false;
-        if (!split) {
+        bool s = f.GetSize() > 0;
+        if (formworkOnly && (!f.IsCalculate() || f.IsDecorated())) s = false;
+        if (keepDecorated && f.IsDecorated()) s = false;
+        split[size_t(k)] = s;
+    }
+    // When only the inside is wanted, a group of faces no cutter comes near,
+    // joined by edges no cutter crosses, lies wholly on one side: the first
+    // face of the group is cut through its section and the rest follow it.
+    // A group whose first face comes out otherwise than whole is cut face
+    // by face.
+    enum : char { kUnknown, kIn, kOut, kCut };
+    std::vector<char> clear, side;
+    std::vector<int> group;
+    if (!outside && inside && g_wholeFaceGroups) {
+        clear = ClearFaces(a, cutter, index, split);
+        group = ClearGroups(a, clear);
+        side.assign(size_t(count), kUnknown);
+    }
+    for (int k = 0; k < count; ++k) {
+        const SFace& f = a->m_faces[k];
+        if (!split[size_t(k)]) {
             if (outside) *outside += f;
             continue;
         }
-        const SLines3d s = BooleanFaceSection(f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
         const SLines3d loop(f);
+        const bool follows = !clear.empty() && clear[size_t(k)];
+        char* groupSide = follows ? &side[size_t(group[size_t(k)])] : nullptr;
+        if (groupSide && (*groupSide == kIn || *groupSide == kOut)) {
+            if (*groupSide == kIn) {
+                SLines3d in(f.m_normal);
+                BooleanLinesWhole(&in, loop);
+                inside->AppendFace(in, f);
+            }
+            continue;
+        }
+        const SLines3d s = BooleanFaceSection(f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
         if (!BooleanSectionMeets(loop, s)) {
             if (outside) *outside += f;
+            if (groupSide && *groupSide == kUnknown) *groupSide = kOut;
             continue;
         }
         SLines3d in(f.m_normal), out(f.m_normal), sIn(f.m_normal);
         BooleanLinesEx(&in, &out, &sIn, nullptr, loop, s);
+        if (groupSide && *groupSide == kUnknown) {
+            SLines3d whole(f.m_normal);
+            if (in.GetSize() > 0) BooleanLinesWhole(&whole, loop);
+            const bool asWhole = sIn.GetSize() == 0 && SameSegments(in, whole);
+            *groupSide = !asWhole ? kCut : in.GetSize() > 0 ? kIn : kOut;
+        }
         if (inside) {
             in += sIn;
             inside->AppendFace(in, f);

@@ -438,6 +438,27 @@ int SCutterIndex::Build(int first, int count, const std::vector<double>& boxes)
     return at;
 }
 
+template <class Apart>
+void SCutterIndex::Collect(Apart apart, std::vector<int>& out) const
+{
+    std::vector<int> stack{0};
+    while (!stack.empty()) {
+        const int at = stack.back();
+        const Node& node = m_nodes[size_t(at)];
+        stack.pop_back();
+        if (apart(node.lo, node.hi)) continue;
+        if (node.count > 0) {
+            for (int i = node.first; i < node.first + node.count; ++i) {
+                const double* b = &m_boxes[size_t(i) * 6];
+                if (!apart(b, b + 3)) out.push_back(m_order[size_t(i)]);
+            }
+        } else {
+            stack.push_back(node.right);
+            stack.push_back(at + 1);
+        }
+    }
+}
+
 void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const
 {
     out.assign(m_always.begin(), m_always.end());
@@ -461,21 +482,18 @@ void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<in
             std::fabs(n.x) * (hi[0] - c[0]) + std::fabs(n.y) * (hi[1] - c[1]) + std::fabs(n.z) * (hi[2] - c[2]);
         return centre - half > margin || centre + half < -margin;
     };
-    std::vector<int> stack{0};
-    while (!stack.empty()) {
-        const int at = stack.back();
-        const Node& node = m_nodes[size_t(at)];
-        stack.pop_back();
-        if (clear(node.lo, node.hi)) continue;
-        if (node.count > 0) {
-            for (int i = node.first; i < node.first + node.count; ++i) {
-                const double* b = &m_boxes[size_t(i) * 6];
-                if (!clear(b, b + 3)) out.push_back(m_order[size_t(i)]);
-            }
-        } else {
-            stack.push_back(node.right);
-            stack.push_back(at + 1);
-        }
-    }
+    Collect(clear, out);
     std::sort(out.begin(), out.end());
+}
+
+void SCutterIndex::Near(const double lo[3], const double hi[3], std::vector<int>& out) const
+{
+    out.assign(m_always.begin(), m_always.end());
+    if (m_nodes.empty()) return;
+    auto apart = [&](const double* l, const double* h) {
+        for (int k = 0; k < 3; ++k)
+            if (h[k] < lo[k] || hi[k] < l[k]) return true;
+        return false;
+    };
+    Collect(apart, out);
 }

@@ -38,6 +38,9 @@ class SCutterIndex {
 public:
     explicit SCutterIndex(const SArray<SLines3d>& loops);
     void Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const;
+    // The loops whose box meets the box lo..hi (touching counts), and the
+    // loops always listed; in no particular order.
+    void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
 
 private:
     struct Node {
@@ -46,6 +49,10 @@ private:
         int right;        // an inner node's second child (its first follows it)
     };
     int Build(int first, int count, const std::vector<double>& boxes);
+    // Appends the filed loops whose box `apart(lo, hi)` does not rule out,
+    // passing over nodes it rules out.
+    template <class Apart>
+    void Collect(Apart apart, std::vector<int>& out) const;
     std::vector<Node> m_nodes;
     std::vector<int> m_order;  // loops filed, by leaf
     std::vector<double> m_boxes; // their boxes, low then high corner, in m_order's order

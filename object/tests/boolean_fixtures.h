@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "object/solid.h"
@@ -58,6 +59,22 @@ inline double Volume(SObject s, bool* valid = nullptr)
     s.Setup();
     if (valid) *valid = s.Validate();
     return s.GetVolume();
+}
+
+// The same points and faces, bit for bit.
+inline bool SameSolid(const SObject& a, const SObject& b)
+{
+    if (a.m_points.GetSize() != b.m_points.GetSize() || a.m_faces.GetSize() != b.m_faces.GetSize()) return false;
+    for (int i = 0; i < a.m_points.GetSize(); ++i)
+        if (std::memcmp(&a.m_points[i], &b.m_points[i], sizeof(GPoint3d)) != 0) return false;
+    for (int k = 0; k < a.m_faces.GetSize(); ++k) {
+        const SFace& f = a.m_faces[k];
+        const SFace& g = b.m_faces[k];
+        if (f.GetSize() != g.GetSize() || !(f == g)) return false;
+        for (int i = 0; i < f.GetSize(); ++i)
+            if (f[i] != g[i]) return false;
+    }
+    return true;
 }
 
 } // namespace booleantest

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "object/boolean.h"
+#include "object/boolean_internal.h"
 #include "boolean_fixtures.h"
 
 using namespace booleantest;
@@ -340,4 +341,63 @@ TEST(BooleanObjectNot, TermsAndVeto)
     EXPECT_EQ(g_vetoIn, g_vetoTurned);
     EXPECT_TRUE(f4.IsEmpty());
     EXPECT_TRUE(s4.IsEmpty());
+}
+
+namespace {
+
+// Cylinders of many sides inside, through and beside boxes and prisms:
+// most faces lie clear of the other solid, in groups joined by edges.
+struct Many {
+    const char* name;
+    void (*a)(SObject&);
+    void (*b)(SObject&);
+};
+
+void Leaning(SObject& s) { BuildPrism(s, {{0.3, -0.5}, {4.6, 0.2}, {3.9, 4.5}, {-0.4, 3.8}}, 0.25, 1.6); }
+
+const Many kMany[] = {
+    {"cylinder inside", [](SObject& s) { Cylinder(s, 2, 2, 1, 48, 0.5, 1.5); },
+     [](SObject& s) { Box(s, 0, 0, 0, 4, 4, 2); }},
+    {"cylinder through", [](SObject& s) { Cylinder(s, 2, 2, 1, 48, -1, 3); },
+     [](SObject& s) { Box(s, 0, 0, 0, 4, 4, 2); }},
+    {"cylinder across", [](SObject& s) { Cylinder(s, 4, 2, 1.5, 36, 0, 2); }, Leaning},
+    {"cylinders", [](SObject& s) { Cylinder(s, 2, 2, 1, 40, 0, 2); },
+     [](SObject& s) { Cylinder(s, 2.5, 2, 1, 40, 1, 3); }},
+};
+
+} // namespace
+
+// Faces no cutter comes near follow their group's first face; every solid
+// the operations give is the one cutting each face on its own gives.
+TEST(BooleanSolid, WholeFaceGroupsGiveTheSameSolids)
+{
+    std::vector<std::pair<std::string, std::pair<SObject, SObject>>> cases;
+    for (const Pair& p : kPairs) {
+        SObject a, b;
+        p.a(a);
+        p.b(b);
+        cases.push_back({p.name, {a, b}});
+    }
+    for (const Many& m : kMany) {
+        SObject a, b;
+        m.a(a);
+        m.b(b);
+        cases.push_back({m.name, {a, b}});
+    }
+    for (auto& [name, ab] : cases) {
+        for (int swap = 0; swap < 2; ++swap) {
+            const SObject& a = swap ? ab.second : ab.first;
+            const SObject& b = swap ? ab.first : ab.second;
+            SObject grouped, single, groupedIn, singleIn, t1, t2;
+            SetWholeFaceGroups(true);
+            BooleanObjectAnd(&grouped, &a, &b);
+            SeparateObject(nullptr, &groupedIn, &a, &b);
+            SetWholeFaceGroups(false);
+            BooleanObjectAnd(&single, &a, &b);
+            SeparateObject(nullptr, &singleIn, &a, &b);
+            SetWholeFaceGroups(true);
+            EXPECT_TRUE(SameSolid(grouped, single)) << name << " swap " << swap;
+            EXPECT_TRUE(SameSolid(groupedIn, singleIn)) << name << " swap " << swap;
+        }
+    }
 }

@@ -17,10 +17,13 @@
 // extras is the reference.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "material/slab/fuzz/slab_fuzz.h"
+#include "object/boolean_internal.h"
+#include "object/tests/boolean_fixtures.h"
 #include "platform/fuzz/archivebytes.h"
 #include "platform/fuzz/replaytime.h"
 
@@ -79,6 +82,34 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType1(bytes.data(), bytes.size()); },
                                                     [&] { slabfuzz::RunType1(plain.data(), plain.size()); });
     EXPECT_LT(r.ratio, 140) << r;
+}
+
+// The extras' solid of twisted slabs with both extras, whose top and bottom
+// faces lie clear of the other body and follow the first face of their
+// group: the same solid as cutting every face on its own.
+TEST(Type4SlabExtras, SameSolidWhenClearFacesFollowTheirGroup) {
+    for (int divide : {3, 16}) {
+        std::unique_ptr<SObject> extras[2];
+        for (int grouped = 0; grouped < 2; ++grouped) {
+            slabfuzz::Building building{200.0, 100.0};
+            SMaterials ms;
+            auto* slab = new SType4Slab;
+            const GPoint3d corners[4] = {{0, 0, 0}, {6000, 0, 600}, {0, 4000, -300}, {6000, 4000, 900}};
+            for (int i = 0; i < 4; ++i) slab->m_Corners[i] = LPoint3d(corners[i].x, corners[i].y, corners[i].z, 0);
+            slab->SetDivideX(divide);
+            slab->SetDivideY(divide);
+            slab->SetExtraTop(30.0);
+            slab->SetExtraBottom(50.0);
+            slabfuzz::Place(slab, building, ms);
+            SetWholeFaceGroups(grouped == 1);
+            slab->MakeObject();
+            SetWholeFaceGroups(true);
+            ASSERT_NE(slab->GetExtraObject(), nullptr) << divide;
+            extras[grouped] = std::make_unique<SObject>(*slab->GetExtraObject());
+        }
+        EXPECT_GT(extras[0]->m_faces.GetSize(), 0) << divide;
+        EXPECT_TRUE(booleantest::SameSolid(*extras[0], *extras[1])) << divide;
+    }
 }
 
 }  // namespace
