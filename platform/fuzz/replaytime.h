@@ -30,16 +30,21 @@ inline std::ostream& operator<<(std::ostream& os, const Ratio& r) {
     return os << "work " << r.work << " s, reference " << r.reference << " s, ratio " << r.ratio;
 }
 
-// work once, between runs of reference (the least of `references` runs, at
-// least one before and one after work, so that a slow spell of the machine
-// does not shrink the quotient).
+// work between runs of reference: the least of `works` runs of work and of
+// `references` runs of reference (at least one before and one after work),
+// so that a slow spell of the machine neither shrinks nor swells the
+// quotient.
 template <class Work, class Reference>
-Ratio Measure(Work&& work, Reference&& reference, int references = 4) {
+Ratio Measure(Work&& work, Reference&& reference, int references = 4, int works = 1) {
     Ratio r;
     const int before = std::max(1, references / 2), after = std::max(1, references - before);
     double least = ProcessSeconds(reference);
     for (int i = 1; i < before; ++i) least = std::min(least, ProcessSeconds(reference));
     r.work = ProcessSeconds(work);
+    for (int i = 1; i < works; ++i) {
+        least = std::min(least, ProcessSeconds(reference));
+        r.work = std::min(r.work, ProcessSeconds(work));
+    }
     for (int i = 0; i < after; ++i) least = std::min(least, ProcessSeconds(reference));
     r.reference = least;
     r.ratio = r.work / std::max(least, 1e-6);

@@ -17,6 +17,8 @@
 // extras is the reference.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,9 +81,15 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const std::vector<BYTE> bytes = Finding("type1slab_load-slow.bin");
     ASSERT_FALSE(bytes.empty());
     const std::vector<BYTE> plain = Edited<SType1Slab>(bytes, WithoutExtras);
+    // Against ten runs of the same record without extras.
     const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType1(bytes.data(), bytes.size()); },
-                                                    [&] { slabfuzz::RunType1(plain.data(), plain.size()); });
-    EXPECT_LT(r.ratio, 140) << r;
+                                                    [&] {
+                                                        for (int k = 0; k < 10; ++k)
+                                                            slabfuzz::RunType1(plain.data(), plain.size());
+                                                    },
+                                                    4, 3);
+    std::cout << r << "\n";
+    EXPECT_LT(r.ratio, 14) << r;
 }
 
 // The extras' solid of twisted slabs with both extras, whose top and bottom
