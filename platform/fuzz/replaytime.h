@@ -13,6 +13,21 @@
 
 namespace replaytime {
 
+// Whether a bound measured in a plain build applies. A sanitized build slows
+// some steps (allocation, checked memory) far more than others, so its
+// quotients are not the plain build's; there the replay is only run.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPlainBuild = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPlainBuild = false;
+#else
+inline constexpr bool kPlainBuild = true;
+#endif
+#else
+inline constexpr bool kPlainBuild = true;
+#endif
+
 // Processor seconds of the whole process that work() takes.
 template <class Work>
 double ProcessSeconds(Work&& work) {

@@ -470,11 +470,12 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     CMainFrame* main = app->GetMainFrame();
     RunFor(1000);  // opened, shown and drawn
     // Watched for 1.5 s at a time. What the program does in answer to the
-    // display (a late expose or resize on a busy machine) is its due, so a
-    // window in which the display sent such events is watched again; the
-    // first window without them must show nothing the program caused. A
-    // program that keeps changing its own windows never gives such a
-    // window and fails as well.
+    // display (a window of another program shown over it on a shared
+    // display, a late expose on a busy machine) is its due, so a window in
+    // which the display sent such events and the program answered is
+    // watched again. A window without display events must show nothing of
+    // the program's own, and one window of the six must show nothing at all
+    // of it: a program that wakes itself never gives one.
     std::unique_ptr<EventCounter> watched;
     int frames = 0;
     for (int window = 0; window < 6; ++window) {
@@ -485,11 +486,11 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
         qApp->removeEventFilter(watched.get());
         std::printf("idle 1.5 s: %d timer events, %d repaints asked for, %d queued calls; %d from the display\n",
                     watched->timers, watched->paints, watched->requests, watched->display);
-        if (watched->display == 0)
+        const bool own = watched->timers || watched->paints || watched->requests;
+        if (!own || watched->display == 0)
             break;
     }
     const EventCounter& counter = *watched;
-    EXPECT_EQ(counter.display, 0) << "the display kept sending window events";
     EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
     EXPECT_EQ(counter.requests, 0) << counter.receivers.join(u' ').toStdString();

@@ -467,5 +467,5 @@ TEST(PlanTileHatching, ManyRowsTakeTimeInProportion) {
 
     const replaytime::Ratio r = replaytime::Measure([&] { tilefuzz::Run(bytes.data(), bytes.size()); },
                                                     [&] { tilefuzz::Run(reference.data(), reference.size()); });
-    EXPECT_LT(r.ratio, 250.0) << r;
+    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 250.0) << r;
 }

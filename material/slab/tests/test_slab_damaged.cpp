@@ -70,7 +70,8 @@ TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
                                                         for (int k = 0; k < 16; ++k)
                                                             slabfuzz::RunType4(reference.data(), reference.size());
                                                     });
-    EXPECT_LT(r.ratio, GetParam().bound) << r;
+    std::cout << GetParam().file << ": " << r << "\n";
+    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, GetParam().bound) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzFindings, Type4SlabDamaged,
@@ -89,7 +90,7 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
                                                     },
                                                     4, 3);
     std::cout << r << "\n";
-    EXPECT_LT(r.ratio, 14) << r;
+    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 14) << r;
 }
 
 // The extras' solid of twisted slabs with both extras, whose top and bottom

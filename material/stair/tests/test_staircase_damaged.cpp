@@ -74,7 +74,7 @@ TEST_P(StaircaseDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     // The least of three runs of the finding and of eight of the sound staircase.
     const replaytime::Ratio r = replaytime::Measure([&] { f.build(bytes); }, sound, 8, 3);
     std::cout << f.file << ": " << r << "\n";
-    EXPECT_LT(r.ratio, f.bound) << r;
+    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, f.bound) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
