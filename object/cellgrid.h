@@ -112,12 +112,7 @@ public:
     bool Near(const SCellBox& q, F&& f) const
     {
         Range r;
-        if (!RangeOf(q, r))
-            return false;
-        InCells(r, f);
-        for (int id : m_wide)
-            f(id);
-        return true;
+        return RangeOf(q, r) && InRangeAndWide(r, f);
     }
 
     // As Near with q cut to the grid (ClippedRangeOf).
@@ -125,12 +120,7 @@ public:
     bool NearClipped(const SCellBox& q, F&& f) const
     {
         Range r;
-        if (!ClippedRangeOf(q, r))
-            return false;
-        InCells(r, f);
-        for (int id : m_wide)
-            f(id);
-        return true;
+        return ClippedRangeOf(q, r) && InRangeAndWide(r, f);
     }
 
     // Calls f(id) for the ids filed under the cells of r only.
@@ -157,6 +147,16 @@ public:
     const std::vector<int>& Wide() const { return m_wide; }
 
 private:
+    // The ids of r's cells, then every wide id; true.
+    template <class F>
+    bool InRangeAndWide(const Range& r, F& f) const
+    {
+        InCells(r, f);
+        for (int id : m_wide)
+            f(id);
+        return true;
+    }
+
     bool Few(const Range& r) const
     {
         double cells = 1;
