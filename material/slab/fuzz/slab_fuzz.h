@@ -15,6 +15,7 @@
 #include "material/slab/type1slab.h"
 #include "material/slab/type4slab.h"
 #include "platform/core/afx.h"
+#include "platform/fuzz/archivebytes.h"
 
 namespace slabfuzz {
 
@@ -49,13 +50,7 @@ T* Load(const uint8_t* data, size_t size) {
         delete slab;
         return nullptr;
     }
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        slab->Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
+    std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { slab->Serialize(ar); });
     {
         T back;
         CMemFile in(again.data(), static_cast<UINT>(again.size()));
