@@ -116,21 +116,29 @@ inline bool SaneGeometry(const SType4Slab& s) {
     return Sane(s.GetExtraTop()) && Sane(s.GetExtraBottom());
 }
 
-// The twisted slab over four corners: its body built with the divides as
-// read (at most maxDivide by maxDivide), its grips walked and moved, and its
-// body built again higher up.
-inline void RunType4(const uint8_t* data, size_t size, int maxDivide = SType4Slab::kMaxDivide) {
+// The building the twisted slabs stand in; a fuzz target makes it before the
+// first input, whose run would otherwise hold it as a leak to look into.
+inline Building& Type4Building() {
+    static Building building(200.0, 100.0);
+    return building;
+}
+
+// The twisted slab over four corners: its body built as read (a divide
+// beyond the editor's range is built as the finest, 16), its grips walked
+// and moved (moving marks the slab for a rebuild, it builds nothing), then
+// raised, divided as coarsely as the editor allows and built again. The
+// rebuild takes the same steps at any grid (the body and the extras' solid
+// made anew in the solids the first build left), so the coarse grid keeps a
+// run within about one build at the record's grid.
+inline void RunType4(const uint8_t* data, size_t size) {
     SType4Slab* slab = Load<SType4Slab>(data, size);
     if (!slab) return;
     if (!SaneGeometry(*slab)) {
         delete slab;
         return;
     }
-    slab->SetDivideX(std::min(slab->GetDivideX(), maxDivide));
-    slab->SetDivideY(std::min(slab->GetDivideY(), maxDivide));
-    static Building building(200.0, 100.0);
     SMaterials ms;
-    Place(slab, building, ms);
+    Place(slab, Type4Building(), ms);
     slab->MakeObject();
     const SArray<DWORD> ids = slab->GetIDs(3, SMaterial::kAllKinds);
     for (int k = 0; k < static_cast<int>(ids.GetSize()); ++k) {
@@ -140,6 +148,8 @@ inline void RunType4(const uint8_t* data, size_t size, int maxDivide = SType4Sla
         slab->MoveTo(ids[k], slab->GetPoint(ids[k]) + GPoint3d(250.0, -125.0, 30.0), false);
     }
     slab->SetTopHeight(slab->GetTopHeight() + 100.0);
+    slab->SetDivideX(SType4Slab::kMinDivide);
+    slab->SetDivideY(SType4Slab::kMinDivide);
     slab->MakeObject();
 }
 
