@@ -123,14 +123,17 @@ inline Building& Type4Building() {
     return building;
 }
 
-// The twisted slab over four corners: its body built as read (a divide
-// beyond the editor's range is built as the finest, 16), its grips walked
-// and moved (moving marks the slab for a rebuild, it builds nothing), then
-// raised, divided as coarsely as the editor allows and built again. The
-// rebuild takes the same steps at any grid (the body and the extras' solid
-// made anew in the solids the first build left), so the coarse grid keeps a
-// run within about one build at the record's grid.
-inline void RunType4(const uint8_t* data, size_t size) {
+// The twisted slab over four corners: its body built and set up at the
+// grid it was read with (a divide beyond the editor's range is built as the
+// finest, 16 by 16 cells), its grips walked and moved (a move marks the slab
+// for a rebuild and builds nothing), then raised, divided as coarsely as the
+// editor allows and built again in full, the extras' solid with it. That
+// solid intersects the body with the body built without the extras, at a
+// cost that grows faster than the faces where the two share their top; the
+// coarse rebuild takes the same steps, so a fuzz run stays short. With
+// extrasAtGrid the first build is a full one too, the extras' solid made at
+// the record's grid (what the replay tests of slow records time).
+inline void RunType4(const uint8_t* data, size_t size, bool extrasAtGrid = false) {
     SType4Slab* slab = Load<SType4Slab>(data, size);
     if (!slab) return;
     if (!SaneGeometry(*slab)) {
@@ -139,7 +142,12 @@ inline void RunType4(const uint8_t* data, size_t size) {
     }
     SMaterials ms;
     Place(slab, Type4Building(), ms);
-    slab->MakeObject();
+    if (extrasAtGrid) {
+        slab->MakeObject();
+    } else if (SObject* body = slab->GetObjectW(SMaterial::kBody)) {
+        slab->MakeObject(body, SMaterial::kBody, 0, true);
+        body->AdvancedSetup();
+    }
     const SArray<DWORD> ids = slab->GetIDs(3, SMaterial::kAllKinds);
     for (int k = 0; k < static_cast<int>(ids.GetSize()); ++k) {
         GPoints2d pts;

@@ -5,8 +5,9 @@
 // finding large, timed in the same run.
 //
 // Twisted slabs: divides beyond the editor's range are built as the finest
-// grid, 16 by 16 cells, and the same record at 4 by 4 cells (a sixteenth of
-// the faces) built 16 times is the reference. The first finding has no extras: orienting
+// grid, 16 by 16 cells, the extras' solid made at that grid too (the fuzz
+// target makes it only at the coarsest), and the same record at 4 by 4 cells
+// (a sixteenth of the faces) built 16 times is the reference. The first finding has no extras: orienting
 // the faces of its body looks up each edge's neighbours. The second has an
 // extra thickness below: the extras' solid intersects the body with the body
 // built without it, each face's partners found through indexes.
@@ -65,10 +66,10 @@ TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const std::vector<BYTE> bytes = Finding(GetParam().file);
     ASSERT_FALSE(bytes.empty());
     const std::vector<BYTE> reference = Edited<SType4Slab>(bytes, Coarser);
-    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size()); },
+    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size(), true); },
                                                     [&] {
                                                         for (int k = 0; k < 16; ++k)
-                                                            slabfuzz::RunType4(reference.data(), reference.size());
+                                                            slabfuzz::RunType4(reference.data(), reference.size(), true);
                                                     });
     std::cout << GetParam().file << ": " << r << "\n";
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, GetParam().bound) << r;
