@@ -53,11 +53,12 @@ void CutInTurn(SLine2d& line, const GVector2d& d, GPoint2d& cur, std::vector<GPo
 // it than gap are surely told apart by the comparison of CutInTurn, so it
 // runs within each run of points closer than that, in their listed order,
 // the runs from the start on: the same cuts in time n log n for n points
-// spread along the line.
+// spread along the line. An infinite gap (points that may not be finite)
+// takes them all as one run.
 void SplitAt(SLine2d& line, std::vector<GPoint2d>& points, double gap, std::vector<SLine2d>& more) {
     const GVector2d d(line.start, line.end);
     GPoint2d cur = line.start;
-    if (points.size() <= 8) {
+    if (points.size() <= 8 || !(gap < std::numeric_limits<double>::infinity())) {
         CutInTurn(line, d, cur, points, more);
         return;
     }
@@ -248,7 +249,8 @@ public:
         m_arcs.resize(static_cast<size_t>(m_first.back()));
         std::vector<int> fill(m_first.begin(), m_first.end() - 1);
         for (const Arc& a : arcs)
-            for (int b = Bucket(a.lo); b <= Bucket(a.hi); ++b) m_arcs[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = a;
+            for (int b = Bucket(a.lo); b <= Bucket(a.hi); ++b)
+                m_arcs[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = a;
     }
 
     // As m_edges.Inside(s), for s that may lie along an edge (nearEdge) or
@@ -356,7 +358,7 @@ void FindCrossings(const SLines2d& lines, const SLines2d& edges, bool pairwise, 
     // the edges a piece could equal.
     std::vector<double> edgeMargin(static_cast<size_t>(edgeCount), 0.0);
     const double zero = std::fabs(ZERO), zero2 = std::fabs(ZERO2), rounding = kRoundOff * scale;
-    const double near = 2.0 * kGeomPointTol + rounding;
+    const double reachAcross = 2.0 * kGeomPointTol + rounding;
     for (int j = 0; j < edgeCount && !pairwise; ++j) {
         const double bx = edges[j].end.x - edges[j].start.x, by = edges[j].end.y - edges[j].start.y;
         const double length = std::sqrt(bx * bx + by * by);
@@ -366,7 +368,7 @@ void FindCrossings(const SLines2d& lines, const SLines2d& edges, bool pairwise, 
             const double divisor = alongX ? std::fabs(bx) : std::fabs(by);
             margin = zero2 * length + rounding * (1.0 + length / divisor);
         }
-        edgeMargin[static_cast<size_t>(j)] = std::max(margin, near);
+        edgeMargin[static_cast<size_t>(j)] = std::max(margin, reachAcross);
     }
     struct Span {
         double lo, hi;  // offsets across the direction, margins included
@@ -443,7 +445,8 @@ void FindCrossings(const SLines2d& lines, const SLines2d& edges, bool pairwise, 
         for (int j = 0; j < edgeCount; ++j) {
             const double m = edgeMargin[static_cast<size_t>(j)];
             const double cs = Dot(n, edges[j].start), ce = Dot(n, edges[j].end);
-            edgeSpans.push_back(Span{std::min(cs, ce) - m, std::max(cs, ce) + m, std::min(cs, ce), std::max(cs, ce), j});
+            edgeSpans.push_back(
+                Span{std::min(cs, ce) - m, std::max(cs, ce) + m, std::min(cs, ce), std::max(cs, ce), j});
         }
         const auto byLo = [](const Span& x, const Span& y) { return x.lo < y.lo || (x.lo == y.lo && x.id < y.id); };
         std::sort(lineSpans.begin(), lineSpans.end(), byLo);
@@ -453,7 +456,8 @@ void FindCrossings(const SLines2d& lines, const SLines2d& edges, bool pairwise, 
         active.clear();
         size_t next = 0;
         for (const Span& line : lineSpans) {
-            while (next < edgeSpans.size() && edgeSpans[next].lo <= line.lo + widest) active.push_back(edgeSpans[next++]);
+            while (next < edgeSpans.size() && edgeSpans[next].lo <= line.lo + widest)
+                active.push_back(edgeSpans[next++]);
             tried.clear();
             size_t kept = 0;
             bool nearEdge = false;
@@ -462,7 +466,7 @@ void FindCrossings(const SLines2d& lines, const SLines2d& edges, bool pairwise, 
                 active[kept++] = e;
                 if (e.lo > line.hi) continue;
                 tried.push_back(e.id);
-                nearEdge = nearEdge || (e.from >= line.lo - near && e.to <= line.hi + near);
+                nearEdge = nearEdge || (e.from >= line.lo - reachAcross && e.to <= line.hi + reachAcross);
             }
             active.resize(kept);
             out.nearEdge[static_cast<size_t>(line.id)] = nearEdge ? 1 : 0;
@@ -599,9 +603,8 @@ void SPlanHatching::ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& 
     for (const SLines2d* list : {static_cast<const SLines2d*>(&lines), &edges})
         for (int i = 0; i < list->GetSize() && tame; ++i)
             for (const GPoint2d& p : {(*list)[i].start, (*list)[i].end}) {
-                const double size = std::max(std::fabs(p.x), std::fabs(p.y));
-                tame = tame && size <= kTameCoordinate;
-                scale = std::max(scale, size);
+                tame = tame && std::fabs(p.x) <= kTameCoordinate && std::fabs(p.y) <= kTameCoordinate;
+                scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)});
             }
     const bool pairwise = !tame;
     SCrossings crossings;
@@ -628,7 +631,8 @@ void SPlanHatching::ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& 
         const SLine2d& s = lines[i];
         const int of = i < count ? i : moreOf[static_cast<size_t>(i - count)];
         const int side = sides.Side(s, crossings.nearEdge[static_cast<size_t>(of)] != 0);
-        if ((side == -1 || side == 1) && !keptStarts.Any(s.start, [&](int id) { return kept[static_cast<size_t>(id)] == s; })) {
+        const auto same = [&](int id) { return kept[static_cast<size_t>(id)] == s; };
+        if ((side == -1 || side == 1) && !keptStarts.Any(s.start, same)) {
             kept.push_back(s);
             keptStarts.Add(s.start);
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -248,13 +250,6 @@ TEST(PlanHatching, DenseHatchingOnManyEdgesKeepsEveryLine) {
 
 namespace {
 
-GFrame2d Loop(std::initializer_list<GPoint2d> points) {
-    GFrame2d f;
-    for (const GPoint2d& p : points) f.Add(p);
-    f.SetLoop(true);
-    return f;
-}
-
 // Parallel lines of the given direction (degrees) and spacing about the
 // point c, each 2 * half long, count of them, the middle one through c.
 void AddLines(SLines2d& lines, GPoint2d c, double degrees, double spacing, int count, double half) {
@@ -269,9 +264,9 @@ void AddLines(SLines2d& lines, GPoint2d c, double degrees, double spacing, int c
 bool SameBits(const SLines2d& a, const SLines2d& b) {
     if (a.GetSize() != b.GetSize()) return false;
     for (int i = 0; i < a.GetSize(); ++i)
-        if (a[i].start.x != b[i].start.x || a[i].start.y != b[i].start.y || a[i].end.x != b[i].end.x ||
-            a[i].end.y != b[i].end.y)
-            return false;
+        for (const auto& [p, q] : {std::pair(a[i].start, b[i].start), std::pair(a[i].end, b[i].end)})
+            if (std::memcmp(&p.x, &q.x, sizeof(double)) != 0 || std::memcmp(&p.y, &q.y, sizeof(double)) != 0)
+                return false;
     return true;
 }
 
@@ -307,7 +302,8 @@ void ExpectSameAsLoopOverlap(const SLines2d& lines, const SLines2d& edges, const
 // grid; on an outline with a notch, a slanted triangle, tessellated arcs, a
 // comb (many crossings on a line), an outline touching itself at a corner,
 // edges in line and an edge of no length, a star about a corner inside it,
-// and thin triangles with the first corner (one not flat, one flat).
+// thin triangles with the first corner (one not flat, one flat) and a slit
+// whose tip, the first corner, almost touches a long edge.
 TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlap) {
     std::vector<GPoint2d> circle, comb, star;
     for (int i = 0; i < 48; ++i)
@@ -338,6 +334,8 @@ TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlap) {
         Edges(star),
         Edges({GPoint2d(0, 0), GPoint2d(100, 1e-6), GPoint2d(200, 0), GPoint2d(100, 50)}),
         Edges({GPoint2d(0, 0), GPoint2d(100, 1e-7), GPoint2d(200, 0), GPoint2d(100, 50)}),
+        Edges({GPoint2d(5000, 1e-6), GPoint2d(5001, 100), GPoint2d(10000, 100), GPoint2d(10000, 0), GPoint2d(0, 0),
+               GPoint2d(0, 100), GPoint2d(4999, 100)}),
     };
     struct Pattern {
         double degrees, spacing;
@@ -374,7 +372,7 @@ TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlap) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 88);
+    EXPECT_EQ(compared, 96);
 }
 
 // The same on random outlines (star shaped, some crossing themselves,
@@ -402,10 +400,37 @@ TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlapOnRandomOutlines) {
         for (int k = 0; k < directions; ++k) {
             const double degrees = random() % 2 == 0 ? 45.0 * static_cast<double>(random() % 8) : uniform(0.0, 360.0);
             const double spacing = random() % 2 == 0 ? 2.5 / static_cast<double>(1 + random() % 4) : uniform(0.05, 3.0);
-            AddLines(lines, GPoint2d(50, 50), degrees, spacing, 1 + static_cast<int>(random() % 120), uniform(20.0, 90.0));
+            const int count = 1 + static_cast<int>(random() % 120);
+            AddLines(lines, GPoint2d(50, 50), degrees, spacing, count, uniform(20.0, 90.0));
         }
         ExpectSameAsLoopOverlap(lines, Edges(points), "trial " + std::to_string(trial));
     }
+}
+
+// Lines or edges not finite or beyond the size the bounds of the crossing
+// search hold are clipped as the loop overlap clips them too.
+TEST(PlanHatching, ClippingLinesNotFiniteOrHugeAsTheLoopOverlap) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    SLines2d lines;
+    AddLines(lines, GPoint2d(50, 50), 0, 3.0, 31, 200.0);
+    AddLines(lines, GPoint2d(50, 50), 90, 3.0, 31, 200.0);
+    const SLines2d plain = lines;
+    int compared = 0;
+    const SLine2d odds[] = {SLine2d(GPoint2d(nan, 50), GPoint2d(200, 50)), SLine2d(GPoint2d(0, 50), GPoint2d(1, nan)),
+                            SLine2d(GPoint2d(-inf, 40), GPoint2d(inf, 40)),
+                            SLine2d(GPoint2d(-1e200, 30), GPoint2d(1e200, 30.5)), SLine2d()};
+    const SLines2d outlines[] = {SLines2d(Square(0, 0, 100, 100)),
+                                 Edges({GPoint2d(0, 0), GPoint2d(1e200, 0), GPoint2d(1e200, 100), GPoint2d(0, 100)}),
+                                 Edges({GPoint2d(0, nan), GPoint2d(100, 0), GPoint2d(100, 100), GPoint2d(0, 100)})};
+    for (const SLine2d& odd : odds) {
+        lines = plain;
+        lines.Add(odd);
+        for (const SLines2d& edges : outlines) {
+            ExpectSameAsLoopOverlap(lines, edges, "case " + std::to_string(compared));
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 15);
 }
 
 TEST(PlanHatching, TakingApart) {
