@@ -164,36 +164,14 @@ TEST(PlanHatching, NeighboursContinueTheirLines) {
     SUCCEED();
 }
 
-// A dense hatching in four directions keeps every line of every direction:
-// 1000 steps of two lines in each.
-TEST(PlanHatching, DenseFourDirectionsKeepEveryLine) {
-    SPlanHatching h(Square(0, 0, 100, 100), kNone, SPlanColor::ByParent);
-    h.SetHatchingType(15, 15);
-    h.SetMainCount(2);
-    h.SetSubCount(1282);
-    h.SetSpacing(0.01);
-    h.SetPitch(0.0);
-    SLines2d main, sub;
-    h.MakeHatchLines(Square(0, 0, 100, 100), 1.0, main, sub);
-    int byDirection[4] = {};
-    for (const SLines2d* lines : {&main, &sub})
-        for (int i = 0; i < lines->GetSize(); ++i) {
-            const double dx = (*lines)[i].end.x - (*lines)[i].start.x, dy = (*lines)[i].end.y - (*lines)[i].start.y;
-            const int k = std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
-            ++byDirection[k];
-        }
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(byDirection[k], 2000) << "direction " << k;
-    EXPECT_EQ(main.GetSize() + sub.GetSize(), 8000);
-}
-
 namespace {
 
 // A regular polygon of count corners on the circle of radius 50 about
-// (50, 50), the first at the angle first (radians).
-GFrame2d Round(int count, double first = 0.0) {
+// (50, 50), the first at (100, 50).
+GFrame2d Round(int count) {
     GFrame2d f;
     for (int i = 0; i < count; ++i) {
-        const double a = first + i * 2.0 * kGeomPi / count;
+        const double a = i * 2.0 * kGeomPi / count;
         f.Add(GPoint2d(50 + 50 * std::cos(a), 50 + 50 * std::sin(a)));
     }
     f.SetLoop(true);
@@ -207,6 +185,24 @@ int DirectionOf(const SLine2d& s) {
 }
 
 }  // namespace
+
+// A dense hatching in four directions keeps every line of every direction:
+// 1000 steps of two lines in each.
+TEST(PlanHatching, DenseFourDirectionsKeepEveryLine) {
+    SPlanHatching h(Square(0, 0, 100, 100), kNone, SPlanColor::ByParent);
+    h.SetHatchingType(15, 15);
+    h.SetMainCount(2);
+    h.SetSubCount(1282);
+    h.SetSpacing(0.01);
+    h.SetPitch(0.0);
+    SLines2d main, sub;
+    h.MakeHatchLines(Square(0, 0, 100, 100), 1.0, main, sub);
+    int byDirection[4] = {};
+    for (const SLines2d* lines : {&main, &sub})
+        for (int i = 0; i < lines->GetSize(); ++i) ++byDirection[DirectionOf((*lines)[i])];
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(byDirection[k], 2000) << "direction " << k;
+    EXPECT_EQ(main.GetSize() + sub.GetSize(), 8000);
+}
 
 // A dense hatching in four directions on outlines of many edges keeps every
 // line of every direction: one piece for each line whose offset from the
