@@ -52,8 +52,16 @@ public:
     SLines2d& operator+=(const SLines2d& other);
 
     // ---- position tests ----
-    // Fan parity test: true inside.
+    // Fan parity test: true inside. Every segment but the first whose
+    // triangle with the first start point o is not flat (FanFlat) counts
+    // when FanHolds; the point is inside when an odd number count.
     bool Inside(const GPoint2d& p) const;
+    // The triangle (o, t.start, t.end) has twice its area within 0.0001.
+    static bool FanFlat(const GPoint2d& o, const SLine2d& t);
+    // p lies in the triangle (o, t.start, t.end): the line through o and p
+    // separates the ends of t (by the signs of the cross products of p - o
+    // with t.start - o and t.end - o) and p lies on o's side of t.
+    static bool FanHolds(const GPoint2d& o, const SLine2d& t, const GPoint2d& p);
     // -1 equal to a segment, -2 equal to one reversed, 1 midpoint inside,
     // 0 outside (or fewer than 3 segments).
     int Inside(const SLine2d& s) const;

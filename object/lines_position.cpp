@@ -11,6 +11,19 @@ namespace {
 double Cross(const GPoint2d& a, const GPoint2d& b) { return a.x * b.y - a.y * b.x; }
 } // namespace
 
+bool SLines2d::FanFlat(const GPoint2d& o, const SLine2d& t)
+{
+    return std::fabs(Cross(t.start - o, t.end - o)) <= 0.0001;
+}
+
+bool SLines2d::FanHolds(const GPoint2d& o, const SLine2d& t, const GPoint2d& p)
+{
+    const GPoint2d& S = t.start;
+    const GPoint2d& E = t.end;
+    const double e1 = Cross(p - o, S - o), e2 = Cross(p - o, E - o), e3 = Cross(p - S, E - S);
+    return (e3 >= 0 && e1 >= 0 && e2 < 0) || (e3 < 0 && e1 < 0 && e2 >= 0);
+}
+
 bool SLines2d::Inside(const GPoint2d& p) const
 {
     const int n = int(GetSize());
@@ -20,15 +33,9 @@ bool SLines2d::Inside(const GPoint2d& p) const
     // inside when it lies in an odd number of them.
     const GPoint2d O = (*this)[0].start;
     bool inside = false;
-    for (int k = 1; k < n; ++k) {
-        const GPoint2d& S = (*this)[k].start;
-        const GPoint2d& E = (*this)[k].end;
-        if (std::fabs(Cross(S - O, E - O)) <= 0.0001)
-            continue;
-        const double e1 = Cross(p - O, S - O), e2 = Cross(p - O, E - O), e3 = Cross(p - S, E - S);
-        if ((e3 >= 0 && e1 >= 0 && e2 < 0) || (e3 < 0 && e1 < 0 && e2 >= 0))
+    for (int k = 1; k < n; ++k)
+        if (!FanFlat(O, (*this)[k]) && FanHolds(O, (*this)[k], p))
             inside = !inside;
-    }
     return inside;
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
-#include <unordered_map>
+#include <limits>
 #include <vector>
 
 #include "drawkit/plan/document.h"
@@ -13,6 +14,7 @@
 #include "object/crossing.h"
 #include "object/intersect.h"
 #include "object/lines.h"
+#include "object/tolerance.h"
 #include "platform/gfx/gdi.h"
 
 IMPLEMENT_SERIAL(SPlanHatching, SPlanPolyline, VERSIONABLE_SCHEMA | 11)
@@ -23,17 +25,14 @@ namespace {
 // negative spacing and pitch would otherwise never leave the loop, and a
 // tiny spacing on a huge area would make an unbounded drawing cache.
 constexpr int kMaxLinesPerDirection = 1000;
-// Lines times outline edges to clip, at most: the clipping costs that much.
-constexpr double kMaxClipWork = 2.0e5;
 
 double Dot(const GPoint2d& a, const GPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
-// Splits line at the listed points, nearest the start first (the first of
-// equal points wins); every piece but the last goes to the end of more, the
-// last stays in line.
-void SplitAt(SLine2d& line, std::vector<GPoint2d>& points, std::vector<SLine2d>& more) {
-    const GVector2d d(line.start, line.end);
-    GPoint2d cur = line.start;
+// Takes the listed points in turn, each time the nearest the start along d
+// (the first of equal points wins), and cuts line at every one not equal to
+// the last cut: the piece before it goes to the end of more.
+void CutInTurn(SLine2d& line, const GVector2d& d, GPoint2d& cur, std::vector<GPoint2d>& points,
+               std::vector<SLine2d>& more) {
     while (!points.empty()) {
         size_t k = 0;
         for (size_t j = 1; j < points.size(); ++j)
@@ -48,53 +47,91 @@ void SplitAt(SLine2d& line, std::vector<GPoint2d>& points, std::vector<SLine2d>&
     }
 }
 
-// The pieces kept so far by the cell of their start point, to find those
-// equal to a piece (both ends within the point tolerance) without going
-// through all of them.
-class SPieceLookup {
+// Splits line at the listed points, nearest the start first (the first of
+// equal points wins); every piece but the last goes to the end of more, the
+// last stays in line. The points lie on the line; those farther apart along
+// it than gap are surely told apart by the comparison of CutInTurn, so it
+// runs within each run of points closer than that, in their listed order,
+// the runs from the start on: the same cuts in time n log n for n points
+// spread along the line. An infinite gap (points that may not be finite)
+// takes them all as one run.
+void SplitAt(SLine2d& line, std::vector<GPoint2d>& points, double gap, std::vector<SLine2d>& more) {
+    const GVector2d d(line.start, line.end);
+    GPoint2d cur = line.start;
+    if (points.size() <= 8 || !(gap < std::numeric_limits<double>::infinity())) {
+        CutInTurn(line, d, cur, points, more);
+        return;
+    }
+    std::vector<std::pair<double, size_t>> along(points.size());
+    for (size_t j = 0; j < points.size(); ++j) along[j] = {d.GetLength(line.start, points[j]), j};
+    std::sort(along.begin(), along.end());
+    std::vector<size_t> run;
+    std::vector<GPoint2d> close;
+    for (size_t a = 0; a < along.size();) {
+        size_t b = a + 1;
+        while (b < along.size() && !(along[b].first - along[b - 1].first > gap)) ++b;
+        run.clear();
+        for (size_t j = a; j < b; ++j) run.push_back(along[j].second);
+        std::sort(run.begin(), run.end());
+        close.clear();
+        for (size_t j : run) close.push_back(points[j]);
+        CutInTurn(line, d, cur, close, more);
+        a = b;
+    }
+    points.clear();
+}
+
+// Segments by the cell of their start point, to find those whose start lies
+// within the point tolerance of a point without going through all of them.
+class SStartIndex {
 public:
-    SPieceLookup(const std::vector<SLine2d>& kept, size_t expected) : m_kept(kept) {
-        m_last.reserve(expected);
+    explicit SStartIndex(size_t expected) {
         m_earlier.reserve(expected);
+        size_t capacity = 16;
+        while (capacity < 2 * expected) capacity *= 2;
+        m_keys.assign(capacity, 0);
+        m_newest.assign(capacity, -1);
     }
-    bool Holds(const SLine2d& s) const {
-        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!Cell(s.start - GPoint2d(kReach, kReach), x0, y0) || !Cell(s.start + GPoint2d(kReach, kReach), x1, y1)) {
-            for (int id : m_far)
-                if (m_kept[static_cast<size_t>(id)] == s) return true;
-            return false;
-        }
-        for (int64_t cx = x0; cx <= x1; ++cx)
-            for (int64_t cy = y0; cy <= y1; ++cy) {
-                const auto found = m_last.find(Key(cx, cy));
-                if (found == m_last.end()) continue;
-                for (int id = found->second; id >= 0; id = m_earlier[static_cast<size_t>(id)])
-                    if (m_kept[static_cast<size_t>(id)] == s) return true;
-            }
-        return false;
-    }
-    // Adds the newest kept piece.
-    void AddLast() {
-        const int id = static_cast<int>(m_kept.size()) - 1;
-        const GPoint2d& p = m_kept.back().start;
+    // Adds segment id (ids counting up from 0) starting at p.
+    void Add(const GPoint2d& p) {
+        const int id = static_cast<int>(m_earlier.size());
         int64_t cx = 0, cy = 0;
         m_earlier.push_back(-1);
         if (Cell(p, cx, cy)) {
-            const auto [at, added] = m_last.try_emplace(Key(cx, cy), id);
-            if (!added) {
-                m_earlier.back() = at->second;
-                at->second = id;
+            if (2 * (m_cells + 1) > m_keys.size()) Grow();
+            const size_t at = Slot(Key(cx, cy));
+            if (m_newest[at] < 0) {
+                m_keys[at] = Key(cx, cy);
+                ++m_cells;
             }
+            m_earlier.back() = m_newest[at];
+            m_newest[at] = id;
         } else if (std::isfinite(p.x) && std::isfinite(p.y)) {  // a start not finite equals nothing
             m_far.push_back(id);
         }
+    }
+    // Calls test with the ids of the segments starting near p (those within
+    // the tolerance among them) until it returns true; true when it did.
+    template <class Test>
+    bool Any(const GPoint2d& p, Test test) const {
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!Cell(p - GPoint2d(kReach, kReach), x0, y0) || !Cell(p + GPoint2d(kReach, kReach), x1, y1)) {
+            for (int id : m_far)
+                if (test(id)) return true;
+            return false;
+        }
+        for (int64_t cx = x0; cx <= x1; ++cx)
+            for (int64_t cy = y0; cy <= y1; ++cy)
+                for (int id = m_newest[Slot(Key(cx, cy))]; id >= 0; id = m_earlier[static_cast<size_t>(id)])
+                    if (test(id)) return true;
+        return false;
     }
 
 private:
     // Starts within the tolerance of a point lie within kReach of it, in
     // one cell or two in each direction.
     static constexpr double kReach = 1.5 * kGeomPointTol;
-    static constexpr double kCell = 4.0 * kGeomPointTol;
+    static constexpr double kCell = 16.0 * kGeomPointTol;
     // Coordinates beyond this many cells go to the list searched in full.
     static constexpr double kMaxCells = 1.0e15;
     static bool Cell(const GPoint2d& p, int64_t& cx, int64_t& cy) {
@@ -104,14 +141,340 @@ private:
         cy = static_cast<int64_t>(y);
         return true;
     }
+    // Cells of one key share their list, which only costs comparisons.
     static uint64_t Key(int64_t cx, int64_t cy) {
-        return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
+        return (static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy)) * 0xD6E8FEB86659FD93ull;
     }
-    const std::vector<SLine2d>& m_kept;
-    std::unordered_map<uint64_t, int> m_last;  // the newest piece of a cell
-    std::vector<int> m_earlier;                // the piece before it in its cell, -1 for none
+    // The slot of key, or the empty one where it would go.
+    size_t Slot(uint64_t key) const {
+        const size_t mask = m_keys.size() - 1;
+        size_t at = static_cast<size_t>(key >> 20) & mask;
+        while (m_newest[at] >= 0 && m_keys[at] != key) at = (at + 1) & mask;
+        return at;
+    }
+    void Grow() {
+        std::vector<uint64_t> keys(m_keys.size() * 2, 0);
+        std::vector<int> newest(m_keys.size() * 2, -1);
+        keys.swap(m_keys);
+        newest.swap(m_newest);
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (newest[i] >= 0) {
+                const size_t at = Slot(keys[i]);
+                m_keys[at] = keys[i];
+                m_newest[at] = newest[i];
+            }
+    }
+    std::vector<uint64_t> m_keys;  // open addressing: the key of each used slot
+    std::vector<int> m_newest;     // the newest segment of the slot's cell, -1 for an empty slot
+    size_t m_cells = 0;
+    std::vector<int> m_earlier;  // the segment before it in its cell, -1 for none
     std::vector<int> m_far;
 };
+
+// Coordinates up to this size keep the products of their differences finite
+// and well away from the underflow, which the bounds below rely on; lines or
+// edges beyond it are clipped pairwise.
+constexpr double kTameCoordinate = 1.0e150;
+constexpr double kRoundOff = 256.0 * std::numeric_limits<double>::epsilon();
+
+// A measure of the direction of v: 0 to 4 counter-clockwise from the x
+// axis, a quarter turn adding 1, growing with the angle at between half
+// and once its rate, the opposite direction exactly 2 more (mod 4), and
+// rounded to a few units of the last place.
+double Turn(const GPoint2d& v) {
+    if (v.y >= 0) return v.x >= 0 ? v.y / (v.x + v.y) : 1.0 - v.x / (v.y - v.x);
+    return v.x < 0 ? 2.0 - v.y / (-v.x - v.y) : 3.0 + v.x / (v.x - v.y);
+}
+
+// What SLines2d::Inside(s) of the edges says of segments s, found among the
+// few edges that can decide it: the edges equal to s through an index of
+// their starts, and the fan triangles (first start point o, edge) that can
+// hold the middle of s through the directions (Turn) from o to the edge ends.
+//
+// A triangle holds p only where the line through o and p separates the
+// edge's ends (FanHolds), that is where the direction of p - o or its
+// opposite lies within the arc of directions the edge spans seen from o.
+// The signs FanHolds compares are those of the directions' differences
+// wherever the difference is farther from none and a half turn than the
+// arcs' margin kSlack (far more than the rounding of Turn and of the
+// products), so the edges whose arcs widened by it hold neither direction
+// cannot count.
+class SEdgeSides {
+public:
+    SEdgeSides(const SLines2d& edges, bool pairwise) : m_edges(edges), m_starts(static_cast<size_t>(edges.GetSize())) {
+        const int n = static_cast<int>(edges.GetSize());
+        for (int j = 0; j < n; ++j) m_starts.Add(edges[j].start);
+        m_pairwise = pairwise || n < 3;
+        if (m_pairwise) return;
+        m_o = edges[0].start;
+        std::vector<Arc> arcs;
+        double spread = 0.0;
+        for (int k = 1; k < n; ++k) {
+            const SLine2d& t = edges[k];
+            if (SLines2d::FanFlat(m_o, t)) continue;
+            const GPoint2d ws = t.start - m_o, we = t.end - m_o;
+            if (Small(ws) || Small(we)) {
+                m_always.push_back(k);
+                continue;
+            }
+            const double from = Turn(ws);
+            double turn = Turn(we) - from;
+            if (turn > 2.0) turn -= 4.0;
+            if (turn <= -2.0) turn += 4.0;
+            if (std::fabs(turn) > 2.0 - 4.0 * kSlack) {  // nearly a half turn: o close to the edge
+                m_always.push_back(k);
+                continue;
+            }
+            const double lo = std::min(from, from + turn) - kSlack, hi = std::max(from, from + turn) + kSlack;
+            if (lo < 0.0) {
+                arcs.push_back(Arc{lo + 4.0, 4.0, k});
+                arcs.push_back(Arc{0.0, hi, k});
+            } else if (hi > 4.0) {
+                arcs.push_back(Arc{lo, 4.0, k});
+                arcs.push_back(Arc{0.0, hi - 4.0, k});
+            } else {
+                arcs.push_back(Arc{lo, hi, k});
+            }
+        }
+        for (const Arc& a : arcs) spread += a.hi - a.lo;
+        // Buckets of directions, as many as keep the entries within about
+        // ten per arc however long the arcs are.
+        const double arcCount = static_cast<double>(arcs.size());
+        m_buckets = static_cast<int>(std::clamp(8.0 * arcCount * 4.0 / std::max(spread, 1e-300), 1.0,
+                                                std::max(1.0, 4.0 * arcCount)));
+        m_first.assign(static_cast<size_t>(m_buckets) + 1, 0);
+        for (const Arc& a : arcs)
+            for (int b = Bucket(a.lo); b <= Bucket(a.hi); ++b) ++m_first[static_cast<size_t>(b) + 1];
+        for (size_t b = 1; b < m_first.size(); ++b) m_first[b] += m_first[b - 1];
+        m_arcs.resize(static_cast<size_t>(m_first.back()));
+        std::vector<int> fill(m_first.begin(), m_first.end() - 1);
+        for (const Arc& a : arcs)
+            for (int b = Bucket(a.lo); b <= Bucket(a.hi); ++b)
+                m_arcs[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = a;
+    }
+
+    // As m_edges.Inside(s), for s that may lie along an edge (nearEdge) or
+    // surely does not.
+    int Side(const SLine2d& s, bool nearEdge) const {
+        if (m_edges.GetSize() < 3) return 0;
+        if (!nearEdge) return Inside((s.start + s.end) / 2) ? 1 : 0;
+        int forward = INT_MAX, backward = INT_MAX;
+        m_starts.Any(s.start, [&](int j) {
+            const SLine2d& t = m_edges[j];
+            if (j < forward && s.start == t.start && s.end == t.end) forward = j;
+            return false;
+        });
+        m_starts.Any(s.end, [&](int j) {
+            const SLine2d& t = m_edges[j];
+            if (j < backward && s.start == t.end && s.end == t.start) backward = j;
+            return false;
+        });
+        if (forward != INT_MAX || backward != INT_MAX) return forward <= backward ? -1 : -2;
+        return Inside((s.start + s.end) / 2) ? 1 : 0;
+    }
+
+private:
+    struct Arc {
+        double lo, hi;  // directions (Turn) from 0 to 4
+        int edge;
+    };
+    static constexpr double kSlack = 1e-8;
+    // Vectors this short could lose the sign of a cross product to underflow.
+    static bool Small(const GPoint2d& v) { return std::max(std::fabs(v.x), std::fabs(v.y)) < 1e-140; }
+    int Bucket(double angle) const {
+        const double at = angle * (m_buckets / 4.0);
+        return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(m_buckets - 1)));
+    }
+    // As m_edges.Inside(p).
+    bool Inside(const GPoint2d& p) const {
+        if (m_pairwise) return m_edges.Inside(p);
+        const GPoint2d v = p - m_o;
+        if (v.x == 0.0 && v.y == 0.0) return false;  // every cross product 0: no triangle holds p
+        if (Small(v)) return m_edges.Inside(p);
+        bool inside = false;
+        for (int k : m_always)
+            if (SLines2d::FanHolds(m_o, m_edges[k], p)) inside = !inside;
+        const double toward = Turn(v);
+        for (double angle : {toward, toward >= 2.0 ? toward - 2.0 : toward + 2.0}) {
+            const int b = Bucket(angle);
+            for (int i = m_first[static_cast<size_t>(b)]; i < m_first[static_cast<size_t>(b) + 1]; ++i) {
+                const Arc& a = m_arcs[static_cast<size_t>(i)];
+                if (a.lo <= angle && angle <= a.hi && SLines2d::FanHolds(m_o, m_edges[a.edge], p)) inside = !inside;
+            }
+        }
+        return inside;
+    }
+
+    const SLines2d& m_edges;
+    SStartIndex m_starts;
+    bool m_pairwise = true;
+    GPoint2d m_o;
+    std::vector<int> m_always;  // edges tested for every point
+    int m_buckets = 1;
+    std::vector<int> m_first;  // the arcs of bucket b: m_arcs[m_first[b]] to before m_arcs[m_first[b + 1]]
+    std::vector<Arc> m_arcs;
+};
+
+// The points where GetCrossPoint(x, lines[i], edge) finds a crossing not at
+// an end of lines[i], for every line and edge, each line's in the order of
+// the edges: points[first[i]] to before points[first[i] + count[i]].
+//
+// Lines of one direction are taken together, in the order of their offset
+// across it; each is tried against the edges whose offsets across the
+// direction reach its own. A crossing GetCrossPoint finds lies on the line
+// at most ZERO of its length beyond its ends, and on the edge (its
+// parameter along the edge within ZERO2 of 0 to 1, the rounding of that
+// parameter bounded through the edge's component it divides by) but for
+// rounding: the margins below hold all of that, so the edges passed over
+// cross nowhere.
+//
+// Besides, nearEdge[i] is 0 when no edge lies along lines[i] near enough
+// that a piece of the line could equal it: every edge's ends lie farther
+// across the direction from the line's span than the point tolerance.
+struct SCrossings {
+    std::vector<GPoint2d> points;
+    std::vector<size_t> first;
+    std::vector<int> count;
+    std::vector<char> nearEdge;
+};
+
+void FindCrossings(const SLines2d& lines, const SLines2d& edges, bool pairwise, double scale, SCrossings& out) {
+    const int lineCount = static_cast<int>(lines.GetSize()), edgeCount = static_cast<int>(edges.GetSize());
+    out.points.clear();
+    out.first.assign(static_cast<size_t>(lineCount), 0);
+    out.count.assign(static_cast<size_t>(lineCount), 0);
+    out.nearEdge.assign(static_cast<size_t>(lineCount), 1);
+    std::vector<int> tried;
+    const auto cross = [&](int i) {
+        const SLine2d& line = lines[i];
+        out.first[static_cast<size_t>(i)] = out.points.size();
+        for (int j : tried) {
+            GPoint2d x;
+            if (GetCrossPoint(x, line, edges[j]) == 1 && x != line.start && x != line.end) out.points.push_back(x);
+        }
+        out.count[static_cast<size_t>(i)] = static_cast<int>(out.points.size() - out.first[static_cast<size_t>(i)]);
+    };
+    // Per edge: its margin across any direction, at least what takes in
+    // the edges a piece could equal.
+    std::vector<double> edgeMargin(static_cast<size_t>(edgeCount), 0.0);
+    const double zero = std::fabs(ZERO), zero2 = std::fabs(ZERO2), rounding = kRoundOff * scale;
+    const double reachAcross = 2.0 * kGeomPointTol + rounding;
+    for (int j = 0; j < edgeCount && !pairwise; ++j) {
+        const double bx = edges[j].end.x - edges[j].start.x, by = edges[j].end.y - edges[j].start.y;
+        const double length = std::sqrt(bx * bx + by * by);
+        double margin = 0.0;
+        if (length > 0.0) {  // GetCrossPoint finds nothing on an edge of no length
+            const bool alongX = std::fabs(bx) > ZERO || (std::fabs(by) <= ZERO && std::fabs(bx) >= std::fabs(by));
+            const double divisor = alongX ? std::fabs(bx) : std::fabs(by);
+            margin = zero2 * length + rounding * (1.0 + length / divisor);
+        }
+        edgeMargin[static_cast<size_t>(j)] = std::max(margin, reachAcross);
+    }
+    struct Span {
+        double lo, hi;  // offsets across the direction, margins included
+        double from, to;  // the same without the margins
+        int id;
+    };
+    std::vector<Span> lineSpans, edgeSpans, active;
+    // The lines in groups of one direction (within kSameDirection of the
+    // Turn of the group's first, a Turn and its opposite taken as one), at
+    // most kMostGroups of them; lines of other directions are tried against
+    // every edge, as are those of groups of fewer than kFewLines.
+    constexpr double kSameDirection = 1e-9;
+    constexpr size_t kMostGroups = 32;
+    constexpr size_t kFewLines = 8;
+    struct Group {
+        double turn;
+        GPoint2d along;
+        std::vector<int> lines;
+    };
+    std::vector<Group> groups;
+    std::vector<int> others;
+    size_t last = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        if (pairwise) {
+            others.push_back(i);
+            continue;
+        }
+        GPoint2d along = lines[i].end - lines[i].start;
+        if (along.x == 0.0 && along.y == 0.0) continue;  // crosses nothing
+        if (std::max(std::fabs(along.x), std::fabs(along.y)) < 1e-100) {  // too short for a direction
+            others.push_back(i);
+            continue;
+        }
+        double turn = Turn(along);
+        if (turn >= 2.0) turn -= 2.0, along = GPoint2d(-along.x, -along.y);
+        if (last < groups.size() && std::fabs(turn - groups[last].turn) <= kSameDirection) {
+            groups[last].lines.push_back(i);
+            continue;
+        }
+        last = 0;
+        while (last < groups.size() && !(std::fabs(turn - groups[last].turn) <= kSameDirection)) ++last;
+        if (last < groups.size()) {
+            groups[last].lines.push_back(i);
+        } else if (groups.size() < kMostGroups) {
+            groups.push_back(Group{turn, along, {i}});
+        } else {
+            others.push_back(i);
+        }
+    }
+    const auto crossAll = [&](const std::vector<int>& some) {
+        tried.resize(static_cast<size_t>(edgeCount));
+        for (int j = 0; j < edgeCount; ++j) tried[static_cast<size_t>(j)] = j;
+        for (int i : some) cross(i);
+    };
+    crossAll(others);
+    for (const Group& group : groups) {
+        if (group.lines.size() < kFewLines) {
+            crossAll(group.lines);
+            continue;
+        }
+        const double length = std::sqrt(group.along.x * group.along.x + group.along.y * group.along.y);
+        const GPoint2d n(-group.along.y / length, group.along.x / length);
+        lineSpans.clear();
+        double widest = 0.0;
+        for (int i : group.lines) {
+            const SLine2d& line = lines[i];
+            const double cs = Dot(n, line.start), ce = Dot(n, line.end);
+            const double margin = zero * std::fabs(ce - cs) + rounding;
+            lineSpans.push_back(Span{std::min(cs, ce) - margin, std::max(cs, ce) + margin, std::min(cs, ce),
+                                     std::max(cs, ce), i});
+            widest = std::max(widest, lineSpans.back().hi - lineSpans.back().lo);
+        }
+        edgeSpans.clear();
+        for (int j = 0; j < edgeCount; ++j) {
+            const double m = edgeMargin[static_cast<size_t>(j)];
+            const double cs = Dot(n, edges[j].start), ce = Dot(n, edges[j].end);
+            edgeSpans.push_back(
+                Span{std::min(cs, ce) - m, std::max(cs, ce) + m, std::min(cs, ce), std::max(cs, ce), j});
+        }
+        const auto byLo = [](const Span& x, const Span& y) { return x.lo < y.lo || (x.lo == y.lo && x.id < y.id); };
+        std::sort(lineSpans.begin(), lineSpans.end(), byLo);
+        std::sort(edgeSpans.begin(), edgeSpans.end(), byLo);
+        // Sweep: active holds the edges begun by the line's offset and its
+        // widest span beyond it, and not ended before the offset.
+        active.clear();
+        size_t next = 0;
+        for (const Span& line : lineSpans) {
+            while (next < edgeSpans.size() && edgeSpans[next].lo <= line.lo + widest)
+                active.push_back(edgeSpans[next++]);
+            tried.clear();
+            size_t kept = 0;
+            bool nearEdge = false;
+            for (const Span& e : active) {
+                if (e.hi < line.lo) continue;
+                active[kept++] = e;
+                if (e.lo > line.hi) continue;
+                tried.push_back(e.id);
+                nearEdge = nearEdge || (e.from >= line.lo - reachAcross && e.to <= line.hi + reachAcross);
+            }
+            active.resize(kept);
+            out.nearEdge[static_cast<size_t>(line.id)] = nearEdge ? 1 : 0;
+            std::sort(tried.begin(), tried.end());
+            cross(line.id);
+        }
+    }
+}
 
 }  // namespace
 
@@ -183,14 +546,7 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
     const double spacing = m_dSpacing * unit;
     const double pitch = m_dPitch * unit;
     const double turns[4] = {45.0, -45.0, 0.0, 90.0};
-    // One step of a direction: one line, or two at either side of the
-    // middle, in the main or the sub group.
-    struct Step {
-        SLine2d a, b;
-        bool pair, inMain;
-    };
-    std::vector<Step> steps[4];
-    INT_PTR total = 0;
+    SLines2d rawMain, rawSub;
     for (int k = 0; k < 4; ++k) {
         if ((m_nFlags & (1u << k)) == 0) continue;
         GPoint2d r = bounds[8];
@@ -209,17 +565,20 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
             half = std::max(half, std::fabs(Dot(d, v)));
             extent = std::max(extent, std::fabs(Dot(n, v)));
         }
+        // One step: one line, or two at either side of the middle, in the
+        // main or the sub group.
         double offset = m_nMainCount % 2 == 0 ? spacing / 2.0 : 0.0;
         bool inMain = true;
         int i = m_nMainCount / 2;
         for (int count = 0; offset < extent && count < kMaxLinesPerDirection; ++count) {
             const GPoint2d from = r - d * half, to = r + d * half;
-            if (std::fabs(offset) <= 0.0001)
-                steps[k].push_back(Step{SLine2d(from, to), SLine2d(), false, inMain});
-            else
-                steps[k].push_back(
-                    Step{SLine2d(from - n * offset, to - n * offset), SLine2d(from + n * offset, to + n * offset), true, inMain});
-            total += steps[k].back().pair ? 2 : 1;
+            SLines2d& list = inMain ? rawMain : rawSub;
+            if (std::fabs(offset) <= 0.0001) {
+                list.Add(SLine2d(from, to));
+            } else {
+                list.Add(SLine2d(from - n * offset, to - n * offset));
+                list.Add(SLine2d(from + n * offset, to + n * offset));
+            }
             ++i;
             if (i < (inMain ? m_nMainCount : m_nSubCount)) {
                 offset += spacing;
@@ -230,39 +589,6 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
             }
         }
     }
-    // Past the clipping's budget every direction keeps an even share of it
-    // (a direction needing less leaving the rest to the others), its lines
-    // nearest the middle first.
-    const INT_PTR budget = static_cast<INT_PTR>(kMaxClipWork / static_cast<double>(edges.GetSize())) + 1;
-    INT_PTR allowed[4] = {};
-    for (int k = 0; k < 4; ++k) allowed[k] = static_cast<INT_PTR>(2 * steps[k].size());
-    if (total > budget) {
-        int order[4] = {0, 1, 2, 3};
-        std::sort(order, order + 4, [&](int x, int y) { return steps[x].size() < steps[y].size(); });
-        INT_PTR left = budget;
-        for (int j = 0; j < 4; ++j) {
-            const int k = order[j];
-            allowed[k] = std::min<INT_PTR>(allowed[k], left / (4 - j));
-            INT_PTR used = 0;
-            for (const Step& step : steps[k]) {
-                if (used + (step.pair ? 2 : 1) > allowed[k]) break;
-                used += step.pair ? 2 : 1;
-            }
-            allowed[k] = used;
-            left -= used;
-        }
-    }
-    SLines2d rawMain, rawSub;
-    for (int k = 0; k < 4; ++k) {
-        INT_PTR used = 0;
-        for (const Step& step : steps[k]) {
-            used += step.pair ? 2 : 1;
-            if (used > allowed[k]) break;
-            SLines2d& list = step.inMain ? rawMain : rawSub;
-            list.Add(step.a);
-            if (step.pair) list.Add(step.b);
-        }
-    }
     ClipLines(rawMain, edges, main);
     if (rawSub.GetSize() > 0) ClipLines(rawSub, edges, sub);
 }
@@ -270,28 +596,45 @@ void SPlanHatching::MakeHatchLines(const GFrame2d& g, double unit, SLines2d& mai
 void SPlanHatching::ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& pieces) {
     pieces.RemoveAll();
     const int count = static_cast<int>(lines.GetSize());
+    // Lines or edges not finite or too large, or tolerances not finite, are
+    // clipped pairwise.
+    double scale = 1.0;
+    bool tame = std::isfinite(ZERO) && std::isfinite(ZERO2);
+    for (const SLines2d* list : {static_cast<const SLines2d*>(&lines), &edges})
+        for (int i = 0; i < list->GetSize() && tame; ++i)
+            for (const GPoint2d& p : {(*list)[i].start, (*list)[i].end}) {
+                tame = tame && std::fabs(p.x) <= kTameCoordinate && std::fabs(p.y) <= kTameCoordinate;
+                scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)});
+            }
+    const bool pairwise = !tame;
+    SCrossings crossings;
+    FindCrossings(lines, edges, pairwise, scale, crossings);
+    // Points along a line farther apart than this are told apart surely.
+    const double gap = pairwise ? std::numeric_limits<double>::infinity() : 1e-9 * scale;
     std::vector<SLine2d> more;
+    std::vector<int> moreOf;  // the line each piece in more comes from
     std::vector<GPoint2d> points;
     for (int i = 0; i < count; ++i) {
-        points.clear();
-        for (int j = 0; j < edges.GetSize(); ++j) {
-            GPoint2d x;
-            if (GetCrossPoint(x, lines[i], edges[j]) == 1 && x != lines[i].start && x != lines[i].end)
-                points.push_back(x);
-        }
-        if (!points.empty()) SplitAt(lines[i], points, more);
+        const size_t first = crossings.first[static_cast<size_t>(i)];
+        points.assign(crossings.points.begin() + static_cast<long>(first),
+                      crossings.points.begin() + static_cast<long>(first) + crossings.count[static_cast<size_t>(i)]);
+        if (!points.empty()) SplitAt(lines[i], points, gap, more);
+        moreOf.resize(more.size(), i);
     }
     lines.SetSize(count + static_cast<INT_PTR>(more.size()));
     for (size_t k = 0; k < more.size(); ++k) lines[count + static_cast<INT_PTR>(k)] = more[k];
+    const SEdgeSides sides(edges, pairwise);
     std::vector<SLine2d> kept;
     kept.reserve(static_cast<size_t>(lines.GetSize()));
-    SPieceLookup lookup(kept, static_cast<size_t>(lines.GetSize()));
+    SStartIndex keptStarts(static_cast<size_t>(lines.GetSize()));
     for (int i = 0; i < lines.GetSize(); ++i) {
         const SLine2d& s = lines[i];
-        const int side = edges.Inside(s);
-        if ((side == -1 || side == 1) && !lookup.Holds(s)) {
+        const int of = i < count ? i : moreOf[static_cast<size_t>(i - count)];
+        const int side = sides.Side(s, crossings.nearEdge[static_cast<size_t>(of)] != 0);
+        const auto same = [&](int id) { return kept[static_cast<size_t>(id)] == s; };
+        if ((side == -1 || side == 1) && !keptStarts.Any(s.start, same)) {
             kept.push_back(s);
-            lookup.AddLast();
+            keptStarts.Add(s.start);
         }
     }
     pieces.SetSize(static_cast<INT_PTR>(kept.size()));

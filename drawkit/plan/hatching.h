@@ -73,8 +73,9 @@ public:
     // a piece equal to one kept before (both ends within the point
     // tolerance) is left out. lines is split in place at its crossings with
     // the edges (the last piece of a line stays at its index, the others
-    // follow all lines). Takes time in proportion to the lines times the
-    // edges.
+    // follow all lines). The same as SLines2d::Overlap0(lines, edges,
+    // false), in time about (lines + edges) log (lines + edges) plus the
+    // crossings for lines in a few directions, as hatch lines are.
     static void ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& pieces);
 
 private:

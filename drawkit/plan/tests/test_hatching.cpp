@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "drawkit/plan/document.h"
@@ -160,6 +164,28 @@ TEST(PlanHatching, NeighboursContinueTheirLines) {
     SUCCEED();
 }
 
+namespace {
+
+// A regular polygon of count corners on the circle of radius 50 about
+// (50, 50), the first at (100, 50).
+GFrame2d Round(int count) {
+    GFrame2d f;
+    for (int i = 0; i < count; ++i) {
+        const double a = i * 2.0 * kGeomPi / count;
+        f.Add(GPoint2d(50 + 50 * std::cos(a), 50 + 50 * std::sin(a)));
+    }
+    f.SetLoop(true);
+    return f;
+}
+
+// The direction (0 +45, 1 -45, 2 horizontal, 3 vertical) of a hatch line.
+int DirectionOf(const SLine2d& s) {
+    const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
+    return std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
+}
+
+}  // namespace
+
 // A dense hatching in four directions keeps every line of every direction:
 // 1000 steps of two lines in each.
 TEST(PlanHatching, DenseFourDirectionsKeepEveryLine) {
@@ -173,55 +199,52 @@ TEST(PlanHatching, DenseFourDirectionsKeepEveryLine) {
     h.MakeHatchLines(Square(0, 0, 100, 100), 1.0, main, sub);
     int byDirection[4] = {};
     for (const SLines2d* lines : {&main, &sub})
-        for (int i = 0; i < lines->GetSize(); ++i) {
-            const double dx = (*lines)[i].end.x - (*lines)[i].start.x, dy = (*lines)[i].end.y - (*lines)[i].start.y;
-            const int k = std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
-            ++byDirection[k];
-        }
+        for (int i = 0; i < lines->GetSize(); ++i) ++byDirection[DirectionOf((*lines)[i])];
     for (int k = 0; k < 4; ++k) EXPECT_EQ(byDirection[k], 2000) << "direction " << k;
     EXPECT_EQ(main.GetSize() + sub.GetSize(), 8000);
 }
 
-// On an outline of 200 edges the lines to clip are bounded (lines times
-// edges): every direction keeps an even share, the lines nearest the middle.
-TEST(PlanHatching, BoundedLinesAreSharedByTheDirections) {
-    GFrame2d round;
-    for (int i = 0; i < 200; ++i)
-        round.Add(GPoint2d(50 + 50 * std::cos(i * kGeomPi / 100), 50 + 50 * std::sin(i * kGeomPi / 100)));
-    round.SetLoop(true);
-    SPlanHatching h(round, kNone, SPlanColor::ByParent);
-    h.SetHatchingType(15, 15);
-    h.SetMainCount(1);
-    h.SetSpacing(0.01);
-    h.SetPitch(0.01);
-    SLines2d main, sub;
-    h.MakeHatchLines(round, 1.0, main, sub);
-    int byDirection[4] = {};
-    double farthest = 0.0;
-    for (int i = 0; i < main.GetSize(); ++i) {
-        const SLine2d& s = main[i];
-        const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-        const int k = std::fabs(dy) < 1e-9 ? 2 : std::fabs(dx) < 1e-9 ? 3 : dx * dy > 0 ? 0 : 1;
-        ++byDirection[k];
-        // Distance of the line from the middle.
-        const double len = std::hypot(dx, dy);
-        farthest = std::max(farthest, std::fabs((50 - s.start.x) * dy - (50 - s.start.y) * dx) / len);
+// A dense hatching in four directions on outlines of many edges keeps every
+// line of every direction: one piece for each line whose offset from the
+// middle (steps of the spacing, at most 1000 of them, within the bounds)
+// lies within the convex outline.
+TEST(PlanHatching, DenseHatchingOnManyEdgesKeepsEveryLine) {
+    struct Case {
+        int edges;
+        double spacing;
+    };
+    for (const Case& c : {Case{200, 0.01}, Case{128, 0.13}, Case{64, 0.07}}) {
+        SCOPED_TRACE(c.edges);
+        const GFrame2d round = Round(c.edges);
+        SPlanHatching h(round, kNone, SPlanColor::ByParent);
+        h.SetHatchingType(15, 15);
+        h.SetBasicPoint(true);
+        h.SetMainCount(1);
+        h.SetSpacing(c.spacing);
+        h.SetPitch(c.spacing);
+        SLines2d main, sub;
+        h.MakeHatchLines(round, 1.0, main, sub);
+        int byDirection[4] = {};
+        for (int i = 0; i < main.GetSize(); ++i) ++byDirection[DirectionOf(main[i])];
+        const double turns[4] = {kGeomPi / 4, -kGeomPi / 4, 0.0, kGeomPi / 2};
+        for (int k = 0; k < 4; ++k) {
+            // The outline's reach from the middle across the lines, and the
+            // bounds' (a square of side 100).
+            const GPoint2d n(-std::sin(turns[k]), std::cos(turns[k]));
+            double reach = 0.0;
+            for (int i = 0; i < round.GetSize(); ++i)
+                reach = std::max(reach, std::fabs((round.GetPoint(i).x - 50) * n.x + (round.GetPoint(i).y - 50) * n.y));
+            const double extent = 50.0 * (std::fabs(n.x) + std::fabs(n.y));
+            int want = 0;
+            for (int step = 0; step < 1000 && step * c.spacing < extent; ++step)
+                if (step * c.spacing < reach) want += step == 0 ? 1 : 2;
+            EXPECT_EQ(byDirection[k], want) << "direction " << k;
+        }
+        EXPECT_EQ(sub.GetSize(), 0);
     }
-    // 2e5 / 200 edges + 1 = 1001 lines in all: the line through the middle
-    // and 124 pairs each, the two pairs left over going to the directions
-    // filled last.
-    EXPECT_EQ(std::vector<int>(byDirection, byDirection + 4), std::vector<int>({249, 249, 251, 251}));
-    EXPECT_LE(farthest, 1.25 + 1e-9);
 }
 
 namespace {
-
-GFrame2d Loop(std::initializer_list<GPoint2d> points) {
-    GFrame2d f;
-    for (const GPoint2d& p : points) f.Add(p);
-    f.SetLoop(true);
-    return f;
-}
 
 // Parallel lines of the given direction (degrees) and spacing about the
 // point c, each 2 * half long, count of them, the middle one through c.
@@ -237,59 +260,173 @@ void AddLines(SLines2d& lines, GPoint2d c, double degrees, double spacing, int c
 bool SameBits(const SLines2d& a, const SLines2d& b) {
     if (a.GetSize() != b.GetSize()) return false;
     for (int i = 0; i < a.GetSize(); ++i)
-        if (a[i].start.x != b[i].start.x || a[i].start.y != b[i].start.y || a[i].end.x != b[i].end.x ||
-            a[i].end.y != b[i].end.y)
-            return false;
+        for (const auto& [p, q] : {std::pair(a[i].start, b[i].start), std::pair(a[i].end, b[i].end)})
+            if (std::memcmp(&p.x, &q.x, sizeof(double)) != 0 || std::memcmp(&p.y, &q.y, sizeof(double)) != 0)
+                return false;
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The edges from each point to the next, the last to the first, repeated
+// points giving edges of no length.
+SLines2d Edges(const std::vector<GPoint2d>& points) {
+    SLines2d edges;
+    for (size_t i = 0; i < points.size(); ++i) edges.Add(SLine2d(points[i], points[(i + 1) % points.size()]));
+    return edges;
+}
+
+// Clips lines by ClipLines and by the general loop overlap: the same pieces
+// to the bit, and the lines split alike.
+void ExpectSameAsLoopOverlap(const SLines2d& lines, const SLines2d& edges, const std::string& what) {
+    SLines2d oldLines = lines, oldEdges = edges, oldPieces, newLines = lines, pieces;
+    oldPieces.Overlap0(oldLines, oldEdges, false);
+    SPlanHatching::ClipLines(newLines, edges, pieces);
+    EXPECT_TRUE(SameBits(pieces, oldPieces)) << what << ": " << pieces.GetSize() << " pieces, " << oldPieces.GetSize()
+                                             << " by the loop overlap";
+    EXPECT_TRUE(SameBits(newLines, oldLines)) << what;
 }
 
 }  // namespace
 
 // Clipping hatch lines gives the pieces the general loop overlap gives, in
 // the same order and to the bit: lines closer than the point tolerance,
-// repeated and reversed lines, lines along an edge or through a corner, an
-// outline with a notch, a slanted triangle and a tessellated arc.
+// repeated and reversed lines, lines along an edge or through a corner,
+// lines of many directions, short lines, lines through every corner of a
+// grid; on an outline with a notch, a slanted triangle, tessellated arcs, a
+// comb (many crossings on a line), an outline touching itself at a corner,
+// edges in line and an edge of no length, a star about a corner inside it,
+// thin triangles with the first corner (one not flat, one flat) and a slit
+// whose tip, the first corner, almost touches a long edge.
 TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlap) {
-    GFrame2d circle;
+    std::vector<GPoint2d> circle, comb, star;
     for (int i = 0; i < 48; ++i)
-        circle.Add(GPoint2d(50 + 40 * std::cos(i * kGeomPi / 24), 50 + 40 * std::sin(i * kGeomPi / 24)));
-    circle.SetLoop(true);
-    const std::vector<GFrame2d> outlines = {
-        Square(0, 0, 100, 100),
-        Loop({GPoint2d(0, 0), GPoint2d(30, 0), GPoint2d(30, 30), GPoint2d(20, 30), GPoint2d(20, 10),
-              GPoint2d(10, 10), GPoint2d(10, 30), GPoint2d(0, 30)}),
-        Loop({GPoint2d(3, 1), GPoint2d(97, 13), GPoint2d(41, 88)}),
-        circle,
+        circle.push_back(GPoint2d(50 + 40 * std::cos(i * kGeomPi / 24), 50 + 40 * std::sin(i * kGeomPi / 24)));
+    comb = {GPoint2d(0, 0), GPoint2d(64, 0), GPoint2d(64, 20)};
+    for (int k = 0; k < 16; ++k)
+        for (const GPoint2d& p : {GPoint2d(63 - 4 * k, 20), GPoint2d(63 - 4 * k, 5), GPoint2d(61 - 4 * k, 5),
+                                  GPoint2d(61 - 4 * k, 20)})
+            comb.push_back(p);
+    comb.push_back(GPoint2d(0, 20));
+    for (int i = 0; i < 24; ++i) {
+        const double r = i % 2 == 0 ? 10.0 : 40.0, a = i * kGeomPi / 12;
+        star.push_back(GPoint2d(std::round(50 + r * std::cos(a)), std::round(50 + r * std::sin(a))));
+    }
+    const GFrame2d round = Round(200);
+    const std::vector<SLines2d> outlines = {
+        SLines2d(Square(0, 0, 100, 100)),
+        Edges({GPoint2d(0, 0), GPoint2d(30, 0), GPoint2d(30, 30), GPoint2d(20, 30), GPoint2d(20, 10), GPoint2d(10, 10),
+               GPoint2d(10, 30), GPoint2d(0, 30)}),
+        Edges({GPoint2d(3, 1), GPoint2d(97, 13), GPoint2d(41, 88)}),
+        Edges(circle),
+        SLines2d(round),
+        Edges(comb),
+        Edges({GPoint2d(0, 0), GPoint2d(10, 0), GPoint2d(10, 10), GPoint2d(20, 10), GPoint2d(20, 20), GPoint2d(10, 20),
+               GPoint2d(10, 10), GPoint2d(0, 10)}),
+        Edges({GPoint2d(0, 0), GPoint2d(25, 0), GPoint2d(50, 0), GPoint2d(50, 0), GPoint2d(100, 0), GPoint2d(100, 50),
+               GPoint2d(100, 100), GPoint2d(0, 100)}),
+        Edges(star),
+        Edges({GPoint2d(0, 0), GPoint2d(100, 1e-6), GPoint2d(200, 0), GPoint2d(100, 50)}),
+        Edges({GPoint2d(0, 0), GPoint2d(100, 1e-7), GPoint2d(200, 0), GPoint2d(100, 50)}),
+        Edges({GPoint2d(5000, 1e-6), GPoint2d(5001, 100), GPoint2d(10000, 100), GPoint2d(10000, 0), GPoint2d(0, 0),
+               GPoint2d(0, 100), GPoint2d(4999, 100)}),
     };
     struct Pattern {
         double degrees, spacing;
         int count;
+        double half = 200.0;
     };
+    std::vector<Pattern> directions;
+    for (int k = 0; k < 40; ++k) directions.push_back(Pattern{k * 4.5 + 0.3, 2.5, 10});
     const std::vector<std::vector<Pattern>> patterns = {
         {{45, 1.0, 150}, {-45, 1.0, 150}, {0, 1.0, 150}, {90, 1.0, 150}},
         {{0, 3e-5, 200}, {90, 7e-5, 200}},              // neighbours equal within the tolerance
         {{30, 0.0, 20}, {210, 0.0, 5}, {0, 0.37, 300}},  // repeated and reversed lines
         {{0, 10.0, 11}, {90, 10.0, 11}, {45, 10.0 * std::sqrt(2.0), 15}},  // along edges, through corners
+        directions,
+        {{17, 0.5, 3}, {107, 0.5, 5}, {60, 0.5, 7}},                   // a few lines in each direction
+        {{0, 1.3, 60, 12.0}, {90, 1.3, 60, 7.0}, {-45, 1.1, 60, 30.0}},  // short lines
+        {{0, 1.0, 201}, {90, 1.0, 201}, {45, std::sqrt(0.5), 283}},    // through every corner of the grid
     };
     int compared = 0;
-    for (const GFrame2d& outline : outlines) {
-        const SLines2d edges(outline);
-        SRectangle bounds;
-        outline.GetRect(bounds);
+    for (const SLines2d& edges : outlines) {
+        GPoint2d low = edges[0].start, high = edges[0].start;
+        for (int i = 0; i < edges.GetSize(); ++i) {
+            low = GPoint2d(std::min(low.x, edges[i].start.x), std::min(low.y, edges[i].start.y));
+            high = GPoint2d(std::max(high.x, edges[i].start.x), std::max(high.y, edges[i].start.y));
+        }
+        // About a corner of the grid near the middle.
+        const GPoint2d middle(std::round((low.x + high.x) / 2), std::round((low.y + high.y) / 2));
         for (const std::vector<Pattern>& pattern : patterns) {
             SLines2d lines;
-            for (const Pattern& p : pattern) AddLines(lines, bounds[8], p.degrees, p.spacing, p.count, 200.0);
-            SLines2d oldLines = lines, oldEdges = edges, oldPieces, pieces;
-            oldPieces.Overlap0(oldLines, oldEdges, false);
-            SPlanHatching::ClipLines(lines, edges, pieces);
-            EXPECT_TRUE(SameBits(pieces, oldPieces)) << "outline " << &outline - outlines.data() << ", pattern "
-                                                     << &pattern - patterns.data();
-            EXPECT_TRUE(SameBits(lines, oldLines));
-            EXPECT_GT(pieces.GetSize(), 0);
+            for (const Pattern& p : pattern) AddLines(lines, middle, p.degrees, p.spacing, p.count, p.half);
+            ExpectSameAsLoopOverlap(lines, edges,
+                                    "outline " + std::to_string(&edges - outlines.data()) + ", pattern " +
+                                        std::to_string(&pattern - patterns.data()));
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 16);
+    EXPECT_EQ(compared, 96);
+}
+
+// The same on random outlines (star shaped, some crossing themselves,
+// corners on a coarse grid or anywhere) and random hatchings (one to four
+// directions, some on the grid's diagonals, spacings on the grid or not).
+TEST(PlanHatching, ClippingKeepsThePiecesOfTheLoopOverlapOnRandomOutlines) {
+    std::mt19937 random(20261215);
+    const auto uniform = [&random](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int corners = 3 + static_cast<int>(random() % 70);
+        const bool onGrid = random() % 2 == 0, tangled = random() % 5 == 0;
+        std::vector<double> angles;
+        for (int i = 0; i < corners; ++i) angles.push_back(uniform(0.0, 2.0 * kGeomPi));
+        if (!tangled) std::sort(angles.begin(), angles.end());
+        std::vector<GPoint2d> points;
+        for (double a : angles) {
+            const double r = uniform(5.0, 50.0);
+            GPoint2d p(50 + r * std::cos(a), 50 + r * std::sin(a));
+            if (onGrid) p = GPoint2d(std::round(p.x / 2.5) * 2.5, std::round(p.y / 2.5) * 2.5);
+            points.push_back(p);
+        }
+        std::rotate(points.begin(), points.begin() + static_cast<long>(random() % points.size()), points.end());
+        SLines2d lines;
+        const int directions = 1 + static_cast<int>(random() % 4);
+        for (int k = 0; k < directions; ++k) {
+            const double degrees = random() % 2 == 0 ? 45.0 * static_cast<double>(random() % 8) : uniform(0.0, 360.0);
+            const double spacing = random() % 2 == 0 ? 2.5 / static_cast<double>(1 + random() % 4) : uniform(0.05, 3.0);
+            const int count = 1 + static_cast<int>(random() % 120);
+            AddLines(lines, GPoint2d(50, 50), degrees, spacing, count, uniform(20.0, 90.0));
+        }
+        ExpectSameAsLoopOverlap(lines, Edges(points), "trial " + std::to_string(trial));
+    }
+}
+
+// Lines or edges not finite or beyond the size the bounds of the crossing
+// search hold are clipped as the loop overlap clips them too.
+TEST(PlanHatching, ClippingLinesNotFiniteOrHugeAsTheLoopOverlap) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    SLines2d lines;
+    AddLines(lines, GPoint2d(50, 50), 0, 3.0, 31, 200.0);
+    AddLines(lines, GPoint2d(50, 50), 90, 3.0, 31, 200.0);
+    const SLines2d plain = lines;
+    int compared = 0;
+    const SLine2d odds[] = {SLine2d(GPoint2d(nan, 50), GPoint2d(200, 50)), SLine2d(GPoint2d(0, 50), GPoint2d(1, nan)),
+                            SLine2d(GPoint2d(-inf, 40), GPoint2d(inf, 40)),
+                            SLine2d(GPoint2d(-1e200, 30), GPoint2d(1e200, 30.5)), SLine2d()};
+    const SLines2d outlines[] = {SLines2d(Square(0, 0, 100, 100)),
+                                 Edges({GPoint2d(0, 0), GPoint2d(1e200, 0), GPoint2d(1e200, 100), GPoint2d(0, 100)}),
+                                 Edges({GPoint2d(0, nan), GPoint2d(100, 0), GPoint2d(100, 100), GPoint2d(0, 100)})};
+    for (const SLine2d& odd : odds) {
+        lines = plain;
+        lines.Add(odd);
+        for (const SLines2d& edges : outlines) {
+            ExpectSameAsLoopOverlap(lines, edges, "case " + std::to_string(compared));
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 15);
 }
 
 TEST(PlanHatching, TakingApart) {
