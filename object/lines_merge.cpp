@@ -398,6 +398,20 @@ bool Safe(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
     return d > reach * (1 + 1e-6) + 1e-12 * la;
 }
 
+// Whether t and s, in either order, can neither act nor be other than Safe
+// under any normal: only opposite parallels overlap, parallels of one
+// direction join only end to start, and others only cancel where both ends
+// meet. Most segments near one another in a crowded plane are inert.
+bool Inert(const SLine3d& t, const SLine3d& s)
+{
+    const int parallel = t.IsParallel(s);
+    if (parallel == -1)
+        return false;
+    if (parallel == 1)
+        return t.start != s.end && t.end != s.start;
+    return t.start != s.end || t.end != s.start;
+}
+
 // Whether t, before s in a loop, and s neither act under n nor could under
 // a normal within `drift` of it.
 bool Quiet(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
@@ -837,7 +851,12 @@ struct ArrangedLoops::Impl {
         auto lookAround = [&](int key) {
             if (all || !c.At(key).alive)
                 return;
-            c.Gather(BoxWide(c.At(key).line, pushed), INT_MAX, near);
+            const SLine3d& t = c.At(key).line;
+            c.Gather(BoxWide(t, pushed), INT_MAX, near);
+            // Segments that merely cross the watched one (a crowded plane
+            // has many) are no event.
+            near.erase(std::remove_if(near.begin(), near.end(), [&](int k) { return Inert(t, c.At(k).line); }),
+                       near.end());
             if (near.size() > 64 && near.size() * 4 > size_t(workHi - workLo)) {
                 all = true;
                 return;

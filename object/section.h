@@ -38,24 +38,44 @@ class SCutterIndex {
 public:
     explicit SCutterIndex(const SArray<SLines3d>& loops);
     void Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const;
+    // As Meeting, and for each loop listed the segments that may cross the
+    // plane, ascending, in segments[ends[k - 1] .. ends[k]) (from 0 for the
+    // first); a loop of few segments, or one always listed, has all of its
+    // segments there. A segment left out has no crossing with the plane.
+    void Crossing(const GVector3d& n, const GPoint3d& o, std::vector<int>& loops, std::vector<int>& segments,
+                  std::vector<size_t>& ends) const;
     // The loops whose box meets the box lo..hi (touching counts), and the
     // loops always listed; in no particular order.
     void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
 
 private:
-    struct Node {
-        double lo[3], hi[3];
-        int first, count; // a leaf's run in m_order; count 0 for an inner node
-        int right;        // an inner node's second child (its first follows it)
+    // Boxes (low then high corner) of ids, in a tree of halved extents.
+    struct Tree {
+        struct Node {
+            double lo[3], hi[3];
+            int first, count; // a leaf's run in order; count 0 for an inner node
+            int right;        // an inner node's second child (its first follows it)
+        };
+        std::vector<Node> nodes;
+        std::vector<int> order;     // ids filed, by leaf
+        std::vector<double> boxes;  // their boxes in order's order
+        // Files the ids with their boxes (6 per id, by id).
+        void File(std::vector<int> ids, const std::vector<double>& byId);
+        int Build(int first, int count, const std::vector<double>& byId);
+        // Appends the filed ids whose box `apart(lo, hi)` does not rule out,
+        // passing over nodes it rules out.
+        template <class Apart>
+        void Collect(Apart apart, std::vector<int>& out) const;
     };
-    int Build(int first, int count, const std::vector<double>& boxes);
-    // Appends the filed loops whose box `apart(lo, hi)` does not rule out,
-    // passing over nodes it rules out.
-    template <class Apart>
-    void Collect(Apart apart, std::vector<int>& out) const;
-    std::vector<Node> m_nodes;
-    std::vector<int> m_order;  // loops filed, by leaf
-    std::vector<double> m_boxes; // their boxes, low then high corner, in m_order's order
+    // The test of a box against the plane Meeting uses; false (none clear)
+    // where the margin is not finite.
+    bool PlaneTest(const GVector3d& n, const GPoint3d& o, double& margin) const;
+    Tree m_loops;
+    // The segments of loops of many segments, by an id into m_segOf.
+    Tree m_segments;
+    std::vector<std::pair<int, int>> m_segOf; // (loop, segment)
+    std::vector<char> m_segFiled;              // by loop: its segments are filed
+    std::vector<int> m_size;                   // by loop: its segment count
     std::vector<int> m_always;
     double m_reach = 0; // the largest coordinate magnitude of the filed loops
 };
