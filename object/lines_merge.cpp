@@ -520,15 +520,22 @@ public:
     // where the grid cannot tell), last first.
     void Gather(const Box& q, int below, std::vector<int>& out) const
     {
+        Gather(q, below, out, [](const SLine3d&) { return true; });
+    }
+
+    // As Gather, keeping only the segments `wanted` takes.
+    template <class Wanted>
+    void Gather(const Box& q, int below, std::vector<int>& out, Wanted&& wanted) const
+    {
         out.clear();
         auto offer = [&](int key) {
-            if (key < below && At(key).alive && Meet(BoxOf(At(key).line), q))
+            if (key < below && At(key).alive && Meet(BoxOf(At(key).line), q) && wanted(At(key).line))
                 out.push_back(key);
         };
         if (!m_grid.Near(q, offer)) {
             out.clear();
             for (int key = std::min(below, Hi()) - 1; key >= Lo(); --key)
-                if (At(key).alive)
+                if (At(key).alive && wanted(At(key).line))
                     out.push_back(key);
             return;
         }
@@ -851,12 +858,10 @@ struct ArrangedLoops::Impl {
         auto lookAround = [&](int key) {
             if (all || !c.At(key).alive)
                 return;
-            const SLine3d& t = c.At(key).line;
-            c.Gather(BoxWide(t, pushed), INT_MAX, near);
             // Segments that merely cross the watched one (a crowded plane
             // has many) are no event.
-            near.erase(std::remove_if(near.begin(), near.end(), [&](int k) { return Inert(t, c.At(k).line); }),
-                       near.end());
+            const SLine3d& t = c.At(key).line;
+            c.Gather(BoxWide(t, pushed), INT_MAX, near, [&](const SLine3d& s) { return !Inert(t, s); });
             if (near.size() > 64 && near.size() * 4 > size_t(workHi - workLo)) {
                 all = true;
                 return;
