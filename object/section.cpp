@@ -379,6 +379,11 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
                      const SCutterIndex& index, bool sameFacing, bool skipOpposite)
 {
     std::vector<int> meeting;
+    if (!index.FilesSegments()) {
+        index.Meeting(n, o, meeting);
+        CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite);
+        return true;
+    }
     CrossingSegments crossing;
     index.Crossing(n, o, meeting, crossing.segments, crossing.ends);
     CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite, &crossing);
@@ -565,6 +570,7 @@ void SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, std::vector<i
     Meeting(n, o, loops);
     segments.clear();
     ends.clear();
+    ends.reserve(loops.size());
     double margin = 0;
     const bool bounded = PlaneTest(n, o, margin);
     bool anyFiled = false;

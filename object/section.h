@@ -44,6 +44,8 @@ public:
     // segments there. A segment left out has no crossing with the plane.
     void Crossing(const GVector3d& n, const GPoint3d& o, std::vector<int>& loops, std::vector<int>& segments,
                   std::vector<size_t>& ends) const;
+    // Whether some loop has its segments filed (else Crossing lists them all).
+    bool FilesSegments() const { return !m_segOf.empty(); }
     // The loops whose box meets the box lo..hi (touching counts), and the
     // loops always listed; in no particular order.
     void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
