@@ -406,12 +406,14 @@ bool Safe(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
 // meet. Most segments near one another in a crowded plane are inert.
 bool Inert(const SLine3d& t, const SLine3d& s)
 {
-    const int parallel = t.IsParallel(s);
-    if (parallel == -1)
-        return false;
-    if (parallel == 1)
-        return t.start != s.end && t.end != s.start;
-    return t.start != s.end || t.end != s.start;
+    const bool startOnEnd = t.start == s.end, endOnStart = t.end == s.start;
+    if (!startOnEnd && !endOnStart) {
+        // Only opposite parallels act, and segments that do not run against
+        // each other (their directions' product not below 0) are not such.
+        const GPoint3d a = t.end - t.start, b = s.end - s.start;
+        return a.x * b.x + a.y * b.y + a.z * b.z >= 0 || t.IsParallel(s) != -1;
+    }
+    return !(startOnEnd && endOnStart) && t.IsParallel(s) == 0;
 }
 
 // Whether t, before s in a loop, and s neither act under n nor could under
