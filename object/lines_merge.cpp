@@ -267,7 +267,7 @@ public:
             return;
         m_segs.reserve(size_t(count) + work.size());
         m_alive.reserve(size_t(count) + work.size());
-        m_grid.Reserve(3 * (size_t(count) + work.size()), 3 * (size_t(count) + work.size()));
+        m_grid.Reserve(size_t(count) + work.size(), 2 * (size_t(count) + work.size()));
         for (int i = 0; i < count; ++i)
             Append(loop[i]);
     }

@@ -379,14 +379,10 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
                      const SCutterIndex& index, bool sameFacing, bool skipOpposite)
 {
     std::vector<int> meeting;
-    if (!index.FilesSegments()) {
-        index.Meeting(n, o, meeting);
-        CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite);
-        return true;
-    }
+    index.Meeting(n, o, meeting);
     CrossingSegments crossing;
-    index.Crossing(n, o, meeting, crossing.segments, crossing.ends);
-    CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite, &crossing);
+    const bool listed = index.Crossing(n, o, meeting, crossing.segments, crossing.ends);
+    CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite, listed ? &crossing : nullptr);
     return true;
 }
 
@@ -564,26 +560,23 @@ void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<in
     std::sort(out.begin(), out.end());
 }
 
-void SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, std::vector<int>& loops,
+bool SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, const std::vector<int>& loops,
                             std::vector<int>& segments, std::vector<size_t>& ends) const
 {
-    Meeting(n, o, loops);
     segments.clear();
     ends.clear();
-    ends.reserve(loops.size());
     double margin = 0;
-    const bool bounded = PlaneTest(n, o, margin);
     bool anyFiled = false;
     for (int i : loops) anyFiled = anyFiled || m_segFiled[size_t(i)];
+    if (!anyFiled || !PlaneTest(n, o, margin)) return false;
+    ends.reserve(loops.size());
     // The filed segments near the plane, by loop and segment.
     std::vector<int> near;
-    if (anyFiled && bounded)
-        m_segments.Collect([&](const double* lo, const double* hi) { return ClearOfPlane(n, o, margin, lo, hi); },
-                           near);
+    m_segments.Collect([&](const double* lo, const double* hi) { return ClearOfPlane(n, o, margin, lo, hi); }, near);
     std::sort(near.begin(), near.end()); // ids run by loop, then segment
     size_t at = 0;
     for (int i : loops) {
-        if (m_segFiled[size_t(i)] && bounded) {
+        if (m_segFiled[size_t(i)]) {
             while (at < near.size() && m_segOf[size_t(near[at])].first < i) ++at;
             for (; at < near.size() && m_segOf[size_t(near[at])].first == i; ++at)
                 segments.push_back(m_segOf[size_t(near[at])].second);
@@ -592,6 +585,7 @@ void SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, std::vector<i
         }
         ends.push_back(segments.size());
     }
+    return true;
 }
 
 void SCutterIndex::Near(const double lo[3], const double hi[3], std::vector<int>& out) const

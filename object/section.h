@@ -38,14 +38,14 @@ class SCutterIndex {
 public:
     explicit SCutterIndex(const SArray<SLines3d>& loops);
     void Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const;
-    // As Meeting, and for each loop listed the segments that may cross the
-    // plane, ascending, in segments[ends[k - 1] .. ends[k]) (from 0 for the
-    // first); a loop of few segments, or one always listed, has all of its
-    // segments there. A segment left out has no crossing with the plane.
-    void Crossing(const GVector3d& n, const GPoint3d& o, std::vector<int>& loops, std::vector<int>& segments,
+    // For each loop of `loops` (as Meeting lists them for the same plane)
+    // the segments that may cross the plane, ascending, in
+    // segments[ends[k - 1] .. ends[k]) (from 0 for the first); a loop of few
+    // segments, or one always listed, has all of its segments there. A
+    // segment left out has no crossing with the plane. False, nothing
+    // listed, where every segment of those loops would be.
+    bool Crossing(const GVector3d& n, const GPoint3d& o, const std::vector<int>& loops, std::vector<int>& segments,
                   std::vector<size_t>& ends) const;
-    // Whether some loop has its segments filed (else Crossing lists them all).
-    bool FilesSegments() const { return !m_segOf.empty(); }
     // The loops whose box meets the box lo..hi (touching counts), and the
     // loops always listed; in no particular order.
     void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
