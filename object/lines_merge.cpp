@@ -522,21 +522,27 @@ public:
 
     // The live keys below `below` that may lie within reach of s's box (all
     // where the grid cannot tell), last first.
-    void Gather(const Box& q, int below, std::vector<int>& out) const
+    void Gather(const Box& q, int below, std::vector<int>& out)
     {
         Gather(q, below, out, [](const SLine3d&) { return true; });
     }
 
     // As Gather, keeping only the segments `wanted` takes.
+    // Segments found dead leave the cells looked in for good: a chain that
+    // takes in thousands of loops about one place would otherwise look at
+    // every segment it ever held there.
     template <class Wanted>
-    void Gather(const Box& q, int below, std::vector<int>& out, Wanted&& wanted) const
+    void Gather(const Box& q, int below, std::vector<int>& out, Wanted&& wanted)
     {
         out.clear();
         auto offer = [&](int key) {
-            if (key < below && At(key).alive && Meet(BoxOf(At(key).line), q) && wanted(At(key).line))
+            if (!At(key).alive)
+                return false;
+            if (key < below && Meet(BoxOf(At(key).line), q) && wanted(At(key).line))
                 out.push_back(key);
+            return true;
         };
-        if (!m_grid.Near(q, offer)) {
+        if (!m_grid.Sweep(q, offer)) {
             out.clear();
             for (int key = std::min(below, Hi()) - 1; key >= Lo(); --key)
                 if (At(key).alive && wanted(At(key).line))
