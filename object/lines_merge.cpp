@@ -84,6 +84,14 @@ double Magnitude(const SLine3d& s)
                      std::fabs(s.end.y), std::fabs(s.end.z)});
 }
 
+// GPoint3d's equality, always inline: the scans compare ends in their
+// innermost loops.
+[[gnu::always_inline]] inline bool Same(const GPoint3d& a, const GPoint3d& b)
+{
+    return GeomWithin(a.x - b.x, kGeomPointTol) && GeomWithin(a.y - b.y, kGeomPointTol) &&
+           GeomWithin(a.z - b.z, kGeomPointTol);
+}
+
 // One step of the scan: what segment t of the loop does to s.
 enum class Step {
     Next,    // nothing: go on with the previous segment
@@ -97,19 +105,19 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
 {
     // The parallel test is the costly one: it is asked only where a join or
     // an overlap is still possible.
-    if (t.start == s.end) {
-        if (t.end == s.start)
+    if (Same(t.start, s.end)) {
+        if (Same(t.end, s.start))
             return Step::Cancel;
         if (t.IsParallel(s) != 0) {
             s.end = t.end;
             return Step::Restart;
         }
-    } else if (t.end == s.start) {
+    } else if (Same(t.end, s.start)) {
         if (t.IsParallel(s) != 0) {
             s.start = t.start;
             return Step::Restart;
         }
-    } else if (t.start != s.start && t.end != s.end) {
+    } else if (!Same(t.start, s.start) && !Same(t.end, s.end)) {
         const GPoint3d u = s.end - s.start;
         const GPoint3d as = t.start - s.start;
         const GPoint3d be = t.end - s.end;
@@ -406,7 +414,7 @@ bool Safe(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
 // meet. Most segments near one another in a crowded plane are inert.
 bool Inert(const SLine3d& t, const SLine3d& s)
 {
-    const bool startOnEnd = t.start == s.end, endOnStart = t.end == s.start;
+    const bool startOnEnd = Same(t.start, s.end), endOnStart = Same(t.end, s.start);
     if (!startOnEnd && !endOnStart) {
         // Only opposite parallels act, and segments that do not run against
         // each other (their directions' product not below 0) are not such.
