@@ -381,7 +381,7 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
     std::vector<int> meeting;
     index.Meeting(n, o, meeting);
     CrossingSegments crossing;
-    const bool listed = index.Crossing(n, o, meeting, crossing.segments, crossing.ends);
+    const bool listed = index.Crossing(n, o, loops, meeting, crossing.segments, crossing.ends);
     CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite, listed ? &crossing : nullptr);
     return true;
 }
@@ -428,14 +428,20 @@ SCutterIndex::SCutterIndex(const SArray<SLines3d>& loops)
         }
         for (int k = 0; k < 6; ++k) m_reach = std::max(m_reach, std::fabs(b[k]));
         filed.push_back(i);
-        if (loop.GetSize() >= kFiledSegments) m_segFiled[size_t(i)] = 1;
+        if (loop.GetSize() >= kFiledSegments) {
+            m_segFiled[size_t(i)] = 1;
+            m_segTotal += uint64_t(loop.GetSize());
+        }
     }
     m_loops.File(filed, boxes);
+}
 
-    // The segments of long loops, each box from its two ends.
+// The segments of long loops, each box from its two ends.
+void SCutterIndex::FileSegments(const SArray<SLines3d>& loops) const
+{
     std::vector<double> segBoxes;
     std::vector<int> ids;
-    for (int i : filed) {
+    for (int i = 0; i < loops.GetSize() && size_t(i) < m_segFiled.size(); ++i) {
         if (!m_segFiled[size_t(i)]) continue;
         const SLines3d& loop = loops[i];
         for (int s = 0; s < loop.GetSize(); ++s) {
@@ -454,8 +460,9 @@ void SCutterIndex::Tree::File(std::vector<int> ids, const std::vector<double>& b
 {
     order = std::move(ids);
     if (!order.empty()) Build(0, int(order.size()), byId);
-    boxes.resize(order.size() * 6);
-    for (size_t i = 0; i < order.size(); ++i) std::copy_n(&byId[size_t(order[i]) * 6], 6, &boxes[i * 6]);
+    boxes.clear();
+    boxes.reserve(order.size() * 6);
+    for (int id : order) boxes.insert(boxes.end(), &byId[size_t(id) * 6], &byId[size_t(id) * 6] + 6);
 }
 
 int SCutterIndex::Tree::Build(int first, int count, const std::vector<double>& byId)
@@ -560,15 +567,25 @@ void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<in
     std::sort(out.begin(), out.end());
 }
 
-bool SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, const std::vector<int>& loops,
-                            std::vector<int>& segments, std::vector<size_t>& ends) const
+bool SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& all,
+                            const std::vector<int>& loops, std::vector<int>& segments,
+                            std::vector<size_t>& ends) const
 {
     segments.clear();
     ends.clear();
     double margin = 0;
-    bool anyFiled = false;
-    for (int i : loops) anyFiled = anyFiled || m_segFiled[size_t(i)];
-    if (!anyFiled || !PlaneTest(n, o, margin)) return false;
+    uint64_t met = 0;
+    for (int i : loops)
+        if (m_segFiled[size_t(i)]) met += uint64_t(m_size[size_t(i)]);
+    if (met == 0 || !PlaneTest(n, o, margin)) return false;
+    // A few planes scan the long loops at less cost than filing them.
+    if (!m_segBuilt.load(std::memory_order_acquire)) {
+        if (m_segScanned.fetch_add(met) + met < 2 * m_segTotal) return false;
+        std::call_once(m_segOnce, [&] {
+            FileSegments(all);
+            m_segBuilt.store(true, std::memory_order_release);
+        });
+    }
     ends.reserve(loops.size());
     // The filed segments near the plane, by loop and segment.
     std::vector<int> near;

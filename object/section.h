@@ -4,6 +4,11 @@
 // cutting loops by a plane. No function keeps state; all may run
 // concurrently on different loops.
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "morv/containers.h"
@@ -33,7 +38,8 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
 // n meets or passes within a margin well beyond the crossing tolerance, in
 // loop order. A loop it leaves out has no crossing with that plane. Loops
 // with coordinates out of the ordinary (not finite, or beyond 1e9) are
-// always listed. Read-only once built: may be asked concurrently.
+// always listed. May be asked concurrently (the segments of long loops are
+// filed once, when planes have met enough of them).
 class SCutterIndex {
 public:
     explicit SCutterIndex(const SArray<SLines3d>& loops);
@@ -44,8 +50,10 @@ public:
     // segments, or one always listed, has all of its segments there. A
     // segment left out has no crossing with the plane. False, nothing
     // listed, where every segment of those loops would be.
-    bool Crossing(const GVector3d& n, const GPoint3d& o, const std::vector<int>& loops, std::vector<int>& segments,
-                  std::vector<size_t>& ends) const;
+    // `all`: the loops the index was built from. The segments are filed
+    // once planes have met long loops' segments to twice their number.
+    bool Crossing(const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& all, const std::vector<int>& loops,
+                  std::vector<int>& segments, std::vector<size_t>& ends) const;
     // The loops whose box meets the box lo..hi (touching counts), and the
     // loops always listed; in no particular order.
     void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
@@ -72,10 +80,16 @@ private:
     // The test of a box against the plane Meeting uses; false (none clear)
     // where the margin is not finite.
     bool PlaneTest(const GVector3d& n, const GPoint3d& o, double& margin) const;
+    void FileSegments(const SArray<SLines3d>& all) const;
     Tree m_loops;
-    // The segments of loops of many segments, by an id into m_segOf.
-    Tree m_segments;
-    std::vector<std::pair<int, int>> m_segOf; // (loop, segment)
+    // The segments of loops of many segments, by an id into m_segOf, filed
+    // when first wanted.
+    mutable Tree m_segments;
+    mutable std::vector<std::pair<int, int>> m_segOf; // (loop, segment)
+    mutable std::once_flag m_segOnce;
+    mutable std::atomic<bool> m_segBuilt{false};
+    mutable std::atomic<uint64_t> m_segScanned{0}; // segments of long loops met before
+    uint64_t m_segTotal = 0;                       // segments of long loops
     std::vector<char> m_segFiled;              // by loop: its segments are filed
     std::vector<int> m_size;                   // by loop: its segment count
     std::vector<int> m_always;
