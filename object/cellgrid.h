@@ -91,6 +91,10 @@ public:
         return Few(r);
     }
 
+    // Makes room for about `cells` cells and `entries` filings at once (a
+    // grid filled in one go grows its table only once).
+    void Reserve(size_t cells, size_t entries) { m_table.Reserve(cells, entries); }
+
     // Files id under the cells b covers, or as wide. Nothing without a grid.
     void Add(int id, const SCellBox& b)
     {
@@ -194,6 +198,17 @@ private:
             }
             m_entries.push_back({id, slot.head});
             slot.head = int(m_entries.size()) - 1;
+        }
+
+        void Reserve(size_t cells, size_t entries)
+        {
+            m_entries.reserve(entries);
+            if (!m_slots.empty())
+                return;
+            size_t slots = 64;
+            while (slots < 2 * (cells + 1))
+                slots *= 2;
+            m_slots.resize(slots);
         }
 
         template <class F>

@@ -84,6 +84,14 @@ double Magnitude(const SLine3d& s)
                      std::fabs(s.end.y), std::fabs(s.end.z)});
 }
 
+// GPoint3d's equality, always inline: the scans compare ends in their
+// innermost loops.
+[[gnu::always_inline]] inline bool Same(const GPoint3d& a, const GPoint3d& b)
+{
+    return GeomWithin(a.x - b.x, kGeomPointTol) && GeomWithin(a.y - b.y, kGeomPointTol) &&
+           GeomWithin(a.z - b.z, kGeomPointTol);
+}
+
 // One step of the scan: what segment t of the loop does to s.
 enum class Step {
     Next,    // nothing: go on with the previous segment
@@ -97,19 +105,19 @@ Step Visit(SLine3d& t, SLine3d& s, const GVector3d& n, bool faceRule, uint64_t& 
 {
     // The parallel test is the costly one: it is asked only where a join or
     // an overlap is still possible.
-    if (t.start == s.end) {
-        if (t.end == s.start)
+    if (Same(t.start, s.end)) {
+        if (Same(t.end, s.start))
             return Step::Cancel;
         if (t.IsParallel(s) != 0) {
             s.end = t.end;
             return Step::Restart;
         }
-    } else if (t.end == s.start) {
+    } else if (Same(t.end, s.start)) {
         if (t.IsParallel(s) != 0) {
             s.start = t.start;
             return Step::Restart;
         }
-    } else if (t.start != s.start && t.end != s.end) {
+    } else if (!Same(t.start, s.start) && !Same(t.end, s.end)) {
         const GPoint3d u = s.end - s.start;
         const GPoint3d as = t.start - s.start;
         const GPoint3d be = t.end - s.end;
@@ -266,6 +274,8 @@ public:
         if (!m_indexed)
             return;
         m_segs.reserve(size_t(count) + work.size());
+        m_alive.reserve(size_t(count) + work.size());
+        m_grid.Reserve(size_t(count) + work.size(), 2 * (size_t(count) + work.size()));
         for (int i = 0; i < count; ++i)
             Append(loop[i]);
     }
@@ -398,6 +408,22 @@ bool Safe(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
     return d > reach * (1 + 1e-6) + 1e-12 * la;
 }
 
+// Whether t and s, in either order, can neither act nor be other than Safe
+// under any normal: only opposite parallels overlap, parallels of one
+// direction join only end to start, and others only cancel where both ends
+// meet. Most segments near one another in a crowded plane are inert.
+bool Inert(const SLine3d& t, const SLine3d& s)
+{
+    const bool startOnEnd = Same(t.start, s.end), endOnStart = Same(t.end, s.start);
+    if (!startOnEnd && !endOnStart) {
+        // Only opposite parallels act, and segments that do not run against
+        // each other (their directions' product not below 0) are not such.
+        const GPoint3d a = t.end - t.start, b = s.end - s.start;
+        return a.x * b.x + a.y * b.y + a.z * b.z >= 0 || t.IsParallel(s) != -1;
+    }
+    return !(startOnEnd && endOnStart) && t.IsParallel(s) == 0;
+}
+
 // Whether t, before s in a loop, and s neither act under n nor could under
 // a normal within `drift` of it.
 bool Quiet(const SLine3d& t, const SLine3d& s, const GVector3d& n, double drift)
@@ -504,17 +530,30 @@ public:
 
     // The live keys below `below` that may lie within reach of s's box (all
     // where the grid cannot tell), last first.
-    void Gather(const Box& q, int below, std::vector<int>& out) const
+    void Gather(const Box& q, int below, std::vector<int>& out)
+    {
+        Gather(q, below, out, [](const SLine3d&) { return true; });
+    }
+
+    // As Gather, keeping only the segments `wanted` takes.
+    // Segments found dead leave the cells looked in for good: a chain that
+    // takes in thousands of loops about one place would otherwise look at
+    // every segment it ever held there.
+    template <class Wanted>
+    void Gather(const Box& q, int below, std::vector<int>& out, Wanted&& wanted)
     {
         out.clear();
         auto offer = [&](int key) {
-            if (key < below && At(key).alive && Meet(BoxOf(At(key).line), q))
+            if (!At(key).alive)
+                return false;
+            if (key < below && Meet(BoxOf(At(key).line), q) && wanted(At(key).line))
                 out.push_back(key);
+            return true;
         };
-        if (!m_grid.Near(q, offer)) {
+        if (!m_grid.Sweep(q, offer)) {
             out.clear();
             for (int key = std::min(below, Hi()) - 1; key >= Lo(); --key)
-                if (At(key).alive)
+                if (At(key).alive && wanted(At(key).line))
                     out.push_back(key);
             return;
         }
@@ -837,7 +876,10 @@ struct ArrangedLoops::Impl {
         auto lookAround = [&](int key) {
             if (all || !c.At(key).alive)
                 return;
-            c.Gather(BoxWide(c.At(key).line, pushed), INT_MAX, near);
+            // Segments that merely cross the watched one (a crowded plane
+            // has many) are no event.
+            const SLine3d& t = c.At(key).line;
+            c.Gather(BoxWide(t, pushed), INT_MAX, near, [&](const SLine3d& s) { return !Inert(t, s); });
             if (near.size() > 64 && near.size() * 4 > size_t(workHi - workLo)) {
                 all = true;
                 return;

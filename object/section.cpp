@@ -254,12 +254,21 @@ int ArrangeLinesObject(SArray<SLines3d>& loops)
     return linesmerge::ArrangeMerging(loops);
 }
 
-bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SLines3d& loop)
+namespace {
+
+// The cut of one loop, looking only at the segments listed (ascending; all
+// of them where `which` is null): every segment left out must give no
+// crossing.
+bool CutLoop(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SLines3d& loop, const int* which,
+             size_t count)
 {
     if (loop.GetSize() == 0) return true;
+    if (!which) count = size_t(loop.GetSize());
+    if (count == 0) return true;
+    auto at = [&](size_t k) -> const SLine3d& { return loop[which ? which[k] : int(k)]; };
     // Most loops a plane is asked about lie on one side of it.
     bool crosses = false;
-    for (int i = 0; i < loop.GetSize() && !crosses; ++i) crosses = StraddlesPlane(n, o, loop[i]);
+    for (size_t k = 0; k < count && !crosses; ++k) crosses = StraddlesPlane(n, o, at(k));
     if (!crosses) return true;
     const GVector3d& m = loop.normal;
     const GVector3d d(n, m);
@@ -267,8 +276,8 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
 
     SArray<GPoint3d> up;
     SArray<GPoint3d> down;
-    for (int i = 0; i < loop.GetSize(); ++i) {
-        const SLine3d& s = loop[i];
+    for (size_t k = 0; k < count; ++k) {
+        const SLine3d& s = at(k);
         GPoint3d p;
         if (GetCrossPoint(p, n, o, s) != 1) continue;
         if (std::fabs(n * (p - o)) > kGeomPointTol) continue;
@@ -307,14 +316,29 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
     return result;
 }
 
+} // namespace
+
+bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SLines3d& loop)
+{
+    return CutLoop(out, n, o, loop, nullptr, 0);
+}
+
 namespace {
 
 // The section of the loops in `which` (ascending). Every loop left out must
 // give no crossing: it would only add an empty piece, and the merge of the
 // pieces gives the loop that merging them one by one gives, so that where an
-// empty piece ends a series of pieces does not matter.
+// empty piece ends a series of pieces does not matter. crossing (null: all
+// segments) lists the segments of each loop that may cross as
+// SCutterIndex::Crossing does.
+struct CrossingSegments {
+    std::vector<int> segments;
+    std::vector<size_t> ends;
+};
+
 void CutLoops(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& loops,
-              const int* which, size_t count, bool sameFacing, bool skipOpposite)
+              const int* which, size_t count, bool sameFacing, bool skipOpposite,
+              const CrossingSegments* crossing = nullptr)
 {
     out->RemoveAll();
     out->normal = n;
@@ -328,7 +352,12 @@ void CutLoops(SLines3d* out, const GVector3d& n, const GPoint3d& o, const SArray
             if (inPlane && (same ? sameFacing : !skipOpposite)) merge.Add(Projected(loop, n, o));
         } else {
             SLines3d cut(n);
-            BooleanCutLines(&cut, n, o, loop);
+            if (crossing) {
+                const size_t from = w > 0 ? crossing->ends[w - 1] : 0;
+                CutLoop(&cut, n, o, loop, crossing->segments.data() + from, crossing->ends[w] - from);
+            } else {
+                CutLoop(&cut, n, o, loop, nullptr, 0);
+            }
             merge.Add(cut);
         }
     }
@@ -351,7 +380,9 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
 {
     std::vector<int> meeting;
     index.Meeting(n, o, meeting);
-    CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite);
+    CrossingSegments crossing;
+    const bool listed = index.Crossing(n, o, loops, meeting, crossing.segments, crossing.ends);
+    CutLoops(out, n, o, loops, meeting.data(), meeting.size(), sameFacing, skipOpposite, listed ? &crossing : nullptr);
     return true;
 }
 
@@ -361,6 +392,8 @@ namespace {
 
 constexpr double kFiledReach = 1e9;
 constexpr int kLeafLoops = 4;
+// Loops of at least this many segments have their segments filed too.
+constexpr int kFiledSegments = 16;
 
 } // namespace
 
@@ -368,8 +401,12 @@ SCutterIndex::SCutterIndex(const SArray<SLines3d>& loops)
 {
     const int count = loops.GetSize();
     std::vector<double> boxes(size_t(count) * 6);
+    std::vector<int> filed;
+    m_size.resize(size_t(count));
+    m_segFiled.assign(size_t(count), 0);
     for (int i = 0; i < count; ++i) {
         const SLines3d& loop = loops[i];
+        m_size[size_t(i)] = loop.GetSize();
         double* b = &boxes[size_t(i) * 6];
         bool ordinary = true;
         for (int k = 0; k < 3; ++k) {
@@ -390,25 +427,55 @@ SCutterIndex::SCutterIndex(const SArray<SLines3d>& loops)
             continue;
         }
         for (int k = 0; k < 6; ++k) m_reach = std::max(m_reach, std::fabs(b[k]));
-        m_order.push_back(i);
+        filed.push_back(i);
+        if (loop.GetSize() >= kFiledSegments) {
+            m_segFiled[size_t(i)] = 1;
+            m_segTotal += uint64_t(loop.GetSize());
+        }
     }
-    if (!m_order.empty()) Build(0, int(m_order.size()), boxes);
-    m_boxes.resize(m_order.size() * 6);
-    for (size_t i = 0; i < m_order.size(); ++i)
-        std::copy_n(&boxes[size_t(m_order[i]) * 6], 6, &m_boxes[i * 6]);
+    m_loops.File(filed, boxes);
 }
 
-int SCutterIndex::Build(int first, int count, const std::vector<double>& boxes)
+// The segments of long loops, each box from its two ends.
+void SCutterIndex::FileSegments(const SArray<SLines3d>& loops) const
 {
-    const int at = int(m_nodes.size());
-    m_nodes.push_back(Node());
+    std::vector<double> segBoxes;
+    std::vector<int> ids;
+    for (int i = 0; i < loops.GetSize() && size_t(i) < m_segFiled.size(); ++i) {
+        if (!m_segFiled[size_t(i)]) continue;
+        const SLines3d& loop = loops[i];
+        for (int s = 0; s < loop.GetSize(); ++s) {
+            const SLine3d& l = loop[s];
+            const double a[3] = {l.start.x, l.start.y, l.start.z}, e[3] = {l.end.x, l.end.y, l.end.z};
+            for (int k = 0; k < 3; ++k) segBoxes.push_back(std::min(a[k], e[k]));
+            for (int k = 0; k < 3; ++k) segBoxes.push_back(std::max(a[k], e[k]));
+            ids.push_back(int(m_segOf.size()));
+            m_segOf.emplace_back(i, s);
+        }
+    }
+    m_segments.File(std::move(ids), segBoxes);
+}
+
+void SCutterIndex::Tree::File(std::vector<int> ids, const std::vector<double>& byId)
+{
+    order = std::move(ids);
+    if (!order.empty()) Build(0, int(order.size()), byId);
+    boxes.clear();
+    boxes.reserve(order.size() * 6);
+    for (int id : order) boxes.insert(boxes.end(), &byId[size_t(id) * 6], &byId[size_t(id) * 6] + 6);
+}
+
+int SCutterIndex::Tree::Build(int first, int count, const std::vector<double>& byId)
+{
+    const int at = int(nodes.size());
+    nodes.push_back(Node());
     Node node;
     for (int k = 0; k < 3; ++k) {
         node.lo[k] = HUGE_VAL;
         node.hi[k] = -HUGE_VAL;
     }
     for (int i = first; i < first + count; ++i) {
-        const double* b = &boxes[size_t(m_order[size_t(i)]) * 6];
+        const double* b = &byId[size_t(order[size_t(i)]) * 6];
         for (int k = 0; k < 3; ++k) {
             node.lo[k] = std::min(node.lo[k], b[k]);
             node.hi[k] = std::max(node.hi[k], b[3 + k]);
@@ -421,36 +488,37 @@ int SCutterIndex::Build(int first, int count, const std::vector<double>& boxes)
         int axis = 0;
         for (int k = 1; k < 3; ++k)
             if (node.hi[k] - node.lo[k] > node.hi[axis] - node.lo[axis]) axis = k;
-        auto centre = [&](int i) { return boxes[size_t(i) * 6 + size_t(axis)] + boxes[size_t(i) * 6 + 3 + size_t(axis)]; };
-        const auto begin = m_order.begin() + first, middle = begin + count / 2, end = begin + count;
+        auto centre = [&](int i) { return byId[size_t(i) * 6 + size_t(axis)] + byId[size_t(i) * 6 + 3 + size_t(axis)]; };
+        const auto begin = order.begin() + first, middle = begin + count / 2, end = begin + count;
         std::nth_element(begin, middle, end, [&](int a, int b) {
             const double ca = centre(a), cb = centre(b);
             return ca < cb || (ca == cb && a < b);
         });
         node.count = 0;
-        m_nodes[size_t(at)] = node;
-        Build(first, count / 2, boxes);
-        const int right = Build(first + count / 2, count - count / 2, boxes);
-        m_nodes[size_t(at)].right = right;
+        nodes[size_t(at)] = node;
+        Build(first, count / 2, byId);
+        const int right = Build(first + count / 2, count - count / 2, byId);
+        nodes[size_t(at)].right = right;
         return at;
     }
-    m_nodes[size_t(at)] = node;
+    nodes[size_t(at)] = node;
     return at;
 }
 
 template <class Apart>
-void SCutterIndex::Collect(Apart apart, std::vector<int>& out) const
+void SCutterIndex::Tree::Collect(Apart apart, std::vector<int>& out) const
 {
+    if (nodes.empty()) return;
     std::vector<int> stack{0};
     while (!stack.empty()) {
         const int at = stack.back();
-        const Node& node = m_nodes[size_t(at)];
+        const Node& node = nodes[size_t(at)];
         stack.pop_back();
         if (apart(node.lo, node.hi)) continue;
         if (node.count > 0) {
             for (int i = node.first; i < node.first + node.count; ++i) {
-                const double* b = &m_boxes[size_t(i) * 6];
-                if (!apart(b, b + 3)) out.push_back(m_order[size_t(i)]);
+                const double* b = &boxes[size_t(i) * 6];
+                if (!apart(b, b + 3)) out.push_back(order[size_t(i)]);
             }
         } else {
             stack.push_back(node.right);
@@ -459,41 +527,91 @@ void SCutterIndex::Collect(Apart apart, std::vector<int>& out) const
     }
 }
 
-void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const
+bool SCutterIndex::PlaneTest(const GVector3d& n, const GPoint3d& o, double& margin) const
 {
-    out.assign(m_always.begin(), m_always.end());
-    if (m_nodes.empty()) return;
     // A crossing needs an end below the crossing level (0.0001 below the
     // plane) and one above it, and a loop in the plane lies within ZERO of
     // it; beyond the margin a box is clear of both. The slack covers the
     // rounding of a distance taken from a box corner instead of a vertex.
     const double weight = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
     const double reach = m_reach + std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)});
-    const double margin = std::max(0.001, 2 * ZERO) + 1e-12 * weight * reach;
-    if (!std::isfinite(margin)) {
-        for (size_t i = 0; i < m_order.size(); ++i) out.push_back(m_order[i]);
+    margin = std::max(0.001, 2 * ZERO) + 1e-12 * weight * reach;
+    return std::isfinite(margin);
+}
+
+namespace {
+
+// Whether the box lo..hi lies beyond the margin on one side of the plane.
+bool ClearOfPlane(const GVector3d& n, const GPoint3d& o, double margin, const double* lo, const double* hi)
+{
+    const double c[3] = {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
+    const double centre = n.x * (c[0] - o.x) + n.y * (c[1] - o.y) + n.z * (c[2] - o.z);
+    const double half =
+        std::fabs(n.x) * (hi[0] - c[0]) + std::fabs(n.y) * (hi[1] - c[1]) + std::fabs(n.z) * (hi[2] - c[2]);
+    return centre - half > margin || centre + half < -margin;
+}
+
+} // namespace
+
+void SCutterIndex::Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const
+{
+    out.assign(m_always.begin(), m_always.end());
+    if (m_loops.nodes.empty()) return;
+    double margin = 0;
+    if (!PlaneTest(n, o, margin)) {
+        out.insert(out.end(), m_loops.order.begin(), m_loops.order.end());
         std::sort(out.begin(), out.end());
         return;
     }
-    auto clear = [&](const double* lo, const double* hi) {
-        const double c[3] = {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
-        const double centre = n.x * (c[0] - o.x) + n.y * (c[1] - o.y) + n.z * (c[2] - o.z);
-        const double half =
-            std::fabs(n.x) * (hi[0] - c[0]) + std::fabs(n.y) * (hi[1] - c[1]) + std::fabs(n.z) * (hi[2] - c[2]);
-        return centre - half > margin || centre + half < -margin;
-    };
-    Collect(clear, out);
+    m_loops.Collect([&](const double* lo, const double* hi) { return ClearOfPlane(n, o, margin, lo, hi); }, out);
     std::sort(out.begin(), out.end());
+}
+
+bool SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& all,
+                            const std::vector<int>& loops, std::vector<int>& segments,
+                            std::vector<size_t>& ends) const
+{
+    segments.clear();
+    ends.clear();
+    double margin = 0;
+    uint64_t met = 0;
+    for (int i : loops)
+        if (m_segFiled[size_t(i)]) met += uint64_t(m_size[size_t(i)]);
+    if (met == 0 || !PlaneTest(n, o, margin)) return false;
+    // A few planes scan the long loops at less cost than filing them.
+    if (!m_segBuilt.load(std::memory_order_acquire)) {
+        if (m_segScanned.fetch_add(met) + met < 2 * m_segTotal) return false;
+        std::call_once(m_segOnce, [&] {
+            FileSegments(all);
+            m_segBuilt.store(true, std::memory_order_release);
+        });
+    }
+    ends.reserve(loops.size());
+    // The filed segments near the plane, by loop and segment.
+    std::vector<int> near;
+    m_segments.Collect([&](const double* lo, const double* hi) { return ClearOfPlane(n, o, margin, lo, hi); }, near);
+    std::sort(near.begin(), near.end()); // ids run by loop, then segment
+    size_t at = 0;
+    for (int i : loops) {
+        if (m_segFiled[size_t(i)]) {
+            while (at < near.size() && m_segOf[size_t(near[at])].first < i) ++at;
+            for (; at < near.size() && m_segOf[size_t(near[at])].first == i; ++at)
+                segments.push_back(m_segOf[size_t(near[at])].second);
+        } else {
+            for (int s = 0; s < m_size[size_t(i)]; ++s) segments.push_back(s);
+        }
+        ends.push_back(segments.size());
+    }
+    return true;
 }
 
 void SCutterIndex::Near(const double lo[3], const double hi[3], std::vector<int>& out) const
 {
     out.assign(m_always.begin(), m_always.end());
-    if (m_nodes.empty()) return;
     auto apart = [&](const double* l, const double* h) {
         for (int k = 0; k < 3; ++k)
             if (h[k] < lo[k] || hi[k] < l[k]) return true;
         return false;
     };
-    Collect(apart, out);
+    m_loops.Collect(apart, out);
 }

@@ -4,6 +4,11 @@
 // cutting loops by a plane. No function keeps state; all may run
 // concurrently on different loops.
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "morv/containers.h"
@@ -33,29 +38,60 @@ bool BooleanCutLines(SLines3d* out, const GVector3d& n, const GPoint3d& o, const
 // n meets or passes within a margin well beyond the crossing tolerance, in
 // loop order. A loop it leaves out has no crossing with that plane. Loops
 // with coordinates out of the ordinary (not finite, or beyond 1e9) are
-// always listed. Read-only once built: may be asked concurrently.
+// always listed. May be asked concurrently (the segments of long loops are
+// filed once, when planes have met enough of them).
 class SCutterIndex {
 public:
     explicit SCutterIndex(const SArray<SLines3d>& loops);
     void Meeting(const GVector3d& n, const GPoint3d& o, std::vector<int>& out) const;
+    // For each loop of `loops` (as Meeting lists them for the same plane)
+    // the segments that may cross the plane, ascending, in
+    // segments[ends[k - 1] .. ends[k]) (from 0 for the first); a loop of few
+    // segments, or one always listed, has all of its segments there. A
+    // segment left out has no crossing with the plane. False, nothing
+    // listed, where every segment of those loops would be.
+    // `all`: the loops the index was built from. The segments are filed
+    // once planes have met long loops' segments to twice their number.
+    bool Crossing(const GVector3d& n, const GPoint3d& o, const SArray<SLines3d>& all, const std::vector<int>& loops,
+                  std::vector<int>& segments, std::vector<size_t>& ends) const;
     // The loops whose box meets the box lo..hi (touching counts), and the
     // loops always listed; in no particular order.
     void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
 
 private:
-    struct Node {
-        double lo[3], hi[3];
-        int first, count; // a leaf's run in m_order; count 0 for an inner node
-        int right;        // an inner node's second child (its first follows it)
+    // Boxes (low then high corner) of ids, in a tree of halved extents.
+    struct Tree {
+        struct Node {
+            double lo[3], hi[3];
+            int first, count; // a leaf's run in order; count 0 for an inner node
+            int right;        // an inner node's second child (its first follows it)
+        };
+        std::vector<Node> nodes;
+        std::vector<int> order;     // ids filed, by leaf
+        std::vector<double> boxes;  // their boxes in order's order
+        // Files the ids with their boxes (6 per id, by id).
+        void File(std::vector<int> ids, const std::vector<double>& byId);
+        int Build(int first, int count, const std::vector<double>& byId);
+        // Appends the filed ids whose box `apart(lo, hi)` does not rule out,
+        // passing over nodes it rules out.
+        template <class Apart>
+        void Collect(Apart apart, std::vector<int>& out) const;
     };
-    int Build(int first, int count, const std::vector<double>& boxes);
-    // Appends the filed loops whose box `apart(lo, hi)` does not rule out,
-    // passing over nodes it rules out.
-    template <class Apart>
-    void Collect(Apart apart, std::vector<int>& out) const;
-    std::vector<Node> m_nodes;
-    std::vector<int> m_order;  // loops filed, by leaf
-    std::vector<double> m_boxes; // their boxes, low then high corner, in m_order's order
+    // The test of a box against the plane Meeting uses; false (none clear)
+    // where the margin is not finite.
+    bool PlaneTest(const GVector3d& n, const GPoint3d& o, double& margin) const;
+    void FileSegments(const SArray<SLines3d>& all) const;
+    Tree m_loops;
+    // The segments of loops of many segments, by an id into m_segOf, filed
+    // when first wanted.
+    mutable Tree m_segments;
+    mutable std::vector<std::pair<int, int>> m_segOf; // (loop, segment)
+    mutable std::once_flag m_segOnce;
+    mutable std::atomic<bool> m_segBuilt{false};
+    mutable std::atomic<uint64_t> m_segScanned{0}; // segments of long loops met before
+    uint64_t m_segTotal = 0;                       // segments of long loops
+    std::vector<char> m_segFiled;              // by loop: its segments are filed
+    std::vector<int> m_size;                   // by loop: its segment count
     std::vector<int> m_always;
     double m_reach = 0; // the largest coordinate magnitude of the filed loops
 };

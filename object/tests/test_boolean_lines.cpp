@@ -440,6 +440,25 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
         EXPECT_TRUE(acted);
     }
 
+    // A ring of quads laid over itself three times in one plane, the middle
+    // turn half a quad on, and spokes across it: most segments near one that
+    // a merge in front watches cross it, repeat it or only meet its ends.
+    {
+        const double kPi = 3.141592653589793, step = 2 * kPi / 40;
+        auto at = [](double r, double a) { return GPoint3d(r * std::cos(a), r * std::sin(a), 0); };
+        SArray<SLines3d> fast;
+        for (int turn = 0; turn < 3; ++turn)
+            for (int k = 0; k < 40; ++k) {
+                const double a0 = (k + 0.5 * (turn % 2)) * step, a1 = a0 + step;
+                fast.Add(Loop({at(10, a0), at(10, a1), at(12, a1), at(12, a0)}));
+                if (k % 8 == turn)
+                    fast.Add(Loop({at(9, a0 + step / 3), at(13, a0 + step / 3), at(13, a0 + step / 2)}));
+            }
+        SArray<SLines3d> slow = fast;
+        EXPECT_EQ(linesmerge::ArrangeMerging(fast), linesmerge::ArrangeByMerging(slow));
+        EXPECT_EQ(Exact(fast), Exact(slow));
+    }
+
     // A long staircase of touching steps, each taking in the growing outline
     // of those after it.
     SArray<SLines3d> fast, slow;
@@ -537,16 +556,37 @@ SArray<SLines3d> BumpySlabLoops(std::mt19937& random)
     return loops;
 }
 
+// Loops of many segments about the slab (their segments are looked up one
+// by one): stars of 48 corners, level, tilted and upright.
+void AddRims(SArray<SLines3d>& loops)
+{
+    const double kPi = 3.141592653589793;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<GPoint3d> v;
+        for (int k = 0; k < 48; ++k) {
+            const double a = 2 * kPi * k / 48, radius = k % 2 ? 3.5 : 4.25;
+            const double u = 4 + radius * std::cos(a), w = radius * std::sin(a);
+            v.push_back(r == 0 ? GPoint3d(u, 4 + w, 0.75) : r == 1 ? GPoint3d(u, 4 + w, 0.5 + 0.1 * u)
+                                                                   : GPoint3d(u, 4, 1 + w / 4));
+        }
+        SLines3d l{GVector3d(v[0], v[1], v[2])};
+        for (size_t i = 0; i < v.size(); ++i) l.Add(SLine3d(v[i], v[(i + 1) % v.size()]));
+        loops.InsertAt(0, l);
+    }
+}
+
 } // namespace
 
 // Cutting by planes through the loops' vertices, in the loops' own planes
 // (either facing, both rules for coplanar loops) and at random: looking only
-// at the loops the index finds meeting a plane gives the section bit for bit,
-// also with a coarser tolerance.
+// at the loops the index finds meeting a plane, and at the segments of long
+// loops it finds near the plane, gives the section bit for bit, also with a
+// coarser tolerance.
 TEST(PlaneSection, IndexedCutGivesTheSameSection)
 {
     std::mt19937 random(7);
-    const SArray<SLines3d> loops = BumpySlabLoops(random);
+    SArray<SLines3d> loops = BumpySlabLoops(random);
+    AddRims(loops);
     const SCutterIndex index(loops);
     std::uniform_real_distribution<double> unit(-1, 1), inside(-1, 10);
     std::vector<std::pair<GVector3d, GPoint3d>> planes;

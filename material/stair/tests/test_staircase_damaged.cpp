@@ -8,7 +8,8 @@
 // most steps the editor allows on a spiral of 50 mm whose ellipse ratio is
 // all but zero: its cutter faces lie in few planes and touch, and arranging
 // them merges loop by loop, each merge looking only at the segments of the
-// growing outline near the loop taken in.
+// growing outline near the loop taken in that can act on it; the plane of
+// each step face cuts only the segments of the long arranged loops near it.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -82,6 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>,
                               Sound<SSectorStaircase>, 200},
                       Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>,
-                              Sound<SSpiralStaircase>, 240}));
+                              Sound<SSpiralStaircase>, 175}));
 
 }  // namespace
