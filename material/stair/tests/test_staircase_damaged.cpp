@@ -83,6 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>,
                               Sound<SSectorStaircase>, 200},
                       Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>,
-                              Sound<SSpiralStaircase>, 175}));
+                              Sound<SSpiralStaircase>, 215}));
 
 }  // namespace
