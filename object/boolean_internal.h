@@ -28,3 +28,7 @@ void BooleanLinesWhole(SLines3d* r, const SLines3d& a);
 // side of the first face of its group (on by default); tests turn it off to
 // compare with cutting every face.
 void SetWholeFaceGroups(bool on);
+// Whether the inside-only splits take a face lying on a cutter face of the
+// same outline and normal whole or not at all without cutting it (on by
+// default); tests turn it off to compare with cutting it by the section.
+void SetCoincidentFaces(bool on);

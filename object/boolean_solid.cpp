@@ -14,6 +14,7 @@ namespace {
 constexpr double kApart = 0.0001;
 
 bool g_wholeFaceGroups = true;
+bool g_coincidentFaces = true;
 
 // Touching boxes overlap.
 bool BoxesApart(const SObject* a, const SObject* b)
@@ -35,6 +36,7 @@ bool LoopBoxesApart(const SLines3d& f, const SLines3d& s)
 } // namespace
 
 void SetWholeFaceGroups(bool on) { g_wholeFaceGroups = on; }
+void SetCoincidentFaces(bool on) { g_coincidentFaces = on; }
 
 SArray<SLines3d> BooleanFaceLoops(const SObject* s)
 {
@@ -158,58 +160,170 @@ void LoopPoints(const SLines3d& loop, std::vector<const GPoint3d*>& points)
     }
 }
 
-std::vector<char> ClearFaces(const SObject* a, const SArray<SLines3d>& cutter, const SCutterIndex& index,
-                             const std::vector<char>& split)
+// A face's vertices, its box widened by its margin and the margin: the
+// clear margin, the rounding of its coordinates and how far its vertices
+// stray from its plane. False when the margin or the normal is unusable.
+struct FaceReach {
+    std::vector<const GPoint3d*> points;
+    double lo[3], hi[3];
+    double margin;
+};
+
+bool ReachOfFace(const SFace& f, FaceReach& r)
 {
-    std::vector<char> clear(size_t(a->m_faces.GetSize()), 0);
+    r.points.clear();
+    double reach = 0;
+    for (int c = 0; c < 3; ++c) {
+        r.lo[c] = HUGE_VAL;
+        r.hi[c] = -HUGE_VAL;
+    }
+    for (int i = 0; i < f.GetSize(); ++i) {
+        const GPoint3d& p = f.GetPoint(i);
+        r.points.push_back(&p);
+        const double v[3] = {p.x, p.y, p.z};
+        for (int c = 0; c < 3; ++c) {
+            r.lo[c] = std::min(r.lo[c], v[c]);
+            r.hi[c] = std::max(r.hi[c], v[c]);
+            reach = std::max(reach, std::fabs(v[c]));
+        }
+    }
+    r.margin = kClearMargin + 1e-9 * reach + Stray(f.m_normal, *r.points[0], r.points);
+    if (!std::isfinite(r.margin) || !(f.m_normal.length > 0.0)) return false;
+    for (int c = 0; c < 3; ++c) {
+        r.lo[c] -= r.margin;
+        r.hi[c] += r.margin;
+    }
+    return true;
+}
+
+// The cutter loops, their vertices and how far those stray from their
+// planes, worked out when first asked.
+class CutterPoints {
+public:
+    explicit CutterPoints(const SArray<SLines3d>& cutter) : m_cutter(cutter), m_stray(size_t(cutter.GetSize()), -1.0) {}
+    double Stray(int k)
+    {
+        double& stray = m_stray[size_t(k)];
+        if (stray < 0) {
+            const SLines3d& loop = m_cutter[k];
+            LoopPoints(loop, m_points);
+            stray = ::Stray(loop.normal, loop[0].start, m_points);
+        }
+        return stray;
+    }
+    const std::vector<const GPoint3d*>& Points(int k)
+    {
+        LoopPoints(m_cutter[k], m_points);
+        return m_points;
+    }
+
+private:
+    const SArray<SLines3d>& m_cutter;
+    std::vector<double> m_stray; // -1 until worked out
+    std::vector<const GPoint3d*> m_points;
+};
+
+// Seen along the face's normal, the hulls of the face and the loop overlap
+// by no more than the point tolerance across the face's edges or the
+// loop's segments: the loop at most touches the face's outline.
+bool PlanApart(const SFace& f, const std::vector<const GPoint3d*>& facePoints, const SLines3d& loop,
+               const std::vector<const GPoint3d*>& loopPoints)
+{
+    const int nf = int(facePoints.size());
+    for (int i = 0; i < nf; ++i) {
+        const GVector3d e(*facePoints[size_t(i)], *facePoints[size_t((i + 1) % nf)]);
+        if (AxisApart(GVector3d(f.m_normal, e), facePoints, loopPoints, -kGeomPointTol)) return true;
+    }
+    for (int j = 0; j < loop.GetSize(); ++j)
+        if (AxisApart(GVector3d(f.m_normal, GVector3d(loop[j].start, loop[j].end)), facePoints, loopPoints,
+                      -kGeomPointTol))
+            return true;
+    return false;
+}
+
+// How the cutter loop k lies to the face: clear of it (see ClearFaces),
+// touching it (seen along the face's normal it lies beside the face, so
+// that it meets the face's plane at most along the face's outline), or
+// otherwise near it.
+enum class LoopNear { kClear, kTouching, kNear };
+
+LoopNear LoopToFace(const SFace& f, const FaceReach& r, const SLines3d& loop, int k, CutterPoints& cp)
+{
+    if (loop.GetSize() == 0) return LoopNear::kClear;
+    const double margin = r.margin + cp.Stray(k);
+    if (!std::isfinite(margin) || !(loop.normal.length > 0.0)) return LoopNear::kNear;
+    if (SideApart(loop.normal, loop[0].start, r.points, margin)) return LoopNear::kClear;
+    const std::vector<const GPoint3d*>& points = cp.Points(k);
+    const GPoint3d& o = *r.points[0];
+    if (SideApart(f.m_normal, o, points, margin) || HullsApart(f, r.points, loop, points, margin))
+        return LoopNear::kClear;
+    return PlanApart(f, r.points, loop, points) ? LoopNear::kTouching : LoopNear::kNear;
+}
+
+// Marks the faces to split for which decide(face, its reach, the cutter
+// loops near it) holds.
+template <class Decide>
+std::vector<char> MarkFaces(const SObject* a, const SArray<SLines3d>& cutter, const SCutterIndex& index,
+                            const std::vector<char>& split, Decide decide)
+{
+    std::vector<char> marked(size_t(a->m_faces.GetSize()), 0);
     std::vector<int> near;
-    std::vector<const GPoint3d*> facePoints, loopPoints;
-    std::vector<double> loopStray(size_t(cutter.GetSize()), -1.0); // -1 until worked out
+    FaceReach r;
+    CutterPoints cp(cutter);
     for (int k = 0; k < a->m_faces.GetSize(); ++k) {
         if (!split[size_t(k)]) continue;
         const SFace& f = a->m_faces[k];
-        facePoints.clear();
-        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        double reach = 0;
-        for (int i = 0; i < f.GetSize(); ++i) {
-            const GPoint3d& p = f.GetPoint(i);
-            facePoints.push_back(&p);
-            const double v[3] = {p.x, p.y, p.z};
-            for (int c = 0; c < 3; ++c) {
-                lo[c] = std::min(lo[c], v[c]);
-                hi[c] = std::max(hi[c], v[c]);
-                reach = std::max(reach, std::fabs(v[c]));
-            }
-        }
-        const GPoint3d& o = *facePoints[0];
-        const double faceMargin = kClearMargin + 1e-9 * reach + Stray(f.m_normal, o, facePoints);
-        if (!std::isfinite(faceMargin) || !(f.m_normal.length > 0.0)) continue;
-        for (int c = 0; c < 3; ++c) {
-            lo[c] -= faceMargin;
-            hi[c] += faceMargin;
-        }
-        index.Near(lo, hi, near);
-        bool apart = true;
-        for (size_t w = 0; w < near.size() && apart; ++w) {
-            const SLines3d& loop = cutter[near[w]];
-            if (loop.GetSize() == 0) continue;
-            double& stray = loopStray[size_t(near[w])];
-            if (stray < 0) {
-                LoopPoints(loop, loopPoints);
-                stray = Stray(loop.normal, loop[0].start, loopPoints);
-            }
-            const double margin = faceMargin + stray;
-            if (!std::isfinite(margin) || !(loop.normal.length > 0.0)) {
-                apart = false;
-                break;
-            }
-            if (SideApart(loop.normal, loop[0].start, facePoints, margin)) continue;
-            LoopPoints(loop, loopPoints);
-            apart = SideApart(f.m_normal, o, loopPoints, margin) || HullsApart(f, facePoints, loop, loopPoints, margin);
-        }
-        clear[size_t(k)] = apart;
+        if (!ReachOfFace(f, r)) continue;
+        index.Near(r.lo, r.hi, near);
+        marked[size_t(k)] = decide(f, r, near, cp);
     }
-    return clear;
+    return marked;
+}
+
+std::vector<char> ClearFaces(const SObject* a, const SArray<SLines3d>& cutter, const SCutterIndex& index,
+                             const std::vector<char>& split)
+{
+    return MarkFaces(a, cutter, index, split,
+                     [&](const SFace& f, const FaceReach& r, const std::vector<int>& near, CutterPoints& cp) {
+                         for (int w : near)
+                             if (LoopToFace(f, r, cutter[w], w, cp) != LoopNear::kClear) return false;
+                         return true;
+                     });
+}
+
+// The face loop (of normal n) and the cutter loop have one normal and the
+// same vertices.
+bool SameOutline(const GVector3d& n, const SLines3d& face, const SLines3d& loop)
+{
+    if (face.GetSize() != loop.GetSize() || face.GetSize() < 3 || !(n == loop.normal)) return false;
+    auto holds = [](const SLines3d& in, const SLines3d& of) {
+        for (int i = 0; i < of.GetSize(); ++i) {
+            bool found = false;
+            for (int j = 0; j < in.GetSize() && !found; ++j) found = in[j].start == of[i].start;
+            if (!found) return false;
+        }
+        return true;
+    };
+    return holds(face, loop) && holds(loop, face);
+}
+
+// Faces that one cutter loop covers with the same outline and normal while
+// every other cutter loop near them only touches them: the cutter's section
+// of their plane is, about the face, that loop itself, so the face lies
+// wholly on the cutter's boundary facing the way it does.
+std::vector<char> CoincidentFaces(const SObject* a, const SArray<SLines3d>& cutter, const SCutterIndex& index,
+                                  const std::vector<char>& split)
+{
+    return MarkFaces(a, cutter, index, split,
+                     [&](const SFace& f, const FaceReach& r, const std::vector<int>& near, CutterPoints& cp) {
+                         const SLines3d loop(f);
+                         int covers = 0;
+                         for (int w : near) {
+                             if (SameOutline(f.m_normal, loop, cutter[w])) ++covers;
+                             else if (LoopToFace(f, r, cutter[w], w, cp) == LoopNear::kNear) return false;
+                         }
+                         return covers == 1;
+                     });
 }
 
 // Groups of the faces marked in `clear` joined across shared edges; each
@@ -278,6 +392,11 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
         group = ClearGroups(a, clear);
         side.assign(size_t(count), kUnknown);
     }
+    // When only the inside is wanted, a face lying on a face of the cutter
+    // of the same outline and facing the same way is inside whole when
+    // faces the same way are taken in (sameFacing), else not at all.
+    std::vector<char> coincident;
+    if (!outside && inside && g_coincidentFaces) coincident = CoincidentFaces(a, cutter, index, split);
     for (int k = 0; k < count; ++k) {
         const SFace& f = a->m_faces[k];
         if (!split[size_t(k)]) {
@@ -285,6 +404,14 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             continue;
         }
         const SLines3d loop(f);
+        if (!coincident.empty() && coincident[size_t(k)]) {
+            if (sameFacing) {
+                SLines3d in(f.m_normal);
+                BooleanLinesWhole(&in, loop);
+                inside->AppendFace(in, f);
+            }
+            continue;
+        }
         const bool follows = !clear.empty() && clear[size_t(k)];
         char* groupSide = follows ? &side[size_t(group[size_t(k)])] : nullptr;
         if (groupSide && (*groupSide == kIn || *groupSide == kOut)) {

@@ -401,3 +401,93 @@ TEST(BooleanSolid, WholeFaceGroupsGiveTheSameSolids)
         }
     }
 }
+
+namespace {
+
+// A faceted dome over the disc of radius r about the origin: `rings` rings
+// of `sectors` facets rising to `rise` above z1 at the centre, a wall from
+// the rim at z1 down to z0 and a flat base. Faces wound counter-clockwise
+// seen from outside.
+void Dome(SObject& s, double r, double rise, int rings, int sectors, double z0, double z1)
+{
+    s.RemoveAll();
+    s.InitPoint(GPoint3d(0, 0, z1 + rise)); // 0: the top
+    auto at = [&](int ring, int k) { return 1 + (ring - 1) * sectors + (k % sectors); }; // rings 1..rings
+    for (int ring = 1; ring <= rings; ++ring) {
+        const double q = double(ring) / rings;
+        for (int k = 0; k < sectors; ++k) {
+            const double t = 2 * M_PI * k / sectors;
+            s.InitPoint(GPoint3d(r * q * std::cos(t), r * q * std::sin(t), z1 + rise * (1 - q * q)));
+        }
+    }
+    const int base = 1 + rings * sectors;
+    for (int k = 0; k < sectors; ++k) {
+        const double t = 2 * M_PI * k / sectors;
+        s.InitPoint(GPoint3d(r * std::cos(t), r * std::sin(t), z0));
+    }
+    auto addFace = [&](std::vector<int> v) {
+        SFace f(&s);
+        for (int i : v) f.Add(i);
+        s.m_faces.Add(f);
+    };
+    for (int k = 0; k < sectors; ++k) {
+        addFace({0, at(1, k), at(1, k + 1)});
+        for (int ring = 1; ring < rings; ++ring) addFace({at(ring, k), at(ring + 1, k), at(ring + 1, k + 1), at(ring, k + 1)});
+        addFace({base + k, base + (k + 1) % sectors, at(rings, k + 1), at(rings, k)});
+    }
+    std::vector<int> bottom;
+    for (int k = sectors - 1; k >= 0; --k) bottom.push_back(base + k);
+    addFace(bottom);
+    s.m_faces.SetParent(&s);
+    s.m_faces.Setup();
+}
+
+} // namespace
+
+// Faces lying on a face of the other solid with the same outline are taken
+// whole or not at all without cutting them; where cutting them gives a
+// sound solid, the same solid. Pairs share faces facing the same way
+// (boxes on one base, a dome over a deeper or a taller copy of itself) or
+// facing each other (boxes side by side).
+TEST(BooleanSolid, CoincidentFacesGiveTheSameSolids)
+{
+    struct Shared {
+        const char* name;
+        void (*a)(SObject&);
+        void (*b)(SObject&);
+    };
+    const Shared cases[] = {
+        {"one base", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 3); }},
+        {"same box", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }},
+        {"corner", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 3, 3, 3); }},
+        {"side by side", [](SObject& s) { Box(s, 0, 0, 0, 1, 1, 1); }, [](SObject& s) { Box(s, 1, 0, 0, 2, 1, 1); }},
+        {"dome over deeper", [](SObject& s) { Dome(s, 3, 1, 4, 12, 0, 1); },
+         [](SObject& s) { Dome(s, 3, 1, 4, 12, -0.5, 1); }},
+        {"dome under taller", [](SObject& s) { Dome(s, 3, 1, 4, 12, 0, 1); },
+         [](SObject& s) { Dome(s, 3, 1.5, 4, 12, 0, 1); }},
+    };
+    for (const Shared& c : cases) {
+        SObject p, q;
+        c.a(p);
+        c.b(q);
+        for (int swap = 0; swap < 2; ++swap) {
+            const SObject& a = swap ? q : p;
+            const SObject& b = swap ? p : q;
+            SObject r[2], in[2], hollow[2];
+            for (int coincident = 0; coincident < 2; ++coincident) {
+                SetCoincidentFaces(coincident == 1);
+                BooleanObjectAnd(&r[coincident], &a, &b);
+                SeparateObject(nullptr, &in[coincident], &a, &b);
+                HollowOutObject(&hollow[coincident], &a, &b, false);
+            }
+            SetCoincidentFaces(true);
+            bool valid = false;
+            Volume(r[0], &valid);
+            EXPECT_TRUE(valid) << c.name << " swap " << swap;
+            EXPECT_TRUE(SameSolid(r[0], r[1])) << c.name << " swap " << swap;
+            EXPECT_TRUE(SameSolid(in[0], in[1])) << c.name << " swap " << swap;
+            EXPECT_TRUE(SameSolid(hollow[0], hollow[1])) << c.name << " swap " << swap;
+        }
+    }
+}
+

@@ -20,12 +20,14 @@
 
 #include <iostream>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "material/slab/fuzz/slab_fuzz.h"
 #include "object/boolean_internal.h"
+#include "object/boolean.h"
 #include "object/tests/boolean_fixtures.h"
 #include "platform/fuzz/archivebytes.h"
 #include "platform/fuzz/replaytime.h"
@@ -94,6 +96,28 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 14) << r;
 }
 
+namespace {
+
+// A twisted slab of divide by divide cells with the extra thicknesses given,
+// placed in a building.
+struct TwistedSlab {
+    slabfuzz::Building building{200.0, 100.0};
+    SMaterials ms;
+    SType4Slab* slab = new SType4Slab;
+    TwistedSlab(int divide, double extraTop, double extraBottom)
+    {
+        const GPoint3d corners[4] = {{0, 0, 0}, {6000, 0, 600}, {0, 4000, -300}, {6000, 4000, 900}};
+        for (int i = 0; i < 4; ++i) slab->m_Corners[i] = LPoint3d(corners[i].x, corners[i].y, corners[i].z, 0);
+        slab->SetDivideX(divide);
+        slab->SetDivideY(divide);
+        slab->SetExtraTop(extraTop);
+        slab->SetExtraBottom(extraBottom);
+        slabfuzz::Place(slab, building, ms);
+    }
+};
+
+} // namespace
+
 // The extras' solid of twisted slabs with both extras, whose top and bottom
 // faces lie clear of the other body and follow the first face of their
 // group: the same solid as cutting every face on its own.
@@ -101,16 +125,8 @@ TEST(Type4SlabExtras, SameSolidWhenClearFacesFollowTheirGroup) {
     for (int divide : {3, 16}) {
         std::unique_ptr<SObject> extras[2];
         for (int grouped = 0; grouped < 2; ++grouped) {
-            slabfuzz::Building building{200.0, 100.0};
-            SMaterials ms;
-            auto* slab = new SType4Slab;
-            const GPoint3d corners[4] = {{0, 0, 0}, {6000, 0, 600}, {0, 4000, -300}, {6000, 4000, 900}};
-            for (int i = 0; i < 4; ++i) slab->m_Corners[i] = LPoint3d(corners[i].x, corners[i].y, corners[i].z, 0);
-            slab->SetDivideX(divide);
-            slab->SetDivideY(divide);
-            slab->SetExtraTop(30.0);
-            slab->SetExtraBottom(50.0);
-            slabfuzz::Place(slab, building, ms);
+            TwistedSlab t(divide, 30.0, 50.0);
+            SType4Slab* slab = t.slab;
             SetWholeFaceGroups(grouped == 1);
             slab->MakeObject();
             SetWholeFaceGroups(true);
@@ -123,3 +139,54 @@ TEST(Type4SlabExtras, SameSolidWhenClearFacesFollowTheirGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edges of the solid's faces (by point index) that the faces do not pass
+// both ways equally often: its holes and T-junctions.
+int UnmatchedEdges(const SObject& o)
+{
+    std::map<std::pair<int, int>, int> edges;
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const int p = f[i], q = f[(i + 1) % f.GetSize()];
+            if (p != q) edges[{std::min(p, q), std::max(p, q)}] += p < q ? 1 : -1;
+        }
+    }
+    int n = 0;
+    for (const auto& e : edges) n += e.second != 0;
+    return n;
+}
+
+} // namespace
+
+// Twisted slabs with extra thickness on one side only share the other side
+// with the body without extras. Cut by the section of their plane, which on
+// the finely divided surface runs nearly along the other body, some of the
+// shared faces came out of neither half of the intersection; taken whole,
+// they close the holes.
+TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
+    for (int divide : {4, 16}) {
+        for (int below = 0; below < 2; ++below) {
+            TwistedSlab t(divide, below ? 0.0 : 30.0, below ? 50.0 : 0.0);
+            SType4Slab* slab = t.slab;
+            slab->MakeObject();
+            SObject plain;
+            slab->MakeObject(&plain, SMaterial::kBody, 0, false);
+            const SObject& body = *slab->GetObjectW(SMaterial::kBody);
+            int unmatched[2];
+            for (int whole = 0; whole < 2; ++whole) {
+                SetCoincidentFaces(whole == 1);
+                SObject r;
+                BooleanObjectAnd(&r, &plain, &body);
+                unmatched[whole] = UnmatchedEdges(r);
+            }
+            SetCoincidentFaces(true);
+            std::cout << "divide " << divide << " below " << below << ": unmatched edges cut " << unmatched[0]
+                      << ", whole " << unmatched[1] << "\n";
+            EXPECT_LT(unmatched[1], unmatched[0]) << divide << " " << below;
+            EXPECT_LE(unmatched[1], divide == 4 ? 0 : unmatched[0] / 4) << divide << " " << below;
+        }
+    }
+}
