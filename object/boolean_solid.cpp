@@ -317,12 +317,16 @@ std::vector<char> CoincidentFaces(const SObject* a, const SArray<SLines3d>& cutt
     return MarkFaces(a, cutter, index, split,
                      [&](const SFace& f, const FaceReach& r, const std::vector<int>& near, CutterPoints& cp) {
                          const SLines3d loop(f);
-                         int covers = 0;
+                         int cover = -1;
                          for (int w : near) {
-                             if (SameOutline(f.m_normal, loop, cutter[w])) ++covers;
-                             else if (LoopToFace(f, r, cutter[w], w, cp) == LoopNear::kNear) return false;
+                             if (!SameOutline(f.m_normal, loop, cutter[w])) continue;
+                             if (cover >= 0) return false;
+                             cover = w;
                          }
-                         return covers == 1;
+                         if (cover < 0) return false;
+                         for (int w : near)
+                             if (w != cover && LoopToFace(f, r, cutter[w], w, cp) == LoopNear::kNear) return false;
+                         return true;
                      });
 }
 
