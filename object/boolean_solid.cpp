@@ -8,6 +8,7 @@
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
 #include "object/loopchain.h"
+#include "object/tolerance.h"
 
 namespace {
 
@@ -257,7 +258,21 @@ LoopNear LoopToFace(const SFace& f, const FaceReach& r, const SLines3d& loop, in
     const GPoint3d& o = *r.points[0];
     if (SideApart(f.m_normal, o, points, margin) || HullsApart(f, r.points, loop, points, margin))
         return LoopNear::kClear;
-    return PlanApart(f, r.points, loop, points) ? LoopNear::kTouching : LoopNear::kNear;
+    if (PlanApart(f, r.points, loop, points)) return LoopNear::kTouching;
+    // What the loop adds to the section of the face's plane: taken whole
+    // when it lies in the plane, else its cut, which must lie beside the face.
+    if ((loop.normal == f.m_normal || loop.normal == -f.m_normal) && std::fabs(f.m_normal * (loop[0].start - o)) <= ZERO)
+        return LoopNear::kNear;
+    SLines3d cut(f.m_normal);
+    if (!BooleanCutLines(&cut, f.m_normal, o, loop)) return LoopNear::kNear;
+    std::vector<const GPoint3d*> ends;
+    for (int i = 0; i < cut.GetSize(); ++i) {
+        ends = {&cut[i].start, &cut[i].end};
+        SLines3d piece(cut.normal);
+        piece.Add(cut[i]);
+        if (!PlanApart(f, r.points, piece, ends)) return LoopNear::kNear;
+    }
+    return LoopNear::kTouching;
 }
 
 // Marks the faces to split for which decide(face, its reach, the cutter
