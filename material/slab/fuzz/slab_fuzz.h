@@ -123,17 +123,13 @@ inline Building& Type4Building() {
     return building;
 }
 
-// The twisted slab over four corners: its body built and set up at the
-// grid it was read with (a divide beyond the editor's range is built as the
-// finest, 16 by 16 cells), its grips walked and moved (a move marks the slab
-// for a rebuild and builds nothing), then raised, divided as coarsely as the
-// editor allows and built again in full, the extras' solid with it. That
-// solid intersects the body with the body built without the extras, at a
-// cost that grows faster than the faces where the two share their top; the
-// coarse rebuild takes the same steps, so a fuzz run stays short. With
-// extrasAtGrid the first build is a full one too, the extras' solid made at
-// the record's grid (what the replay tests of slow records time).
-inline void RunType4(const uint8_t* data, size_t size, bool extrasAtGrid = false) {
+// The twisted slab over four corners: its solids built at the grid it was
+// read with (a divide beyond the editor's range is built as the finest, 16 by
+// 16 cells), the extras' solid with them; its grips walked and moved (a move
+// marks the slab for a rebuild and builds nothing); then raised and built
+// again, divided as coarsely as the editor allows unless rebuildAtGrid (a
+// fuzz run stays short; the replays of slow records build twice at the grid).
+inline void RunType4(const uint8_t* data, size_t size, bool rebuildAtGrid = false) {
     SType4Slab* slab = Load<SType4Slab>(data, size);
     if (!slab) return;
     if (!SaneGeometry(*slab)) {
@@ -142,12 +138,7 @@ inline void RunType4(const uint8_t* data, size_t size, bool extrasAtGrid = false
     }
     SMaterials ms;
     Place(slab, Type4Building(), ms);
-    if (extrasAtGrid) {
-        slab->MakeObject();
-    } else if (SObject* body = slab->GetObjectW(SMaterial::kBody)) {
-        slab->MakeObject(body, SMaterial::kBody, 0, true);
-        body->AdvancedSetup();
-    }
+    slab->MakeObject();
     const SArray<DWORD> ids = slab->GetIDs(3, SMaterial::kAllKinds);
     for (int k = 0; k < static_cast<int>(ids.GetSize()); ++k) {
         GPoints2d pts;
@@ -156,8 +147,10 @@ inline void RunType4(const uint8_t* data, size_t size, bool extrasAtGrid = false
         slab->MoveTo(ids[k], slab->GetPoint(ids[k]) + GPoint3d(250.0, -125.0, 30.0), false);
     }
     slab->SetTopHeight(slab->GetTopHeight() + 100.0);
-    slab->SetDivideX(SType4Slab::kMinDivide);
-    slab->SetDivideY(SType4Slab::kMinDivide);
+    if (!rebuildAtGrid) {
+        slab->SetDivideX(SType4Slab::kMinDivide);
+        slab->SetDivideY(SType4Slab::kMinDivide);
+    }
     slab->MakeObject();
 }
 

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as the record of the twisted slab over four corners
 // (see slab_fuzz.h RunType4): what loads is stored again and read back, and
-// (for sane corners) gets its body built and set up at the divides it holds,
-// over the editor's whole range up to 16 by 16 cells; its grips walked and
-// moved; and, raised and divided 2 by 2, its body built again with the
-// extras' solid.
+// (for sane corners) gets its solids built at the divides it holds, over the
+// editor's whole range up to 16 by 16 cells, the extras' solid with them; its
+// grips walked and moved; and, raised and divided 2 by 2, its solids built
+// again.
 #include "material/slab/fuzz/slab_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

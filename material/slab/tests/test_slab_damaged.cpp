@@ -5,8 +5,8 @@
 // finding large, timed in the same run.
 //
 // Twisted slabs: divides beyond the editor's range are built as the finest
-// grid, 16 by 16 cells, the extras' solid made at that grid too (the fuzz
-// target makes it only at the coarsest), and the same record at 4 by 4 cells
+// grid, 16 by 16 cells, and built again there after the grips were moved (the
+// fuzz target rebuilds at the coarsest grid); the same record at 4 by 4 cells
 // (a sixteenth of the faces) built 16 times is the reference. The first finding has no extras: orienting
 // the faces of its body looks up each edge's neighbours. The second has an
 // extra thickness below: the extras' solid intersects the body with the body
