@@ -10,6 +10,7 @@
 #include "material/element/materials.h"
 #include "material/lists/list.h"
 #include "material/slab/levelstep.h"
+#include "material/slab/fuzz/slab_fuzz.h"
 #include "platform/core/afx.h"
 
 namespace {
@@ -34,29 +35,8 @@ bool SaneGeometry(const SStep& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<BYTE> bytes(data, data + size);
-    auto* step = new SStep;
-    try {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        step->Serialize(ar);
-    } catch (const CException&) {
-        delete step;
-        return 0;
-    }
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        step->Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
-    {
-        SStep back;
-        CMemFile in(again.data(), static_cast<UINT>(again.size()));
-        CArchive ar(&in, CArchive::load);
-        back.Serialize(ar);
-    }
+    SStep* step = slabfuzz::Load<SStep>(data, size);
+    if (!step) return 0;
     if (!SaneGeometry(*step)) {
         delete step;
         return 0;

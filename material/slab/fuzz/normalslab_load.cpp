@@ -9,6 +9,7 @@
 #include "material/element/materials.h"
 #include "material/lists/list.h"
 #include "material/slab/normalslab.h"
+#include "material/slab/fuzz/slab_fuzz.h"
 #include "platform/core/afx.h"
 
 namespace {
@@ -33,29 +34,8 @@ bool SaneGeometry(const SNormalSlab& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<BYTE> bytes(data, data + size);
-    auto* slab = new SNormalSlab;
-    try {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        slab->Serialize(ar);
-    } catch (const CException&) {
-        delete slab;
-        return 0;
-    }
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        slab->Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
-    {
-        SNormalSlab back;
-        CMemFile in(again.data(), static_cast<UINT>(again.size()));
-        CArchive ar(&in, CArchive::load);
-        back.Serialize(ar);
-    }
+    SNormalSlab* slab = slabfuzz::Load<SNormalSlab>(data, size);
+    if (!slab) return 0;
     if (!SaneGeometry(*slab)) {
         delete slab;
         return 0;

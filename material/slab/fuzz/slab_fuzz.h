@@ -40,19 +40,14 @@ struct Building {
 // when it loaded, else null.
 template <class T>
 T* Load(const uint8_t* data, size_t size) {
-    std::vector<BYTE> bytes(data, data + size);
     auto* slab = new T;
-    try {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        slab->Serialize(ar);
-    } catch (const CException&) {
+    if (!ArchiveLoad(data, size, [&](CArchive& ar) { slab->Serialize(ar); })) {
         delete slab;
         return nullptr;
     }
     std::vector<BYTE> again = ArchiveStore([&](CArchive& ar) { slab->Serialize(ar); });
     {
-        T back;
+        T back;  // what was stored must read back: an exception here is a fault
         CMemFile in(again.data(), static_cast<UINT>(again.size()));
         CArchive ar(&in, CArchive::load);
         back.Serialize(ar);
