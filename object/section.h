@@ -1,7 +1,8 @@
 #pragma once
 
 // Plane sections of face loops: merging coplanar face loops of a solid and
-// cutting loops by a plane. No function keeps state; all may run
+// cutting loops by a plane. No function keeps state (the cutter index
+// files its long loops' segments once, see SCutterIndex); all may run
 // concurrently on different loops.
 
 #include <atomic>

@@ -11,6 +11,7 @@
 #include "drawkit/plan/linetype.h"
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/view.h"
+#include "object/cellgrid.h"
 #include "object/crossing.h"
 #include "object/intersect.h"
 #include "object/lines.h"
@@ -81,94 +82,37 @@ void SplitAt(SLine2d& line, std::vector<GPoint2d>& points, double gap, std::vect
     points.clear();
 }
 
-// Segments by the cell of their start point, to find those whose start lies
-// within the point tolerance of a point without going through all of them.
+// Segments by the cell of their start point (ids counting up from 0), to
+// find those whose start lies within the point tolerance of a point without
+// going through all of them.
 class SStartIndex {
 public:
-    explicit SStartIndex(size_t expected) {
-        m_earlier.reserve(expected);
-        size_t capacity = 16;
-        while (capacity < 2 * expected) capacity *= 2;
-        m_keys.assign(capacity, 0);
-        m_newest.assign(capacity, -1);
-    }
-    // Adds segment id (ids counting up from 0) starting at p.
+    explicit SStartIndex(size_t expected) { m_grid.Reserve(expected, expected); }
+    // Adds the next segment, starting at p; a start not finite equals nothing.
     void Add(const GPoint2d& p) {
-        const int id = static_cast<int>(m_earlier.size());
-        int64_t cx = 0, cy = 0;
-        m_earlier.push_back(-1);
-        if (Cell(p, cx, cy)) {
-            if (2 * (m_cells + 1) > m_keys.size()) Grow();
-            const size_t at = Slot(Key(cx, cy));
-            if (m_newest[at] < 0) {
-                m_keys[at] = Key(cx, cy);
-                ++m_cells;
-            }
-            m_earlier.back() = m_newest[at];
-            m_newest[at] = id;
-        } else if (std::isfinite(p.x) && std::isfinite(p.y)) {  // a start not finite equals nothing
-            m_far.push_back(id);
-        }
+        const int id = m_count++;
+        if (std::isfinite(p.x) && std::isfinite(p.y)) m_grid.Add(id, SCellBox::Point(p.x, p.y, 0.0));
     }
     // Calls test with the ids of the segments starting near p (those within
     // the tolerance among them) until it returns true; true when it did.
     template <class Test>
     bool Any(const GPoint2d& p, Test test) const {
-        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!Cell(p - GPoint2d(kReach, kReach), x0, y0) || !Cell(p + GPoint2d(kReach, kReach), x1, y1)) {
-            for (int id : m_far)
-                if (test(id)) return true;
-            return false;
-        }
-        for (int64_t cx = x0; cx <= x1; ++cx)
-            for (int64_t cy = y0; cy <= y1; ++cy)
-                for (int id = m_newest[Slot(Key(cx, cy))]; id >= 0; id = m_earlier[static_cast<size_t>(id)])
-                    if (test(id)) return true;
-        return false;
+        bool found = false;
+        const auto visit = [&](int id) {
+            if (!found) found = test(id);
+        };
+        const SCellBox near{{p.x - kReach, p.y - kReach, 0.0}, {p.x + kReach, p.y + kReach, 0.0}};
+        m_grid.NearClipped(near, visit);  // a point not a number meets nothing
+        return found;
     }
 
 private:
     // Starts within the tolerance of a point lie within kReach of it, in
     // one cell or two in each direction.
     static constexpr double kReach = 1.5 * kGeomPointTol;
-    static constexpr double kCell = 16.0 * kGeomPointTol;
-    // Coordinates beyond this many cells go to the list searched in full.
-    static constexpr double kMaxCells = 1.0e15;
-    static bool Cell(const GPoint2d& p, int64_t& cx, int64_t& cy) {
-        const double x = std::floor(p.x / kCell), y = std::floor(p.y / kCell);
-        if (!(std::fabs(x) < kMaxCells && std::fabs(y) < kMaxCells)) return false;
-        cx = static_cast<int64_t>(x);
-        cy = static_cast<int64_t>(y);
-        return true;
-    }
-    // Cells of one key share their list, which only costs comparisons.
-    static uint64_t Key(int64_t cx, int64_t cy) {
-        return (static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy)) * 0xD6E8FEB86659FD93ull;
-    }
-    // The slot of key, or the empty one where it would go.
-    size_t Slot(uint64_t key) const {
-        const size_t mask = m_keys.size() - 1;
-        size_t at = static_cast<size_t>(key >> 20) & mask;
-        while (m_newest[at] >= 0 && m_keys[at] != key) at = (at + 1) & mask;
-        return at;
-    }
-    void Grow() {
-        std::vector<uint64_t> keys(m_keys.size() * 2, 0);
-        std::vector<int> newest(m_keys.size() * 2, -1);
-        keys.swap(m_keys);
-        newest.swap(m_newest);
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (newest[i] >= 0) {
-                const size_t at = Slot(keys[i]);
-                m_keys[at] = keys[i];
-                m_newest[at] = newest[i];
-            }
-    }
-    std::vector<uint64_t> m_keys;  // open addressing: the key of each used slot
-    std::vector<int> m_newest;     // the newest segment of the slot's cell, -1 for an empty slot
-    size_t m_cells = 0;
-    std::vector<int> m_earlier;  // the segment before it in its cell, -1 for none
-    std::vector<int> m_far;
+    // Coordinates beyond this many cells are filed as wide, searched in full.
+    SCellGrid m_grid{16.0 * kGeomPointTol, 4.0, 1.0e15};
+    int m_count = 0;
 };
 
 // Coordinates up to this size keep the products of their differences finite
