@@ -52,8 +52,11 @@ TEST(OthersDamaged, BuildsInTimeProportionalToItsFaces) {
         ASSERT_EQ(bytes[0] % 5, 2);  // the record of a type 2 element
         Type2Building building;
         bool loaded = false;
+        // The least of three runs of the finding and of eight of the seed: a
+        // build of a few milliseconds, once, may take several times as long
+        // while the machine is busy.
         const replaytime::Ratio r =
-            replaytime::Measure([&] { loaded = building.Build(bytes); }, [&] { building.Build(seed); });
+            replaytime::Measure([&] { loaded = building.Build(bytes); }, [&] { building.Build(seed); }, 8, 3);
         if (loaded) EXPECT_LT(r.ratio, 35) << r;
     }
 }
