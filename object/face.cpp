@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -260,34 +261,48 @@ void SFaces::SetParent(SObject* parent)
 
 void SFaces::Setup()
 {
-    for (int i = 0; i < GetSize();) {
+    // Into a new list: planar faces keep their order, faces without a normal
+    // are dropped, and a face that is not planar gives a fan of triangles
+    // around its centroid, added after every planar face.
+    const int count = GetSize();
+    std::vector<char> planar(size_t(count), 0);
+    int room = 0;
+    for (int i = 0; i < count; ++i) {
         SFace& face = (*this)[i];
         face.m_parent = m_parent;
-        if (face.Setup()) {
-            if (face.m_normal.Abs() == 0)
-                RemoveAt(i);
-            else
-                ++i;
+        planar[size_t(i)] = face.Setup();
+        room += planar[size_t(i)] ? 1 : face.GetSize();
+    }
+    std::optional<SObject::PointLookup> points;
+    if (m_parent)
+        points.emplace(m_parent);
+    SArray<SFace> kept;
+    kept.SetSize(0, std::max(room, 1));
+    for (int i = 0; i < count; ++i)
+        if (planar[size_t(i)] && (*this)[i].m_normal.Abs() != 0)
+            kept.Add((*this)[i]);
+    for (int i = 0; i < count; ++i) {
+        if (planar[size_t(i)])
             continue;
-        }
-        // Not planar: a fan of triangles around the centroid replaces it.
-        const SFace split(face);
-        const int n = split.GetSize();
+        const SFace& face = (*this)[i];
+        const int n = face.GetSize();
         GPoint3d centre;
         for (int k = 0; k < n; ++k)
-            centre = centre + split.GetPoint(k);
+            centre = centre + face.GetPoint(k);
         centre = centre / double(n);
         const int c = m_parent->InitPoint(centre);
         for (int k = 0; k < n; ++k) {
             SFace triangle(m_parent);
-            triangle.CopyData(&split);
-            triangle.Add(split[k]);
-            triangle.Add(split[(k + 1) % n]);
+            triangle.CopyData(&face);
+            triangle.Add(face[k]);
+            triangle.Add(face[(k + 1) % n]);
             triangle.Add(c);
-            Add(triangle);
+            triangle.Setup(); // a triangle is planar
+            if (triangle.m_normal.Abs() != 0)
+                kept.Add(triangle);
         }
-        RemoveAt(i);
     }
+    SArray<SFace>::operator=(std::move(kept));
 }
 
 void SFaces::Serialize(CArchive& ar, int version)

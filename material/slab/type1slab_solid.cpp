@@ -5,6 +5,7 @@
 // height; the rim point is the origin and the apex ring's point S.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "material/lists/list.h"
@@ -62,6 +63,9 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
     const Sweep sweep(c, plan, h);
     const int n = sweep.Size();
     if (n < 2) return;
+    // A finely divided surface adds many corners: the shared ones are found
+    // through the point grid until the faces are set up.
+    std::optional<SObject::PointLookup> lookup(solid);
 
     const SFaceData endSide(kFaceSide, IsSide(), 0, 0, 0);
     const SFaceData ringSide(kFaceSide, IsSide(), 2, 0, 0);
@@ -93,6 +97,7 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
         }
         AddFace(solid, {sweep.At(A1, n - 1), sweep.At(B1, n - 1), sweep.At(B2, n - 1), sweep.At(A2, n - 1)},
                 endSide);
+        lookup.reset();
         solid->Setup();
         return;
     }
@@ -156,5 +161,6 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
         for (int j = m - 1; j >= 0; --j) end.Add(sweep.At(B[j], i));
         solid->AddFace(end, endSide);
     }
+    lookup.reset();
     solid->Setup();
 }

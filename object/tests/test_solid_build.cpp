@@ -314,6 +314,70 @@ TEST(AdvancedSetup, ManyFacesMergeInTimeProportionalToThem)
     EXPECT_NEAR(area, 2.0 * n * n + 4.0 * n, 1e-6);
 }
 
+namespace {
+
+// A block over the square 0..n whose top is the saddle z = 10 + x·y / n²
+// in n × n quads, none of them planar; the sides follow the top's edges.
+void BuildSaddleBlock(SObject& block, int n)
+{
+    const SObject::PointLookup lookup(&block);
+    const auto top = [n](int i, int j) { return GPoint3d(i, j, 10.0 + double(i) * j / (double(n) * n)); };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            block.AddFace(Poly({top(i, j), top(i + 1, j), top(i + 1, j + 1), top(i, j + 1)}), SFaceData(kFaceLid));
+    block.AddFace(Poly({{0, 0, 0}, {0, double(n), 0}, {double(n), double(n), 0}, {double(n), 0, 0}}),
+                  SFaceData(kFaceBottom));
+    const auto side = [&](auto corner) {
+        GPoints3d poly;
+        for (int k = 0; k <= n; ++k)
+            poly.Add(corner(k));
+        poly.Add(GPoint3d(corner(n).x, corner(n).y, 0));
+        poly.Add(GPoint3d(corner(0).x, corner(0).y, 0));
+        block.AddFace(poly, SFaceData(kFaceSide));
+    };
+    side([&](int k) { return top(k, 0); });
+    side([&](int k) { return top(n, k); });
+    side([&](int k) { return top(n - k, n); });
+    side([&](int k) { return top(0, n - k); });
+}
+
+} // namespace
+
+// A face that is not planar becomes a fan of triangles about its centre,
+// the fans after every planar face: the list is rebuilt once and the centres
+// are found through the point grid, so a block with 25,600 warped faces sets
+// up within 120 times the time of one with 1,600 (16 times the faces, a list
+// beyond the caches: about 50; removing each split face from the list and
+// scanning the points for each centre took about 350 times as long).
+TEST(Setup, WarpedFacesSplitInTimeProportionalToThem)
+{
+    for (int n : {3, 160}) {
+        SObject block;
+        BuildSaddleBlock(block, n);
+        block.Setup();
+        ASSERT_EQ(block.m_faces.GetSize(), 4 * n * n + 5) << n;
+        // The flat faces keep their order ahead of the fans.
+        EXPECT_EQ(block.m_faces[0].m_type, kFaceBottom) << n;
+        for (int f = 1; f < 5; ++f)
+            EXPECT_EQ(block.m_faces[f].m_type, kFaceSide) << n << " face " << f;
+        for (int f = 5; f < block.m_faces.GetSize(); ++f)
+            EXPECT_EQ(block.m_faces[f].GetSize(), 3) << n << " face " << f;
+        EXPECT_EQ(block.m_points.GetSize(), (n + 1) * (n + 1) + 4 + n * n) << n;
+        if (n < 10)
+            EXPECT_TRUE(block.Validate());
+        // The saddle's mean height over the square is 10.25.
+        EXPECT_NEAR(block.GetVolume(), 10.25 * n * n, 1e-6 * n * n) << n;
+    }
+    SObject block, smallBlock;
+    BuildSaddleBlock(block, 160);
+    BuildSaddleBlock(smallBlock, 40);
+    const replaytime::Ratio r = replaytime::Measure([&] { block.Setup(); }, [&] {
+        SObject again(smallBlock);
+        again.Setup();
+    });
+    EXPECT_LT(r.ratio, 120) << r;
+}
+
 TEST(Merge, TwoCubesSideBySide)
 {
     SObject a, b, merged;
