@@ -156,6 +156,10 @@ void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
     if (!(b.r > kTol) || !(rs > kTol) || !(rise > kTol) || b.n < 1 || b.n > 100 || !(g > kTol) ||
         !std::isfinite(nose) || !std::isfinite(b.r) || !(w.inner > kTol) || !(w.outer > w.inner))
         return;
+    // Angles about the centre are taken within one turn: a flight that winds
+    // a full turn or more, from the start point and the first riser to the
+    // end of the run, would lap over itself and collapse. It has no body.
+    if (std::max(0.0, nose + b.n * g) - std::min(0.0, nose) >= kTwoPi * b.r) return;
     b.phi1 = w.Turn(w.phiA, nose / b.r);
     b.phiE = w.Turn(b.phi1, b.n * g / b.r);
     b.rIn = w.inner;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "material/kit/tests/element_fixture.h"
 #include "material/stair/spiralstaircase.h"
@@ -204,6 +205,36 @@ TEST_F(SpiralSolid, SoffitOvershootingTheEnd) {
         end = true;
     }
     EXPECT_TRUE(end);
+}
+
+// Angles about the centre are taken within one turn, so a flight that winds
+// a full turn or more collapsed: on the new staircase's line of 8,885.8 mm,
+// 35 steps of 250 build 11 m³ and 36 built 0.05 m³ in 14 faces. Such a
+// flight (its dimensions set apart from the line) has no body and no
+// earthwork.
+TEST_F(SpiralSolid, AFlightOfAFullTurnOrMoreHasNoBody) {
+    const struct {
+        int steps;
+        double nose;
+        bool built;
+    } cases[] = {{35, 0, true},    {36, 0, false},    {35, 130, true}, {35, 140, false},
+                 {35, -130, true}, {36, -100, false}, {100, 0, false}, {1, 8700, false}};
+    for (const auto& c : cases) {
+        SSpiralStaircase* st = Make(ordinary, b.fFnd);
+        st->SetEarthWork(true);
+        ASSERT_TRUE(st->SetSteps(c.steps));
+        st->m_dNoseLength = c.nose;  // a damaged record's may be negative
+        st->MakeObject();
+        const std::string what = std::to_string(c.steps) + " steps, nose " + std::to_string(c.nose);
+        if (c.built) {
+            EXPECT_GT(Volume(Body(st)), 1e9) << what;
+            EXPECT_FALSE(st->GetObjectW(SMaterial::kLevelingSolid)->IsEmpty()) << what;
+            continue;
+        }
+        EXPECT_TRUE(Body(st).IsEmpty()) << what;
+        for (int kind : {SMaterial::kLevelingSolid, SMaterial::kBrokenStoneSolid})
+            EXPECT_TRUE(st->GetObjectW(kind)->IsEmpty()) << what << " kind " << kind;
+    }
 }
 
 TEST_F(SpiralSolid, FlagsMissingRowAndOtherKinds) {

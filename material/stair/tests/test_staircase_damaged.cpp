@@ -4,12 +4,9 @@
 // to its faces: a bounded multiple of building a sound staircase of the same
 // class with a tenth of its steps, as the editor makes it, in the same run.
 // The sector staircase's fine outline cuts its body into thousands of faces
-// (shared corners and coplanar faces are found through indexes). The spiral staircase has the
-// most steps the editor allows on a spiral of 50 mm whose ellipse ratio is
-// all but zero: its cutter faces lie in few planes and touch, and arranging
-// them merges loop by loop, each merge looking only at the segments of the
-// growing outline near the loop taken in that can act on it; the plane of
-// each step face cuts only the segments of the long arranged loops near it.
+// (shared corners and coplanar faces are found through indexes). The spiral
+// staircase has the most steps the editor allows on a spiral of 50 mm: its
+// run winds about 80 turns, and a flight of a full turn or more has no body.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -83,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>,
                               Sound<SSectorStaircase>, 200},
                       Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>,
-                              Sound<SSpiralStaircase>, 215}));
+                              Sound<SSpiralStaircase>, 5}));
 
 }  // namespace
