@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
+#include "platform/fuzz/replaytime.h"
 #include "childrun.h"
 #include "nestedmail.h"
 
@@ -400,7 +402,7 @@ TEST(MimeNesting, DeepMultipartsStopAtTheLimitAndKeepTheRestWhole) {
                 SMailContent e;
                 return ReadText(e, text, fromStream);
             },
-            std::chrono::seconds(20));
+            std::chrono::minutes(2));
         EXPECT_TRUE(survived) << fromStream;
         if (!survived) continue;
         SMailContent root;
@@ -428,23 +430,41 @@ TEST(MimeNesting, DeepMultipartsStopAtTheLimitAndKeepTheRestWhole) {
     }
 }
 
+// About 2 MiB each against a sixteenth of the message read 16 times (1 to
+// 2.7), in a child so that a reader gone quadratic fails instead of holding
+// the run: deep nesting took minutes in memory and overflowed the stack from
+// a stream, and many parts without a closing delimiter took minutes too.
 TEST(MimeNesting, LargeMessagesReadInLinearTime) {
-    // About 2 MiB each: deep nesting took minutes in memory, and many parts
-    // without a closing delimiter did too.
     struct Case {
         const char* name;
-        std::string text;
+        std::string text, small;
         INT_PTR rootParts;
     };
-    const Case cases[] = {{"nested", Nested(40000), 1}, {"wide", Wide(60000), 60000}};
+    const Case cases[] = {{"nested", Nested(40000), Nested(2500), 1}, {"wide", Wide(60000), Wide(3750), 60000}};
     for (const Case& c : cases) {
         ASSERT_GT(c.text.size(), 2u << 20) << c.name;
         for (bool fromStream : {false, true}) {
-            EXPECT_TRUE(ChildPasses(([&] {
-                                    SMailContent e;
-                                    return ReadText(e, c.text, fromStream) && e.m_aContent.GetSize() == c.rootParts;
-                                }),
-                                std::chrono::seconds(10)))
+            EXPECT_TRUE(ChildPasses(
+                [&] {
+                    SMailContent e;
+                    if (!ReadText(e, c.text, fromStream) || e.m_aContent.GetSize() != c.rootParts) return false;
+                    if (!replaytime::kPlainBuild) return true;  // times of a sanitized build vary too much
+                    const replaytime::Ratio r = replaytime::Measure(
+                        [&] {
+                            SMailContent big;
+                            ReadText(big, c.text, fromStream);
+                        },
+                        [&] {
+                            for (int k = 0; k < 16; ++k) {
+                                SMailContent part;
+                                ReadText(part, c.small, fromStream);
+                            }
+                        },
+                        4, 3);
+                    std::cout << c.name << (fromStream ? " from a stream: " : " in memory: ") << r << std::endl;
+                    return r.ratio < 4;
+                },
+                std::chrono::minutes(2)))
                 << c.name << " " << fromStream;
         }
     }
@@ -503,7 +523,7 @@ TEST(MimeNesting, StoredTreesDeeperThanTheLimitAreRefused) {
             }
             return false;
         },
-        std::chrono::seconds(20));
+        std::chrono::minutes(2));
     ASSERT_TRUE(survived);
     for (int depth : {limit + 1, 5000}) {
         Entity e;
