@@ -8,6 +8,7 @@
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
 #include "object/loopchain.h"
+#include "object/pointgrid.h"
 #include "object/tolerance.h"
 
 namespace {
@@ -374,6 +375,78 @@ std::vector<int> ClearGroups(const SObject* a, const std::vector<char>& clear)
     return parent;
 }
 
+// Whether p lies inside the solid bounded by the cutter loops: the parity of
+// the loops a ray from p passes through, by most of three skew rays (a ray
+// through an edge or a vertex may count a crossing twice or not at all).
+bool InsideCutter(const SArray<SLines3d>& cutter, const GPoint3d& p)
+{
+    static const GVector3d rays[3] = {GVector3d(0.5773, 0.3123, 0.7548), GVector3d(-0.4211, 0.8127, 0.3977),
+                                      GVector3d(0.2659, -0.6013, 0.7533)};
+    int votes = 0;
+    for (const GVector3d& d : rays) {
+        bool in = false;
+        for (int w = 0; w < cutter.GetSize(); ++w) {
+            const SLines3d& loop = cutter[w];
+            if (loop.GetSize() < 3 || !(loop.normal.length > 0.0)) continue;
+            const double across = loop.normal * d;
+            if (std::fabs(across) < 1e-9) continue;
+            const double t = (loop.normal * (loop[0].start - p)) / across;
+            if (!(t > 0.0)) continue;
+            if (PtInLines(loop, p + d * t) == 1) in = !in;
+        }
+        votes += in;
+    }
+    return votes >= 2;
+}
+
+// A point inside the face: the mean of its vertices, or else the centre of
+// the first triangle of its fan that lies inside it.
+bool PointInFace(const SFace& f, const SLines3d& loop, GPoint3d& c)
+{
+    const int n = f.GetSize();
+    if (n < 3) return false;
+    c = GPoint3d(0, 0, 0);
+    for (int i = 0; i < n; ++i) c = c + f.GetPoint(i);
+    c = c * (1.0 / n);
+    for (int i = 1; i + 1 < n && PtInLines(loop, c) != 1; ++i)
+        c = (f.GetPoint(0) + f.GetPoint(i) + f.GetPoint(i + 1)) * (1.0 / 3);
+    return PtInLines(loop, c) == 1;
+}
+
+// Where a face's plane runs nearly along the cutter's boundary (a face lying
+// on a finely divided, gently curved surface of the cutter), its section
+// comes out of the nearly parallel faces as slivers whose chains fail to
+// close, and their repair may leave nothing about the face or pieces cut a
+// hair off its vertices. Such a face is taken whole or not at all by where
+// its inside lies. Just in front of it (normals point into the solid) and
+// just behind it: where the two differ at its centre and at each vertex (drawn
+// a little towards the centre), the face lies along the cutter's boundary
+// and is kept when it faces the way the cutter's face does and such faces
+// are taken in (sameFacing); otherwise it lies within the cutter when both
+// do (only the front counts when sameFacing).
+constexpr double kSideStep = 0.01;
+
+struct FaceSides {
+    bool front = false, back = false; // at the face's centre
+    bool along = false;               // front and back differ at the centre and every vertex
+};
+
+FaceSides SidesOfFace(const SFace& f, const SLines3d& loop, const SArray<SLines3d>& cutter)
+{
+    FaceSides r;
+    GPoint3d c;
+    if (!PointInFace(f, loop, c) || !(f.m_normal.length > 0.0)) return r;
+    const GPoint3d step = f.m_normal * kSideStep;
+    r.front = InsideCutter(cutter, c + step);
+    r.back = InsideCutter(cutter, c - step);
+    r.along = r.front != r.back;
+    for (int i = 0; i < f.GetSize() && r.along; ++i) {
+        const GPoint3d v = f.GetPoint(i) + (c - f.GetPoint(i)) * 0.01;
+        r.along = InsideCutter(cutter, v + step) != InsideCutter(cutter, v - step);
+    }
+    return r;
+}
+
 bool SameSegments(const SLines3d& a, const SLines3d& b)
 {
     return a.GetSize() == b.GetSize() &&
@@ -441,7 +514,27 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             }
             continue;
         }
-        const SLines3d s = BooleanFaceSection(f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
+        SLines3d s(f.m_normal);
+        BooleanCutLines(&s, f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
+        if (!IsLooplineValidated(s)) {
+            const bool rawMeets = BooleanSectionMeets(loop, s);
+            ReduceInvalidatedLoopline(s);
+            std::optional<bool> whole;
+            if (!outside && rawMeets) {
+                const FaceSides sides = SidesOfFace(f, loop, cutter);
+                if (sides.along) whole = sameFacing && sides.front;
+                else if (!BooleanSectionMeets(loop, s)) whole = sides.front && (sameFacing || sides.back);
+            }
+            if (whole) {
+                if (*whole) {
+                    SLines3d in(f.m_normal);
+                    BooleanLinesWhole(&in, loop);
+                    inside->AppendFace(in, f);
+                }
+                if (groupSide && *groupSide == kUnknown) *groupSide = kCut;
+                continue;
+            }
+        }
         if (!BooleanSectionMeets(loop, s)) {
             if (outside) *outside += f;
             if (groupSide && *groupSide == kUnknown) *groupSide = kOut;
@@ -474,6 +567,131 @@ SArray<SLines3d> CutterLoops(const SObject* b)
     return loops;
 }
 
+// Edges of the solid's faces (by point index) that its faces do not pass
+// both ways equally often, with how often more one way than the other.
+std::unordered_map<uint64_t, int> UnmatchedEdges(const SObject& o)
+{
+    std::unordered_map<uint64_t, int> edges;
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const uint32_t p = uint32_t(f[i]), q = uint32_t(f[(i + 1) % f.GetSize()]);
+            if (p == q) continue;
+            edges[(uint64_t(std::min(p, q)) << 32) | std::max(p, q)] += p < q ? 1 : -1;
+        }
+    }
+    for (auto e = edges.begin(); e != edges.end();) e = e->second == 0 ? edges.erase(e) : std::next(e);
+    return edges;
+}
+
+// The points at the ends of the unmatched edges, ascending.
+std::vector<int> OpenEnds(const std::unordered_map<uint64_t, int>& open)
+{
+    std::vector<int> ends;
+    for (const auto& e : open) ends.insert(ends.end(), {int(e.first >> 32), int(e.first & 0xffffffffu)});
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    return ends;
+}
+
+// Points within the point tolerance of each other at the ends of unmatched
+// edges made one (the first of them).
+bool WeldOpenEnds(SObject& o, const std::unordered_map<uint64_t, int>& open)
+{
+    SPointGrid grid(kGeomPointTol);
+    std::unordered_map<int, int> into;
+    for (int i : OpenEnds(open)) {
+        const GPoint3d& p = o.m_points[i];
+        int to = -1;
+        grid.ForEachNear(p, [&](int j) {
+            if ((to < 0 || j < to) && o.m_points[j] == p) to = j;
+        });
+        if (to >= 0) into[i] = to;
+        else grid.Add(p, i);
+    }
+    for (int k = o.m_faces.GetSize() - 1; k >= 0; --k) {
+        SFace& f = o.m_faces[k];
+        bool moved = false;
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const auto at = into.find(f[i]);
+            if (at == into.end()) continue;
+            f[i] = at->second;
+            moved = true;
+        }
+        if (!moved) continue;
+        for (int i = f.GetSize() - 1; i >= 0 && f.GetSize() > 1; --i)
+            if (f[i] == f[(i + 1) % f.GetSize()]) f.RemoveAt(i);
+        if (f.GetSize() < 3) o.m_faces.RemoveAt(k);
+    }
+    return !into.empty();
+}
+
+// Unmatched edges split at the ends of other unmatched edges that lie on
+// them (within the point tolerance, strictly between their ends), in every
+// face that passes them: a vertex one face has and its neighbour lacks.
+bool SplitOpenEdges(SObject& o, const std::unordered_map<uint64_t, int>& open)
+{
+    const std::vector<int> ends = OpenEnds(open);
+    std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> on; // along (p < q), by the part of the edge
+    for (const auto& e : open) {
+        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        const GPoint3d& P = o.m_points[p];
+        const GPoint3d d = o.m_points[q] - P;
+        const double len2 = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (!(len2 > 0.0)) continue;
+        for (int m : ends) {
+            if (m == p || m == q) continue;
+            const GPoint3d v = o.m_points[m] - P;
+            const double t = (v.x * d.x + v.y * d.y + v.z * d.z) / len2;
+            if (!(t > 0.0 && t < 1.0)) continue;
+            const GPoint3d X = P + d * t;
+            if (X == o.m_points[m] && !(o.m_points[m] == P) && !(o.m_points[m] == o.m_points[q])) on[e.first].push_back({t, m});
+        }
+    }
+    if (on.empty()) return false;
+    for (auto& e : on) std::sort(e.second.begin(), e.second.end());
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        SFace& f = o.m_faces[k];
+        for (int i = f.GetSize() - 1; i >= 0; --i) {
+            const int p = f[i], q = f[(i + 1) % f.GetSize()];
+            const auto at = on.find((uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q)));
+            if (at == on.end()) continue;
+            const auto& pts = at->second;
+            for (size_t j = 0; j < pts.size(); ++j) // from p's end towards q's
+                f.InsertAt(i + 1 + int(j), pts[p < q ? j : pts.size() - 1 - j].second);
+        }
+    }
+    return true;
+}
+
+// The same crossing of the cutter's boundary is found by the section of
+// every face that meets it, and by both halves of an intersection; where a
+// face's plane runs nearly along the cutter the crossing is ill-conditioned
+// and its copies differ by up to the point tolerance (more than the 1e-8 at
+// which the halves share points), or one face gains a vertex on an edge
+// its neighbour passes whole. The result is closed along them: points at
+// the ends of unmatched edges within the point tolerance of each other made
+// one, then unmatched edges split at such points lying on them; each step
+// is kept when it leaves fewer unmatched edges. A sound result is left as
+// it is.
+void CloseCracks(SObject* r)
+{
+    std::unordered_map<uint64_t, int> open = UnmatchedEdges(*r);
+    if (open.empty()) return;
+    bool changed = false;
+    for (auto step : {WeldOpenEnds, SplitOpenEdges}) {
+        SObject mended(*r);
+        if (!step(mended, open)) continue;
+        std::unordered_map<uint64_t, int> left = UnmatchedEdges(mended);
+        if (left.size() >= open.size()) continue;
+        r->CopyShape(&mended);
+        open.swap(left);
+        changed = true;
+        if (open.empty()) break;
+    }
+    if (changed) r->Compile();
+}
+
 } // namespace
 
 bool BooleanObjectCut(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
@@ -504,6 +722,7 @@ bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b)
     BooleanObjectEnclose(nullptr, &x, b, a, false, false);
     BooleanObjectEnclose(nullptr, &y, a, b, true, false);
     r->Merge(&x, &y);
+    CloseCracks(r);
     return true;
 }
 
