@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -375,29 +376,136 @@ std::vector<int> ClearGroups(const SObject* a, const std::vector<char>& clear)
     return parent;
 }
 
-// Whether p lies inside the solid bounded by the cutter loops: the parity of
-// the loops a ray from p passes through, by most of three skew rays (a ray
-// through an edge or a vertex may count a crossing twice or not at all).
-bool InsideCutter(const SArray<SLines3d>& cutter, const GPoint3d& p)
-{
-    static const GVector3d rays[3] = {GVector3d(0.5773, 0.3123, 0.7548), GVector3d(-0.4211, 0.8127, 0.3977),
-                                      GVector3d(0.2659, -0.6013, 0.7533)};
-    int votes = 0;
-    for (const GVector3d& d : rays) {
-        bool in = false;
-        for (int w = 0; w < cutter.GetSize(); ++w) {
-            const SLines3d& loop = cutter[w];
-            if (loop.GetSize() < 3 || !(loop.normal.length > 0.0)) continue;
-            const double across = loop.normal * d;
-            if (std::fabs(across) < 1e-9) continue;
-            const double t = (loop.normal * (loop[0].start - p)) / across;
-            if (!(t > 0.0)) continue;
-            if (PtInLines(loop, p + d * t) == 1) in = !in;
+// Whether a point lies inside the solid bounded by the cutter loops: the
+// parity of the loops a ray from it passes through, by most of three skew
+// rays (a ray through an edge or a vertex may count a crossing twice or not
+// at all). For each ray direction the loops' boxes, seen along it, are filed
+// in a grid, so that a ray looks only at the loops filed where it starts.
+class CutterRays {
+public:
+    explicit CutterRays(const SArray<SLines3d>& cutter) : m_cutter(cutter)
+    {
+        const int n = cutter.GetSize();
+        m_boxes.resize(size_t(n));
+        for (int w = 0; w < n; ++w) {
+            Box& b = m_boxes[size_t(w)];
+            for (int i = 0; i < cutter[w].GetSize(); ++i)
+                for (const GPoint3d& p : {cutter[w][i].start, cutter[w][i].end}) {
+                    const double v[3] = {p.x, p.y, p.z};
+                    for (int k = 0; k < 3; ++k) {
+                        b.lo[k] = std::min(b.lo[k], v[k] - kGeomPointTol);
+                        b.hi[k] = std::max(b.hi[k], v[k] + kGeomPointTol);
+                    }
+                }
         }
-        votes += in;
+        const int cells = std::clamp(int(std::sqrt(double(n))), 1, 64);
+        for (int r = 0; r < 3; ++r) m_views[r].File(Rays()[r], m_boxes, cells);
     }
-    return votes >= 2;
-}
+
+    bool Inside(const GPoint3d& p) const
+    {
+        int votes = 0;
+        for (int r = 0; r < 3; ++r) {
+            const GVector3d& d = Rays()[r];
+            bool in = false;
+            for (int w : m_views[r].At(p)) {
+                const SLines3d& loop = m_cutter[w];
+                if (loop.GetSize() < 3 || !(loop.normal.length > 0.0) || !Meets(m_boxes[size_t(w)], p, d)) continue;
+                const double across = loop.normal * d;
+                if (std::fabs(across) < 1e-9) continue;
+                const double t = (loop.normal * (loop[0].start - p)) / across;
+                if (t > 0.0 && PtInLines(loop, p + d * t) == 1) in = !in;
+            }
+            votes += in;
+        }
+        return votes >= 2;
+    }
+
+private:
+    static const GVector3d* Rays()
+    {
+        static const GVector3d rays[3] = {GVector3d(0.5773, 0.3123, 0.7548), GVector3d(-0.4211, 0.8127, 0.3977),
+                                          GVector3d(0.2659, -0.6013, 0.7533)};
+        return rays;
+    }
+    struct Box {
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    };
+    // The ray from p along d meets the box.
+    static bool Meets(const Box& b, const GPoint3d& p, const GVector3d& d)
+    {
+        const double o[3] = {p.x, p.y, p.z}, v[3] = {d.x, d.y, d.z};
+        double from = 0.0, to = HUGE_VAL;
+        for (int k = 0; k < 3; ++k) {
+            const double t1 = (b.lo[k] - o[k]) / v[k], t2 = (b.hi[k] - o[k]) / v[k];
+            from = std::max(from, std::min(t1, t2));
+            to = std::min(to, std::max(t1, t2));
+        }
+        return from <= to;
+    }
+    // The boxes seen along a direction: on two axes across it, in a grid
+    // of cells over their extent; a box is filed in every cell it covers.
+    struct View {
+        GVector3d u, v;
+        double lo[2] = {0, 0}, size[2] = {1, 1};
+        int cells = 1;
+        std::vector<std::vector<int>> filed;
+        std::vector<int> none;
+
+        void File(const GVector3d& d, const std::vector<Box>& boxes, int n)
+        {
+            u = GVector3d(d, GVector3d(0, 0, 1));
+            v = GVector3d(d, u);
+            cells = n;
+            std::vector<std::array<double, 4>> seen(boxes.size());
+            double hi[2] = {-HUGE_VAL, -HUGE_VAL};
+            lo[0] = lo[1] = HUGE_VAL;
+            for (size_t w = 0; w < boxes.size(); ++w) {
+                const Box& b = boxes[w];
+                std::array<double, 4>& s = seen[w];
+                s = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+                if (!(b.lo[0] <= b.hi[0])) continue;
+                for (int c = 0; c < 8; ++c) {
+                    const GPoint3d q(c & 1 ? b.hi[0] : b.lo[0], c & 2 ? b.hi[1] : b.lo[1], c & 4 ? b.hi[2] : b.lo[2]);
+                    const double a = u * q, e = v * q;
+                    s = {std::min(s[0], a), std::min(s[1], e), std::max(s[2], a), std::max(s[3], e)};
+                }
+                lo[0] = std::min(lo[0], s[0]);
+                lo[1] = std::min(lo[1], s[1]);
+                hi[0] = std::max(hi[0], s[2]);
+                hi[1] = std::max(hi[1], s[3]);
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) cells = 1;
+                size[k] = cells > 1 ? (hi[k] - lo[k]) / cells : 1;
+                if (!(size[k] > 0.0)) cells = 1;
+            }
+            filed.assign(size_t(cells) * size_t(cells), {});
+            for (size_t w = 0; w < seen.size(); ++w) {
+                const std::array<double, 4>& s = seen[w];
+                if (!(s[0] <= s[2])) continue;
+                const int i0 = Cell(s[0], 0), i1 = Cell(s[2], 0), j0 = Cell(s[1], 1), j1 = Cell(s[3], 1);
+                for (int i = i0; i <= i1; ++i)
+                    for (int j = j0; j <= j1; ++j) filed[size_t(i) * size_t(cells) + size_t(j)].push_back(int(w));
+            }
+        }
+        int Cell(double x, int k) const
+        {
+            if (cells == 1) return 0;
+            const double c = std::floor((x - lo[k]) / size[k]);
+            return c < 0 ? 0 : c >= cells ? cells - 1 : int(c);
+        }
+        const std::vector<int>& At(const GPoint3d& p) const
+        {
+            const double a = u * p, e = v * p;
+            if (!std::isfinite(a) || !std::isfinite(e)) return none;
+            return filed[size_t(Cell(a, 0)) * size_t(cells) + size_t(Cell(e, 1))];
+        }
+    };
+    const SArray<SLines3d>& m_cutter;
+    std::vector<Box> m_boxes;
+    View m_views[3];
+};
 
 // A point inside the face: the mean of its vertices, or else the centre of
 // the first triangle of its fan that lies inside it.
@@ -431,18 +539,18 @@ struct FaceSides {
     bool along = false;               // front and back differ at the centre and every vertex
 };
 
-FaceSides SidesOfFace(const SFace& f, const SLines3d& loop, const SArray<SLines3d>& cutter)
+FaceSides SidesOfFace(const SFace& f, const SLines3d& loop, const CutterRays& cutter)
 {
     FaceSides r;
     GPoint3d c;
     if (!PointInFace(f, loop, c) || !(f.m_normal.length > 0.0)) return r;
     const GPoint3d step = f.m_normal * kSideStep;
-    r.front = InsideCutter(cutter, c + step);
-    r.back = InsideCutter(cutter, c - step);
+    r.front = cutter.Inside(c + step);
+    r.back = cutter.Inside(c - step);
     r.along = r.front != r.back;
     for (int i = 0; i < f.GetSize() && r.along; ++i) {
         const GPoint3d v = f.GetPoint(i) + (c - f.GetPoint(i)) * 0.01;
-        r.along = InsideCutter(cutter, v + step) != InsideCutter(cutter, v - step);
+        r.along = cutter.Inside(v + step) != cutter.Inside(v - step);
     }
     return r;
 }
@@ -488,6 +596,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     // of the same outline and facing the same way is inside whole when
     // faces the same way are taken in (sameFacing), else not at all.
     std::vector<char> coincident;
+    std::optional<CutterRays> rays; // made when a face's section first fails to close
     if (!outside && inside && g_coincidentFaces) coincident = CoincidentFaces(a, cutter, index, split);
     for (int k = 0; k < count; ++k) {
         const SFace& f = a->m_faces[k];
@@ -521,7 +630,8 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             ReduceInvalidatedLoopline(s);
             std::optional<bool> whole;
             if (!outside && rawMeets) {
-                const FaceSides sides = SidesOfFace(f, loop, cutter);
+                if (!rays) rays.emplace(cutter);
+                const FaceSides sides = SidesOfFace(f, loop, *rays);
                 if (sides.along) whole = sameFacing && sides.front;
                 else if (!BooleanSectionMeets(loop, s)) whole = sides.front && (sameFacing || sides.back);
             }
@@ -664,6 +774,85 @@ bool SplitOpenEdges(SObject& o, const std::unordered_map<uint64_t, int>& open)
     return true;
 }
 
+// Twice the area vector of the polygon through the points (Newell's sum).
+GPoint3d AreaVector(const SObject& o, const std::vector<int>& v)
+{
+    GPoint3d a(0, 0, 0);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const GPoint3d& p = o.m_points[v[i]];
+        const GPoint3d& q = o.m_points[v[(i + 1) % v.size()]];
+        a = a + GPoint3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+    }
+    return a;
+}
+
+// Triangles of unmatched edges, each passed one way more than the other
+// around the triangle: a face of just those edges that passes them that way
+// is a sliver between copies of one crossing and is dropped; otherwise the
+// triangle is a piece lost from a face and is closed by a face passing them
+// the other way, its data taken from the face next to its first edge.
+bool CloseOpenTriangles(SObject& o, const std::unordered_map<uint64_t, int>& open)
+{
+    auto key = [](int p, int q) { return (uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q)); };
+    // The excess way of the edge p-q: 1 from p to q, -1 from q to p, 0 none.
+    auto way = [&](int p, int q) {
+        const auto at = open.find(key(p, q));
+        if (at == open.end() || (at->second != 1 && at->second != -1)) return 0;
+        return (p < q) == (at->second > 0) ? 1 : -1;
+    };
+    std::unordered_map<int, std::vector<int>> next; // the excess ways out of each end
+    for (const auto& e : open) {
+        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        if (e.second == 1) next[p].push_back(q);
+        else if (e.second == -1) next[q].push_back(p);
+    }
+    std::vector<std::array<int, 3>> triangles;
+    for (const auto& [a, outs] : next)
+        for (int b : outs) {
+            const auto nb = next.find(b);
+            if (nb == next.end()) continue;
+            for (int c : nb->second)
+                if (a < b && a < c && way(c, a) == 1) triangles.push_back({a, b, c});
+        }
+    if (triangles.empty()) return false;
+    std::sort(triangles.begin(), triangles.end());
+    std::vector<char> drop(size_t(o.m_faces.GetSize()), 0);
+    for (const auto& t : triangles) {
+        int sliver = -1, model = -1;
+        for (int k = 0; k < o.m_faces.GetSize() && sliver < 0; ++k) {
+            const SFace& f = o.m_faces[k];
+            for (int i = 0; i < f.GetSize(); ++i) {
+                const int p = f[i], q = f[(i + 1) % f.GetSize()];
+                if (model < 0 && p == t[0] && q == t[1]) model = k;
+            }
+            if (f.GetSize() != 3 || drop[size_t(k)]) continue;
+            for (int r = 0; r < 3 && sliver < 0; ++r)
+                if (f[r] == t[0] && f[(r + 1) % 3] == t[1] && f[(r + 2) % 3] == t[2]) sliver = k;
+        }
+        if (sliver >= 0) {
+            drop[size_t(sliver)] = 1;
+            continue;
+        }
+        if (model < 0) continue;
+        const SFace& m = o.m_faces[model];
+        std::vector<int> mv;
+        for (int i = 0; i < m.GetSize(); ++i) mv.push_back(m[i]);
+        const GPoint3d ma = AreaVector(o, mv);
+        const double sense = ma.x * m.m_normal.x + ma.y * m.m_normal.y + ma.z * m.m_normal.z < 0 ? -1.0 : 1.0;
+        const std::vector<int> v = {t[0], t[2], t[1]};
+        const GPoint3d a = AreaVector(o, v) * sense;
+        SFace face(&o);
+        face.CopyData(&m);
+        face.m_normal = GVector3d(a.x, a.y, a.z);
+        if (face.m_normal.IsZero()) continue;
+        for (int i : v) face.Add(i);
+        o.m_faces.Add(face);
+    }
+    for (int k = int(drop.size()) - 1; k >= 0; --k)
+        if (drop[size_t(k)]) o.m_faces.RemoveAt(k);
+    return true;
+}
+
 // The same crossing of the cutter's boundary is found by the section of
 // every face that meets it, and by both halves of an intersection; where a
 // face's plane runs nearly along the cutter the crossing is ill-conditioned
@@ -679,7 +868,7 @@ void CloseCracks(SObject* r)
     std::unordered_map<uint64_t, int> open = UnmatchedEdges(*r);
     if (open.empty()) return;
     bool changed = false;
-    for (auto step : {WeldOpenEnds, SplitOpenEdges}) {
+    for (auto step : {WeldOpenEnds, SplitOpenEdges, CloseOpenTriangles}) {
         SObject mended(*r);
         if (!step(mended, open)) continue;
         std::unordered_map<uint64_t, int> left = UnmatchedEdges(mended);

@@ -185,10 +185,8 @@ TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
             const double volume = r.GetVolume(), whole = plain.GetVolume();
             std::cout << "divide " << divide << " extra " << sides[side] << ": unmatched edges " << unmatched
                       << ", volume off by " << (volume - whole) / whole << "\n";
-            // Left: a triangle of edges, a sliver between the two bodies'
-            // fans (their centres 2.4e-4 apart) or a piece of a side face.
-            const bool left = side < 2 && (divide == 13 || divide == 15 || (side == 0 && (divide == 11 || divide == 16)));
-            EXPECT_EQ(unmatched, left ? 3 : 0) << divide << " " << sides[side];
+            EXPECT_EQ(unmatched, 0) << divide << " " << sides[side];
+            EXPECT_TRUE(r.Validate()) << divide << " " << sides[side];
             EXPECT_NEAR(volume, whole, 1e-4 * whole) << divide << " " << sides[side];
         }
     }
