@@ -181,13 +181,18 @@ TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
             const SObject& body = *slab->GetObjectW(SMaterial::kBody);
             SObject r;
             BooleanObjectAnd(&r, &plain, &body);
-            const int unmatched = UnmatchedEdges(r);
-            const double volume = r.GetVolume(), whole = plain.GetVolume();
-            std::cout << "divide " << divide << " extra " << sides[side] << ": unmatched edges " << unmatched
-                      << ", volume off by " << (volume - whole) / whole << "\n";
-            EXPECT_EQ(unmatched, 0) << divide << " " << sides[side];
-            EXPECT_TRUE(r.Validate()) << divide << " " << sides[side];
-            EXPECT_NEAR(volume, whole, 1e-4 * whole) << divide << " " << sides[side];
+            const double whole = plain.GetVolume();
+            ASSERT_NE(slab->GetExtraObject(), nullptr) << divide << " " << sides[side];
+            const SObject* solids[] = {&r, slab->GetExtraObject()};
+            for (const SObject* o : solids) {
+                const int unmatched = UnmatchedEdges(*o);
+                const double volume = o->GetVolume();
+                std::cout << "divide " << divide << " extra " << sides[side] << (o == &r ? " intersection" : " extras' solid")
+                          << ": unmatched edges " << unmatched << ", volume off by " << (volume - whole) / whole << "\n";
+                EXPECT_EQ(unmatched, 0) << divide << " " << sides[side];
+                EXPECT_TRUE(o->Validate()) << divide << " " << sides[side];
+                EXPECT_NEAR(volume, whole, 1e-4 * whole) << divide << " " << sides[side];
+            }
         }
     }
 }
