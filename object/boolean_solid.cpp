@@ -738,28 +738,46 @@ bool WeldOpenEnds(SObject& o, const std::unordered_map<uint64_t, int>& open)
 
 // Unmatched edges split at the ends of other unmatched edges that lie on
 // them (within the point tolerance, strictly between their ends), in every
-// face that passes them: a vertex one face has and its neighbour lacks.
+// face that passes them: a vertex one face has and its neighbour lacks. Such
+// points are reached from the edge's ends along unmatched edges through
+// points that lie on it.
 bool SplitOpenEdges(SObject& o, const std::unordered_map<uint64_t, int>& open)
 {
-    const std::vector<int> ends = OpenEnds(open);
+    std::unordered_map<int, std::vector<int>> joined;
+    for (const auto& e : open) {
+        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        joined[p].push_back(q);
+        joined[q].push_back(p);
+    }
     std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> on; // along (p < q), by the part of the edge
+    std::vector<int> reach;
     for (const auto& e : open) {
         const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
         const GPoint3d& P = o.m_points[p];
         const GPoint3d d = o.m_points[q] - P;
         const double len2 = d.x * d.x + d.y * d.y + d.z * d.z;
         if (!(len2 > 0.0)) continue;
-        for (int m : ends) {
-            if (m == p || m == q) continue;
-            const GPoint3d v = o.m_points[m] - P;
-            const double t = (v.x * d.x + v.y * d.y + v.z * d.z) / len2;
-            if (!(t > 0.0 && t < 1.0)) continue;
-            const GPoint3d X = P + d * t;
-            if (X == o.m_points[m] && !(o.m_points[m] == P) && !(o.m_points[m] == o.m_points[q])) on[e.first].push_back({t, m});
+        std::vector<std::pair<double, int>> found;
+        reach = {p};
+        while (!reach.empty()) {
+            const int x = reach.back();
+            reach.pop_back();
+            for (int m : joined[x]) {
+                if (m == p || m == q) continue;
+                if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second == m; })) continue;
+                const GPoint3d& M = o.m_points[m];
+                const GPoint3d v = M - P;
+                const double t = (v.x * d.x + v.y * d.y + v.z * d.z) / len2;
+                if (!(t > 0.0 && t < 1.0) || !(P + d * t == M) || M == P || M == o.m_points[q]) continue;
+                found.push_back({t, m});
+                reach.push_back(m);
+            }
         }
+        if (found.empty()) continue;
+        std::sort(found.begin(), found.end());
+        on[e.first] = std::move(found);
     }
     if (on.empty()) return false;
-    for (auto& e : on) std::sort(e.second.begin(), e.second.end());
     for (int k = 0; k < o.m_faces.GetSize(); ++k) {
         SFace& f = o.m_faces[k];
         for (int i = f.GetSize() - 1; i >= 0; --i) {
@@ -816,16 +834,23 @@ bool CloseOpenTriangles(SObject& o, const std::unordered_map<uint64_t, int>& ope
         }
     if (triangles.empty()) return false;
     std::sort(triangles.begin(), triangles.end());
+    // The faces passing each triangle's first edge its way.
+    std::unordered_map<uint64_t, std::vector<int>> passing;
+    for (const auto& t : triangles) passing[(uint64_t(uint32_t(t[0])) << 32) | uint32_t(t[1])];
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const auto at = passing.find((uint64_t(uint32_t(f[i])) << 32) | uint32_t(f[(i + 1) % f.GetSize()]));
+            if (at != passing.end()) at->second.push_back(k);
+        }
+    }
     std::vector<char> drop(size_t(o.m_faces.GetSize()), 0);
     for (const auto& t : triangles) {
         int sliver = -1, model = -1;
-        for (int k = 0; k < o.m_faces.GetSize() && sliver < 0; ++k) {
+        for (int k : passing[(uint64_t(uint32_t(t[0])) << 32) | uint32_t(t[1])]) {
             const SFace& f = o.m_faces[k];
-            for (int i = 0; i < f.GetSize(); ++i) {
-                const int p = f[i], q = f[(i + 1) % f.GetSize()];
-                if (model < 0 && p == t[0] && q == t[1]) model = k;
-            }
-            if (f.GetSize() != 3 || drop[size_t(k)]) continue;
+            if (model < 0) model = k;
+            if (f.GetSize() != 3 || drop[size_t(k)] || sliver >= 0) continue;
             for (int r = 0; r < 3 && sliver < 0; ++r)
                 if (f[r] == t[0] && f[(r + 1) % 3] == t[1] && f[(r + 2) % 3] == t[2]) sliver = k;
         }
