@@ -623,6 +623,9 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             }
             continue;
         }
+        // A section that fails to close is repaired; when only the inside is
+        // wanted, the face may instead be taken whole or not at all (see
+        // SidesOfFace).
         SLines3d s(f.m_normal);
         BooleanCutLines(&s, f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
         if (!IsLooplineValidated(s)) {
@@ -883,11 +886,12 @@ bool CloseOpenTriangles(SObject& o, const std::unordered_map<uint64_t, int>& ope
 // face's plane runs nearly along the cutter the crossing is ill-conditioned
 // and its copies differ by up to the point tolerance (more than the 1e-8 at
 // which the halves share points), or one face gains a vertex on an edge
-// its neighbour passes whole. The result is closed along them: points at
-// the ends of unmatched edges within the point tolerance of each other made
-// one, then unmatched edges split at such points lying on them; each step
-// is kept when it leaves fewer unmatched edges. A sound result is left as
-// it is.
+// its neighbour passes whole, or a sliver between two such copies, or a
+// piece of a face, is left over or lost. The result is closed along them:
+// points at the ends of unmatched edges within the point tolerance of each
+// other made one, unmatched edges split at such points lying on them, then
+// triangles of unmatched edges closed; each step is kept when it leaves
+// fewer unmatched edges. A sound result is left as it is.
 void CloseCracks(SObject* r)
 {
     std::unordered_map<uint64_t, int> open = UnmatchedEdges(*r);
