@@ -164,11 +164,11 @@ int UnmatchedEdges(const SObject& o)
 // Twisted slabs with extra thickness on one side only share the other side
 // with the body without extras; with both, their sides lie along each other.
 // On the finely divided, gently curved surfaces the plane of a face runs
-// nearly along the other body: its section fails to close and the faces came
-// out of neither half of the intersection, or the halves found one crossing
-// a hair apart, or one gained a vertex on an edge its neighbour passes whole.
-// The intersection is closed and holds the body without extras, which lies
-// within the other.
+// nearly along the other body, so that its section fails to close, the two
+// halves of the intersection find one crossing a hair apart, or one face
+// gains a vertex on an edge its neighbour passes whole. The intersection,
+// and the slab's extras' solid made by it, are closed and hold the body
+// without extras, which lies within the other.
 TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
     const char* sides[] = {"top", "bottom", "both"};
     for (int divide = 1; divide <= 16; ++divide) {
