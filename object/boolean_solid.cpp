@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
 #include "object/loopchain.h"
+#include "object/pointgrid.h"
 #include "object/tolerance.h"
 
 namespace {
@@ -374,6 +376,185 @@ std::vector<int> ClearGroups(const SObject* a, const std::vector<char>& clear)
     return parent;
 }
 
+// Whether a point lies inside the solid bounded by the cutter loops: the
+// parity of the loops a ray from it passes through, by most of three skew
+// rays (a ray through an edge or a vertex may count a crossing twice or not
+// at all). For each ray direction the loops' boxes, seen along it, are filed
+// in a grid, so that a ray looks only at the loops filed where it starts.
+class CutterRays {
+public:
+    explicit CutterRays(const SArray<SLines3d>& cutter) : m_cutter(cutter)
+    {
+        const int n = cutter.GetSize();
+        m_boxes.resize(size_t(n));
+        for (int w = 0; w < n; ++w) {
+            Box& b = m_boxes[size_t(w)];
+            for (int i = 0; i < cutter[w].GetSize(); ++i)
+                for (const GPoint3d& p : {cutter[w][i].start, cutter[w][i].end}) {
+                    const double v[3] = {p.x, p.y, p.z};
+                    for (int k = 0; k < 3; ++k) {
+                        b.lo[k] = std::min(b.lo[k], v[k] - kGeomPointTol);
+                        b.hi[k] = std::max(b.hi[k], v[k] + kGeomPointTol);
+                    }
+                }
+        }
+        const int cells = std::clamp(int(std::sqrt(double(n))), 1, 64);
+        for (int r = 0; r < 3; ++r) m_views[r].File(Rays()[r], m_boxes, cells);
+    }
+
+    bool Inside(const GPoint3d& p) const
+    {
+        int votes = 0;
+        for (int r = 0; r < 3; ++r) {
+            const GVector3d& d = Rays()[r];
+            bool in = false;
+            for (int w : m_views[r].At(p)) {
+                const SLines3d& loop = m_cutter[w];
+                if (loop.GetSize() < 3 || !(loop.normal.length > 0.0) || !Meets(m_boxes[size_t(w)], p, d)) continue;
+                const double across = loop.normal * d;
+                if (std::fabs(across) < 1e-9) continue;
+                const double t = (loop.normal * (loop[0].start - p)) / across;
+                if (t > 0.0 && PtInLines(loop, p + d * t) == 1) in = !in;
+            }
+            votes += in;
+        }
+        return votes >= 2;
+    }
+
+private:
+    static const GVector3d* Rays()
+    {
+        static const GVector3d rays[3] = {GVector3d(0.5773, 0.3123, 0.7548), GVector3d(-0.4211, 0.8127, 0.3977),
+                                          GVector3d(0.2659, -0.6013, 0.7533)};
+        return rays;
+    }
+    struct Box {
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    };
+    // The ray from p along d meets the box.
+    static bool Meets(const Box& b, const GPoint3d& p, const GVector3d& d)
+    {
+        const double o[3] = {p.x, p.y, p.z}, v[3] = {d.x, d.y, d.z};
+        double from = 0.0, to = HUGE_VAL;
+        for (int k = 0; k < 3; ++k) {
+            const double t1 = (b.lo[k] - o[k]) / v[k], t2 = (b.hi[k] - o[k]) / v[k];
+            from = std::max(from, std::min(t1, t2));
+            to = std::min(to, std::max(t1, t2));
+        }
+        return from <= to;
+    }
+    // The boxes seen along a direction: on two axes across it, in a grid
+    // of cells over their extent; a box is filed in every cell it covers.
+    struct View {
+        GVector3d u, v;
+        double lo[2] = {0, 0}, size[2] = {1, 1};
+        int cells = 1;
+        std::vector<std::vector<int>> filed;
+        std::vector<int> none;
+
+        void File(const GVector3d& d, const std::vector<Box>& boxes, int n)
+        {
+            u = GVector3d(d, GVector3d(0, 0, 1));
+            v = GVector3d(d, u);
+            cells = n;
+            std::vector<std::array<double, 4>> seen(boxes.size());
+            double hi[2] = {-HUGE_VAL, -HUGE_VAL};
+            lo[0] = lo[1] = HUGE_VAL;
+            for (size_t w = 0; w < boxes.size(); ++w) {
+                const Box& b = boxes[w];
+                std::array<double, 4>& s = seen[w];
+                s = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+                if (!(b.lo[0] <= b.hi[0])) continue;
+                for (int c = 0; c < 8; ++c) {
+                    const GPoint3d q(c & 1 ? b.hi[0] : b.lo[0], c & 2 ? b.hi[1] : b.lo[1], c & 4 ? b.hi[2] : b.lo[2]);
+                    const double a = u * q, e = v * q;
+                    s = {std::min(s[0], a), std::min(s[1], e), std::max(s[2], a), std::max(s[3], e)};
+                }
+                lo[0] = std::min(lo[0], s[0]);
+                lo[1] = std::min(lo[1], s[1]);
+                hi[0] = std::max(hi[0], s[2]);
+                hi[1] = std::max(hi[1], s[3]);
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) cells = 1;
+                size[k] = cells > 1 ? (hi[k] - lo[k]) / cells : 1;
+                if (!(size[k] > 0.0)) cells = 1;
+            }
+            filed.assign(size_t(cells) * size_t(cells), {});
+            for (size_t w = 0; w < seen.size(); ++w) {
+                const std::array<double, 4>& s = seen[w];
+                if (!(s[0] <= s[2])) continue;
+                const int i0 = Cell(s[0], 0), i1 = Cell(s[2], 0), j0 = Cell(s[1], 1), j1 = Cell(s[3], 1);
+                for (int i = i0; i <= i1; ++i)
+                    for (int j = j0; j <= j1; ++j) filed[size_t(i) * size_t(cells) + size_t(j)].push_back(int(w));
+            }
+        }
+        int Cell(double x, int k) const
+        {
+            if (cells == 1) return 0;
+            const double c = std::floor((x - lo[k]) / size[k]);
+            return c < 0 ? 0 : c >= cells ? cells - 1 : int(c);
+        }
+        const std::vector<int>& At(const GPoint3d& p) const
+        {
+            const double a = u * p, e = v * p;
+            if (!std::isfinite(a) || !std::isfinite(e)) return none;
+            return filed[size_t(Cell(a, 0)) * size_t(cells) + size_t(Cell(e, 1))];
+        }
+    };
+    const SArray<SLines3d>& m_cutter;
+    std::vector<Box> m_boxes;
+    View m_views[3];
+};
+
+// A point inside the face: the mean of its vertices, or else the centre of
+// the first triangle of its fan that lies inside it.
+bool PointInFace(const SFace& f, const SLines3d& loop, GPoint3d& c)
+{
+    const int n = f.GetSize();
+    if (n < 3) return false;
+    c = GPoint3d(0, 0, 0);
+    for (int i = 0; i < n; ++i) c = c + f.GetPoint(i);
+    c = c * (1.0 / n);
+    for (int i = 1; i + 1 < n && PtInLines(loop, c) != 1; ++i)
+        c = (f.GetPoint(0) + f.GetPoint(i) + f.GetPoint(i + 1)) * (1.0 / 3);
+    return PtInLines(loop, c) == 1;
+}
+
+// Where a face's plane runs nearly along the cutter's boundary (a face lying
+// on a finely divided, gently curved surface of the cutter), its section
+// comes out of the nearly parallel faces as slivers whose chains fail to
+// close, and their repair may leave nothing about the face or pieces cut a
+// hair off its vertices. Such a face is taken whole or not at all by where
+// its inside lies. Just in front of it (normals point into the solid) and
+// just behind it: where the two differ at its centre and at each vertex (drawn
+// a little towards the centre), the face lies along the cutter's boundary
+// and is kept when it faces the way the cutter's face does and such faces
+// are taken in (sameFacing); otherwise it lies within the cutter when both
+// do (only the front counts when sameFacing).
+constexpr double kSideStep = 0.01;
+
+struct FaceSides {
+    bool front = false, back = false; // at the face's centre
+    bool along = false;               // front and back differ at the centre and every vertex
+};
+
+FaceSides SidesOfFace(const SFace& f, const SLines3d& loop, const CutterRays& cutter)
+{
+    FaceSides r;
+    GPoint3d c;
+    if (!PointInFace(f, loop, c) || !(f.m_normal.length > 0.0)) return r;
+    const GPoint3d step = f.m_normal * kSideStep;
+    r.front = cutter.Inside(c + step);
+    r.back = cutter.Inside(c - step);
+    r.along = r.front != r.back;
+    for (int i = 0; i < f.GetSize() && r.along; ++i) {
+        const GPoint3d v = f.GetPoint(i) + (c - f.GetPoint(i)) * 0.01;
+        r.along = cutter.Inside(v + step) != cutter.Inside(v - step);
+    }
+    return r;
+}
+
 bool SameSegments(const SLines3d& a, const SLines3d& b)
 {
     return a.GetSize() == b.GetSize() &&
@@ -415,6 +596,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     // of the same outline and facing the same way is inside whole when
     // faces the same way are taken in (sameFacing), else not at all.
     std::vector<char> coincident;
+    std::optional<CutterRays> rays; // made when a face's section first fails to close
     if (!outside && inside && g_coincidentFaces) coincident = CoincidentFaces(a, cutter, index, split);
     for (int k = 0; k < count; ++k) {
         const SFace& f = a->m_faces[k];
@@ -441,7 +623,31 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             }
             continue;
         }
-        const SLines3d s = BooleanFaceSection(f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
+        // A section that fails to close is repaired; when only the inside is
+        // wanted, the face may instead be taken whole or not at all (see
+        // SidesOfFace).
+        SLines3d s(f.m_normal);
+        BooleanCutLines(&s, f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
+        if (!IsLooplineValidated(s)) {
+            const bool rawMeets = BooleanSectionMeets(loop, s);
+            ReduceInvalidatedLoopline(s);
+            std::optional<bool> whole;
+            if (!outside && rawMeets) {
+                if (!rays) rays.emplace(cutter);
+                const FaceSides sides = SidesOfFace(f, loop, *rays);
+                if (sides.along) whole = sameFacing && sides.front;
+                else if (!BooleanSectionMeets(loop, s)) whole = sides.front && (sameFacing || sides.back);
+            }
+            if (whole) {
+                if (*whole) {
+                    SLines3d in(f.m_normal);
+                    BooleanLinesWhole(&in, loop);
+                    inside->AppendFace(in, f);
+                }
+                if (groupSide && *groupSide == kUnknown) *groupSide = kCut;
+                continue;
+            }
+        }
         if (!BooleanSectionMeets(loop, s)) {
             if (outside) *outside += f;
             if (groupSide && *groupSide == kUnknown) *groupSide = kOut;
@@ -474,6 +680,236 @@ SArray<SLines3d> CutterLoops(const SObject* b)
     return loops;
 }
 
+// Edges of the solid's faces (by point index) that its faces do not pass
+// both ways equally often, with how often more one way than the other.
+std::unordered_map<uint64_t, int> UnmatchedEdges(const SObject& o)
+{
+    std::unordered_map<uint64_t, int> edges;
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const uint32_t p = uint32_t(f[i]), q = uint32_t(f[(i + 1) % f.GetSize()]);
+            if (p == q) continue;
+            edges[(uint64_t(std::min(p, q)) << 32) | std::max(p, q)] += p < q ? 1 : -1;
+        }
+    }
+    for (auto e = edges.begin(); e != edges.end();) e = e->second == 0 ? edges.erase(e) : std::next(e);
+    return edges;
+}
+
+// The points at the ends of the unmatched edges, ascending.
+std::vector<int> OpenEnds(const std::unordered_map<uint64_t, int>& open)
+{
+    std::vector<int> ends;
+    for (const auto& e : open) ends.insert(ends.end(), {int(e.first >> 32), int(e.first & 0xffffffffu)});
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    return ends;
+}
+
+// Points within the point tolerance of each other at the ends of unmatched
+// edges made one (the first of them).
+bool WeldOpenEnds(SObject& o, const std::unordered_map<uint64_t, int>& open)
+{
+    SPointGrid grid(kGeomPointTol);
+    std::unordered_map<int, int> into;
+    for (int i : OpenEnds(open)) {
+        const GPoint3d& p = o.m_points[i];
+        int to = -1;
+        grid.ForEachNear(p, [&](int j) {
+            if ((to < 0 || j < to) && o.m_points[j] == p) to = j;
+        });
+        if (to >= 0) into[i] = to;
+        else grid.Add(p, i);
+    }
+    for (int k = o.m_faces.GetSize() - 1; k >= 0; --k) {
+        SFace& f = o.m_faces[k];
+        bool moved = false;
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const auto at = into.find(f[i]);
+            if (at == into.end()) continue;
+            f[i] = at->second;
+            moved = true;
+        }
+        if (!moved) continue;
+        for (int i = f.GetSize() - 1; i >= 0 && f.GetSize() > 1; --i)
+            if (f[i] == f[(i + 1) % f.GetSize()]) f.RemoveAt(i);
+        if (f.GetSize() < 3) o.m_faces.RemoveAt(k);
+    }
+    return !into.empty();
+}
+
+// Unmatched edges split at the ends of other unmatched edges that lie on
+// them (within the point tolerance, strictly between their ends), in every
+// face that passes them: a vertex one face has and its neighbour lacks. Such
+// points are reached from the edge's ends along unmatched edges through
+// points that lie on it.
+bool SplitOpenEdges(SObject& o, const std::unordered_map<uint64_t, int>& open)
+{
+    std::unordered_map<int, std::vector<int>> joined;
+    for (const auto& e : open) {
+        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        joined[p].push_back(q);
+        joined[q].push_back(p);
+    }
+    std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> on; // along (p < q), by the part of the edge
+    std::vector<int> reach;
+    for (const auto& e : open) {
+        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        const GPoint3d& P = o.m_points[p];
+        const GPoint3d d = o.m_points[q] - P;
+        const double len2 = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (!(len2 > 0.0)) continue;
+        std::vector<std::pair<double, int>> found;
+        reach = {p};
+        while (!reach.empty()) {
+            const int x = reach.back();
+            reach.pop_back();
+            for (int m : joined[x]) {
+                if (m == p || m == q) continue;
+                if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second == m; })) continue;
+                const GPoint3d& M = o.m_points[m];
+                const GPoint3d v = M - P;
+                const double t = (v.x * d.x + v.y * d.y + v.z * d.z) / len2;
+                if (!(t > 0.0 && t < 1.0) || !(P + d * t == M) || M == P || M == o.m_points[q]) continue;
+                found.push_back({t, m});
+                reach.push_back(m);
+            }
+        }
+        if (found.empty()) continue;
+        std::sort(found.begin(), found.end());
+        on[e.first] = std::move(found);
+    }
+    if (on.empty()) return false;
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        SFace& f = o.m_faces[k];
+        for (int i = f.GetSize() - 1; i >= 0; --i) {
+            const int p = f[i], q = f[(i + 1) % f.GetSize()];
+            const auto at = on.find((uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q)));
+            if (at == on.end()) continue;
+            const auto& pts = at->second;
+            for (size_t j = 0; j < pts.size(); ++j) // from p's end towards q's
+                f.InsertAt(i + 1 + int(j), pts[p < q ? j : pts.size() - 1 - j].second);
+        }
+    }
+    return true;
+}
+
+// Twice the area vector of the polygon through the points (Newell's sum).
+GPoint3d AreaVector(const SObject& o, const std::vector<int>& v)
+{
+    GPoint3d a(0, 0, 0);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const GPoint3d& p = o.m_points[v[i]];
+        const GPoint3d& q = o.m_points[v[(i + 1) % v.size()]];
+        a = a + GPoint3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+    }
+    return a;
+}
+
+// Triangles of unmatched edges, each passed one way more than the other
+// around the triangle: a face of just those edges that passes them that way
+// is a sliver between copies of one crossing and is dropped; otherwise the
+// triangle is a piece lost from a face and is closed by a face passing them
+// the other way, its data taken from the face next to its first edge.
+bool CloseOpenTriangles(SObject& o, const std::unordered_map<uint64_t, int>& open)
+{
+    auto key = [](int p, int q) { return (uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q)); };
+    // The excess way of the edge p-q: 1 from p to q, -1 from q to p, 0 none.
+    auto way = [&](int p, int q) {
+        const auto at = open.find(key(p, q));
+        if (at == open.end() || (at->second != 1 && at->second != -1)) return 0;
+        return (p < q) == (at->second > 0) ? 1 : -1;
+    };
+    std::unordered_map<int, std::vector<int>> next; // the excess ways out of each end
+    for (const auto& e : open) {
+        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        if (e.second == 1) next[p].push_back(q);
+        else if (e.second == -1) next[q].push_back(p);
+    }
+    std::vector<std::array<int, 3>> triangles;
+    for (const auto& [a, outs] : next)
+        for (int b : outs) {
+            const auto nb = next.find(b);
+            if (nb == next.end()) continue;
+            for (int c : nb->second)
+                if (a < b && a < c && way(c, a) == 1) triangles.push_back({a, b, c});
+        }
+    if (triangles.empty()) return false;
+    std::sort(triangles.begin(), triangles.end());
+    // The faces passing each triangle's first edge its way.
+    std::unordered_map<uint64_t, std::vector<int>> passing;
+    for (const auto& t : triangles) passing[(uint64_t(uint32_t(t[0])) << 32) | uint32_t(t[1])];
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const auto at = passing.find((uint64_t(uint32_t(f[i])) << 32) | uint32_t(f[(i + 1) % f.GetSize()]));
+            if (at != passing.end()) at->second.push_back(k);
+        }
+    }
+    std::vector<char> drop(size_t(o.m_faces.GetSize()), 0);
+    for (const auto& t : triangles) {
+        int sliver = -1, model = -1;
+        for (int k : passing[(uint64_t(uint32_t(t[0])) << 32) | uint32_t(t[1])]) {
+            const SFace& f = o.m_faces[k];
+            if (model < 0) model = k;
+            if (f.GetSize() != 3 || drop[size_t(k)] || sliver >= 0) continue;
+            for (int r = 0; r < 3 && sliver < 0; ++r)
+                if (f[r] == t[0] && f[(r + 1) % 3] == t[1] && f[(r + 2) % 3] == t[2]) sliver = k;
+        }
+        if (sliver >= 0) {
+            drop[size_t(sliver)] = 1;
+            continue;
+        }
+        if (model < 0) continue;
+        const SFace& m = o.m_faces[model];
+        std::vector<int> mv;
+        for (int i = 0; i < m.GetSize(); ++i) mv.push_back(m[i]);
+        const GPoint3d ma = AreaVector(o, mv);
+        const double sense = ma.x * m.m_normal.x + ma.y * m.m_normal.y + ma.z * m.m_normal.z < 0 ? -1.0 : 1.0;
+        const std::vector<int> v = {t[0], t[2], t[1]};
+        const GPoint3d a = AreaVector(o, v) * sense;
+        SFace face(&o);
+        face.CopyData(&m);
+        face.m_normal = GVector3d(a.x, a.y, a.z);
+        if (face.m_normal.IsZero()) continue;
+        for (int i : v) face.Add(i);
+        o.m_faces.Add(face);
+    }
+    for (int k = int(drop.size()) - 1; k >= 0; --k)
+        if (drop[size_t(k)]) o.m_faces.RemoveAt(k);
+    return true;
+}
+
+// The same crossing of the cutter's boundary is found by the section of
+// every face that meets it, and by both halves of an intersection; where a
+// face's plane runs nearly along the cutter the crossing is ill-conditioned
+// and its copies differ by up to the point tolerance (more than the 1e-8 at
+// which the halves share points), or one face gains a vertex on an edge
+// its neighbour passes whole, or a sliver between two such copies, or a
+// piece of a face, is left over or lost. The result is closed along them:
+// points at the ends of unmatched edges within the point tolerance of each
+// other made one, unmatched edges split at such points lying on them, then
+// triangles of unmatched edges closed; each step is kept when it leaves
+// fewer unmatched edges. A sound result is left as it is.
+void CloseCracks(SObject* r)
+{
+    std::unordered_map<uint64_t, int> open = UnmatchedEdges(*r);
+    if (open.empty()) return;
+    bool changed = false;
+    for (auto step : {WeldOpenEnds, SplitOpenEdges, CloseOpenTriangles}) {
+        SObject mended(*r);
+        if (!step(mended, open)) continue;
+        std::unordered_map<uint64_t, int> left = UnmatchedEdges(mended);
+        if (left.size() >= open.size()) continue;
+        r->CopyShape(&mended);
+        open.swap(left);
+        changed = true;
+        if (open.empty()) break;
+    }
+    if (changed) r->Compile();
+}
+
 } // namespace
 
 bool BooleanObjectCut(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
@@ -504,6 +940,7 @@ bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b)
     BooleanObjectEnclose(nullptr, &x, b, a, false, false);
     BooleanObjectEnclose(nullptr, &y, a, b, true, false);
     r->Merge(&x, &y);
+    CloseCracks(r);
     return true;
 }
 

@@ -200,31 +200,37 @@ int UnmatchedEdges(const SObject& o)
 } // namespace
 
 // Twisted slabs with extra thickness on one side only share the other side
-// with the body without extras. Cut by the section of their plane, which on
-// the finely divided surface runs nearly along the other body, some of the
-// shared faces came out of neither half of the intersection; taken whole,
-// they close the holes.
+// with the body without extras; with both, their sides lie along each other.
+// On the finely divided, gently curved surfaces the plane of a face runs
+// nearly along the other body, so that its section fails to close, the two
+// halves of the intersection find one crossing a hair apart, or one face
+// gains a vertex on an edge its neighbour passes whole. The intersection,
+// and the slab's extras' solid made by it, are closed and hold the body
+// without extras, which lies within the other.
 TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
-    for (int divide : {4, 16}) {
-        for (int below = 0; below < 2; ++below) {
-            TwistedSlab t(divide, below ? 0.0 : 30.0, below ? 50.0 : 0.0);
+    const char* sides[] = {"top", "bottom", "both"};
+    for (int divide = 1; divide <= 16; ++divide) {
+        for (int side = 0; side < 3; ++side) {
+            TwistedSlab t(divide, side == 1 ? 0.0 : 30.0, side == 0 ? 0.0 : 50.0);
             SType4Slab* slab = t.slab;
             slab->MakeObject();
             SObject plain;
             slab->MakeObject(&plain, SMaterial::kBody, 0, false);
             const SObject& body = *slab->GetObjectW(SMaterial::kBody);
-            int unmatched[2];
-            for (int whole = 0; whole < 2; ++whole) {
-                SetCoincidentFaces(whole == 1);
-                SObject r;
-                BooleanObjectAnd(&r, &plain, &body);
-                unmatched[whole] = UnmatchedEdges(r);
+            SObject r;
+            BooleanObjectAnd(&r, &plain, &body);
+            const double whole = plain.GetVolume();
+            ASSERT_NE(slab->GetExtraObject(), nullptr) << divide << " " << sides[side];
+            const SObject* solids[] = {&r, slab->GetExtraObject()};
+            for (const SObject* o : solids) {
+                const int unmatched = UnmatchedEdges(*o);
+                const double volume = o->GetVolume();
+                std::cout << "divide " << divide << " extra " << sides[side] << (o == &r ? " intersection" : " extras' solid")
+                          << ": unmatched edges " << unmatched << ", volume off by " << (volume - whole) / whole << "\n";
+                EXPECT_EQ(unmatched, 0) << divide << " " << sides[side];
+                EXPECT_TRUE(o->Validate()) << divide << " " << sides[side];
+                EXPECT_NEAR(volume, whole, 1e-4 * whole) << divide << " " << sides[side];
             }
-            SetCoincidentFaces(true);
-            std::cout << "divide " << divide << " below " << below << ": unmatched edges cut " << unmatched[0]
-                      << ", whole " << unmatched[1] << "\n";
-            EXPECT_LT(unmatched[1], unmatched[0]) << divide << " " << below;
-            EXPECT_LE(unmatched[1], divide == 4 ? 0 : unmatched[0] / 4) << divide << " " << below;
         }
     }
 }
