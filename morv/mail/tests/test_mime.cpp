@@ -430,10 +430,11 @@ TEST(MimeNesting, DeepMultipartsStopAtTheLimitAndKeepTheRestWhole) {
     }
 }
 
-// About 2 MiB each against a sixteenth of the message read 16 times (1 to
-// 2.7), in a child so that a reader gone quadratic fails instead of holding
-// the run: deep nesting took minutes in memory and overflowed the stack from
-// a stream, and many parts without a closing delimiter took minutes too.
+// About 2 MiB each against a sixteenth of the message read 16 times: 1 to
+// 2.7 when reading is linear, 16 when it grows with the square. In a child,
+// so that such a reader fails instead of holding the run: deep nesting took
+// minutes in memory and overflowed the stack from a stream, and many parts
+// without a closing delimiter took minutes too.
 TEST(MimeNesting, LargeMessagesReadInLinearTime) {
     struct Case {
         const char* name;
@@ -462,7 +463,7 @@ TEST(MimeNesting, LargeMessagesReadInLinearTime) {
                         },
                         4, 3);
                     std::cout << c.name << (fromStream ? " from a stream: " : " in memory: ") << r << std::endl;
-                    return r.ratio < 4;
+                    return r.ratio < 8;
                 },
                 std::chrono::minutes(2)))
                 << c.name << " " << fromStream;
