@@ -100,8 +100,9 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
 // The record's dome without its extras: its rim is an ellipse all but round,
 // so every quad of the dome is warped and set up as a fan of triangles. With
 // arcs divided every 2 degrees instead of every 10 (about 23 times the faces)
-// its steps take within 2 times that growth (about 1.5: the lists outgrow the
-// caches; setting up the fans took 6.5 to 7 times).
+// its steps take within 4.5 times that growth (1.3 to 1.6, up to 3 while other
+// tests run beside it: the lists outgrow the caches; setting up the fans took
+// 6.5 to 7 times).
 TEST(Type1SlabDamaged, FinerArcsCostInProportionToTheFaces) {
     const std::vector<BYTE> plain = Edited<SType1Slab>(Finding("type1slab_load-slow.bin"), WithoutExtras);
     const double angle = GetInteriorAngle();
@@ -131,7 +132,7 @@ TEST(Type1SlabDamaged, FinerArcsCostInProportionToTheFaces) {
         4, 3);
     SetInteriorAngle(angle);
     std::cout << coarse << " -> " << fine << " faces; " << r << "\n";
-    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 2 * growth) << r;
+    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 4.5 * growth) << r;
 }
 
 namespace {

@@ -430,8 +430,9 @@ TEST(MimeNesting, DeepMultipartsStopAtTheLimitAndKeepTheRestWhole) {
     }
 }
 
-// About 2 MiB each against a sixteenth of the message read 16 times: 1 to
-// 2.7 when reading is linear, 16 when it grows with the square. In a child,
+// About 2 MiB each against a 64th of the message read 64 times: 0.5 to 2.7
+// when reading is linear (up to 9 while other tests run beside it), 64 when
+// it grows with the square. In a child,
 // so that such a reader fails instead of holding the run: deep nesting took
 // minutes in memory and overflowed the stack from a stream, and many parts
 // without a closing delimiter took minutes too.
@@ -441,7 +442,7 @@ TEST(MimeNesting, LargeMessagesReadInLinearTime) {
         std::string text, small;
         INT_PTR rootParts;
     };
-    const Case cases[] = {{"nested", Nested(40000), Nested(2500), 1}, {"wide", Wide(60000), Wide(3750), 60000}};
+    const Case cases[] = {{"nested", Nested(40000), Nested(625), 1}, {"wide", Wide(60000), Wide(938), 60000}};
     for (const Case& c : cases) {
         ASSERT_GT(c.text.size(), 2u << 20) << c.name;
         for (bool fromStream : {false, true}) {
@@ -456,14 +457,14 @@ TEST(MimeNesting, LargeMessagesReadInLinearTime) {
                             ReadText(big, c.text, fromStream);
                         },
                         [&] {
-                            for (int k = 0; k < 16; ++k) {
+                            for (int k = 0; k < 64; ++k) {
                                 SMailContent part;
                                 ReadText(part, c.small, fromStream);
                             }
                         },
                         4, 3);
                     std::cout << c.name << (fromStream ? " from a stream: " : " in memory: ") << r << std::endl;
-                    return r.ratio < 8;
+                    return r.ratio < 24;
                 },
                 std::chrono::minutes(2)))
                 << c.name << " " << fromStream;
