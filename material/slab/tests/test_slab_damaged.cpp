@@ -235,3 +235,25 @@ TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
         }
     }
 }
+
+// Faces the two bodies share (the whole top of a slab with extra thickness
+// below only) are taken whole or left out without a section of their plane:
+// the same solid in under 0.6 of the time of cutting each of them (0.2 to 0.3
+// at 16 by 16 cells).
+TEST(Type4SlabExtras, SharedFacesAreTakenWithoutASection) {
+    TwistedSlab t(16, 0.0, 50.0);
+    SType4Slab* slab = t.slab;
+    const auto build = [&](bool whole) {
+        SetCoincidentFaces(whole);
+        slab->MakeObject();
+        SetCoincidentFaces(true);
+    };
+    build(false);
+    const SObject cut(*slab->GetExtraObject());
+    build(true);
+    EXPECT_TRUE(booleantest::SameSolid(cut, *slab->GetExtraObject()));
+    if (!replaytime::kPlainBuild) return;  // a sanitized build's times say nothing here
+    const replaytime::Ratio r = replaytime::Measure([&] { build(true); }, [&] { build(false); }, 2, 2);
+    std::cout << r << "\n";
+    EXPECT_LT(r.ratio, 0.6) << r;
+}
