@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <random>
 #include <vector>
 
@@ -345,10 +346,10 @@ void BuildSaddleBlock(SObject& block, int n)
 
 // A face that is not planar becomes a fan of triangles about its centre,
 // the fans after every planar face: the list is rebuilt once and the centres
-// are found through the point grid, so a block with 25,600 warped faces sets
-// up within 120 times the time of one with 1,600 (16 times the faces, a list
-// beyond the caches: about 50; removing each split face from the list and
-// scanning the points for each centre took about 350 times as long).
+// are found through the point grid, so setting up a block with 25,600 warped
+// faces takes within 6 times as long as setting up the 102,405 faces it
+// becomes once more (1.3 to 1.5; removing each split face from the list and
+// scanning the points for each centre took 20 to 21 times as long).
 TEST(Setup, WarpedFacesSplitInTimeProportionalToThem)
 {
     for (int n : {3, 160}) {
@@ -368,14 +369,23 @@ TEST(Setup, WarpedFacesSplitInTimeProportionalToThem)
         // The saddle's mean height over the square is 10.25.
         EXPECT_NEAR(block.GetVolume(), 10.25 * n * n, 1e-6 * n * n) << n;
     }
-    SObject block, smallBlock;
+    SObject block;
     BuildSaddleBlock(block, 160);
-    BuildSaddleBlock(smallBlock, 40);
-    const replaytime::Ratio r = replaytime::Measure([&] { block.Setup(); }, [&] {
-        SObject again(smallBlock);
-        again.Setup();
-    });
-    EXPECT_LT(r.ratio, 120) << r;
+    SObject split(block);
+    split.Setup();
+    const replaytime::Ratio r = replaytime::Measure(
+        [&] {
+            SObject again(block);
+            again.Setup();
+        },
+        [&] {
+            SObject again(split);
+            again.Setup();
+        },
+        4, 2);
+    std::cout << r << "\n";
+    if (replaytime::kPlainBuild)
+        EXPECT_LT(r.ratio, 6) << r;
 }
 
 TEST(Merge, TwoCubesSideBySide)

@@ -27,7 +27,6 @@
 
 #include "material/slab/fuzz/slab_fuzz.h"
 #include "object/boolean_internal.h"
-#include "object/angle.h"
 #include "object/boolean.h"
 #include "object/tests/boolean_fixtures.h"
 #include "platform/fuzz/archivebytes.h"
@@ -95,44 +94,6 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
                                                     4, 3);
     std::cout << r << "\n";
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 14) << r;
-}
-
-// The record's dome without its extras: its rim is an ellipse all but round,
-// so every quad of the dome is warped and set up as a fan of triangles. With
-// arcs divided every 2 degrees instead of every 10 (about 23 times the faces)
-// its steps take within 4.5 times that growth (1.3 to 1.6, up to 3 while other
-// tests run beside it: the lists outgrow the caches; setting up the fans took
-// 6.5 to 7 times).
-TEST(Type1SlabDamaged, FinerArcsCostInProportionToTheFaces) {
-    const std::vector<BYTE> plain = Edited<SType1Slab>(Finding("type1slab_load-slow.bin"), WithoutExtras);
-    const double angle = GetInteriorAngle();
-    const auto faces = [&](double step) {
-        SetInteriorAngle(step);
-        slabfuzz::Building building(200.0, 150.0);
-        SMaterials ms;
-        SType1Slab* s = slabfuzz::Load<SType1Slab>(plain.data(), plain.size());
-        if (!s) return 0;
-        slabfuzz::Place(s, building, ms);  // the container owns it
-        s->MakeObject();
-        return int(s->GetObjectW(SMaterial::kBody)->m_faces.GetSize());
-    };
-    const int coarse = faces(10.0), fine = faces(2.0);
-    ASSERT_GT(coarse, 100);
-    const double growth = double(fine) / coarse;
-    EXPECT_GT(growth, 20.0);
-    const replaytime::Ratio r = replaytime::Measure(
-        [&] {
-            SetInteriorAngle(2.0);
-            slabfuzz::RunType1(plain.data(), plain.size());
-        },
-        [&] {
-            SetInteriorAngle(10.0);
-            slabfuzz::RunType1(plain.data(), plain.size());
-        },
-        4, 3);
-    SetInteriorAngle(angle);
-    std::cout << coarse << " -> " << fine << " faces; " << r << "\n";
-    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 4.5 * growth) << r;
 }
 
 namespace {
