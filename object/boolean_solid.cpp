@@ -8,6 +8,7 @@
 
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
+#include "object/cellgrid.h"
 #include "object/loopchain.h"
 #include "object/pointgrid.h"
 #include "object/tolerance.h"
@@ -443,63 +444,50 @@ private:
         }
         return from <= to;
     }
-    // The boxes seen along a direction: on two axes across it, in a grid
-    // of cells over their extent; a box is filed in every cell it covers.
+    // The boxes seen along a direction, on two axes across it, filed in a
+    // plan grid of about n by n cells over their extent.
     struct View {
         GVector3d u, v;
-        double lo[2] = {0, 0}, size[2] = {1, 1};
-        int cells = 1;
-        std::vector<std::vector<int>> filed;
-        std::vector<int> none;
+        SCellGrid grid;
 
         void File(const GVector3d& d, const std::vector<Box>& boxes, int n)
         {
             u = GVector3d(d, GVector3d(0, 0, 1));
             v = GVector3d(d, u);
-            cells = n;
-            std::vector<std::array<double, 4>> seen(boxes.size());
-            double hi[2] = {-HUGE_VAL, -HUGE_VAL};
-            lo[0] = lo[1] = HUGE_VAL;
+            std::vector<SCellBox> seen(boxes.size());
+            double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
             for (size_t w = 0; w < boxes.size(); ++w) {
                 const Box& b = boxes[w];
-                std::array<double, 4>& s = seen[w];
-                s = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+                SCellBox& s = seen[w];
+                s = SCellBox{{HUGE_VAL, HUGE_VAL, 0.0}, {-HUGE_VAL, -HUGE_VAL, 0.0}};
                 if (!(b.lo[0] <= b.hi[0])) continue;
                 for (int c = 0; c < 8; ++c) {
                     const GPoint3d q(c & 1 ? b.hi[0] : b.lo[0], c & 2 ? b.hi[1] : b.lo[1], c & 4 ? b.hi[2] : b.lo[2]);
-                    const double a = u * q, e = v * q;
-                    s = {std::min(s[0], a), std::min(s[1], e), std::max(s[2], a), std::max(s[3], e)};
+                    const double across[2] = {u * q, v * q};
+                    for (int k = 0; k < 2; ++k) {
+                        s.lo[k] = std::min(s.lo[k], across[k]);
+                        s.hi[k] = std::max(s.hi[k], across[k]);
+                    }
                 }
-                lo[0] = std::min(lo[0], s[0]);
-                lo[1] = std::min(lo[1], s[1]);
-                hi[0] = std::max(hi[0], s[2]);
-                hi[1] = std::max(hi[1], s[3]);
+                for (int k = 0; k < 2; ++k) {
+                    lo[k] = std::min(lo[k], s.lo[k]);
+                    hi[k] = std::max(hi[k], s.hi[k]);
+                }
             }
-            for (int k = 0; k < 2; ++k) {
-                if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) cells = 1;
-                size[k] = cells > 1 ? (hi[k] - lo[k]) / cells : 1;
-                if (!(size[k] > 0.0)) cells = 1;
-            }
-            filed.assign(size_t(cells) * size_t(cells), {});
-            for (size_t w = 0; w < seen.size(); ++w) {
-                const std::array<double, 4>& s = seen[w];
-                if (!(s[0] <= s[2])) continue;
-                const int i0 = Cell(s[0], 0), i1 = Cell(s[2], 0), j0 = Cell(s[1], 1), j1 = Cell(s[3], 1);
-                for (int i = i0; i <= i1; ++i)
-                    for (int j = j0; j <= j1; ++j) filed[size_t(i) * size_t(cells) + size_t(j)].push_back(int(w));
-            }
+            const double span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+            grid = SCellGrid(std::isfinite(span) && span > 0.0 ? span / n : 1.0, double(n + 1) * (n + 1), 1e15);
+            for (size_t w = 0; w < seen.size(); ++w)
+                if (seen[w].lo[0] <= seen[w].hi[0]) grid.Add(int(w), seen[w]);
         }
-        int Cell(double x, int k) const
+        // The ids of the boxes that may hold p as seen, each once (cells
+        // sharing a key answer each other's ids).
+        std::vector<int> At(const GPoint3d& p) const
         {
-            if (cells == 1) return 0;
-            const double c = std::floor((x - lo[k]) / size[k]);
-            return c < 0 ? 0 : c >= cells ? cells - 1 : int(c);
-        }
-        const std::vector<int>& At(const GPoint3d& p) const
-        {
-            const double a = u * p, e = v * p;
-            if (!std::isfinite(a) || !std::isfinite(e)) return none;
-            return filed[size_t(Cell(a, 0)) * size_t(cells) + size_t(Cell(e, 1))];
+            std::vector<int> ids;
+            grid.Near(SCellBox::Point(u * p, v * p, 0.0), [&](int w) { ids.push_back(w); });
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            return ids;
         }
     };
     const SArray<SLines3d>& m_cutter;
@@ -680,6 +668,12 @@ SArray<SLines3d> CutterLoops(const SObject* b)
     return loops;
 }
 
+// The key of the pair of point indices p, q in this order, and its ends.
+uint64_t PairKey(int p, int q) { return (uint64_t(uint32_t(p)) << 32) | uint32_t(q); }
+std::pair<int, int> KeyEnds(uint64_t key) { return {int(key >> 32), int(key & 0xffffffffu)}; }
+// The key of the edge p-q either way round.
+uint64_t EdgeKey(int p, int q) { return PairKey(std::min(p, q), std::max(p, q)); }
+
 // Edges of the solid's faces (by point index) that its faces do not pass
 // both ways equally often, with how often more one way than the other.
 std::unordered_map<uint64_t, int> UnmatchedEdges(const SObject& o)
@@ -688,9 +682,9 @@ std::unordered_map<uint64_t, int> UnmatchedEdges(const SObject& o)
     for (int k = 0; k < o.m_faces.GetSize(); ++k) {
         const SFace& f = o.m_faces[k];
         for (int i = 0; i < f.GetSize(); ++i) {
-            const uint32_t p = uint32_t(f[i]), q = uint32_t(f[(i + 1) % f.GetSize()]);
+            const int p = f[i], q = f[(i + 1) % f.GetSize()];
             if (p == q) continue;
-            edges[(uint64_t(std::min(p, q)) << 32) | std::max(p, q)] += p < q ? 1 : -1;
+            edges[EdgeKey(p, q)] += p < q ? 1 : -1;
         }
     }
     for (auto e = edges.begin(); e != edges.end();) e = e->second == 0 ? edges.erase(e) : std::next(e);
@@ -701,7 +695,10 @@ std::unordered_map<uint64_t, int> UnmatchedEdges(const SObject& o)
 std::vector<int> OpenEnds(const std::unordered_map<uint64_t, int>& open)
 {
     std::vector<int> ends;
-    for (const auto& e : open) ends.insert(ends.end(), {int(e.first >> 32), int(e.first & 0xffffffffu)});
+    for (const auto& e : open) {
+        const auto [p, q] = KeyEnds(e.first);
+        ends.insert(ends.end(), {p, q});
+    }
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     return ends;
@@ -748,14 +745,14 @@ bool SplitOpenEdges(SObject& o, const std::unordered_map<uint64_t, int>& open)
 {
     std::unordered_map<int, std::vector<int>> joined;
     for (const auto& e : open) {
-        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        const auto [p, q] = KeyEnds(e.first);
         joined[p].push_back(q);
         joined[q].push_back(p);
     }
     std::unordered_map<uint64_t, std::vector<std::pair<double, int>>> on; // along (p < q), by the part of the edge
     std::vector<int> reach;
     for (const auto& e : open) {
-        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        const auto [p, q] = KeyEnds(e.first);
         const GPoint3d& P = o.m_points[p];
         const GPoint3d d = o.m_points[q] - P;
         const double len2 = d.x * d.x + d.y * d.y + d.z * d.z;
@@ -785,7 +782,7 @@ bool SplitOpenEdges(SObject& o, const std::unordered_map<uint64_t, int>& open)
         SFace& f = o.m_faces[k];
         for (int i = f.GetSize() - 1; i >= 0; --i) {
             const int p = f[i], q = f[(i + 1) % f.GetSize()];
-            const auto at = on.find((uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q)));
+            const auto at = on.find(EdgeKey(p, q));
             if (at == on.end()) continue;
             const auto& pts = at->second;
             for (size_t j = 0; j < pts.size(); ++j) // from p's end towards q's
@@ -814,16 +811,15 @@ GPoint3d AreaVector(const SObject& o, const std::vector<int>& v)
 // the other way, its data taken from the face next to its first edge.
 bool CloseOpenTriangles(SObject& o, const std::unordered_map<uint64_t, int>& open)
 {
-    auto key = [](int p, int q) { return (uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q)); };
     // The excess way of the edge p-q: 1 from p to q, -1 from q to p, 0 none.
     auto way = [&](int p, int q) {
-        const auto at = open.find(key(p, q));
+        const auto at = open.find(EdgeKey(p, q));
         if (at == open.end() || (at->second != 1 && at->second != -1)) return 0;
         return (p < q) == (at->second > 0) ? 1 : -1;
     };
     std::unordered_map<int, std::vector<int>> next; // the excess ways out of each end
     for (const auto& e : open) {
-        const int p = int(e.first >> 32), q = int(e.first & 0xffffffffu);
+        const auto [p, q] = KeyEnds(e.first);
         if (e.second == 1) next[p].push_back(q);
         else if (e.second == -1) next[q].push_back(p);
     }
@@ -839,18 +835,18 @@ bool CloseOpenTriangles(SObject& o, const std::unordered_map<uint64_t, int>& ope
     std::sort(triangles.begin(), triangles.end());
     // The faces passing each triangle's first edge its way.
     std::unordered_map<uint64_t, std::vector<int>> passing;
-    for (const auto& t : triangles) passing[(uint64_t(uint32_t(t[0])) << 32) | uint32_t(t[1])];
+    for (const auto& t : triangles) passing[PairKey(t[0], t[1])];
     for (int k = 0; k < o.m_faces.GetSize(); ++k) {
         const SFace& f = o.m_faces[k];
         for (int i = 0; i < f.GetSize(); ++i) {
-            const auto at = passing.find((uint64_t(uint32_t(f[i])) << 32) | uint32_t(f[(i + 1) % f.GetSize()]));
+            const auto at = passing.find(PairKey(f[i], f[(i + 1) % f.GetSize()]));
             if (at != passing.end()) at->second.push_back(k);
         }
     }
     std::vector<char> drop(size_t(o.m_faces.GetSize()), 0);
     for (const auto& t : triangles) {
         int sliver = -1, model = -1;
-        for (int k : passing[(uint64_t(uint32_t(t[0])) << 32) | uint32_t(t[1])]) {
+        for (int k : passing[PairKey(t[0], t[1])]) {
             const SFace& f = o.m_faces[k];
             if (model < 0) model = k;
             if (f.GetSize() != 3 || drop[size_t(k)] || sliver >= 0) continue;
