@@ -8,7 +8,6 @@
 
 #include "object/boolean.h"
 #include "object/boolean_internal.h"
-#include "object/cellgrid.h"
 #include "object/loopchain.h"
 #include "object/pointgrid.h"
 #include "object/tolerance.h"
@@ -380,120 +379,28 @@ std::vector<int> ClearGroups(const SObject* a, const std::vector<char>& clear)
 // Whether a point lies inside the solid bounded by the cutter loops: the
 // parity of the loops a ray from it passes through, by most of three skew
 // rays (a ray through an edge or a vertex may count a crossing twice or not
-// at all). For each ray direction the loops' boxes, seen along it, are filed
-// in a grid, so that a ray looks only at the loops filed where it starts.
-class CutterRays {
-public:
-    explicit CutterRays(const SArray<SLines3d>& cutter) : m_cutter(cutter)
-    {
-        const int n = cutter.GetSize();
-        m_boxes.resize(size_t(n));
-        for (int w = 0; w < n; ++w) {
-            Box& b = m_boxes[size_t(w)];
-            for (int i = 0; i < cutter[w].GetSize(); ++i)
-                for (const GPoint3d& p : {cutter[w][i].start, cutter[w][i].end}) {
-                    const double v[3] = {p.x, p.y, p.z};
-                    for (int k = 0; k < 3; ++k) {
-                        b.lo[k] = std::min(b.lo[k], v[k] - kGeomPointTol);
-                        b.hi[k] = std::max(b.hi[k], v[k] + kGeomPointTol);
-                    }
-                }
+// at all); the index lists the loops whose box a ray meets.
+bool InsideCutter(const GPoint3d& p, const SArray<SLines3d>& cutter, const SCutterIndex& index)
+{
+    static const GVector3d rays[3] = {GVector3d(0.5773, 0.3123, 0.7548), GVector3d(-0.4211, 0.8127, 0.3977),
+                                      GVector3d(0.2659, -0.6013, 0.7533)};
+    int votes = 0;
+    std::vector<int> loops;
+    for (const GVector3d& d : rays) {
+        index.AlongRay(p, d, loops);
+        bool in = false;
+        for (int w : loops) {
+            const SLines3d& loop = cutter[w];
+            if (loop.GetSize() < 3 || !(loop.normal.length > 0.0)) continue;
+            const double across = loop.normal * d;
+            if (std::fabs(across) < 1e-9) continue;
+            const double t = (loop.normal * (loop[0].start - p)) / across;
+            if (t > 0.0 && PtInLines(loop, p + d * t) == 1) in = !in;
         }
-        const int cells = std::clamp(int(std::sqrt(double(n))), 1, 64);
-        for (int r = 0; r < 3; ++r) m_views[r].File(Rays()[r], m_boxes, cells);
+        votes += in;
     }
-
-    bool Inside(const GPoint3d& p) const
-    {
-        int votes = 0;
-        for (int r = 0; r < 3; ++r) {
-            const GVector3d& d = Rays()[r];
-            bool in = false;
-            for (int w : m_views[r].At(p)) {
-                const SLines3d& loop = m_cutter[w];
-                if (loop.GetSize() < 3 || !(loop.normal.length > 0.0) || !Meets(m_boxes[size_t(w)], p, d)) continue;
-                const double across = loop.normal * d;
-                if (std::fabs(across) < 1e-9) continue;
-                const double t = (loop.normal * (loop[0].start - p)) / across;
-                if (t > 0.0 && PtInLines(loop, p + d * t) == 1) in = !in;
-            }
-            votes += in;
-        }
-        return votes >= 2;
-    }
-
-private:
-    static const GVector3d* Rays()
-    {
-        static const GVector3d rays[3] = {GVector3d(0.5773, 0.3123, 0.7548), GVector3d(-0.4211, 0.8127, 0.3977),
-                                          GVector3d(0.2659, -0.6013, 0.7533)};
-        return rays;
-    }
-    struct Box {
-        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    };
-    // The ray from p along d meets the box.
-    static bool Meets(const Box& b, const GPoint3d& p, const GVector3d& d)
-    {
-        const double o[3] = {p.x, p.y, p.z}, v[3] = {d.x, d.y, d.z};
-        double from = 0.0, to = HUGE_VAL;
-        for (int k = 0; k < 3; ++k) {
-            const double t1 = (b.lo[k] - o[k]) / v[k], t2 = (b.hi[k] - o[k]) / v[k];
-            from = std::max(from, std::min(t1, t2));
-            to = std::min(to, std::max(t1, t2));
-        }
-        return from <= to;
-    }
-    // The boxes seen along a direction, on two axes across it, filed in a
-    // plan grid of about n by n cells over their extent.
-    struct View {
-        GVector3d u, v;
-        SCellGrid grid;
-
-        void File(const GVector3d& d, const std::vector<Box>& boxes, int n)
-        {
-            u = GVector3d(d, GVector3d(0, 0, 1));
-            v = GVector3d(d, u);
-            std::vector<SCellBox> seen(boxes.size());
-            double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
-            for (size_t w = 0; w < boxes.size(); ++w) {
-                const Box& b = boxes[w];
-                SCellBox& s = seen[w];
-                s = SCellBox{{HUGE_VAL, HUGE_VAL, 0.0}, {-HUGE_VAL, -HUGE_VAL, 0.0}};
-                if (!(b.lo[0] <= b.hi[0])) continue;
-                for (int c = 0; c < 8; ++c) {
-                    const GPoint3d q(c & 1 ? b.hi[0] : b.lo[0], c & 2 ? b.hi[1] : b.lo[1], c & 4 ? b.hi[2] : b.lo[2]);
-                    const double across[2] = {u * q, v * q};
-                    for (int k = 0; k < 2; ++k) {
-                        s.lo[k] = std::min(s.lo[k], across[k]);
-                        s.hi[k] = std::max(s.hi[k], across[k]);
-                    }
-                }
-                for (int k = 0; k < 2; ++k) {
-                    lo[k] = std::min(lo[k], s.lo[k]);
-                    hi[k] = std::max(hi[k], s.hi[k]);
-                }
-            }
-            const double span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
-            grid = SCellGrid(std::isfinite(span) && span > 0.0 ? span / n : 1.0, double(n + 1) * (n + 1), 1e15);
-            for (size_t w = 0; w < seen.size(); ++w)
-                if (seen[w].lo[0] <= seen[w].hi[0]) grid.Add(int(w), seen[w]);
-        }
-        // The ids of the boxes that may hold p as seen, each once (cells
-        // sharing a key answer each other's ids).
-        std::vector<int> At(const GPoint3d& p) const
-        {
-            std::vector<int> ids;
-            grid.Near(SCellBox::Point(u * p, v * p, 0.0), [&](int w) { ids.push_back(w); });
-            std::sort(ids.begin(), ids.end());
-            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-            return ids;
-        }
-    };
-    const SArray<SLines3d>& m_cutter;
-    std::vector<Box> m_boxes;
-    View m_views[3];
-};
+    return votes >= 2;
+}
 
 // A point inside the face: the mean of its vertices, or else the centre of
 // the first triangle of its fan that lies inside it.
@@ -527,18 +434,20 @@ struct FaceSides {
     bool along = false;               // front and back differ at the centre and every vertex
 };
 
-FaceSides SidesOfFace(const SFace& f, const SLines3d& loop, const CutterRays& cutter)
+FaceSides SidesOfFace(const SFace& f, const SLines3d& loop, const SArray<SLines3d>& cutter,
+                      const SCutterIndex& index)
 {
     FaceSides r;
     GPoint3d c;
     if (!PointInFace(f, loop, c) || !(f.m_normal.length > 0.0)) return r;
     const GPoint3d step = f.m_normal * kSideStep;
-    r.front = cutter.Inside(c + step);
-    r.back = cutter.Inside(c - step);
+    const auto inside = [&](const GPoint3d& p) { return InsideCutter(p, cutter, index); };
+    r.front = inside(c + step);
+    r.back = inside(c - step);
     r.along = r.front != r.back;
     for (int i = 0; i < f.GetSize() && r.along; ++i) {
         const GPoint3d v = f.GetPoint(i) + (c - f.GetPoint(i)) * 0.01;
-        r.along = cutter.Inside(v + step) != cutter.Inside(v - step);
+        r.along = inside(v + step) != inside(v - step);
     }
     return r;
 }
@@ -584,7 +493,6 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     // of the same outline and facing the same way is inside whole when
     // faces the same way are taken in (sameFacing), else not at all.
     std::vector<char> coincident;
-    std::optional<CutterRays> rays; // made when a face's section first fails to close
     if (!outside && inside && g_coincidentFaces) coincident = CoincidentFaces(a, cutter, index, split);
     for (int k = 0; k < count; ++k) {
         const SFace& f = a->m_faces[k];
@@ -621,8 +529,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
             ReduceInvalidatedLoopline(s);
             std::optional<bool> whole;
             if (!outside && rawMeets) {
-                if (!rays) rays.emplace(cutter);
-                const FaceSides sides = SidesOfFace(f, loop, *rays);
+                const FaceSides sides = SidesOfFace(f, loop, cutter, index);
                 if (sides.along) whole = sameFacing && sides.front;
                 else if (!BooleanSectionMeets(loop, s)) whole = sides.front && (sameFacing || sides.back);
             }

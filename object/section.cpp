@@ -605,6 +605,22 @@ bool SCutterIndex::Crossing(const GVector3d& n, const GPoint3d& o, const SArray<
     return true;
 }
 
+void SCutterIndex::AlongRay(const GPoint3d& p, const GVector3d& d, std::vector<int>& out) const
+{
+    out.assign(m_always.begin(), m_always.end());
+    const double o[3] = {p.x, p.y, p.z}, v[3] = {d.x, d.y, d.z};
+    auto apart = [&](const double* lo, const double* hi) {
+        double from = 0.0, to = HUGE_VAL;
+        for (int k = 0; k < 3; ++k) {
+            const double t1 = (lo[k] - kGeomPointTol - o[k]) / v[k], t2 = (hi[k] + kGeomPointTol - o[k]) / v[k];
+            from = std::max(from, std::min(t1, t2));
+            to = std::min(to, std::max(t1, t2));
+        }
+        return !(from <= to);
+    };
+    m_loops.Collect(apart, out);
+}
+
 void SCutterIndex::Near(const double lo[3], const double hi[3], std::vector<int>& out) const
 {
     out.assign(m_always.begin(), m_always.end());

@@ -58,6 +58,9 @@ public:
     // The loops whose box meets the box lo..hi (touching counts), and the
     // loops always listed; in no particular order.
     void Near(const double lo[3], const double hi[3], std::vector<int>& out) const;
+    // The loops whose box, widened by the point tolerance, the ray from p
+    // along d meets, and the loops always listed; in no particular order.
+    void AlongRay(const GPoint3d& p, const GVector3d& d, std::vector<int>& out) const;
 
 private:
     // Boxes (low then high corner) of ids, in a tree of halved extents.
