@@ -20,7 +20,7 @@
 
 #include "object/lines_merge.h"
 
-#include "object/cellgrid.h"
+#include "object/cellindex.h"
 #include "object/tolerance.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ namespace {
 // than 64 cells, or lying off the grid, is filed as wide. Entries are not
 // removed: a moved segment is filed again, and lookups check the boxes.
 // cell: the cells' size; 0 or less for no grid (every lookup fails).
-SCellGrid SegmentGrid(double cell) { return SCellGrid(cell, 64, 1e15); }
+SCellIndex SegmentGrid(double cell) { return SCellIndex(cell, 64, 1e15); }
 
 std::atomic<int> g_threshold{64};
 
@@ -374,7 +374,7 @@ private:
     double m_longest = 0;
     std::vector<SLine3d> m_segs;
     std::vector<char> m_alive;
-    SCellGrid m_grid;
+    SCellIndex m_grid;
 };
 
 // Whether t and s, which do not act under the normal n, do not act either
@@ -597,7 +597,7 @@ private:
     GVector3d m_normal;
     std::vector<Seg> m_front, m_back;
     int m_live = 0;
-    SCellGrid m_grid;
+    SCellIndex m_grid;
     double m_longest = 0, m_magnitude = 0, m_tilt = 0;
 };
 

@@ -4,7 +4,7 @@
 // Internal to the object library.
 #pragma once
 
-#include "object/cellgrid.h"
+#include "object/cellindex.h"
 #include "object/point.h"
 
 class SPointGrid {
@@ -28,5 +28,5 @@ private:
     bool Around(const GPoint3d& p, SCellBox& q) const;
 
     double m_tolerance;
-    SCellGrid m_grid; // points too far out for it are wide
+    SCellIndex m_grid; // points too far out for it are wide
 };

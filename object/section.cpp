@@ -8,7 +8,7 @@
 
 #include "object/crossing.h"
 #include "object/lines_merge.h"
-#include "object/cellgrid.h"
+#include "object/cellindex.h"
 #include "object/tolerance.h"
 
 namespace {
@@ -94,7 +94,7 @@ public:
     {
         const GVector3d& n = m_loops[k].normal;
         const SCellBox b = SCellBox::Point(n.x, n.y, n.z);
-        SCellGrid::Range r;
+        SCellIndex::Range r;
         if (n.length == 0.0 || !m_grid.RangeOf(b, r)) return; // equal to none
         m_grid.Add(k, b);
     }
@@ -122,7 +122,7 @@ public:
 private:
     const SArray<SLines3d>& m_loops;
     const std::vector<char>& m_alive;
-    SCellGrid m_grid;
+    SCellIndex m_grid;
 };
 
 bool SameBits(const GVector3d& a, const GVector3d& b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -11,7 +11,7 @@
 #include "drawkit/plan/linetype.h"
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/view.h"
-#include "object/cellgrid.h"
+#include "object/cellindex.h"
 #include "object/crossing.h"
 #include "object/intersect.h"
 #include "object/lines.h"
@@ -111,7 +111,7 @@ private:
     // one cell or two in each direction.
     static constexpr double kReach = 1.5 * kGeomPointTol;
     // Coordinates beyond this many cells are filed as wide, searched in full.
-    SCellGrid m_grid{16.0 * kGeomPointTol, 4.0, 1.0e15};
+    SCellIndex m_grid{16.0 * kGeomPointTol, 4.0, 1.0e15};
     int m_count = 0;
 };
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "object/cellgrid.h"
+#include "object/cellindex.h"
 #include "object/point.h"
 #include "object/rect.h"
 
@@ -33,7 +33,7 @@ public:
                 ++sized;
             }
         const double cell = sized > 0 && std::isfinite(sizes) ? std::max(sizes / sized, 100.0) : 100.0;
-        m_Grid = SCellGrid(cell, kMaxCells, kMaxIndex);
+        m_Grid = SCellIndex(cell, kMaxCells, kMaxIndex);
         for (int k = 0; k < static_cast<int>(rects.size()); ++k)
             if (Filed(rects[static_cast<size_t>(k)])) m_Grid.Add(k, Box(rects[static_cast<size_t>(k)]));
     }
@@ -41,7 +41,7 @@ public:
     // Appends the items whose rectangle holds p (the wide ones too).
     void Holding(const GPoint2d& p, std::vector<int>& out) const {
         out.insert(out.end(), m_Grid.Wide().begin(), m_Grid.Wide().end());
-        SCellGrid::Range cells;
+        SCellIndex::Range cells;
         if (!m_Grid.RangeOf(SCellBox::Point(p.x, p.y, 0.0), cells)) {
             All(out);
             return;
@@ -56,7 +56,7 @@ public:
     void Meeting(const SRect2d& r, std::vector<int>& out) const {
         out.insert(out.end(), m_Grid.Wide().begin(), m_Grid.Wide().end());
         if (!Filed(r)) return;
-        SCellGrid::Range cells;
+        SCellIndex::Range cells;
         if (!m_Grid.RangeOf(Box(r), cells)) {
             All(out);
             return;
@@ -82,7 +82,7 @@ private:
     }
 
     std::vector<SRect2d> m_Rects;
-    SCellGrid m_Grid{100.0, kMaxCells, kMaxIndex};
+    SCellIndex m_Grid{100.0, kMaxCells, kMaxIndex};
 };
 
 }  // namespace kit

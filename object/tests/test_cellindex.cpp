@@ -1,5 +1,5 @@
 // The cell grid under the modeller's and the element kit's spatial lookups.
-#include "object/cellgrid.h"
+#include "object/cellindex.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<int> NearIds(const SCellGrid& g, const SCellBox& q, bool clipped = false)
+std::vector<int> NearIds(const SCellIndex& g, const SCellBox& q, bool clipped = false)
 {
     std::vector<int> ids;
     const bool ok = clipped ? g.NearClipped(q, [&](int id) { ids.push_back(id); })
@@ -33,9 +33,9 @@ bool Meet(const SCellBox& a, const SCellBox& b)
 
 } // namespace
 
-TEST(CellGrid, CellsOfCoordinates)
+TEST(CellIndex, CellsOfCoordinates)
 {
-    const SCellGrid g(0.5, 64, 1e6);
+    const SCellIndex g(0.5, 64, 1e6);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double v;
@@ -55,15 +55,15 @@ TEST(CellGrid, CellsOfCoordinates)
         }
     }
     int64_t cell = 0;
-    EXPECT_FALSE(SCellGrid().CellOf(0, cell));
-    EXPECT_FALSE(SCellGrid(0, 64, 1e6).Usable());
-    EXPECT_FALSE(SCellGrid(-1, 64, 1e6).Usable());
-    EXPECT_FALSE(SCellGrid(NAN, 64, 1e6).Usable());
+    EXPECT_FALSE(SCellIndex().CellOf(0, cell));
+    EXPECT_FALSE(SCellIndex(0, 64, 1e6).Usable());
+    EXPECT_FALSE(SCellIndex(-1, 64, 1e6).Usable());
+    EXPECT_FALSE(SCellIndex(NAN, 64, 1e6).Usable());
 }
 
-TEST(CellGrid, BoxesOverCellsAndWideOnes)
+TEST(CellIndex, BoxesOverCellsAndWideOnes)
 {
-    SCellGrid g(1, 8, 1e6);
+    SCellIndex g(1, 8, 1e6);
     g.Add(0, SCellBox::Point(0.5, 0.5, 0.5));
     g.Add(1, SCellBox{{-1.5, 0, 0}, {0.5, 0, 0}});  // cells -2..0 on x
     g.Add(2, SCellBox{{0, 0, 0}, {2.5, 2.5, 0}});   // 9 cells: wide
@@ -79,11 +79,11 @@ TEST(CellGrid, BoxesOverCellsAndWideOnes)
     EXPECT_EQ(NearIds(g, SCellBox{{0, 0, 0}, {2, 2, 0}}), std::vector<int>{-1});
     EXPECT_EQ(NearIds(g, SCellBox::Point(3e6, 0, 0)), std::vector<int>{-1});
     EXPECT_EQ(NearIds(g, SCellBox::Point(0, NAN, 0)), std::vector<int>{-1});
-    EXPECT_EQ(NearIds(SCellGrid(), SCellBox::Point(0, 0, 0)), std::vector<int>{-1});
+    EXPECT_EQ(NearIds(SCellIndex(), SCellBox::Point(0, 0, 0)), std::vector<int>{-1});
 
     // Cut to the grid, a box beyond it still hears the wide ids, and one
     // reaching back onto it the ids there.
-    SCellGrid edge(1, 8, 100);
+    SCellIndex edge(1, 8, 100);
     edge.Add(0, SCellBox::Point(99.5, 0, 0));
     edge.Add(1, SCellBox::Point(100.5, 0, 0)); // off: wide
     EXPECT_EQ(NearIds(edge, SCellBox::Point(1e300, 0, 0), true), std::vector<int>{1});
@@ -93,9 +93,9 @@ TEST(CellGrid, BoxesOverCellsAndWideOnes)
     EXPECT_EQ(NearIds(edge, SCellBox{{1, 0, 0}, {0, 0, 0}}, true), std::vector<int>{-1}); // inside out
 }
 
-TEST(CellGrid, SweepDropsForGood)
+TEST(CellIndex, SweepDropsForGood)
 {
-    SCellGrid g(1, 64, 1e6);
+    SCellIndex g(1, 64, 1e6);
     for (int id = 0; id < 6; ++id)
         g.Add(id, SCellBox::Point(0.5, 0.5, id % 2 ? 0.5 : 1e9));
     std::vector<int> seen;
@@ -114,11 +114,11 @@ TEST(CellGrid, SweepDropsForGood)
 // Every id whose box meets the box asked about is answered, over negative
 // and positive cells, boxes across cells and many cells filed (the table
 // grows), compared with a look at every box.
-TEST(CellGrid, AnswersEveryMeetingBox)
+TEST(CellIndex, AnswersEveryMeetingBox)
 {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> at(-20, 20), size(0, 3);
-    SCellGrid g(1.5, 27, 1e9);
+    SCellIndex g(1.5, 27, 1e9);
     std::vector<SCellBox> boxes;
     for (int id = 0; id < 3000; ++id) {
         SCellBox b;

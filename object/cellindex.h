@@ -1,4 +1,4 @@
-// SCellGrid: ids filed by the cells of a regular grid of cubes, for the
+// SCellIndex: ids filed by the cells of a regular grid of cubes, for the
 // spatial lookups of the solid modeller and the element kit (segment boxes
 // of the loop merge, points of a solid, normals of an arrangement, plan
 // rectangles of a floor). A plan grid files its boxes with z from 0 to 0.
@@ -31,7 +31,7 @@ struct SCellBox {
     }
 };
 
-class SCellGrid {
+class SCellIndex {
 public:
     // The cells a box covers: lo[k] to hi[k] on axis k.
     struct Range {
@@ -39,9 +39,9 @@ public:
     };
 
     // No grid: nothing is filed and every lookup fails.
-    SCellGrid() = default;
+    SCellIndex() = default;
     // A cell that is not finite or not above 0 gives no grid either.
-    SCellGrid(double cell, double maxCells, double maxIndex)
+    SCellIndex(double cell, double maxCells, double maxIndex)
         : m_cell(std::isfinite(cell) && cell > 0 ? cell : 0), m_maxCells(maxCells), m_maxIndex(maxIndex)
     {
     }
