@@ -84,10 +84,12 @@ def strip(text):
             i = n if k < 0 else k
         elif text.startswith('/*', i):
             k = text.find('*/', i + 2)
-            i = n if k < 0 else k + 2
-            out.append(' ')
+            k = n if k < 0 else k + 2
+            out.append(' ' + '\n' * text.count('\n', i, k))  # lines keep their numbers
+            i = k
         elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
             m = re.match(r'R"([^(\s]*)\(', text[i - 1:i + 20]) if i > 0 and text[i - 1] == 'R' else None
+            start = i
             if m:
                 end = text.find(')' + m.group(1) + '"', i)
                 i = n if end < 0 else end + len(m.group(1)) + 2
@@ -96,7 +98,7 @@ def strip(text):
                 while j < n and text[j] != c:
                     j += 2 if text[j] == '\\' else 1
                 i = j + 1
-            out.append(' 0 ')
+            out.append(' 0 ' + '\n' * text.count('\n', start, i))
         else:
             out.append(c)
             i += 1
@@ -106,6 +108,40 @@ def strip(text):
 QT_KEYWORDS = {'slots', 'signals', 'emit', 'foreach', 'forever'}
 # Words that take a bracketed argument and say nothing of the name declared.
 ATTRIBUTE_WORDS = {'alignas', '__attribute__', '__attribute', '__declspec'}
+
+
+def skip_forward(toks, k, open_, close):
+    """From an opening bracket at k to the token after its closing one."""
+    depth = 0
+    while k < len(toks):
+        if toks[k] == open_:
+            depth += 1
+        elif toks[k] == close:
+            depth -= 1
+            if depth == 0:
+                break
+        k += 1
+    return k + 1
+
+
+def normalize(toks):
+    """The tokens without template heads, attributes of every spelling
+    ([[...]], __attribute__((...)), __declspec(...)) and alignment specifiers."""
+    out = []
+    k = 0
+    while k < len(toks):
+        if toks[k] == 'template' and k + 1 < len(toks) and toks[k + 1] == '<':
+            k = skip_forward(toks, k + 1, '<', '>')
+            continue
+        if toks[k] == '[' and k + 1 < len(toks) and toks[k + 1] == '[':
+            k = skip_forward(toks, k, '[', ']')
+            continue
+        if toks[k] in ATTRIBUTE_WORDS and k + 1 < len(toks) and toks[k + 1] == '(':
+            k = skip_forward(toks, k + 1, '(', ')')
+            continue
+        out.append(toks[k])
+        k += 1
+    return out
 
 
 @dataclass(frozen=True)
@@ -205,38 +241,6 @@ def scan(text, includes_qt):
             elif depth == 0 and t in what:
                 return k
         return -1
-
-    def skip_forward(toks, k, open_, close):
-        # from an opening bracket at k to the token after its closing one.
-        depth = 0
-        while k < len(toks):
-            if toks[k] == open_:
-                depth += 1
-            elif toks[k] == close:
-                depth -= 1
-                if depth == 0:
-                    break
-            k += 1
-        return k + 1
-
-    def normalize(toks):
-        # without template heads, attributes of every spelling ([[...]],
-        # __attribute__((...)), __declspec(...)) and alignment specifiers
-        out = []
-        k = 0
-        while k < len(toks):
-            if toks[k] == 'template' and k + 1 < len(toks) and toks[k + 1] == '<':
-                k = skip_forward(toks, k + 1, '<', '>')
-                continue
-            if toks[k] == '[' and k + 1 < len(toks) and toks[k + 1] == '[':
-                k = skip_forward(toks, k, '[', ']')
-                continue
-            if toks[k] in ATTRIBUTE_WORDS and k + 1 < len(toks) and toks[k + 1] == '(':
-                k = skip_forward(toks, k + 1, '(', ')')
-                continue
-            out.append(toks[k])
-            k += 1
-        return out
 
     def open_brace(toks):
         """Kind of the scope a '{' opens after the statement toks, declaring
