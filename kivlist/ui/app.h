@@ -17,7 +17,10 @@
 #include "morv/ui/windowplacement.h"
 #include "kivlist/ui/statementframes.h"
 
+namespace kivlist {
 class CMainFrame;
+}
+using kivlist::CMainFrame;
 
 class CKivListApp {
 public:

@@ -20,6 +20,10 @@ class QMimeData;
 class SProjectData;
 class CKivListApp;
 
+// The names are kivlist's own: the perspective viewer has a main frame and a
+// project pane of its own, and one program may load both libraries.
+namespace kivlist {
+
 class CProjectPane : public CPaneBayDialog {
 public:
     enum : UINT { kDialogId = 130 };
@@ -108,3 +112,8 @@ private:
     QAction* m_pRecentAnchor = nullptr;
     bool m_bChecking = false;
 };
+
+} // namespace kivlist
+
+using kivlist::CMainFrame;
+using kivlist::CProjectPane;

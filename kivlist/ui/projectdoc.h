@@ -11,6 +11,9 @@
 
 class SProjectData;
 
+// kivlist's own: the perspective viewer has a project document of its own.
+namespace kivlist {
+
 class CProjectDoc {
 public:
     // The texts the document shows.
@@ -55,3 +58,7 @@ private:
     CStringW m_strPath;
     int64_t m_timeFile = 0;
 };
+
+} // namespace kivlist
+
+using kivlist::CProjectDoc;
