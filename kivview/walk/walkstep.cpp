@@ -273,6 +273,12 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
                     floor = std::fabs(e - P.z) <= 300.0;
                 }
                 if (!floor) V.x = V.y = A.x = A.y = 0.0;  // stops at the edge
+            } else if (!moving) {
+                // Left to coast on steps, the walker slows down as on the
+                // flat and climbs nothing: a step it stops short of is not
+                // risen to (pushed up over and over, it would bob at the
+                // riser until its speed had decayed to nothing), and a
+                // tread it coasts onto takes its eye as it gets there.
             } else if (hi > P.z + 100.0) {
                 // A step up ahead: pushed up until the rise carries the eye
                 // to the step's level.
@@ -285,19 +291,33 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
         }
     }
 
-    // Integrate.
+    // Integrate. A plan speed that has decayed to 0.1 mm/s is none: the
+    // walker is at rest and has no heading left to probe steps along. In
+    // the air it moves on however slowly (at the top of a jump), so that a
+    // frame without a move means a walker at rest.
     V += A / fps;
-    if (std::fabs(V.x) > 0.1 || std::fabs(V.y) > 0.1 || std::fabs(V.z) > 0.1) {
-        if (HitWithin(world, P, V.x, V.y, 100.0 + 1e-9)) V.x = V.y = 0.0;
-        if (!s.flying) {
-            if (V.z >= 1e-4) {
-                if (world(kUp, P, false, hit) && Distance(P, hit) < V.z / fps) V.z = 0.0;
-            } else if (P.z + V.z / fps <= g) {
-                V.z = 0.0;
-                s.airborne = false;
-                P.z = g;
-            }
+    if (std::fabs(V.x) <= 0.1 && std::fabs(V.y) <= 0.1) V.x = V.y = 0.0;
+    const bool inMotion = std::fabs(V.x) > 0.1 || std::fabs(V.y) > 0.1 || std::fabs(V.z) > 0.1 || s.airborne;
+    if (inMotion && HitWithin(world, P, V.x, V.y, 100.0 + 1e-9)) V.x = V.y = 0.0;
+    if (!s.flying) {
+        // Left to coast, the walker does not float: over a higher tread
+        // (past the riser, or rising to it when the keys were released) it
+        // stands on it at once, and once it has stopped it stands at once
+        // on the tread under it (a step's height away at most; a rise
+        // under way is not finished nor fallen from over several frames).
+        const bool coasting = !moving && !s.airborne;
+        const bool stopped = V.x == 0.0 && V.y == 0.0;
+        const bool onto = coasting && (P.z < g || (stopped && P.z - g <= kStepHeight));
+        if (V.z >= 1e-4 && !onto) {
+            if (inMotion && world(kUp, P, false, hit) && Distance(P, hit) < V.z / fps) V.z = 0.0;
+        } else if (onto || P.z + V.z / fps <= g) {
+            V.z = 0.0;
+            s.airborne = false;
+            changed = changed || P.z != g;
+            P.z = g;
         }
+    }
+    if (inMotion) {
         P += V / fps;
         changed = true;
     }
