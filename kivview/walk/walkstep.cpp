@@ -39,11 +39,15 @@ bool HitWithin(const WalkRayCast& world, const GPoint3d& p, double dx, double dy
     return world(dir, p, false, hit) && Distance(p, hit) < limit;
 }
 
-// On a step the plan speed eases towards the step speed along the heading
-// (n: the plan velocity this frame would reach).
-void EaseToStepSpeed(GPoint3d& A, double nx, double ny, double hx, double hy, double speed) {
-    A.x = (hx * speed - nx) * 2.0;
-    A.y = (hy * speed - ny) * 2.0;
+// On a step the plan velocity v eases towards the step speed along the
+// heading at a rate of 2 per second. It eases from v itself, not from the
+// velocity the walking push would reach this frame: at a low frame rate
+// that one is the walking speed whatever v is, and the easing from it took
+// the same 1280 mm/s off v frame after frame (from 4000 mm/s at 5 frames
+// a second), through the step speed and on backwards.
+void EaseToStepSpeed(GPoint3d& A, const GPoint3d& v, double hx, double hy, double speed) {
+    A.x = (hx * speed - v.x) * 2.0;
+    A.y = (hy * speed - v.y) * 2.0;
 }
 
 // Flying: the climb rate v goes towards the fly speed (2000 up or down) at
@@ -282,11 +286,11 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
             } else if (hi > P.z + 100.0) {
                 // A step up ahead: pushed up until the rise carries the eye
                 // to the step's level.
-                EaseToStepSpeed(A, nx, ny, hx, hy, std::min(L, kStepSpeed));
+                EaseToStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed));
                 const double t = V.z / kGravity;
                 A.z = hi - P.z > 4900.0 * t * t + t * V.z ? 2.0 * kJumpSpeed : 0.0;
             } else if (lo < P.z - 100.0) {
-                EaseToStepSpeed(A, nx, ny, hx, hy, std::min(L, kStepSpeed));
+                EaseToStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed));
             }
         }
     }

@@ -231,8 +231,41 @@ TEST(WalkStep, ReleasedKeysStopTheWalkerOnStairs) {
     }
 }
 
-// Keys released anywhere on the flight, going up or down, walking or
-// walking slowly, at 5, 15 and 30 frames a second: the walker's speed along
+// Held keys take the walker up the whole flight onto the landing and down
+// it onto the floor at every speed and at 5, 15 and 30 frames a second,
+// never back the way it came (the easing to the step speed from 4000 mm/s
+// at 5 frames a second once threw it back down the flight).
+TEST(WalkStep, HeldKeysClimbAndDescendTheFlight) {
+    const BoxWorld w = Flight();
+    for (int fps : {5, 15, 30}) {
+        for (int keys : {int(kWalkForward), kWalkForward | kWalkSlow, kWalkForward | kWalkFast}) {
+            for (const bool up : {true, false}) {
+                SWalkState s;
+                s.position = GPoint3d(up ? 0.0 : 6000.0, 0, 9000);
+                s.position.z = WalkStartHeight(w.World(), s.position);
+                s.yaw = SRadian(up ? 90.0 : 270.0);
+                const std::string what = std::string(up ? "up" : "down") + " at " + std::to_string(fps) +
+                                         " fps, keys " + std::to_string(keys);
+                double back = 0.0;
+                for (int i = 0; i < fps * 15 && (up ? s.position.x < 5500.0 : s.position.x > 1000.0); ++i) {
+                    WalkStep(s, keys, 0, 0, fps, w.World());
+                    back = std::max(back, up ? -s.velocity.x : s.velocity.x);
+                }
+                EXPECT_EQ(back, 0.0) << what;
+                Frames(s, w, keys, fps, fps);  // a second on
+                EXPECT_DOUBLE_EQ(s.position.z, up ? 3000.0 : 1500.0) << what;
+                if (up) {
+                    EXPECT_GE(s.position.x, 5500.0) << what;
+                } else {
+                    EXPECT_LE(s.position.x, 1000.0) << what;
+                }
+            }
+        }
+    }
+}
+
+// Keys released anywhere on the flight, going up or down, at every walking
+// speed, at 5, 15 and 30 frames a second: the walker's speed along
 // falls to exactly nothing no later than the walk on the flat floor stops,
 // and from then on the eye stands still frame after frame (no bobbing at
 // the riser ahead, no slow float up to a tread, no fall seconds later) at
@@ -245,7 +278,7 @@ TEST(WalkStep, ReleasedOnAFlightTheEyeComesToRestAtOnce) {
     const double up[] = {1900, 2150, 2280, 2310, 2890, 3560, 4130, 4790};
     const double down[] = {4850, 4420, 4310, 4190, 3640, 2950, 2280, 2060};
     for (int fps : {5, 15, 30}) {
-        for (int keys : {int(kWalkForward), kWalkForward | kWalkSlow}) {
+        for (int keys : {int(kWalkForward), kWalkForward | kWalkSlow, kWalkForward | kWalkFast}) {
             // The flat floor's reference: the last frame that moves the
             // walker from walking speed, and the one after it.
             SWalkState ref = WalkTo(flat, 0.0, 90.0, 4000.0, keys, fps);
