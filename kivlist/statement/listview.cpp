@@ -265,7 +265,7 @@ bool CEstimationListView::OnExportCsv(const char16_t* path)
     CStringW text;
     if (!GetExportText(text, statement_export::kCsvSeparator, statement_export::kCsvLineEnd))
         return false;
-    return statement_export::WriteCsvFile(path, KeepsEmptyCsvLines() ? text : statement_export::DropEmptyLines(text));
+    return statement_export::WriteCsvFile(path, text);
 }
 
 bool CEstimationListView::OnExportClipboard()

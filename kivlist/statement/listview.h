@@ -49,9 +49,6 @@ public:
     virtual CStringW GetPageName(SPageMap* page);
     // Appends the summary page's table as text; false when it has none.
     virtual bool ExportPageText(CStringW& out, STitlePage* page, const char16_t* separator, const char16_t* lineEnd);
-    // Whether the CSV file keeps the empty lines of the page's text (true:
-    // as the text is), or holds one line per row.
-    virtual bool KeepsEmptyCsvLines() const { return true; }
 
     // ---- updates ----
     // Hint 0 clears the current page, 3 selects the page given as the

@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 
 #include "platform/core/afx.h"
-#include "platform/core/file.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/core/stdiofile.h"
 
 namespace {
 
@@ -58,40 +58,15 @@ CStringW QuoteField(const CStringW& field, const char16_t* separator)
     return out;
 }
 
-CStringW DropEmptyLines(const CStringW& text)
-{
-    CStringW out;
-    bool quoted = false, lineStart = true;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
-        if (!quoted && lineStart && (c == u'\n' || (c == u'\r' && i + 1 < text.GetLength() && text[i + 1] == u'\n'))) {
-            i += c == u'\r';
-            continue;
-        }
-        if (c == u'"')
-            quoted = !quoted;
-        out += c;
-        lineStart = !quoted && c == u'\n';
-    }
-    return out;
-}
-
-std::string EncodeCsv(const CStringW& text)
-{
-    CStringA narrow = cp932::ToNarrow(text.GetString(), text.GetLength());
-    return std::string(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
-}
-
 bool WriteCsvFile(const char16_t* path, const CStringW& text)
 {
     if (!path || !*path)
         return false;
-    const std::string bytes = EncodeCsv(text);
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return false;
     try {
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.WriteString(text.GetString());
         file.Close();
     } catch (const CException&) {
         file.Abort();

@@ -1,10 +1,10 @@
 // Text export of statement pages: the CSV file (fields separated by ",",
-// lines ended by "\n", written in code page 932) and the clipboard
-// (separated by a tab, lines ended by "\r\n", Unicode text). The clipboard
-// is replaceable so that tests and headless runs see what was put on it.
+// lines ended by "\n", written in code page 932 as a text-mode file, which
+// stores each "\n" as CR LF) and the clipboard (separated by a tab, lines
+// ended by "\r\n", Unicode text). Both take every line of the page's text,
+// empty ones included. The clipboard is replaceable so that tests and
+// headless runs see what was put on it.
 #pragma once
-
-#include <string>
 
 #include "platform/core/cstring.h"
 
@@ -34,14 +34,8 @@ inline constexpr const char16_t* kClipboardLineEnd = u"\r\n";
 // as it is otherwise.
 CStringW QuoteField(const CStringW& field, const char16_t* separator);
 
-// The text without its empty lines: each remaining line is one row. Line
-// breaks inside a quoted field are part of the field and stay.
-CStringW DropEmptyLines(const CStringW& text);
-
-// The bytes of a CSV file: the text in code page 932, line ends as given.
-std::string EncodeCsv(const CStringW& text);
-
-// Writes (replacing) the CSV file; false when it cannot be written.
+// Writes (replacing) the CSV file: the text in code page 932, each "\n" of
+// it stored as CR LF; false when it cannot be written.
 bool WriteCsvFile(const char16_t* path, const CStringW& text);
 
 }  // namespace statement_export

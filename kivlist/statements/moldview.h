@@ -31,9 +31,6 @@ public:
     CStringW GetStatementTitle() override;
     CStringW GetPageName(SPageMap* page) override;
     bool ExportPageText(CStringW& out, STitlePage* page, const char16_t* separator, const char16_t* lineEnd) override;
-    // The summary's CSV file holds one line per row; the clipboard keeps
-    // the table's empty rows.
-    bool KeepsEmptyCsvLines() const override { return false; }
     // The cover block; rows it takes (drawn only with a device context).
     virtual int DrawCover(CDC* dc);
 

@@ -19,7 +19,6 @@
 #include "object/face.h"
 #include "object/partstable.h"
 #include "platform/core/qstring_conv.h"
-#include "platform/ui/viewmode.h"
 
 namespace {
 
@@ -143,10 +142,9 @@ BOOL CCommonPage::OnInitDialog()
     m_pShowDate->SetCheck(m_bShowDate ? BST_CHECKED : BST_UNCHECKED);
     m_pShowAddress->SetCheck(m_bShowAddress ? BST_CHECKED : BST_UNCHECKED);
     m_pLeftAlign->SetCheck(m_bLeftAlign ? BST_CHECKED : BST_UNCHECKED);
-    // Shown, not greyed out: the boxes stay readable but take no clicks or keys.
+    // The statements only show the cover options: the boxes are greyed out.
     for (CMorvCheckBox* control : {m_pShowDate, m_pShowAddress, m_pLeftAlign})
-        if (!control->findChild<platform::ui::ViewModeGuard*>(QString(), Qt::FindDirectChildrenOnly))
-            (new platform::ui::ViewModeGuard(control, true))->SetViewMode(1);
+        control->setEnabled(false);
     return TRUE;
 }
 

@@ -39,11 +39,15 @@ bool HitWithin(const WalkRayCast& world, const GPoint3d& p, double dx, double dy
     return world(dir, p, false, hit) && Distance(p, hit) < limit;
 }
 
-// On a step the plan speed eases towards the step speed along the heading
-// (n: the plan velocity this frame would reach).
-void EaseToStepSpeed(GPoint3d& A, double nx, double ny, double hx, double hy, double speed) {
-    A.x = (hx * speed - nx) * 2.0;
-    A.y = (hy * speed - ny) * 2.0;
+// On a step the plan velocity v eases towards the step speed along the
+// heading at a rate of 2 per second. It eases from v itself, not from the
+// velocity the walking push would reach this frame: at a low frame rate
+// that one is the walking speed whatever v is, and the easing from it took
+// the same 1280 mm/s off v frame after frame (from 4000 mm/s at 5 frames
+// a second), through the step speed and on backwards.
+void EaseToStepSpeed(GPoint3d& A, const GPoint3d& v, double hx, double hy, double speed) {
+    A.x = (hx * speed - v.x) * 2.0;
+    A.y = (hy * speed - v.y) * 2.0;
 }
 
 // Flying: the climb rate v goes towards the fly speed (2000 up or down) at
@@ -273,31 +277,51 @@ bool WalkStep(SWalkState& s, int keys, int mouseDx, int mouseDy, int fps, const 
                     floor = std::fabs(e - P.z) <= 300.0;
                 }
                 if (!floor) V.x = V.y = A.x = A.y = 0.0;  // stops at the edge
+            } else if (!moving) {
+                // Left to coast on steps, the walker slows down as on the
+                // flat and climbs nothing: a step it stops short of is not
+                // risen to (pushed up over and over, it would bob at the
+                // riser until its speed had decayed to nothing), and a
+                // tread it coasts onto takes its eye as it gets there.
             } else if (hi > P.z + 100.0) {
                 // A step up ahead: pushed up until the rise carries the eye
                 // to the step's level.
-                EaseToStepSpeed(A, nx, ny, hx, hy, std::min(L, kStepSpeed));
+                EaseToStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed));
                 const double t = V.z / kGravity;
                 A.z = hi - P.z > 4900.0 * t * t + t * V.z ? 2.0 * kJumpSpeed : 0.0;
             } else if (lo < P.z - 100.0) {
-                EaseToStepSpeed(A, nx, ny, hx, hy, std::min(L, kStepSpeed));
+                EaseToStepSpeed(A, V, hx, hy, std::min(L, kStepSpeed));
             }
         }
     }
 
-    // Integrate.
+    // Integrate. A plan speed that has decayed to 0.1 mm/s is none: the
+    // walker is at rest and has no heading left to probe steps along. In
+    // the air it moves on however slowly (at the top of a jump), so that a
+    // frame without a move means a walker at rest.
     V += A / fps;
-    if (std::fabs(V.x) > 0.1 || std::fabs(V.y) > 0.1 || std::fabs(V.z) > 0.1) {
-        if (HitWithin(world, P, V.x, V.y, 100.0 + 1e-9)) V.x = V.y = 0.0;
-        if (!s.flying) {
-            if (V.z >= 1e-4) {
-                if (world(kUp, P, false, hit) && Distance(P, hit) < V.z / fps) V.z = 0.0;
-            } else if (P.z + V.z / fps <= g) {
-                V.z = 0.0;
-                s.airborne = false;
-                P.z = g;
-            }
+    if (std::fabs(V.x) <= 0.1 && std::fabs(V.y) <= 0.1) V.x = V.y = 0.0;
+    const bool inMotion = std::fabs(V.x) > 0.1 || std::fabs(V.y) > 0.1 || std::fabs(V.z) > 0.1 || s.airborne;
+    if (inMotion && HitWithin(world, P, V.x, V.y, 100.0 + 1e-9)) V.x = V.y = 0.0;
+    if (!s.flying) {
+        // Left to coast, the walker does not float: over a higher tread
+        // (past the riser, or rising to it when the keys were released) it
+        // stands on it at once, and once it has stopped it stands at once
+        // on the tread under it (a step's height away at most; a rise
+        // under way is not finished nor fallen from over several frames).
+        const bool coasting = !moving && !s.airborne;
+        const bool stopped = V.x == 0.0 && V.y == 0.0;
+        const bool onto = coasting && (P.z < g || (stopped && P.z - g <= kStepHeight));
+        if (V.z >= 1e-4 && !onto) {
+            if (inMotion && world(kUp, P, false, hit) && Distance(P, hit) < V.z / fps) V.z = 0.0;
+        } else if (onto || P.z + V.z / fps <= g) {
+            V.z = 0.0;
+            s.airborne = false;
+            changed = changed || P.z != g;
+            P.z = g;
         }
+    }
+    if (inMotion) {
         P += V / fps;
         changed = true;
     }

@@ -299,24 +299,27 @@ TEST(TextExport, QuoteFieldTable)
         CStringW q = statement_export::QuoteField(k.field, k.separator);
         EXPECT_EQ(std::u16string(q.GetString(), q.GetLength()), k.expected);
     }
-    EXPECT_EQ(statement_export::EncodeCsv(u"工事,1\n"), "\x8d\x48\x8e\x96,1\n");
 }
 
-TEST(TextExport, DropEmptyLinesKeepsRowsAndQuotedBreaks)
+// The file holds every line of the text, empty ones too, in code page 932,
+// each "\n" stored as CR LF.
+TEST(TextExport, CsvFileIsTextModeCodePage932)
 {
+    const std::string path = ::testing::TempDir() + "kivlist_text_mode.csv";
     struct Case {
-        const char16_t *text, *expected;
+        const char16_t* text;
+        std::string bytes;
     } cases[] = {
-        {u"a\n\nb\n\n\nc\n", u"a\nb\nc\n"},
-        {u"\n\na\r\n\r\nb\r\n\r\n", u"a\r\nb\r\n"},
-        {u"\"two\n\nlines\",1\n\n\"say \"\"x\"\"\"\n", u"\"two\n\nlines\",1\n\"say \"\"x\"\"\"\n"},
-        {u"", u""},
-        {u"a", u"a"},
+        {u"工事,1\n\n合計,2\n", "\x8d\x48\x8e\x96,1\r\n\r\n\x8d\x87\x8c\x76,2\r\n"},
+        {u"\"two\nlines\"\n", "\"two\r\nlines\"\r\n"},
+        {u"", ""},
     };
     for (const Case& k : cases) {
-        const CStringW out = statement_export::DropEmptyLines(k.text);
-        EXPECT_EQ(std::u16string(out.GetString(), out.GetLength()), k.expected);
+        ASSERT_TRUE(statement_export::WriteCsvFile(CStringW(cp932::ToWide(path.c_str())), k.text));
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), k.bytes);
     }
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "kivlist/document/buildingdoc.h"
 #include "kivlist/statement/listview.h"
 #include "kivlist/statement/quantitytext.h"
+#include "kivlist/statement/textexport.h"
 #include "material/lists/list.h"
 #include "platform/gfx/dc.h"
 
@@ -45,6 +49,19 @@ inline bool HasCell(const std::vector<Cell>& cells, const Cell& cell)
 }
 
 inline std::u16string Text(const CStringW& s) { return std::u16string(s.GetString()); }
+
+// The bytes of the CSV file the text is written to.
+inline std::string CsvFileBytes(const CStringW& text)
+{
+    const std::string path = ::testing::TempDir() + "kivlist_statement.csv";
+    if (!statement_export::WriteCsvFile(CStringW(cp932::ToWide(path.c_str())), text))
+        return "(not written)";
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(path.c_str());
+    return bytes;
+}
 
 class StatementFixture : public ::testing::Test {
 protected:

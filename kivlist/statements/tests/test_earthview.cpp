@@ -322,8 +322,11 @@ TEST_F(EarthViewTest, ExportWithoutFloorColumnsAndCsvBytes)
     EXPECT_TRUE(view.GetSummaryRows().empty());
     const CStringW text = Export();
     EXPECT_EQ(Text(text), u"項目,仕様,摘要,単位,合計,\r\n\r\n");
-    // 項目 8D80 96DA, 仕様 8E64 976C, 摘要 9345 9776, 単位 9250 88CA, 合計 8D87 8C76.
-    EXPECT_EQ(statement_export::EncodeCsv(text),
+    // The CSV file (given "\n", stored as CR LF): 項目 8D80 96DA, 仕様 8E64
+    // 976C, 摘要 9345 9776, 単位 9250 88CA, 合計 8D87 8C76.
+    CStringW csv;
+    EXPECT_TRUE(view.ExportPageText(csv, Title(), u",", u"\n"));
+    EXPECT_EQ(CsvFileBytes(csv),
               std::string("\x8d\x80\x96\xda,\x8e\x64\x97\x6c,\x93\x45\x97\x76,\x92\x50\x88\xca,"
                           "\x8d\x87\x8c\x76,\r\n\r\n"));
     CStringW none;

@@ -584,14 +584,14 @@ TEST_F(EntityViewTest, ExportedSummariesAndTheirBytes)
                                   u",,,G2,ｍ,1.23,0.00,1.23\n"
                                   u"\n"));
 
-    // The CSV file's bytes in code page 932.
-    const std::string bytes = statement_export::EncodeCsv(whole);
+    // The CSV file's bytes in code page 932, its lines ended by CR LF.
+    const std::string bytes = CsvFileBytes(whole);
     const std::string expected =
-        ",\x95\x94\x8d\xde,\x8d\x80\x96\xda,\x92\x50\x88\xca,\x8d\x87\x8c\x76,2\x8a\x4b,1\x8a\x4b\n"
-        ",\x92\x8c(\x8c\xc2\x90\x94),C1,\x83\x96\x8f\x8a,2.00,0.00,2.00\n"
-        ",\x97\xc0,G1,\x82\x8d,4.00,0.50,3.50\n"
-        ",,G2,\x82\x8d,1.23,1.23,0.00\n"
-        "\n";
+        ",\x95\x94\x8d\xde,\x8d\x80\x96\xda,\x92\x50\x88\xca,\x8d\x87\x8c\x76,2\x8a\x4b,1\x8a\x4b\r\n"
+        ",\x92\x8c(\x8c\xc2\x90\x94),C1,\x83\x96\x8f\x8a,2.00,0.00,2.00\r\n"
+        ",\x97\xc0,G1,\x82\x8d,4.00,0.50,3.50\r\n"
+        ",,G2,\x82\x8d,1.23,1.23,0.00\r\n"
+        "\r\n";
     EXPECT_EQ(bytes, expected);
 
     // Through the view's command on the current summary page.

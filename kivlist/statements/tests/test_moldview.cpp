@@ -206,7 +206,7 @@ TEST_F(MoldViewTest, ExportedSummaries)
     ASSERT_TRUE(view.SelectPage(view.GetPageMaps(0)->GetAt(0)));
     CStringW text;
     ASSERT_TRUE(view.GetExportText(text, u",", u"\n"));
-    const std::string bytes = statement_export::EncodeCsv(text);
+    const std::string bytes = CsvFileBytes(text);
     EXPECT_EQ(bytes.substr(0, 12), std::string("\"\x83\x74\x83\x8D\x83\x41\x96\xBC\",\""));
 }
 

@@ -3,7 +3,7 @@
 // answers them: every toolbar button and every menu item once; printing
 // only the page range chosen in the print dialog, and a range past the
 // last page printing nothing and saying so; PDF出力 while a contents page is shown printing
-// that page's tree; the CSV file of a summary page, one line per row; the
+// that page's tree; the CSV file and the clipboard text of summary pages; the
 // file dialog's columns as wide as their Japanese contents.
 #include <QApplication>
 #include <QComboBox>
@@ -111,32 +111,6 @@ protected:
         StatementWindowFixture::SetUp();
         ASSERT_TRUE(InstallQtTranslations());
     }
-    // The menu item chosen with the mouse: the menu's title in the menu bar,
-    // then the item whose text begins so.
-    bool ChooseMenuItem(QMenu* menu, const QString& item)
-    {
-        QMenuBar* bar = app->GetMainFrame()->menuBar();
-        // A busy display may drop the first click (one just after a popup
-        // closed): the title is clicked again until its menu opens.
-        for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
-            Click(bar, bar->actionGeometry(menu->menuAction()).center());
-            UiWaitFor([menu] { return menu->isVisible(); }, 2000);
-        }
-        if (!menu->isVisible())
-            return false;
-        for (QAction* action : menu->actions())
-            if (action->text().startsWith(item)) {
-                if (!action->isEnabled()) {
-                    menu->hide();
-                    return false;
-                }
-                Click(menu, menu->actionGeometry(action).center());
-                UiDrain();
-                return true;
-            }
-        menu->hide();
-        return false;
-    }
     // Chosen in the tree as the user does.
     static void Choose(CEstimationListFrame* frame, SPageMap* node)
     {
@@ -162,7 +136,6 @@ protected:
         };
         return find(frame->GetStatementView()->GetPageMaps(tree));
     }
-    QMenu* FileMenu() { return app->GetMainFrame()->GetFileMenu(); }
 };
 
 }  // namespace
@@ -316,32 +289,164 @@ TEST_F(CommandsTest, PdfFromAContentsPagePrintsThatPagesTree)
     EXPECT_EQ(PdfPages(printed), PdfPages(pdf));
 }
 
-// The CSV file of a summary page: one line per row, each ended by "\n", no
-// empty lines, in code page 932.
-TEST_F(CommandsTest, SummaryCsvHasOneLinePerRow)
+// CSV出力 and クリップボードへコピー on summary pages of the bundled sample's
+// four statements: the same rows, empty ones included, in the file with ","
+// and CR LF in code page 932 and on the clipboard with a tab and CR LF. A
+// row is its fields; {} is an empty line.
+TEST_F(CommandsTest, SummaryCsvAndClipboardHoldTheStatementsRows)
 {
-    Launch({QString::fromStdString(path)});
-    CEstimationListFrame* frame = OpenShown(StatementKind::Mold);
-    ASSERT_NE(frame, nullptr);
-    Activate();
-    Choose(frame, NodeOfTree<STitlePage>(frame, 2));
-    const std::string csv = folder + "/summary.csv";
-    bool shown = false;
-    AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, csv); });
-    ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"CSV出力")));
-    EXPECT_TRUE(shown);
-    const CStringW expected(u"\"フロア名/スパン名\",\"全体\",\"普通型枠\",\"打放し\"\n"
-                            u"\"1階\"\n"
-                            u"\"A工区\",0.12,0.12,\"(0.50)\"\n"
-                            u"\"B工区\",0.12,0.12,\"(0.00)\"\n"
-                            u"\"フロア計\",0.24,0.24,\"(0.50)\"\n"
-                            u"\"2階\"\n"
-                            u"\"A工区\",1.00,1.00,\"(0.00)\"\n"
-                            u"\"B工区\",2.00,2.00,\"(0.00)\"\n"
-                            u"\"フロア計\",3.00,3.00,\"(0.00)\"\n"
-                            u"\"合計\",3.24,3.24,\"(0.50)\"\n");
-    const CStringA bytes = cp932::ToNarrow(expected.GetString(), expected.GetLength());
-    EXPECT_EQ(ReadBytes(csv), std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength())));
+    ASSERT_TRUE(std::filesystem::exists(kSample));
+    Launch({QString::fromStdString(kSample)});
+    CapturedClipboard clipboard;
+    SStatementClipboard* oldClipboard = SStatementClipboard::SetCurrent(&clipboard);
+    using Rows = std::vector<std::vector<std::u16string>>;
+    const auto join = [](const Rows& rows, const char16_t* separator) {
+        std::u16string text;
+        for (const auto& row : rows) {
+            for (size_t i = 0; i < row.size(); ++i)
+                text += (i ? separator : u"") + row[i];
+            text += u"\r\n";
+        }
+        return text;
+    };
+    struct Case {
+        StatementKind kind;
+        int tree;   // 0 全体, 1 スパン/フロア, 2 フロア/スパン
+        int title;  // the title page's place among the tree's title pages
+        Rows rows;
+    };
+    // The sample's figures, worked out by hand in the README (each cell
+    // rounded to hundredths before it is added): formwork footings 30.56,
+    // columns 27.82 + stubs 4.80, girders 19.98, slab 45.44, wall 45.42,
+    // staircase 8.28; concrete footings 8.00, columns 4.32 + stubs 0.72,
+    // girders 2.66, slab 6.81, wall 4.34, staircase 0.72; excavation 43.75,
+    // back-fill 32.90, spoil 10.85; per pit levelling concrete 50 thick and
+    // stone 60 thick over 2.2 × 2.2 m (0.24 and 0.29 m³), so ground 19.36 m²,
+    // stone 1.16 m³, concrete 0.97 m³, its form 4 × 4 × 2.2 = 35.20 m.
+    // The formwork and concrete rows: texts in double quotes, then numbers.
+    const auto quoted = [](std::vector<std::u16string> texts, std::vector<std::u16string> numbers = {}) {
+        for (auto& t : texts)
+            t = u"\"" + t + u"\"";
+        texts.insert(texts.end(), numbers.begin(), numbers.end());
+        return texts;
+    };
+    const Case cases[] = {
+        // 種別集計 of the whole: heading, an empty line, the floors, an
+        // empty line, 合計.
+        {StatementKind::Mold, 0, 0,
+         {quoted({u"フロア名", u"全体", u"普通", u"打放", u"タイル下", u"階段蓋"}),
+          {},
+          quoted({u"1F"}, {u"146.94", u"123.94", u"6.63", u"14.72", u"1.65"}),
+          quoted({u"FL"}, {u"35.36", u"35.36", u"0.00", u"0.00", u"0.00"}),
+          {},
+          quoted({u"合計"}, {u"182.30", u"159.30", u"6.63", u"14.72", u"1.65"})}},
+        // 部位別集計 by floor and span: an empty line before and after each
+        // floor's subtotal.
+        {StatementKind::Mold, 2, 1,
+         {quoted({u"フロア名/スパン名", u"全体", u"ベース", u"柱", u"梁", u"スラブ", u"壁", u"階段"}),
+          {},
+          quoted({u"1F"}),
+          quoted({u"A工区"}, {u"138.66", u"0.00", u"27.82", u"19.98", u"45.44", u"45.42", u"0.00"}),
+          quoted({u"B工区"}, {u"8.28", u"0.00", u"0.00", u"0.00", u"0.00", u"0.00", u"8.28"}),
+          {},
+          quoted({u"フロア計"}, {u"146.94", u"0.00", u"27.82", u"19.98", u"45.44", u"45.42", u"8.28"}),
+          {},
+          quoted({u"FL"}),
+          quoted({u"A工区"}, {u"35.36", u"30.56", u"4.80", u"0.00", u"0.00", u"0.00", u"0.00"}),
+          {},
+          quoted({u"フロア計"}, {u"35.36", u"30.56", u"4.80", u"0.00", u"0.00", u"0.00", u"0.00"}),
+          {},
+          quoted({u"合計"}, {u"182.30", u"30.56", u"32.62", u"19.98", u"45.44", u"45.42", u"8.28"})}},
+        // The concrete kind table has an empty line after its heading.
+        {StatementKind::Concrete, 0, 0,
+         {quoted({u"フロア名", u"全体", u"FC21N 15cm"}),
+          {},
+          quoted({u"1F"}, {u"18.85", u"18.85"}),
+          quoted({u"FL"}, {u"8.72", u"8.72"}),
+          {},
+          quoted({u"合計"}, {u"27.57", u"27.57"})}},
+        // Its part table by span and floor has none there; an empty line
+        // before each span's subtotal and before 合計.
+        {StatementKind::Concrete, 1, 1,
+         {quoted({u"スパン名/フロア名", u"全体", u"ベース", u"柱", u"梁", u"スラブ", u"壁", u"階段"}),
+          quoted({u"A工区"}),
+          quoted({u"1F"}, {u"18.13", u"0.00", u"4.32", u"2.66", u"6.81", u"4.34", u"0.00"}),
+          quoted({u"FL"}, {u"8.72", u"8.00", u"0.72", u"0.00", u"0.00", u"0.00", u"0.00"}),
+          {},
+          quoted({u"スパン計"}, {u"26.85", u"8.00", u"5.04", u"2.66", u"6.81", u"4.34", u"0.00"}),
+          quoted({u"B工区"}),
+          quoted({u"1F"}, {u"0.72", u"0.00", u"0.00", u"0.00", u"0.00", u"0.00", u"0.72"}),
+          {},
+          quoted({u"スパン計"}, {u"0.72", u"0.00", u"0.00", u"0.00", u"0.00", u"0.00", u"0.72"}),
+          {},
+          quoted({u"合計"}, {u"27.57", u"8.00", u"5.04", u"2.66", u"6.81", u"4.34", u"0.72"})}},
+        // 集計表: unquoted; an empty line for each separator row and one at
+        // the end; the spoil's floor cells left empty.
+        {StatementKind::EarthWork, 0, 0,
+         {{u"項目", u"仕様", u"摘要", u"単位", u"合計", u"FL"},
+          {u"根切り", u"", u"", u"m3", u"43.75", u"43.75"},
+          {u"根切土搬出", u"", u"場外搬出", u"m3", u"43.75", u"43.75"},
+          {u"埋戻し", u"", u"根切土の中の良土", u"m3", u"32.90", u"32.90"},
+          {u"残土処分", u"", u"", u"m3", u"10.85", u""},
+          {},
+          {u"床付け", u"", u"独立基礎", u"㎡", u"19.36", u"19.36"},
+          {u"", u"", u"合計", u"㎡", u"19.36", u"19.36"},
+          {},
+          {u"砕石", u"t=60", u"独立基礎", u"m3", u"1.16", u"1.16"},
+          {u"", u"", u"合計", u"m3", u"1.16", u"1.16"},
+          {},
+          {u"捨てコン", u"FC18N (t=50)", u"独立基礎", u"m3", u"0.97", u"0.97"},
+          {u"", u"", u"合計", u"m3", u"0.97", u"0.97"},
+          {},
+          {u"捨てコン止め枠", u"t=50", u"独立基礎", u"ｍ", u"35.20", u"35.20"},
+          {u"", u"", u"合計", u"ｍ", u"35.20", u"35.20"},
+          {}}},
+        // 集計 of the counts: each line opens with an empty cell, the floors
+        // from the last to the first, an empty line at the end.
+        {StatementKind::Entity, 0, 0,
+         {{u"", u"部材", u"項目", u"単位", u"合計", u"FL", u"1F"},
+          {u"", u"独立キソ", u"F1", u"ヶ所", u"4.00", u"4.00", u"0.00"},
+          {u"", u"柱(個数)", u"C1", u"ヶ所", u"8.00", u"4.00", u"4.00"},
+          {u"", u"柱(長さ)", u"C1", u"ｍ", u"14.00", u"2.00", u"12.00"},
+          {u"", u"梁", u"G1", u"ｍ", u"14.80", u"0.00", u"14.80"},
+          {u"", u"壁", u"W20", u"ｍ", u"8.00", u"0.00", u"8.00"},
+          {u"", u"建具", u"AW1", u"ヶ所", u"1.00", u"0.00", u"1.00"},
+          {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " tree " << c.tree << " title " << c.title);
+        CEstimationListFrame* frame = OpenShown(c.kind);
+        ASSERT_NE(frame, nullptr);
+        Activate();
+        std::vector<SPageMap*> titles;
+        std::function<void(SPageMap*)> collect = [&](SPageMap* node) {
+            if (dynamic_cast<STitlePage*>(node))
+                titles.push_back(node);
+            if (auto* group = dynamic_cast<SPageMaps*>(node))
+                for (int i = 0; i < group->GetSize(); ++i)
+                    collect(group->GetAt(i));
+        };
+        collect(frame->GetStatementView()->GetPageMaps(c.tree));
+        ASSERT_LT(c.title, static_cast<int>(titles.size()));
+        Choose(frame, titles[c.title]);
+
+        const std::string csv = folder + "/summary.csv";
+        std::filesystem::remove(csv);
+        bool shown = false;
+        AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, csv); });
+        ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"CSV出力")));
+        EXPECT_TRUE(shown);
+        const std::u16string comma = join(c.rows, u",");
+        const CStringA bytes = cp932::ToNarrow(comma.c_str(), static_cast<int>(comma.size()));
+        EXPECT_EQ(ReadBytes(csv), std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength())));
+
+        clipboard.text.Empty();
+        ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"クリップボードへコピー")));
+        EXPECT_EQ(std::u16string(clipboard.text.GetString(), clipboard.text.GetLength()), join(c.rows, u"\t"));
+        frame->close();
+        UiDrain();
+    }
+    SStatementClipboard::SetCurrent(oldClipboard);
 }
 
 // The open dialog's size, type and date columns show their Japanese texts

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
@@ -257,6 +259,12 @@ inline std::unique_ptr<SProjectData> MakeProject(Ids& ids)
     return project;
 }
 
+// The bundled sample: one building whose count statement has one span.
+inline const std::string kSample =
+    (std::filesystem::path(KIV_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "samples" /
+     "sample.kiv")
+        .string();
+
 // A folder of its own for each test's files.
 inline std::string TestFolder(const std::string& name)
 {
@@ -348,6 +356,33 @@ protected:
         UiDrain();
         return frame;
     }
+    // The menu item chosen with the mouse: the menu's title in the menu bar,
+    // then the item whose text begins so.
+    bool ChooseMenuItem(QMenu* menu, const QString& item)
+    {
+        QMenuBar* bar = app->GetMainFrame()->menuBar();
+        // A busy display may drop the first click (one just after a popup
+        // closed): the title is clicked again until its menu opens.
+        for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
+            Click(bar, bar->actionGeometry(menu->menuAction()).center());
+            UiWaitFor([menu] { return menu->isVisible(); }, 2000);
+        }
+        if (!menu->isVisible())
+            return false;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(item)) {
+                if (!action->isEnabled()) {
+                    menu->hide();
+                    return false;
+                }
+                Click(menu, menu->actionGeometry(action).center());
+                UiDrain();
+                return true;
+            }
+        menu->hide();
+        return false;
+    }
+    QMenu* FileMenu() { return app->GetMainFrame()->GetFileMenu(); }
     // The first node of the class in the frame's trees.
     template <class Page>
     static SPageMap* FindNode(CEstimationListFrame* frame)

@@ -31,12 +31,6 @@ using namespace kivlisttest;
 
 namespace {
 
-// The bundled sample: one building whose count statement has one span.
-const std::string kSample =
-    (std::filesystem::path(KIV_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "samples" /
-     "sample.kiv")
-        .string();
-
 class PagesTest : public StatementWindowFixture {
 protected:
     // Chosen in the tree as the user does.

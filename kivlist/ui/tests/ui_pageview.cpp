@@ -3,7 +3,7 @@
 // chosen in the tree is shown; exports into a folder that cannot be written
 // say why and leave nothing; the menus' accelerators answer; a missing help
 // file is told; Qt's dialogs speak Japanese; the property sheet shows its
-// settings readable; a second statement window opens inside the main window;
+// labels and headings whole; a second statement window opens inside the main window;
 // the span box lists only spans. The main window's screenshot goes into the
 // build folder.
 #include <QApplication>
@@ -329,7 +329,7 @@ TEST_F(PageViewTest, QtDialogsSpeakJapanese)
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
-TEST_F(PageViewTest, PropertySheetShowsItsSettingsReadableAndUnclipped)
+TEST_F(PageViewTest, PropertySheetShowsItsLabelsAndHeadingsUnclipped)
 {
     Launch({QString::fromStdString(path)});
     CEstimationListFrame* frame = OpenShown(StatementKind::Mold);
@@ -339,15 +339,6 @@ TEST_F(PageViewTest, PropertySheetShowsItsSettingsReadableAndUnclipped)
     ASSERT_NE(mold, nullptr);
     mold->show();
     UiDrain();
-    // The common page's boxes are not greyed out, yet clicks change nothing.
-    CCommonPage& common = mold->m_pageCommon;
-    for (CMorvCheckBox* box : {common.m_pShowDate, common.m_pShowAddress, common.m_pLeftAlign}) {
-        EXPECT_TRUE(box->isEnabled());
-        const bool was = box->isChecked();
-        Click(box, QPoint(5, box->height() / 2));
-        KeyClick(box, Qt::Key_Space);
-        EXPECT_EQ(box->isChecked(), was);
-    }
     // Buttons show their whole labels, lists their whole headings.
     mold->SetActivePage(1);
     UiDrain();

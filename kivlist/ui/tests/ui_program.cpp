@@ -290,12 +290,14 @@ TEST_F(ProgramTest, CsvAndClipboardTakeTheCurrentSummaryPage)
     ASSERT_TRUE(frame->OnUpdateCommand(CEstimationListFrame::kExportClipboardCommand, enabled));
     EXPECT_TRUE(enabled);
     CStringW expected;
-    ASSERT_TRUE(frame->GetStatementView()->GetExportText(expected, u",", u"\n"));
+    ASSERT_TRUE(frame->GetStatementView()->GetExportText(expected, u",", u"\r\n"));
     ASSERT_TRUE(frame->ExportCsv(Wide(csv)));
     std::string bytes;
     ASSERT_TRUE(platform::os::ReadWholeFile(csv, bytes));
-    // The file holds the table's rows, one line each.
-    EXPECT_EQ(bytes, statement_export::EncodeCsv(statement_export::DropEmptyLines(expected)));
+    // The file holds every line of the table, empty ones too, in code page
+    // 932 with CR LF.
+    const CStringA narrow = cp932::ToNarrow(expected.GetString(), expected.GetLength());
+    EXPECT_EQ(bytes, std::string(narrow.GetString(), static_cast<size_t>(narrow.GetLength())));
     EXPECT_NE(Utf8(expected).find("柱"), std::string::npos);
 
     EXPECT_TRUE(app->GetMainFrame()->RouteCommand(CEstimationListFrame::kExportClipboardCommand));

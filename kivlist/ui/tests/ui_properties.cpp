@@ -1,14 +1,17 @@
 // The statements' property sheets: the formwork sheet opens over its frame
-// with OK disabled and its two pages, Cancel changes nothing; the concrete
+// with OK disabled and its two pages, Cancel changes nothing; the common
+// page's boxes, reached through the menu, are greyed out; the concrete
 // sheet has the common page only; the earthwork and count and length frames
 // offer no property command. The extraction settings page shows the items
 // with their "○" marks and the conditions of the selected item, "-" for
 // open fields, and nothing can be edited.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -41,6 +44,7 @@ void Select(QTreeWidget* list, int row)
 }
 
 class PropertyTest : public ProgramFixture {};
+class PropertyMenuTest : public StatementWindowFixture {};
 
 }  // namespace
 
@@ -72,7 +76,7 @@ TEST_F(PropertyTest, FormworkSheetShowsAndCancelChangesNothing)
             pages.push_back(Q(sheet->Tabs()->tabText(i)));
         dateChecked = sheet->m_pageCommon.m_pShowDate->isChecked();
         addressChecked = sheet->m_pageCommon.m_pShowAddress->isChecked();
-        // Readable (not greyed out); the clicks that would change them are refused.
+        // Greyed out; the clicks that would change them are refused.
         controlsEnabled = sheet->m_pageCommon.m_pShowDate->isEnabled() &&
                           sheet->m_pageCommon.m_pShowAddress->isEnabled() &&
                           sheet->m_pageCommon.m_pLeftAlign->isEnabled();
@@ -97,7 +101,7 @@ TEST_F(PropertyTest, FormworkSheetShowsAndCancelChangesNothing)
     EXPECT_EQ(pages, (std::vector<std::u16string>{u"共通", u"抽出設定"}));
     EXPECT_FALSE(dateChecked);
     EXPECT_TRUE(addressChecked);
-    EXPECT_TRUE(controlsEnabled);
+    EXPECT_FALSE(controlsEnabled);
     // Nothing changed: cover options, the report's settings.
     EXPECT_EQ(view->GetCoverOptions(), static_cast<DWORD>(CEstimationListView::kShowAddress));
     EXPECT_EQ(static_cast<int>(data->m_MoldReport.m_ExtractData.GetSize()), items);
@@ -207,4 +211,62 @@ TEST_F(PropertyTest, ExtractionPageMarksConditionsAndNoEditing)
     EXPECT_EQ(items->currentItem(), items->topLevelItem(1));
     EXPECT_EQ(RowTexts(conditions, 0)[1], std::u16string(SCastList::GetName(0)));
     sheet->reject();
+}
+
+// ファイル > プロパティ chosen with the mouse in the formwork and the concrete
+// statement: the common page's three boxes show the cover options greyed
+// out, and clicking each of them leaves it as it was.
+TEST_F(PropertyMenuTest, CommonPageBoxesAreGreyedOutAndClicksChangeNothing)
+{
+    Launch({QString::fromStdString(path)});
+    struct Box {
+        std::u16string text;
+        bool enabled = true, checked = false, afterClick = false;
+    };
+    for (StatementKind kind : {StatementKind::Mold, StatementKind::Concrete}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CEstimationListFrame* frame = OpenShown(kind);
+        ASSERT_NE(frame, nullptr);
+        Activate();
+        std::vector<Box> boxes;
+        bool shown = false;
+        AnswerNextDialog<QDialog>(shown, [&](QDialog* dialog) {
+            CCommonPage* page = nullptr;
+            for (QWidget* child : dialog->findChildren<QWidget*>())
+                if (auto* common = dynamic_cast<CCommonPage*>(child))
+                    page = common;
+            if (page) {
+                for (CMorvCheckBox* box : {page->m_pShowDate, page->m_pShowAddress, page->m_pLeftAlign}) {
+                    Box seen{Q(box->text()), box->isEnabled(), box->isChecked()};
+                    Click(box, QPoint(box->height() / 2, box->height() / 2));
+                    KeyClick(box, Qt::Key_Space);
+                    UiDrain();
+                    seen.afterClick = box->isChecked();
+                    boxes.push_back(seen);
+                }
+            }
+            QPushButton* cancel = nullptr;
+            for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>())
+                if (QPushButton* b = buttons->button(QDialogButtonBox::Cancel))
+                    cancel = b;
+            if (cancel)
+                Click(cancel);
+            else
+                dialog->reject();
+        });
+        ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"プロパティ")));
+        UiWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 4000);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(boxes.size(), 3u);
+        const char16_t* texts[] = {u"日付を表示する。", u"住所を表示する。", u"左側によせる。"};
+        const bool preset[] = {true, true, false};
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_EQ(boxes[i].text, texts[i]);
+            EXPECT_FALSE(boxes[i].enabled) << i;
+            EXPECT_EQ(boxes[i].checked, preset[i]) << i;
+            EXPECT_EQ(boxes[i].afterClick, preset[i]) << i;
+        }
+        frame->close();
+        UiDrain();
+    }
 }

@@ -53,4 +53,12 @@ struct BoxWorld {
     }
 };
 
+// Ten steps of 150 x 300 from x = 2000 up to a landing 1500 high.
+inline BoxWorld Flight() {
+    BoxWorld w;
+    for (int k = 0; k < 10; ++k)
+        w.boxes.push_back({GPoint3d(2000 + 300 * k, -1500, 0), GPoint3d(9000, 1500, 150.0 * (k + 1))});
+    return w;
+}
+
 }  // namespace walktest

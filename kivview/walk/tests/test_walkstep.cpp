@@ -28,6 +28,38 @@ void Frames(SWalkState& s, const BoxWorld& w, int keys, int frames, int fps = kF
 
 double PlanSpeed(const SWalkState& s) { return std::hypot(s.velocity.x, s.velocity.y); }
 
+// A walker starting over x on the world's floor, facing +x (yaw 90) or -x
+// (yaw 270), walking with the keys given until it passes releaseAt.
+SWalkState WalkTo(const BoxWorld& w, double startX, double yaw, double releaseAt, int keys, int fps) {
+    SWalkState s;
+    s.position = GPoint3d(startX, 0, 9000);
+    s.position.z = WalkStartHeight(w.World(), s.position);
+    s.yaw = SRadian(yaw);
+    const bool up = yaw == 90.0;
+    for (int i = 0; i < fps * 30 && (up ? s.position.x < releaseAt : s.position.x > releaseAt); ++i)
+        WalkStep(s, keys, 0, 0, fps, w.World());
+    return s;
+}
+
+// A walker left to itself, frame by frame: the frame on which its speed
+// along is first exactly nothing (0 while it is not), and the last frame
+// that changed its eye or asked for a new picture, counted over a span of
+// frames that ends with at least seconds seconds without a change.
+struct SRest {
+    int stopped = 0;
+    int last = 0;
+};
+SRest FramesToRest(SWalkState& s, const BoxWorld& w, int fps, int seconds) {
+    SRest r;
+    for (int i = 1; i <= r.last + fps * seconds; ++i) {
+        const GPoint3d b = s.position;
+        const bool changed = WalkStep(s, 0, 0, 0, fps, w.World());
+        if (changed || s.position.x != b.x || s.position.y != b.y || s.position.z != b.z) r.last = i;
+        if (r.stopped == 0 && s.velocity.x == 0.0 && s.velocity.y == 0.0) r.stopped = i;
+    }
+    return r;
+}
+
 TEST(WalkStep, StartOverEmptyGroundAndOverAFloor) {
     BoxWorld w;
     EXPECT_DOUBLE_EQ(WalkStartHeight(w.World(), GPoint3d(0, 0, 9000)), 1500.0);
@@ -161,9 +193,7 @@ TEST(WalkStep, StepsUpToSixHundredAreClimbedHigherOnesBlock) {
 // needs to slow down (some 240 mm from 1200 mm/s at a rate of 5 per
 // second), a step or two at most, and stays where it stopped.
 TEST(WalkStep, ReleasedKeysStopTheWalkerOnStairs) {
-    BoxWorld w;
-    for (int k = 0; k < 10; ++k)
-        w.boxes.push_back({GPoint3d(2000 + 300 * k, -1500, 0), GPoint3d(9000, 1500, 150.0 * (k + 1))});
+    const BoxWorld w = Flight();
     const struct {
         const char* what;
         double startX;
@@ -198,6 +228,101 @@ TEST(WalkStep, ReleasedKeysStopTheWalkerOnStairs) {
             EXPECT_DOUBLE_EQ(s.position.z, rest.z) << what;
             EXPECT_DOUBLE_EQ(s.position.z, WalkFloorEye(w.World(), s.position)) << what;
         }
+    }
+}
+
+// Held keys take the walker up the whole flight onto the landing and down
+// it onto the floor at every speed and at 5, 15 and 30 frames a second,
+// never back the way it came (the easing to the step speed from 4000 mm/s
+// at 5 frames a second once threw it back down the flight).
+TEST(WalkStep, HeldKeysClimbAndDescendTheFlight) {
+    const BoxWorld w = Flight();
+    for (int fps : {5, 15, 30}) {
+        for (int keys : {int(kWalkForward), kWalkForward | kWalkSlow, kWalkForward | kWalkFast}) {
+            for (const bool up : {true, false}) {
+                SWalkState s;
+                s.position = GPoint3d(up ? 0.0 : 6000.0, 0, 9000);
+                s.position.z = WalkStartHeight(w.World(), s.position);
+                s.yaw = SRadian(up ? 90.0 : 270.0);
+                const std::string what = std::string(up ? "up" : "down") + " at " + std::to_string(fps) +
+                                         " fps, keys " + std::to_string(keys);
+                double back = 0.0;
+                for (int i = 0; i < fps * 15 && (up ? s.position.x < 5500.0 : s.position.x > 1000.0); ++i) {
+                    WalkStep(s, keys, 0, 0, fps, w.World());
+                    back = std::max(back, up ? -s.velocity.x : s.velocity.x);
+                }
+                EXPECT_EQ(back, 0.0) << what;
+                Frames(s, w, keys, fps, fps);  // a second on
+                EXPECT_DOUBLE_EQ(s.position.z, up ? 3000.0 : 1500.0) << what;
+                if (up) {
+                    EXPECT_GE(s.position.x, 5500.0) << what;
+                } else {
+                    EXPECT_LE(s.position.x, 1000.0) << what;
+                }
+            }
+        }
+    }
+}
+
+// Keys released anywhere on the flight, going up or down, at every walking
+// speed, at 5, 15 and 30 frames a second: the walker's speed along
+// falls to exactly nothing no later than the walk on the flat floor stops,
+// and from then on the eye stands still frame after frame (no bobbing at
+// the riser ahead, no slow float up to a tread, no fall seconds later) at
+// the level of the tread under it; no further frame asks for a new picture.
+TEST(WalkStep, ReleasedOnAFlightTheEyeComesToRestAtOnce) {
+    const BoxWorld flight = Flight();
+    const BoxWorld flat;
+    // Going up: the foot's first rise, mid-tread, just before and just past
+    // a riser, higher up, near the landing; going down likewise.
+    const double up[] = {1900, 2150, 2280, 2310, 2890, 3560, 4130, 4790};
+    const double down[] = {4850, 4420, 4310, 4190, 3640, 2950, 2280, 2060};
+    for (int fps : {5, 15, 30}) {
+        for (int keys : {int(kWalkForward), kWalkForward | kWalkSlow, kWalkForward | kWalkFast}) {
+            // The flat floor's reference: the last frame that moves the
+            // walker from walking speed, and the one after it.
+            SWalkState ref = WalkTo(flat, 0.0, 90.0, 4000.0, keys, fps);
+            const int bound = FramesToRest(ref, flat, fps, 12).last + 1;
+            for (const bool goingUp : {true, false}) {
+                for (const double at : goingUp ? up : down) {
+                    SWalkState s = WalkTo(flight, goingUp ? 0.0 : 8000.0, goingUp ? 90.0 : 270.0, at, keys, fps);
+                    const std::string what = std::string(goingUp ? "up" : "down") + ", released at " +
+                                             std::to_string(s.position.x) + " (eye " +
+                                             std::to_string(s.position.z) + "), " + std::to_string(fps) +
+                                             " fps, keys " + std::to_string(keys);
+                    const double releasedX = s.position.x;
+                    const double speed = PlanSpeed(s);
+                    ASSERT_GT(speed, 500.0) << what;
+                    const SRest r = FramesToRest(s, flight, fps, 12);
+                    EXPECT_GT(r.stopped, 0) << what;
+                    EXPECT_LE(r.stopped, bound) << what;
+                    EXPECT_LE(r.last, r.stopped) << what << ": stopped on frame " << r.stopped;
+                    EXPECT_EQ(s.velocity.z, 0.0) << what;
+                    EXPECT_FALSE(s.airborne) << what;
+                    // On the tread under the eye, within the way it coasts.
+                    EXPECT_DOUBLE_EQ(s.position.z, WalkFloorEye(flight.World(), s.position)) << what;
+                    EXPECT_EQ(std::fmod(s.position.z - 1500.0, 150.0), 0.0) << what;
+                    EXPECT_LT(std::fabs(s.position.x - releasedX), speed / 5.0 + 1.0) << what;
+                }
+            }
+        }
+    }
+}
+
+// At the top of a jump, a frame may leave the climb rate at nothing and the
+// eye where it was: the walker is still in the air and falls on, it is not
+// at rest.
+TEST(WalkStep, AtTheTopOfAJumpTheWalkerIsNotAtRest) {
+    const BoxWorld w;
+    for (int fps : {5, 15, 30}) {
+        SWalkState s = StandAt(w, 0, 0);
+        s.position.z = 1800.0;
+        s.airborne = true;
+        s.velocity.z = 9800.0 / fps;  // nothing after this frame's gravity
+        EXPECT_TRUE(WalkStep(s, 0, 0, 0, fps, w.World())) << fps;
+        FramesToRest(s, w, fps, 2);
+        EXPECT_FALSE(s.airborne) << fps;
+        EXPECT_DOUBLE_EQ(s.position.z, 1500.0) << fps;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 #include "boxworld.h"
 #include "kivview/walk/walkthrough.h"
@@ -155,6 +156,69 @@ TEST(WalkThrough, AtRestTheWorkerSleepsUntilAKey) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(walk.Stop());
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+}
+
+// Released on the flight after walking up it for 1.8 to 3 seconds at 15
+// frames a second (frames on a clock of the test's, one at a time, the view
+// taking every pose), the walker comes to rest as soon as on the flat
+// floor: the worker then sleeps, so no further notice asks the view for a
+// picture, and the last pose stands on a tread.
+TEST(WalkThrough, ReleasedOnAFlightTheWorkerSleepsAsOnTheFlat) {
+    constexpr int fps = 15;
+    struct SRun {
+        int frames = 0;  // from the release to the worker's sleep
+        bool asleep = false;
+        int noticesAfter = 0;
+        SWalkThrough::SPose released, pose;
+    };
+    const auto run = [](const BoxWorld& w, int walkFrames) {
+        SRun r;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::atomic<long> elapsed{0};
+        Notices notices;
+        SWalkThrough walk;
+        SWalkThrough::SSetup setup{w.World(), [] { return fps; }, nullptr, [&] { notices.Post(); }, nullptr};
+        setup.now = [&] { return t0 + std::chrono::milliseconds(elapsed.load()); };
+        walk.PressKeys(kWalkForward);
+        walk.Start(SWalkThrough::StartState(w.World(), GPoint3d(0, 0, 9000), 90, 0), setup);
+        // The next frame (or the worker's sleep) after a frame's time.
+        const auto frame = [&] {
+            const long n = walk.GetFrameCount();
+            elapsed += 1000 / fps;
+            for (int i = 0; i < 2000 && walk.GetFrameCount() == n && !walk.IsResting(); ++i)
+                std::this_thread::sleep_for(1ms);
+            return walk.TakePose();
+        };
+        for (int i = 0; i < 2000 && walk.GetFrameCount() < 1; ++i) std::this_thread::sleep_for(1ms);
+        for (int i = 1; i < walkFrames; ++i) r.released = frame();
+        walk.ReleaseKeys(kWalkForward);
+        for (; r.frames < fps * 20 && !walk.IsResting(); ++r.frames) frame();
+        r.asleep = walk.IsResting();
+        r.pose = walk.TakePose();
+        const int notices0 = notices.Count();
+        const long frames0 = walk.GetFrameCount();
+        for (int i = 0; i < fps; ++i) {
+            elapsed += 1000 / fps;
+            std::this_thread::sleep_for(2ms);
+        }
+        r.noticesAfter = notices.Count() - notices0;
+        EXPECT_EQ(walk.GetFrameCount(), frames0);
+        EXPECT_TRUE(walk.Stop());
+        return r;
+    };
+    const BoxWorld flight = Flight();
+    for (int walkFrames : {27, 31, 38, 45}) {
+        const SRun flat = run(BoxWorld(), walkFrames);
+        const SRun stairs = run(flight, walkFrames);
+        const std::string what = "released at x " + std::to_string(stairs.released.position.x) + ", eye " +
+                                 std::to_string(stairs.released.position.z);
+        ASSERT_TRUE(flat.asleep);
+        EXPECT_GT(stairs.released.position.x, 1800.0) << what;
+        EXPECT_TRUE(stairs.asleep) << what;
+        EXPECT_LE(stairs.frames, flat.frames + 1) << what << ", flat floor " << flat.frames;
+        EXPECT_EQ(stairs.noticesAfter, 0) << what;
+        EXPECT_DOUBLE_EQ(stairs.pose.position.z, WalkFloorEye(flight.World(), stairs.pose.position)) << what;
+    }
 }
 
 TEST(WalkThrough, MouseLookTurnsWithTheLeftButton) {
