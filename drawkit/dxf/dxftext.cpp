@@ -154,7 +154,7 @@ CString SDxfText::ConvertText(const CString& text) {
 
 bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
     switch (code) {
-    case 1: m_text = file.ReadString(); return true;
+    case 1: m_text = file.ReadText(); return true;
     case 5: SetHandle(file.ReadHex()); return true;
     case 7: m_style = file.ReadString(); return true;
     case 8: m_layer = file.ReadString(); return true;

@@ -40,19 +40,13 @@ std::unique_ptr<SDxfText> ReadAs(int kind, const std::string& bytes) {
         text = std::make_unique<kivDxfBlock>();
     else
         text = std::make_unique<SDxfText>();
-    Files files;
-    SDxfFile file;
-    files.OpenRead(file, bytes);
-    EXPECT_TRUE(text->ReadDxf(file));
+    dxftest::ReadEntity(*text, bytes);
     return text;
 }
 
 SDxfText Read(const std::string& bytes) {
     SDxfText text;
-    Files files;
-    SDxfFile file;
-    files.OpenRead(file, bytes);
-    EXPECT_TRUE(text.ReadDxf(file));
+    dxftest::ReadEntity(text, bytes);
     return text;
 }
 
@@ -172,3 +166,43 @@ TEST(DxfText, AlignmentGroupsStayInTheirBytes) {
         for (int kind = 1; kind < 3; ++kind) EXPECT_EQ(ReadAs(kind, head + groups + " 0\nEOF\n")->GetBase(), base);
     }
 }
+
+namespace {
+
+// The value of a text, an attribute or an attribute definition is the
+// user's: blanks at either end come through reading and writing as written,
+// with LF or CR LF line ends. Names are still trimmed.
+TEST(DxfText, ValuesKeepTheirBlanks) {
+    struct Case {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {" : abc", " : abc"}, {"abc  ", "abc  "}, {"  both  ", "  both  "}, {"\tTab", "\tTab"}, {" ", " "},
+        {"\x81\x40\x8e\x9a ", "\u3000字 "},  // a full-width blank in the file's code page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind);
+            for (bool crlf : {false, true}) {
+                const std::string lf = std::string(" 8\n 0 \n 1\n") + c.bytes + "\n 2\n TAG \n 7\nST \n 0\nEOF\n";
+                std::unique_ptr<SDxfText> text = ReadAs(kind, crlf ? dxftest::WithCrLf(lf) : lf);
+                EXPECT_EQ(text->GetText().ToUtf8(), c.text);
+                EXPECT_EQ(text->GetLayer().ToUtf8(), "0");
+                EXPECT_EQ(text->GetStyle().ToUtf8(), "ST");
+                if (const auto* a = dynamic_cast<const kivDxfInsert*>(text.get())) EXPECT_EQ(a->GetKeyText().ToUtf8(), "TAG");
+                if (const auto* d = dynamic_cast<const kivDxfBlock*>(text.get())) EXPECT_EQ(d->GetKeyText().ToUtf8(), "TAG");
+                if (crlf) continue;
+                for (int version : {0, 256, 258}) {
+                    SCOPED_TRACE(version);
+                    SDxfText* written = text.release();
+                    const std::string bytes = WriteText(written, version);
+                    text = ReadAs(kind, dxftest::GroupsAfterName(bytes));
+                    EXPECT_EQ(text->GetText().ToUtf8(), c.text);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
