@@ -212,13 +212,13 @@ BOOL SDxfFile::ReadString(CString& line) {
     return 1;
 }
 
-CString SDxfFile::ReadValueLine() {
+CString SDxfFile::ReadText() {
     CString line;
     if (ReadString(line) == 0) {
         m_line = kEndOfFileLine;
         ThrowError(kMsgEndOfFile);
     }
-    return Trimmed(line);
+    return line;
 }
 
 const char* SDxfFile::ReadNumberLine() {
@@ -281,7 +281,7 @@ unsigned SDxfFile::ReadHex() {
     return value;
 }
 
-CString SDxfFile::ReadString() { return ReadValueLine(); }
+CString SDxfFile::ReadString() { return Trimmed(ReadText()); }
 
 SDxfFile& SDxfFile::operator>>(SDxfColor& color) {
     color.SetColor(ReadInt() & 0x1FF);

@@ -121,6 +121,9 @@ public:
     double ReadFloat();
     unsigned ReadHex();
     CString ReadString();
+    // The value of a text group as written: only the line end is taken off,
+    // blanks at either end stay (ReadString trims them).
+    CString ReadText();
 
     using CStdioFile::WriteString;
     // Pair writers; each adds 2 to the line number (the handle writers
@@ -175,8 +178,6 @@ private:
     // One line as bytes into m_line_bytes; false at the end of the file.
     bool ReadRawLine();
     bool Refill();
-    // Reads one line for a typed read: trimmed text; raises at the end.
-    CString ReadValueLine();
     // Reads one line for a numeric read: the trimmed text, as ASCII or UTF-8.
     const char* ReadNumberLine();
     void WritePair(int code, const std::string& value);

@@ -295,10 +295,19 @@ bool SDxfMultiText::ReadDxf(SDxfFile& file) {
     m_text.Empty();
     m_plane = DxfOcs();
     double vx = 0.0, vy = 0.0, vz = 0.0;
+    // Newer versions may end an MTEXT with an embedded object (group 101)
+    // whose groups describe its columns with the same codes as the text's
+    // own position, height and width: they are skipped up to the next 0.
+    bool embedded = false;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
+        if (code == 101) embedded = true;
+        if (embedded) {
+            file.ReadString();
+            continue;
+        }
         switch (code) {
         case 1:
-        case 3: m_text += file.ReadString(); break;
+        case 3: m_text += file.ReadText(); break;
         case 5: SetHandle(file.ReadHex()); break;
         case 7: m_style = file.ReadString(); break;
         case 8: m_layer = file.ReadString(); break;

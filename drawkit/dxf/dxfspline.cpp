@@ -298,7 +298,9 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
         case 33: m_end.z = file.ReadFloat(), m_flags |= kValidEnd; break;
         case 62: m_color = file.ReadInt() & 0x1FF; break;
         case 67: m_nPaperSpace = file.ReadInt(); break;
-        case 70: m_flags |= static_cast<DWORD>(file.ReadInt()); break;
+        // The file's flags are the low 16 bits; the bits above say which
+        // tangents were read and are never taken from the file.
+        case 70: m_flags |= static_cast<DWORD>(file.ReadInt()) & 0xFFFF; break;
         case 71: m_degree = file.ReadInt(); break;
         case 40: m_knots.push_back(file.ReadFloat()); break;
         case 41: m_weights.push_back(file.ReadFloat()); break;

@@ -16,6 +16,11 @@ int UpperHex(char16_t c) {
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
 }
+// An alignment group fills one byte of the base: the horizontal code (72)
+// the low byte, the vertical code (73, or 74 of an attribute) the next one.
+// A value beyond a byte keeps its low eight bits, as MTEXT's attachment
+// does, so that no group reaches into the other's byte.
+int AlignmentByte(int value) { return value & 0xFF; }
 }  // namespace
 
 SDxfText::SDxfText(const char16_t* text, const GPoint3d& position, int base, const char16_t* layer,
@@ -149,7 +154,7 @@ CString SDxfText::ConvertText(const CString& text) {
 
 bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
     switch (code) {
-    case 1: m_text = file.ReadString(); return true;
+    case 1: m_text = file.ReadText(); return true;
     case 5: SetHandle(file.ReadHex()); return true;
     case 7: m_style = file.ReadString(); return true;
     case 8: m_layer = file.ReadString(); return true;
@@ -163,15 +168,15 @@ bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
     case 41: m_ratio = file.ReadFloat(); return true;
     case 50: m_angle = SRadian(file.ReadFloat()); return true;
     case 62: m_color = file.ReadInt() & 0x1FF; return true;
-    case 72: m_base = (m_base & 0xFF00) | file.ReadInt(); return true;
-    case 73: m_base = (m_base & 0xFF) | (file.ReadInt() * 256); return true;
+    case 72: m_base = (m_base & 0xFF00) | AlignmentByte(file.ReadInt()); return true;
+    case 73: m_base = (m_base & 0xFF) | (AlignmentByte(file.ReadInt()) << 8); return true;
     default: return false;
     }
 }
 
 bool SDxfText::ReadAttributeGroup(SDxfFile& file, unsigned code, GPoint3d& first, int& vertical) {
     if (code == 74) {
-        vertical = file.ReadInt() & 0xFF;
+        vertical = AlignmentByte(file.ReadInt());
         return true;
     }
     return ReadTextGroup(file, code, first);

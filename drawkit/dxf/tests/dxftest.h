@@ -113,11 +113,36 @@ private:
     TempDir dir_;
 };
 
+// Reads `entity` from the groups that follow its group 0.
+inline void ReadEntity(SDxfObject& entity, const std::string& bytes) {
+    Files files;
+    SDxfFile file;
+    files.OpenRead(file, bytes);
+    EXPECT_TRUE(entity.ReadDxf(file));
+}
+
 // Pairs as text: " 0\nLINE\n" ... from a list of code, value.
 inline std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
     std::string s;
     for (const auto& p : pairs) s += " " + std::to_string(p.first) + "\n" + p.second + "\n";
     return s;
+}
+
+// The same text with every line feed made CR LF.
+inline std::string WithCrLf(const std::string& lf) {
+    std::string s;
+    for (char c : lf) {
+        if (c == '\n') s += '\r';
+        s += c;
+    }
+    return s;
+}
+
+// The groups of an entity as written, without its group 0 and ended by one,
+// ready for the entity's own reader.
+inline std::string GroupsAfterName(const std::string& written) {
+    const size_t name = written.find('\n', written.find('\n') + 1);
+    return (name == std::string::npos ? std::string() : written.substr(name + 1)) + " 0\nEOF\n";
 }
 
 // The message of an SDxfException raised by `f` (empty when none is raised).

@@ -162,6 +162,40 @@ TEST_F(DxfMultiText, Reading) {
     EXPECT_EQ(ErrorOf([&] { bad.ReadDxf(file3); }), "無効なレイヤー名です");
 }
 
+SDxfMultiText ReadMText(const std::string& bytes) {
+    SDxfMultiText t;
+    dxftest::ReadEntity(t, bytes);
+    return t;
+}
+
+// The chunks of a long text join as written: a chunk that begins or ends
+// with a blank keeps it, with LF or CR LF line ends.
+TEST_F(DxfMultiText, ChunksKeepTheirBlanks) {
+    const std::string lf = " 8\nL\n 3\nAt\n 3\n vero eos \n 1\n et accusam \n 0\nEOF\n";
+    EXPECT_EQ(U8(ReadMText(lf).GetText()), "At vero eos  et accusam ");
+    EXPECT_EQ(U8(ReadMText(dxftest::WithCrLf(lf)).GetText()), "At vero eos  et accusam ");
+}
+
+// The groups after an embedded object (101) describe the object's columns,
+// not the text: the text keeps its own insertion point, height and width.
+TEST_F(DxfMultiText, AnEmbeddedObjectKeepsToItself) {
+    SDxfData data;
+    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/mtext-embedded-object.dxf"));
+    ASSERT_EQ(data.GetSize(), 1);
+    const auto* t = dynamic_cast<const SDxfMultiText*>(data[0]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->GetPosition().x, 10.0);
+    EXPECT_DOUBLE_EQ(t->GetPosition().y, 50.0);
+    EXPECT_DOUBLE_EQ(t->GetPosition().z, 0.0);
+    EXPECT_DOUBLE_EQ(t->GetHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(t->GetWidth(), 30.0);
+    EXPECT_EQ(t->GetBase(), 1);
+    EXPECT_EQ(t->GetTextDirection(), 1);
+    EXPECT_DOUBLE_EQ(t->GetVector().x, 1.0);
+    EXPECT_DOUBLE_EQ(t->GetVector().y, 0.0);
+    EXPECT_EQ(U8(t->GetText()), "A\\PB");
+}
+
 TEST_F(DxfMultiText, SettersRefuseOutOfRangeValues) {
     SDxfMultiText t;
     EXPECT_FALSE(t.SetBase(0));
@@ -183,6 +217,20 @@ TEST_F(DxfMultiText, SettersRefuseOutOfRangeValues) {
 std::string Write(SDxfData& data, SDxfObject* entity, int version) {
     Files files;
     return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(entity->WriteDxf(f)); });
+}
+
+// Written in chunks of 250 and read again, a text whose chunks begin and
+// end with blanks is the same text.
+TEST_F(DxfMultiText, BlanksAtChunkEndsComeBack) {
+    SDxfData data;
+    const CString text = CString(std::u16string(250, u'a').c_str()) + u" vero" + CString(std::u16string(245, u' ').c_str()) +
+                         u"  et accusam  ";
+    auto* t = new SDxfMultiText(text.GetString(), GPoint3d(1, 2, 0), 1, u"L", u"", 256);
+    data.Add(t);
+    const std::string written = Write(data, t, 258);
+    ASSERT_NE(written.find("\n 3\n vero "), std::string::npos);
+    ASSERT_NE(written.find("\n 1\n  et accusam  \n"), std::string::npos);
+    EXPECT_EQ(U8(ReadMText(dxftest::GroupsAfterName(written)).GetText()), U8(text));
 }
 
 TEST_F(DxfMultiText, WrittenAsMText) {

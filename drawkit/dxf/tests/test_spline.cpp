@@ -84,6 +84,20 @@ TEST(DxfSpline, ReadingAndWrittenBack) {
     }
 }
 
+// Group 70 holds the file's 16 flag bits: a value beyond them never marks a
+// tangent as given that the file does not carry.
+TEST(DxfSpline, FlagsBeyondTheFileBitsGiveNoTangent) {
+    const std::pair<const char*, DWORD> cases[] = {{"65544", 8u}, {"196609", 1u}, {"-1", 0xFFFFu}, {"2147483647", 0xFFFFu}};
+    for (const auto& [flags, kept] : cases) {
+        SCOPED_TRACE(flags);
+        SDxfSpline s;
+        EXPECT_EQ(ReadInto(s, std::string(" 8\nS\n 70\n") + flags + "\n 0\nX\n"), "");
+        EXPECT_FALSE(s.IsValidStart());
+        EXPECT_FALSE(s.IsValidEnd());
+        EXPECT_EQ(s.GetFlags(), kept);
+    }
+}
+
 TEST(DxfSpline, PointEditing) {
     SDxfSpline s;
     s.AddPoint(GPoint2d(1, 0));

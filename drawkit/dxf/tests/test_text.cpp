@@ -30,12 +30,23 @@ TEST(DxfText, Decoding) {
     for (const Case& c : cases) EXPECT_EQ(SDxfText::ConvertText(Wide(c.in)).ToUtf8(), c.out) << c.in;
 }
 
+// A text (0), an attribute (1) or an attribute definition (2) read from
+// the groups that follow its group 0.
+std::unique_ptr<SDxfText> ReadAs(int kind, const std::string& bytes) {
+    std::unique_ptr<SDxfText> text;
+    if (kind == 1)
+        text = std::make_unique<kivDxfInsert>();
+    else if (kind == 2)
+        text = std::make_unique<kivDxfBlock>();
+    else
+        text = std::make_unique<SDxfText>();
+    dxftest::ReadEntity(*text, bytes);
+    return text;
+}
+
 SDxfText Read(const std::string& bytes) {
     SDxfText text;
-    Files files;
-    SDxfFile file;
-    files.OpenRead(file, bytes);
-    EXPECT_TRUE(text.ReadDxf(file));
+    dxftest::ReadEntity(text, bytes);
     return text;
 }
 
@@ -108,16 +119,8 @@ TEST(DxfText, AttributesKeepTheirAngle) {
     const std::string groups = " 8\n0\n 1\nX\n 2\nTAG\n 10\n0\n 20\n0\n 11\n10\n 21\n10\n 50\n30\n 72\n";
     for (const char* align : {"3", "5"}) {
         SCOPED_TRACE(align);
-        for (int kind = 0; kind < 2; ++kind) {
-            std::unique_ptr<SDxfText> text;
-            if (kind == 0)
-                text = std::make_unique<kivDxfInsert>();
-            else
-                text = std::make_unique<kivDxfBlock>();
-            Files files;
-            SDxfFile file;
-            files.OpenRead(file, groups + align + "\n 0\nEOF\n");
-            ASSERT_TRUE(text->ReadDxf(file));
+        for (int kind = 1; kind < 3; ++kind) {
+            const std::unique_ptr<SDxfText> text = ReadAs(kind, groups + align + "\n 0\nEOF\n");
             EXPECT_EQ(text->GetBase(), 1);
             EXPECT_DOUBLE_EQ(text->GetPosition().x, 5.0);
             EXPECT_DOUBLE_EQ(text->GetPosition().y, 5.0);
@@ -125,3 +128,81 @@ TEST(DxfText, AttributesKeepTheirAngle) {
         }
     }
 }
+
+// Group 72 fills the low byte of the alignment and 73 (74 for attributes)
+// the next: a value beyond a byte keeps its low eight bits and never spills
+// into the other byte, nor overflows on the way.
+TEST(DxfText, AlignmentGroupsStayInTheirBytes) {
+    struct Case {
+        const char* groups;
+        int base;
+    } cases[] = {
+        {" 72\n513\n", 0x001},
+        {" 72\n-1\n", 0x0FF},
+        {" 72\n259\n", 0x001},  // aligned (3): centred between the points
+        {" 73\n2147483647\n", 0xFF00},
+        {" 73\n-2147483648\n 72\n2\n", 0x002},
+        {" 72\n1\n 73\n258\n", 0x201},
+        {" 72\n1\n 73\n-1\n", 0xFF01},
+        {" 73\n2\n 72\n769\n", 0x201},
+        {" 72\n2147483647\n 73\n3\n", 0x3FF},
+    };
+    const std::string head = " 8\n0\n 1\nX\n 2\nTAG\n 10\n0\n 20\n0\n 11\n10\n 21\n10\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(ReadAs(kind, head + c.groups + " 0\nEOF\n")->GetBase(), c.base);
+        }
+    }
+    // An attribute's vertical alignment (74) is bounded the same way.
+    const std::pair<const char*, int> attributes[] = {
+        {" 72\n2\n 74\n-1\n", 0xFF02},
+        {" 72\n2\n 74\n2147483647\n", 0xFF02},
+        {" 73\n1\n 74\n259\n", 0x300},
+    };
+    for (const auto& [groups, base] : attributes) {
+        SCOPED_TRACE(groups);
+        for (int kind = 1; kind < 3; ++kind) EXPECT_EQ(ReadAs(kind, head + groups + " 0\nEOF\n")->GetBase(), base);
+    }
+}
+
+namespace {
+
+// The value of a text, an attribute or an attribute definition is the
+// user's: blanks at either end come through reading and writing as written,
+// with LF or CR LF line ends. Names are still trimmed.
+TEST(DxfText, ValuesKeepTheirBlanks) {
+    struct Case {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {" : abc", " : abc"}, {"abc  ", "abc  "}, {"  both  ", "  both  "}, {"\tTab", "\tTab"}, {" ", " "},
+        {"\x81\x40\x8e\x9a ", "\u3000字 "},  // a full-width blank in the file's code page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind);
+            for (bool crlf : {false, true}) {
+                const std::string lf = std::string(" 8\n 0 \n 1\n") + c.bytes + "\n 2\n TAG \n 7\nST \n 0\nEOF\n";
+                std::unique_ptr<SDxfText> text = ReadAs(kind, crlf ? dxftest::WithCrLf(lf) : lf);
+                EXPECT_EQ(text->GetText().ToUtf8(), c.text);
+                EXPECT_EQ(text->GetLayer().ToUtf8(), "0");
+                EXPECT_EQ(text->GetStyle().ToUtf8(), "ST");
+                if (const auto* a = dynamic_cast<const kivDxfInsert*>(text.get())) EXPECT_EQ(a->GetKeyText().ToUtf8(), "TAG");
+                if (const auto* d = dynamic_cast<const kivDxfBlock*>(text.get())) EXPECT_EQ(d->GetKeyText().ToUtf8(), "TAG");
+                if (crlf) continue;
+                for (int version : {0, 256, 258}) {
+                    SCOPED_TRACE(version);
+                    SDxfText* written = text.release();
+                    const std::string bytes = WriteText(written, version);
+                    text = ReadAs(kind, dxftest::GroupsAfterName(bytes));
+                    EXPECT_EQ(text->GetText().ToUtf8(), c.text);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
