@@ -39,33 +39,48 @@ bool HasAreaIntersection(const SLines3d& a, const SLines3d& b);
 
 // ---- solids ----
 
+// How the solid booleans split the faces of a when only the pieces inside b
+// are wanted. Each call takes its own copy, so calls on other threads with
+// other options do not affect it. The defaults are the ones to use; tests
+// turn a step off to compare with cutting every face by its section.
+struct SBooleanOptions {
+    // A face no face of b comes near, in a group of such faces joined by
+    // edges, lies on the side of the first face of its group.
+    bool wholeFaceGroups = true;
+    // A face lying on a face of b of the same outline and normal is taken
+    // whole or not at all without cutting it.
+    bool coincidentFaces = true;
+};
+
 // Splits a's faces by b: pieces outside b are appended to outside (which
 // takes a's attributes), pieces inside b to inside. With formworkOnly only
 // calculated, undecorated faces are split. Always true.
 bool BooleanObjectCut(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
-                      bool formworkOnly);
+                      bool formworkOnly, SBooleanOptions options = {});
 // The same with the opposite-facing coplanar faces of b taking part; with
 // keepDecorated decorated faces are not split.
 bool BooleanObjectEnclose(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
-                          bool keepDecorated);
+                          bool keepDecorated, SBooleanOptions options = {});
 bool BooleanObjectEnclose(SObject* outside, SObject* inside, const SObject* a, const SArray<SLines3d>& loops,
-                          bool sameFacing, bool keepDecorated);
+                          bool sameFacing, bool keepDecorated, SBooleanOptions options = {});
 // r's shape = a ∩ b (attributes untouched). False when a or b has no face;
 // true and r untouched when the boxes are apart.
-bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b);
-bool BooleanObjectAnd(SObject* a, const SObject* b);
+bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b, SBooleanOptions options = {});
+bool BooleanObjectAnd(SObject* a, const SObject* b, SBooleanOptions options = {});
 // r's shape = a ∪ b. False when b has no face.
 bool BooleanObjectOr(SObject* r, const SObject* a, const SObject* b);
 bool BooleanObjectOr(SObject* a, const SObject* b);
 // r = a minus b with a's attributes. The faces taken from b are reversed;
 // with contact they lose the calculate flag and name b's base parts code as
 // the part they touch. False when either has no face or the boxes are apart.
-bool HollowOutObject(SObject* r, const SObject* a, const SObject* b, bool contact);
-bool HollowOutObject(SObject* a, const SObject* b, bool contact);
+bool HollowOutObject(SObject* r, const SObject* a, const SObject* b, bool contact, SBooleanOptions options = {});
+bool HollowOutObject(SObject* a, const SObject* b, bool contact, SBooleanOptions options = {});
 // Splits a's formwork faces by b; both outputs compiled. False when apart.
-bool SeparateFace(SObject* outside, SObject* inside, const SObject* a, const SObject* b);
+bool SeparateFace(SObject* outside, SObject* inside, const SObject* a, const SObject* b,
+                  SBooleanOptions options = {});
 // outside = a minus b, inside = a ∩ b, both closed. False when apart.
-bool SeparateObject(SObject* outside, SObject* inside, const SObject* a, const SObject* b);
+bool SeparateObject(SObject* outside, SObject* inside, const SObject* a, const SObject* b,
+                    SBooleanOptions options = {});
 
 // Veto callback of BooleanObjectNot: a, b, the pieces of a's faces inside b
 // and the same reversed; false stops the operation.

@@ -24,11 +24,3 @@ bool BooleanObjectsApart(const SObject* a, const SObject* b);
 // What BooleanLinesEx gives as aIn when no segment of b meets a and every
 // piece of a lies inside b: a split at its own crossings and merged.
 void BooleanLinesWhole(SLines3d* r, const SLines3d& a);
-// Whether the inside-only splits let a face no cutter comes near follow the
-// side of the first face of its group (on by default); tests turn it off to
-// compare with cutting every face.
-void SetWholeFaceGroups(bool on);
-// Whether the inside-only splits take a face lying on a cutter face of the
-// same outline and normal whole or not at all without cutting it (on by
-// default); tests turn it off to compare with cutting it by the section.
-void SetCoincidentFaces(bool on);

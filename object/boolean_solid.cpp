@@ -16,9 +16,6 @@ namespace {
 
 constexpr double kApart = 0.0001;
 
-bool g_wholeFaceGroups = true;
-bool g_coincidentFaces = true;
-
 // Touching boxes overlap.
 bool BoxesApart(const SObject* a, const SObject* b)
 {
@@ -37,9 +34,6 @@ bool LoopBoxesApart(const SLines3d& f, const SLines3d& s)
 }
 
 } // namespace
-
-void SetWholeFaceGroups(bool on) { g_wholeFaceGroups = on; }
-void SetCoincidentFaces(bool on) { g_coincidentFaces = on; }
 
 SArray<SLines3d> BooleanFaceLoops(const SObject* s)
 {
@@ -459,7 +453,7 @@ bool SameSegments(const SLines3d& a, const SLines3d& b)
 }
 
 void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArray<SLines3d>& cutter,
-                bool sameFacing, bool skipOpposite, bool formworkOnly, bool keepDecorated)
+                bool sameFacing, bool skipOpposite, bool formworkOnly, bool keepDecorated, SBooleanOptions options)
 {
     if (outside) outside->CopyData(a);
     std::optional<SObject::PointLookup> outsidePoints, insidePoints;
@@ -484,7 +478,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     enum : char { kUnknown, kIn, kOut, kCut };
     std::vector<char> clear, side;
     std::vector<int> group;
-    if (!outside && inside && g_wholeFaceGroups) {
+    if (!outside && inside && options.wholeFaceGroups) {
         clear = ClearFaces(a, cutter, index, split);
         group = ClearGroups(a, clear);
         side.assign(size_t(count), kUnknown);
@@ -493,7 +487,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
     // of the same outline and facing the same way is inside whole when
     // faces the same way are taken in (sameFacing), else not at all.
     std::vector<char> coincident;
-    if (!outside && inside && g_coincidentFaces) coincident = CoincidentFaces(a, cutter, index, split);
+    if (!outside && inside && options.coincidentFaces) coincident = CoincidentFaces(a, cutter, index, split);
     for (int k = 0; k < count; ++k) {
         const SFace& f = a->m_faces[k];
         if (!split[size_t(k)]) {
@@ -816,32 +810,32 @@ void CloseCracks(SObject* r)
 } // namespace
 
 bool BooleanObjectCut(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
-                      bool formworkOnly)
+                      bool formworkOnly, SBooleanOptions options)
 {
-    SplitFaces(outside, inside, a, CutterLoops(b), sameFacing, true, formworkOnly, false);
+    SplitFaces(outside, inside, a, CutterLoops(b), sameFacing, true, formworkOnly, false, options);
     return true;
 }
 
 bool BooleanObjectEnclose(SObject* outside, SObject* inside, const SObject* a, const SObject* b, bool sameFacing,
-                          bool keepDecorated)
+                          bool keepDecorated, SBooleanOptions options)
 {
-    return BooleanObjectEnclose(outside, inside, a, CutterLoops(b), sameFacing, keepDecorated);
+    return BooleanObjectEnclose(outside, inside, a, CutterLoops(b), sameFacing, keepDecorated, options);
 }
 
 bool BooleanObjectEnclose(SObject* outside, SObject* inside, const SObject* a, const SArray<SLines3d>& loops,
-                          bool sameFacing, bool keepDecorated)
+                          bool sameFacing, bool keepDecorated, SBooleanOptions options)
 {
-    SplitFaces(outside, inside, a, loops, sameFacing, false, false, keepDecorated);
+    SplitFaces(outside, inside, a, loops, sameFacing, false, false, keepDecorated, options);
     return true;
 }
 
-bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b)
+bool BooleanObjectAnd(SObject* r, const SObject* a, const SObject* b, SBooleanOptions options)
 {
     if (a->IsEmpty() || b->IsEmpty()) return false;
     if (BoxesApart(a, b)) return true;
     SObject x, y;
-    BooleanObjectEnclose(nullptr, &x, b, a, false, false);
-    BooleanObjectEnclose(nullptr, &y, a, b, true, false);
+    BooleanObjectEnclose(nullptr, &x, b, a, false, false, options);
+    BooleanObjectEnclose(nullptr, &y, a, b, true, false, options);
     r->Merge(&x, &y);
     CloseCracks(r);
     return true;
@@ -865,7 +859,7 @@ bool BooleanObjectOr(SObject* r, const SObject* a, const SObject* b)
     return true;
 }
 
-bool HollowOutObject(SObject* r, const SObject* a, const SObject* b, bool contact)
+bool HollowOutObject(SObject* r, const SObject* a, const SObject* b, bool contact, SBooleanOptions options)
 {
     if (a->IsEmpty()) return false;
     if (b->IsEmpty()) {
@@ -873,9 +867,9 @@ bool HollowOutObject(SObject* r, const SObject* a, const SObject* b, bool contac
         return false;
     }
     if (BoxesApart(a, b)) return false;
-    BooleanObjectCut(r, nullptr, a, b, true, false);
+    BooleanObjectCut(r, nullptr, a, b, true, false, options);
     SObject t;
-    BooleanObjectCut(nullptr, &t, b, a, false, false);
+    BooleanObjectCut(nullptr, &t, b, a, false, false, options);
     t.Turn();
     if (contact) {
         for (int i = 0; i < t.m_faces.GetSize(); ++i) {
@@ -902,9 +896,9 @@ bool InPlace(SObject* a, Op op)
 
 } // namespace
 
-bool BooleanObjectAnd(SObject* a, const SObject* b)
+bool BooleanObjectAnd(SObject* a, const SObject* b, SBooleanOptions options)
 {
-    return InPlace(a, [&](SObject* r) { return BooleanObjectAnd(r, a, b); });
+    return InPlace(a, [&](SObject* r) { return BooleanObjectAnd(r, a, b, options); });
 }
 
 bool BooleanObjectOr(SObject* a, const SObject* b)
@@ -913,27 +907,27 @@ bool BooleanObjectOr(SObject* a, const SObject* b)
     return InPlace(a, [&](SObject* r) { return BooleanObjectOr(r, a, b); });
 }
 
-bool HollowOutObject(SObject* a, const SObject* b, bool contact)
+bool HollowOutObject(SObject* a, const SObject* b, bool contact, SBooleanOptions options)
 {
     if (b->IsEmpty()) return false;
-    return InPlace(a, [&](SObject* r) { return HollowOutObject(r, a, b, contact); });
+    return InPlace(a, [&](SObject* r) { return HollowOutObject(r, a, b, contact, options); });
 }
 
-bool SeparateFace(SObject* outside, SObject* inside, const SObject* a, const SObject* b)
+bool SeparateFace(SObject* outside, SObject* inside, const SObject* a, const SObject* b, SBooleanOptions options)
 {
     if (BoxesApart(a, b)) return false;
-    BooleanObjectCut(outside, inside, a, b, true, true);
+    BooleanObjectCut(outside, inside, a, b, true, true, options);
     if (outside) outside->Compile();
     if (inside) inside->Compile();
     return true;
 }
 
-bool SeparateObject(SObject* outside, SObject* inside, const SObject* a, const SObject* b)
+bool SeparateObject(SObject* outside, SObject* inside, const SObject* a, const SObject* b, SBooleanOptions options)
 {
     if (BoxesApart(a, b)) return false;
     SObject t;
-    BooleanObjectEnclose(nullptr, &t, b, a, false, false);
-    BooleanObjectEnclose(outside, inside, a, b, true, false);
+    BooleanObjectEnclose(nullptr, &t, b, a, false, false, options);
+    BooleanObjectEnclose(outside, inside, a, b, true, false, options);
     if (inside) {
         *inside += t;
         inside->Compile();

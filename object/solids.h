@@ -153,8 +153,9 @@ private:
     void InsertAt(int index, T* p)
     {
         // A long list grows by half its size at a time, not by the array's
-        // default of at most 1,024 slots: inserting one by one then copies
-        // the list a bounded number of times per element.
+        // default of an eighth: each growth copies the whole list, so
+        // inserting one by one copies an element about three times instead
+        // of nine.
         const INT_PTR n = this->GetSize();
         if (n >= 1024)
             Base::SetSize(n, n / 2);

@@ -576,7 +576,7 @@ void SBuildingData::LoadReferenceTail(CArchive& ar, int version) {
 void SBuildingData::LoadChunks(CArchive& ar) {
     m_bFromSocket = true;
     // Without an input part the chunks are passed over.
-    kivchunk::ReadChunks(ar, m_pInputData ? 1 : 0, [&](CArchive& image, ULONGLONG kind, int) {
+    kivchunk::ReadChunks(ar, m_pInputData ? 1 : 0, kivchunk::kBuildingKinds, [&](CArchive& image, ULONGLONG kind, int) {
         SMaterials& materials = m_pInputData->GetMaterials();
         if (kind == kivchunk::kExtendMaterials) {
             SPArray<SMaterial> read;

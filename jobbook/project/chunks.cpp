@@ -72,13 +72,30 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read) {
     ar.Abort();
 }
 
-void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&, ULONGLONG, int)>& read) {
+void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
+                const std::function<void(CArchive&, ULONGLONG, int)>& read) {
     int count = 0;
     ar >> count;
     SWriterVersion writer;
     writer.Serialize(ar);
+    // Every chunk is read before any image, so that the kinds are checked
+    // before anything is taken from them.
+    std::vector<Chunk> chunks;
+    std::vector<ULONGLONG> seen;
+    bool other = false;  // a chunk that is not the first of a written kind
     for (int c = 0; c < count; ++c) {
-        Chunk chunk = Read(ar);
+        chunks.push_back(Read(ar));
+        const ULONGLONG kind = chunks.back().kind;
+        if (kind != kUnderlay && kind != kExtendMaterials && kind != kExtendOthers)
+            chunks.back().image = std::vector<BYTE>();  // passed over: its bytes are not kept
+        if (std::find(written.begin(), written.end(), kind) == written.end() ||
+            std::find(seen.begin(), seen.end(), kind) != seen.end())
+            other = true;
+        else
+            seen.push_back(kind);
+    }
+    if (positions > 0 && other && seen.size() < written.size()) ar.ThrowArchive(CArchiveException::badIndex);
+    for (Chunk& chunk : chunks) {
         if (chunk.kind != kUnderlay && chunk.kind != kExtendMaterials && chunk.kind != kExtendOthers) continue;
         ReadImage(chunk, [&](CArchive& image) {
             for (int i = 0; i < positions; ++i) read(image, chunk.kind, i);
@@ -86,6 +103,7 @@ void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&,
             // bytes left over mean a damaged count hid entries.
             if (positions > 0 && image.HasMoreData()) ar.ThrowArchive(CArchiveException::badIndex);
         });
+        chunk.image = std::vector<BYTE>();  // released as soon as it is read
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "material/element/material.h"
@@ -37,6 +38,10 @@ struct SWriterVersion {
 namespace kivchunk {
 
 enum : ULONGLONG { kUnderlay = 1000, kExtendMaterials = 1001, kExtendOthers = 1002 };
+// The chunks a project body (or backup) with buildings always carries, in
+// the order written, and those of a building record that carries its own.
+inline constexpr ULONGLONG kProjectKinds[] = {kUnderlay, kExtendMaterials, kExtendOthers};
+inline constexpr ULONGLONG kBuildingKinds[] = {kExtendMaterials, kExtendOthers};
 
 // Builds an image in a fresh archive on a memory file and returns its bytes.
 std::vector<BYTE> MakeImage(const std::function<void(CArchive&)>& write);
@@ -61,7 +66,13 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read);
 // (building) on the chunk's own archive; other kinds are passed over. An
 // image that read leaves bytes in raises badIndex (with no positions the
 // images are passed over unread).
-void ReadChunks(CArchive& ar, int positions, const std::function<void(CArchive&, ULONGLONG, int)>& read);
+// written: the kinds the writers put in every body that has positions. When
+// one of them is missing while a chunk of another kind (or a second one of a
+// kind) was read, that chunk is taken for the missing one with its kind
+// damaged, and badIndex is raised: skipped, it would lose the entries.
+// Chunks of other kinds beside all of them are passed over as ever.
+void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
+                const std::function<void(CArchive&, ULONGLONG, int)>& read);
 
 // One entry of an image: an int count and that many new objects of the
 // class (or derived). A reference to an object read before raises badIndex.

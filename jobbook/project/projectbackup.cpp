@@ -114,7 +114,7 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         if (e.backup && Find(index, e.backup->BuildingID)) e.target = m_Buildings[index];
     }
     if (version >= 16) {
-        kivchunk::ReadChunks(ar, n, [&](CArchive& image, ULONGLONG kind, int i) {
+        kivchunk::ReadChunks(ar, n, kivchunk::kProjectKinds, [&](CArchive& image, ULONGLONG kind, int i) {
             BackupEntry& e = entries[static_cast<size_t>(i)];
             if (kind == kivchunk::kExtendOthers) {
                 kivchunk::Delete(e.extendOthers);

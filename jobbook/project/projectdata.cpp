@@ -234,7 +234,7 @@ void SProjectData::StoreBody(CArchive& ar, const SPArray<SBuildingData>& buildin
     const SPArray<CObject> noRecords;
     std::vector<BYTE> chunks;
     int count = 0;
-    for (ULONGLONG kind : {kivchunk::kUnderlay, kivchunk::kExtendMaterials, kivchunk::kExtendOthers}) {
+    for (ULONGLONG kind : kivchunk::kProjectKinds) {
         std::vector<BYTE> image = kivchunk::MakeImage([&](CArchive& out) {
             for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
                 SMaterials* m = MaterialsOf(buildings.GetAt(i));
@@ -284,7 +284,8 @@ void SProjectData::Load(CArchive& ar) {
         LoadVersion10Buildings(ar);
     }
     if (version >= 16) {
-        kivchunk::ReadChunks(ar, GetBuildingSize(), [&](CArchive& image, ULONGLONG kind, int i) {
+        const int positions = GetBuildingSize();
+        kivchunk::ReadChunks(ar, positions, kivchunk::kProjectKinds, [&](CArchive& image, ULONGLONG kind, int i) {
             SMaterials* materials = MaterialsOf(m_Buildings[i]);
             if (kind == kivchunk::kExtendOthers) {
                 SPArray<CObject> read;

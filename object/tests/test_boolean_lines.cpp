@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -15,7 +15,7 @@
 #include "object/lines_merge.h"
 #include "object/section.h"
 #include "object/tolerance.h"
-#include "platform/core/asan.h"
+#include "platform/fuzz/replaytime.h"
 
 namespace {
 
@@ -473,19 +473,39 @@ TEST(PlaneSection, MergingSettledLoopsGivesTheLoopByLoopMerge)
 }
 
 // A staircase of 6,000 steps in one plane, each overlapping the next: the
-// growing outline is not merged again in full for every step.
-TEST(PlaneSection, ManyTouchingLoopsArrangeInBoundedTime)
+// growing outline is not merged again in full for every step, so that it
+// arranges within 15 times the time of 60 staircases of 100 steps (the same
+// number of steps): 2.1 to 3.2 times, where merging it again for every step
+// took 70 times.
+TEST(PlaneSection, ManyTouchingLoopsArrangeInTimeProportionalToThem)
 {
-    std::mt19937 random(5);
-    SArray<SLines3d> loops;
-    for (int i = 0; i < 6000; ++i) {
-        SLines3d l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
-        l.normal = Jittered(random, 5e-9);
-        loops.Add(l);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ArrangeLinesObject(loops), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(KIV_ASAN ? 10 : 2));
+    const auto staircase = [](int steps) {
+        std::mt19937 random(5);
+        SArray<SLines3d> loops;
+        for (int i = 0; i < steps; ++i) {
+            SLines3d l = Square(i * 0.5, (i % 3) * 0.25, i * 0.5 + 1, (i % 3) * 0.25 + 1);
+            l.normal = Jittered(random, 5e-9);
+            loops.Add(l);
+        }
+        return loops;
+    };
+    const SArray<SLines3d> many = staircase(6000), few = staircase(100);
+    int arranged = 0;
+    const replaytime::Ratio r = replaytime::Measure(
+        [&] {
+            SArray<SLines3d> loops = many;
+            arranged = ArrangeLinesObject(loops);
+        },
+        [&] {
+            for (int k = 0; k < 60; ++k) {
+                SArray<SLines3d> loops = few;
+                EXPECT_EQ(ArrangeLinesObject(loops), 1);
+            }
+        },
+        4, 3);
+    EXPECT_EQ(arranged, 1);
+    std::cout << r << "\n";
+    if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 15) << r;
 }
 
 TEST(PlaneSection, CoplanarLoopsInTheArrayForm)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "object/boolean.h"
-#include "object/boolean_internal.h"
 #include "boolean_fixtures.h"
 
 using namespace booleantest;
@@ -388,14 +390,12 @@ TEST(BooleanSolid, WholeFaceGroupsGiveTheSameSolids)
         for (int swap = 0; swap < 2; ++swap) {
             const SObject& a = swap ? ab.second : ab.first;
             const SObject& b = swap ? ab.first : ab.second;
-            SObject grouped, single, groupedIn, singleIn, t1, t2;
-            SetWholeFaceGroups(true);
+            SObject grouped, single, groupedIn, singleIn;
+            const SBooleanOptions faceByFace{.wholeFaceGroups = false};
             BooleanObjectAnd(&grouped, &a, &b);
             SeparateObject(nullptr, &groupedIn, &a, &b);
-            SetWholeFaceGroups(false);
-            BooleanObjectAnd(&single, &a, &b);
-            SeparateObject(nullptr, &singleIn, &a, &b);
-            SetWholeFaceGroups(true);
+            BooleanObjectAnd(&single, &a, &b, faceByFace);
+            SeparateObject(nullptr, &singleIn, &a, &b, faceByFace);
             EXPECT_TRUE(SameSolid(grouped, single)) << name << " swap " << swap;
             EXPECT_TRUE(SameSolid(groupedIn, singleIn)) << name << " swap " << swap;
         }
@@ -475,12 +475,11 @@ TEST(BooleanSolid, CoincidentFacesGiveTheSameSolids)
             const SObject& b = swap ? p : q;
             SObject r[2], in[2], hollow[2];
             for (int coincident = 0; coincident < 2; ++coincident) {
-                SetCoincidentFaces(coincident == 1);
-                BooleanObjectAnd(&r[coincident], &a, &b);
-                SeparateObject(nullptr, &in[coincident], &a, &b);
-                HollowOutObject(&hollow[coincident], &a, &b, false);
+                const SBooleanOptions options{.coincidentFaces = coincident == 1};
+                BooleanObjectAnd(&r[coincident], &a, &b, options);
+                SeparateObject(nullptr, &in[coincident], &a, &b, options);
+                HollowOutObject(&hollow[coincident], &a, &b, false, options);
             }
-            SetCoincidentFaces(true);
             bool valid = false;
             Volume(r[0], &valid);
             EXPECT_TRUE(valid) << c.name << " swap " << swap;
@@ -491,3 +490,53 @@ TEST(BooleanSolid, CoincidentFacesGiveTheSameSolids)
     }
 }
 
+
+// Each call takes its own options: calls with each combination of them run
+// at the same time on threads of their own, several times over, and each
+// gives the solids that a call with its options gives on its own. A domed
+// solid under a taller dome on the same base: the base and the rim's walls
+// lie on faces of the other, the domes' facets clear of it. (The steps give
+// the same solids either way, so a switch shared by all calls would show
+// here only as the data race a thread sanitizer reports.)
+TEST(BooleanSolid, ConcurrentCallsKeepTheirOwnOptions)
+{
+    SObject a, b;
+    Dome(a, 3, 1, 4, 12, 0, 1);
+    Dome(b, 3, 1.5, 4, 12, 0, 1);
+    struct Solids {
+        SObject r, in, hollow;
+    };
+    const auto run = [&](SBooleanOptions options) {
+        Solids s;
+        BooleanObjectAnd(&s.r, &a, &b, options);
+        SeparateObject(nullptr, &s.in, &a, &b, options);
+        HollowOutObject(&s.hollow, &b, &a, false, options);
+        return s;
+    };
+    const SBooleanOptions options[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    constexpr int kCalls = int(std::size(options));
+    std::vector<Solids> alone;
+    for (const SBooleanOptions& o : options) alone.push_back(run(o));
+    std::atomic<int> ready{0};
+    std::vector<int> differing(kCalls, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kCalls; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready.load() < kCalls) std::this_thread::yield();
+            for (int round = 0; round < 6; ++round) {
+                const Solids s = run(options[t]);
+                const Solids& want = alone[size_t(t)];
+                differing[size_t(t)] += !SameSolid(s.r, want.r) + !SameSolid(s.in, want.in) +
+                                        !SameSolid(s.hollow, want.hollow);
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < kCalls; ++t)
+        EXPECT_EQ(differing[size_t(t)], 0) << "groups " << options[t].wholeFaceGroups << " coincident "
+                                           << options[t].coincidentFaces;
+    bool valid = false;
+    Volume(alone[0].r, &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_GT(alone[0].hollow.m_faces.GetSize(), 0);
+}

@@ -299,6 +299,17 @@ std::string Escape(std::u16string_view s) {
     return out;
 }
 
+// Where the text holds a surrogate without its partner (npos for none). UTF-8
+// has no form for one, so such a name cannot be written to the store's file.
+size_t LoneSurrogate(std::u16string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF) return i;
+    }
+    return std::u16string_view::npos;
+}
+
 // A REG_SZ that can be written as quoted text: whole units, one terminator at
 // the end, no control characters and no lone surrogates.
 bool PlainText(const std::vector<BYTE>& d, std::u16string& text) {
@@ -308,17 +319,9 @@ bool PlainText(const std::vector<BYTE>& d, std::u16string& text) {
     for (size_t i = 0; i < n; ++i) text += static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
     if (text.back() != 0) return false;
     text.pop_back();
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
+    for (char16_t c : text)
         if (c < 0x20 || c == 0x7f) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-    }
-    return true;
+    return LoneSurrogate(text) == std::u16string_view::npos;
 }
 
 void AppendHex(std::string& line, std::string& out, const std::vector<BYTE>& d) {
@@ -413,7 +416,22 @@ bool ParseHexBytes(std::u16string_view s, std::vector<BYTE>& out) {
     return true;
 }
 
-bool ParseExport(const std::string& bytes, Tree& t) {
+// Why a name read at a line cannot be kept; empty when it can.
+std::u16string UnwritableName(size_t line, const char16_t* what, std::u16string_view name) {
+    const size_t at = LoneSurrogate(name);
+    if (at == std::u16string_view::npos) return {};
+    char code[8];
+    snprintf(code, sizeof code, "%04X", static_cast<unsigned>(name[at]));
+    return QString::number(static_cast<qulonglong>(line)).toStdU16String() + u" 行目: " + what +
+           u"に対のないサロゲート (U+" + QString::fromLatin1(code).toStdU16String() +
+           u") があります。設定ファイルに書けない名前のため、読み込めません。";
+}
+
+// Parses registry-export text into t; false when it is not an export. Names
+// that the store's file cannot hold are read as they stand, and the first of
+// them is described in *unwritable (left empty when there is none).
+bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable = nullptr) {
+    if (unwritable) unwritable->clear();
     QString text;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string u;
@@ -429,14 +447,17 @@ bool ParseExport(const std::string& bytes, Tree& t) {
     // are no part of the text.
     while (!all.empty() && all[0] == 0xFEFF) all.erase(0, 1);
     // Split into logical lines (a trailing backslash continues a hex line).
-    std::vector<std::u16string> lines;
+    // Each with the number of the line it starts on.
+    std::vector<std::pair<size_t, std::u16string>> lines;
     std::u16string cur;
-    size_t i = 0;
+    size_t i = 0, number = 0, first = 1;
     while (i <= all.size()) {
         size_t j = all.find(u'\n', i);
         if (j == std::u16string::npos) j = all.size();
         std::u16string line = all.substr(i, j - i);
         i = j + 1;
+        if (cur.empty()) first = number + 1;
+        ++number;
         if (!line.empty() && line.back() == u'\r') line.pop_back();
         if (!cur.empty()) {
             size_t k = line.find_first_not_of(u" \t");
@@ -447,12 +468,15 @@ bool ParseExport(const std::string& bytes, Tree& t) {
             cur.pop_back();
             continue;
         }
-        lines.push_back(cur);
+        lines.emplace_back(first, std::move(cur));
         cur.clear();
     }
+    auto note = [unwritable](std::u16string why) {
+        if (unwritable && unwritable->empty()) *unwritable = std::move(why);
+    };
     bool header = false;
     Key* key = nullptr;
-    for (const std::u16string& line : lines) {
+    for (const auto& [at, line] : lines) {
         if (line.empty() || line[0] == u';') continue;
         if (!header) {
             if (line == u"Windows Registry Editor Version 5.00" || line == u"REGEDIT4") {
@@ -468,6 +492,7 @@ bool ParseExport(const std::string& bytes, Tree& t) {
             std::u16string full = line.substr(1, close - 1);
             size_t slash = full.find(u'\\');
             std::u16string path = slash == std::u16string::npos ? u"" : NormalizePath(full.substr(slash + 1));
+            note(UnwritableName(at, u"キーの名前", path));
             key = &MakeKey(t, path, nullptr);
             continue;
         }
@@ -525,6 +550,7 @@ bool ParseExport(const std::string& bytes, Tree& t) {
         } else {
             continue;  // "-" (deletion) and anything unknown
         }
+        note(UnwritableName(at, u"値の名前", v.name));
         if (Value* old = FindValue(*key, v.name)) *old = std::move(v);
         else key->values.push_back(std::move(v));
     }
@@ -575,9 +601,13 @@ struct SettingsStore::Impl {
         }
         Tree fresh;
         std::string bytes;
-        if (ReadWholeFile(d.file, bytes)) ParseExport(bytes, fresh);
+        std::u16string unwritable;
+        if (ReadWholeFile(d.file, bytes)) ParseExport(bytes, fresh, &unwritable);
         for (const Op& op : d.ops) Replay(fresh, op);
-        bool ok = WriteFileAtomically(d.file, Serialize(fresh, s), s == User ? 0600 : 0644);
+        // A file holding names that cannot be written back as they stand (an
+        // export copied from Windows) is left alone rather than rewritten with
+        // other names.
+        bool ok = unwritable.empty() && WriteFileAtomically(d.file, Serialize(fresh, s), s == User ? 0600 : 0644);
         flock(lock, LOCK_UN);
         close(lock);
         if (ok) {
@@ -644,6 +674,7 @@ bool SettingsStore::CreateKey(Scope scope, std::u16string_view path, bool* creat
     ScopeData& d = impl_->Get(scope);
     if (created) *created = false;
     if (p.empty()) return true;
+    if (LoneSurrogate(p) != std::u16string_view::npos) return false;
     MakeKey(d.tree, p, created);
     d.ops.push_back(Op{Op::MakeKey, p, {}, 0, {}});
     return true;
@@ -685,6 +716,8 @@ bool SettingsStore::SetValue(Scope scope, std::u16string_view path, std::u16stri
                              const BYTE* data, DWORD size) {
     std::lock_guard lock(impl_->mutex);
     std::u16string p = NormalizePath(path);
+    if (LoneSurrogate(p) != std::u16string_view::npos || LoneSurrogate(name) != std::u16string_view::npos)
+        return false;
     ScopeData& d = impl_->Get(scope);
     std::vector<BYTE> bytes(data, data + (data ? size : 0));
     ApplySet(d.tree, p, std::u16string(name), type, bytes);
@@ -727,10 +760,19 @@ std::string SettingsStore::ExportText(Scope scope) {
     return Serialize(impl_->Get(scope).tree, scope);
 }
 
-bool SettingsStore::ImportText(Scope scope, const std::string& bytes) {
+bool SettingsStore::ImportText(Scope scope, const std::string& bytes, std::u16string* error) {
     std::lock_guard lock(impl_->mutex);
     Tree t;
-    if (!ParseExport(bytes, t)) return false;
+    std::u16string unwritable;
+    if (!ParseExport(bytes, t, &unwritable)) {
+        if (error) *error = u"レジストリのエクスポート ファイルではありません。";
+        return false;
+    }
+    if (!unwritable.empty()) {
+        if (error) *error = std::move(unwritable);
+        return false;
+    }
+    if (error) error->clear();
     ScopeData& d = impl_->Get(scope);
     d.tree = std::move(t);
     return true;
@@ -845,7 +887,7 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, DWORD acce
     if ((!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))) && !platform::os::ScopeWritable(k.scope))
         return ERROR_ACCESS_DENIED;
     bool created = false;
-    if (!exists) SettingsStore::Instance().CreateKey(scope, path, &created);
+    if (!exists && !SettingsStore::Instance().CreateKey(scope, path, &created)) return ERROR_INVALID_PARAMETER;
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = platform::os::NewHandle({k.scope, path, access});
     return ERROR_SUCCESS;
@@ -888,7 +930,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     if (!(k.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     if (!data && size) return ERROR_INVALID_PARAMETER;
     std::u16string_view n = name ? std::u16string_view(name) : std::u16string_view();
-    SettingsStore::Instance().SetValue(static_cast<SettingsStore::Scope>(k.scope), k.path, n, type, data, size);
+    if (!SettingsStore::Instance().SetValue(static_cast<SettingsStore::Scope>(k.scope), k.path, n, type, data, size))
+        return ERROR_INVALID_PARAMETER;
     return ERROR_SUCCESS;
 }
 

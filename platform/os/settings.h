@@ -92,6 +92,8 @@ public:
 
     // Path-level access; paths are below the scope's root, '\\'-separated.
     bool KeyExists(Scope scope, std::u16string_view path);
+    // CreateKey and SetValue refuse (false) a key path or value name holding a
+    // surrogate without its partner: the store's file could not keep it.
     bool CreateKey(Scope scope, std::u16string_view path, bool* created = nullptr);
     bool QueryValue(Scope scope, std::u16string_view path, std::u16string_view name, DWORD& type,
                     std::vector<BYTE>& data);
@@ -105,8 +107,10 @@ public:
     // The registry-export text of one scope (for tests and diagnostics).
     std::string ExportText(Scope scope);
     // Parses registry-export text (UTF-8 or UTF-16LE with a byte-order mark)
-    // into a scope; false when the text is not an export.
-    bool ImportText(Scope scope, const std::string& bytes);
+    // into a scope; false, with the reason in *error and the scope as it was,
+    // when the text is not an export or holds a key or value name that the
+    // store's UTF-8 file cannot keep (a surrogate without its partner).
+    bool ImportText(Scope scope, const std::string& bytes, std::u16string* error = nullptr);
 
     ~SettingsStore();
 

@@ -108,6 +108,93 @@ TEST(SettingsStore, ByteOrderMarkInsideNamesIsKept) {
     }
 }
 
+// A Windows export (UTF-16) may hold a surrogate without its partner. In a
+// string value it is kept exactly (written back as hex(1)); UTF-8, the form of
+// the store's own file, has no way to write one in a key or value name, so
+// such text is refused with the line it is on, rather than read and written
+// back with other names.
+TEST(SettingsStore, SurrogatesWithoutPartnerAreKeptOrRefused) {
+    TempHome home;
+    const std::u16string header = u"Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::u16string key = u"[HKEY_CURRENT_USER\\Software\\Morv]\r\n";
+    const struct Case {
+        const char* what;
+        std::u16string lines;
+        const char16_t* error;  // null: read, and the string value below kept
+        std::u16string path = {}, name = {}, value = {};
+    } cases[] = {
+        {"high surrogate in a key name", u"[HKEY_CURRENT_USER\\Software\\M\xDADAv]\r\n\"A\"=dword:00000001\r\n",
+         u"3 行目: キーの名前に対のないサロゲート (U+DADA) があります。"},
+        {"low surrogate in a key name", key + u"[HKEY_CURRENT_USER\\Software\\\xDC01]\r\n",
+         u"4 行目: キーの名前に対のないサロゲート (U+DC01) があります。"},
+        {"high surrogate in a value name", key + u"\"Ma\xD800\"=hex:01,\\\r\n  02\r\n\"B\"=dword:00000001\r\n",
+         u"4 行目: 値の名前に対のないサロゲート (U+D800) があります。"},
+        {"low surrogate in a value name", key + u"\"B\"=dword:00000001\r\n\"\xDFFFx\"=\"t\"\r\n",
+         u"5 行目: 値の名前に対のないサロゲート (U+DFFF) があります。"},
+        {"high surrogate in a string value", key + u"\"S\"=\"a\xDADA" u"b\"\r\n", nullptr, u"Software\\Morv", u"S",
+         u"a\xDADA" u"b"},
+        {"low surrogates in a string value", key + u"\"S\"=\"\xDC00\xDC00\"\r\n", nullptr, u"Software\\Morv", u"S",
+         u"\xDC00\xDC00"},
+        {"pair in a key and a value name",
+         u"[HKEY_CURRENT_USER\\Software\\\xD83D\xDE00]\r\n\"\xD83D\xDE00\"=\"\xD83D\xDE00\"\r\n", nullptr,
+         u"Software\\\xD83D\xDE00", u"\xD83D\xDE00", u"\xD83D\xDE00"},
+    };
+    SettingsStore& store = SettingsStore::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.Reload();
+        ASSERT_TRUE(store.ImportText(SettingsStore::User,
+                                     "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Before]\n"));
+        const std::string before = store.ExportText(SettingsStore::User);
+        std::u16string error = u"stale";
+        const bool read = store.ImportText(SettingsStore::User, Utf16LeFile(header + c.lines), &error);
+        if (c.error) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << QString::fromStdU16String(error).toStdString();
+            EXPECT_EQ(store.ExportText(SettingsStore::User), before);  // the settings as they were
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(error.empty());
+        // What was read is written and read back to the same settings.
+        const std::string out = store.ExportText(SettingsStore::User);
+        ASSERT_TRUE(store.ImportText(SettingsStore::User, out));
+        EXPECT_EQ(store.ExportText(SettingsStore::User), out);
+        DWORD type = 0;
+        const std::vector<BYTE> value = Query(SettingsStore::User, c.path.c_str(), c.name.c_str(), &type);
+        std::u16string got;
+        for (size_t i = 0; i + 1 < value.size(); i += 2) got += char16_t(value[i] | value[i + 1] << 8);
+        EXPECT_EQ(got, c.value + u'\0') << out;
+        EXPECT_EQ(type, REG_SZ);
+    }
+
+    // Nor do the registry calls take such a name ...
+    HKEY hkey = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\\xDADA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey,
+                              nullptr),
+              (LONG)ERROR_INVALID_PARAMETER);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\T", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey, nullptr),
+        (LONG)ERROR_SUCCESS);
+    BYTE one[4] = {1, 0, 0, 0};
+    EXPECT_EQ(RegSetValueExW(hkey, u"\xDC00", 0, REG_DWORD, one, 4), (LONG)ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueExW(hkey, u"V", 0, REG_DWORD, one, 4), (LONG)ERROR_SUCCESS);
+    RegCloseKey(hkey);
+    // ... and a store file that holds one is read whole and never rewritten
+    // with other names.
+    const std::string file = home.Path("config/morv/registry/user.reg");
+    const std::string windows = Utf16LeFile(header + cases[0].lines);
+    ASSERT_TRUE(platform::os::WriteFileAtomically(file, windows));
+    store.Reload();
+    EXPECT_EQ(Query(SettingsStore::User, u"Software\\M\xDADAv", u"A"), (std::vector<BYTE>{1, 0, 0, 0}));
+    store.SetValue(SettingsStore::User, u"Software\\T", u"V", REG_DWORD, one, 4);
+    EXPECT_FALSE(store.Flush());
+    std::string after;
+    ASSERT_TRUE(platform::os::ReadWholeFile(file, after));
+    EXPECT_EQ(after, windows);
+    store.Reload();
+}
+
 TEST(SettingsStore, FlushKeepsOtherWritersValues) {
     TempHome home;
     auto& store = SettingsStore::Instance();

@@ -4,10 +4,12 @@
 // beyond 256 MB is a fault. A project that loads is stored again, and what
 // it stores must read back with every record it holds. A document that
 // opens must have every record it names: a few single bytes of the stored
-// document changed, each is refused or opens with all of its records.
+// document changed (one of them in the kind of a chunk), each is refused or
+// opens with all of its records.
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "jobbook/project/kivfile.h"
@@ -54,14 +56,17 @@ void Exercise(SProjectData& project, size_t seed) {
     std::unique_ptr<SProjectData> again = Open(stored);
     if (again->GetBuildingSize() != project.GetBuildingSize()) std::abort();
     const projectrecords::Records records = projectrecords::Of(*again);
-    std::vector<bool> kind(stored.size(), false);
-    for (size_t chunk : projectrecords::ChunkKindOffsets(stored))
-        for (size_t b = chunk; b < chunk + 8; ++b) kind[b] = true;
-    for (size_t k = 1; k <= kChanges; ++k) {
-        const size_t at = (seed * k) % stored.size();
-        if (kind[at]) continue;
+    // Where the changes fall: spread over the document, and one in the 24
+    // bytes of the chunks' kinds, which are few among many.
+    std::vector<std::pair<size_t, BYTE>> changes;  // offset, XOR
+    for (size_t k = 1; k <= kChanges; ++k)
+        changes.emplace_back((seed * k) % stored.size(), static_cast<BYTE>(seed >> (8 * (k % 4))) | 1);
+    const std::vector<size_t> kinds = projectrecords::ChunkKindOffsets(stored);
+    if (!kinds.empty())
+        changes.emplace_back(kinds[(seed >> 32) % kinds.size()] + (seed >> 40) % 8, static_cast<BYTE>(seed >> 48) | 1);
+    for (const auto& [at, x] : changes) {
         std::vector<BYTE> damaged = stored;
-        damaged[at] ^= static_cast<BYTE>(seed >> (8 * (k % 4))) | 1;
+        damaged[at] ^= x;
         std::unique_ptr<SProjectData> opened;
         try {
             opened = Open(damaged);

@@ -104,9 +104,7 @@ inline std::string FirstMissing(const Records& original, const Records& other) {
 
 // The offsets of the kinds of the three chunks that end a stored document
 // or body of a project with buildings (after the chunk count 3 and the
-// writer's version 4, 0, 6, 1); empty when they are not found. A chunk of a
-// kind the reader does not know is skipped with its records, by design, so
-// the checks of damaged documents leave these bytes alone.
+// writer's version 4, 0, 6, 1); empty when they are not found.
 inline std::vector<size_t> ChunkKindOffsets(const std::vector<BYTE>& stored) {
     const int32_t tail[5] = {3, 4, 0, 6, 1};
     for (size_t i = stored.size() >= sizeof tail ? stored.size() - sizeof tail + 1 : 0; i-- > 0;) {

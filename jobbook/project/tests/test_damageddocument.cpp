@@ -20,6 +20,8 @@
 #include "jobbook/project/tests/project_test.h"
 #include "jobbook/project/tests/records.h"
 #include "material/element/materials.h"
+#include "material/underlay/underlay.h"
+#include "material/wall/bearingwall.h"
 #include "object/solids.h"
 #include "platform/core/asan.h"
 
@@ -42,7 +44,8 @@ SObject* FacedSolid(DWORD element) {
 }
 
 // Two buildings: the first calculated (elements with their solids and
-// states, an estimation with formwork records, planning data, generated
+// states, an underlay and a bearing wall that the body keeps in chunks of
+// their own, an estimation with formwork records, planning data, generated
 // objects with solids, error logs), the second never calculated (its input
 // part alone, every other part absent as the format allows).
 void FillProject(SProjectData& p) {
@@ -75,6 +78,8 @@ void FillProject(SProjectData& p) {
     calculated->CreateErrorLogs();
     calculated->GetErrorLogs()->Add(new SErrorLog(1, 10, u"重複"));
     calculated->GetErrorLogs()->Add(new SObjectErrorLog(2, 20, u"", 3, 100, 200));
+    ms.Add(new SUnderlay);
+    ms.Add(new SBearingWall);
     SBuildingData* fresh = NewBuilding(2);
     p.Add(fresh);
     AddOthers(*fresh);
@@ -85,13 +90,9 @@ std::vector<BYTE> StoredDocument(SProjectData& p) {
 }
 
 // Every byte of the document changed by each of the values (XOR): the
-// changes that open without every record of the original, described. The
-// kinds of the body's chunks are passed over (ChunkKindOffsets).
+// changes that open without every record of the original, described.
 std::vector<std::string> OpenedWithRecordsMissing(const std::vector<BYTE>& document,
                                                   std::initializer_list<BYTE> changes, size_t stride) {
-    std::vector<bool> kind(document.size(), false);
-    for (size_t chunk : projectrecords::ChunkKindOffsets(document))
-        for (size_t k = chunk; k < chunk + 8; ++k) kind[k] = true;
     std::unique_ptr<SProjectData> original;
     jobbooktest::Load(document, [&](CArchive& ar) { original = kivfile::Load(ar); });
     const projectrecords::Records records = projectrecords::Of(*original);
@@ -99,7 +100,6 @@ std::vector<std::string> OpenedWithRecordsMissing(const std::vector<BYTE>& docum
     std::vector<BYTE> damaged = document;
     for (size_t i = 0; i < document.size(); i += stride) {
         for (BYTE x : changes) {
-            if (kind[i]) continue;
             damaged[i] = static_cast<BYTE>(document[i] ^ x);
             std::unique_ptr<SProjectData> opened;
             try {
@@ -124,7 +124,8 @@ TEST(DamagedDocument, EveryChangedByteIsRefusedOrOpensWhole) {
     std::unique_ptr<SProjectData> back;
     ASSERT_TRUE(jobbooktest::Load(document, [&](CArchive& ar) { back = kivfile::Load(ar); }));
     const projectrecords::Records records = projectrecords::Of(*back);
-    for (const char* name : {"b0.input.solids", "b0.input.extendOthers", "b0.actualEstimation.mold",
+    for (const char* name : {"b0.input.solids", "b0.input.underlays", "b0.input.extendMaterials",
+                             "b0.input.extendOthers", "b0.actualEstimation.mold",
                              "b0.planning.layouts", "b0.actualObjects.group0", "b0.standardObjects.group1",
                              "b0.errorLogs.records", "b1.input.elements"})
         EXPECT_GT(records.count(name) ? records.at(name) : 0, 0) << name;

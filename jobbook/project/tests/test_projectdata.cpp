@@ -2,6 +2,10 @@
 // older bodies it reads, its chunks, and the building list.
 #include "project_test.h"
 
+#include "jobbook/project/tests/records.h"
+#include "material/underlay/underlay.h"
+#include "material/wall/bearingwall.h"
+
 using namespace projecttest;
 
 namespace {
@@ -99,10 +103,11 @@ TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) 
     // A chunk of kind 1003 is passed over; the others chunk after it applies.
     Bytes record;
     record.i32(1).cls("SExtendOthers", 10).u32(15).u32(id).i32(2).i32(5).i32(6);
-    Bytes two = head;
-    two.i32(2).writer().chunk(1003, Bytes().u8(1).u8(2).u8(3)).chunk(1002, record);
+    Bytes four = head;
+    four.i32(4).writer().chunk(1000, Bytes().i32(0)).chunk(1001, Bytes().i32(0));
+    four.chunk(1003, Bytes().u8(1).u8(2).u8(3)).chunk(1002, record);
     bool all = false;
-    q = LoadObject<SProjectData>(two, &all);
+    q = LoadObject<SProjectData>(four, &all);
     ASSERT_TRUE(q);
     EXPECT_TRUE(all);
     SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
@@ -130,6 +135,131 @@ TEST(ProjectBody, OthersSharingAnIDGetStatesOnlyWhereTheIDFindsThem) {
     EXPECT_TRUE(StatesOf(m.GetDataByIndex(0)).empty());
     EXPECT_EQ(StatesOf(m.GetDataByIndex(1)), std::vector<int>(28, 1));
     EXPECT_EQ(StatesOf(m.GetDataByIndex(2)), std::vector<int>(28, 1));
+}
+
+// A stored body or building record cut at its chunks: what comes before the
+// chunk count, and the kind and image of each chunk.
+struct Chunked {
+    Bytes head;
+    std::vector<std::pair<uint64_t, Bytes>> chunks;
+
+    // The record again with these chunks (a chunk index, or -1 for an image
+    // of three bytes, under each kind).
+    Bytes With(const std::vector<std::pair<uint64_t, int>>& list) const {
+        Bytes b = head;
+        b.i32(static_cast<int32_t>(list.size())).writer();
+        for (const auto& [kind, from] : list)
+            b.chunk(kind, from < 0 ? Bytes().u8(1).u8(2).u8(3) : chunks[static_cast<size_t>(from)].second);
+        return b;
+    }
+};
+
+Chunked CutAtChunks(const Bytes& stored, int count) {
+    Chunked c;
+    const size_t tail = TailOffset(stored, count);
+    if (tail == std::string::npos) return c;
+    c.head = Bytes(std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(tail)));
+    for (size_t at = tail + 20; at + 16 <= stored.size();) {
+        uint64_t kind = 0, length = 0;
+        std::memcpy(&kind, stored.data() + at, 8);
+        std::memcpy(&length, stored.data() + at + 8, 8);
+        const auto from = stored.begin() + static_cast<long>(at + 16);
+        c.chunks.emplace_back(kind, Bytes(std::vector<BYTE>(from, from + static_cast<long>(length))));
+        at += 16 + static_cast<size_t>(length);
+    }
+    return c;
+}
+
+// The elements of a building and what its three side arrays hold.
+std::vector<INT_PTR> SideArrays(SBuildingData& b) {
+    SMaterials& m = b.GetInputData()->GetMaterials();
+    return {m.GetSize(), m.GetUnderlayArray().GetSize(), m.GetExtendMaterialArray().GetSize(),
+            m.GetExtendOthersArray().GetSize()};
+}
+
+// A body with buildings always carries the underlay, extended materials and
+// extended others chunks, a building record of its own the last two. One of
+// them missing while a chunk of another kind (or a second of one kind) stands
+// in its place is a chunk whose kind was damaged: the document is refused as
+// damaged, not opened without that chunk's elements. A chunk of a kind this
+// reader does not know, beside all of them, is passed over, and the record
+// reads and writes back whole.
+TEST(ProjectBody, DamagedChunkKindsAreRefusedUnknownKindsBesideAllAreSkipped) {
+    SProjectData p;
+    SBuildingData& b = OneBuilding(p);
+    AddOthers(b);
+    b.GetInputData()->GetMaterials().Add(new SUnderlay);
+    b.GetInputData()->GetMaterials().Add(new SBearingWall);
+    const Bytes project = StoreObject(&p);
+    ASSERT_TRUE(b.IsFromSocket());
+    const Bytes building = StoreObject(&b);
+    const Chunked body = CutAtChunks(project, 3), record = CutAtChunks(building, 2);
+    std::unique_ptr<SBuildingData> alone = LoadObject<SBuildingData>(building);  // no underlay chunk of its own
+    ASSERT_TRUE(alone);
+    ASSERT_EQ(body.chunks.size(), 3u);
+    ASSERT_EQ(record.chunks.size(), 2u);
+    std::unique_ptr<SProjectData> whole = LoadObject<SProjectData>(project);
+    ASSERT_TRUE(whole);
+    const projectrecords::Records records = projectrecords::Of(*whole);
+    for (const char* side : {"b0.input.underlays", "b0.input.extendMaterials", "b0.input.extendOthers"})
+        ASSERT_EQ(records.count(side) ? records.at(side) : 0, 1) << side;
+    SProjectData none;
+    const Chunked empty = CutAtChunks(StoreObject(&none), 0);
+
+    enum Of { Project, Building, NoBuildings };
+    const struct Case {
+        const char* what;
+        Of of;
+        std::vector<std::pair<uint64_t, int>> chunks;
+        bool opens;
+    } cases[] = {
+        {"underlay chunk of kind 1003", Project, {{1003, 0}, {1001, 1}, {1002, 2}}, false},
+        {"extended materials chunk of kind 1003", Project, {{1000, 0}, {1003, 1}, {1002, 2}}, false},
+        {"extended others chunk of kind 1003", Project, {{1000, 0}, {1001, 1}, {1003, 2}}, false},
+        {"underlay chunk of a high kind", Project, {{1000 | 1ULL << 56, 0}, {1001, 1}, {1002, 2}}, false},
+        {"underlay chunk of kind 1001", Project, {{1001, 0}, {1001, 1}, {1002, 2}}, false},
+        {"extended materials chunk of kind 1000", Project, {{1000, 0}, {1000, 1}, {1002, 2}}, false},
+        {"extended others chunk of kind 1001", Project, {{1000, 0}, {1001, 1}, {1001, 2}}, false},
+        {"kind 1003 first", Project, {{1003, -1}, {1000, 0}, {1001, 1}, {1002, 2}}, true},
+        {"kind 1003 amid", Project, {{1000, 0}, {1001, 1}, {1003, -1}, {1002, 2}}, true},
+        {"kind 1003 last", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1003, -1}}, true},
+        {"kind 1003 in a project without buildings", NoBuildings, {{1003, -1}}, true},
+        {"building: extended materials chunk of kind 1003", Building, {{1003, 0}, {1002, 1}}, false},
+        {"building: extended others chunk of kind 1001", Building, {{1001, 0}, {1001, 1}}, false},
+        {"building: kind 1003 amid", Building, {{1001, 0}, {1003, -1}, {1002, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = (c.of == Project ? body : c.of == Building ? record : empty).With(c.chunks);
+        std::unique_ptr<CObject> read;
+        bool all = false;
+        try {
+            all = Load(bytes, [&](CArchive& ar) { read.reset(ar.ReadObject(nullptr)); });
+        } catch (CArchiveException& e) {
+            EXPECT_FALSE(c.opens) << CStringA(e.GetMessageText()).GetString();
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            EXPECT_EQ(e.GetMessageText(), CStringW(u"ファイルの形式が正しくありません。"));
+            continue;
+        }
+        if (!c.opens) {
+            ADD_FAILURE() << "opened";
+            continue;
+        }
+        EXPECT_TRUE(all);
+        if (c.of == Building) {
+            auto* back = dynamic_cast<SBuildingData*>(read.get());
+            ASSERT_TRUE(back);
+            EXPECT_EQ(SideArrays(*back), SideArrays(*alone));
+            EXPECT_EQ(StoreObject(back), building);
+            continue;
+        }
+        auto* back = dynamic_cast<SProjectData*>(read.get());
+        ASSERT_TRUE(back);
+        if (c.of == NoBuildings) continue;
+        EXPECT_EQ(projectrecords::Of(*back), records);
+        // Written back as this writer writes a project: its three chunks.
+        EXPECT_EQ(StoreObject(back), project);
+    }
 }
 
 // The property block below version 15.

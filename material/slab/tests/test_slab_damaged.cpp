@@ -21,12 +21,10 @@
 #include <iostream>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "material/slab/fuzz/slab_fuzz.h"
-#include "object/boolean_internal.h"
 #include "object/boolean.h"
 #include "object/tests/boolean_fixtures.h"
 #include "platform/fuzz/archivebytes.h"
@@ -114,6 +112,17 @@ struct TwistedSlab {
         slab->SetExtraBottom(extraBottom);
         slabfuzz::Place(slab, building, ms);
     }
+    // The extras' solid as the slab makes it, the steps of the intersection
+    // set by options: its body built without extras intersected with its
+    // body (built first), then set up.
+    SObject ExtrasSolid(SBooleanOptions options = {}) const
+    {
+        SObject plain, r;
+        slab->MakeObject(&plain, SMaterial::kBody, 0, false);
+        BooleanObjectAnd(&r, &plain, slab->GetObjectW(SMaterial::kBody), options);
+        r.Setup();
+        return r;
+    }
 };
 
 } // namespace
@@ -123,18 +132,14 @@ struct TwistedSlab {
 // group: the same solid as cutting every face on its own.
 TEST(Type4SlabExtras, SameSolidWhenClearFacesFollowTheirGroup) {
     for (int divide : {3, 16}) {
-        std::unique_ptr<SObject> extras[2];
-        for (int grouped = 0; grouped < 2; ++grouped) {
-            TwistedSlab t(divide, 30.0, 50.0);
-            SType4Slab* slab = t.slab;
-            SetWholeFaceGroups(grouped == 1);
-            slab->MakeObject();
-            SetWholeFaceGroups(true);
-            ASSERT_NE(slab->GetExtraObject(), nullptr) << divide;
-            extras[grouped] = std::make_unique<SObject>(*slab->GetExtraObject());
-        }
-        EXPECT_GT(extras[0]->m_faces.GetSize(), 0) << divide;
-        EXPECT_TRUE(booleantest::SameSolid(*extras[0], *extras[1])) << divide;
+        TwistedSlab t(divide, 30.0, 50.0);
+        t.slab->MakeObject();
+        const SObject grouped = t.ExtrasSolid();
+        const SObject single = t.ExtrasSolid({.wholeFaceGroups = false});
+        EXPECT_GT(single.m_faces.GetSize(), 0) << divide;
+        EXPECT_TRUE(booleantest::SameSolid(grouped, single)) << divide;
+        ASSERT_NE(t.slab->GetExtraObject(), nullptr) << divide;
+        EXPECT_TRUE(booleantest::SameSolid(grouped, *t.slab->GetExtraObject())) << divide;
     }
 }
 
@@ -203,16 +208,12 @@ TEST(Type4SlabExtras, SharedFacesStayInTheIntersection) {
 // at 16 by 16 cells).
 TEST(Type4SlabExtras, SharedFacesAreTakenWithoutASection) {
     TwistedSlab t(16, 0.0, 50.0);
-    SType4Slab* slab = t.slab;
-    const auto build = [&](bool whole) {
-        SetCoincidentFaces(whole);
-        slab->MakeObject();
-        SetCoincidentFaces(true);
-    };
-    build(false);
-    const SObject cut(*slab->GetExtraObject());
-    build(true);
-    EXPECT_TRUE(booleantest::SameSolid(cut, *slab->GetExtraObject()));
+    t.slab->MakeObject();
+    const auto build = [&](bool whole) { return t.ExtrasSolid({.coincidentFaces = whole}); };
+    const SObject cut = build(false);
+    EXPECT_TRUE(booleantest::SameSolid(cut, build(true)));
+    ASSERT_NE(t.slab->GetExtraObject(), nullptr);
+    EXPECT_TRUE(booleantest::SameSolid(cut, *t.slab->GetExtraObject()));
     if (!replaytime::kPlainBuild) return;  // a sanitized build's times say nothing here
     const replaytime::Ratio r = replaytime::Measure([&] { build(true); }, [&] { build(false); }, 2, 2);
     std::cout << r << "\n";
