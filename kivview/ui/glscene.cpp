@@ -283,9 +283,7 @@ bool SOffscreenScene::Begin(int side) {
     End();
     auto gl = std::make_unique<SGLOffscreen>();
     if (!gl->Create(side, side) || !gl->MakeCurrent()) return false;
-    m_ptCentre = m_scene.m_view.GetCenter();
     m_scene.m_nBufferWidth = m_scene.m_nBufferHeight = side;
-    m_scene.m_view.SetCenter(side / 2.0, side / 2.0);
     InitSceneContext();
     BuildSceneLists(m_scene, true);
     gl->DoneCurrent();
@@ -303,11 +301,7 @@ QImage SOffscreenScene::Render(const CRect& projection) {
     return image;
 }
 
-void SOffscreenScene::End() {
-    if (!m_gl) return;
-    m_scene.m_view.SetCenter(m_ptCentre);
-    m_gl.reset();
-}
+void SOffscreenScene::End() { m_gl.reset(); }
 
 QImage RenderSceneImage(SPerspectiveScene& scene, int side, const CRect& projection) {
     SOffscreenScene offscreen(scene);
@@ -366,9 +360,8 @@ void InvertFocusRect(QImage& image, const CRect& rect) {
 
 bool ExportSceneImage(SPerspectiveScene& scene, const CRect& client, const CStringW& path) {
     if (!ImageFormatForPath(path)) return false;
-    const QImage image = RenderSceneImage(scene, ImageBufferSide(g_nBufferSize), ExportProjectionRect(client));
-    scene.m_view.SetCenter(client.Width() / 2.0, client.Height() / 2.0);
-    return SaveImageByExtension(image, path);
+    return SaveImageByExtension(
+        RenderSceneImage(scene, ImageBufferSide(g_nBufferSize), ExportProjectionRect(client)), path);
 }
 
 bool SScenePrintJob::Begin() {
@@ -397,8 +390,6 @@ void SScenePrintJob::PrintPage(QPainter& painter, const QRect& drawRect) {
 void SScenePrintJob::End() {
     m_offscreen.End();
     m_image = QImage();
-    const CRect client = m_client();
-    m_scene.m_view.SetCenter(client.Width() / 2.0, client.Height() / 2.0);
 }
 
 bool SScenePrintJob::Print(QPagedPaintDevice& device) {

@@ -62,9 +62,10 @@ private:
 };
 
 // Off-screen rendering of the scene for export and printing: a context with
-// a square framebuffer of side a, the camera centred in it and the lists
-// built for a bitmap (white background, black lines). End puts the camera's
-// centre back and deletes the context.
+// a square framebuffer of side a and the lists built for a bitmap (white
+// background, black lines) in it. The scene's camera is left as it is, so
+// that the windows showing the scene draw it as before while a print
+// preview holds the rendering; End deletes the context.
 class SOffscreenScene {
 public:
     explicit SOffscreenScene(SPerspectiveScene& scene) : m_scene(scene) {}
@@ -83,7 +84,6 @@ public:
 private:
     SPerspectiveScene& m_scene;
     std::unique_ptr<SGLOffscreen> m_gl;
-    GPoint2d m_ptCentre;
 };
 
 // Begin, Render and End in one: a null image when no context can be made.
@@ -107,8 +107,7 @@ void InvertFocusRect(QImage& image, const CRect& rect);
 // Renders the scene off screen at the size of the buffer class, projected
 // as the client rectangle made square, and writes it to the path in the
 // format of its extension; false when nothing was written (unknown
-// extension, no OpenGL, failed write). The camera's centre is put back in
-// the middle of the client.
+// extension, no OpenGL, failed write).
 bool ExportSceneImage(SPerspectiveScene& scene, const CRect& client, const CStringW& path);
 
 // One print job of a scene in a window: rendered once, on the first page,
@@ -117,7 +116,7 @@ bool ExportSceneImage(SPerspectiveScene& scene, const CRect& client, const CStri
 class SScenePrintJob {
 public:
     SScenePrintJob(SPerspectiveScene& scene, std::function<CRect()> client)
-        : m_scene(scene), m_client(std::move(client)), m_offscreen(scene) {}
+        : m_client(std::move(client)), m_offscreen(scene) {}
     virtual ~SScenePrintJob() = default;
     // False when no off-screen context can be made.
     bool Begin();
@@ -125,14 +124,12 @@ public:
     // One page on the device, its drawing rectangle the whole page; false
     // when nothing could be rendered.
     bool Print(QPagedPaintDevice& device);
-    // Frees the context and the image; the camera's centre goes back to the
-    // middle of the client.
+    // Frees the context and the image.
     void End();
     int GetRenderCount() const { return m_nRenders; }
     const QImage& GetImage() const { return m_image; }
 
 private:
-    SPerspectiveScene& m_scene;
     std::function<CRect()> m_client;
     SOffscreenScene m_offscreen;
     QImage m_image;

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QComboBox>
 #include <QAbstractItemView>
 
@@ -30,7 +31,9 @@
 #include "kivview/ui/perspectiveview.h"
 #include "material/lists/list.h"
 #include "morv/ui/siblingprogram.h"
+#include "morv/ui/urltext.h"
 #include "platform/core/qstring_conv.h"
+#include "platform/os/uihook.h"
 #include "platform/ui/keystate.h"
 
 namespace {
@@ -140,6 +143,9 @@ public:
     void showPopup() override
     {
         m_pFrame->FillSpanCombo();
+        // The list is laid out with the entries just filled in before the
+        // pop-up takes its size and place from the items' rectangles.
+        view()->doItemsLayout();
         CPaneBayComboButton::showPopup();
     }
 
@@ -178,6 +184,19 @@ protected:
 private:
     std::function<void()> m_changed;
 };
+
+// A page of the maker's that did not open: without a browser (or
+// xdg-utils) to show it, or an address that is no web page, the user is
+// told why, with the address.
+void TellPageNotShown(const CStringW& address)
+{
+    CStringW text(CUrlText::IsWebAddress(ToQString(address))
+                      ? u"Web ページを表示するプログラムが見つかりません。\n"
+                        u"Web ブラウザ (firefox-esr など) と xdg-utils をインストールしてください。\n\n"
+                      : u"Web ページのアドレスではないため表示できません。\n\n");
+    text += address;
+    platform::ui::MessageBox(text, platform::os::ApplicationName(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 }  // namespace
 
@@ -270,6 +289,9 @@ int CMainFrame::OnCreate()
     QAction* others = m_pFilterToolBar->AddButton(kOtherParts, Q(u"その他"));
     auto* othersMenu = new QMenu(this);
     others->setMenu(othersMenu);
+    // The arrow opens the list, the button beside it changes the parts.
+    if (auto* button = qobject_cast<QToolButton*>(m_pFilterToolBar->widgetForAction(others)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(othersMenu, &QMenu::aboutToShow, this, [this, othersMenu] { FillOtherPartsMenu(othersMenu); });
     m_pFilterToolBar->AddSeparator();
     for (const Command& button : kEarthworkButtons)
@@ -654,10 +676,12 @@ bool CMainFrame::OnCommand(UINT id)
         statusBar()->setVisible(!statusBar()->isVisible());
         return true;
     case kHomePage:
-        m_pApp->OnHomePage();
+        if (!m_pApp->OnHomePage())
+            TellPageNotShown(m_pApp->m_strHomePage);
         return true;
     case kUpdateInfo:
-        m_pApp->OnUpdatePage();
+        if (!m_pApp->OnUpdatePage())
+            TellPageNotShown(m_pApp->m_strUpdatePage);
         return true;
     default:
         if (const char16_t* program = SiblingToolProgram(kTools, id)) {

@@ -136,9 +136,9 @@ DWORD SMaterials::NewDrain(const SRadian& angle) {
 // ---- lookups ----
 
 namespace {
-// Appends to a growing element array, which grows by half its size at a time
-// once long (not by the array's default of at most 1,024 slots), so that
-// adding one by one copies it a bounded number of times per element.
+// Appends to a growing element array, which from 1,024 elements on grows by
+// half its size at a time (the array's own step is an eighth of its size),
+// so that adding one by one copies each element a bounded number of times.
 void AppendGrowing(SPArray<SMaterial>& ms, SMaterial* m) {
     const INT_PTR n = ms.GetSize();
     if (n >= 1024) ms.SetSize(n, n / 2);

@@ -57,8 +57,7 @@ void SDecoration::Serialize(CArchive& ar) {
     }
     DWORD version = 0, mode = 0;
     ar >> version;
-    // A record of a newer writer would be misread field by field.
-    if (version > kRecordVersion) AfxThrowArchiveException(CArchiveException::badSchema);
+    // A newer writer's record is read with the current layout.
     ar >> mode;
     LFrame2d frame;
     LPoints3d levels, slopes;

@@ -57,8 +57,7 @@ void SOpening::Serialize(CArchive& ar) {
     DWORD version = 0, basePoint = 0, index = 0;
     double ratio = 0.0;
     ar >> version;
-    // A record of a newer writer would be misread field by field.
-    if (version > kRecordVersion) AfxThrowArchiveException(CArchiveException::badSchema);
+    // A newer writer's record is read with the current layout.
     ar >> basePoint >> index >> ratio;
     LHeight bottom;
     if (version >= 12)

@@ -52,8 +52,7 @@ void SNormalSlab::Serialize(CArchive& ar) {
     }
     DWORD version = 0;
     ar >> version;
-    // A record of a newer writer would be misread field by field.
-    if (version > kRecordVersion) AfxThrowArchiveException(CArchiveException::badSchema);
+    // A newer writer's record is read with the current layout.
     int32_t editMode = 0, slopeType = 0;
     ar >> editMode;
     if (version < 13) {

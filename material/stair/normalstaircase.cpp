@@ -187,8 +187,7 @@ void SNormalStaircase::Serialize(CArchive& ar) {
     }
     DWORD version = 0;
     ar >> version;
-    if (version > kRecordVersion) AfxThrowArchiveException(CArchiveException::badSchema);
-    const bool old = version < 11;
+    const bool old = version < 11;  // a newer writer's record is read with the current layout
     for (LPoint3d* p : {&m_Start, &m_End}) old ? p->SerializeOld(ar) : p->Serialize(ar, 0);
     for (LPoint2d* p : {&m_StartLeft, &m_StartRight, &m_EndLeft, &m_EndRight})
         old ? p->SerializeOld(ar) : p->Serialize(ar, 0);

@@ -112,8 +112,7 @@ void SStaircase::Serialize(CArchive& ar) {
     }
     DWORD version = 0;
     ar >> version;
-    // A record of a newer writer would be misread field by field.
-    if (version > kRecordVersion) AfxThrowArchiveException(CArchiveException::badSchema);
+    // A newer writer's part is read with the current layout.
     int32_t code = 16, steps = 0;
     double width = 0.0, hollow = 0.0, nose = 0.0, flat = 0.0, slope = 0.0;
     if (version >= 12) ar >> code;

@@ -13,7 +13,10 @@
 // toolbars are given through the display's input; split, the front and the
 // side pane stand upright (a screenshot of the split frame goes to the
 // build folder). The open and image export dialogs, opened by a click, show
-// their size, type and date columns whole.
+// their size, type and date columns whole; while the export and printing
+// dialogs are open the panes behind them draw as before. The span box's
+// first drop-down shows every entry, the その他 button's arrow opens its
+// list, and the maker's pages say so where no browser can show them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -36,6 +40,7 @@
 #include <QThread>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -59,10 +64,14 @@
 #include "kivview/ui/perspectiveview.h"
 #include "kivview/ui/sectionview.h"
 #include "jobbook/project/buildingdata.h"
+#include "jobbook/project/inputdata.h"
+#include "jobbook/project/projectdata.h"
 #include "jobbook/project/objectsdata.h"
+#include "morv/tests/fakedesktop.h"
 #include "morv/tests/ui_filedialogcheck.h"
 #include "morv/tests/ui_testenv.h"
 #include "morv/ui/qttranslations.h"
+#include "morv/ui/urltext.h"
 #include "morv/ui/toolbar.h"
 #include "object/solid.h"
 #include "object/solids.h"
@@ -247,6 +256,29 @@ bool Choose(DisplayInput& input, QMenu* menu, QAction* item, bool keys)
     return delivered();
 }
 
+// ファイル > エクスポート > イメージ chosen with the mouse.
+void ChooseExportImage(DisplayInput& input, CMainFrame* main)
+{
+    QMenuBar* bar = main->menuBar();
+    input.Click(bar, bar->actionGeometry(main->GetFileMenu()->menuAction()).center());
+    QMenu* file = OpenMenu();
+    ASSERT_EQ(file, main->GetFileMenu());
+    QAction* exportItem = nullptr;
+    for (QAction* a : file->actions())
+        if (a->menu() && a->text() == QString::fromUtf16(u"エクスポート"))
+            exportItem = a;
+    ASSERT_NE(exportItem, nullptr);
+    input.Click(file, file->actionGeometry(exportItem).center());
+    QMenu* exports = nullptr;
+    for (int i = 0; i < 50 && exports != exportItem->menu(); ++i)
+        exports = OpenMenu();
+    ASSERT_EQ(exports, exportItem->menu());
+    QAction* image = MenuItem(exports, CMainFrame::kExportImage);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->isEnabled());
+    input.Click(exports, exports->actionGeometry(image).center());
+}
+
 // The volume of the bodies of the shown buildings' buffers.
 double BodiesVolume()
 {
@@ -257,6 +289,22 @@ double BodiesVolume()
                 for (int i = 0; i < bodies->GetSize(); ++i)
                     v += (*bodies)[i] ? (*bodies)[i]->GetVolume() : 0.0;
     return v;
+}
+
+// The extent of the bodies of the shown buildings' buffers.
+void BodiesBox(GPoint3d& lo, GPoint3d& hi)
+{
+    lo = GPoint3d(1e300, 1e300, 1e300);
+    hi = GPoint3d(-1e300, -1e300, -1e300);
+    for (int b = 0; b < g_pDocument->GetBufferCount(); ++b)
+        if (const SBuildingBuffer* buffer = g_pDocument->GetBufferAt(b))
+            if (const SObjects* bodies = buffer->m_apGroups[SBuildingBuffer::kBodies])
+                for (int i = 0; i < bodies->GetSize(); ++i)
+                    for (int k = 0; (*bodies)[i] && k < (*bodies)[i]->m_points.GetSize(); ++k) {
+                        const GPoint3d& p = (*bodies)[i]->m_points[k];
+                        lo = GPoint3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                        hi = GPoint3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+                    }
 }
 
 class SampleViewer : public kivsample::tests::SampleViewerFixture {
@@ -788,53 +836,169 @@ struct PaneState {
     std::vector<int> parts;
     double volume = 0.0;
     int rows = 0;
+    GPoint3d origin;   // the document's, which every pane looks at
+    double turn = 0.0; // the camera's turn about the vertical, degrees
 };
+
+SPerspectiveScene* SceneOf(QWidget* pane)
+{
+    if (auto* view = dynamic_cast<CPerspectiveView*>(pane))
+        return &view->GetScene();
+    if (auto* section = dynamic_cast<CSectionView*>(pane))
+        return &section->GetScene();
+    return nullptr;
+}
 
 PaneState StateOf(QWidget* pane, CPerspectiveFrame* frame)
 {
     PaneState st;
-    SPerspectiveScene* scene = nullptr;
     if (auto* view = dynamic_cast<CPerspectiveView*>(pane)) {
-        scene = &view->GetScene();
         st.navigation = view->GetNavigationMode();
         st.walking = view->GetWalker().IsRunning();
-    } else if (auto* section = dynamic_cast<CSectionView*>(pane)) {
-        scene = &section->GetScene();
-        st.navigation = 1;
     }
-    if (scene) {
+    if (SPerspectiveScene* scene = SceneOf(pane)) {
         st.display = scene->m_nDisplayMode;
         st.colour = scene->m_nColorMode;
         st.noFormwork = scene->m_bColorNoFormwork;
         st.flags = scene->m_dwFlags;
         st.scale = scene->m_view.GetSize();
         st.parts.assign(scene->m_aPartState, scene->m_aPartState + SPerspectiveScene::kParts);
+        st.turn = scene->m_view.GetX().GetAngle();
     }
     st.volume = BodiesVolume();
     st.rows = frame->GetSplitter()->GetRowCount();
+    st.origin = g_pDocument->m_ptOrigin;
     return st;
 }
 
+// The pane's picture as shown, and the rectangle of what is drawn on it:
+// neither the background nor a section pane's white crosshair.
+QImage PanePicture(QWidget* pane)
+{
+    if (auto* view = dynamic_cast<CPerspectiveView*>(pane))
+        return view->grabFramebuffer();
+    return pane->grab().toImage();
+}
+
+QRect DrawnRect(QWidget* pane)
+{
+    const QImage image = PanePicture(pane);
+    const bool section = dynamic_cast<CSectionView*>(pane) != nullptr;
+    const QRgb back =
+        FromColorRef(section ? SectionBackground() : SceneOf(pane)->GetOptions().crBack).rgb() & 0xffffff;
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y) & 0xffffff;
+            if (c != back && !(section && c == 0xffffff))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    // In window pixels.
+    const double ratio = double(image.width()) / pane->width();
+    return QRect(int(drawn.left() / ratio), int(drawn.top() / ratio), int(std::ceil(drawn.width() / ratio)),
+                 int(std::ceil(drawn.height() / ratio)));
+}
+
+// What the test sets up before a command so that the command's effect is
+// not already there: rotate is chosen while moving and move while rotating;
+// fit all comes after zooming in fourfold and panning the building a third
+// of the pane away.
+void PrepareFor(UINT id, QWidget* pane)
+{
+    switch (id) {
+    case ID_NAV_ROTATE:
+    case ID_NAV_MOVE:
+        RouteViewCommand(pane, id == ID_NAV_ROTATE ? ID_NAV_MOVE : ID_NAV_ROTATE);
+        break;
+    case ID_ZOOM_ALL: {
+        SView& camera = SceneOf(pane)->m_view;
+        camera.SetSize(camera.GetSize() * 4.0);
+        camera.SetPointO(g_pDocument->m_ptOrigin);
+        const GPoint2d c = camera.GetCenter();
+        g_pDocument->m_ptOrigin = camera.GetPoint3d(GPoint2d(c.x + pane->width() / 3.0, c.y + pane->height() / 3.0));
+        g_pDocument->UpdateAllViews(CProjectDoc::kHintRepaint);
+        break;
+    }
+    default: break;
+    }
+}
+
 // Whether the command did what it does to the pane (its state before and
-// after); an empty text when it did, else what is wrong.
+// after); an empty text when it did, else what is wrong. Rotate and move
+// are seen in what a drag with the left button then does, fit all in the
+// pane's picture.
 std::string CheckEffect(UINT id, QWidget* pane, CPerspectiveFrame* frame, const PaneState& b, const PaneState& a,
-                        int dialogs)
+                        int dialogs, DisplayInput& input)
 {
     const bool section = dynamic_cast<CSectionView*>(pane) != nullptr;
     const auto flag = [&](DWORD bit) { return (a.flags ^ b.flags) == bit ? "" : "flag not toggled"; };
     switch (id) {
-    case ID_NAV_ROTATE: return a.navigation == 0 && !a.walking ? "" : "not rotating";
-    case ID_NAV_MOVE: return a.navigation == 1 && !a.walking ? "" : "not moving";
+    case ID_NAV_ROTATE:
+    case ID_NAV_MOVE: {
+        if (a.walking)
+            return "still walking";
+        // Dragged 48 pixels right and 36 up: rotating turns the camera by
+        // half a degree a pixel about the vertical and leaves the origin;
+        // moving carries the building with the mouse (the old origin is
+        // drawn the dragged distance from the pane's middle).
+        const QPoint mid = pane->rect().center(), by(48, -36);
+        input.Drag(pane, mid, mid + by, Qt::LeftButton);
+        RunFor(50);
+        const PaneState dragged = StateOf(pane, frame);
+        SView camera = SceneOf(pane)->m_view;
+        camera.SetPointO(dragged.origin);
+        const GPoint2d old = camera.GetPoint2d(a.origin), centre = camera.GetCenter();
+        const double moved = std::hypot(old.x - centre.x - by.x(), old.y - centre.y - by.y());
+        const double turned = std::remainder(dragged.turn - a.turn, 360.0);
+        if (id == ID_NAV_ROTATE)
+            return std::abs(turned - by.x() * 0.5) < 1e-6 && dragged.origin == a.origin ? "" : "the drag does not rotate";
+        return moved < 1.0 && std::abs(turned) < 1e-9 ? "" : "the drag does not move by its distance";
+    }
     case ID_NAV_WALK_THROUGH: return a.navigation == 2 && a.walking ? "" : "not walking";
     case ID_ZOOM_IN:
     case ID_ZOOM_AREA: return a.scale > b.scale ? "" : "not enlarged";
     case ID_ZOOM_OUT: return a.scale < b.scale ? "" : "not reduced";
     case ID_ZOOM_ALL: {
-        if (auto* view = dynamic_cast<CPerspectiveView*>(pane))
-            view->FitAll(false);
-        else
-            static_cast<CSectionView*>(pane)->FitAll(false);
-        return StateOf(pane, frame).scale == a.scale ? "" : "not fitted";
+        // The building whole in the middle of the pane, its larger side
+        // over half the pane's.
+        RunFor(50);
+        const QRect drawn = DrawnRect(pane), area = pane->rect();
+        if (drawn.isEmpty())
+            return "nothing drawn";
+        const QPoint off = drawn.center() - area.center();
+        if (std::abs(off.x()) > area.width() / 10 || std::abs(off.y()) > area.height() / 10)
+            return "not in the middle";
+        if (!section) {
+            // In perspective the nearer corners may reach past the fitted
+            // box: the building is whole across the pane one way at least,
+            // and over half the pane's width or height.
+            std::printf("fitted: drawn %d x %d at (%d, %d) in %d x %d\n", drawn.width(), drawn.height(), drawn.left(),
+                        drawn.top(), area.width(), area.height());
+            const bool across = drawn.left() > 1 && drawn.right() < area.right() - 1;
+            const bool up = drawn.top() > 1 && drawn.bottom() < area.bottom() - 1;
+            if (!across && !up)
+                return "not whole in the pane";
+            return std::max(double(drawn.width()) / area.width(), double(drawn.height()) / area.height()) > 0.5
+                       ? ""
+                       : "not filling the pane";
+        }
+        // A section pane shows two of the bodies' three extents; fitted,
+        // the largest of the three spans 0.8 of the pane's shorter side.
+        GPoint3d lo, hi;
+        BodiesBox(lo, hi);
+        const GPoint3d size(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
+        const double scale = 0.8 * std::min(area.width(), area.height()) / std::max({size.x, size.y, size.z});
+        int row = 0, col = 0;
+        while (row < 2 && frame->GetSplitter()->GetPane(row, col) != pane)
+            std::tie(row, col) = col == 0 ? std::pair(row, 1) : std::pair(row + 1, 0);
+        const int kind = CSectionView::PaneOf(row, col);
+        const double across = kind == 1 ? size.y : size.x, up = kind == 2 ? size.y : size.z;
+        std::printf("fitted: drawn %d x %d, %.0f x %.0f at %.4f pixels per mm\n", drawn.width(), drawn.height(),
+                    across * scale, up * scale, scale);
+        return std::abs(drawn.width() - across * scale) <= across * scale * 0.1 + 3 &&
+                       std::abs(drawn.height() - up * scale) <= up * scale * 0.1 + 3
+                   ? ""
+                   : "not the fitted size";
     }
     case ID_VIEW_WIREFRAME:
     case ID_VIEW_POLYGON:
@@ -895,8 +1059,13 @@ struct DialogCanceller {
 // (the click menu and the dragged rectangle's) and every button of the two
 // toolbars, each once through the display's input: the menu opened with
 // the right button on the pane and its item clicked, the button clicked.
-// Each does what it does to the pane; disabled ones are seen disabled and
-// do nothing. The commands driven are printed.
+// Each does what it does to the pane, seen in an effect the test does not
+// bring about itself: rotate chosen while moving and move while rotating,
+// then a drag with the left button turns the camera or carries the origin
+// by the dragged distance; fit all after zooming in and panning away, the
+// building whole in the middle of the pane (in a section pane at the fitted
+// size of its extents). Disabled ones are seen disabled and do nothing. The
+// commands driven are printed.
 TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
 {
     app = std::make_unique<CKivViewerApp>();
@@ -917,6 +1086,7 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 if (id == 0)
                     continue;
                 const QString what = QString::fromLatin1(name) + u':' + QString::fromUtf16(ViewCommandText(id));
+                PrepareFor(id, pane);
                 pane->setFocus();
                 RunFor(20);
                 const QPoint mid = pane->rect().center();
@@ -928,6 +1098,10 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 ASSERT_NE(menu, nullptr) << what.toStdString();
                 QAction* item = MenuItem(menu, id);
                 ASSERT_NE(item, nullptr) << what.toStdString();
+                // Move is what a section pane always does: shown chosen.
+                if (id == ID_NAV_MOVE && dynamic_cast<CSectionView*>(pane)) {
+                    EXPECT_TRUE(item->isChecked()) << what.toStdString();
+                }
                 if (!item->isEnabled()) {
                     disabled << what;
                     input.Key(menu, Qt::Key_Escape);
@@ -940,7 +1114,8 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 RunFor(150);
                 const PaneState after = StateOf(pane, frame);
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << what.toStdString();
-                EXPECT_EQ(CheckEffect(id, pane, frame, before, after, dialogs.seen - shown), "") << what.toStdString();
+                EXPECT_EQ(CheckEffect(id, pane, frame, before, after, dialogs.seen - shown, input), "")
+                    << what.toStdString();
                 driven << what;
                 if (id == ID_NAV_WALK_THROUGH)
                     main->RouteCommand(ID_NAV_ROTATE);  // the right button walks while walking through
@@ -979,6 +1154,8 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                     << what.toStdString() << ": a disabled button did something";
                 continue;
             }
+            PrepareFor(id, view);
+            RunFor(20);
             const PaneState before = StateOf(view, frame);
             const int shown = dialogs.seen;
             input.Click(button, button->rect().center());
@@ -986,7 +1163,8 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
             for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
                 RunFor(20);
             const PaneState after = StateOf(view, frame);
-            EXPECT_EQ(CheckEffect(id, view, frame, before, after, dialogs.seen - shown), "") << what.toStdString();
+            EXPECT_EQ(CheckEffect(id, view, frame, before, after, dialogs.seen - shown, input), "")
+                << what.toStdString();
             driven << what;
             if (id == ID_NAV_WALK_THROUGH)
                 main->RouteCommand(ID_NAV_ROTATE);
@@ -1022,38 +1200,20 @@ TEST_F(SampleViewer, SplitFrameShowsUprightFrontAndSidePanes)
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
     RunFor(300);
-    // The bodies' extent.
-    GPoint3d lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
-    for (int b = 0; b < g_pDocument->GetBufferCount(); ++b)
-        if (const SBuildingBuffer* buffer = g_pDocument->GetBufferAt(b))
-            if (const SObjects* bodies = buffer->m_apGroups[SBuildingBuffer::kBodies])
-                for (int i = 0; i < bodies->GetSize(); ++i)
-                    for (int k = 0; (*bodies)[i] && k < (*bodies)[i]->m_points.GetSize(); ++k) {
-                        const GPoint3d& p = (*bodies)[i]->m_points[k];
-                        lo = GPoint3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-                        hi = GPoint3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-                    }
+    GPoint3d lo, hi;
+    BodiesBox(lo, hi);
     ASSERT_LT(lo.z, hi.z);
     const struct {
         int row, col;
         const char* what;
         double across;  // the plan length across the pane
     } panes[] = {{0, 1, "front", hi.x - lo.x}, {1, 0, "side", hi.y - lo.y}};
-    const QRgb back = FromColorRef(SectionBackground()).rgb() & 0xffffff;
     for (const auto& p : panes) {
         auto* pane = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(p.row, p.col));
         ASSERT_NE(pane, nullptr) << p.what;
-        const QImage image = pane->grab().toImage();
-        // The drawn building: neither background nor the white crosshair.
-        QRect drawn;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = image.pixel(x, y) & 0xffffff;
-                if (c != back && c != 0xffffff)
-                    drawn |= QRect(x, y, 1, 1);
-            }
+        const QRect drawn = DrawnRect(pane);
         ASSERT_FALSE(drawn.isEmpty()) << p.what;
-        const double scale = pane->GetScene().m_view.GetSize() * image.width() / pane->width();
+        const double scale = pane->GetScene().m_view.GetSize();
         std::printf("%s pane: building drawn %d x %d pixels, %.0f x %.0f mm at %.4f pixels per mm\n", p.what,
                     drawn.width(), drawn.height(), p.across, hi.z - lo.z, scale);
         EXPECT_NEAR(drawn.height(), (hi.z - lo.z) * scale, (hi.z - lo.z) * scale * 0.1 + 3) << p.what << ": height";
@@ -1117,26 +1277,270 @@ TEST_F(SampleViewer, FileDialogColumnsFitTheirContents)
     ASSERT_TRUE(earlier.save(QString::fromStdString(folder + "/earlier.bmp"), "BMP"));
     view->setFocus();
     RunFor(50);
-    checkNextDialog("kivview_export_image_dialog.png", [&] {
-        QMenuBar* bar = main->menuBar();
-        input.Click(bar, bar->actionGeometry(main->GetFileMenu()->menuAction()).center());
-        QMenu* file = OpenMenu();
-        ASSERT_EQ(file, main->GetFileMenu());
-        QAction* exportItem = nullptr;
-        for (QAction* a : file->actions())
-            if (a->menu() && a->text() == QString::fromUtf16(u"エクスポート"))
-                exportItem = a;
-        ASSERT_NE(exportItem, nullptr);
-        input.Click(file, file->actionGeometry(exportItem).center());
-        QMenu* exports = nullptr;
-        for (int i = 0; i < 50 && exports != exportItem->menu(); ++i)
-            exports = OpenMenu();
-        ASSERT_EQ(exports, exportItem->menu());
-        QAction* image = MenuItem(exports, CMainFrame::kExportImage);
-        ASSERT_NE(image, nullptr);
-        ASSERT_TRUE(image->isEnabled());
-        input.Click(exports, exports->actionGeometry(image).center());
+    checkNextDialog("kivview_export_image_dialog.png", [&] { ChooseExportImage(input, main); });
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The span box's first drop-down after the project opened, over a building
+// of six spans, the window low enough for the list to open above the box
+// too: every span entry, "全スパン" and "複数のスパン" lie whole inside the
+// list, none scrolled out of it.
+TEST_F(SampleViewer, SpanBoxFirstDropDownShowsEveryEntry)
+{
+    app = std::make_unique<CKivViewerApp>();
+    app->m_strProgramFolder = Wide(folder + "/bin");
+    app->m_strInstallFolder = Wide(folder + "/products");
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* main = app->GetMainFrame();
+    main->setGeometry(40, 360, 1280, 600);
+    main->show();
+    RunFor(200);
+    main->UpdateCommandUI();
+    RunFor(200);
+    // Opened as the file dialog opens it, then its building shown (the
+    // spans come with it).
+    ASSERT_TRUE(app->OpenDocumentFile(Wide(path)));
+    ASSERT_TRUE(g_pDocument->ShowBuildingAt(0));
+    g_pDocument->UpdateAllViews(CProjectDoc::kHintShown);
+    app->ShowPerspectiveFrame();
+    RunFor(200);
+    ASSERT_EQ(g_pDocument->m_aSpans.GetSize(), 2);
+    for (const char16_t* name : {u"C工区", u"D工区", u"E工区", u"F工区"})
+        g_pDocument->m_aSpans.Add(CProjectDoc::Span(name));
+    main->UpdateCommandUI();
+    RunFor(100);
+    QComboBox* combo = main->GetSpanCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEnabled());
+    DisplayInput input;
+    input.Click(combo, QPoint(combo->width() - 8, combo->height() / 2));
+    QAbstractItemView* list = combo->view();
+    for (int i = 0; i < 100 && !list->isVisible(); ++i)
+        RunFor(20);
+    RunFor(100);
+    ASSERT_TRUE(list->isVisible()) << "no list";
+    ASSERT_EQ(combo->count(), g_pDocument->m_aSpans.GetSize() + 2);
+    const QRect shown = list->viewport()->rect();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QRect item = list->visualRect(combo->model()->index(i, combo->modelColumn()));
+        EXPECT_TRUE(!item.isEmpty() && item.top() >= shown.top() && item.bottom() <= shown.bottom())
+            << combo->itemText(i).toStdString() << " not in the list: (" << item.x() << ", " << item.y() << ") "
+            << item.width() << " x " << item.height() << " in " << shown.width() << " x " << shown.height();
+    }
+    const std::string shot = std::string(KIV_BINARY_DIR) + "/kivview_span_list.png";
+    list->window()->grab().save(QString::fromStdString(shot));
+    std::printf("the span list: %s\n", shot.c_str());
+    input.Key(list, Qt::Key_Escape);
+    RunFor(50);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// The その他 button of the filter toolbar: a click on its arrow opens the
+// list of the other parts at once and changes no part; a click on the
+// button beside the arrow changes the other parts (shown, hidden,
+// translucent in turn) and opens no list.
+TEST_F(SampleViewer, OtherPartsArrowOpensTheListAndTheButtonChangesTheParts)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    SPartsList& parts =
+        g_pDocument->GetProject()->GetBuilding(kivsample::kBuildingID)->GetInputData()->GetList().m_Parts;
+    ASSERT_GT(parts.GetSize(), 10);
+    if (parts[10].IsEmpty())
+        parts[10] = u"手摺";
+    main->UpdateCommandUI();
+    RunFor(100);
+    CPaneBayToolBar* bar = main->GetFilterToolBar();
+    QAction* others = bar->ActionForCommand(CMainFrame::kOtherParts);
+    ASSERT_NE(others, nullptr);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(others));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    // The list as it opens: its items noted, then closed.
+    QStringList listed;
+    int lists = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        ++lists;
+        for (QAction* a : menu->actions())
+            listed << a->text();
+        menu->close();
     });
+    watch.start(20);
+    const auto states = [&] {
+        const SPerspectiveScene& scene = view->GetScene();
+        return std::vector<int>(scene.m_aPartState + 10, scene.m_aPartState + SPerspectiveScene::kParts);
+    };
+    DisplayInput input;
+    const std::vector<int> before = states();
+    // Where the arrow is drawn: the button's bottom right corner. Waited
+    // for longer than a press held to open the list.
+    input.Click(button, QPoint(button->width() - 4, button->height() - 5));
+    RunFor(1000);
+    EXPECT_EQ(lists, 1) << "the arrow opened no list";
+    EXPECT_TRUE(listed.contains(QString::fromUtf16(parts[10].GetString()))) << listed.join(u',').toStdString();
+    EXPECT_EQ(states(), before) << "the arrow changed the parts";
+    lists = 0;
+    input.Click(button, QPoint(button->width() / 3, button->height() / 2));
+    RunFor(1000);
+    EXPECT_EQ(lists, 0) << "the button opened the list";
+    EXPECT_NE(states(), before) << "the button changed no part";
+    EXPECT_TRUE(hooks.texts.empty());
+}
+
+// Help > もるぶのホームページ and 最新情報 chosen from the menu where no web
+// browser is installed (neither xdg-open nor a browser on the path): each
+// says so, with its address, and nothing opens; with a browser the page
+// opens and nothing is said.
+TEST_F(SampleViewer, MakersPagesWithoutABrowserAreTold)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    CMainFrame* main = app->GetMainFrame();
+    DisplayInput input;
+    const auto choose = [&](UINT id) {
+        QMenuBar* bar = main->menuBar();
+        input.Click(bar, bar->actionGeometry(main->GetHelpMenu()->menuAction()).center());
+        QMenu* help = OpenMenu();
+        ASSERT_EQ(help, main->GetHelpMenu());
+        QAction* item = MenuItem(help, id);
+        ASSERT_NE(item, nullptr);
+        input.Click(help, help->actionGeometry(item).center());
+        RunFor(100);
+    };
+    const struct {
+        UINT id;
+        const CStringW& address;
+    } pages[] = {{CMainFrame::kHomePage, app->m_strHomePage}, {CMainFrame::kUpdateInfo, app->m_strUpdatePage}};
+    {
+        FakeDesktop desktop(folder + "/desktop", false, nullptr);
+        std::string browser[2];
+        for (int i = 0; i < 2; ++i)
+            if (const char* value = ::getenv(i ? "DEFAULT_BROWSER" : "BROWSER"))
+                browser[i] = value;
+        ::unsetenv("BROWSER");
+        ::unsetenv("DEFAULT_BROWSER");
+        for (const auto& page : pages) {
+            hooks.texts.clear();
+            choose(page.id);
+            ASSERT_EQ(hooks.texts.size(), 1u) << page.id << ": nothing said";
+            const std::u16string& text = hooks.texts[0];
+            EXPECT_NE(text.find(u"Web ブラウザ"), std::u16string::npos) << page.id;
+            EXPECT_NE(text.find(page.address.GetString()), std::u16string::npos) << page.id;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (!browser[i].empty())
+                ::setenv(i ? "DEFAULT_BROWSER" : "BROWSER", browser[i].c_str(), 1);
+    }
+    std::vector<QString> opened;
+    CUrlText::SetOpener([&](const QString& url) {
+        opened.push_back(url);
+        return true;
+    });
+    hooks.texts.clear();
+    for (const auto& page : pages)
+        choose(page.id);
+    CUrlText::SetOpener(nullptr);
+    EXPECT_TRUE(hooks.texts.empty());
+    EXPECT_EQ(opened, (std::vector<QString>{QString::fromUtf16(app->m_strHomePage.GetString()),
+                                            QString::fromUtf16(app->m_strUpdatePage.GetString())}));
+}
+
+// While the image export, print or print preview dialog is open (each
+// opened by a click, the perspective or a section pane active), the
+// perspective and the section panes behind it keep their cameras and draw
+// what they drew before it opened.
+TEST_F(SampleViewer, ExportAndPrintDialogsLeaveTheViewsAlone)
+{
+    app = std::make_unique<CKivViewerApp>();
+    CPerspectiveView* view = OpenShown(*app, path, folder);
+    ASSERT_NE(view, nullptr);
+    g_nBufferSize = 0;
+    CMainFrame* main = app->GetMainFrame();
+    CPerspectiveFrame* frame = app->FindPerspectiveFrame();
+    ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
+    RunFor(300);
+    std::vector<QWidget*> panes;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            panes.push_back(frame->GetSplitter()->GetPane(r, c));
+    struct Seen {
+        GPoint2d centre;
+        double scale = 0.0;
+        GPoint3d origin;
+        QImage picture;
+    };
+    const auto look = [&](QWidget* pane) {
+        const SView& camera = SceneOf(pane)->m_view;
+        return Seen{camera.GetCenter(), camera.GetSize(), camera.GetPointO(), PanePicture(pane)};
+    };
+    DisplayInput input;
+    const auto openExport = [&] { ChooseExportImage(input, main); };
+    const auto clickButton = [&](UINT id) {
+        main->UpdateCommandUI();
+        QWidget* button = main->GetStandardToolBar()->widgetForAction(main->GetStandardToolBar()->ActionForCommand(id));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << id;
+        input.Click(button, button->rect().center());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } dialogs[] = {{"image export", openExport},
+                   {"print", [&] { clickButton(CMainFrame::kFilePrint); }},
+                   {"print preview", [&] { clickButton(CMainFrame::kFilePrintPreview); }}};
+    const char* const names[] = {"perspective", "front", "side", "plan"};
+    for (int active : {0, 1}) {
+        for (const auto& d : dialogs) {
+            const std::string what = std::string(d.what) + " of the " + names[active];
+            // The pane made active with a click (the window active first).
+            main->activateWindow();
+            RunFor(50);
+            input.Click(panes[size_t(active)], QPoint(10, 10));
+            RunFor(100);
+            ASSERT_EQ(frame->GetActivePane(), panes[size_t(active)]) << what;
+            std::vector<Seen> before;
+            for (QWidget* pane : panes)
+                before.push_back(look(pane));
+            // Once the dialog has been up a while (the preview drawn), every
+            // pane is looked at again; then the dialog is cancelled.
+            int ticks = 0;
+            bool checked = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (!dialog || !dialog->isVisible() || ++ticks < 5)
+                    return;
+                watch.stop();
+                for (size_t i = 0; i < panes.size(); ++i) {
+                    const Seen now = look(panes[i]);
+                    EXPECT_TRUE(now.centre == before[i].centre && now.scale == before[i].scale &&
+                                now.origin == before[i].origin)
+                        << what << ": the camera of the " << names[i] << " moved (centre " << now.centre.x << ", "
+                        << now.centre.y << ")";
+                    EXPECT_EQ(Differing(now.picture, before[i].picture), 0)
+                        << what << ": the " << names[i] << " draws something else";
+                }
+                checked = true;
+                if (auto* dlg = qobject_cast<QDialog*>(dialog))
+                    dlg->reject();
+                else
+                    dialog->close();
+            });
+            watch.start(100);
+            d.open();
+            for (int i = 0; i < 300 && !checked; ++i)
+                RunFor(20);
+            EXPECT_TRUE(checked) << what << ": no dialog";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << what;
+        }
+    }
     EXPECT_TRUE(hooks.texts.empty());
 }
 

@@ -124,7 +124,7 @@ TEST_F(SceneGL, OneBoxOffScreenAt2048) {
     EXPECT_TRUE(White(image.pixel(0, 0)));
     EXPECT_TRUE(White(image.pixel(2047, 2047)));
     EXPECT_FALSE(White(image.pixel(1024, 1024)));
-    // The camera's centre is put back.
+    // The camera's centre is left alone.
     EXPECT_EQ(scene->m_view.GetCenter(), GPoint2d(400, 400));
 
     // The grid line y = 5000 lies 300 px below the centre (x 2.56): rows
@@ -187,6 +187,7 @@ TEST_F(SceneGL, PrintRendersOncePerJobAndStretchesToThePage) {
     CPerspectiveView view(MakeScene());
     view.resize(400, 300);
     g_nBufferSize = 0;
+    const SView camera = view.GetScene().m_view;
     CPerspectiveView::PrintJob job(view);
     ASSERT_TRUE(job.Begin());
     QImage page(600, 300, QImage::Format_RGB32);
@@ -197,10 +198,14 @@ TEST_F(SceneGL, PrintRendersOncePerJobAndStretchesToThePage) {
     }
     EXPECT_EQ(job.GetRenderCount(), 1);
     EXPECT_EQ(job.GetImage().size(), QSize(2048, 2048));
+    // The window's camera stays as it was while the job holds the rendering
+    // (a print preview is open that long).
+    EXPECT_EQ(view.GetScene().m_view.GetCenter(), camera.GetCenter());
+    EXPECT_EQ(view.GetScene().m_view.GetSize(), camera.GetSize());
     job.End();
     EXPECT_TRUE(White(page.pixel(2, 2)));
     EXPECT_FALSE(White(page.pixel(300, 150)));
-    EXPECT_EQ(view.GetScene().m_view.GetCenter(), GPoint2d(200, 150));
+    EXPECT_EQ(view.GetScene().m_view.GetCenter(), camera.GetCenter());
 
     QPdfWriter pdf(dir.filePath("p.pdf"));
     EXPECT_TRUE(view.Print(pdf));

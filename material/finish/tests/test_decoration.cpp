@@ -343,13 +343,15 @@ TEST(DecorationRecord, PostUpdatePlacesOnlySlopesWithoutBasePoint) {
     ExpectPoint(d->GetSlopePoint(1), 2000, 500, 300);
 }
 
-TEST_F(Record, NewerOrDamagedRecordsRaise) {
+// A newer writer's record is read with the version 13 layout.
+TEST_F(Record, NewerVersionsReadWithTheCurrentLayout) {
+    liststest::ExpectNewerVersionsReadAsCurrent<SDecoration>(
+        liststest::Store([&](CArchive& ar) { d.Serialize(ar); }), Common().size(), {14u, 0xffffffffu});
+}
+
+TEST_F(Record, DamagedRecordsRaise) {
     const Bytes whole = liststest::Store([&](CArchive& ar) { d.Serialize(ar); });
-    Bytes newer = whole;
     const size_t at = Common().size();
-    newer[at] = 14;
-    SDecoration a;
-    EXPECT_THROW(liststest::Load(newer, [&](CArchive& ar) { a.Serialize(ar); }), CArchiveException);
     for (size_t cut : {whole.size() - 1, whole.size() - 60, at + 6}) {
         Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
         SDecoration r;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,25 @@ bool Load(const Bytes& bytes, F read) {
     CArchive ar(&f, CArchive::load);
     read(ar);
     return !ar.HasMoreData();
+}
+
+// A record of a newer writer reads with the current layout: the current
+// record with the u32 version at `at` changed to each of versions loads
+// whole and is stored as the current record again; cut short by a byte, it
+// is refused.
+template <class T>
+void ExpectNewerVersionsReadAsCurrent(const Bytes& current, size_t at, std::initializer_list<DWORD> versions) {
+    for (DWORD version : versions) {
+        SCOPED_TRACE(version);
+        Bytes newer = current;
+        for (size_t k = 0; k < 4; ++k) newer[at + k] = static_cast<BYTE>(version >> (8 * k));
+        T read;
+        EXPECT_TRUE(Load(newer, [&](CArchive& ar) { read.Serialize(ar); }));
+        EXPECT_EQ(Store([&](CArchive& ar) { read.Serialize(ar); }), current);
+        newer.pop_back();
+        T cut;
+        EXPECT_ANY_THROW(Load(newer, [&](CArchive& ar) { cut.Serialize(ar); }));
+    }
 }
 
 // The outline's vertices, each within 1e-9 of the wanted point.

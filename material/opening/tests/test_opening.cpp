@@ -227,13 +227,13 @@ TEST_F(Record, Version10EndsWithTheTurnOverValue) {
     }
 }
 
-TEST_F(Record, NewerOrDamagedRecordsRaise) {
-    Golden newer;
-    newer.bytes(Common());
-    Head(newer, 13);
-    Gaps(newer);
-    SOpening a;
-    EXPECT_THROW(liststest::Load(newer, [&](CArchive& ar) { a.Serialize(ar); }), CArchiveException);
+// A newer writer's record is read with the version 12 layout.
+TEST_F(Record, NewerVersionsReadWithTheCurrentLayout) {
+    liststest::ExpectNewerVersionsReadAsCurrent<SOpening>(
+        liststest::Store([&](CArchive& ar) { o.Serialize(ar); }), Common().size(), {13u, 0xffffffffu});
+}
+
+TEST_F(Record, DamagedRecordsRaise) {
     const Bytes whole = liststest::Store([&](CArchive& ar) { o.Serialize(ar); });
     for (size_t cut : {whole.size() - 1, whole.size() - 30, Common().size() + 2}) {
         Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));

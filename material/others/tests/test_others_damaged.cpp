@@ -57,7 +57,8 @@ TEST(OthersDamaged, BuildsInTimeProportionalToItsFaces) {
         // while the machine is busy.
         const replaytime::Ratio r =
             replaytime::Measure([&] { loaded = building.Build(bytes); }, [&] { building.Build(seed); }, 8, 3);
-        if (loaded) EXPECT_LT(r.ratio, 35) << r;
+        ASSERT_TRUE(loaded);  // a record that no longer loads times nothing
+        EXPECT_LT(r.ratio, 35) << r;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "material/element/materials.h"
@@ -122,9 +123,8 @@ inline Building& Type4Building() {
 // read with (a divide beyond the editor's range is built as the finest, 16 by
 // 16 cells), the extras' solid with them; its grips walked and moved (a move
 // marks the slab for a rebuild and builds nothing); then raised and built
-// again, divided as coarsely as the editor allows unless rebuildAtGrid (a
-// fuzz run stays short; the replays of slow records build twice at the grid).
-inline void RunType4(const uint8_t* data, size_t size, bool rebuildAtGrid = false) {
+// again at the same grid. built, when given, sees the slab after each build.
+inline void RunType4(const uint8_t* data, size_t size, const std::function<void(const SType4Slab&)>& built = {}) {
     SType4Slab* slab = Load<SType4Slab>(data, size);
     if (!slab) return;
     if (!SaneGeometry(*slab)) {
@@ -134,6 +134,7 @@ inline void RunType4(const uint8_t* data, size_t size, bool rebuildAtGrid = fals
     SMaterials ms;
     Place(slab, Type4Building(), ms);
     slab->MakeObject();
+    if (built) built(*slab);
     const SArray<DWORD> ids = slab->GetIDs(3, SMaterial::kAllKinds);
     for (int k = 0; k < static_cast<int>(ids.GetSize()); ++k) {
         GPoints2d pts;
@@ -142,11 +143,12 @@ inline void RunType4(const uint8_t* data, size_t size, bool rebuildAtGrid = fals
         slab->MoveTo(ids[k], slab->GetPoint(ids[k]) + GPoint3d(250.0, -125.0, 30.0), false);
     }
     slab->SetTopHeight(slab->GetTopHeight() + 100.0);
-    if (!rebuildAtGrid) {
-        slab->SetDivideX(SType4Slab::kMinDivide);
-        slab->SetDivideY(SType4Slab::kMinDivide);
-    }
     slab->MakeObject();
+    if (built) built(*slab);
 }
+
+// The same for callers that still ask for the rebuild at the record's grid,
+// which every run does now.
+inline void RunType4(const uint8_t* data, size_t size, bool /*rebuildAtGrid*/) { RunType4(data, size); }
 
 }  // namespace slabfuzz

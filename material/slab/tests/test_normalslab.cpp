@@ -162,14 +162,13 @@ TEST_F(Record, Version10UsesLayoutZero) {
     EXPECT_EQ(read->GetFlag(), kStone);
 }
 
-TEST_F(Record, NewerOrDamagedRecordsRaise) {
-    Golden newer;
-    newer.bytes(Common()).u32(15).i32(1).count(0).f64(0).u8(1).i32(0);
-    SlopePoints(newer);
-    newer.i32(0).f64(0).f64(0).i32(1).i32(0).i32(0);
-    SNormalSlab a;
-    EXPECT_THROW(liststest::Load(newer, [&](CArchive& ar) { a.Serialize(ar); }), CArchiveException);
+// A newer writer's record is read with the version 14 layout.
+TEST_F(Record, NewerVersionsReadWithTheCurrentLayout) {
+    liststest::ExpectNewerVersionsReadAsCurrent<SNormalSlab>(
+        liststest::Store([&](CArchive& ar) { slab.Serialize(ar); }), Common().size(), {15u, 0xffffffffu});
+}
 
+TEST_F(Record, DamagedRecordsRaise) {
     const Bytes whole = liststest::Store([&](CArchive& ar) { slab.Serialize(ar); });
     for (size_t cut : {whole.size() - 1, whole.size() - 40, Common().size() + 6}) {
         Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));

@@ -2,12 +2,14 @@
 // record, mirroring, the gridded body and the plan drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "material/lists/tests/lists_testenv.h"
+#include "material/slab/fuzz/slab_fuzz.h"
 #include "material/slab/tests/slab_fixture.h"
 #include "material/slab/type4slab.h"
 #include "material/view/tests/solid_fixture.h"
@@ -316,6 +318,29 @@ TEST(Type4SlabSolid, FlatSquareAndFaceCounts) {
     SObject none;
     s->MakeObject(&none, 0, 0);
     EXPECT_TRUE(none.IsEmpty());
+}
+
+// The fuzz target's steps build the slab, move its grips, raise it and build
+// it again at the grid it was read with, from the coarsest to the finest and
+// beyond the editor's range (built as the finest): the body after the edits
+// has as many faces as before them.
+TEST(Type4SlabSolid, FuzzStepsEditAtTheRecordsGrid) {
+    for (int divide : {2, 7, 16, 40}) {
+        SCOPED_TRACE(divide);
+        SType4Slab record;
+        const GPoint3d corners[4] = {P(0, 0, 0), P(6000, 0, 600), P(0, 4000, -300), P(6000, 4000, 900)};
+        for (int i = 0; i < 4; ++i) record.m_Corners[i] = LPoint3d(corners[i].x, corners[i].y, corners[i].z, 0);
+        record.m_nDivideX = record.m_nDivideY = static_cast<BYTE>(divide);
+        const Bytes bytes = liststest::Store([&](CArchive& ar) { record.Serialize(ar); });
+        std::vector<INT_PTR> faces;
+        slabfuzz::RunType4(bytes.data(), bytes.size(), [&](const SType4Slab& s) {
+            faces.push_back(s.GetObjectW(SMaterial::kBody)->m_faces.GetSize());
+        });
+        ASSERT_EQ(faces.size(), 2u);
+        const int cells = std::min(divide, SType4Slab::kMaxDivide);
+        EXPECT_GE(faces[0], 2 * cells * cells);
+        EXPECT_EQ(faces[1], faces[0]);
+    }
 }
 
 // The lowest point of the body's faces near a plan point.

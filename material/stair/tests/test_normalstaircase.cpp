@@ -281,12 +281,14 @@ TEST_F(Record, DamagedRecords) {
         SNormalStaircase c;
         EXPECT_ANY_THROW(liststest::Load(part, [&](CArchive& ar) { c.Serialize(ar); })) << cut;
     }
-    Golden newer;
-    newer.bytes(Base()).u32(12);
-    Points(newer);
-    newer.u8(0).u8(0);
-    SNormalStaircase n;
-    EXPECT_THROW(liststest::Load(newer, [&](CArchive& ar) { n.Serialize(ar); }), CArchiveException);
+}
+
+// A newer writer's record is read with the version 11 layout.
+TEST_F(Record, NewerVersionsReadWithTheCurrentLayout) {
+    st.m_pLeftArc = new LCircle2d(LPoint2d(-700, 1500, 0));
+    st.m_pLeftArc->radius = 1700;
+    liststest::ExpectNewerVersionsReadAsCurrent<SNormalStaircase>(
+        liststest::Store([&](CArchive& ar) { st.Serialize(ar); }), Base().size(), {12u, 0xffffffffu});
 }
 
 // ---- drawing ----

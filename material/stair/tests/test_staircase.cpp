@@ -258,12 +258,13 @@ TEST_F(Record, OlderVersions) {
     EXPECT_EQ(Read(v9)->GetFlag(), kExtra | kStone);
 }
 
+// A newer writer's part is read with the version 12 layout.
+TEST_F(Record, NewerVersionsReadWithTheCurrentLayout) {
+    liststest::ExpectNewerVersionsReadAsCurrent<SStaircase>(
+        liststest::Store([&](CArchive& ar) { st.Serialize(ar); }), Common().size(), {13u, 0xffffffffu});
+}
+
 TEST_F(Record, DamagedRecords) {
-    Golden newer;
-    newer.bytes(Common()).u32(13).i32(16);
-    Dimensions(newer);
-    SStaircase a;
-    EXPECT_THROW(liststest::Load(newer, [&](CArchive& ar) { a.Serialize(ar); }), CArchiveException);
     const Bytes whole = liststest::Store([&](CArchive& ar) { st.Serialize(ar); });
     for (size_t cut : {whole.size() - 1, whole.size() - 30, Common().size() + 2}) {
         Bytes part(whole.begin(), whole.begin() + static_cast<long>(cut));

@@ -7,6 +7,13 @@
 // (shared corners and coplanar faces are found through indexes). The spiral
 // staircase has the most steps the editor allows on a spiral of 50 mm: its
 // run winds about 80 turns, and a flight of a full turn or more has no body.
+// The same record with treads narrowed to wind just under one turn is built:
+// intersecting its step and soffit solids, the faces no cutter comes near
+// follow the first face of their group (3.5-4.5 times the sound staircase
+// before, 1.9-2.1 after). Its cutter loops are a tenth of the 80-turn flight's (the
+// arc's tessellation bounds them within one turn) and are arranged in about
+// a millisecond, so the arranging of touching loops is timed by the
+// modeller's own tests.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -25,20 +32,38 @@
 
 namespace {
 
+std::vector<BYTE> AsStored(const std::vector<BYTE>& bytes) { return bytes; }
+
 struct Finding {
     const char* file;
+    // The record replayed, made from the file's.
+    std::vector<BYTE> (*record)(const std::vector<BYTE>&);
     bool (*loads)(const std::vector<BYTE>&);
     void (*build)(const std::vector<BYTE>&);
     std::function<void()> (*sound)(elementfixture::ElementBuilding&, const std::vector<BYTE>&);
     double bound;  // the finding's time over the sound staircase's
 };
 
-void PrintTo(const Finding& f, std::ostream* os) { *os << f.file; }
+void PrintTo(const Finding& f, std::ostream* os) { *os << f.file << (f.record == AsStored ? "" : " edited"); }
 
 template <class T>
 bool Loads(const std::vector<BYTE>& bytes) {
     T probe;
     return ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { probe.Serialize(ar); });
+}
+
+// The spiral finding with treads narrowed so that its run, from the start
+// point, ends at 99% of the turn: the same steps on the same spiral. It is
+// padded to the finding's length modulo 5, which chooses the kind of the
+// schedule row in the fuzz steps.
+std::vector<BYTE> UnderOneTurn(const std::vector<BYTE>& finding) {
+    SSpiralStaircase s;
+    EXPECT_TRUE(ArchiveLoad(finding.data(), finding.size(), [&](CArchive& ar) { s.Serialize(ar); }));
+    const double turn = 6.283185307179586 * s.m_Spiral.radius;
+    s.m_dStairWidth = (0.99 * turn - s.GetNoseLength()) / s.GetSteps();
+    std::vector<BYTE> bytes = ArchiveStore([&](CArchive& ar) { s.Serialize(ar); });
+    while (bytes.size() % 5 != finding.size() % 5) bytes.push_back(0);
+    return bytes;
 }
 
 template <class T>
@@ -64,22 +89,26 @@ class StaircaseDamaged : public ::testing::TestWithParam<Finding> {};
 
 TEST_P(StaircaseDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const Finding& f = GetParam();
-    const std::vector<BYTE> bytes = FileBytes(std::string(KIV_TEST_DATA) + "/" + f.file);
-    ASSERT_FALSE(bytes.empty());
+    const std::vector<BYTE> stored = FileBytes(std::string(KIV_TEST_DATA) + "/" + f.file);
+    ASSERT_FALSE(stored.empty());
+    const std::vector<BYTE> bytes = f.record(stored);
     ASSERT_TRUE(f.loads(bytes));
     elementfixture::ElementBuilding b;
     const std::function<void()> sound = f.sound(b, bytes);
     // The least of three runs of the finding and of eight of the sound staircase.
     const replaytime::Ratio r = replaytime::Measure([&] { f.build(bytes); }, sound, 8, 3);
-    std::cout << f.file << ": " << r << "\n";
+    PrintTo(f, &std::cout);
+    std::cout << ": " << r << "\n";
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, f.bound) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FuzzFindings, StaircaseDamaged,
-    ::testing::Values(Finding{"sectorstaircase_load-slow.bin", Loads<SSectorStaircase>, Build<SSectorStaircase>,
-                              Sound<SSectorStaircase>, 200},
-                      Finding{"spiralstaircase_load-slow.bin", Loads<SSpiralStaircase>, Build<SSpiralStaircase>,
-                              Sound<SSpiralStaircase>, 5}));
+    ::testing::Values(Finding{"sectorstaircase_load-slow.bin", AsStored, Loads<SSectorStaircase>,
+                              Build<SSectorStaircase>, Sound<SSectorStaircase>, 200},
+                      Finding{"spiralstaircase_load-slow.bin", AsStored, Loads<SSpiralStaircase>,
+                              Build<SSpiralStaircase>, Sound<SSpiralStaircase>, 5},
+                      Finding{"spiralstaircase_load-slow.bin", UnderOneTurn, Loads<SSpiralStaircase>,
+                              Build<SSpiralStaircase>, Sound<SSpiralStaircase>, 2.8}));
 
 }  // namespace
