@@ -147,8 +147,4 @@ inline void RunType4(const uint8_t* data, size_t size, const std::function<void(
     if (built) built(*slab);
 }
 
-// The same for callers that still ask for the rebuild at the record's grid,
-// which every run does now.
-inline void RunType4(const uint8_t* data, size_t size, bool /*rebuildAtGrid*/) { RunType4(data, size); }
-
 }  // namespace slabfuzz

@@ -5,8 +5,8 @@
 // finding large, timed in the same run.
 //
 // Twisted slabs: divides beyond the editor's range are built as the finest
-// grid, 16 by 16 cells, and built again there after the grips were moved (the
-// fuzz target rebuilds at the coarsest grid); the same record at 4 by 4 cells
+// grid, 16 by 16 cells, and built again there after the grips were moved, as
+// the fuzz target does; the same record at 4 by 4 cells
 // (a sixteenth of the faces) built 16 times is the reference. The first finding has no extras: orienting
 // the faces of its body looks up each edge's neighbours. The second has an
 // extra thickness below: the extras' solid intersects the body with the body
@@ -66,10 +66,10 @@ TEST_P(Type4SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     const std::vector<BYTE> bytes = Finding(GetParam().file);
     ASSERT_FALSE(bytes.empty());
     const std::vector<BYTE> reference = Edited<SType4Slab>(bytes, Coarser);
-    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size(), true); },
+    const replaytime::Ratio r = replaytime::Measure([&] { slabfuzz::RunType4(bytes.data(), bytes.size()); },
                                                     [&] {
                                                         for (int k = 0; k < 16; ++k)
-                                                            slabfuzz::RunType4(reference.data(), reference.size(), true);
+                                                            slabfuzz::RunType4(reference.data(), reference.size());
                                                     });
     std::cout << GetParam().file << ": " << r << "\n";
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, GetParam().bound) << r;

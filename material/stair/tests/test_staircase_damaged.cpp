@@ -95,8 +95,10 @@ TEST_P(StaircaseDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     ASSERT_TRUE(f.loads(bytes));
     elementfixture::ElementBuilding b;
     const std::function<void()> sound = f.sound(b, bytes);
-    // The least of three runs of the finding and of eight of the sound staircase.
-    const replaytime::Ratio r = replaytime::Measure([&] { f.build(bytes); }, sound, 8, 3);
+    // The least of seven runs of the finding and of sixteen of the sound
+    // staircase: each takes a few milliseconds, and with three and eight a
+    // busy machine once swelled the narrowed spiral's quotient from 1.9 to 2.8.
+    const replaytime::Ratio r = replaytime::Measure([&] { f.build(bytes); }, sound, 16, 7);
     PrintTo(f, &std::cout);
     std::cout << ": " << r << "\n";
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, f.bound) << r;
