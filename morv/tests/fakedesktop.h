@@ -1,7 +1,8 @@
 // A desktop of the test's own for documents opened through xdg-open: while
 // the object lives, PATH holds only its folder, with an xdg-open that notes
-// the document it was given and an xdg-mime that names a PDF viewer (or
-// none). Either program can be left out.
+// the document it was given and an xdg-mime that names the application for
+// one type (a PDF viewer unless told otherwise), or none. Either program can
+// be left out; others (a browser) can be put in.
 #pragma once
 
 #include <stdlib.h>
@@ -16,8 +17,9 @@
 
 class FakeDesktop {
 public:
-    // query: what xdg-mime answers for application/pdf (null: no xdg-mime).
-    FakeDesktop(const std::string& folder, bool opener, const char* query) : m_folder(folder)
+    // query: what xdg-mime answers for type (null: no xdg-mime).
+    FakeDesktop(const std::string& folder, bool opener, const char* query, const char* type = "application/pdf")
+        : m_folder(folder)
     {
         std::filesystem::create_directories(folder);
         std::filesystem::remove(Noted());
@@ -26,7 +28,7 @@ public:
         if (opener)
             Script(folder + "/xdg-open", "printf '%s' \"$1\" > '" + Noted() + "'");
         if (query)
-            Script(folder + "/xdg-mime", std::string("[ \"$3\" = application/pdf ] && echo '") + query + "'");
+            Script(folder + "/xdg-mime", std::string("[ \"$3\" = ") + type + " ] && echo '" + query + "'");
         if (const char* path = ::getenv("PATH"))
             m_path = path;
         ::setenv("PATH", folder.c_str(), 1);
@@ -34,6 +36,9 @@ public:
     ~FakeDesktop() { ::setenv("PATH", m_path.c_str(), 1); }
     FakeDesktop(const FakeDesktop&) = delete;
     FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    // Puts a program of that name in the folder (it does nothing).
+    void AddProgram(const std::string& name) const { Script(m_folder + "/" + name, "true"); }
 
     // The document xdg-open was started on (waits up to `wait` ms for it);
     // empty when it was not started.

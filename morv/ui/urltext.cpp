@@ -1,14 +1,15 @@
 #include "morv/ui/urltext.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
+#include "morv/ui/desktopopen.h"
+
 namespace {
 
 CUrlText::Opener& CurrentOpener() {
-    static CUrlText::Opener opener = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
+    static CUrlText::Opener opener = OpenWebPage;
     return opener;
 }
 
@@ -20,8 +21,7 @@ CUrlText::CUrlText(QWidget* parent) : QLabel(parent), WindowedWidget(this) {
 }
 
 void CUrlText::SetOpener(Opener opener) {
-    CurrentOpener() =
-        opener ? std::move(opener) : Opener([](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
+    CurrentOpener() = opener ? std::move(opener) : Opener(OpenWebPage);
 }
 
 bool CUrlText::IsWebAddress(const QString& text) {
