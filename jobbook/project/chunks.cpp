@@ -72,6 +72,13 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read) {
     ar.Abort();
 }
 
+namespace {
+
+// The kinds whose images are read; others are passed over.
+bool ReadKind(ULONGLONG kind) { return kind == kUnderlay || kind == kExtendMaterials || kind == kExtendOthers; }
+
+}  // namespace
+
 void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
                 const std::function<void(CArchive&, ULONGLONG, int)>& read) {
     int count = 0;
@@ -86,7 +93,7 @@ void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
     for (int c = 0; c < count; ++c) {
         chunks.push_back(Read(ar));
         const ULONGLONG kind = chunks.back().kind;
-        if (kind != kUnderlay && kind != kExtendMaterials && kind != kExtendOthers)
+        if (!ReadKind(kind))
             chunks.back().image = std::vector<BYTE>();  // passed over: its bytes are not kept
         if (std::find(written.begin(), written.end(), kind) == written.end() ||
             std::find(seen.begin(), seen.end(), kind) != seen.end())
@@ -96,7 +103,7 @@ void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
     }
     if (positions > 0 && other && seen.size() < written.size()) ar.ThrowArchive(CArchiveException::badIndex);
     for (Chunk& chunk : chunks) {
-        if (chunk.kind != kUnderlay && chunk.kind != kExtendMaterials && chunk.kind != kExtendOthers) continue;
+        if (!ReadKind(chunk.kind)) continue;
         ReadImage(chunk, [&](CArchive& image) {
             for (int i = 0; i < positions; ++i) read(image, chunk.kind, i);
             // An image read holds one entry per position and nothing more:

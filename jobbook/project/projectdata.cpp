@@ -284,8 +284,7 @@ void SProjectData::Load(CArchive& ar) {
         LoadVersion10Buildings(ar);
     }
     if (version >= 16) {
-        const int positions = GetBuildingSize();
-        kivchunk::ReadChunks(ar, positions, kivchunk::kProjectKinds, [&](CArchive& image, ULONGLONG kind, int i) {
+        kivchunk::ReadChunks(ar, GetBuildingSize(), kivchunk::kProjectKinds, [&](CArchive& image, ULONGLONG kind, int i) {
             SMaterials* materials = MaterialsOf(m_Buildings[i]);
             if (kind == kivchunk::kExtendOthers) {
                 SPArray<CObject> read;
