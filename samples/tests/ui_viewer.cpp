@@ -622,6 +622,18 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
                 QApplication::sendEvent(view, &button);
             }
         };
+        // The button is pressed where the cursor last was, and on a walker
+        // at rest: the cursor's moves turn the walker, and a press away from
+        // the last place the view saw (a pointer entering the window on the
+        // shared display) would turn it by the jump.
+        if (!c.key) {
+            const QPoint at = view->rect().center();
+            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        }
+        for (int i = 0; i < 60 && !view->GetWalker().IsResting(); ++i)
+            RunFor(50);
         const long firstFrame = view->GetWalker().GetFrameCount();
         send(QEvent::KeyPress, false);
         // Held for two seconds; the keyboard repeats the key from half a
