@@ -13,6 +13,28 @@
 #include "object/section.h"
 #include "object/solid.h"
 
+// ---- work counts ----
+
+// What the modeller did on the calling thread since its counts were last
+// reset: tests read it to see which steps of a boolean ran and how much was
+// cut, where a time would say too little or vary too much. Each thread has
+// its own counts (the parallel tasks of BooleanObjectNot count on theirs).
+struct SBooleanWork {
+    // Pieces of loops split at their crossings (BooleanLinesEx, both loops).
+    uint64_t pieces = 0;
+    // Faces of the solid booleans cut through their plane's section of the
+    // other solid.
+    uint64_t sections = 0;
+    // Faces that followed the first face of their group uncut
+    // (SBooleanOptions::wholeFaceGroups).
+    uint64_t followed = 0;
+    // Faces taken whole or not at all as lying on a face of the other solid
+    // of the same outline (SBooleanOptions::coincidentFaces).
+    uint64_t coincident = 0;
+};
+// The calling thread's counts, to read and to reset (= {}).
+SBooleanWork& BooleanWork();
+
 // ---- planar loops ----
 
 // Splits a and b at their crossings (and at their own self-crossings) and

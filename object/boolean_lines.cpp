@@ -176,6 +176,12 @@ private:
 
 } // namespace
 
+SBooleanWork& BooleanWork()
+{
+    thread_local SBooleanWork work;
+    return work;
+}
+
 void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut, const SLines3d& a,
                     const SLines3d& b)
 {
@@ -193,6 +199,7 @@ void BooleanLinesEx(SLines3d* aIn, SLines3d* aOut, SLines3d* bIn, SLines3d* bOut
     CrossWithin(cb, b);
     const SLines3d sa = Split(a, ca);
     const SLines3d sb = Split(b, cb);
+    BooleanWork().pieces += uint64_t(sa.GetSize()) + uint64_t(sb.GetSize());
 
     if (aIn || aOut) {
         Sorted sorted(aIn, aOut);

@@ -496,6 +496,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
         }
         const SLines3d loop(f);
         if (!coincident.empty() && coincident[size_t(k)]) {
+            ++BooleanWork().coincident;
             if (sameFacing) {
                 SLines3d in(f.m_normal);
                 BooleanLinesWhole(&in, loop);
@@ -506,6 +507,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
         const bool follows = !clear.empty() && clear[size_t(k)];
         char* groupSide = follows ? &side[size_t(group[size_t(k)])] : nullptr;
         if (groupSide && (*groupSide == kIn || *groupSide == kOut)) {
+            ++BooleanWork().followed;
             if (*groupSide == kIn) {
                 SLines3d in(f.m_normal);
                 BooleanLinesWhole(&in, loop);
@@ -517,6 +519,7 @@ void SplitFaces(SObject* outside, SObject* inside, const SObject* a, const SArra
         // wanted, the face may instead be taken whole or not at all (see
         // SidesOfFace).
         SLines3d s(f.m_normal);
+        ++BooleanWork().sections;
         BooleanCutLines(&s, f.m_normal, f.GetPoint(0), cutter, index, sameFacing, skipOpposite);
         if (!IsLooplineValidated(s)) {
             const bool rawMeets = BooleanSectionMeets(loop, s);

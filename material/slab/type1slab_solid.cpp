@@ -4,12 +4,14 @@
 // the horizontal distance outward from the rim, y the height above the top
 // height; the rim point is the origin and the apex ring's point S.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "material/lists/list.h"
 #include "material/slab/type1slab.h"
+#include "object/point.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ public:
         }
     }
     int Size() const { return static_cast<int>(q_.GetSize()); }
+    double Distance(int i) const { return std::hypot(q_[i].x - c_.x, q_[i].y - c_.y); }
     GPoint3d At(const GPoint2d& s, int i) const {
         return GPoint3d(q_[i].x + s.x * u_[i].x, q_[i].y + s.x * u_[i].y, h_ + s.y);
     }
@@ -39,6 +42,73 @@ void AddFace(SObject* solid, std::initializer_list<GPoint3d> pts, const SFaceDat
     GPoints3d poly;
     for (const GPoint3d& p : pts) poly.Add(p);
     solid->AddFace(poly, data);
+}
+
+// A section point placed at a plan point lies on the axis at x = -(the plan
+// point's distance from the centre). Where the apex ring lies close to the
+// axis, a thickness laid off towards it can reach past it: swept, the
+// section would then pass through the axis and through itself, and on an arc
+// that is not round every line of the section would cross the axis at a
+// height of its own, leaving the body folded into slivers about it. Such a
+// section is kept this far short of the axis, leaving a hole about it, so
+// that the walls on either side stay well apart beyond the modeller's
+// tolerances.
+constexpr double kAxisClearance = 1.0;
+
+// The section's corners kept at x >= limit, as eight points: for each edge,
+// its start or where it enters, then its end or where it leaves (corners
+// beyond the limit are put on it). Edge k runs from point 2k to point 2k + 1;
+// from point 2k + 1 to the next edge's first point the section runs along
+// the limit where it was cut, else the two are one point.
+std::array<GPoint2d, 8> KeptShortOf(const GPoint2d (&c)[4], double limit) {
+    std::array<GPoint2d, 8> r;
+    for (int k = 0; k < 4; ++k) {
+        const GPoint2d& p = c[k];
+        const GPoint2d& q = c[(k + 1) % 4];
+        const bool pIn = p.x >= limit, qIn = q.x >= limit;
+        const auto cross = [&] { return GPoint2d(limit, p.y + (q.y - p.y) * ((limit - p.x) / (q.x - p.x))); };
+        r[size_t(2 * k)] = pIn ? p : qIn ? cross() : GPoint2d(limit, p.y);
+        r[size_t(2 * k + 1)] = qIn ? q : pIn ? cross() : GPoint2d(limit, q.y);
+    }
+    return r;
+}
+
+double AxisLimit(const Sweep& sweep, int i) { return kAxisClearance - sweep.Distance(i); }
+
+// Whether a corner of the section lies beyond the axis at some plan point
+// (on it, within the point tolerance, is a sound apex).
+bool ReachesAxis(const GPoint2d (&c)[4], const Sweep& sweep) {
+    for (int i = 0; i < sweep.Size(); ++i)
+        for (const GPoint2d& p : c)
+            if (p.x < -sweep.Distance(i) - kGeomPointTol) return true;
+    return false;
+}
+
+// The cone whose section is kept short of the axis: each piece of an edge
+// swept with the edge's data, the cuts along the axis with the ring side's;
+// pieces that come to nothing are refused by AddFace.
+void AddConeAboutAxis(SObject* solid, const GPoint2d (&corners)[4], const Sweep& sweep,
+                      const std::array<const SFaceData*, 4>& edgeData, const SFaceData& cutData,
+                      const SFaceData& endData) {
+    const int n = sweep.Size();
+    const auto section = [&](int i) { return KeptShortOf(corners, AxisLimit(sweep, i)); };
+    const auto end = [&](const std::array<GPoint2d, 8>& sec, int i) {
+        GPoints3d poly;
+        for (const GPoint2d& p : sec) poly.Add(sweep.At(p, i));
+        solid->AddFace(poly, endData);
+    };
+    std::array<GPoint2d, 8> prev = section(0);
+    end(prev, 0);
+    for (int i = 1; i < n; ++i) {
+        const std::array<GPoint2d, 8> next = section(i);
+        for (size_t j = 0; j < 8; ++j) {
+            const size_t k = (j + 1) % 8;
+            AddFace(solid, {sweep.At(prev[j], i - 1), sweep.At(prev[k], i - 1), sweep.At(next[k], i), sweep.At(next[j], i)},
+                    j % 2 == 0 ? *edgeData[j / 2] : cutData);
+        }
+        prev = next;
+    }
+    end(prev, n - 1);
 }
 
 }  // namespace
@@ -84,6 +154,13 @@ void SType1Slab::MakeObject(SObject* solid, int kind, int flag, bool extras) {
         const GPoint2d A1 = cut(S, off.startTop, m_nEavesTop), A2 = cut(S, off.startBottom, m_nEavesTop);
         const GPoint2d B1 = cut(O, off.endTop, m_nEavesBottom), B2 = cut(O, off.endBottom, m_nEavesBottom);
         const SFaceData lid(kFaceLid, IsLid(), 2, 0, 0), bottom(kFaceBottom, IsBottom(), 2, 0, 0);
+        const GPoint2d corners[4] = {A1, B1, B2, A2};
+        if (ReachesAxis(corners, sweep)) {
+            AddConeAboutAxis(solid, corners, sweep, {&lid, &ringSide, &bottom, &ringSide}, ringSide, endSide);
+            lookup.reset();
+            solid->Setup();
+            return;
+        }
         AddFace(solid, {sweep.At(A1, 0), sweep.At(B1, 0), sweep.At(B2, 0), sweep.At(A2, 0)}, endSide);
         for (int i = 1; i < n; ++i) {
             const GPoint3d a1 = sweep.At(A1, i - 1), b1 = sweep.At(B1, i - 1), b2 = sweep.At(B2, i - 1),

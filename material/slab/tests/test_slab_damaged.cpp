@@ -16,6 +16,15 @@
 // its dome is finely divided and the extras' solid intersects it with the
 // same dome built without its extra thickness; the same record without
 // extras is the reference.
+//
+// The cone over a rim all but round (axis ratio 1.00008) whose apex lies
+// 18 mm from the axis: its bottom, laid off towards the axis, reaches past
+// it. Swept so, every line of its section would cross the axis at a height
+// of its own (at one point on a round rim), folding the body into slivers
+// about the axis that the plane of every face passes near (the cone's
+// tangent planes meet at its apex); each section then crossed itself
+// thousands of times. The section is kept short of the axis; the work of
+// splitting faces is counted against the same record over an oval rim.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -31,6 +40,24 @@
 #include "platform/fuzz/replaytime.h"
 
 namespace {
+
+// Edges of the solid's faces (by point index) that the faces do not pass
+// both ways equally often: its holes and T-junctions.
+int UnmatchedEdges(const SObject& o)
+{
+    std::map<std::pair<int, int>, int> edges;
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        for (int i = 0; i < f.GetSize(); ++i) {
+            const int p = f[i], q = f[(i + 1) % f.GetSize()];
+            if (p != q) edges[{std::min(p, q), std::max(p, q)}] += p < q ? 1 : -1;
+        }
+    }
+    int n = 0;
+    for (const auto& e : edges) n += e.second != 0;
+    return n;
+}
+
 
 std::vector<BYTE> Finding(const char* name) { return FileBytes(std::string(KIV_TEST_DATA) + "/" + name); }
 
@@ -94,6 +121,53 @@ TEST(Type1SlabDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, 14) << r;
 }
 
+// The rim's arc of the record given the axis ratio k.
+std::vector<BYTE> WithRatio(const std::vector<BYTE>& bytes, double k) {
+    return Edited<SType1Slab>(bytes, [&](SType1Slab& s) { s.m_Frame.SetRatio(0, k, s.GetBase()); });
+}
+
+// The pieces the loops of the faces' splits come to, in the fuzz steps.
+uint64_t PiecesOfType1(const std::vector<BYTE>& bytes) {
+    BooleanWork() = {};
+    slabfuzz::RunType1(bytes.data(), bytes.size());
+    return BooleanWork().pieces;
+}
+
+TEST(Type1SlabDamaged, ConeAboutTheAxisOverANearlyRoundRimSplitsLikeAnOvalOne) {
+    const std::vector<BYTE> bytes = Finding("type1slab_load-near-circle-cone-slow.bin");
+    ASSERT_FALSE(bytes.empty());
+    const uint64_t pieces = PiecesOfType1(bytes);
+    const uint64_t oval = PiecesOfType1(WithRatio(bytes, 1.5));
+    const uint64_t round = PiecesOfType1(WithRatio(bytes, 1.0));
+    std::cout << "pieces: finding " << pieces << ", oval rim " << oval << ", round rim " << round << "\n";
+    EXPECT_GT(oval, 0u);
+    EXPECT_LT(pieces, 2 * oval);
+}
+
+// The cone kept short of the axis is a closed body, as large as the cone
+// over a round rim less what passed the axis.
+TEST(Type1SlabDamaged, ConeKeptShortOfTheAxisIsClosed) {
+    const std::vector<BYTE> bytes = Finding("type1slab_load-near-circle-cone-slow.bin");
+    double roundVolume = 0;
+    for (double k : {1.0, 1.00008, 1.5}) {
+        const std::vector<BYTE> record = WithRatio(bytes, k);
+        SType1Slab* slab = slabfuzz::Load<SType1Slab>(record.data(), record.size());
+        ASSERT_NE(slab, nullptr);
+        slabfuzz::Building building(200.0, 150.0);
+        SMaterials ms;
+        slabfuzz::Place(slab, building, ms);
+        slab->m_nSlopeType = SType1Slab::kCone;
+        SObject body;
+        slab->MakeObject(&body, SMaterial::kBody, 0, true);
+        EXPECT_EQ(UnmatchedEdges(body), 0) << k;
+        EXPECT_TRUE(body.Validate()) << k;
+        const double volume = body.GetVolume();
+        if (k == 1.0) roundVolume = volume;
+        else if (k < 1.001) EXPECT_NEAR(volume, roundVolume, 1e-4 * roundVolume) << k;
+        EXPECT_GT(volume, 0) << k;
+    }
+}
+
 namespace {
 
 // A twisted slab of divide by divide cells with the extra thicknesses given,
@@ -144,27 +218,6 @@ TEST(Type4SlabExtras, SameSolidWhenClearFacesFollowTheirGroup) {
 }
 
 }  // namespace
-
-namespace {
-
-// Edges of the solid's faces (by point index) that the faces do not pass
-// both ways equally often: its holes and T-junctions.
-int UnmatchedEdges(const SObject& o)
-{
-    std::map<std::pair<int, int>, int> edges;
-    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
-        const SFace& f = o.m_faces[k];
-        for (int i = 0; i < f.GetSize(); ++i) {
-            const int p = f[i], q = f[(i + 1) % f.GetSize()];
-            if (p != q) edges[{std::min(p, q), std::max(p, q)}] += p < q ? 1 : -1;
-        }
-    }
-    int n = 0;
-    for (const auto& e : edges) n += e.second != 0;
-    return n;
-}
-
-} // namespace
 
 // Twisted slabs with extra thickness on one side only share the other side
 // with the body without extras; with both, their sides lie along each other.
