@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <iterator>
@@ -370,7 +371,10 @@ const Many kMany[] = {
 } // namespace
 
 // Faces no cutter comes near follow their group's first face; every solid
-// the operations give is the one cutting each face on its own gives.
+// the operations give is the one cutting each face on its own gives. The
+// faces that followed their group are counted: none when each face is cut on
+// its own, some wherever a cylinder's facets lie clear of the other solid,
+// and each of those is a section not taken.
 TEST(BooleanSolid, WholeFaceGroupsGiveTheSameSolids)
 {
     std::vector<std::pair<std::string, std::pair<SObject, SObject>>> cases;
@@ -386,19 +390,30 @@ TEST(BooleanSolid, WholeFaceGroupsGiveTheSameSolids)
         m.b(b);
         cases.push_back({m.name, {a, b}});
     }
-    for (auto& [name, ab] : cases) {
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const auto& [name, ab] = cases[c];
+        const bool many = c >= std::size(kPairs);
+        uint64_t followed = 0;
         for (int swap = 0; swap < 2; ++swap) {
             const SObject& a = swap ? ab.second : ab.first;
             const SObject& b = swap ? ab.first : ab.second;
             SObject grouped, single, groupedIn, singleIn;
             const SBooleanOptions faceByFace{.wholeFaceGroups = false};
+            BooleanWork() = {};
             BooleanObjectAnd(&grouped, &a, &b);
             SeparateObject(nullptr, &groupedIn, &a, &b);
+            const SBooleanWork byGroup = BooleanWork();
+            BooleanWork() = {};
             BooleanObjectAnd(&single, &a, &b, faceByFace);
             SeparateObject(nullptr, &singleIn, &a, &b, faceByFace);
+            const SBooleanWork byFace = BooleanWork();
             EXPECT_TRUE(SameSolid(grouped, single)) << name << " swap " << swap;
             EXPECT_TRUE(SameSolid(groupedIn, singleIn)) << name << " swap " << swap;
+            EXPECT_EQ(byFace.followed, 0u) << name << " swap " << swap;
+            EXPECT_EQ(byGroup.sections + byGroup.followed, byFace.sections) << name << " swap " << swap;
+            followed += byGroup.followed;
         }
+        if (many) EXPECT_GT(followed, 0u) << name;
     }
 }
 
@@ -448,23 +463,30 @@ void Dome(SObject& s, double r, double rise, int rings, int sectors, double z0, 
 // whole or not at all without cutting them; where cutting them gives a
 // sound solid, the same solid. Pairs share faces facing the same way
 // (boxes on one base, a dome over a deeper or a taller copy of itself) or
-// facing each other (boxes side by side).
+// facing each other (boxes side by side). Such faces are counted: some
+// where the pair shares a face's outline facing the same way, none where
+// every face is cut.
 TEST(BooleanSolid, CoincidentFacesGiveTheSameSolids)
 {
     struct Shared {
         const char* name;
         void (*a)(SObject&);
         void (*b)(SObject&);
+        bool sameOutline; // a face of one lies on a face of the other of its outline, facing its way
     };
     const Shared cases[] = {
-        {"one base", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 3); }},
-        {"same box", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }},
-        {"corner", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 3, 3, 3); }},
-        {"side by side", [](SObject& s) { Box(s, 0, 0, 0, 1, 1, 1); }, [](SObject& s) { Box(s, 1, 0, 0, 2, 1, 1); }},
+        {"one base", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 3); },
+         true},
+        {"same box", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); },
+         true},
+        {"corner", [](SObject& s) { Box(s, 0, 0, 0, 2, 2, 2); }, [](SObject& s) { Box(s, 0, 0, 0, 3, 3, 3); },
+         false},
+        {"side by side", [](SObject& s) { Box(s, 0, 0, 0, 1, 1, 1); }, [](SObject& s) { Box(s, 1, 0, 0, 2, 1, 1); },
+         false},
         {"dome over deeper", [](SObject& s) { Dome(s, 3, 1, 4, 12, 0, 1); },
-         [](SObject& s) { Dome(s, 3, 1, 4, 12, -0.5, 1); }},
+         [](SObject& s) { Dome(s, 3, 1, 4, 12, -0.5, 1); }, true},
         {"dome under taller", [](SObject& s) { Dome(s, 3, 1, 4, 12, 0, 1); },
-         [](SObject& s) { Dome(s, 3, 1.5, 4, 12, 0, 1); }},
+         [](SObject& s) { Dome(s, 3, 1.5, 4, 12, 0, 1); }, true},
     };
     for (const Shared& c : cases) {
         SObject p, q;
@@ -474,12 +496,17 @@ TEST(BooleanSolid, CoincidentFacesGiveTheSameSolids)
             const SObject& a = swap ? q : p;
             const SObject& b = swap ? p : q;
             SObject r[2], in[2], hollow[2];
+            uint64_t handled[2] = {};
             for (int coincident = 0; coincident < 2; ++coincident) {
                 const SBooleanOptions options{.coincidentFaces = coincident == 1};
+                BooleanWork() = {};
                 BooleanObjectAnd(&r[coincident], &a, &b, options);
                 SeparateObject(nullptr, &in[coincident], &a, &b, options);
                 HollowOutObject(&hollow[coincident], &a, &b, false, options);
+                handled[coincident] = BooleanWork().coincident;
             }
+            EXPECT_EQ(handled[0], 0u) << c.name << " swap " << swap;
+            EXPECT_EQ(handled[1] > 0, c.sameOutline) << c.name << " swap " << swap;
             bool valid = false;
             Volume(r[0], &valid);
             EXPECT_TRUE(valid) << c.name << " swap " << swap;
@@ -493,11 +520,13 @@ TEST(BooleanSolid, CoincidentFacesGiveTheSameSolids)
 
 // Each call takes its own options: calls with each combination of them run
 // at the same time on threads of their own, several times over, and each
-// gives the solids that a call with its options gives on its own. A domed
-// solid under a taller dome on the same base: the base and the rim's walls
-// lie on faces of the other, the domes' facets clear of it. (The steps give
-// the same solids either way, so a switch shared by all calls would show
-// here only as the data race a thread sanitizer reports.)
+// gives the solids, and does the work, that a call with its options gives
+// and does on its own. A domed solid under a taller dome on the same base:
+// the base and the rim's walls lie on faces of the other, the domes' facets
+// clear of it. The steps give the same solids either way; what shows a call
+// that went by another call's options is its count of faces that followed
+// their group and of coincident faces, which each combination gives
+// otherwise.
 TEST(BooleanSolid, ConcurrentCallsKeepTheirOwnOptions)
 {
     SObject a, b;
@@ -505,20 +534,40 @@ TEST(BooleanSolid, ConcurrentCallsKeepTheirOwnOptions)
     Dome(b, 3, 1.5, 4, 12, 0, 1);
     struct Solids {
         SObject r, in, hollow;
+        uint64_t followed[3] = {}, coincident[3] = {}; // by operation
     };
     const auto run = [&](SBooleanOptions options) {
         Solids s;
-        BooleanObjectAnd(&s.r, &a, &b, options);
-        SeparateObject(nullptr, &s.in, &a, &b, options);
-        HollowOutObject(&s.hollow, &b, &a, false, options);
+        int op = 0;
+        const auto counted = [&](auto&& call) {
+            BooleanWork() = {};
+            call();
+            s.followed[op] = BooleanWork().followed;
+            s.coincident[op++] = BooleanWork().coincident;
+        };
+        counted([&] { BooleanObjectAnd(&s.r, &a, &b, options); });
+        counted([&] { SeparateObject(nullptr, &s.in, &a, &b, options); });
+        counted([&] { HollowOutObject(&s.hollow, &b, &a, false, options); });
         return s;
+    };
+    const auto sameWork = [](const Solids& s, const Solids& t) {
+        return std::equal(std::begin(s.followed), std::end(s.followed), std::begin(t.followed)) &&
+               std::equal(std::begin(s.coincident), std::end(s.coincident), std::begin(t.coincident));
     };
     const SBooleanOptions options[] = {{true, true}, {false, true}, {true, false}, {false, false}};
     constexpr int kCalls = int(std::size(options));
     std::vector<Solids> alone;
     for (const SBooleanOptions& o : options) alone.push_back(run(o));
+    // Each step counts only when it is on, and each combination works
+    // otherwise, so that a call that took another's options is seen.
+    for (int t = 0; t < kCalls; ++t) {
+        const Solids& s = alone[size_t(t)];
+        EXPECT_EQ(s.followed[0] + s.followed[1] > 0, options[t].wholeFaceGroups) << t;
+        EXPECT_EQ(s.coincident[0] + s.coincident[1] > 0, options[t].coincidentFaces) << t;
+        for (int u = 0; u < t; ++u) EXPECT_FALSE(sameWork(s, alone[size_t(u)])) << t << " " << u;
+    }
     std::atomic<int> ready{0};
-    std::vector<int> differing(kCalls, 0);
+    std::vector<int> differing(kCalls, 0), otherWork(kCalls, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kCalls; ++t)
         threads.emplace_back([&, t] {
@@ -529,12 +578,16 @@ TEST(BooleanSolid, ConcurrentCallsKeepTheirOwnOptions)
                 const Solids& want = alone[size_t(t)];
                 differing[size_t(t)] += !SameSolid(s.r, want.r) + !SameSolid(s.in, want.in) +
                                         !SameSolid(s.hollow, want.hollow);
+                otherWork[size_t(t)] += !sameWork(s, want);
             }
         });
     for (std::thread& t : threads) t.join();
-    for (int t = 0; t < kCalls; ++t)
+    for (int t = 0; t < kCalls; ++t) {
         EXPECT_EQ(differing[size_t(t)], 0) << "groups " << options[t].wholeFaceGroups << " coincident "
                                            << options[t].coincidentFaces;
+        EXPECT_EQ(otherWork[size_t(t)], 0) << "groups " << options[t].wholeFaceGroups << " coincident "
+                                           << options[t].coincidentFaces;
+    }
     bool valid = false;
     Volume(alone[0].r, &valid);
     EXPECT_TRUE(valid);

@@ -203,13 +203,19 @@ struct TwistedSlab {
 
 // The extras' solid of twisted slabs with both extras, whose top and bottom
 // faces lie clear of the other body and follow the first face of their
-// group: the same solid as cutting every face on its own.
+// group (counted: at least as many as a face has cells): the same solid as
+// cutting every face on its own.
 TEST(Type4SlabExtras, SameSolidWhenClearFacesFollowTheirGroup) {
     for (int divide : {3, 16}) {
         TwistedSlab t(divide, 30.0, 50.0);
         t.slab->MakeObject();
+        BooleanWork() = {};
         const SObject grouped = t.ExtrasSolid();
+        const uint64_t followed = BooleanWork().followed;
+        BooleanWork() = {};
         const SObject single = t.ExtrasSolid({.wholeFaceGroups = false});
+        EXPECT_EQ(BooleanWork().followed, 0u) << divide;
+        EXPECT_GE(followed, uint64_t(divide * divide)) << divide;
         EXPECT_GT(single.m_faces.GetSize(), 0) << divide;
         EXPECT_TRUE(booleantest::SameSolid(grouped, single)) << divide;
         ASSERT_NE(t.slab->GetExtraObject(), nullptr) << divide;
