@@ -1,19 +1,26 @@
 // Staircase records from damaged files (found by long fuzz runs): each
 // loads, and its body is built on a foundation floor with earthwork and its
-// handles walked and moved, as the fuzz targets do it, in time proportional
-// to its faces: a bounded multiple of building a sound staircase of the same
-// class with a tenth of its steps, as the editor makes it, in the same run.
-// The sector staircase's fine outline cuts its body into thousands of faces
-// (shared corners and coplanar faces are found through indexes). The spiral
-// staircase has the most steps the editor allows on a spiral of 50 mm: its
-// run winds about 80 turns, and a flight of a full turn or more has no body.
+// handles walked and moved, as the fuzz targets do it. The sector
+// staircase's fine outline cuts its body into thousands of faces (shared
+// corners and coplanar faces are found through indexes): it is timed as a
+// bounded multiple of building a sound staircase of the same class with a
+// tenth of its steps, as the editor makes it, in the same run.
+//
+// The spiral staircase has the most steps the editor allows on a spiral of
+// 50 mm: its run winds about 80 turns. It was stored when arranging the
+// thousands of touching cutter loops of such a flight was slow; a flight of
+// a full turn or more now has no body (its angles are taken within one
+// turn, so it collapsed), and the replay holds that: the record winds more
+// than a turn and the fuzz steps give the modeller nothing to do. The
+// arranging of touching loops is timed by the modeller's own tests.
+//
 // The same record with treads narrowed to wind just under one turn is built:
 // intersecting its step and soffit solids, the faces no cutter comes near
-// follow the first face of their group (3.5-4.5 times the sound staircase
-// before, 1.9-2.1 after). Its cutter loops are a tenth of the 80-turn flight's (the
-// arc's tessellation bounds them within one turn) and are arranged in about
-// a millisecond, so the arranging of touching loops is timed by the
-// modeller's own tests.
+// follow the first face of their group instead of each being cut through
+// its plane's section. The faces sectioned are counted against those of the
+// sound staircase: 110 against 91 (1.2 times), 733 against 159 (4.6 times)
+// where every face is cut on its own. Timed, the quotient was 1.9-2.1 against
+// 3.5-4.5 before, and a loaded machine swelled it past 3.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -28,6 +35,7 @@
 #include "material/stair/sectorstaircase.h"
 #include "material/stair/spiralstaircase.h"
 #include "platform/fuzz/archivebytes.h"
+#include "object/boolean.h"
 #include "platform/fuzz/replaytime.h"
 
 namespace {
@@ -96,21 +104,61 @@ TEST_P(StaircaseDamaged, BuildsAndEditsInTimeProportionalToItsFaces) {
     elementfixture::ElementBuilding b;
     const std::function<void()> sound = f.sound(b, bytes);
     // The least of seven runs of the finding and of sixteen of the sound
-    // staircase: each takes a few milliseconds, and with three and eight a
-    // busy machine once swelled the narrowed spiral's quotient from 1.9 to 2.8.
+    // staircase: each takes a few milliseconds.
     const replaytime::Ratio r = replaytime::Measure([&] { f.build(bytes); }, sound, 16, 7);
     PrintTo(f, &std::cout);
     std::cout << ": " << r << "\n";
     if (replaytime::kPlainBuild) EXPECT_LT(r.ratio, f.bound) << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FuzzFindings, StaircaseDamaged,
-    ::testing::Values(Finding{"sectorstaircase_load-slow.bin", AsStored, Loads<SSectorStaircase>,
-                              Build<SSectorStaircase>, Sound<SSectorStaircase>, 200},
-                      Finding{"spiralstaircase_load-slow.bin", AsStored, Loads<SSpiralStaircase>,
-                              Build<SSpiralStaircase>, Sound<SSpiralStaircase>, 5},
-                      Finding{"spiralstaircase_load-slow.bin", UnderOneTurn, Loads<SSpiralStaircase>,
-                              Build<SSpiralStaircase>, Sound<SSpiralStaircase>, 2.8}));
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, StaircaseDamaged,
+                         ::testing::Values(Finding{"sectorstaircase_load-slow.bin", AsStored,
+                                                   Loads<SSectorStaircase>, Build<SSectorStaircase>,
+                                                   Sound<SSectorStaircase>, 200}));
+
+std::vector<BYTE> SpiralFinding() { return FileBytes(std::string(KIV_TEST_DATA) + "/spiralstaircase_load-slow.bin"); }
+
+// The turns the flight's run winds, from the start point and the first riser
+// to the end of the run.
+double Turns(const std::vector<BYTE>& bytes) {
+    SSpiralStaircase s;
+    EXPECT_TRUE(ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { s.Serialize(ar); }));
+    const double nose = s.GetNoseLength(), run = nose + s.GetSteps() * s.m_dStairWidth;
+    return (std::max(0.0, run) - std::min(0.0, nose)) / (6.283185307179586 * s.m_Spiral.radius);
+}
+
+// The modeller's counts while work runs.
+template <class Work>
+SBooleanWork Counted(Work&& work) {
+    BooleanWork() = {};
+    work();
+    return BooleanWork();
+}
+
+TEST(SpiralStaircaseDamaged, FlightOfManyTurnsHasNoBody) {
+    const std::vector<BYTE> bytes = SpiralFinding();
+    ASSERT_FALSE(bytes.empty());
+    const double turns = Turns(bytes);
+    std::cout << "turns " << turns << "\n";
+    EXPECT_GT(turns, 1.0);
+    const SBooleanWork w = Counted([&] { Build<SSpiralStaircase>(bytes); });
+    EXPECT_EQ(w.sections, 0u);
+    EXPECT_EQ(w.pieces, 0u);
+}
+
+TEST(SpiralStaircaseDamaged, NarrowedUnderOneTurnSectionsFewFaces) {
+    const std::vector<BYTE> bytes = UnderOneTurn(SpiralFinding());
+    ASSERT_TRUE(Loads<SSpiralStaircase>(bytes));
+    EXPECT_LT(Turns(bytes), 1.0);
+    elementfixture::ElementBuilding b;
+    const std::function<void()> sound = Sound<SSpiralStaircase>(b, bytes);
+    const SBooleanWork w = Counted([&] { Build<SSpiralStaircase>(bytes); });
+    const SBooleanWork reference = Counted(sound);
+    std::cout << "faces sectioned " << w.sections << " (followed their group " << w.followed
+              << "), sound staircase " << reference.sections << "\n";
+    ASSERT_GT(reference.sections, 0u);
+    EXPECT_GT(w.followed, 0u);
+    EXPECT_LT(double(w.sections) / double(reference.sections), 2.5);
+}
 
 }  // namespace
