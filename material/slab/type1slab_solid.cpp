@@ -56,19 +56,29 @@ void AddFace(SObject* solid, std::initializer_list<GPoint3d> pts, const SFaceDat
 constexpr double kAxisClearance = 1.0;
 
 // The section's corners kept at x >= limit, as eight points: for each edge,
-// its start or where it enters, then its end or where it leaves (corners
-// beyond the limit are put on it). Edge k runs from point 2k to point 2k + 1;
-// from point 2k + 1 to the next edge's first point the section runs along
-// the limit where it was cut, else the two are one point.
+// its start or where it enters, then its end or where it leaves. Edge k runs
+// from point 2k to point 2k + 1; from point 2k + 1 to the next edge's first
+// point the section runs along the limit where it was cut, else the two are
+// one point. Corners beyond the limit are put where the section last left
+// (along the limit the cut runs straight from where it leaves to where it
+// enters), all on the limit where no corner is kept.
 std::array<GPoint2d, 8> KeptShortOf(const GPoint2d (&c)[4], double limit) {
+    const auto in = [&](int k) { return c[k % 4].x >= limit; };
+    const auto cross = [&](int k) {
+        const GPoint2d& p = c[k % 4];
+        const GPoint2d& q = c[(k + 1) % 4];
+        return GPoint2d(limit, p.y + (q.y - p.y) * ((limit - p.x) / (q.x - p.x)));
+    };
+    // Corner k beyond the limit: where the section left before reaching it.
+    const auto left = [&](int k) {
+        for (int j = 1; j < 4; ++j)
+            if (in(k + 4 - j)) return cross(k + 4 - j);
+        return GPoint2d(limit, c[k % 4].y);
+    };
     std::array<GPoint2d, 8> r;
     for (int k = 0; k < 4; ++k) {
-        const GPoint2d& p = c[k];
-        const GPoint2d& q = c[(k + 1) % 4];
-        const bool pIn = p.x >= limit, qIn = q.x >= limit;
-        const auto cross = [&] { return GPoint2d(limit, p.y + (q.y - p.y) * ((limit - p.x) / (q.x - p.x))); };
-        r[size_t(2 * k)] = pIn ? p : qIn ? cross() : GPoint2d(limit, p.y);
-        r[size_t(2 * k + 1)] = qIn ? q : pIn ? cross() : GPoint2d(limit, q.y);
+        r[size_t(2 * k)] = in(k) ? c[k] : in(k + 1) ? cross(k) : left(k);
+        r[size_t(2 * k + 1)] = in(k + 1) ? c[(k + 1) % 4] : in(k) ? cross(k) : left(k + 1);
     }
     return r;
 }

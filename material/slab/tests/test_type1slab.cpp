@@ -426,6 +426,42 @@ TEST(Type1SlabSolid, ConeOnTheAxisAgainstPappus) {
     EXPECT_NEAR(box.z1, 150 * ny, 1e-6);  // the rim bottom
 }
 
+// The same cone cut square to the slope at the apex: its bottom, laid off
+// towards the axis, would reach past it (to x = -3067). The section is kept
+// 1 mm short of the axis, where the top and the bottom are cut off by a
+// ring side about a hole of radius 1.
+TEST(Type1SlabSolid, ConeWhoseBottomReachesPastTheAxisStopsShortOfIt) {
+    SlabBuilding b;
+    SType1Slab* s = NewAtOrigin(b);
+    s->m_Apex.GlobalTo(P(3000, 0, 1500), s->GetBase());
+    ASSERT_TRUE(s->SetTaperedType(1));
+    s->m_nEavesTop = 0;
+    SObject body;
+    s->MakeObject(&body, 0, 0, false);
+    ASSERT_FALSE(body.IsEmpty());
+    const int steps = PlanSteps(*s);
+    const double nx = -1.0 / std::sqrt(5.0), ny = -2.0 / std::sqrt(5.0);
+    const double limit = -2999.0;
+    // Top and bottom run at a slope of 1/2 down from the apex end.
+    const GPoint2d bottomRim(150 * nx, 150 * ny);
+    const std::vector<GPoint2d> section = {
+        {limit, -limit / 2},
+        {0, 0},
+        bottomRim,
+        {limit, bottomRim.y - (limit - bottomRim.x) / 2},
+    };
+    EXPECT_NEAR(Volume(body), SweptVolume(section, -3000, steps, kPi), 1e-6 * Volume(body));
+    EXPECT_EQ(CountFaces(body, kFaceLid, -1, 2), steps);
+    EXPECT_EQ(CountFaces(body, kFaceBottom, 1, 2), steps);
+    EXPECT_EQ(CountFaces(body, kFaceSide, -1, 0), 2);
+    EXPECT_EQ(CountFaces(body, kFaceSide, -1, 2), 2 * steps);  // the rim and the cut about the axis
+    EXPECT_TRUE(body.Validate());
+    double nearest = HUGE_VAL;
+    for (int i = 0; i < body.m_points.GetSize(); ++i)
+        nearest = std::min(nearest, std::hypot(body.m_points[i].x - 3000, body.m_points[i].y));
+    EXPECT_NEAR(nearest, 1.0, 1e-6);
+}
+
 TEST(Type1SlabSolid, RingTaperAndExtras) {
     SlabBuilding b;
     SType1Slab* s = NewAtOrigin(b, b.s200);  // 200 at the apex, 100 at the rim
