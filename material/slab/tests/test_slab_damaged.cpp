@@ -144,8 +144,9 @@ TEST(Type1SlabDamaged, ConeAboutTheAxisOverANearlyRoundRimSplitsLikeAnOvalOne) {
     EXPECT_LT(pieces, 2 * oval);
 }
 
-// The cone kept short of the axis is a closed body, as large as the cone
-// over a round rim less what passed the axis.
+// The cone kept short of the axis is a closed body over a round, an all but
+// round and an oval rim; over the all but round rim it is as large as over
+// the round one.
 TEST(Type1SlabDamaged, ConeKeptShortOfTheAxisIsClosed) {
     const std::vector<BYTE> bytes = Finding("type1slab_load-near-circle-cone-slow.bin");
     double roundVolume = 0;
