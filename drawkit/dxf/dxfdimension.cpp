@@ -154,6 +154,19 @@ bool SDxfDimension::SetTextHeight(double height) { return SetNotNegative(m_textH
 bool SDxfDimension::SetDimScale(double scale) { return SetNotNegative(m_dimScale, scale); }
 bool SDxfDimension::SetDimRatio(double ratio) { return SetNotNegative(m_dimRatio, ratio); }
 
+void SDxfDimension::Place(const std::function<GPoint2d(const GPoint2d&)>& place) {
+    auto move = [&place](GPoint3d& p) {
+        const GPoint2d q = place(GPoint2d(p.x, p.y));
+        p.x = q.x;
+        p.y = q.y;
+    };
+    const double a = m_angle.GetRadian();
+    const GPoint2d origin = place(GPoint2d(0.0, 0.0)), along = place(GPoint2d(std::cos(a), std::sin(a)));
+    for (GPoint3d* p : {&m_center, &m_start, &m_end, &m_pass, &m_startEdge, &m_endEdge, &m_textPos, &m_blockPos})
+        move(*p);
+    m_angle = SRadian(Direction(GPoint3d(origin.x, origin.y, 0.0), GPoint3d(along.x, along.y, 0.0)));
+}
+
 // ---- reading -------------------------------------------------------------------------------
 
 bool SDxfDimension::ReadDxf(SDxfFile& file) {
