@@ -229,7 +229,10 @@ int HexDigit(char16_t c) {
     return -1;
 }
 
-// \U+XXXX (four hexadecimal digits) as the character it stands for.
+// \U+XXXX (four hexadecimal digits) as the character it stands for, when
+// code page 932 holds it. Others stay as written: the text decoders turn
+// some into drawing codes (\U+2205 into %%c), and a name keeps them when
+// written back.
 void DecodeUnicodeEscapes(CString& text) {
     const int n = text.GetLength();
     const char16_t* p = text.GetString();
@@ -241,7 +244,8 @@ void DecodeUnicodeEscapes(CString& text) {
             if (h < 0) return false;
             value = value * 16 + h;
         }
-        return true;
+        const auto unit = static_cast<char16_t>(value);
+        return cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
     };
     int value = 0;
     int first = 0;

@@ -131,6 +131,8 @@ TEST(DxfExported, TextsAreDecodedAsTheVersionOfTheFileAsks) {
         {"AC1015 escapes beside code page 932",
          TextFile(Version("AC1015"), std::string(kWallCp932) + "\\U+00b0", "1\\U+00B02 \\U+12 \\U+"), u"壁°",
          u"1°2 \\U+12 \\U+"},
+        {"AC1015 escapes of characters code page 932 lacks stay",
+         TextFile(Version("AC1015"), "A\\U+00E9", "\\U+22055 \\U+65E5"), u"A\\U+00E9", u"\\U+22055 日"},
         {"AC1015 in code page 932", TextFile(Version("AC1015"), kWallCp932, kGridCp932), u"壁", u"通り芯 X1"},
         {"AC1014 keeps escapes as written", TextFile(Version("AC1014"), kWallCp932, "\\U+58C1"), u"壁",
          u"\\U+58C1"},
