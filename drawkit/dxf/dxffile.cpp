@@ -230,9 +230,10 @@ int HexDigit(char16_t c) {
 }
 
 // \U+XXXX (four hexadecimal digits) as the character it stands for, when
-// code page 932 holds it. Others stay as written: the text decoders turn
-// some into drawing codes (\U+2205 into %%c), and a name keeps them when
-// written back.
+// code page 932 holds it and it is no control character (a line end would
+// break the line of a value written back). Others stay as written: the text
+// decoders turn some into drawing codes (\U+2205 into %%c), and a name
+// keeps them when written back.
 void DecodeUnicodeEscapes(CString& text) {
     const int n = text.GetLength();
     const char16_t* p = text.GetString();
@@ -245,7 +246,7 @@ void DecodeUnicodeEscapes(CString& text) {
             value = value * 16 + h;
         }
         const auto unit = static_cast<char16_t>(value);
-        return cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
+        return unit >= 0x20 && unit != 0x7F && cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
     };
     int value = 0;
     int first = 0;
