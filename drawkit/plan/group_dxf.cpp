@@ -69,10 +69,6 @@ struct Nesting {
 
 bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
 
-}  // namespace
-
-namespace {
-
 // A dimension of a kind the plan has none for is the drawing of its block,
 // placed where the dimension places it.
 SDxfInsert* NewInsertOfDimension(const SDxfDimension& dimension) {

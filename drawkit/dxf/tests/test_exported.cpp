@@ -9,6 +9,7 @@
 
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfrecords.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
@@ -42,7 +43,8 @@ std::string Write(SDxfData& data, int version) {
 
 // A drawing with every kind of place where a group code is read marked by
 // "@": the start, between sections, tables, table entries, blocks,
-// entities, the groups of an entity, objects and the groups of a GROUP.
+// entities, the groups of an entity and of its extended data, objects and
+// the groups of a GROUP.
 const char kMarked[] =
     "@ 0\nSECTION\n 2\nHEADER\n@ 9\n$ACADVER\n 1\nAC1015\n@ 0\nENDSEC\n"
     "@ 0\nSECTION\n 2\nTABLES\n@ 0\nTABLE\n 2\nLTYPE\n 70\n1\n@ 0\nLTYPE\n 2\nCONTINUOUS\n 70\n0\n 0\nENDTAB\n"
@@ -51,7 +53,9 @@ const char kMarked[] =
     "@ 0\nLINE\n 8\n0\n 10\n0\n 20\n0\n@ 11\n1\n 21\n0\n@ 0\nENDBLK\n 8\n0\n@ 0\nENDSEC\n"
     " 0\nSECTION\n 2\nENTITIES\n@ 0\nLINE\n 5\n40\n 8\nWALL\n@ 10\n1\n 20\n2\n 11\n3\n@ 21\n4\n"
     "@ 0\nINSERT\n 5\n41\n 8\nWALL\n 2\nB\n 10\n5\n 20\n5\n@ 0\nTEXT\n 5\n42\n 8\nWALL\n 10\n0\n 20\n0\n 40\n2.5\n"
-    " 1\nA-1\n@ 0\nENDSEC\n"
+    " 1\nA-1\n@ 0\nDIMENSION\n 5\n43\n 8\nWALL\n 2\n*D1\n 10\n0\n 20\n1\n 11\n1\n 21\n1\n 70\n32\n 3\nSTANDARD\n"
+    " 13\n0\n 23\n0\n 14\n2\n 24\n0\n 50\n0\n 1001\nACAD\n@ 1000\nDSTYLE\n@ 1002\n{\n@ 1070\n140\n@ 1040\n3.5\n"
+    "@ 1002\n}\n@ 0\nENDSEC\n"
     " 0\nSECTION\n 2\nOBJECTS\n@ 0\nDICTIONARY\n 5\nC\n@ 3\nACAD_GROUP\n 350\n1A\n"
     "@ 0\nDICTIONARY\n 5\n1A\n 330\nC\n@ 3\n*A1\n 350\n2F\n"
     "@ 0\nGROUP\n@ 5\n2F\n 330\n1A\n@ 300\nwalls\n 70\n1\n 71\n1\n@ 340\n40\n 340\n41\n@ 340\n42\n@ 0\nENDSEC\n"
@@ -79,7 +83,10 @@ TEST(DxfExported, CommentsArePassedOverWhereverAGroupCodeIsRead) {
         SDxfData data;
         ASSERT_TRUE(Read(data, Marked(comment), &messages)) << comment;
         EXPECT_EQ(messages.GetSize(), 0) << comment;
-        ASSERT_EQ(data.GetSize(), 3) << comment;
+        ASSERT_EQ(data.GetSize(), 4) << comment;
+        const auto* dimension = dynamic_cast<const SDxfDimension*>(data[3]);
+        ASSERT_NE(dimension, nullptr) << comment;
+        EXPECT_DOUBLE_EQ(dimension->GetTextHeight(), 3.5) << comment;
         ASSERT_NE(data.GetLayer(u"WALL"), nullptr);
         EXPECT_EQ(data.GetBlockSize(), 1);
         ASSERT_EQ(data.GetDictionary(DXF_DICTIONARY_GROUP)->GetSize(), 1);
