@@ -226,9 +226,12 @@ void SDxfArc::WriteCircle(SDxfFile& file) {
     file.WriteFloat(30, m_center.z);
     file.WriteFloat(40, m_rx);
     if (!circle) {
+        // An ellipse of equal axes keeps the angle of its major axis apart:
+        // the arc's angles are measured from there.
+        const bool turned = m_rotation.GetRadian() != 0.0;
         if (r13) file.WriteString(100, u"AcDbArc");
-        file.WriteFloat(50, m_start.GetAngle(), 10);
-        file.WriteFloat(51, m_end.GetAngle(), 10);
+        file.WriteFloat(50, (turned ? m_start + m_rotation : m_start).GetAngle(), 10);
+        file.WriteFloat(51, (turned ? m_end + m_rotation : m_end).GetAngle(), 10);
     }
 }
 

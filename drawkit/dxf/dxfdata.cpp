@@ -1,6 +1,8 @@
 #include "drawkit/dxf/dxfdata.h"
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdimstyle.h"
@@ -231,7 +233,8 @@ bool SDxfData::ReadDxf(SDxfFile& file) {
 
 bool SDxfData::ReadSections(SDxfFile& file) {
     for (;;) {
-        if (file.ReadCode() != 0) throw SDxfException(u"APPID テーブルにエラー", nullptr, nullptr, file.GetLine());
+        // Outside the sections the file holds nothing but sections.
+        if (file.ReadCode() != 0) throw SDxfException(u"無効または不完全なDXFデータです。", nullptr, nullptr, file.GetLine());
         const CString value = file.ReadString();
         if (value == u"SECTION") {
             if (file.ReadCode() != 2) file.ThrowError(u"セクション名がありません");
@@ -275,10 +278,15 @@ bool SDxfData::ReadDxfHeader(SDxfFile& file) {
         expect(20, error);
         y = file.ReadFloat();
     };
+    // Names are decoded once the whole header is read: $ACADVER, which says
+    // how, may come after them.
+    std::optional<std::string> textStyle, dimStyle;
     for (unsigned code = file.ReadCode();; code = file.ReadCode()) {
         if (code == 0) {
-            if (file.ReadString() == u"ENDSEC") return true;
-            file.ThrowError(u"ENDSEC がありません");
+            if (file.ReadString() != u"ENDSEC") file.ThrowError(u"ENDSEC がありません");
+            if (textStyle) m_textStyle = file.Decode(*textStyle);
+            if (dimStyle) m_dimStyle = file.Decode(*dimStyle);
+            return true;
         }
         const CString value = file.ReadString();
         if (code != 9) continue;
@@ -286,6 +294,7 @@ bool SDxfData::ReadDxfHeader(SDxfFile& file) {
             expect(1, u"バージョン情報がありません");
             m_versionName = file.ReadString();
             file.SetVersion(DxfVersionOf(m_versionName));
+            file.SetTextVersion(m_versionName);
         } else if (value == u"$HANDSEED") {
             expect(5, u"ハンドル番号にエラー");
             m_nextHandle = file.ReadHex();
@@ -303,10 +312,10 @@ bool SDxfData::ReadDxfHeader(SDxfFile& file) {
             point(m_paperLimits.right, m_paperLimits.bottom, u"ペーパー空間の図面範囲にエラー");
         } else if (value == u"$TEXTSTYLE") {
             expect(7, u"文字スタイルにエラー");
-            m_textStyle = file.ReadString();
+            textStyle = file.ReadBytes();
         } else if (value == u"$DIMSTYLE") {
             expect(2, u"寸法線スタイルにエラー");
-            m_dimStyle = file.ReadString();
+            dimStyle = file.ReadBytes();
         } else if (value == u"$LTSCALE") {
             expect(40, u"線種の倍率にエラー");
             const double scale = file.ReadFloat();

@@ -154,6 +154,19 @@ bool SDxfDimension::SetTextHeight(double height) { return SetNotNegative(m_textH
 bool SDxfDimension::SetDimScale(double scale) { return SetNotNegative(m_dimScale, scale); }
 bool SDxfDimension::SetDimRatio(double ratio) { return SetNotNegative(m_dimRatio, ratio); }
 
+void SDxfDimension::Place(const std::function<GPoint2d(const GPoint2d&)>& place) {
+    auto move = [&place](GPoint3d& p) {
+        const GPoint2d q = place(GPoint2d(p.x, p.y));
+        p.x = q.x;
+        p.y = q.y;
+    };
+    const double a = m_angle.GetRadian();
+    const GPoint2d origin = place(GPoint2d(0.0, 0.0)), along = place(GPoint2d(std::cos(a), std::sin(a)));
+    for (GPoint3d* p : {&m_center, &m_start, &m_end, &m_pass, &m_startEdge, &m_endEdge, &m_textPos, &m_blockPos})
+        move(*p);
+    m_angle = SRadian(Direction(GPoint3d(origin.x, origin.y, 0.0), GPoint3d(along.x, along.y, 0.0)));
+}
+
 // ---- reading -------------------------------------------------------------------------------
 
 bool SDxfDimension::ReadDxf(SDxfFile& file) {
@@ -242,20 +255,29 @@ bool SDxfDimension::ReadDxf(SDxfFile& file) {
 
 void SDxfDimension::ReadDxfOption(SDxfFile& file) {
     CString last;  // the last brace or value of the extended data read so far
+    // The group codes of extended data, comments passed over.
+    const auto nextCode = [&file] {
+        int code = file.ReadInt();
+        while (code == 999) {
+            file.ReadText();
+            code = file.ReadInt();
+        }
+        return code;
+    };
     for (CString application = file.ReadString();;) {
         int code = 0;
         if (application == u"ACAD") {
-            if (file.ReadInt() != 1000) file.ThrowError(u"グループコード 1000 がありません");
+            if (nextCode() != 1000) file.ThrowError(u"グループコード 1000 がありません");
             const CString kind = file.ReadString();
             if (kind == u"DSTYLE") {
-                code = file.ReadInt();
+                code = nextCode();
                 while (code != 0 && code != 1001) {
                     if (code == 1002) {
                         last = file.ReadString();
-                        code = file.ReadInt();
+                        code = nextCode();
                     } else if (code == 1070) {
                         const int variable = file.ReadInt();
-                        code = file.ReadInt();
+                        code = nextCode();
                         if (code == 1000) {
                             const CString value = file.ReadString();
                             if (variable == 3) m_text = value;
@@ -271,7 +293,7 @@ void SDxfDimension::ReadDxfOption(SDxfFile& file) {
                             // Another group follows the number without a value.
                             continue;
                         }
-                        code = file.ReadInt();
+                        code = nextCode();
                     } else {
                         file.ThrowError(u"グループコード 1070 がありません");
                     }
@@ -281,22 +303,22 @@ void SDxfDimension::ReadDxfOption(SDxfFile& file) {
                 message.Format(u"ACAD に認識できない形式 %s グループコード %d 値 %s", kind.GetString(), 1000,
                                last.GetString());
                 file.AddMessage(message);
-                code = file.ReadInt();
+                code = nextCode();
                 while (code != 0 && code != 1001) {
                     if (code == 1002) {
                         last = file.ReadString();
                     } else if (code == 1070) {
                         file.ReadString();
-                        file.ReadInt();
+                        nextCode();
                         last = file.ReadString();
                     } else {
                         file.ThrowError(u"グループコード 1070 がありません");
                     }
-                    code = file.ReadInt();
+                    code = nextCode();
                 }
             }
         } else {
-            for (code = file.ReadInt(); code != 0 && code != 1001; code = file.ReadInt()) last = file.ReadString();
+            for (code = nextCode(); code != 0 && code != 1001; code = nextCode()) last = file.ReadString();
         }
         if (code == 0) return;
         application = file.ReadString();

@@ -4,6 +4,8 @@
 // text and the few style overrides carried as "ACAD" extended data.
 #pragma once
 
+#include <functional>
+
 #include "drawkit/dxf/dxfobject.h"
 #include "morv/containers.h"
 #include "object/angle.h"
@@ -78,6 +80,11 @@ public:
     bool SetTextHeight(double height);
     bool SetDimScale(double scale);
     bool SetDimRatio(double ratio);
+
+    // Moves every point of the dimension (x and y; z stays) through `place`,
+    // an affine map of the plane, and turns the direction of a rotated one
+    // with it (placing a copy as an insert places it).
+    void Place(const std::function<GPoint2d(const GPoint2d&)>& place);
 
     // Copies of the entities of the dimension's block placed at the block
     // position, appended to `out` (which the caller owns). The dimension

@@ -20,6 +20,7 @@ uint32_t SDxfFile::s_progress = 0;
 namespace {
 
 constexpr int kEndOfFileLine = 0x7fffffff;
+constexpr int kCommentCode = 999;
 
 const char16_t kMsgEndOfFile[] = u"読込の途中でファイルが終了しました。";
 const char16_t kMsgEvenCode[] = u"偶数行でグループコードが読み込まれました。";
@@ -122,7 +123,31 @@ bool SDxfFile::Open(const char16_t* fileName, UINT openFlags, CFileException* er
     m_read = 0;
     m_end = 0;
     m_buffer[0] = 0;
-    return CStdioFile::Open(fileName, openFlags, error);
+    m_utf8 = m_bom = m_unicodeEscapes = false;
+    if (!CStdioFile::Open(fileName, openFlags, error)) return false;
+    if ((openFlags & (CFile::modeWrite | CFile::modeReadWrite)) == 0) {
+        // A byte order mark before the first line marks a UTF-8 file.
+        while (m_end < 3 && Refill()) {
+        }
+        if (m_end >= 3 && std::memcmp(m_buffer, "\xEF\xBB\xBF", 3) == 0) {
+            m_read = 3;
+            m_utf8 = m_bom = true;
+        }
+    }
+    return true;
+}
+
+void SDxfFile::SetTextVersion(const CString& versionName) {
+    // "AC" and the release number; anything else names no version.
+    int number = 0;
+    if (versionName.GetLength() == 6 && versionName[0] == u'A' && versionName[1] == u'C') {
+        for (int i = 2; i < 6 && number >= 0; ++i) {
+            const char16_t c = versionName[i];
+            number = c >= u'0' && c <= u'9' ? number * 10 + (c - u'0') : -1;
+        }
+    }
+    m_utf8 = m_bom || number >= 1021;
+    m_unicodeEscapes = number >= 1015 && number < 1021;
 }
 
 void SDxfFile::Close() { CStdioFile::Close(); }
@@ -191,23 +216,81 @@ bool SDxfFile::ReadRawLine() {
     }
 }
 
+CString SDxfFile::DecodeWide(const char* bytes, int length) const {
+    return m_utf8 ? Utf8ToUtf16(bytes, length) : cp932::ToWide(bytes, length);
+}
+
+namespace {
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+// \U+XXXX (four hexadecimal digits) as the character it stands for, when
+// code page 932 holds it and it is no control character (a line end would
+// break the line of a value written back). Others stay as written: the text
+// decoders turn some into drawing codes (\U+2205 into %%c), and a name
+// keeps them when written back.
+void DecodeUnicodeEscapes(CString& text) {
+    const int n = text.GetLength();
+    const char16_t* p = text.GetString();
+    auto escapeAt = [p, n](int i, int& value) {
+        if (i + 7 > n || p[i] != u'\\' || p[i + 1] != u'U' || p[i + 2] != u'+') return false;
+        value = 0;
+        for (int d = 3; d < 7; ++d) {
+            const int h = HexDigit(p[i + d]);
+            if (h < 0) return false;
+            value = value * 16 + h;
+        }
+        const auto unit = static_cast<char16_t>(value);
+        return unit >= 0x20 && unit != 0x7F && cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
+    };
+    int value = 0;
+    int first = 0;
+    while (first < n && !escapeAt(first, value)) ++first;
+    if (first == n) return;
+    CString out;
+    char16_t* q = out.GetBuffer(n);
+    int k = 0;
+    for (int i = 0; i < n;) {
+        if (i >= first && escapeAt(i, value)) {
+            q[k++] = static_cast<char16_t>(value);
+            i += 7;
+        } else {
+            q[k++] = p[i++];
+        }
+    }
+    out.ReleaseBufferSetLength(k);
+    text = out;
+}
+
+}  // namespace
+
+void SDxfFile::DecodeInto(const std::string& bytes, CString& text) const {
+    // Plain ASCII lines (nearly all of a DXF file) widen byte by byte.
+    if (IsAscii(bytes)) {
+        const int n = static_cast<int>(bytes.size());
+        char16_t* out = text.GetBufferSetLength(n);
+        for (int i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+        text.ReleaseBufferSetLength(n);
+    } else {
+        text = DecodeWide(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    if (m_unicodeEscapes) DecodeUnicodeEscapes(text);
+}
+
+CString SDxfFile::Decode(const std::string& bytes) const {
+    CString text;
+    DecodeInto(bytes, text);
+    return Trimmed(text);
+}
+
 BOOL SDxfFile::ReadString(CString& line) {
     if (!ReadRawLine()) return 0;
-    // Plain ASCII lines (nearly all of a DXF file) widen byte by byte.
-    bool ascii = true;
-    for (unsigned char c : m_bytes)
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        const int n = static_cast<int>(m_bytes.size());
-        char16_t* out = line.GetBufferSetLength(n);
-        for (int i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(m_bytes[static_cast<size_t>(i)]);
-        line.ReleaseBufferSetLength(n);
-    } else {
-        line = cp932::ToWide(m_bytes.data(), static_cast<int>(m_bytes.size()));
-    }
+    DecodeInto(m_bytes, line);
     ++m_line;
     return 1;
 }
@@ -221,15 +304,24 @@ CString SDxfFile::ReadText() {
     return line;
 }
 
-const char* SDxfFile::ReadNumberLine() {
+void SDxfFile::ReadLineOrThrow() {
     if (!ReadRawLine()) {
         m_line = kEndOfFileLine;
         ThrowError(kMsgEndOfFile);
     }
     ++m_line;
+}
+
+std::string SDxfFile::ReadBytes() {
+    ReadLineOrThrow();
+    return m_bytes;
+}
+
+const char* SDxfFile::ReadNumberLine() {
+    ReadLineOrThrow();
     if (!IsAscii(m_bytes)) {
         // Text beyond ASCII takes the wide path, trimmed as wide text.
-        const CString text = Trimmed(cp932::ToWide(m_bytes.data(), static_cast<int>(m_bytes.size())));
+        const CString text = Trimmed(DecodeWide(m_bytes.data(), static_cast<int>(m_bytes.size())));
         m_number = text.ToUtf8();
         return m_number.c_str();
     }
@@ -241,12 +333,15 @@ const char* SDxfFile::ReadNumberLine() {
 }
 
 unsigned SDxfFile::ReadCode() {
-    const char* text = ReadNumberLine();
-    if ((m_line & 1) == 0) ThrowError(kMsgEvenCode);
-    if (*text == 0) ThrowError(kMsgBadCode);
-    const int code = AtoI(text);
-    if (code < 0) ThrowError(kMsgBadCode);
-    return static_cast<unsigned>(code);
+    for (;;) {
+        const char* text = ReadNumberLine();
+        if ((m_line & 1) == 0) ThrowError(kMsgEvenCode);
+        if (*text == 0) ThrowError(kMsgBadCode);
+        const int code = AtoI(text);
+        if (code < 0) ThrowError(kMsgBadCode);
+        if (code != kCommentCode) return static_cast<unsigned>(code);
+        ReadLineOrThrow();  // the comment
+    }
 }
 
 int SDxfFile::ReadInt() {
@@ -407,7 +502,7 @@ void SDxfFile::WriteHandle(const SDxfObject* object, int index) {
     WriteHandle(5, object->GetHandle(index));
 }
 
-void SDxfFile::WriteComment(const char16_t* text) { WriteString(999, text, true); }
+void SDxfFile::WriteComment(const char16_t* text) { WriteString(kCommentCode, text, true); }
 
 SDxfFile& SDxfFile::operator<<(const SDxfColor& color) {
     const int index = static_cast<int>(color);

@@ -114,8 +114,17 @@ public:
 
     int GetLine() const { return m_line; }
 
+    // How the texts read from now on are decoded, from the version text of
+    // the file ($ACADVER): AC1021 and later are UTF-8 (bytes that are not
+    // become U+FFFD); older versions, and a file that names none, are code
+    // page 932, AC1015 to AC1018 with their \U+XXXX escapes decoded. A file
+    // that starts with a UTF-8 byte order mark stays UTF-8.
+    void SetTextVersion(const CString& versionName);
+    bool IsUtf8() const { return m_utf8; }
+
     // Typed reads of one line each; they raise SDxfException on a bad line
-    // or at the end of the file.
+    // or at the end of the file. ReadCode passes over comments (group 999
+    // and its text) wherever it is called.
     unsigned ReadCode();
     int ReadInt();
     double ReadFloat();
@@ -124,6 +133,10 @@ public:
     // The value of a text group as written: only the line end is taken off,
     // blanks at either end stay (ReadString trims them).
     CString ReadText();
+    // The value line as bytes, only the line end taken off; Decode turns
+    // such bytes into text as ReadString does at the time (trimmed).
+    std::string ReadBytes();
+    CString Decode(const std::string& bytes) const;
 
     using CStdioFile::WriteString;
     // Pair writers; each adds 2 to the line number (the handle writers
@@ -180,6 +193,11 @@ private:
     bool Refill();
     // Reads one line for a numeric read: the trimmed text, as ASCII or UTF-8.
     const char* ReadNumberLine();
+    // The next line as bytes into m_bytes, counted; raises at the end of the file.
+    void ReadLineOrThrow();
+    // Wide text of bytes beyond ASCII in the file's coding.
+    CString DecodeWide(const char* bytes, int length) const;
+    void DecodeInto(const std::string& bytes, CString& text) const;
     void WritePair(int code, const std::string& value);
     void WriteRaw(std::string& bytes);
     static std::string Narrow(const char16_t* text);
@@ -187,6 +205,9 @@ private:
     int m_decimals = 5;
     int m_version;
     int m_line = 0;
+    bool m_utf8 = false;            // texts are UTF-8
+    bool m_bom = false;             // the file started with a UTF-8 byte order mark
+    bool m_unicodeEscapes = false;  // \U+XXXX in texts stands for a character
     HWND m_wnd = nullptr;
     DWORD m_flags = kShowInterface;
     unsigned char* m_buffer = nullptr;

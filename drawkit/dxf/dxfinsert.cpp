@@ -14,6 +14,7 @@
 #include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
 #include "object/points.h"
@@ -76,6 +77,95 @@ SDxfObject* PlaceEllipse(const SDxfArc& arc, const Placement& T) {
     return new SDxfPolyline(frame, arc.GetLayer(), arc.GetLineType(), arc.GetColor());
 }
 
+SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha);
+
+// Places an outline. `angle` is the angle of a frame rebuilt point by point
+// (a hatch keeps its pattern angle on it).
+void PlaceFrame(GFrame2d& frame, const Placement& T, double alpha, const SRadian& angle) {
+    if (std::fabs(T.sx + T.sy) <= 0.0001 && std::fabs(T.sx) > 0.0001 && !HasEllipticEdge(frame)) {
+        // Mirrored at an even scale: each arc through its placed ends and pass point.
+        GFrame2d placed;
+        placed.SetAngle(angle, GPoint2d(0.0, 0.0));
+        for (int i = 0; i < frame.GetSize(); ++i) placed.Add(T(frame.GetPoint(i)));
+        placed.SetLoop(frame.IsLoop());
+        for (int i = 0; i < frame.GetSize(); ++i)
+            if (frame.IsCircle(i)) placed.InsertCircle(i, T(frame.GetPassPoint(i)), 1.0);
+        frame = placed;
+    } else if (std::fabs(T.sx - T.sy) <= 0.0001) {
+        frame -= GPoint2d(T.base.x, T.base.y);
+        frame *= T.sx;
+        frame.SetAngle(frame.GetAngle() + SRadian(alpha * 180.0 / kGeomPi), GPoint2d(0.0, 0.0));
+        frame += GPoint2d(T.at.x, T.at.y);
+    } else {
+        GPoints2d points;
+        frame.Transform(points);
+        GFrame2d rebuilt;
+        rebuilt.SetAngle(angle, GPoint2d(0.0, 0.0));
+        for (INT_PTR i = 0; i < points.GetSize(); ++i) rebuilt.Add(T(points[i]));
+        rebuilt.SetLoop(frame.IsLoop());
+        frame = rebuilt;
+    }
+}
+
+// The direction (radians) that the placement gives to a direction of the block.
+double PlacedDirection(const Placement& T, double direction) {
+    const GPoint2d o = T(GPoint2d(T.base.x, T.base.y));
+    const GPoint2d d = T(GPoint2d(T.base.x + std::cos(direction), T.base.y + std::sin(direction)));
+    return std::atan2(d.y - o.y, d.x - o.x);
+}
+
+// A hatch: its outline, and its pattern lines, which are measured from the
+// pattern angle (the frame's): a mirror turns them the other way.
+void PlaceHatching(SDxfHatching& hatch, const Placement& T, double alpha) {
+    const double placed = PlacedDirection(T, hatch.m_frame.GetAngle().GetRadian());
+    PlaceFrame(hatch.m_frame, T, alpha, SRadian(placed * 180.0 / kGeomPi));
+    const bool mirrored = T.sx * T.sy < 0.0;
+    const double scale = std::sqrt(std::fabs(T.sx * T.sy));
+    for (INT_PTR i = 0; i < hatch.m_hatchings.GetSize(); ++i) {
+        kivDxfHatching& line = hatch.m_hatchings[i];
+        line.m_base = T(line.m_base);
+        line.m_offset = GPoint2d(line.m_offset.x * scale, (mirrored ? -line.m_offset.y : line.m_offset.y) * scale);
+        if (mirrored) line.m_angle = SRadian() - line.m_angle;
+        for (INT_PTR d = 0; d < line.m_dashes.GetSize(); ++d) line.m_dashes[d] *= scale;
+    }
+}
+
+// A nested insert: placed at the image of its point, its scales and
+// rotation composed with the placement's (exactly for even scales or a
+// rotation by quarter turns, otherwise the nearest such).
+void PlaceInsert(SDxfInsert& insert, const Placement& T) {
+    const GPoint3d& p = insert.GetPosition();
+    const GPoint3d q = T(p);
+    insert.SetPosition(GPoint3d(q.x, q.y, p.z));
+    const double theta = insert.GetAngle().GetRadian();
+    double ax = std::fabs(T.sx), ay = std::fabs(T.sy);
+    if (std::fabs(std::sin(theta)) > std::fabs(std::cos(theta))) std::swap(ax, ay);
+    const GPoint3d k = insert.GetRatio();
+    GPoint3d ratio(k.x * ax, k.y * ay, k.z);
+    double columns = insert.GetColumnWidth() * ax, rows = insert.GetRowHeight() * ay;
+    double angle = T.alpha;
+    if (T.sx * T.sy < 0.0) {
+        // A mirror in x, diag(-1, 1), turns the other way: diag(-1, 1) R(t) =
+        // R(-t) diag(-1, 1); likewise a mirror in y.
+        angle -= theta;
+        if (T.sx < 0.0) {
+            ratio.x = -ratio.x;
+            columns = -columns;
+        } else {
+            ratio.y = -ratio.y;
+            rows = -rows;
+        }
+    } else {
+        angle += theta + (T.sx < 0.0 ? kGeomPi : 0.0);
+    }
+    insert.SetScales(ratio);
+    insert.SetAngle(SRadian(angle * 180.0 / kGeomPi));
+    insert.SetColumnWidth(columns);
+    insert.SetRowHeight(rows);
+    for (int i = 0; i < insert.GetSize(); ++i)
+        if (SDxfObject* attribute = insert[i]) insert[i] = Place(attribute, T, T.alpha);
+}
+
 // Places one piece; returns the piece to keep (a replacement deletes the old one).
 SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
     if (auto* text = dynamic_cast<SDxfText*>(piece)) {
@@ -116,28 +206,16 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
         arc->SetRadii(across ? rx * T.sy : rx * T.sx, across ? ry * T.sx : ry * T.sy);
     } else if (auto* poly = dynamic_cast<SDxfPolyline*>(piece)) {
         GFrame2d frame = poly->GetFrame();
-        if (std::fabs(T.sx + T.sy) <= 0.0001 && std::fabs(T.sx) > 0.0001 && !HasEllipticEdge(frame)) {
-            // Mirrored at an even scale: each arc through its placed ends and pass point.
-            GFrame2d placed;
-            for (int i = 0; i < frame.GetSize(); ++i) placed.Add(T(frame.GetPoint(i)));
-            placed.SetLoop(frame.IsLoop());
-            for (int i = 0; i < frame.GetSize(); ++i)
-                if (frame.IsCircle(i)) placed.InsertCircle(i, T(frame.GetPassPoint(i)), 1.0);
-            frame = placed;
-        } else if (std::fabs(T.sx - T.sy) <= 0.0001) {
-            frame -= GPoint2d(T.base.x, T.base.y);
-            frame *= T.sx;
-            frame.SetAngle(frame.GetAngle() + SRadian(alpha * 180.0 / kGeomPi), GPoint2d(0.0, 0.0));
-            frame += GPoint2d(T.at.x, T.at.y);
-        } else {
-            GPoints2d points;
-            frame.Transform(points);
-            GFrame2d rebuilt;
-            for (INT_PTR i = 0; i < points.GetSize(); ++i) rebuilt.Add(T(points[i]));
-            rebuilt.SetLoop(frame.IsLoop());
-            frame = rebuilt;
-        }
+        PlaceFrame(frame, T, alpha, SRadian());
         *poly = frame;
+    } else if (auto* hatch = dynamic_cast<SDxfHatching*>(piece)) {
+        PlaceHatching(*hatch, T, alpha);
+    } else if (auto* spline = dynamic_cast<SDxfSpline*>(piece)) {
+        spline->Place(T);
+    } else if (auto* dimension = dynamic_cast<SDxfDimension*>(piece)) {
+        dimension->Place(T);
+    } else if (auto* nested = dynamic_cast<SDxfInsert*>(piece)) {
+        PlaceInsert(*nested, T);
     } else if (auto* mtext = dynamic_cast<SDxfMultiText*>(piece)) {
         mtext->SetPosition(T(mtext->GetPosition()));
         mtext->SetVector(mtext->GetVector() + SRadian(alpha * 180.0 / kGeomPi));

@@ -54,6 +54,9 @@ public:
     bool SetRatioY(double k);
     bool SetRatioZ(double k);
     bool SetRatio(const GPoint3d& k);
+    // Scales as given, unchecked: negative ones mirror (placing a copy under
+    // another insert).
+    void SetScales(const GPoint3d& k) { m_ratio = k; }
 
     // Copies of the block's entities placed as this insert shows them, into
     // `out` (which the caller owns). False when the block does not exist.

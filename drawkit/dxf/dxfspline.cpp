@@ -334,6 +334,21 @@ SArray<double> SDxfSpline::GetKnots() const {
     return knots;
 }
 
+void SDxfSpline::Place(const std::function<GPoint2d(const GPoint2d&)>& place) {
+    for (GPoints3d* points : {&m_fit, &m_control})
+        for (INT_PTR i = 0; i < points->GetSize(); ++i) {
+            GPoint3d& p = (*points)[i];
+            const GPoint2d q = place(GPoint2d(p.x, p.y));
+            p.x = q.x;
+            p.y = q.y;
+        }
+    const GPoint2d origin = place(GPoint2d(0.0, 0.0));
+    for (GVector3d* v : {&m_start, &m_end}) {
+        const GPoint2d q = place(GPoint2d(v->x, v->y));
+        *v = GVector3d(q.x - origin.x, q.y - origin.y, v->z);
+    }
+}
+
 bool SDxfSpline::Approximate(GFrame2d& frame) const {
     if (m_fit.GetSize() < 2 && IsControlCurve()) return ApproximateControlCurve(frame);
     // Coinciding neighbours would give a segment of no length: one is kept.

@@ -76,6 +76,10 @@ public:
                          const std::vector<double>& weights);
     // The point of the control curve at parameter t (x and y).
     GPoint2d EvaluateControlCurve(double t) const;
+    // Moves every fit and control point (x and y) through `place`, an affine
+    // map of the plane, and turns the end tangents with it; z stays. Knots
+    // and weights stay: the curve is the image of what it was.
+    void Place(const std::function<GPoint2d(const GPoint2d&)>& place);
     // The polyline outline of the curve (older versions and plan drawings):
     // the interpolating cubic through the fit points, or the control curve
     // within a ten-millionth of its control points' extent; false when there

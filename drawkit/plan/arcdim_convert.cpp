@@ -34,6 +34,19 @@ GPoint2d UnitTo(const GPoint2d& from, const GPoint2d& to) {
 
 GPoint3d At(const GPoint2d& p) { return GPoint3d(p.x, p.y, 0.0); }
 
+// Whether the direction from c to q lies within the turn from a to b about
+// c, counter-clockwise or clockwise.
+bool OnArc(const GPoint2d& c, const GPoint2d& a, const GPoint2d& b, const GPoint2d& q, bool ccw) {
+    const auto turn = [&c, ccw](const GPoint2d& from, const GPoint2d& to) {
+        double t = std::atan2(to.y - c.y, to.x - c.x) - std::atan2(from.y - c.y, from.x - c.x);
+        if (!ccw) t = -t;
+        while (t < 0.0) t += 2.0 * kGeomPi;
+        while (t >= 2.0 * kGeomPi) t -= 2.0 * kGeomPi;
+        return t;
+    };
+    return turn(a, q) <= turn(a, b) + 1e-9;
+}
+
 GPoint2d Plan(const GPoint3d& p) { return GPoint2d(p.x, p.y); }
 
 // (sin a, -cos a) and (cos a, sin a).
@@ -127,7 +140,12 @@ bool SPlanArcDim::MakeDrawkit(const SDxfObject* object) {
         q = Plan(dim->GetPass()) - low;
     } else {
         q = Plan(dim->GetPass()) - low;
-        if (!CrossTwoLines(c, p1, Plan(dim->GetStartEdge()) - low, p2, Plan(dim->GetEndEdge()) - low)) return false;
+        const GPoint2d e1 = Plan(dim->GetStartEdge()) - low, e2 = Plan(dim->GetEndEdge()) - low;
+        if (!CrossTwoLines(c, p1, e1, p2, e2)) return false;
+        // A line drawn from the crossing outwards gives its direction by its
+        // other end.
+        if (p1.GetLength(c) <= 0.0001) p1 = e1;
+        if (p2.GetLength(c) <= 0.0001) p2 = e2;
     }
     const double radius = q.GetLength(c);
     GPoint2d a = c + UnitTo(c, p1) * radius, b = c + UnitTo(c, p2) * radius;
@@ -139,6 +157,9 @@ bool SPlanArcDim::MakeDrawkit(const SDxfObject* object) {
         std::swap(p1, p2);
         ccw = false;
     }
+    // Two lines make two arcs between their directions: the dimension is
+    // the one its arc point lies on.
+    if (type == SDxfDimension::kAngular2Line && !OnArc(c, a, b, q, ccw)) ccw = !ccw;
 
     const SPlanLayer* layer = GetLayer();
     const double s = layer ? layer->GetScale() : GetLayerScale();

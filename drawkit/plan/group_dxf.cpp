@@ -69,16 +69,19 @@ struct Nesting {
 
 bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
 
+// A dimension of a kind the plan has none for is the drawing of its block,
+// placed where the dimension places it.
+SDxfInsert* NewInsertOfDimension(const SDxfDimension& dimension) {
+    return new SDxfInsert(dimension.GetBlock().GetString(), dimension.GetBlockPosition(),
+                          dimension.GetLayer().GetString(), dimension.GetLineType().GetString(), dimension.GetColor());
+}
+
 }  // namespace
 
 bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
     if (const auto* dimension = dynamic_cast<const SDxfDimension*>(entity)) {
-        // A dimension of a kind the plan has none for: the drawing of its
-        // block, placed where the dimension places it.
-        const SDxfInsert insert(dimension->GetBlock().GetString(), dimension->GetBlockPosition(),
-                                dimension->GetLayer().GetString(), dimension->GetLineType().GetString(),
-                                dimension->GetColor());
-        return MakeDrawkitOfBlock(*entity, &insert);
+        const std::unique_ptr<SDxfInsert> insert(NewInsertOfDimension(*dimension));
+        return MakeDrawkitOfBlock(*entity, insert.get());
     }
     const auto* insert = dynamic_cast<const SDxfInsert*>(entity);
     if (!insert) return false;
@@ -145,13 +148,22 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
         if (!object) continue;
         work.Add(object);
         std::unique_ptr<SDxfObject> mirror;
+        const auto* dimension = dynamic_cast<const SDxfDimension*>(item);
+        auto* blockDrawn = dimension ? dynamic_cast<SPlanGroup*>(object) : nullptr;
         if (mirrored) {
-            if (auto* copy = static_cast<SDxfObject*>(item->GetRuntimeClass()->CreateObject())) {
-                *copy = *item;
-                mirror.reset(DxfPlacePiece(copy, block->GetPosition(), block->GetPosition(), -1.0, 1.0, 0.0));
-            }
+            // A dimension drawn by its block is mirrored as the insert of
+            // that block; any other dimension whole (the copy constructor
+            // keeps the edges of a two-line angle).
+            SDxfObject* copy = blockDrawn ? NewInsertOfDimension(*dimension)
+                               : dimension ? new SDxfDimension(*dimension)
+                                           : static_cast<SDxfObject*>(item->GetRuntimeClass()->CreateObject());
+            if (copy && !dimension) *copy = *item;
+            if (copy) mirror.reset(DxfPlacePiece(copy, block->GetPosition(), block->GetPosition(), -1.0, 1.0, 0.0));
         }
-        if (!object->MakeDrawkit(mirror ? mirror.get() : item)) {
+        const bool made = blockDrawn && mirror
+                              ? blockDrawn->MakeDrawkitOfBlock(*item, static_cast<const SDxfInsert*>(mirror.get()))
+                              : object->MakeDrawkit(mirror ? mirror.get() : item);
+        if (!made) {
             // By position: outside a document every object has the ID none.
             for (int index = work.GetSize() - 1; index >= 0; --index) {
                 if (work[index] == object) {

@@ -1,11 +1,14 @@
-// Helpers of the DXF benchmarks: temporary files, clock readings, and reading
-// a drawing from a file.
+// Helpers of the DXF benchmarks: temporary files, clock readings, the peer
+// that splits a file into pairs, and reading a drawing from a file.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -22,6 +25,19 @@ inline std::string TempPath(const char* prefix, const char* name) {
 
 inline double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// The peer of the readers: the file as group-code/value pairs, the code
+// parsed, the value kept as a string.
+inline size_t SplitPairs(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string code, value;
+    size_t sum = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        sum += static_cast<size_t>(std::strtol(code.c_str(), nullptr, 10));
+        benchmark::DoNotOptimize(value.data());
+    }
+    return sum;
 }
 
 // Reads the drawing of the file at `path` into `data`.

@@ -109,18 +109,7 @@ const std::string& SampleFile() {
 }
 
 using dxfbench::Seconds;
-
-// The file as group-code/value pairs: the code parsed, the value kept.
-size_t SplitPairs(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string code, value;
-    size_t sum = 0;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        sum += static_cast<size_t>(std::strtol(code.c_str(), nullptr, 10));
-        benchmark::DoNotOptimize(value.data());
-    }
-    return sum;
-}
+using dxfbench::SplitPairs;
 
 double SplitSeconds(const std::string& path) {
     const auto t0 = std::chrono::steady_clock::now();

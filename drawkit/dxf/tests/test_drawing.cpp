@@ -934,7 +934,9 @@ TEST(DxfDrawingRead, Errors) {
         {" 0\nSECTION\n 2\nTHUMBNAILIMAGE\n 90\n1\n",
          "セクション名(THUMBNAILIMAGE)が無効です\nTHUMBNAILIMAGEセクション, 4行目"},
         {" 0\nSECTION\n 3\nHEADER\n", "セクション名がありません\n3行目"},
-        {" 5\nSECTION\n", "APPID テーブルにエラー\n1行目"},
+        {" 5\nSECTION\n", "無効または不完全なDXFデータです。\n1行目"},
+        {" 998\nnot a comment\n 0\nSECTION\n", "無効または不完全なDXFデータです。\n1行目"},
+        {" 999\n", "読込の途中でファイルが終了しました。\n2147483647行目"},
         {" 0\nSECTION\n 2\nHEADER\n 0\nENDSEC\n", "読込の途中でファイルが終了しました。\nHEADERセクション, 2147483647行目"},
         {" 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 0\nLTYPE\n",
          "レイヤー テーブルに不正なオブジェクト LTYPE が含まれています\nTABLESセクション, 10行目"},
@@ -994,14 +996,10 @@ TEST(DxfDrawingRead, SectionsThatAreSkipped) {
         " 0\nENDSEC\n"
         " 0\nSECTION\n 2\nENTITIES\n 0\nVIEWPORT\n 10\n1\n 0\nENDSEC\n"
         " 999\ncomment outside a section\n 0\nJUNK\n 0\nEOF\n";
-    EXPECT_FALSE(Read(data, bytes, &messages));  // the 999 outside a section is a misplaced code
-    SDxfData good;
-    const std::string fixed = bytes.substr(0, bytes.find(" 999")) + " 0\nJUNK\n 0\nEOF\n";
-    messages.RemoveAll();
-    EXPECT_TRUE(Read(good, fixed, &messages));
+    EXPECT_TRUE(Read(data, bytes, &messages));
     ASSERT_EQ(messages.GetSize(), 1);
     EXPECT_EQ(FirstMessage(messages), "不明なテーブル ACDSSCHEMA は無視されます");
-    EXPECT_EQ(good.GetSize(), 0);
+    EXPECT_EQ(data.GetSize(), 0);
 }
 
 TEST(DxfDrawingRead, TablesFillTheDrawingsTables) {

@@ -1,0 +1,213 @@
+// Plan drawings of DXF files as CAD programs export them: blocks inserted
+// mirrored (hatches, splines, nested blocks and dimensions among their
+// members) and two-line angular dimensions drawn from the crossing; each
+// read, written back in every flavour, and taken through the plan drawing
+// and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/tests/dxftest.h"
+#include "drawkit/plan/arcdim.h"
+#include "drawkit/plan/document.h"
+#include "drawkit/plan/group.h"
+#include "drawkit/plan/hatching.h"
+#include "drawkit/plan/layer.h"
+#include "drawkit/plan/polyline.h"
+#include "drawkit/plan/strdim.h"
+
+using dxftest::Files;
+
+namespace {
+
+std::string Fixture(const char* name) { return dxftest::GetBytes(std::string(KIV_TEST_DATA) + "/" + name); }
+
+std::unique_ptr<SDxfData> Read(const std::string& bytes) {
+    auto data = std::make_unique<SDxfData>();
+    Files files;
+    SDxfFile file;
+    file.SetShowInterface(false);
+    files.OpenRead(file, bytes);
+    EXPECT_TRUE(data->ReadDxf(file));
+    for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
+    return data;
+}
+
+std::string Write(SDxfData& data, int version) {
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(data.WriteDxf(f)); });
+}
+
+std::unique_ptr<SDrawkit> PlanOf(const SDxfData& data) {
+    auto doc = std::make_unique<SDrawkit>(SFormType(), 0.01);
+    EXPECT_TRUE(doc->MakeDrawkit(data));
+    return doc;
+}
+
+// Every plan object of layer "0", groups opened, with the base of its parent.
+void Visit(const SPlanObjects& objects, const GBase& base,
+           const std::function<void(const SPlanObject&, const GBase&)>& visit) {
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        const SPlanObject* object = objects[i];
+        if (!object) continue;
+        if (const auto* group = dynamic_cast<const SPlanGroup*>(object))
+            Visit(*group, group->GetThisBase(), visit);
+        else
+            visit(*object, base);
+    }
+}
+
+void VisitPlan(const SDrawkit& doc, const std::function<void(const SPlanObject&, const GBase&)>& visit) {
+    const SPlanLayer* layer = doc.GetLayer(CString(u"0"));
+    ASSERT_NE(layer, nullptr);
+    Visit(*layer, GBase(), visit);
+}
+
+// The plan's outlines as global points, hatchings apart.
+struct Outlines {
+    std::vector<std::vector<GPoint2d>> lines;
+    std::vector<std::vector<GPoint2d>> hatchings;
+};
+
+Outlines OutlinesOf(const SDrawkit& doc) {
+    Outlines out;
+    VisitPlan(doc, [&out](const SPlanObject& object, const GBase&) {
+        const auto* poly = dynamic_cast<const SPlanPolyline*>(&object);
+        if (!poly) return;
+        const GFrame2d frame = poly->GetGlobalFrame();
+        std::vector<GPoint2d> points;
+        for (int i = 0; i < frame.GetSize(); ++i) points.push_back(frame.GetPoint(i));
+        (dynamic_cast<const SPlanHatching*>(poly) ? out.hatchings : out.lines).push_back(points);
+    });
+    return out;
+}
+
+SRect2d Box(const std::vector<GPoint2d>& points) {
+    SRect2d r(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (const GPoint2d& p : points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+void ExpectBox(const SRect2d& r, double x0, double y0, double x1, double y1, const std::string& what) {
+    EXPECT_NEAR(r.left, x0, 1e-6) << what;
+    EXPECT_NEAR(r.top, y0, 1e-6) << what;
+    EXPECT_NEAR(r.right, x1, 1e-6) << what;
+    EXPECT_NEAR(r.bottom, y1, 1e-6) << what;
+}
+
+// The drawing, what each flavour of the writer makes of it, and the DXF
+// drawing the plan made from it writes: each checked as a plan.
+void ThroughEveryWay(const std::string& bytes, const std::vector<int>& versions,
+                     const std::function<void(const SDrawkit&, const std::string&)>& check) {
+    const std::unique_ptr<SDxfData> data = Read(bytes);
+    const std::unique_ptr<SDrawkit> plan = PlanOf(*data);
+    check(*plan, "read");
+    for (int version : versions) {
+        const std::unique_ptr<SDxfData> original = Read(bytes);
+        const std::unique_ptr<SDxfData> back = Read(Write(*original, version));
+        check(*PlanOf(*back), "written as version " + std::to_string(version));
+    }
+    SDxfData exported;
+    plan->MakeDxfData(&exported);
+    const std::unique_ptr<SDxfData> back = Read(Write(exported, DXF_VERSION_R14));
+    check(*PlanOf(*back), "through the plan");
+}
+
+// ---- members of a mirrored insert ------------------------------------------------------
+
+TEST(PlanExportedDxf, AHatchOfAMirroredInsertIsMirrored) {
+    // The block's solid hatch covers 0..1 x 0..0.5; the insert at x 10 has x scale -1.
+    ThroughEveryWay(Fixture("mirrored-insert-hatch.dxf"), {DXF_VERSION_R12, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        const Outlines o = OutlinesOf(doc);
+                        ASSERT_EQ(o.hatchings.size(), 1u) << what;
+                        ExpectBox(Box(o.hatchings[0]), 9, 0, 10, 0.5, what);
+                    });
+}
+
+TEST(PlanExportedDxf, ASplineAndANestedInsertOfAMirroredInsertAreMirrored) {
+    // Block B: a line 0..1, a spline from (1, 0) to (4, 0), block C (a line
+    // from (0, 0) to (0, 1)) inserted at (5, 0); B inserted at x 10 with x scale -1.
+    ThroughEveryWay(Fixture("mirrored-insert-spline-nested.dxf"),
+                    {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        // The flavour without blocks writes the spline in pieces.
+                        std::vector<GPoint2d> all;
+                        bool nested = false, start = false;
+                        for (const auto& line : OutlinesOf(doc).lines) {
+                            all.insert(all.end(), line.begin(), line.end());
+                            const SRect2d box = Box(line);
+                            nested = nested || (box.left == 5 && box.right == 5 && box.top == 0 && box.bottom == 1);
+                            for (const GPoint2d& p : line)
+                                start = start || (std::fabs(p.x - 6) < 1e-4 && std::fabs(p.y) < 1e-4);
+                        }
+                        ASSERT_FALSE(all.empty()) << what;
+                        ExpectBox(Box(all), 5, 0, 10, 1, what);
+                        EXPECT_TRUE(nested) << what << ": the nested block's line from (5, 0) to (5, 1)";
+                        EXPECT_TRUE(start) << what << ": the spline's end at (6, 0)";
+                    });
+}
+
+// Block B holds a rotated dimension from (1, 0) to (3, 0) and a radius
+// dimension drawn by its block *D1 (a line from (1, 0) to (3, 0)); B is
+// inserted at x 10 with x scale -1.
+const char kMirroredDimensions[] =
+    " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1015\n 0\nENDSEC\n"
+    " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLTYPE\n 0\nLTYPE\n 2\nCONTINUOUS\n 70\n0\n 0\nENDTAB\n"
+    " 0\nTABLE\n 2\nLAYER\n 0\nLAYER\n 2\n0\n 70\n0\n 62\n7\n 6\nCONTINUOUS\n 0\nENDTAB\n"
+    " 0\nTABLE\n 2\nDIMSTYLE\n 0\nDIMSTYLE\n 2\nSTANDARD\n 70\n0\n 0\nENDTAB\n 0\nENDSEC\n"
+    " 0\nSECTION\n 2\nBLOCKS\n"
+    " 0\nBLOCK\n 8\n0\n 2\n*D1\n 70\n1\n 10\n0\n 20\n0\n 0\nLINE\n 8\n0\n 10\n1\n 20\n0\n 11\n3\n 21\n0\n"
+    " 0\nENDBLK\n 8\n0\n"
+    " 0\nBLOCK\n 8\n0\n 2\nB\n 70\n0\n 10\n0\n 20\n0\n"
+    " 0\nDIMENSION\n 8\n0\n 2\n*D2\n 10\n1\n 20\n2\n 11\n2\n 21\n2.2\n 70\n32\n 3\nSTANDARD\n"
+    " 13\n1\n 23\n0\n 14\n3\n 24\n0\n 50\n0\n"
+    " 0\nDIMENSION\n 8\n0\n 2\n*D1\n 10\n3\n 20\n0\n 11\n2\n 21\n0\n 70\n36\n 3\nSTANDARD\n"
+    " 15\n1\n 25\n0\n 40\n0\n"
+    " 0\nENDBLK\n 8\n0\n 0\nENDSEC\n"
+    " 0\nSECTION\n 2\nENTITIES\n 0\nINSERT\n 8\n0\n 2\nB\n 10\n10\n 20\n0\n 41\n-1\n 0\nENDSEC\n 0\nEOF\n";
+
+TEST(PlanExportedDxf, DimensionsOfAMirroredInsertAreMirrored) {
+    const std::unique_ptr<SDxfData> data = Read(kMirroredDimensions);
+    const std::unique_ptr<SDrawkit> doc = PlanOf(*data);
+    std::vector<GPoint2d> measured;
+    VisitPlan(*doc, [&measured](const SPlanObject& object, const GBase& base) {
+        if (const auto* dim = dynamic_cast<const SPlanStrDim*>(&object))
+            for (int i = 0; i < dim->GetPoints().GetSize(); ++i) measured.push_back(dim->GetPoints()[i].ToGlobal(base));
+    });
+    ASSERT_EQ(measured.size(), 2u);
+    ExpectBox(Box(measured), 7, 0, 9, 0, "the rotated dimension");
+    const Outlines o = OutlinesOf(*doc);
+    ASSERT_EQ(o.lines.size(), 1u);
+    ExpectBox(Box(o.lines[0]), 7, 0, 9, 0, "the radius dimension's block");
+}
+
+// ---- two-line angular dimensions ----------------------------------------------------------
+
+TEST(PlanExportedDxf, AnAngularDimensionWhoseFirstLineStartsAtTheCrossing) {
+    // The lines run from the crossing (90, 10) to (61.7, 38.3) (135 degrees,
+    // group 15 on the crossing) and to (90, 50) (90 degrees).
+    ThroughEveryWay(Fixture("angular-dimension-vertex-first.dxf"), {DXF_VERSION_R12, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        std::vector<double> totals;
+                        VisitPlan(doc, [&totals](const SPlanObject& object, const GBase&) {
+                            if (const auto* dim = dynamic_cast<const SPlanArcDim*>(&object))
+                                totals.push_back(dim->GetTotal());
+                        });
+                        ASSERT_EQ(totals.size(), 1u) << what;
+                        EXPECT_NEAR(totals[0], 45.0, 1e-6) << what;
+                    });
+}
+
+}  // namespace
