@@ -66,16 +66,26 @@ bool WriteCsvFile(const char16_t* path, const CStringW& text)
         return false;
     // A row's end is stored as CR LF; a line break inside a quoted cell stays
     // as the cell holds it, and so does every other character of it (a NUL
-    // included).
+    // included). A cell is quoted when it starts with a quote; a quote inside
+    // a cell written as it is (a name some statements do not quote) is text.
     std::u16string lines;
     lines.reserve(static_cast<size_t>(text.GetLength()) + 64);
-    bool quoted = false;
+    bool cellStart = true, quoted = false;
     for (int i = 0; i < text.GetLength(); ++i) {
         const char16_t c = text[i];
-        if (c == u'"')
-            quoted = !quoted;
-        else if (c == u'\n' && !quoted)
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.GetLength() && text[i + 1] == u'"') {
+                lines += u"\"\"";  // a quote of the cell's own
+                ++i;
+                continue;
+            }
+            quoted = c != u'"';
+        } else if (c == u'"' && cellStart) {
+            quoted = true;
+        } else if (c == u'\n') {
             lines += u'\r';
+        }
+        cellStart = !quoted && (c == u'\n' || c == *kCsvSeparator);
         lines += c;
     }
     const CStringA bytes = cp932::ToNarrow(lines.data(), static_cast<int>(lines.size()));

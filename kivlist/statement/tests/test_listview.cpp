@@ -315,6 +315,7 @@ TEST(TextExport, CsvFileHoldsWholeCellsInCodePage932)
         {u"\"two\nlines\"\n", "\"two\nlines\"\r\n"},
         {u"\"two\r\nlines\",\"say \"\"a\nb\"\"\"\nx\n", "\"two\r\nlines\",\"say \"\"a\nb\"\"\"\r\nx\r\n"},
         {u"\"a\rb\"\n", "\"a\rb\"\r\n"},
+        {u"1\"F,\"x\"\"\n\"\n2\"\n", "1\"F,\"x\"\"\n\"\r\n2\"\r\n"},
         {std::u16string(u"a\0b,工\0\n1\n", 9), std::string("a\0b,\x8d\x48\0\r\n1\r\n", 12)},
         {u"", ""},
     };
