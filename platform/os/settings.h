@@ -13,7 +13,8 @@
 // changes are applied to it (last writer wins per value), and it is replaced
 // atomically (temporary file, fsync, rename). Changes that cannot be written
 // stay pending for the next flush, and the user is told once through the UI
-// hook (again only after a flush has succeeded since).
+// hook (again only after a flush has succeeded since); what the last flush at
+// exit cannot write is told on the standard error.
 //
 // The shell-folder values ("AppData", "Personal", "Common AppData" under
 // Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders) are
