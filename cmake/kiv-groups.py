@@ -72,6 +72,7 @@ def strip(text):
                     continue
                 break
             pp.append(re.sub(r'/\*.*?\*/|//.*', '', text[i:k].replace('\\\n', ' ')))
+            out.append('\n' * text.count('\n', i, k))  # the continued lines keep their numbers
             i = k
             continue
         line_start = False

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """cmake/kiv-class-names.py: every form of class definition is named with its
 namespaces and outer classes, and two places defining one name are found
-(the modeller's grid and the statement page grid were once both SCellGrid)."""
+(the modeller's grid and the statement page grid were once both SCellGrid).
+Explicit specialisations are named with their arguments; partial ones are
+left out."""
 import importlib.util
 import os
 import subprocess
@@ -34,12 +36,22 @@ DEFINITIONS = [
     ('struct A::In { int x; };', ['A::In']),
     ('namespace n { struct A; } struct n::A { };', ['n::A']),
     ('template <class T> struct A<T>::In { };', ['A::In']),
+    ('typedef struct { int x; } Name, *PName;', ['Name']),
+    ('namespace n { class A { typedef union { int i; } In; }; }', ['n::A', 'n::A::In']),
+    ('static const struct Row { int a; } table[] = {{1}};', ['Row']),
+    ('namespace n { constexpr struct Row { int a; } kRows[] { {1} }; }', ['n::Row']),
+    ('template <> struct std::hash<n::X> { size_t operator()(const n::X&) const; };', ['std::hash<n::X>']),
+    ('namespace std { template <> struct hash< ::n::X > { }; }', ['std::hash<n::X>']),
+    ('template <> struct Pair<int, unsigned int> { };', ['Pair<int,unsigned int>']),
+    ('KIV_EXPORT class CName { };', ['CName']),
+    ('class DECLARE_API(kiv) CName : public B { };', ['CName']),
     # nothing of these is a class of a name that can clash
     ('namespace { struct A {}; class B { struct C {}; }; }', []),
     ('void f() { struct Local { int x; }; }', []),
     ('struct A* make() { return nullptr; }', []),
     ('class A;\nstruct B;\nfriend class C;', []),
-    ('template <> struct std::hash<A> { };', []),
+    ('typedef struct { int x; } *PName;', []),
+    ('struct stat st {};\nconst struct flock lock { 0 };', []),
     ('template <class T> struct Box<T*> { };', []),
     ('enum class E { a, b };\nenum struct F { c };', []),
     ('struct { int x; } unnamed;', []),
@@ -55,9 +67,11 @@ class Definitions(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertEqual([n for n, _ in kc.definitions(text)], names)
 
-    def test_lines_after_multiline_comments_and_literals(self):
+    def test_lines_after_multiline_comments_literals_and_continued_directives(self):
         text = '/* one\n two\n three */\nconst char* s = R"(a\nb\nc)";\n\nstruct A {\n};\n'
         self.assertEqual(kc.definitions(text), [('A', 8)])
+        text = '#define M(x) \\\n  (x) + \\\n  1\nstruct A {\n};\ntypedef struct {\n} B;\n'
+        self.assertEqual(kc.definitions(text), [('A', 4), ('B', 7)])
 
 
 class Clashes(unittest.TestCase):
@@ -99,6 +113,18 @@ class Clashes(unittest.TestCase):
             'b/y.cpp': 'namespace n {\nstruct A::In { };\n}\n',
         })
         self.assertEqual(sorted(found), ['Fixture', 'n::A::In'])
+
+    def test_specialisations_and_typedef_names(self):
+        found, _ = self.run_on({
+            'a/hash.h': 'template <> struct std::hash<CStringW> { size_t operator()(const CStringW&) const; };\n',
+            'b/hash.h': 'namespace std {\ntemplate <>\nstruct hash<CStringW> { };\n}\n',
+            'a/rows.cpp': 'typedef struct { int a; } SRow;\n',
+            'b/rows.cpp': '\nstatic const struct SRow { int a; } kRows[] = {{1}};\n',
+            'c/box.h': 'template <class T> struct Box<T*> { };\n',
+            'd/box.h': 'template <class U> struct Box<U*> { };\n',
+        })
+        self.assertEqual(found, {'std::hash<CStringW>': [('a/hash.h', 1), ('b/hash.h', 3)],
+                                 'SRow': [('a/rows.cpp', 1), ('b/rows.cpp', 2)]})
 
 
 if __name__ == '__main__':

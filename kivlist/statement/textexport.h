@@ -1,6 +1,6 @@
 // Text export of statement pages: the CSV file (fields separated by ",",
-// lines ended by "\n", written in code page 932 as a text-mode file, which
-// stores each "\n" as CR LF) and the clipboard (separated by a tab, lines
+// lines ended by "\n", written in code page 932 with each row's "\n" stored
+// as CR LF) and the clipboard (separated by a tab, lines
 // ended by "\r\n", Unicode text). Both take every line of the page's text,
 // empty ones included. The clipboard is replaceable so that tests and
 // headless runs see what was put on it.
@@ -34,8 +34,9 @@ inline constexpr const char16_t* kClipboardLineEnd = u"\r\n";
 // as it is otherwise.
 CStringW QuoteField(const CStringW& field, const char16_t* separator);
 
-// Writes (replacing) the CSV file: the text in code page 932, each "\n" of
-// it stored as CR LF; false when it cannot be written.
+// Writes (replacing) the CSV file: the whole text in code page 932, each
+// "\n" that ends a row stored as CR LF, line breaks inside a quoted cell as
+// the cell holds them; false when it cannot be written.
 bool WriteCsvFile(const char16_t* path, const CStringW& text);
 
 }  // namespace statement_export

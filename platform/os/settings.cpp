@@ -1,6 +1,7 @@
 #include "platform/os/settings.h"
 
 #include "platform/os/paths.h"
+#include "platform/os/uihook.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,6 +11,7 @@
 
 #include <QString>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -290,17 +292,8 @@ void Replay(Tree& t, const Op& op) {
 
 const char* RootName(int scope) { return scope == 0 ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE"; }
 
-std::string Escape(std::u16string_view s) {
-    std::string u = ToUtf8(s), out;
-    for (char c : u) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 // Where the text holds a surrogate without its partner (npos for none). UTF-8
-// has no form for one, so such a name cannot be written to the store's file.
+// has no form for one.
 size_t LoneSurrogate(std::u16string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         char16_t c = s[i];
@@ -308,6 +301,41 @@ size_t LoneSurrogate(std::u16string_view s) {
         else if (c >= 0xD800 && c <= 0xDFFF) return i;
     }
     return std::u16string_view::npos;
+}
+
+bool IsControl(char16_t c) { return c < 0x20 || c == 0x7f; }
+
+// Whether a name can stand in the text as it is: on one line, in UTF-8.
+bool PlainName(std::u16string_view s) {
+    for (char16_t c : s)
+        if (IsControl(c)) return false;
+    return LoneSurrogate(s) == std::u16string_view::npos;
+}
+
+// Text between quotes: backslash and quote escaped. With `names`, also what a
+// line of UTF-8 cannot hold (control characters, a surrogate without its
+// partner) as \uXXXX, a form that the store never wrote before and that a
+// Windows export never holds. Values never need it: a string holding such
+// characters is written as hex(1).
+std::string Escape(std::u16string_view s, bool names = false) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        const bool paired = c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
+        if (paired) {
+            out += c;
+            out += s[++i];
+        } else if (names && (IsControl(c) || (c >= 0xD800 && c <= 0xDFFF))) {
+            char code[8];
+            snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            out.append(code, code + 6);
+        } else {
+            if (c == u'\\' || c == u'"') out += u'\\';
+            out += c;
+        }
+    }
+    return ToUtf8(out);
 }
 
 // A REG_SZ that can be written as quoted text: whole units, one terminator at
@@ -343,12 +371,16 @@ void AppendHex(std::string& line, std::string& out, const std::vector<BYTE>& d) 
 std::string Serialize(const Tree& t, int scope) {
     std::string out = "Windows Registry Editor Version 5.00\n";
     for (const auto& [folded, key] : t) {
-        out += "\n[";
-        out += RootName(scope);
-        if (!key.path.empty()) out += "\\" + ToUtf8(key.path);
-        out += "]\n";
+        const std::string full = std::string(RootName(scope)) + (key.path.empty() ? "" : "\\" + ToUtf8(key.path));
+        // A key path that a line cannot hold as it is goes between quotes,
+        // with the escapes of a value name.
+        if (PlainName(key.path))
+            out += "\n[" + full + "]\n";
+        else
+            out += "\n[\"" + Escape(QString::fromLatin1(RootName(scope)).toStdU16String() + u"\\" + key.path, true) +
+                   "\"]\n";
         for (const Value& v : key.values) {
-            std::string line = v.name.empty() ? "@=" : "\"" + Escape(v.name) + "\"=";
+            std::string line = v.name.empty() ? "@=" : "\"" + Escape(v.name, true) + "\"=";
             std::u16string text;
             if (v.type == REG_SZ && PlainText(v.data, text)) {
                 out += line + "\"" + Escape(text) + "\"\n";
@@ -372,13 +404,27 @@ std::string Serialize(const Tree& t, int scope) {
     return out;
 }
 
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
 // Parses a quoted text starting at s[i] == '"'; i ends after the closing quote.
-bool ParseQuoted(const std::u16string& s, size_t& i, std::u16string& out) {
+// A backslash takes the next character as it is; in `names`, \uXXXX (four hex
+// digits) is the unit it gives.
+bool ParseQuoted(const std::u16string& s, size_t& i, std::u16string& out, bool names = false) {
     if (i >= s.size() || s[i] != u'"') return false;
     out.clear();
     for (++i; i < s.size(); ++i) {
         char16_t c = s[i];
-        if (c == u'\\' && i + 1 < s.size()) {
+        if (names && c == u'\\' && i + 5 < s.size() && s[i + 1] == u'u' && HexDigit(s[i + 2]) >= 0 &&
+            HexDigit(s[i + 3]) >= 0 && HexDigit(s[i + 4]) >= 0 && HexDigit(s[i + 5]) >= 0) {
+            out += static_cast<char16_t>(HexDigit(s[i + 2]) << 12 | HexDigit(s[i + 3]) << 8 | HexDigit(s[i + 4]) << 4 |
+                                         HexDigit(s[i + 5]));
+            i += 5;
+        } else if (c == u'\\' && i + 1 < s.size()) {
             out += s[++i];
         } else if (c == u'"') {
             ++i;
@@ -388,13 +434,6 @@ bool ParseQuoted(const std::u16string& s, size_t& i, std::u16string& out) {
         }
     }
     return false;
-}
-
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
 }
 
 bool ParseHexBytes(std::u16string_view s, std::vector<BYTE>& out) {
@@ -416,22 +455,8 @@ bool ParseHexBytes(std::u16string_view s, std::vector<BYTE>& out) {
     return true;
 }
 
-// Why a name read at a line cannot be kept; empty when it can.
-std::u16string UnwritableName(size_t line, const char16_t* what, std::u16string_view name) {
-    const size_t at = LoneSurrogate(name);
-    if (at == std::u16string_view::npos) return {};
-    char code[8];
-    snprintf(code, sizeof code, "%04X", static_cast<unsigned>(name[at]));
-    return QString::number(static_cast<qulonglong>(line)).toStdU16String() + u" 行目: " + what +
-           u"に対のないサロゲート (U+" + QString::fromLatin1(code).toStdU16String() +
-           u") があります。設定ファイルに書けない名前のため、読み込めません。";
-}
-
-// Parses registry-export text into t; false when it is not an export. Names
-// that the store's file cannot hold are read as they stand, and the first of
-// them is described in *unwritable (left empty when there is none).
-bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable = nullptr) {
-    if (unwritable) unwritable->clear();
+// Parses registry-export text into t; false when it is not an export.
+bool ParseExport(const std::string& bytes, Tree& t) {
     QString text;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string u;
@@ -447,17 +472,14 @@ bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable =
     // are no part of the text.
     while (!all.empty() && all[0] == 0xFEFF) all.erase(0, 1);
     // Split into logical lines (a trailing backslash continues a hex line).
-    // Each with the number of the line it starts on.
-    std::vector<std::pair<size_t, std::u16string>> lines;
+    std::vector<std::u16string> lines;
     std::u16string cur;
-    size_t i = 0, number = 0, first = 1;
+    size_t i = 0;
     while (i <= all.size()) {
         size_t j = all.find(u'\n', i);
         if (j == std::u16string::npos) j = all.size();
         std::u16string line = all.substr(i, j - i);
         i = j + 1;
-        if (cur.empty()) first = number + 1;
-        ++number;
         if (!line.empty() && line.back() == u'\r') line.pop_back();
         if (!cur.empty()) {
             size_t k = line.find_first_not_of(u" \t");
@@ -468,15 +490,12 @@ bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable =
             cur.pop_back();
             continue;
         }
-        lines.emplace_back(first, std::move(cur));
+        lines.push_back(std::move(cur));
         cur.clear();
     }
-    auto note = [unwritable](std::u16string why) {
-        if (unwritable && unwritable->empty()) *unwritable = std::move(why);
-    };
     bool header = false;
     Key* key = nullptr;
-    for (const auto& [at, line] : lines) {
+    for (const std::u16string& line : lines) {
         if (line.empty() || line[0] == u';') continue;
         if (!header) {
             if (line == u"Windows Registry Editor Version 5.00" || line == u"REGEDIT4") {
@@ -487,12 +506,17 @@ bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable =
         }
         if (line[0] == u'[') {
             key = nullptr;
-            size_t close = line.rfind(u']');
-            if (close == std::u16string::npos || line.size() < 2 || line[1] == u'-') continue;
-            std::u16string full = line.substr(1, close - 1);
+            std::u16string full;
+            if (line.size() > 1 && line[1] == u'"') {
+                size_t q = 1;
+                if (!ParseQuoted(line, q, full, true) || q >= line.size() || line[q] != u']') continue;
+            } else {
+                size_t close = line.rfind(u']');
+                if (close == std::u16string::npos || line.size() < 2 || line[1] == u'-') continue;
+                full = line.substr(1, close - 1);
+            }
             size_t slash = full.find(u'\\');
             std::u16string path = slash == std::u16string::npos ? u"" : NormalizePath(full.substr(slash + 1));
-            note(UnwritableName(at, u"キーの名前", path));
             key = &MakeKey(t, path, nullptr);
             continue;
         }
@@ -501,7 +525,7 @@ bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable =
         std::u16string name;
         if (line[0] == u'@') {
             p = 1;
-        } else if (!ParseQuoted(line, p, name)) {
+        } else if (!ParseQuoted(line, p, name, true)) {
             continue;
         }
         if (p >= line.size() || line[p] != u'=') continue;
@@ -550,7 +574,6 @@ bool ParseExport(const std::string& bytes, Tree& t, std::u16string* unwritable =
         } else {
             continue;  // "-" (deletion) and anything unknown
         }
-        note(UnwritableName(at, u"値の名前", v.name));
         if (Value* old = FindValue(*key, v.name)) *old = std::move(v);
         else key->values.push_back(std::move(v));
     }
@@ -570,6 +593,28 @@ struct SettingsStore::Impl {
     std::recursive_mutex mutex;
     ScopeData scopes[2];
     std::string userOverride, machineOverride;
+    // The user was told that a scope's changes cannot be saved; told again
+    // only after a flush of it has succeeded since.
+    bool told[2] = {false, false};
+
+    // Flushes both scopes; the files of those that failed and have not been
+    // told yet go to *untold.
+    bool FlushAll(std::vector<std::string>* untold) {
+        bool ok = true;
+        for (int s : {User, Machine}) {
+            const bool pending = scopes[s].loaded && !scopes[s].ops.empty();
+            if (FlushScope(s)) {
+                if (pending) told[s] = false;
+                continue;
+            }
+            ok = false;
+            if (untold && !told[s]) {
+                told[s] = true;
+                untold->push_back(scopes[s].file);
+            }
+        }
+        return ok;
+    }
 
     std::string DefaultFile(int s) const {
         if (s == User) return userOverride.empty() ? XdgConfigHome() + "/morv/registry/user.reg" : userOverride;
@@ -601,13 +646,9 @@ struct SettingsStore::Impl {
         }
         Tree fresh;
         std::string bytes;
-        std::u16string unwritable;
-        if (ReadWholeFile(d.file, bytes)) ParseExport(bytes, fresh, &unwritable);
+        if (ReadWholeFile(d.file, bytes)) ParseExport(bytes, fresh);
         for (const Op& op : d.ops) Replay(fresh, op);
-        // A file holding names that cannot be written back as they stand (an
-        // export copied from Windows) is left alone rather than rewritten with
-        // other names.
-        bool ok = unwritable.empty() && WriteFileAtomically(d.file, Serialize(fresh, s), s == User ? 0600 : 0644);
+        bool ok = WriteFileAtomically(d.file, Serialize(fresh, s), s == User ? 0600 : 0644);
         flock(lock, LOCK_UN);
         close(lock);
         if (ok) {
@@ -621,9 +662,23 @@ struct SettingsStore::Impl {
 #pragma GCC diagnostic pop
 #endif
 
+std::u16string SettingsStore::CannotSaveText(const std::string& file) {
+    return std::u16string(kCannotSave) + u"\n" + QString::fromStdString(file).toStdU16String() +
+           u"\nに書き込めるようになるまで、ウィンドウの位置や最近使ったファイルなどの変更は保存されません。";
+}
+
 SettingsStore::SettingsStore() : impl_(new Impl) {}
 SettingsStore::~SettingsStore() {
-    Flush();
+    // At exit the program's windows and its message hook may be gone: what
+    // cannot be saved now is told on the standard error.
+    std::vector<std::string> failed;
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (int s : {User, Machine})
+            if (!impl_->FlushScope(s)) failed.push_back(impl_->scopes[s].file);
+    }
+    for (const std::string& file : failed)
+        std::fprintf(stderr, "%s\n", QString::fromStdU16String(CannotSaveText(file)).toStdString().c_str());
     delete impl_;
 }
 
@@ -633,11 +688,12 @@ SettingsStore& SettingsStore::Instance() {
 }
 
 void SettingsStore::SetFiles(const std::string& userFile, const std::string& machineFile) {
-    std::lock_guard lock(impl_->mutex);
     Flush();
+    std::lock_guard lock(impl_->mutex);
     impl_->userOverride = userFile;
     impl_->machineOverride = machineFile;
     for (auto& d : impl_->scopes) d = ScopeData{};
+    impl_->told[User] = impl_->told[Machine] = false;
 }
 
 std::string SettingsStore::FileOf(Scope scope) const {
@@ -646,14 +702,53 @@ std::string SettingsStore::FileOf(Scope scope) const {
 }
 
 bool SettingsStore::Flush() {
-    std::lock_guard lock(impl_->mutex);
-    bool ok = impl_->FlushScope(User);
-    return impl_->FlushScope(Machine) && ok;
+    std::vector<std::string> untold;
+    bool ok;
+    {
+        std::lock_guard lock(impl_->mutex);
+        ok = impl_->FlushAll(&untold);
+    }
+    // Told outside the lock: the message waits for the user, and other
+    // threads keep their settings meanwhile.
+    for (const std::string& file : untold) TellCannotSave(file);
+    return ok;
+}
+
+bool SettingsStore::MayWrite(Scope scope) {
+    const std::string file = FileOf(scope);
+    bool may = MayAccess(file, W_OK);
+    if (!may && errno == ENOENT) {
+        std::string dir = file.substr(0, file.find_last_of('/'));
+        while (!dir.empty()) {
+            if (MayAccess(dir, F_OK)) {
+                may = MayAccess(dir, W_OK | X_OK);
+                break;
+            }
+            size_t s = dir.find_last_of('/');
+            if (s == std::string::npos) break;
+            dir = dir.substr(0, s);
+        }
+    }
+    if (may || scope != User) return may;
+    bool tell;
+    {
+        std::lock_guard lock(impl_->mutex);
+        tell = !impl_->told[User];
+        impl_->told[User] = true;
+    }
+    if (tell) TellCannotSave(file);
+    return false;
+}
+
+void SettingsStore::TellCannotSave(const std::string& file) {
+    platform::ui::MessageBox(CStringW(CannotSaveText(file).c_str()), platform::os::ApplicationName(),
+                             MB_OK | MB_ICONWARNING);
 }
 
 void SettingsStore::Reload() {
     std::lock_guard lock(impl_->mutex);
     for (auto& d : impl_->scopes) d = ScopeData{};
+    impl_->told[User] = impl_->told[Machine] = false;
 }
 
 static bool IsShellFolders(SettingsStore::Scope, const std::u16string& path) {
@@ -674,7 +769,6 @@ bool SettingsStore::CreateKey(Scope scope, std::u16string_view path, bool* creat
     ScopeData& d = impl_->Get(scope);
     if (created) *created = false;
     if (p.empty()) return true;
-    if (LoneSurrogate(p) != std::u16string_view::npos) return false;
     MakeKey(d.tree, p, created);
     d.ops.push_back(Op{Op::MakeKey, p, {}, 0, {}});
     return true;
@@ -716,8 +810,6 @@ bool SettingsStore::SetValue(Scope scope, std::u16string_view path, std::u16stri
                              const BYTE* data, DWORD size) {
     std::lock_guard lock(impl_->mutex);
     std::u16string p = NormalizePath(path);
-    if (LoneSurrogate(p) != std::u16string_view::npos || LoneSurrogate(name) != std::u16string_view::npos)
-        return false;
     ScopeData& d = impl_->Get(scope);
     std::vector<BYTE> bytes(data, data + (data ? size : 0));
     ApplySet(d.tree, p, std::u16string(name), type, bytes);
@@ -763,13 +855,8 @@ std::string SettingsStore::ExportText(Scope scope) {
 bool SettingsStore::ImportText(Scope scope, const std::string& bytes, std::u16string* error) {
     std::lock_guard lock(impl_->mutex);
     Tree t;
-    std::u16string unwritable;
-    if (!ParseExport(bytes, t, &unwritable)) {
+    if (!ParseExport(bytes, t)) {
         if (error) *error = u"レジストリのエクスポート ファイルではありません。";
-        return false;
-    }
-    if (!unwritable.empty()) {
-        if (error) *error = std::move(unwritable);
         return false;
     }
     if (error) error->clear();
@@ -823,22 +910,6 @@ HKEY NewHandle(const OpenKey& k) {
     return reinterpret_cast<HKEY>(id);
 }
 
-// Whether this process may write the scope's file (the machine scope is
-// normally root's).
-bool ScopeWritable(int scope) {
-    std::string file = SettingsStore::Instance().FileOf(static_cast<SettingsStore::Scope>(scope));
-    if (MayAccess(file, W_OK)) return true;
-    if (errno != ENOENT) return false;
-    std::string dir = file.substr(0, file.find_last_of('/'));
-    while (!dir.empty()) {
-        if (MayAccess(dir, F_OK)) return MayAccess(dir, W_OK | X_OK);
-        size_t s = dir.find_last_of('/');
-        if (s == std::string::npos) break;
-        dir = dir.substr(0, s);
-    }
-    return false;
-}
-
 }  // namespace
 
 size_t OpenKeyHandles() {
@@ -869,7 +940,7 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, DWORD access, HKEY* result)
     std::u16string path = platform::os::Join(k.path, subKey);
     if (!SettingsStore::Instance().KeyExists(static_cast<SettingsStore::Scope>(k.scope), path))
         return ERROR_FILE_NOT_FOUND;
-    if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !platform::os::ScopeWritable(k.scope))
+    if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !SettingsStore::Instance().MayWrite(static_cast<SettingsStore::Scope>(k.scope)))
         return ERROR_ACCESS_DENIED;
     *result = platform::os::NewHandle({k.scope, path, access});
     return ERROR_SUCCESS;
@@ -884,7 +955,7 @@ LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, DWORD acce
     std::u16string path = platform::os::Join(k.path, subKey);
     auto scope = static_cast<SettingsStore::Scope>(k.scope);
     bool exists = SettingsStore::Instance().KeyExists(scope, path);
-    if ((!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))) && !platform::os::ScopeWritable(k.scope))
+    if ((!exists || (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY))) && !SettingsStore::Instance().MayWrite(static_cast<SettingsStore::Scope>(k.scope)))
         return ERROR_ACCESS_DENIED;
     bool created = false;
     if (!exists && !SettingsStore::Instance().CreateKey(scope, path, &created)) return ERROR_INVALID_PARAMETER;
@@ -946,7 +1017,7 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
 static LONG DeleteKeyCommon(HKEY root, LPCWSTR subKey, bool onlyEmpty) {
     platform::os::OpenKey k;
     if (!platform::os::Resolve(root, k)) return ERROR_INVALID_HANDLE;
-    if (!platform::os::ScopeWritable(k.scope)) return ERROR_ACCESS_DENIED;
+    if (!SettingsStore::Instance().MayWrite(static_cast<SettingsStore::Scope>(k.scope))) return ERROR_ACCESS_DENIED;
     std::u16string path = platform::os::Join(k.path, subKey);
     return SettingsStore::Instance().DeleteKey(static_cast<SettingsStore::Scope>(k.scope), path, onlyEmpty);
 }

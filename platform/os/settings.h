@@ -5,11 +5,16 @@
 // registry-export text:
 //   user scope (HKEY_CURRENT_USER):     ${XDG_CONFIG_HOME:-~/.config}/morv/registry/user.reg
 //   machine scope (HKEY_LOCAL_MACHINE): ${MORV_MACHINE_REGISTRY_DIR:-/etc/xdg/morv/registry}/machine.reg
-// Key and value names compare without case and keep their case. Writes go to
-// memory and are flushed when a key handle that wrote is closed, by Flush()
-// and at exit: under a lock file the file is re-read, this process's changes
-// are applied to it (last writer wins per value), and it is replaced
-// atomically (temporary file, fsync, rename).
+// Key and value names compare without case and keep their case; every name
+// is kept as given (a name that a line of UTF-8 cannot hold, with a line
+// break, a control character or half of a surrogate pair, is written with
+// \uXXXX escapes between quotes). Writes go to memory and are flushed by
+// Flush() and at exit: under a lock file the file is re-read, this process's
+// changes are applied to it (last writer wins per value), and it is replaced
+// atomically (temporary file, fsync, rename). Changes that cannot be written
+// stay pending for the next flush, and the user is told once through the UI
+// hook (again only after a flush has succeeded since); what the last flush at
+// exit cannot write is told on the standard error.
 //
 // The shell-folder values ("AppData", "Personal", "Common AppData" under
 // Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders) are
@@ -85,15 +90,22 @@ public:
     // (unflushed changes are written first). Empty restores the defaults.
     void SetFiles(const std::string& userFile, const std::string& machineFile);
     std::string FileOf(Scope scope) const;
-    // Writes every scope that has unflushed changes; false when one failed.
+    // Writes every scope that has unflushed changes; false when one failed
+    // (its changes stay pending, and the first failure is told).
     bool Flush();
+    // What the user is told when a settings file cannot be written: the
+    // first line, and the whole text for a file.
+    static constexpr const char16_t* kCannotSave = u"設定を保存できません。";
+    static std::u16string CannotSaveText(const std::string& file);
+    // Whether this process may write the scope's file (the machine scope is
+    // normally root's). The registry calls refuse a write access without it;
+    // for the user's own file that is a failure to save, told once as above.
+    bool MayWrite(Scope scope);
     // Forgets what was loaded (unflushed changes are lost); the next access reads the files again.
     void Reload();
 
     // Path-level access; paths are below the scope's root, '\\'-separated.
     bool KeyExists(Scope scope, std::u16string_view path);
-    // CreateKey and SetValue refuse (false) a key path or value name holding a
-    // surrogate without its partner: the store's file could not keep it.
     bool CreateKey(Scope scope, std::u16string_view path, bool* created = nullptr);
     bool QueryValue(Scope scope, std::u16string_view path, std::u16string_view name, DWORD& type,
                     std::vector<BYTE>& data);
@@ -108,14 +120,14 @@ public:
     std::string ExportText(Scope scope);
     // Parses registry-export text (UTF-8 or UTF-16LE with a byte-order mark)
     // into a scope; false, with the reason in *error and the scope as it was,
-    // when the text is not an export or holds a key or value name that the
-    // store's UTF-8 file cannot keep (a surrogate without its partner).
+    // when the text is not an export.
     bool ImportText(Scope scope, const std::string& bytes, std::u16string* error = nullptr);
 
     ~SettingsStore();
 
 private:
     SettingsStore();
+    static void TellCannotSave(const std::string& file);
     struct Impl;
     Impl* impl_;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/os/settings.h"
+#include "platform/os/uihook.h"
 #include "morv/tests/readonlyfolder.h"
 #include "platform/tests/os_testenv.h"
 
@@ -10,7 +13,8 @@ using platform::os::SettingsStore;
 
 namespace {
 
-std::vector<BYTE> Query(SettingsStore::Scope s, const char16_t* path, const char16_t* name, DWORD* type = nullptr) {
+std::vector<BYTE> Query(SettingsStore::Scope s, std::u16string_view path, std::u16string_view name,
+                        DWORD* type = nullptr) {
     DWORD t = 0;
     std::vector<BYTE> d;
     if (!SettingsStore::Instance().QueryValue(s, path, name, t, d)) return {0xEE};
@@ -108,90 +112,204 @@ TEST(SettingsStore, ByteOrderMarkInsideNamesIsKept) {
     }
 }
 
-// A Windows export (UTF-16) may hold a surrogate without its partner. In a
-// string value it is kept exactly (written back as hex(1)); UTF-8, the form of
-// the store's own file, has no way to write one in a key or value name, so
-// such text is refused with the line it is on, rather than read and written
-// back with other names.
-TEST(SettingsStore, SurrogatesWithoutPartnerAreKeptOrRefused) {
+// A Windows export (UTF-16) may hold a surrogate without its partner, in a
+// name or in a string value. Both are kept exactly: the value as hex(1), the
+// name with a \uXXXX escape (UTF-8, the form of the store's own file, has no
+// way to write the unit itself).
+TEST(SettingsStore, SurrogatesWithoutPartnerAreKept) {
     TempHome home;
     const std::u16string header = u"Windows Registry Editor Version 5.00\r\n\r\n";
     const std::u16string key = u"[HKEY_CURRENT_USER\\Software\\Morv]\r\n";
     const struct Case {
         const char* what;
-        std::u16string lines;
-        const char16_t* error;  // null: read, and the string value below kept
-        std::u16string path = {}, name = {}, value = {};
+        std::u16string lines, path, name;
+        std::vector<BYTE> value;
     } cases[] = {
         {"high surrogate in a key name", u"[HKEY_CURRENT_USER\\Software\\M\xDADAv]\r\n\"A\"=dword:00000001\r\n",
-         u"3 行目: キーの名前に対のないサロゲート (U+DADA) があります。"},
-        {"low surrogate in a key name", key + u"[HKEY_CURRENT_USER\\Software\\\xDC01]\r\n",
-         u"4 行目: キーの名前に対のないサロゲート (U+DC01) があります。"},
+         u"Software\\M\xDADAv", u"A", {1, 0, 0, 0}},
+        {"low surrogate in a key name", key + u"[HKEY_CURRENT_USER\\Software\\\xDC01]\r\n\"A\"=dword:00000002\r\n",
+         u"Software\\\xDC01", u"A", {2, 0, 0, 0}},
         {"high surrogate in a value name", key + u"\"Ma\xD800\"=hex:01,\\\r\n  02\r\n\"B\"=dword:00000001\r\n",
-         u"4 行目: 値の名前に対のないサロゲート (U+D800) があります。"},
-        {"low surrogate in a value name", key + u"\"B\"=dword:00000001\r\n\"\xDFFFx\"=\"t\"\r\n",
-         u"5 行目: 値の名前に対のないサロゲート (U+DFFF) があります。"},
-        {"high surrogate in a string value", key + u"\"S\"=\"a\xDADA" u"b\"\r\n", nullptr, u"Software\\Morv", u"S",
-         u"a\xDADA" u"b"},
-        {"low surrogates in a string value", key + u"\"S\"=\"\xDC00\xDC00\"\r\n", nullptr, u"Software\\Morv", u"S",
-         u"\xDC00\xDC00"},
+         u"Software\\Morv", u"Ma\xD800", {1, 2}},
+        {"low surrogate in a value name", key + u"\"B\"=dword:00000001\r\n\"\xDFFFx\"=\"t\"\r\n", u"Software\\Morv",
+         u"\xDFFFx", {'t', 0, 0, 0}},
+        {"high surrogate in a string value", key + u"\"S\"=\"a\xDADA" u"b\"\r\n", u"Software\\Morv", u"S",
+         {'a', 0, 0xDA, 0xDA, 'b', 0, 0, 0}},
+        {"low surrogates in a string value", key + u"\"S\"=\"\xDC00\xDC00\"\r\n", u"Software\\Morv", u"S",
+         {0, 0xDC, 0, 0xDC, 0, 0}},
         {"pair in a key and a value name",
-         u"[HKEY_CURRENT_USER\\Software\\\xD83D\xDE00]\r\n\"\xD83D\xDE00\"=\"\xD83D\xDE00\"\r\n", nullptr,
-         u"Software\\\xD83D\xDE00", u"\xD83D\xDE00", u"\xD83D\xDE00"},
+         u"[HKEY_CURRENT_USER\\Software\\\xD83D\xDE00]\r\n\"\xD83D\xDE00\"=\"\xD83D\xDE00\"\r\n",
+         u"Software\\\xD83D\xDE00", u"\xD83D\xDE00", {0x3D, 0xD8, 0x00, 0xDE, 0, 0}},
     };
     SettingsStore& store = SettingsStore::Instance();
+    const std::string file = home.Path("config/morv/registry/user.reg");
+    BYTE one[4] = {1, 0, 0, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Read from an import ...
         store.Reload();
-        ASSERT_TRUE(store.ImportText(SettingsStore::User,
-                                     "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Before]\n"));
-        const std::string before = store.ExportText(SettingsStore::User);
         std::u16string error = u"stale";
-        const bool read = store.ImportText(SettingsStore::User, Utf16LeFile(header + c.lines), &error);
-        if (c.error) {
-            EXPECT_FALSE(read);
-            EXPECT_EQ(error.rfind(c.error, 0), 0u) << QString::fromStdU16String(error).toStdString();
-            EXPECT_EQ(store.ExportText(SettingsStore::User), before);  // the settings as they were
-            continue;
-        }
-        ASSERT_TRUE(read);
+        ASSERT_TRUE(store.ImportText(SettingsStore::User, Utf16LeFile(header + c.lines), &error));
         EXPECT_TRUE(error.empty());
-        // What was read is written and read back to the same settings.
+        DWORD type = 0;
+        EXPECT_EQ(Query(SettingsStore::User, c.path.c_str(), c.name.c_str(), &type), c.value);
         const std::string out = store.ExportText(SettingsStore::User);
         ASSERT_TRUE(store.ImportText(SettingsStore::User, out));
         EXPECT_EQ(store.ExportText(SettingsStore::User), out);
-        DWORD type = 0;
-        const std::vector<BYTE> value = Query(SettingsStore::User, c.path.c_str(), c.name.c_str(), &type);
-        std::u16string got;
-        for (size_t i = 0; i + 1 < value.size(); i += 2) got += char16_t(value[i] | value[i + 1] << 8);
-        EXPECT_EQ(got, c.value + u'\0') << out;
-        EXPECT_EQ(type, REG_SZ);
+        // ... and from the store's own file, which later flushes rewrite with
+        // every name kept.
+        ASSERT_TRUE(platform::os::WriteFileAtomically(file, Utf16LeFile(header + c.lines)));
+        store.Reload();
+        ASSERT_TRUE(store.SetValue(SettingsStore::User, u"Software\\T", u"V", REG_DWORD, one, 4));
+        ASSERT_TRUE(store.Flush());
+        store.Reload();
+        EXPECT_EQ(Query(SettingsStore::User, c.path.c_str(), c.name.c_str()), c.value);
+        EXPECT_EQ(Query(SettingsStore::User, u"Software\\T", u"V"), std::vector<BYTE>(one, one + 4));
     }
 
-    // Nor do the registry calls take such a name ...
+    // The registry calls take such names as Windows does.
     HKEY hkey = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\\xDADA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey,
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\\xDADA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey,
                               nullptr),
-              (LONG)ERROR_INVALID_PARAMETER);
-    ASSERT_EQ(
-        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\T", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey, nullptr),
-        (LONG)ERROR_SUCCESS);
-    BYTE one[4] = {1, 0, 0, 0};
-    EXPECT_EQ(RegSetValueExW(hkey, u"\xDC00", 0, REG_DWORD, one, 4), (LONG)ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegSetValueExW(hkey, u"V", 0, REG_DWORD, one, 4), (LONG)ERROR_SUCCESS);
+              (LONG)ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(hkey, u"\xDC00", 0, REG_DWORD, one, 4), (LONG)ERROR_SUCCESS);
     RegCloseKey(hkey);
-    // ... and a store file that holds one is read whole and never rewritten
-    // with other names.
-    const std::string file = home.Path("config/morv/registry/user.reg");
-    const std::string windows = Utf16LeFile(header + cases[0].lines);
-    ASSERT_TRUE(platform::os::WriteFileAtomically(file, windows));
+    ASSERT_TRUE(store.Flush());
     store.Reload();
-    EXPECT_EQ(Query(SettingsStore::User, u"Software\\M\xDADAv", u"A"), (std::vector<BYTE>{1, 0, 0, 0}));
-    store.SetValue(SettingsStore::User, u"Software\\T", u"V", REG_DWORD, one, 4);
+    EXPECT_EQ(Query(SettingsStore::User, u"Software\\\xDADA", u"\xDC00"), std::vector<BYTE>(one, one + 4));
+}
+
+// Every name the store holds is written so that it reads back: a line break
+// or a control character does not end the line nor start a key of its own.
+TEST(SettingsStore, EveryNameReadsBack) {
+    TempHome home;
+    const struct Case {
+        const char* what;
+        std::u16string name;
+    } cases[] = {
+        {"line feed", u"a\nb"},
+        {"a key's header after a line feed", u"x\n[HKEY_CURRENT_USER\\y]"},
+        {"a value after a line feed", u"x\n\"z\"=dword:00000005"},
+        {"carriage return", u"a\rb"},
+        {"carriage return at the end", u"ab\r"},
+        {"CR LF", u"a\r\n"},
+        {"bracket", u"a]b"},
+        {"bracket at the end", u"ab]"},
+        {"brackets around", u"[y]"},
+        {"quote and backslash", u"q\"\\\\"},
+        {"text of an escape", u"\\u0041\\n"},
+        {"NUL", std::u16string(u"a\0b", 3)},
+        {"tab and DEL", u"\t\x7f"},
+        {"half a pair", u"\xD800x"},
+        {"a pair", u"\xD83D\xDE00"},
+        {"a continued hex line", u"=hex\\"},
+        {"comment and deletion marks", u";-@"},
+    };
+    SettingsStore& store = SettingsStore::Instance();
+    const std::u16string parent = u"Software\\Morv";
+    BYTE seven[4] = {7, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string path = parent + u"\\K" + c.name;
+        ASSERT_TRUE(store.CreateKey(SettingsStore::User, path));
+        ASSERT_TRUE(store.SetValue(SettingsStore::User, path, c.name, REG_DWORD, seven, 4));
+        ASSERT_TRUE(store.SetValue(SettingsStore::User, parent, c.name, REG_SZ, seven, 2));
+    }
+    ASSERT_TRUE(store.Flush());
+    const std::string file = home.Path("config/morv/registry/user.reg");
+    for (int pass = 0; pass < 2; ++pass) {
+        // Read back from the file, and then from the file that a second flush
+        // wrote from what was read.
+        store.Reload();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::u16string path = parent + u"\\K" + c.name;
+            EXPECT_TRUE(store.KeyExists(SettingsStore::User, path));
+            EXPECT_EQ(Query(SettingsStore::User, path, c.name), std::vector<BYTE>(seven, seven + 4));
+            EXPECT_EQ(Query(SettingsStore::User, parent, c.name), std::vector<BYTE>(seven, seven + 2));
+        }
+        DWORD subKeys = 0, values = 0;
+        ASSERT_TRUE(store.Counts(SettingsStore::User, parent, subKeys, values));
+        EXPECT_EQ(subKeys, std::size(cases));
+        EXPECT_EQ(values, std::size(cases));
+        ASSERT_TRUE(store.Counts(SettingsStore::User, u"", subKeys, values));
+        EXPECT_EQ(subKeys, 1u);  // no key of another name was made
+        EXPECT_EQ(values, 0u);
+        const std::string out = store.ExportText(SettingsStore::User);
+        EXPECT_NE(out.find("[\"HKEY_CURRENT_USER\\\\Software\\\\Morv\\\\Ka\\u000ab\"]\n\"a\\u000ab\"=dword:00000007\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("[HKEY_CURRENT_USER\\Software\\Morv\\K[y]]\n\"[y]\"=dword:00000007\n"), std::string::npos)
+            << out;
+        BYTE one[4] = {1, 0, 0, 0};
+        ASSERT_TRUE(store.SetValue(SettingsStore::User, u"Software\\T", u"V", REG_DWORD, one, 4));
+        ASSERT_TRUE(store.Flush());
+    }
+
+    // Files that hold none of the new escapes read as they did: a backslash
+    // takes the next character as it is.
+    ASSERT_TRUE(platform::os::WriteFileAtomically(
+        file, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\u0041\\x]\n"
+              "\"\\\\u0041\"=\"\\u0041\"\n\"\\n\\u004\"=dword:00000001\n"));
+    store.Reload();
+    EXPECT_TRUE(store.KeyExists(SettingsStore::User, u"Software\\u0041\\x"));
+    EXPECT_EQ(Query(SettingsStore::User, u"Software\\u0041\\x", u"\\u0041"),
+              (std::vector<BYTE>{'u', 0, '0', 0, '0', 0, '4', 0, '1', 0, 0, 0}));
+    EXPECT_EQ(Query(SettingsStore::User, u"Software\\u0041\\x", u"nu004"), (std::vector<BYTE>{1, 0, 0, 0}));
+}
+
+// A settings file that cannot be written: every flush fails and keeps the
+// changes for the next one, and the user is told once, through the UI hook,
+// until a flush has succeeded again.
+TEST(SettingsStore, ChangesThatCannotBeSavedAreKeptAndToldOnce) {
+    TempHome home;
+    struct Recorder : platform::ui::Hooks {
+        std::vector<std::pair<std::u16string, UINT>> shown;
+        int MessageBox(const CStringW& text, const CStringW&, UINT flags) override {
+            shown.emplace_back(std::u16string(text.View()), flags);
+            return IDOK;
+        }
+    } hooks;
+    platform::ui::Hooks* previous = platform::ui::SetHooks(&hooks);
+    // The folder of the file is taken by a plain file.
+    const std::string blocked = home.Path("blocked");
+    const std::string file = blocked + "/user.reg";
+    ASSERT_TRUE(platform::os::WriteFileAtomically(blocked, "x"));
+    SettingsStore& store = SettingsStore::Instance();
+    store.SetFiles(file, home.Path("machine.reg"));
+    for (BYTE i = 0; i < 3; ++i) {
+        BYTE v[4] = {i, 0, 0, 0};
+        ASSERT_TRUE(store.SetValue(SettingsStore::User, u"Software\\Morv", QString::number(i).toStdU16String(),
+                                   REG_DWORD, v, 4));
+        EXPECT_FALSE(store.Flush());
+    }
+    // Nor do the registry calls give a key to write to.
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Morv", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              (LONG)ERROR_ACCESS_DENIED);
+    ASSERT_EQ(hooks.shown.size(), 1u);
+    EXPECT_EQ(hooks.shown[0].first, SettingsStore::CannotSaveText(file));
+    EXPECT_EQ(hooks.shown[0].first.rfind(SettingsStore::kCannotSave, 0), 0u);
+    EXPECT_EQ(hooks.shown[0].second, MB_OK | MB_ICONWARNING);
+
+    // Once the file can be written, the changes kept are.
+    ASSERT_EQ(std::remove(blocked.c_str()), 0);
+    EXPECT_TRUE(store.Flush());
+    store.Reload();
+    for (BYTE i = 0; i < 3; ++i)
+        EXPECT_EQ(Query(SettingsStore::User, u"Software\\Morv", QString::number(i).toStdU16String().c_str()),
+                  (std::vector<BYTE>{i, 0, 0, 0}));
+    // A later failure is told again.
+    ASSERT_TRUE(store.SetValue(SettingsStore::User, u"Software\\Morv", u"3", REG_DWORD, nullptr, 0));
+    ASSERT_EQ(std::system(("rm -rf '" + blocked + "' && touch '" + blocked + "'").c_str()), 0);
     EXPECT_FALSE(store.Flush());
-    std::string after;
-    ASSERT_TRUE(platform::os::ReadWholeFile(file, after));
-    EXPECT_EQ(after, windows);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(hooks.shown.size(), 2u);
+    platform::ui::SetHooks(previous);
+
+    // At exit there may be no one to show a message: the store's last flush
+    // tells the standard error.
+    EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "blocked/user.reg");
     store.Reload();
 }
 

@@ -1,6 +1,7 @@
 // What the program keeps between sessions besides the statements' window
 // states: the recent files (listed in the file menu, opened from it, a
 // file that is gone leaves the list) and the main window's placement.
+#include <algorithm>
 #include <filesystem>
 
 #include <QMenu>
@@ -141,4 +142,39 @@ TEST_F(SessionTest, MainWindowPlacementIsRestored)
     EXPECT_TRUE(app->GetMainFrame()->isMaximized());
     EXPECT_EQ(app->m_placement.rcNormal.Width(), placed.width());
     EXPECT_EQ(app->m_placement.rcNormal.Height(), placed.height());
+}
+
+// Settings that cannot be written (their folder is taken by a file): the
+// user is told once, whatever the program goes on writing, and the program
+// works on. Once they can be written again, the next session saves its own
+// without a word.
+TEST_F(SessionTest, SettingsThatCannotBeSavedAreToldOnce)
+{
+    const std::string blocked = folder + "/blocked";
+    const std::string file = blocked + "/user.reg";
+    ASSERT_TRUE(platform::os::WriteFileAtomically(blocked, "x"));
+    platform::os::SettingsStore::Instance().SetFiles(file, folder + "/machine.reg");
+    auto told = [&] {
+        return std::count_if(hooks.texts.begin(), hooks.texts.end(), [](const std::u16string& t) {
+            return t.rfind(platform::os::SettingsStore::kCannotSave, 0) == 0;
+        });
+    };
+    for (int session = 0; session < 2; ++session) {
+        Launch({});
+        ASSERT_TRUE(app->OpenDocumentFile(Wide(path)));
+        app->GetMainFrame()->setGeometry(40, 50, 900, 600);
+        UiDrain();
+        app->ExitInstance();
+        app.reset();
+        ASSERT_EQ(told(), 1);
+        EXPECT_NE(std::find(hooks.texts.begin(), hooks.texts.end(),
+                            platform::os::SettingsStore::CannotSaveText(file)),
+                  hooks.texts.end());
+        if (session == 0)
+            std::filesystem::remove(blocked);
+        platform::os::SettingsStore::Instance().Reload();
+    }
+    SRegKey key;
+    ASSERT_TRUE(key.Open(u"Kiv-List", u"Morv", HKEY_CURRENT_USER));
+    EXPECT_EQ(key.GetString(u"Recent File List", u"File1", u"").ToUtf8(), path);
 }
