@@ -95,6 +95,10 @@ void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
         const ULONGLONG kind = chunks.back().kind;
         if (!ReadKind(kind))
             chunks.back().image = std::vector<BYTE>();  // passed over: its bytes are not kept
+        // A second chunk of a kind that is read would apply its entries
+        // again: no writer makes one, so its kind is damaged.
+        else if (std::any_of(chunks.begin(), chunks.end() - 1, [&](const Chunk& c) { return c.kind == kind; }))
+            ar.ThrowArchive(CArchiveException::badIndex);
         if (std::find(written.begin(), written.end(), kind) == written.end() ||
             std::find(seen.begin(), seen.end(), kind) != seen.end())
             other = true;

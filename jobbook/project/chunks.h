@@ -70,7 +70,9 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read);
 // one of them is missing while a chunk of another kind (or a second one of a
 // kind) was read, that chunk is taken for the missing one with its kind
 // damaged, and badIndex is raised: skipped, it would lose the entries.
-// Chunks of other kinds beside all of them are passed over as ever.
+// A second chunk of one of the three kinds raises badIndex too (applied, its
+// entries would join the building twice). Chunks of other kinds beside all
+// of them are passed over as ever.
 void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
                 const std::function<void(CArchive&, ULONGLONG, int)>& read);
 

@@ -181,7 +181,8 @@ std::vector<INT_PTR> SideArrays(SBuildingData& b) {
 // extended others chunks, a building record of its own the last two. One of
 // them missing while a chunk of another kind (or a second of one kind) stands
 // in its place is a chunk whose kind was damaged: the document is refused as
-// damaged, not opened without that chunk's elements. A chunk of a kind this
+// damaged, not opened without that chunk's elements. So is a second chunk of
+// one of these kinds beside all three (its entries would be applied twice). A chunk of a kind this
 // reader does not know, beside all of them, is passed over, and the record
 // reads and writes back whole.
 TEST(ProjectBody, DamagedChunkKindsAreRefusedUnknownKindsBesideAllAreSkipped) {
@@ -220,6 +221,10 @@ TEST(ProjectBody, DamagedChunkKindsAreRefusedUnknownKindsBesideAllAreSkipped) {
         {"underlay chunk of kind 1001", Project, {{1001, 0}, {1001, 1}, {1002, 2}}, false},
         {"extended materials chunk of kind 1000", Project, {{1000, 0}, {1000, 1}, {1002, 2}}, false},
         {"extended others chunk of kind 1001", Project, {{1000, 0}, {1001, 1}, {1001, 2}}, false},
+        {"a second extended materials chunk", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1001, 1}}, false},
+        {"a second underlay chunk", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1000, 0}}, false},
+        {"a second extended others chunk first", Project, {{1002, 2}, {1000, 0}, {1001, 1}, {1002, 2}}, false},
+        {"building: a second extended materials chunk", Building, {{1001, 0}, {1002, 1}, {1001, 0}}, false},
         {"kind 1003 first", Project, {{1003, -1}, {1000, 0}, {1001, 1}, {1002, 2}}, true},
         {"kind 1003 amid", Project, {{1000, 0}, {1001, 1}, {1003, -1}, {1002, 2}}, true},
         {"kind 1003 last", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1003, -1}}, true},
