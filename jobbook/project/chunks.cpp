@@ -207,16 +207,25 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     Delete(array);
     array.Append(read);
     read.RemoveAll();
+    std::unordered_set<DWORD> named;
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
         // (The records read are of the class itself, as a rule: no cast to look up.)
         const CObject* ob = array[i];
         const auto* record = ob && ob->GetRuntimeClass() == RUNTIME_CLASS(SExtendOthers)
                                  ? static_cast<const SExtendOthers*>(ob)
                                  : dynamic_cast<const SExtendOthers*>(ob);
-        if (!record) continue;
-        if (SHollowOutStates* states = OthersStates(materials[record->GetObjectID()]))
-            states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+        // The writers make one record for each others element and none for
+        // anything else: a record naming anything else (or nothing, or an
+        // element named before) is a damaged ID.
+        SHollowOutStates* states = record ? OthersStates(materials[record->GetObjectID()]) : nullptr;
+        if (!states || !named.insert(record->GetObjectID()).second)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }
+}
+
+void CheckLinks(SMaterials& materials) {
+    if (!materials.HoldsStoredLinks()) AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
 void FillOthersStates(SMaterials& materials) {

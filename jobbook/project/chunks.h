@@ -89,8 +89,12 @@ void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
 // evenWhenEmpty: an empty entry still drops what the array held.
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
 // The records replace the container's (taking ownership); every others
-// element named by a record gets its check states, unmarked.
+// element named by a record gets its check states, unmarked. A record that
+// names no others element raises badIndex.
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
+// Once every chunk is applied: an ID held twice, an opening whose host is
+// missing, an element parked in a chunk it does not belong in raise badIndex.
+void CheckLinks(SMaterials& materials);
 // Every others element without check states gets all of them set.
 void FillOthersStates(SMaterials& materials);
 // Deletes the objects and empties the array.

@@ -115,10 +115,9 @@ TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) 
     ASSERT_EQ(m.GetExtendOthersArray().GetSize(), 1);
 }
 
-TEST(ProjectBody, OthersSharingAnIDGetStatesOnlyWhereTheIDFindsThem) {
-    // Two others elements under one ID and a third of its own, read without
-    // chunks: the ID names the last of the two, and only it and the third
-    // get the 28 ones.
+TEST(ProjectBody, ElementsSharingAnIDAreRefused) {
+    // Two others elements under one ID and a third of its own: the writers
+    // give every element an ID of its own, so a shared one is a damaged ID.
     SProjectData p;
     SBuildingData& b = OneBuilding(p);
     SMaterial* first = AddOthers(b);
@@ -127,14 +126,12 @@ TEST(ProjectBody, OthersSharingAnIDGetStatesOnlyWhereTheIDFindsThem) {
     Bytes none = BodyBeforeChunks(p);
     ASSERT_FALSE(none.empty());
     none.i32(0).writer();
-    auto q = LoadObject<SProjectData>(none);
-    ASSERT_TRUE(q);
-    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
-    ASSERT_EQ(m.GetSize(), 3);
-    EXPECT_EQ(m.GetDataByIndex(0)->GetMaterialID(), m.GetDataByIndex(1)->GetMaterialID());
-    EXPECT_TRUE(StatesOf(m.GetDataByIndex(0)).empty());
-    EXPECT_EQ(StatesOf(m.GetDataByIndex(1)), std::vector<int>(28, 1));
-    EXPECT_EQ(StatesOf(m.GetDataByIndex(2)), std::vector<int>(28, 1));
+    try {
+        LoadObject<SProjectData>(none);
+        ADD_FAILURE() << "opened";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
 }
 
 // A stored body or building record cut at its chunks: what comes before the
