@@ -1,7 +1,11 @@
 // What a project holds, record by record: the buildings, the parts each
-// holds and the number of records in each list of each part. Used by the
-// checks of damaged documents (a document either is refused or opens with
-// every record its undamaged form has) and by the document's fuzz target.
+// holds and the number of records in each list of each part, what each
+// statement shows (records on a listed floor and span, by floor and span,
+// and their quantities), the underlays' entities, the extended records and
+// each opening's host. Used by the checks of damaged documents (a document
+// either is refused or opens with every record its undamaged form has, but
+// for stored values changed into other valid ones) and by the document's
+// fuzz target.
 #pragma once
 
 #include <cmath>
@@ -196,14 +200,39 @@ inline Records Of(const SProjectData& project) {
     return r;
 }
 
-// The first record kind of the original that the other holds fewer of
-// (empty when it holds all of them).
-inline std::string FirstMissing(const Records& original, const Records& other) {
+// What a damaged copy that opens holds against the original: everything
+// (whole), everything but a stored value changed into another valid one (a
+// statement's record moved to another listed floor or span, a quantity
+// changed: no reader can tell those from the original), or less.
+enum class Opened { Whole, ValueChanged, Loss };
+
+struct Outcome {
+    Opened opened;
+    std::string first;  // the first record kind held less of
+};
+
+inline Outcome Compare(const Records& original, const Records& other) {
+    std::map<std::string, long> shownTotals[2];
+    for (int side = 0; side < 2; ++side)
+        for (const auto& [name, count] : side == 0 ? original : other) {
+            const size_t at = name.find(".shown.");
+            if (at != std::string::npos) shownTotals[side][name.substr(0, name.find('@'))] += count;
+        }
+    for (const auto& [list, total] : shownTotals[0]) {
+        const auto it = shownTotals[1].find(list);
+        if (it == shownTotals[1].end() || it->second < total) return {Opened::Loss, list};
+    }
+    std::string changed;
     for (const auto& [name, count] : original) {
         const auto it = other.find(name);
-        if (it == other.end() || it->second < count) return name;
+        if (it != other.end() && it->second >= count) continue;
+        if (name.find(".shown.") != std::string::npos || name.find(".quantity.") != std::string::npos) {
+            if (changed.empty()) changed = name;
+            continue;
+        }
+        return {Opened::Loss, name};
     }
-    return std::string();
+    return {changed.empty() ? Opened::Whole : Opened::ValueChanged, changed};
 }
 
 // The offsets of the kinds of the three chunks that end a stored document

@@ -114,9 +114,9 @@ std::vector<std::string> OpenedWithRecordsMissing(const std::vector<BYTE>& docum
             } catch (CException&) {
                 continue;
             }
-            const std::string lost = projectrecords::FirstMissing(records, projectrecords::Of(*opened));
-            if (!lost.empty())
-                missing.push_back("byte " + std::to_string(i) + " ^ " + std::to_string(x) + ": " + lost);
+            const projectrecords::Outcome o = projectrecords::Compare(records, projectrecords::Of(*opened));
+            if (o.opened == projectrecords::Opened::Loss)
+                missing.push_back("byte " + std::to_string(i) + " ^ " + std::to_string(x) + ": " + o.first);
         }
         damaged[i] = document[i];
     }
@@ -146,41 +146,6 @@ TEST(DamagedDocument, EveryChangedByteIsRefusedOrOpensWhole) {
     const std::vector<std::string> missing = OpenedWithRecordsMissing(document, {0xFF, 0x01}, stride);
     EXPECT_TRUE(missing.empty()) << missing.size() << " changes of " << 2 * document.size() / stride
                                  << " open with records missing, the first: " << missing.front();
-}
-
-// What a damaged copy that opens holds against the original: everything
-// (whole), everything but a stored value changed into another valid one (a
-// statement's record moved to another listed floor or span, a quantity
-// changed: no reader can tell those from the original), or less.
-enum class Opened { Whole, ValueChanged, Loss };
-
-struct Outcome {
-    Opened opened;
-    std::string first;  // the first record kind held less of
-};
-
-Outcome Compare(const projectrecords::Records& original, const projectrecords::Records& other) {
-    std::map<std::string, long> shownTotals[2];
-    for (int side = 0; side < 2; ++side)
-        for (const auto& [name, count] : side == 0 ? original : other) {
-            const size_t at = name.find(".shown.");
-            if (at != std::string::npos) shownTotals[side][name.substr(0, name.find('@'))] += count;
-        }
-    for (const auto& [list, total] : shownTotals[0]) {
-        const auto it = shownTotals[1].find(list);
-        if (it == shownTotals[1].end() || it->second < total) return {Opened::Loss, list};
-    }
-    std::string changed;
-    for (const auto& [name, count] : original) {
-        const auto it = other.find(name);
-        if (it != other.end() && it->second >= count) continue;
-        if (name.find(".shown.") != std::string::npos || name.find(".quantity.") != std::string::npos) {
-            if (changed.empty()) changed = name;
-            continue;
-        }
-        return {Opened::Loss, name};
-    }
-    return {changed.empty() ? Opened::Whole : Opened::ValueChanged, changed};
 }
 
 // The kinds of damage: each byte changed (XOR with a value), a byte
@@ -260,10 +225,10 @@ std::vector<Tally> Sweep(const std::vector<BYTE>& document, size_t stride) {
                 ++t.refused;
                 continue;
             }
-            const Outcome o = Compare(records, projectrecords::Of(*opened));
-            if (o.opened == Opened::Whole) {
+            const projectrecords::Outcome o = projectrecords::Compare(records, projectrecords::Of(*opened));
+            if (o.opened == projectrecords::Opened::Whole) {
                 ++t.whole;
-            } else if (o.opened == Opened::ValueChanged) {
+            } else if (o.opened == projectrecords::Opened::ValueChanged) {
                 ++t.changed;
                 ++t.changedBy[KindOf(o.first)];
             } else {
@@ -302,9 +267,10 @@ TEST(DamagedDocument, EveryDamageOfAFullProjectIsRefusedOrOpensWhole) {
     EXPECT_EQ(hosts, 2);
     ASSERT_EQ(projectrecords::ChunkKindOffsets(document).size(), 3u);
 
-    // Under AddressSanitizer a load costs some thirty times as much: there
-    // every seventh offset is damaged, which still meets every kind of field.
-    const size_t stride = KIV_ASAN ? 7 : 1;
+    // Every offset takes about a minute in the plain build. Under
+    // AddressSanitizer a load costs some thirty times as much: there every
+    // sixteenth offset is damaged, which still meets every kind of field.
+    const size_t stride = KIV_ASAN ? 16 : 1;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Tally> tallies = Sweep(document, stride);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
