@@ -202,25 +202,42 @@ void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool 
     read.RemoveAll();
 }
 
+namespace {
+const SExtendOthers* RecordOf(const CObject* ob) {
+    // (The records read are of the class itself, as a rule: no cast to look up.)
+    return ob && ob->GetRuntimeClass() == RUNTIME_CLASS(SExtendOthers) ? static_cast<const SExtendOthers*>(ob)
+                                                                        : dynamic_cast<const SExtendOthers*>(ob);
+}
+}  // namespace
+
+bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records) {
+    // The writers make one record for each others element and none for
+    // anything else: a record naming anything else (or nothing, or an
+    // element named before) is a damaged ID.
+    std::vector<DWORD> named;
+    named.reserve(static_cast<size_t>(records.GetSize()));
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const SExtendOthers* record = RecordOf(records[i]);
+        if (!record || !OthersStates(materials[record->GetObjectID()])) return false;
+        named.push_back(record->GetObjectID());
+    }
+    std::sort(named.begin(), named.end());
+    return std::adjacent_find(named.begin(), named.end()) == named.end();
+}
+
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
+    if (!NameOthersOnce(materials, read)) {
+        Delete(read);
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    }
     SPArray<CObject>& array = materials.GetExtendOthersArray();
     Delete(array);
     array.Append(read);
     read.RemoveAll();
-    std::unordered_set<DWORD> named;
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
-        // (The records read are of the class itself, as a rule: no cast to look up.)
-        const CObject* ob = array[i];
-        const auto* record = ob && ob->GetRuntimeClass() == RUNTIME_CLASS(SExtendOthers)
-                                 ? static_cast<const SExtendOthers*>(ob)
-                                 : dynamic_cast<const SExtendOthers*>(ob);
-        // The writers make one record for each others element and none for
-        // anything else: a record naming anything else (or nothing, or an
-        // element named before) is a damaged ID.
-        SHollowOutStates* states = record ? OthersStates(materials[record->GetObjectID()]) : nullptr;
-        if (!states || !named.insert(record->GetObjectID()).second)
-            AfxThrowArchiveException(CArchiveException::badIndex);
-        states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+        const SExtendOthers* record = RecordOf(array[i]);
+        OthersStates(materials[record->GetObjectID()])
+            ->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }
 }
 
