@@ -211,14 +211,15 @@ const SExtendOthers* RecordOf(const CObject* ob) {
 }  // namespace
 
 bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records) {
-    // The writers make one record for each others element and none for
-    // anything else: a record naming anything else (or nothing, or an
-    // element named before) is a damaged ID.
+    // The writers make one record with states for each others element and
+    // none for anything else: a record naming anything else (or nothing, or
+    // an element named before) is a damaged ID.
     std::vector<DWORD> named;
     named.reserve(static_cast<size_t>(records.GetSize()));
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const SExtendOthers* record = RecordOf(records[i]);
-        if (!record || !OthersStates(materials[record->GetObjectID()])) return false;
+        if (!record || record->GetHollowOutPartsCheckStates().empty() || !OthersStates(materials[record->GetObjectID()]))
+            return false;
         named.push_back(record->GetObjectID());
     }
     std::sort(named.begin(), named.end());
@@ -226,18 +227,18 @@ bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records) {
 }
 
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
-    if (!NameOthersOnce(materials, read)) {
-        Delete(read);
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    }
     SPArray<CObject>& array = materials.GetExtendOthersArray();
     Delete(array);
     array.Append(read);
     read.RemoveAll();
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
+        // The elements come without states: one that has them was named by
+        // a record before (and the writers never write empty states).
         const SExtendOthers* record = RecordOf(array[i]);
-        OthersStates(materials[record->GetObjectID()])
-            ->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+        SHollowOutStates* states = record ? OthersStates(materials[record->GetObjectID()]) : nullptr;
+        if (!states || HasStates(*states) || record->GetHollowOutPartsCheckStates().empty())
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }
 }
 

@@ -88,13 +88,13 @@ void ReadEntry(CArchive& ar, SPArray<SMaterial>& out);
 void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
 // evenWhenEmpty: an empty entry still drops what the array held.
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
-// Whether every record names an others element of the container, and none
-// one that another names.
+// Whether every record holds states and names an others element of the
+// container, and none one that another names.
 bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records);
 // The records replace the container's (taking ownership); every others
-// element named by a record gets its check states, unmarked. Records that
-// break NameOthersOnce are deleted and raise badIndex, the container as it
-// was.
+// element named by a record gets its check states, unmarked. The elements
+// must come without states (as read): a record that names no others
+// element, one named before, or that holds no states raises badIndex.
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
 // Once every chunk is applied: an ID held twice, an opening whose host is
 // missing, an element parked in a chunk it does not belong in raise badIndex.
