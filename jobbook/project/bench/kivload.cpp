@@ -114,9 +114,8 @@ const CStringW& DocumentPath() {
     return path;
 }
 
-// Opening the document from its file, as the program does.
-void BM_Load(benchmark::State& state) {
-    const CStringW& path = DocumentPath();
+// Opens the document once an iteration from its file, as the program does.
+void OpenEach(benchmark::State& state, const CStringW& path) {
     for (auto _ : state) {
         std::unique_ptr<SProjectData> project = kivfile::OpenFile(path);
         benchmark::DoNotOptimize(project.get());
@@ -125,6 +124,10 @@ void BM_Load(benchmark::State& state) {
         project.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_Load(benchmark::State& state) {
+    OpenEach(state, DocumentPath());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 
@@ -256,14 +259,7 @@ void BM_LoadSample(benchmark::State& state) {
         source = build + "/" + source;
     }
     for (int up = 0; up < 4; ++up) source.erase(source.rfind('/'));
-    const CStringW path = CStringW::FromUtf8(source + "/samples/sample.kiv");
-    for (auto _ : state) {
-        std::unique_ptr<SProjectData> project = kivfile::OpenFile(path);
-        benchmark::DoNotOptimize(project.get());
-        state.PauseTiming();
-        project.reset();
-        state.ResumeTiming();
-    }
+    OpenEach(state, CStringW::FromUtf8(source + "/samples/sample.kiv"));
 }
 
 }  // namespace
