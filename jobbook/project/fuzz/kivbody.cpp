@@ -22,21 +22,8 @@
 
 namespace {
 
-std::vector<BYTE> StoreProject(SProjectData& project) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        kivfile::Store(ar, project);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
-
-std::unique_ptr<SProjectData> Open(std::vector<BYTE> bytes) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    return kivfile::Load(ar);
-}
+using projectrecords::OpenDocument;
+using projectrecords::StoreDocument;
 
 constexpr size_t kChanges = 4;
 
@@ -49,14 +36,14 @@ void Exercise(SProjectData& project, size_t seed) {
     }
     std::vector<BYTE> stored;
     try {
-        stored = StoreProject(project);
+        stored = StoreDocument(project);
     } catch (CException&) {
         // Parts whose records this build cannot write refuse them.
         return;
     }
     // What it stored reads back (the store may drop what it cannot write,
     // such as openings without a host: the records are those read back).
-    std::unique_ptr<SProjectData> again = Open(stored);
+    std::unique_ptr<SProjectData> again = OpenDocument(stored);
     if (again->GetBuildingSize() != project.GetBuildingSize()) std::abort();
     const projectrecords::Records records = projectrecords::Of(*again);
     // Where the changes fall: spread over the document, and one in the 24
@@ -85,7 +72,7 @@ void Exercise(SProjectData& project, size_t seed) {
     for (const std::vector<BYTE>& copy : damaged) {
         std::unique_ptr<SProjectData> opened;
         try {
-            opened = Open(copy);
+            opened = OpenDocument(copy);
         } catch (CException&) {
             continue;
         }

@@ -20,9 +20,12 @@
 #include "jobbook/planning/moduledata.h"
 #include "material/element/extendothers.h"
 #include "material/underlay/underlay.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
 #include "jobbook/project/errorlogs.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/objectsdata.h"
+#include "jobbook/project/kivfile.h"
 #include "jobbook/project/planningdata.h"
 #include "jobbook/project/projectdata.h"
 
@@ -233,6 +236,24 @@ inline Outcome Compare(const Records& original, const Records& other) {
         return {Opened::Loss, name};
     }
     return {changed.empty() ? Opened::Whole : Opened::ValueChanged, changed};
+}
+
+// A project stored as a document, and a document opened (the archive's
+// exception when it is refused).
+inline std::vector<BYTE> StoreDocument(SProjectData& project) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        kivfile::Store(ar, project);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+inline std::unique_ptr<SProjectData> OpenDocument(std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    return kivfile::Load(ar);
 }
 
 // The offsets of the kinds of the three chunks that end a stored document

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/project/kivfile.h"
 #include "jobbook/project/tests/full_project.h"
+#include "jobbook/project/tests/records.h"
 #include "kivlist/document/buildingdoc.h"
 #include "kivlist/statements/moldview.h"
 #include "kivlist/statement/listview.h"
@@ -24,44 +26,19 @@ namespace {
 constexpr DWORD kAny = 0x7fffffff;
 constexpr int kAnyPart = 0x7fffffff;
 
-std::vector<BYTE> Stored(SProjectData& p) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        kivfile::Store(ar, p);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
-
-std::unique_ptr<SProjectData> Open(std::vector<BYTE> bytes) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    return kivfile::Load(ar);
-}
-
-// The formwork statement's grand total of each item column the statement
-// shows for the first building.
-std::vector<double> Totals(SProjectData& project, const SArray<int>* items = nullptr) {
+// The item columns the formwork statement of the first building shows (or
+// those given) and the statement's grand total of each.
+std::pair<SArray<int>, std::vector<double>> Totals(SProjectData& project, const SArray<int>* given = nullptr) {
     CBuildingDoc doc;
     doc.Bind(&project, project[0], CBuildingDoc::kActual);
     CMoldView view;
     view.SetDocument(&doc);
     view.OnUpdate(nullptr, CEstimationListView::kHintRebuild, nullptr);
-    const SArray<int>& columns = items ? *items : view.GetShownItems();
+    const SArray<int> items = given ? *given : view.GetShownItems();
     std::vector<double> totals;
-    for (INT_PTR i = 0; i < columns.GetSize(); ++i)
-        totals.push_back(view.GetTotal(kAny, kAny, kAnyPart, columns[i], nullptr));
-    return totals;
-}
-
-SArray<int> ShownItems(SProjectData& project) {
-    CBuildingDoc doc;
-    doc.Bind(&project, project[0], CBuildingDoc::kActual);
-    CMoldView view;
-    view.SetDocument(&doc);
-    view.OnUpdate(nullptr, CEstimationListView::kHintRebuild, nullptr);
-    return view.GetShownItems();
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        totals.push_back(view.GetTotal(kAny, kAny, kAnyPart, items[i], nullptr));
+    return {items, totals};
 }
 
 // Text measured with fixed metrics, as in the other statement tests.
@@ -74,11 +51,10 @@ TEST(DamagedStatements, ARecordMovedOffTheListedFloorsIsRefused) {
     const FixedMetrics metrics;
     SProjectData p;
     fullproject::Fill(p);
-    const std::vector<BYTE> document = Stored(p);
-    std::unique_ptr<SProjectData> original = Open(document);
-    const SArray<int> items = ShownItems(*original);
+    const std::vector<BYTE> document = projectrecords::StoreDocument(p);
+    std::unique_ptr<SProjectData> original = projectrecords::OpenDocument(document);
+    const auto [items, whole] = Totals(*original);
     ASSERT_GT(items.GetSize(), 0);
-    const std::vector<double> whole = Totals(*original, &items);
     double sum = 0.0;
     for (double t : whole) sum += t;
     ASSERT_GT(sum, 0.0);
@@ -132,7 +108,7 @@ TEST(DamagedStatements, ARecordMovedOffTheListedFloorsIsRefused) {
         std::memcpy(damaged.data() + at + 4, &c.floor, 4);
         std::unique_ptr<SProjectData> opened;
         try {
-            opened = Open(damaged);
+            opened = projectrecords::OpenDocument(damaged);
         } catch (CArchiveException& e) {
             EXPECT_FALSE(c.listed);
             EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
@@ -141,7 +117,7 @@ TEST(DamagedStatements, ARecordMovedOffTheListedFloorsIsRefused) {
         // Opened: the statement still shows every record, its grand totals
         // as before (the record only moved to another floor).
         EXPECT_TRUE(c.listed) << "opened";
-        EXPECT_EQ(Totals(*opened, &items), whole) << "the statement lost the record";
+        EXPECT_EQ(Totals(*opened, &items).second, whole) << "the statement lost the record";
     }
 }
 
