@@ -1,5 +1,8 @@
 #include "jobbook/estimation/estimationdata.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "jobbook/estimation/archivetext.h"
 #include "material/lists/list.h"
 #include "object/solids.h"
@@ -28,7 +31,85 @@ struct DroppedSolids {
     }
 };
 
+
+// The IDs of a schedule copy, sorted; false when one is held twice or is
+// not below the list's next ID (the lists hand out each ID once, in order).
+template <class IDAt>
+bool ListIDs(int n, DWORD next, IDAt idAt, std::vector<DWORD>& ids) {
+    ids.clear();
+    ids.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const DWORD id = idAt(i);
+        if (id >= next) return false;
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+// Every record on a listed floor (or none) and a listed span (or none, or
+// the extra one that the list's records may carry).
+template <class R>
+bool OnListed(const SPArray<R>& records, const std::vector<DWORD>& floors, const std::vector<DWORD>& spans,
+              DWORD extraSpan = SReportData::kNone) {
+    const auto held = [](const std::vector<DWORD>& ids, DWORD id) {
+        return id == SReportData::kNone || std::binary_search(ids.begin(), ids.end(), id);
+    };
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const SReportData& r = *records[i];
+        if (!held(floors, r.GetFloorID())) return false;
+        if (r.GetSpanID() != extraSpan && !held(spans, r.GetSpanID())) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool SEstimationData::HoldsListedRecords() const {
+    std::vector<DWORD> floors, spans;
+    if (!ListIDs(m_Floor.GetSize(), m_Floor.GetNextID(), [&](int i) { return m_Floor.GetID(i); }, floors) ||
+        !ListIDs(m_Span.GetSize(), m_Span.GetNextID(), [&](int i) { return m_Span.GetAt(i).m_dwID; }, spans))
+        return false;
+    if (m_Span.GetSize() > 0 && (m_Span.GetAt(0).m_dwID != 0 || !m_Span.GetAt(0).m_strName.IsEmpty())) return false;
+    // Names are single lines of text: a control character in one is the
+    // length or ID of what follows it, taken in by a damaged length.
+    const auto plain = [](const CStringW& name) {
+        for (int i = 0; i < name.GetLength(); ++i)
+            if (name[i] < 0x20 || name[i] == 0x7F) return false;
+        return true;
+    };
+    for (int i = 0; i < m_Parts.GetSize(); ++i)
+        if (!plain(m_Parts[i])) return false;
+    for (int i = 0; i < m_Floor.GetSize(); ++i)
+        if (!plain(m_Floor.GetAt(i)->m_strName)) return false;
+    for (int i = 0; i < m_Span.GetSize(); ++i)
+        if (!plain(m_Span.GetAt(i).m_strName)) return false;
+    // The copies are taken together: floors without spans (or spans without
+    // floors) are a list read short.
+    if (floors.empty() != spans.empty()) return false;
+    // A copy without rows (an estimation that took none) leaves its records
+    // unchecked: no statement lists them by floor or span.
+    if (floors.empty()) return true;
+    const SMoldReport& mold = m_MoldReport;
+    const SConcreteReport& concrete = m_ConcreteReport;
+    const SEarthWorkReport& w = m_EarthWorkReport;
+    const SEntityReport& n = m_EntityReport;
+    // Openings' formwork records carry span 0 whatever span they lie in.
+    return OnListed(mold.m_MoldData, floors, spans) && OnListed(mold.m_OpeningData, floors, spans, 0) &&
+           OnListed(mold.m_DrainData, floors, spans) && OnListed(concrete.m_ConcreteData, floors, spans) &&
+           OnListed(concrete.m_OpeningData, floors, spans) && OnListed(w.m_Excavation, floors, spans) &&
+           OnListed(w.m_BackFill, floors, spans) && OnListed(w.m_HeapFill, floors, spans) &&
+           OnListed(w.m_Sheathing, floors, spans) && OnListed(w.m_Rubble, floors, spans) &&
+           OnListed(w.m_BrokenStone, floors, spans) && OnListed(w.m_LevelingConcrete, floors, spans) &&
+           OnListed(w.m_UnderSlab, floors, spans) && OnListed(w.m_GirderBottom, floors, spans) &&
+           OnListed(n.m_FoundationPiece, floors, spans) && OnListed(n.m_FoundationLength, floors, spans) &&
+           OnListed(n.m_ColumnPiece, floors, spans) && OnListed(n.m_ColumnLength, floors, spans) &&
+           OnListed(n.m_GirderLength, floors, spans) && OnListed(n.m_WallLength, floors, spans) &&
+           OnListed(n.m_OthersPiece, floors, spans) && OnListed(n.m_OthersLength, floors, spans) &&
+           OnListed(n.m_OpeningPiece, floors, spans) && OnListed(n.m_Handrail, floors, spans) &&
+           OnListed(n.m_Step, floors, spans) && OnListed(n.m_Drain, floors, spans) &&
+           OnListed(n.m_GirderPCLength, floors, spans);
+}
 
 SEstimationData::SEstimationData(SEstimationOwner* owner) : m_pOwner(owner) { PointReportsHere(); }
 
@@ -145,6 +226,10 @@ void SEstimationData::Serialize(CArchive& ar) {
         if (IsConcreteReportEnabled()) m_ConcreteReport.Serialize(ar, version);
         if (IsEarthWorkReportEnabled()) m_EarthWorkReport.Serialize(ar, version);
         if (IsEntityReportEnabled()) m_EntityReport.Serialize(ar, version);
+        // What the writers always keep, kept: else a damaged ID or count
+        // would leave records (or whole floors and spans) off the
+        // statements without a word.
+        if (!HoldsListedRecords()) AfxThrowArchiveException(CArchiveException::badIndex);
     } else if (version == kEntityVersion - 1) {
         // No count/length report yet, whatever flag 16 says.
         ar >> m_dwFlags;

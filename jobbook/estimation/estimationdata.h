@@ -85,6 +85,11 @@ private:
     // The flags of a record that stored none that can be trusted: by which
     // reports hold records.
     DWORD FlagsByRecords(DWORD moldFlags) const;
+    // Whether what was read keeps what the writer always keeps: the
+    // schedule copies well formed (unique IDs below the next ID, the span
+    // list opening with its no-span row) and every report record on a floor
+    // and a span that the copies hold (or on none).
+    bool HoldsListedRecords() const;
 
     SEstimationOwner* m_pOwner = nullptr;
     DWORD m_dwFlags = 0;

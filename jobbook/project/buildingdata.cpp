@@ -588,4 +588,5 @@ void SBuildingData::LoadChunks(CArchive& ar) {
             kivchunk::ApplyExtendOthers(materials, read);
         }
     });
+    if (m_pInputData) kivchunk::CheckLinks(m_pInputData->GetMaterials());
 }

@@ -95,6 +95,10 @@ void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
         const ULONGLONG kind = chunks.back().kind;
         if (!ReadKind(kind))
             chunks.back().image = std::vector<BYTE>();  // passed over: its bytes are not kept
+        // A second chunk of a kind that is read would apply its entries
+        // again: no writer makes one, so its kind is damaged.
+        else if (std::any_of(chunks.begin(), chunks.end() - 1, [&](const Chunk& c) { return c.kind == kind; }))
+            ar.ThrowArchive(CArchiveException::badIndex);
         if (std::find(written.begin(), written.end(), kind) == written.end() ||
             std::find(seen.begin(), seen.end(), kind) != seen.end())
             other = true;
@@ -198,21 +202,48 @@ void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool 
     read.RemoveAll();
 }
 
+namespace {
+const SExtendOthers* RecordOf(const CObject* ob) {
+    // (The records read are of the class itself, as a rule: no cast to look up.)
+    return ob && ob->GetRuntimeClass() == RUNTIME_CLASS(SExtendOthers) ? static_cast<const SExtendOthers*>(ob)
+                                                                        : dynamic_cast<const SExtendOthers*>(ob);
+}
+}  // namespace
+
+bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records) {
+    // The writers make one record with states for each others element and
+    // none for anything else: a record naming anything else (or nothing, or
+    // an element named before) is a damaged ID.
+    std::vector<DWORD> named;
+    named.reserve(static_cast<size_t>(records.GetSize()));
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const SExtendOthers* record = RecordOf(records[i]);
+        if (!record || record->GetHollowOutPartsCheckStates().empty() || !OthersStates(materials[record->GetObjectID()]))
+            return false;
+        named.push_back(record->GetObjectID());
+    }
+    std::sort(named.begin(), named.end());
+    return std::adjacent_find(named.begin(), named.end()) == named.end();
+}
+
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     SPArray<CObject>& array = materials.GetExtendOthersArray();
     Delete(array);
     array.Append(read);
     read.RemoveAll();
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
-        // (The records read are of the class itself, as a rule: no cast to look up.)
-        const CObject* ob = array[i];
-        const auto* record = ob && ob->GetRuntimeClass() == RUNTIME_CLASS(SExtendOthers)
-                                 ? static_cast<const SExtendOthers*>(ob)
-                                 : dynamic_cast<const SExtendOthers*>(ob);
-        if (!record) continue;
-        if (SHollowOutStates* states = OthersStates(materials[record->GetObjectID()]))
-            states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+        // The elements come without states: one that has them was named by
+        // a record before (and the writers never write empty states).
+        const SExtendOthers* record = RecordOf(array[i]);
+        SHollowOutStates* states = record ? OthersStates(materials[record->GetObjectID()]) : nullptr;
+        if (!states || HasStates(*states) || record->GetHollowOutPartsCheckStates().empty())
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
     }
+}
+
+void CheckLinks(SMaterials& materials) {
+    if (!materials.HoldsStoredLinks()) AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
 void FillOthersStates(SMaterials& materials) {

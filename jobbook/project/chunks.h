@@ -70,7 +70,9 @@ void ReadImage(Chunk& chunk, const std::function<void(CArchive&)>& read);
 // one of them is missing while a chunk of another kind (or a second one of a
 // kind) was read, that chunk is taken for the missing one with its kind
 // damaged, and badIndex is raised: skipped, it would lose the entries.
-// Chunks of other kinds beside all of them are passed over as ever.
+// A second chunk of one of the three kinds raises badIndex too (applied, its
+// entries would join the building twice). Chunks of other kinds beside all
+// of them are passed over as ever.
 void ReadChunks(CArchive& ar, int positions, std::span<const ULONGLONG> written,
                 const std::function<void(CArchive&, ULONGLONG, int)>& read);
 
@@ -86,9 +88,17 @@ void ReadEntry(CArchive& ar, SPArray<SMaterial>& out);
 void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
 // evenWhenEmpty: an empty entry still drops what the array held.
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
+// Whether every record holds states and names an others element of the
+// container, and none one that another names.
+bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records);
 // The records replace the container's (taking ownership); every others
-// element named by a record gets its check states, unmarked.
+// element named by a record gets its check states, unmarked. The elements
+// must come without states (as read): a record that names no others
+// element, one named before, or that holds no states raises badIndex.
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
+// Once every chunk is applied: an ID held twice, an opening whose host is
+// missing, an element parked in a chunk it does not belong in raise badIndex.
+void CheckLinks(SMaterials& materials);
 // Every others element without check states gets all of them set.
 void FillOthersStates(SMaterials& materials);
 // Deletes the objects and empties the array.

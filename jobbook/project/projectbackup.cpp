@@ -128,6 +128,12 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         });
     }
 
+    // Others records that name no others element of their building (a
+    // damaged ID) refuse the backup before anything is changed.
+    for (BackupEntry& e : entries)
+        if (e.target && e.hasOthers && e.backup->GetInputData() &&
+            !kivchunk::NameOthersOnce(e.backup->GetInputData()->GetMaterials(), e.extendOthers))
+            ar.ThrowArchive(CArchiveException::badIndex);
     for (BackupEntry& e : entries)
         if (e.target && e.backup->GetModuleData()) e.module.reset(CopyModuleData(e.target, e.backup->GetModuleData()));
 

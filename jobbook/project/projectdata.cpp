@@ -286,24 +286,33 @@ void SProjectData::Load(CArchive& ar) {
     if (version >= 16) {
         kivchunk::ReadChunks(ar, GetBuildingSize(), kivchunk::kProjectKinds, [&](CArchive& image, ULONGLONG kind, int i) {
             SMaterials* materials = MaterialsOf(m_Buildings[i]);
+            // The writers give a building without input an empty entry:
+            // anything in it is damage.
+            auto unowned = [&](auto& read) {
+                const bool empty = read.GetSize() == 0;
+                kivchunk::Delete(read);
+                if (!empty) image.ThrowArchive(CArchiveException::badIndex);
+            };
             if (kind == kivchunk::kExtendOthers) {
                 SPArray<CObject> read;
                 kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
                 if (materials)
                     kivchunk::ApplyExtendOthers(*materials, read);
                 else
-                    kivchunk::Delete(read);
+                    unowned(read);
                 return;
             }
             SPArray<SMaterial> read;
             kivchunk::ReadEntry(image, read);
             if (!materials)
-                kivchunk::Delete(read);
+                unowned(read);
             else if (kind == kivchunk::kUnderlay)
                 kivchunk::ApplyUnderlays(*materials, read);
             else
                 kivchunk::ApplyExtendMaterials(*materials, read);
         });
+        for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)
+            if (SMaterials* materials = MaterialsOf(m_Buildings[i])) kivchunk::CheckLinks(*materials);
     }
     if (version >= 11)
         for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)

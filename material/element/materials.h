@@ -32,6 +32,14 @@ struct UnderlayMaterial {
     bool flag3 = false;
 };
 
+// A store refused because an opening has no host to be written with.
+class SUnhostedOpening : public CArchiveException {
+public:
+    explicit SUnhostedOpening(DWORD openingID) : CArchiveException(genericException), m_dwOpeningID(openingID) {}
+    CStringW GetMessageText() const override;
+    DWORD m_dwOpeningID;
+};
+
 class SMaterials : public CObject {
     DECLARE_SERIAL(SMaterials)
 
@@ -162,7 +170,15 @@ public:
     bool CancelDeleteList();
 
     // ---- storage ----
+    // Storing refuses a container with an opening whose host it does not
+    // hold (the opening could be written nowhere): SUnhostedOpening is raised
+    // before anything is written or changed.
     void Serialize(CArchive& ar) override;
+    // Whether the elements read keep what the writer always keeps: every
+    // material ID below the next one and none held by two elements, every opening's host held, every
+    // element parked as an extended material a bearing wall or an opening
+    // hosted by one, every parked underlay an underlay.
+    bool HoldsStoredLinks() const;
     // What the last store parked for the project store.
     SPArray<SMaterial>& GetUnderlayArray() { return m_Underlays; }
     SPArray<SMaterial>& GetExtendMaterialArray() { return m_ExtendMaterials; }

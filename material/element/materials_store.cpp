@@ -22,19 +22,30 @@ void SMaterials::Serialize(CArchive& ar) {
         Load(ar);
 }
 
+CStringW SUnhostedOpening::GetMessageText() const {
+    CStringW text;
+    text.Format(u"開口（ID %u）の取り付く壁がないため、保存できません。", static_cast<unsigned>(m_dwOpeningID));
+    if (!m_strFileName.IsEmpty()) text += u"\r\n" + m_strFileName;
+    return text;
+}
+
 void SMaterials::Store(CArchive& ar) {
-    ar << kRecordVersion;
-    m_ExtendMaterials.RemoveAll();
     const CRuntimeClass* opening = OpeningClass();
     const CRuntimeClass* bearing = BearingWallClass();
-    // Openings: dropped without host, parked with a bearing wall as host.
+    // An opening without its host could be written nowhere: the store is
+    // refused before anything is written or moved, and nothing is dropped.
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        const SMaterial* m = m_Materials[i];
+        if (IsKind(m, opening) && !(*this)[m->m_dwParentID]) throw SUnhostedOpening(m->m_dwMaterialID);
+    }
+    ar << kRecordVersion;
+    m_ExtendMaterials.RemoveAll();
+    // Openings parked with a bearing wall as host.
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = m_Materials[i];
         if (!IsKind(m, opening)) continue;
         SMaterial* host = (*this)[m->m_dwParentID];
-        if (!host) {
-            RemoveAt(m->m_dwMaterialID);
-        } else if (IsKind(host, bearing)) {
+        if (IsKind(host, bearing)) {
             m_ExtendMaterials.Add(m);
             m_Materials.RemoveAt(i);
         }
@@ -89,6 +100,34 @@ void SMaterials::Store(CArchive& ar) {
         }
         m_ExtendOthers.Add(new SExtendOthers(v, m->m_dwMaterialID));
     }
+}
+
+bool SMaterials::HoldsStoredLinks() const {
+    // The container hands out each ID once, from its next ID up.
+    INT_PTR held = 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        if (!m_Materials[i]) continue;
+        if (m_Materials[i]->m_dwMaterialID >= m_dwNextID) return false;
+        ++held;
+    }
+    // The index holds one element per ID: fewer entries than elements is
+    // an ID held twice.
+    if (static_cast<size_t>(held) != m_IDIndex.size()) return false;
+    const CRuntimeClass* opening = OpeningClass();
+    const CRuntimeClass* bearing = BearingWallClass();
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        const SMaterial* m = m_Materials[i];
+        if (IsKind(m, opening) && !(*this)[m->m_dwParentID]) return false;
+    }
+    for (INT_PTR i = 0; i < m_ExtendMaterials.GetSize(); ++i) {
+        const SMaterial* m = m_ExtendMaterials[i];
+        if (IsKind(m, bearing)) continue;
+        if (!IsKind(m, opening) || !IsKind((*this)[m->m_dwParentID], bearing)) return false;
+    }
+    const CRuntimeClass* underlay = UnderlayClass();
+    for (INT_PTR i = 0; i < m_Underlays.GetSize(); ++i)
+        if (!IsKind(m_Underlays[i], underlay)) return false;
+    return true;
 }
 
 void SMaterials::Load(CArchive& ar) {

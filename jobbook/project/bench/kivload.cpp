@@ -3,6 +3,8 @@
 // through a file, beside reading the same file into memory as one block and
 // writing the same bytes to a file as one block.
 //
+// The bundled sample opened from its file.
+//
 // A series of documents of one generated building of 1k, 4k, 16k and 64k
 // elements (see jobbook/project/tests/generated_building.h) loaded from
 // their files, each run loading 65,536 elements' worth (64 documents of 1k,
@@ -112,9 +114,8 @@ const CStringW& DocumentPath() {
     return path;
 }
 
-// Opening the document from its file, as the program does.
-void BM_Load(benchmark::State& state) {
-    const CStringW& path = DocumentPath();
+// Opens the document once an iteration from its file, as the program does.
+void OpenEach(benchmark::State& state, const CStringW& path) {
     for (auto _ : state) {
         std::unique_ptr<SProjectData> project = kivfile::OpenFile(path);
         benchmark::DoNotOptimize(project.get());
@@ -123,6 +124,10 @@ void BM_Load(benchmark::State& state) {
         project.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_Load(benchmark::State& state) {
+    OpenEach(state, DocumentPath());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 
@@ -240,8 +245,26 @@ void BM_ReadBuildingWarm(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSeriesTotal);
 }
 
+// The bundled sample, opened from its file as the program does (beside the
+// source tree this program was built from).
+void BM_LoadSample(benchmark::State& state) {
+    // The compiler names this file from the build folder, the program's
+    // parent folder, when not by its whole path.
+    std::string source = __FILE__;
+    if (source.front() != '/') {
+        char self[4096] = {};
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        std::string build(self, n > 0 ? static_cast<size_t>(n) : 0);
+        for (int up = 0; up < 2 && build.rfind('/') != std::string::npos; ++up) build.erase(build.rfind('/'));
+        source = build + "/" + source;
+    }
+    for (int up = 0; up < 4; ++up) source.erase(source.rfind('/'));
+    OpenEach(state, CStringW::FromUtf8(source + "/samples/sample.kiv"));
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadBuilding)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBuildingWarm)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);

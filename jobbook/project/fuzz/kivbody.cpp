@@ -4,8 +4,11 @@
 // beyond 256 MB is a fault. A project that loads is stored again, and what
 // it stores must read back with every record it holds. A document that
 // opens must have every record it names: a few single bytes of the stored
-// document changed (one of them in the kind of a chunk), each is refused or
-// opens with all of its records.
+// document changed (one of them in the kind of a chunk), a byte inserted
+// and a pair of neighbouring bytes swapped, each is refused or opens with
+// all of its records, what each statement shows (the records on a listed
+// floor and span, by floor and span, with their quantities), the underlays
+// with their entities, the extended records and each opening's host.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,21 +22,8 @@
 
 namespace {
 
-std::vector<BYTE> StoreProject(SProjectData& project) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        kivfile::Store(ar, project);
-        ar.Close();
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
-
-std::unique_ptr<SProjectData> Open(std::vector<BYTE> bytes) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    return kivfile::Load(ar);
-}
+using projectrecords::OpenDocument;
+using projectrecords::StoreDocument;
 
 constexpr size_t kChanges = 4;
 
@@ -46,14 +36,14 @@ void Exercise(SProjectData& project, size_t seed) {
     }
     std::vector<BYTE> stored;
     try {
-        stored = StoreProject(project);
+        stored = StoreDocument(project);
     } catch (CException&) {
         // Parts whose records this build cannot write refuse them.
         return;
     }
     // What it stored reads back (the store may drop what it cannot write,
     // such as openings without a host: the records are those read back).
-    std::unique_ptr<SProjectData> again = Open(stored);
+    std::unique_ptr<SProjectData> again = OpenDocument(stored);
     if (again->GetBuildingSize() != project.GetBuildingSize()) std::abort();
     const projectrecords::Records records = projectrecords::Of(*again);
     // Where the changes fall: spread over the document, and one in the 24
@@ -64,16 +54,31 @@ void Exercise(SProjectData& project, size_t seed) {
     const std::vector<size_t> kinds = projectrecords::ChunkKindOffsets(stored);
     if (!kinds.empty())
         changes.emplace_back(kinds[(seed >> 32) % kinds.size()] + (seed >> 40) % 8, static_cast<BYTE>(seed >> 48) | 1);
+    std::vector<std::vector<BYTE>> damaged;
     for (const auto& [at, x] : changes) {
-        std::vector<BYTE> damaged = stored;
-        damaged[at] ^= x;
+        damaged.push_back(stored);
+        damaged.back()[at] ^= x;
+    }
+    // A byte inserted (0x00 or 0x7F) and two neighbours swapped, where the
+    // seed's bits put them.
+    const size_t insertAt = (seed >> 8) % (stored.size() + 1);
+    damaged.push_back(stored);
+    damaged.back().insert(damaged.back().begin() + static_cast<long>(insertAt), BYTE((seed >> 56) & 1 ? 0x7F : 0x00));
+    if (stored.size() >= 2) {
+        const size_t swapAt = (seed >> 16) % (stored.size() - 1);
+        damaged.push_back(stored);
+        std::swap(damaged.back()[swapAt], damaged.back()[swapAt + 1]);
+    }
+    for (const std::vector<BYTE>& copy : damaged) {
         std::unique_ptr<SProjectData> opened;
         try {
-            opened = Open(damaged);
+            opened = OpenDocument(copy);
         } catch (CException&) {
             continue;
         }
-        if (!projectrecords::FirstMissing(records, projectrecords::Of(*opened)).empty()) std::abort();
+        // Left over may be only a stored value changed into another valid one.
+        if (projectrecords::Compare(records, projectrecords::Of(*opened)).opened == projectrecords::Opened::Loss)
+            std::abort();
     }
 }
 

@@ -1,20 +1,31 @@
 // What a project holds, record by record: the buildings, the parts each
-// holds and the number of records in each list of each part. Used by the
-// checks of damaged documents (a document either is refused or opens with
-// every record its undamaged form has) and by the document's fuzz target.
+// holds and the number of records in each list of each part, what each
+// statement shows (records on a listed floor and span, by floor and span,
+// and their quantities), the underlays' entities, the extended records and
+// each opening's host. Used by the checks of damaged documents (a document
+// either is refused or opens with every record its undamaged form has, but
+// for stored values changed into other valid ones) and by the document's
+// fuzz target.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/planning/moduledata.h"
+#include "material/element/extendothers.h"
+#include "material/underlay/underlay.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
 #include "jobbook/project/errorlogs.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/objectsdata.h"
+#include "jobbook/project/kivfile.h"
 #include "jobbook/project/planningdata.h"
 #include "jobbook/project/projectdata.h"
 
@@ -23,8 +34,107 @@ namespace projectrecords {
 // Record counts by name ("b0.input.elements", ...); a part held counts 1.
 using Records = std::map<std::string, long>;
 
+// What a statement of the list shows: each record that lands on a floor and
+// a span of the estimation's lists, counted by floor and span, and its
+// quantity (thousandths) summed alike.
+template <class R, class Quantity>
+void AddShown(Records& r, const std::string& at, const char* list, const SPArray<R>& records,
+              const SEstimationData& e, Quantity quantity) {
+    SArray<DWORD> floorIDs, spanIDs;
+    e.m_Floor.GetIDs(floorIDs, 4);
+    e.m_Span.GetListIDs(spanIDs);
+    const std::set<DWORD> floors(floorIDs.GetData(), floorIDs.GetData() + floorIDs.GetSize());
+    const std::set<DWORD> spans(spanIDs.GetData(), spanIDs.GetData() + spanIDs.GetSize());
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const R& record = *records[i];
+        if (!floors.count(record.GetFloorID()) || !spans.count(record.GetSpanID())) continue;
+        const std::string cell = std::string(list) + "@" + std::to_string(record.GetFloorID()) + "/" +
+                                 std::to_string(record.GetSpanID());
+        ++r[at + ".shown." + cell];
+        r[at + ".quantity." + cell] += std::lround(quantity(record) * 1000.0);
+    }
+}
+
+inline void AddStatements(Records& r, const std::string& at, const SEstimationData& e) {
+    const SMoldReport& mold = e.m_MoldReport;
+    AddShown(r, at, "mold", mold.m_MoldData, e, [](const SMoldData& d) {
+        double area = 0.0;
+        for (int k = 0; k < d.GetDataSize(); ++k) area += d[k].GetArea();
+        return area;
+    });
+    AddShown(r, at, "moldOpenings", mold.m_OpeningData, e,
+             [](const SOpeningMoldData& d) { return d.GetShapeSpace() + d.GetOpeningSpace(); });
+    AddShown(r, at, "moldDrains", mold.m_DrainData, e, [](const SDrainMoldData& d) { return d.GetLength(); });
+    const SConcreteReport& concrete = e.m_ConcreteReport;
+    AddShown(r, at, "concrete", concrete.m_ConcreteData, e, [](const SConcreteData& d) { return d.GetVolume(); });
+    AddShown(r, at, "concreteOpenings", concrete.m_OpeningData, e,
+             [](const SOpeningConcreteData& d) { return d.GetOpeningVolume(); });
+    const SEarthWorkReport& w = e.m_EarthWorkReport;
+    AddShown(r, at, "excavation", w.m_Excavation, e, [](const auto& d) { return d.GetVolume(); });
+    AddShown(r, at, "backFill", w.m_BackFill, e, [](const auto& d) { return d.GetVolume(); });
+    AddShown(r, at, "heapFill", w.m_HeapFill, e, [](const auto& d) { return d.GetVolume(); });
+    AddShown(r, at, "sheathing", w.m_Sheathing, e, [](const auto& d) { return d.GetSpace(); });
+    AddShown(r, at, "rubble", w.m_Rubble, e, [](const auto& d) { return d.GetVolume(); });
+    AddShown(r, at, "brokenStone", w.m_BrokenStone, e, [](const auto& d) { return d.GetVolume(); });
+    AddShown(r, at, "levelingConcrete", w.m_LevelingConcrete, e, [](const auto& d) { return d.GetVolume(); });
+    AddShown(r, at, "underSlab", w.m_UnderSlab, e,
+             [](const auto& d) { return d.GetSpace(0) + d.GetSpace(1) + d.GetSpace(2); });
+    AddShown(r, at, "girderBottom", w.m_GirderBottom, e, [](const auto& d) { return d.GetSpace(); });
+    const SEntityReport& n = e.m_EntityReport;
+    const auto one = [](const auto&) { return 1.0; };
+    const auto length = [](const auto& d) { return d.GetLength(); };
+    AddShown(r, at, "foundationPiece", n.m_FoundationPiece, e, one);
+    AddShown(r, at, "foundationLength", n.m_FoundationLength, e, length);
+    AddShown(r, at, "columnPiece", n.m_ColumnPiece, e, one);
+    AddShown(r, at, "columnLength", n.m_ColumnLength, e, length);
+    AddShown(r, at, "girderLength", n.m_GirderLength, e, length);
+    AddShown(r, at, "wallLength", n.m_WallLength, e, length);
+    AddShown(r, at, "othersPiece", n.m_OthersPiece, e, one);
+    AddShown(r, at, "othersLength", n.m_OthersLength, e, length);
+    AddShown(r, at, "openingPiece", n.m_OpeningPiece, e, one);
+    AddShown(r, at, "handrail", n.m_Handrail, e, length);
+    AddShown(r, at, "step", n.m_Step, e, length);
+    AddShown(r, at, "drain", n.m_Drain, e, length);
+    AddShown(r, at, "girderPCLength", n.m_GirderPCLength, e, length);
+}
+
+// The elements parked in the extended chunks and what they link to: the
+// underlays with their entities, the extended materials, each opening with
+// its host (a parked one with a bearing wall), the others records with the
+// others element each names.
+inline void AddLinks(Records& r, const std::string& at, SMaterials& m) {
+    const CRuntimeClass* opening = SMaterials::GetMaterialClass(19);
+    const CRuntimeClass* bearing = SMaterials::GetMadeClass(14, 3);
+    const CRuntimeClass* others = SMaterials::GetMaterialClass(18);
+    auto is = [](const SMaterial* e, const CRuntimeClass* cls) { return e && cls && e->IsKindOf(cls); };
+    for (int k = 0; k < m.GetSize(); ++k) {
+        const SMaterial* e = m.GetDataByIndex(k);
+        if (is(e, opening) && m[e->GetParentID()]) ++r[at + ".hosts.opening" + std::to_string(e->GetMaterialID())];
+    }
+    SPArray<SMaterial>& parked = m.GetExtendMaterialArray();
+    for (INT_PTR k = 0; k < parked.GetSize(); ++k)
+        if (is(parked[k], opening) && is(m[parked[k]->GetParentID()], bearing))
+            ++r[at + ".hosts.parked" + std::to_string(parked[k]->GetMaterialID())];
+    SPArray<SMaterial>& underlays = m.GetUnderlayArray();
+    for (INT_PTR k = 0; k < underlays.GetSize(); ++k) {
+        const auto* u = dynamic_cast<const SUnderlay*>(underlays[k]);
+        if (!u) continue;
+        const UnderlayInfo& info = u->GetUnderlayInfo();
+        r[at + ".underlayEntities"] += long(info.polylines.GetSize() + info.curves.GetSize() +
+                                            info.splines.GetSize() + info.ellipses.GetSize() + info.arcs.GetSize() +
+                                            info.solidFills.GetSize() + info.texts.GetSize());
+    }
+    SPArray<CObject>& records = m.GetExtendOthersArray();
+    for (INT_PTR k = 0; k < records.GetSize(); ++k) {
+        const auto* record = dynamic_cast<const SExtendOthers*>(records[k]);
+        if (record && is(m[record->GetObjectID()], others))
+            ++r[at + ".othersRecords.of" + std::to_string(record->GetObjectID())];
+    }
+}
+
 inline void AddEstimation(Records& r, const std::string& at, const SEstimationData* e) {
     if (!e) return;
+    AddStatements(r, at, *e);
     r[at] = 1;
     r[at + ".mold"] = long(e->m_MoldReport.m_MoldData.GetSize());
     r[at + ".moldOpenings"] = long(e->m_MoldReport.m_OpeningData.GetSize());
@@ -68,6 +178,7 @@ inline Records Of(const SProjectData& project) {
             r[at + ".input.underlays"] = long(mm.GetUnderlayArray().GetSize());
             r[at + ".input.extendMaterials"] = long(mm.GetExtendMaterialArray().GetSize());
             r[at + ".input.extendOthers"] = long(mm.GetExtendOthersArray().GetSize());
+            AddLinks(r, at + ".input", mm);
         }
         AddEstimation(r, at + ".actualEstimation", b->GetActualEstimationData());
         AddEstimation(r, at + ".standardEstimation", b->GetStandardEstimationData());
@@ -92,14 +203,57 @@ inline Records Of(const SProjectData& project) {
     return r;
 }
 
-// The first record kind of the original that the other holds fewer of
-// (empty when it holds all of them).
-inline std::string FirstMissing(const Records& original, const Records& other) {
+// What a damaged copy that opens holds against the original: everything
+// (whole), everything but a stored value changed into another valid one (a
+// statement's record moved to another listed floor or span, a quantity
+// changed: no reader can tell those from the original), or less.
+enum class Opened { Whole, ValueChanged, Loss };
+
+struct Outcome {
+    Opened opened;
+    std::string first;  // the first record kind held less of
+};
+
+inline Outcome Compare(const Records& original, const Records& other) {
+    std::map<std::string, long> shownTotals[2];
+    for (int side = 0; side < 2; ++side)
+        for (const auto& [name, count] : side == 0 ? original : other) {
+            const size_t at = name.find(".shown.");
+            if (at != std::string::npos) shownTotals[side][name.substr(0, name.find('@'))] += count;
+        }
+    for (const auto& [list, total] : shownTotals[0]) {
+        const auto it = shownTotals[1].find(list);
+        if (it == shownTotals[1].end() || it->second < total) return {Opened::Loss, list};
+    }
+    std::string changed;
     for (const auto& [name, count] : original) {
         const auto it = other.find(name);
-        if (it == other.end() || it->second < count) return name;
+        if (it != other.end() && it->second >= count) continue;
+        if (name.find(".shown.") != std::string::npos || name.find(".quantity.") != std::string::npos) {
+            if (changed.empty()) changed = name;
+            continue;
+        }
+        return {Opened::Loss, name};
     }
-    return std::string();
+    return {changed.empty() ? Opened::Whole : Opened::ValueChanged, changed};
+}
+
+// A project stored as a document, and a document opened (the archive's
+// exception when it is refused).
+inline std::vector<BYTE> StoreDocument(SProjectData& project) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        kivfile::Store(ar, project);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+inline std::unique_ptr<SProjectData> OpenDocument(std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    return kivfile::Load(ar);
 }
 
 // The offsets of the kinds of the three chunks that end a stored document

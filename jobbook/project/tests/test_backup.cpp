@@ -18,6 +18,8 @@
 
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/project/kivfile.h"
+#include "material/opening/opening.h"
+#include "material/wall/bearingwall.h"
 #include "project_test.h"
 
 using namespace projecttest;
@@ -243,6 +245,35 @@ TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
     EXPECT_THROW(kivfile::SaveFile(path, *p), CFileException);
     EXPECT_EQ(Read("a.kiv"), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
+}
+
+// A window whose wall is gone (its wall's ID changed) could be written
+// nowhere: the save is refused with a message naming the document, the
+// document on disk stays as it was and the window stays in the project.
+TEST_F(KivFile, SaveThatWouldDropAWindowIsRefused) {
+    auto p = Source();
+    SMaterials& ms = (*p)[0]->GetInputData()->GetMaterials();
+    auto* wall = new SBearingWall;
+    ms.Add(wall);
+    auto* window = new SOpening;
+    window->m_dwParentID = wall->GetMaterialID();
+    ms.Add(window);
+    const CStringW path = CStringW::FromUtf8(m_dir + "/a.kiv");
+    kivfile::SaveFile(path, *p);
+    const Bytes before = Read("a.kiv");
+    const int elements = ms.GetSize();
+    wall->m_dwMaterialID = ms.GetNextMaterialID() + 5;
+    try {
+        kivfile::SaveFile(path, *p);
+        ADD_FAILURE() << "saved";
+    } catch (CArchiveException& e) {
+        EXPECT_NE(e.GetMessageText().Find(u"保存できません"), -1);
+        EXPECT_NE(e.GetMessageText().Find(path), -1);
+    }
+    EXPECT_EQ(Read("a.kiv"), before);
+    EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
+    EXPECT_EQ(ms.GetSize(), elements);
+    EXPECT_EQ(ms[window->GetMaterialID()], window);
 }
 
 TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveOrOpen) {

@@ -67,20 +67,20 @@ TEST(BuildingRecord, StandaloneStoreCarriesTheExtendedOthersRecords) {
     EXPECT_EQ(StatesOf(m.GetDataByIndex(0)), (std::vector<int>{0, 1}));
     EXPECT_EQ(StoreObject(read.get()), first);
 
-    // A record naming an element that is no others element changes nothing.
+    // A record naming an element that is no others element (a damaged ID:
+    // the writers make records for others elements only) refuses the record.
     const size_t tail = TailOffset(first, 2);
     ASSERT_NE(tail, std::string::npos);
     Bytes changed(std::vector<BYTE>(first.begin(), first.begin() + static_cast<long>(tail)));
     Bytes record;
     record.i32(1).cls("SExtendOthers", 10).u32(15).u32(999).i32(1).i32(7);
     changed.i32(2).writer().chunk(1001, Bytes().i32(0)).chunk(1002, record);
-    bool all = false;
-    read = LoadObject<SBuildingData>(changed, &all);
-    ASSERT_TRUE(read);
-    EXPECT_TRUE(all);
-    SMaterials& m2 = read->GetInputData()->GetMaterials();
-    EXPECT_TRUE(StatesOf(m2.GetDataByIndex(0)).empty());
-    EXPECT_EQ(m2.GetExtendOthersArray().GetSize(), 1);
+    try {
+        LoadObject<SBuildingData>(changed);
+        ADD_FAILURE() << "opened";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
 }
 
 Bytes Stamp(int version) {

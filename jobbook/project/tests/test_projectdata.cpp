@@ -115,10 +115,9 @@ TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) 
     ASSERT_EQ(m.GetExtendOthersArray().GetSize(), 1);
 }
 
-TEST(ProjectBody, OthersSharingAnIDGetStatesOnlyWhereTheIDFindsThem) {
-    // Two others elements under one ID and a third of its own, read without
-    // chunks: the ID names the last of the two, and only it and the third
-    // get the 28 ones.
+TEST(ProjectBody, ElementsSharingAnIDAreRefused) {
+    // Two others elements under one ID and a third of its own: the writers
+    // give every element an ID of its own, so a shared one is a damaged ID.
     SProjectData p;
     SBuildingData& b = OneBuilding(p);
     SMaterial* first = AddOthers(b);
@@ -127,14 +126,12 @@ TEST(ProjectBody, OthersSharingAnIDGetStatesOnlyWhereTheIDFindsThem) {
     Bytes none = BodyBeforeChunks(p);
     ASSERT_FALSE(none.empty());
     none.i32(0).writer();
-    auto q = LoadObject<SProjectData>(none);
-    ASSERT_TRUE(q);
-    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
-    ASSERT_EQ(m.GetSize(), 3);
-    EXPECT_EQ(m.GetDataByIndex(0)->GetMaterialID(), m.GetDataByIndex(1)->GetMaterialID());
-    EXPECT_TRUE(StatesOf(m.GetDataByIndex(0)).empty());
-    EXPECT_EQ(StatesOf(m.GetDataByIndex(1)), std::vector<int>(28, 1));
-    EXPECT_EQ(StatesOf(m.GetDataByIndex(2)), std::vector<int>(28, 1));
+    try {
+        LoadObject<SProjectData>(none);
+        ADD_FAILURE() << "opened";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
 }
 
 // A stored body or building record cut at its chunks: what comes before the
@@ -181,7 +178,8 @@ std::vector<INT_PTR> SideArrays(SBuildingData& b) {
 // extended others chunks, a building record of its own the last two. One of
 // them missing while a chunk of another kind (or a second of one kind) stands
 // in its place is a chunk whose kind was damaged: the document is refused as
-// damaged, not opened without that chunk's elements. A chunk of a kind this
+// damaged, not opened without that chunk's elements. So is a second chunk of
+// one of these kinds beside all three (its entries would be applied twice). A chunk of a kind this
 // reader does not know, beside all of them, is passed over, and the record
 // reads and writes back whole.
 TEST(ProjectBody, DamagedChunkKindsAreRefusedUnknownKindsBesideAllAreSkipped) {
@@ -220,6 +218,10 @@ TEST(ProjectBody, DamagedChunkKindsAreRefusedUnknownKindsBesideAllAreSkipped) {
         {"underlay chunk of kind 1001", Project, {{1001, 0}, {1001, 1}, {1002, 2}}, false},
         {"extended materials chunk of kind 1000", Project, {{1000, 0}, {1000, 1}, {1002, 2}}, false},
         {"extended others chunk of kind 1001", Project, {{1000, 0}, {1001, 1}, {1001, 2}}, false},
+        {"a second extended materials chunk", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1001, 1}}, false},
+        {"a second underlay chunk", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1000, 0}}, false},
+        {"a second extended others chunk first", Project, {{1002, 2}, {1000, 0}, {1001, 1}, {1002, 2}}, false},
+        {"building: a second extended materials chunk", Building, {{1001, 0}, {1002, 1}, {1001, 0}}, false},
         {"kind 1003 first", Project, {{1003, -1}, {1000, 0}, {1001, 1}, {1002, 2}}, true},
         {"kind 1003 amid", Project, {{1000, 0}, {1001, 1}, {1003, -1}, {1002, 2}}, true},
         {"kind 1003 last", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1003, -1}}, true},

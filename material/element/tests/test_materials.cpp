@@ -223,20 +223,32 @@ TEST(SMaterialsStore, ParksBearingWallsTheirOpeningsAndUnderlays) {
     EXPECT_EQ(b.ms.GetExtendMaterialArray()[2], bearing);
 }
 
-TEST(SMaterialsStore, OrphanOpeningsAreDroppedAndHostedOnesWritten) {
+// An opening without its host cannot be written anywhere: the store is
+// refused before anything is written or moved, and the opening is kept.
+TEST(SMaterialsStore, AnOpeningWithoutHostRefusesTheStoreAndStaysHostedOnesAreWritten) {
     Stored b;
     auto* wall = b.Add<TestWall>(b.f1);
-    b.Add<TestOpening>(b.f1, 77);                    // no host
+    auto* orphan = b.Add<TestOpening>(b.f1, 77);     // no host
     b.Add<TestOpening>(b.f1, wall->GetMaterialID()); // hosted by a normal wall
+    const std::vector<std::string> before = b.Order();
+    try {
+        b.Store();
+        ADD_FAILURE() << "stored";
+    } catch (SUnhostedOpening& e) {
+        EXPECT_EQ(e.m_dwOpeningID, orphan->GetMaterialID());
+        EXPECT_NE(e.GetMessageText().Find(u"保存できません"), -1);
+    }
+    EXPECT_EQ(b.Order(), before);
+    EXPECT_EQ(b.ms[orphan->GetMaterialID()], orphan);
+    orphan->m_dwParentID = wall->GetMaterialID();
     const Bytes got = b.Store();
-    EXPECT_EQ(b.Order(), (std::vector<std::string>{"TestWall", "TestOpening"}));
     EXPECT_EQ(b.ms.GetExtendMaterialArray().GetSize(), 0);
     SMaterials back;
     back.Setup(&b.list);
     EXPECT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); }));
-    ASSERT_EQ(back.GetSize(), 2);
+    ASSERT_EQ(back.GetSize(), 3);
     EXPECT_EQ(back.GetDataByIndex(1)->GetParentID(), wall->GetMaterialID());
-    EXPECT_EQ(back.GetNextMaterialID(), 3u);
+    EXPECT_TRUE(back.HoldsStoredLinks());
 }
 
 TEST(SMaterialsStore, OthersGetDefaultHollowOutStates) {
