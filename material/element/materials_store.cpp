@@ -177,6 +177,14 @@ void SMaterials::Load(CArchive& ar) {
             SMaterial* m = m_Materials[i];
             if (m->m_dwFloorID != kNone && m_pList->m_Floor.IsEmpty(m->m_dwFloorID)) RemoveAt(m->m_dwMaterialID);
         }
+        // An opening goes with the wall it was in: left behind, it would
+        // have no host, and the project could neither be checked as read
+        // nor saved again.
+        const CRuntimeClass* opening = OpeningClass();
+        for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+            SMaterial* m = m_Materials[i];
+            if (IsKind(m, opening) && !(*this)[m->m_dwParentID]) RemoveAt(m->m_dwMaterialID);
+        }
     }
     if (version < 12) {
         const CRuntimeClass* opening = OpeningClass();

@@ -310,6 +310,22 @@ TEST(SMaterialsLoad, OldContainersDropElementsOnMissingFloorsBelowVersion11) {
     }
 }
 
+TEST(SMaterialsLoad, OpeningsGoWithTheirWallDroppedFromAMissingFloorBelowVersion11) {
+    Stored b;
+    auto* wall = b.Add<TestWall>(4321);  // a floor the building no longer lists
+    b.Add<TestOpening>(b.f1, wall->GetMaterialID());
+    b.Add<TestColumn>(b.f1);
+    Bytes rec = b.Store();
+    for (DWORD version : {10u, 11u}) {
+        std::memcpy(rec.data(), &version, 4);
+        SMaterials back;
+        back.Setup(&b.list);
+        EXPECT_TRUE(liststest::Load(rec, [&](CArchive& ar) { back.Serialize(ar); })) << version;
+        EXPECT_EQ(back.GetSize(), version < 11 ? 1 : 3) << version;
+        EXPECT_TRUE(back.HoldsStoredLinks()) << version;
+    }
+}
+
 TEST(SMaterialsLoad, OpeningsOfOldRecordsAreRebasedOnTheirHost) {
     Stored b;
     auto* wall = b.Add<TestWall>(b.f1);
