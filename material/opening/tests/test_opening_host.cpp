@@ -89,11 +89,17 @@ TEST_F(Hosted, RebasedWithItsWall) {
     EXPECT_NEAR(o->GetBottomHeight(), before, 1e-6);
 }
 
-TEST_F(Hosted, ContainerDropsOpeningsWithoutHost) {
+TEST_F(Hosted, ContainerRefusesToStoreAnOpeningWithoutHost) {
     SNormalWall* w = Corner();
     b.Place(b.window, 3000, 0);
     auto* orphan = b.Add<SOpening>(b.f1, b.window);
     orphan->m_dwParentID = 999;
+    const int before = b.ms.GetSize();
+    EXPECT_THROW(liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); }), SUnhostedOpening);
+    // Nothing was dropped: the window can still be given a wall and stored.
+    EXPECT_EQ(b.ms.GetSize(), before);
+    EXPECT_EQ(b.ms[orphan->GetMaterialID()], orphan);
+    orphan->m_dwParentID = w->GetMaterialID();
     const liststest::Bytes stored = liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); });
     SMaterials back;
     back.Setup(&b.list);
@@ -101,8 +107,8 @@ TEST_F(Hosted, ContainerDropsOpeningsWithoutHost) {
     int openings = 0;
     for (int i = 0; i < back.GetSize(); ++i)
         if (dynamic_cast<SOpening*>(back.GetDataByIndex(i))) ++openings;
-    EXPECT_EQ(openings, 1);
-    EXPECT_NE(back[w->GetMaterialID()], nullptr);
+    EXPECT_EQ(openings, 2);
+    EXPECT_TRUE(back.HoldsStoredLinks());
 }
 
 }  // namespace
