@@ -15,6 +15,7 @@
 #include "material/lists/list.h"
 #include "material/slab/type1slab.h"
 #include "material/slab/type4slab.h"
+#include "object/boolean.h"
 #include "platform/core/afx.h"
 #include "platform/fuzz/archivebytes.h"
 
@@ -56,6 +57,29 @@ T* Load(const uint8_t* data, size_t size) {
     return slab;
 }
 
+// The pieces a run's extras' solids may split (the modeller's count,
+// BooleanWork) before the slab, once its grips were moved, is built again
+// without its extra thicknesses. Each build of a slab with extras
+// intersects two bodies of its faces, and the largest are fair but heavy:
+// the finest twisted slab with both extras splits about 76,000 pieces a
+// build, a sector slab's cone and dome 40,000 to 56,000 together; in the
+// fuzz build such an input took 3 to 4 s, and beyond the 30 s limit with
+// every core fuzzing. A run over the budget has built its extras' solid at
+// the record's grid already, and its edited body is still built at that
+// grid; smaller slabs (a twisted slab up to 7 by 7 cells with both extras,
+// 16,600 pieces a build) have their extras' solid built again as well.
+inline constexpr uint64_t kEditedExtrasPieces = 20000;
+
+// Builds the slab again after its edits: without its extra thicknesses when
+// the run has split more than kEditedExtrasPieces since startPieces.
+inline void BuildEdited(SSlab* slab, uint64_t startPieces) {
+    if (BooleanWork().pieces - startPieces > kEditedExtrasPieces) {
+        slab->SetExtraTop(0.0);
+        slab->SetExtraBottom(0.0);
+    }
+    slab->MakeObject();
+}
+
 // Puts the slab into a container of the building, which owns it from then.
 inline void Place(SSlab* slab, Building& b, SMaterials& ms) {
     ms.Setup(&b.list);
@@ -80,7 +104,8 @@ inline bool SaneGeometry(const SType1Slab& s) {
 }
 
 // The slab over a sector of a circle: its body built as a cone and as a
-// dome, its slope value read and written back, its handles walked and moved.
+// dome, its slope value read and written back, its handles walked and moved,
+// and built again (see BuildEdited).
 inline void RunType1(const uint8_t* data, size_t size) {
     SType1Slab* slab = Load<SType1Slab>(data, size);
     if (!slab) return;
@@ -91,6 +116,7 @@ inline void RunType1(const uint8_t* data, size_t size) {
     static Building building(200.0, 150.0);
     SMaterials ms;
     Place(slab, building, ms);
+    const uint64_t startPieces = BooleanWork().pieces;
     for (int slopeType : {0, 1}) {
         slab->m_nSlopeType = slopeType;
         slab->MakeObject();
@@ -103,7 +129,7 @@ inline void RunType1(const uint8_t* data, size_t size) {
         slab->Select(ids[k], slab->GetPoint(ids[k]), false);
         slab->MoveTo(ids[k], slab->GetPoint(ids[k]) + GPoint3d(10.0, -20.0, 5.0), false);
     }
-    slab->MakeObject();
+    BuildEdited(slab, startPieces);
 }
 
 inline bool SaneGeometry(const SType4Slab& s) {
@@ -123,7 +149,9 @@ inline Building& Type4Building() {
 // read with (a divide beyond the editor's range is built as the finest, 16 by
 // 16 cells), the extras' solid with them; its grips walked and moved (a move
 // marks the slab for a rebuild and builds nothing); then raised and built
-// again at the same grid. built, when given, sees the slab after each build.
+// again at the same grid, its extras' solid with it while the run's work is
+// under a budget (see BuildEdited). built, when given, sees the slab after
+// each build.
 inline void RunType4(const uint8_t* data, size_t size, const std::function<void(const SType4Slab&)>& built = {}) {
     SType4Slab* slab = Load<SType4Slab>(data, size);
     if (!slab) return;
@@ -133,6 +161,7 @@ inline void RunType4(const uint8_t* data, size_t size, const std::function<void(
     }
     SMaterials ms;
     Place(slab, Type4Building(), ms);
+    const uint64_t startPieces = BooleanWork().pieces;
     slab->MakeObject();
     if (built) built(*slab);
     const SArray<DWORD> ids = slab->GetIDs(3, SMaterial::kAllKinds);
@@ -143,7 +172,7 @@ inline void RunType4(const uint8_t* data, size_t size, const std::function<void(
         slab->MoveTo(ids[k], slab->GetPoint(ids[k]) + GPoint3d(250.0, -125.0, 30.0), false);
     }
     slab->SetTopHeight(slab->GetTopHeight() + 100.0);
-    slab->MakeObject();
+    BuildEdited(slab, startPieces);
     if (built) built(*slab);
 }
 

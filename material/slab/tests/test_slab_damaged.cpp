@@ -25,6 +25,11 @@
 // tangent planes meet at its apex); each section then crossed itself
 // thousands of times. The section is kept short of the axis; the work of
 // splitting faces is counted against the same record over an oval rim.
+//
+// Two slabs that are fair but among the largest the targets build (the
+// finest twisted slab with both extras, a dome with an extra top over a rim
+// all but round): the fuzz steps build their extras' solid once, counted
+// against the builds before the edits, where smaller slabs build it twice.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -126,11 +131,17 @@ std::vector<BYTE> WithRatio(const std::vector<BYTE>& bytes, double k) {
     return Edited<SType1Slab>(bytes, [&](SType1Slab& s) { s.m_Frame.SetRatio(0, k, s.GetBase()); });
 }
 
-// The pieces the loops of the faces' splits come to, in the fuzz steps.
-uint64_t PiecesOfType1(const std::vector<BYTE>& bytes) {
+// The pieces the loops of the faces' splits come to in work.
+template <class Work>
+uint64_t PiecesOf(Work&& work) {
     BooleanWork() = {};
-    slabfuzz::RunType1(bytes.data(), bytes.size());
+    work();
     return BooleanWork().pieces;
+}
+
+// ... in the fuzz steps.
+uint64_t PiecesOfType1(const std::vector<BYTE>& bytes) {
+    return PiecesOf([&] { slabfuzz::RunType1(bytes.data(), bytes.size()); });
 }
 
 TEST(Type1SlabDamaged, ConeAboutTheAxisOverANearlyRoundRimSplitsLikeAnOvalOne) {
@@ -142,6 +153,76 @@ TEST(Type1SlabDamaged, ConeAboutTheAxisOverANearlyRoundRimSplitsLikeAnOvalOne) {
     std::cout << "pieces: finding " << pieces << ", oval rim " << oval << ", round rim " << round << "\n";
     EXPECT_GT(oval, 0u);
     EXPECT_LT(pieces, 2 * oval);
+}
+
+// The fuzz steps' pieces against those of the slab's builds before its
+// edits (the twisted slab once at its grid, the sector slab as a cone and as
+// a dome), done as the steps do them.
+double StepsOverFirstBuilds(const std::vector<BYTE>& bytes, bool twisted) {
+    uint64_t steps = 0, first = 0;
+    if (twisted) {
+        steps = PiecesOf([&] { slabfuzz::RunType4(bytes.data(), bytes.size()); });
+        SType4Slab* slab = slabfuzz::Load<SType4Slab>(bytes.data(), bytes.size());
+        EXPECT_NE(slab, nullptr);
+        if (!slab) return 0;
+        SMaterials ms;
+        slabfuzz::Place(slab, slabfuzz::Type4Building(), ms);
+        first = PiecesOf([&] { slab->MakeObject(); });
+    } else {
+        steps = PiecesOfType1(bytes);
+        SType1Slab* slab = slabfuzz::Load<SType1Slab>(bytes.data(), bytes.size());
+        EXPECT_NE(slab, nullptr);
+        if (!slab) return 0;
+        slabfuzz::Building building(200.0, 150.0);
+        SMaterials ms;
+        slabfuzz::Place(slab, building, ms);
+        first = PiecesOf([&] {
+            for (int slopeType : {0, 1}) {
+                slab->m_nSlopeType = slopeType;
+                slab->MakeObject();
+                slab->SetSlopeValue(slab->GetSlopeValue());
+            }
+        });
+    }
+    std::cout << "pieces: fuzz steps " << steps << ", first builds " << first << "\n";
+    EXPECT_GT(first, 0u);
+    return first ? double(steps) / double(first) : 0;
+}
+
+// Two findings that are ordinary slabs at their largest: the finest twisted
+// slab with extras above and below (the target's own seed of 16 by 16
+// cells), and the dome over a rim all but round with an extra top (the slow
+// dome's seed with its apex 27 mm nearer the axis). Their intersections are
+// as large as their faces make them: the twisted slab's pieces grow with its
+// cells (4, 8 and 16 a side: 12,000, 42,000 and 152,000 in the steps as they
+// were), the dome's lie between those of a round rim and of an oval one.
+// The steps built the extras' solid again after the edits, and an input took
+// 4 s in the fuzz build, beyond 30 s with every core fuzzing; past a budget
+// of work the edited slab is built without its extras, so that their steps
+// split as many pieces as their first builds (twice as many, and 1.5 times,
+// before). Smaller slabs (the twisted slab at 4 by 4 cells, the dome over a
+// round rim) still have their extras' solid built again.
+TEST(SlabDamaged, LargeSlabsIntersectTheirExtrasOnceInTheFuzzSteps) {
+    const std::vector<BYTE> twisted = Finding("type4slab_load-finest-extras-timeout.bin");
+    const std::vector<BYTE> dome = Finding("type1slab_load-dome-apex-off-slow.bin");
+    ASSERT_FALSE(twisted.empty());
+    ASSERT_FALSE(dome.empty());
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        bool twisted, large;
+    } cases[] = {
+        {"twisted, 16 by 16", twisted, true, true},
+        {"twisted, 4 by 4", Edited<SType4Slab>(twisted, Coarser), true, false},
+        {"dome, rim all but round", dome, false, true},
+        {"dome, round rim", WithRatio(dome, 1.0), false, false},
+    };
+    for (const auto& c : cases) {
+        const double r = StepsOverFirstBuilds(c.bytes, c.twisted);
+        std::cout << c.name << ": " << r << "\n";
+        if (c.large) EXPECT_LT(r, 1.25) << c.name;
+        else EXPECT_GT(r, 1.25) << c.name;
+    }
 }
 
 // The cone kept short of the axis is a closed body over a round, an all but
