@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as the element container's record, with the test
 // element classes in the factory. A damaged record may raise the archive's
 // exception; a crash, a leak or a hang is a fault. What loads is refreshed,
-// stored (which parks and drops elements) and read back.
+// stored (which parks elements) and read back. A window left without its
+// wall refuses the store and keeps every element.
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "material/element/tests/element_kinds.h"
@@ -32,11 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m->SetUpdate(true);
         (void)m->GetBase();
     }
+    const int held = ms.GetSize();
     CMemFile out;
-    {
+    try {
         CArchive ar(&out, CArchive::store);
         ms.Serialize(ar);
         ar.Close();
+    } catch (const SUnhostedOpening& e) {
+        if (!ms[e.m_dwOpeningID] || ms.GetSize() != held || out.GetLength() != 0) std::abort();
+        return 0;
     }
     std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
     CMemFile in(again.data(), static_cast<UINT>(again.size()));
