@@ -31,7 +31,6 @@ struct DroppedSolids {
     }
 };
 
-
 // The IDs of a schedule copy, sorted; false when one is held twice or is
 // not below the list's next ID (the lists hand out each ID once, in order).
 template <class IDAt>
