@@ -40,6 +40,23 @@ public:
     DWORD m_dwOpeningID;
 };
 
+// One way a building's elements are not whole ("live": not IsDelete()).
+struct SMaterialsBreach {
+    enum Kind {
+        kIDNotBelowNext,      // a live element's ID at or above the next ID
+        kIDHeldTwice,         // a live element holding the ID of a later live element
+        kOpeningWithoutHost,  // a live opening whose parent is not held or is deleted (edited state
+                              // also: a parent that takes no openings, i.e. no wall)
+        kChildrenMismatch,    // a children array and the parent IDs disagree (edited state only)
+        kFloorMapMisfiled,    // a live element not filed once under its own floor, or the floor
+                              // map naming what it should not (edited state only; ID kNone when
+                              // the entry is not an element of the container)
+    };
+    Kind kind;
+    DWORD materialID;
+    bool operator==(const SMaterialsBreach&) const = default;
+};
+
 class SMaterials : public CObject {
     DECLARE_SERIAL(SMaterials)
 
@@ -168,6 +185,13 @@ public:
     void PostUpdateAll();
     void PostUpdateByChangeIds(std::vector<DWORD> ids);
     bool CancelDeleteList();
+
+    // ---- wholeness (materials_whole.cpp) ----
+    // Every way the elements are not whole, in container order per check.
+    // The reader refuses a file and the store establishes or checks what
+    // edited = false finds; edited = true adds what only the editing state
+    // keeps (children arrays, floor map, openings hosted by walls).
+    std::vector<SMaterialsBreach> FindBreaches(bool edited) const;
 
     // ---- storage ----
     // Storing refuses a container with an opening whose host it does not

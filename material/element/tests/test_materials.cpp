@@ -2,6 +2,8 @@
 // and its stored record with the elements it parks for the project store.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "material/element/extendothers.h"
 #include "material/element/tests/element_kinds.h"
 #include "material/lists/list.h"
@@ -381,5 +383,70 @@ TEST(SMaterialsLoad, DamagedRecordsRaiseAndKeepWhatWasRead) {
             EXPECT_EQ(e.m_cause, c.cause) << c.what;
         }
         EXPECT_EQ(back.GetSize(), c.kept) << c.what;
+    }
+}
+
+// ---- wholeness ----
+
+namespace {
+std::vector<SMaterialsBreach> Breaches(const SMaterials& ms, bool edited) { return ms.FindBreaches(edited); }
+using B = SMaterialsBreach;
+}  // namespace
+
+// A building as editing leaves it (children arrays, floor map) has no breach;
+// each kind of breach is named once, by the element that shows it.
+TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Stored&, SMaterial* wall, SMaterial* window)> make;
+        std::vector<B> read, edited;  // what FindBreaches(false) and (true) name
+    };
+    const Case cases[] = {
+        {"whole", [](Stored&, SMaterial*, SMaterial*) {}, {}, {}},
+        {"ID at the next ID", [](Stored& b, SMaterial*, SMaterial*) { b.Add<TestColumn>(b.f1)->m_dwMaterialID = 3; },
+         {{B::kIDNotBelowNext, 3}}, {{B::kIDNotBelowNext, 3}}},
+        {"ID held twice", [](Stored& b, SMaterial*, SMaterial*) { b.Add<TestColumn>(b.f1)->m_dwMaterialID = 0; },
+         // (the window's parent ID now finds the column: neither a wall nor its parent)
+         {{B::kIDHeldTwice, 0}},
+         {{B::kIDHeldTwice, 0}, {B::kOpeningWithoutHost, 1}, {B::kChildrenMismatch, 1}}},
+        {"ID twice beside a deleted remain",
+         [](Stored& b, SMaterial*, SMaterial*) {
+             auto* c = b.Add<TestColumn>(b.f1);
+             c->Delete();
+             c->m_dwMaterialID = 0;
+         },
+         {}, {}},
+        {"host deleted, window left", [](Stored&, SMaterial* wall, SMaterial*) { wall->m_dwState |= SMaterial::kDeleted; },
+         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
+        {"host not held", [](Stored&, SMaterial*, SMaterial* window) { window->m_dwParentID = 40; },
+         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}, {B::kChildrenMismatch, 1}}},
+        {"host is no wall",
+         [](Stored& b, SMaterial* wall, SMaterial* window) {
+             auto* column = b.Add<TestColumn>(b.f1);
+             wall->RemoveChild(window);
+             window->m_dwParentID = kNone;
+             EXPECT_TRUE(window->SetParentID(column->GetMaterialID()));
+         },
+         {}, {{B::kOpeningWithoutHost, 1}}},
+        {"wall deleted as editing deletes it", [](Stored&, SMaterial* wall, SMaterial*) { wall->Delete(); }, {}, {}},
+        {"child not in its parent's array", [](Stored&, SMaterial* wall, SMaterial* window) { wall->RemoveChild(window); },
+         {}, {{B::kChildrenMismatch, 1}}},
+        {"floor changed without refiling",
+         [](Stored& b, SMaterial* wall, SMaterial* window) {
+             window->m_dwFloorID = b.f2;
+             wall->m_dwFloorID = b.f2;
+         },
+         {}, {{B::kFloorMapMisfiled, 0}, {B::kFloorMapMisfiled, 1}, {B::kFloorMapMisfiled, 0}, {B::kFloorMapMisfiled, 1}}},
+    };
+    for (const Case& c : cases) {
+        Stored b;
+        auto* wall = b.Add<TestWall>(b.f1);
+        auto* window = b.Add<TestOpening>(b.f1);
+        ASSERT_TRUE(window->SetParentID(wall->GetMaterialID()));
+        b.ms.BuildFloorDataMap();
+        c.make(b, wall, window);
+        EXPECT_EQ(Breaches(b.ms, false), c.read) << c.what;
+        auto edited = Breaches(b.ms, true);
+        EXPECT_EQ(edited, c.edited) << c.what;
     }
 }
