@@ -688,12 +688,18 @@ SettingsStore& SettingsStore::Instance() {
 }
 
 void SettingsStore::SetFiles(const std::string& userFile, const std::string& machineFile) {
-    Flush();
-    std::lock_guard lock(impl_->mutex);
-    impl_->userOverride = userFile;
-    impl_->machineOverride = machineFile;
-    for (auto& d : impl_->scopes) d = ScopeData{};
-    impl_->told[User] = impl_->told[Machine] = false;
+    // The old files are written and the new ones taken under one lock: a
+    // value set by another thread meanwhile lands in one or the other.
+    std::vector<std::string> untold;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->FlushAll(&untold);
+        impl_->userOverride = userFile;
+        impl_->machineOverride = machineFile;
+        for (auto& d : impl_->scopes) d = ScopeData{};
+        impl_->told[User] = impl_->told[Machine] = false;
+    }
+    for (const std::string& file : untold) TellCannotSave(file);
 }
 
 std::string SettingsStore::FileOf(Scope scope) const {

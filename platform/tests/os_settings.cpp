@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/os/settings.h"
 #include "platform/os/uihook.h"
@@ -311,6 +312,43 @@ TEST(SettingsStore, ChangesThatCannotBeSavedAreKeptAndToldOnce) {
     // tells the standard error.
     EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "blocked/user.reg");
     store.Reload();
+}
+
+// Changing the files writes the old ones first. A value that another thread
+// sets while that happens (here: while the user is told that the old file
+// cannot be written) lands in the files that the store holds afterwards; it
+// was set between the flush and the change and dropped with the old files.
+TEST(SettingsStore, ValueSetWhileTheFilesChangeIsKept) {
+    TempHome home;
+    SettingsStore& store = SettingsStore::Instance();
+    struct Writer : platform::ui::Hooks {
+        int shown = 0;
+        int MessageBox(const CStringW&, const CStringW&, UINT) override {
+            ++shown;
+            std::thread other([] {
+                BYTE v[4] = {7, 0, 0, 0};
+                SettingsStore::Instance().SetValue(SettingsStore::User, u"Software\\Morv", u"During", REG_DWORD, v, 4);
+            });
+            other.join();
+            return IDOK;
+        }
+    } hooks;
+    const std::string blocked = home.Path("blocked");
+    ASSERT_TRUE(platform::os::WriteFileAtomically(blocked, "x"));
+    store.SetFiles(blocked + "/user.reg", home.Path("machine.reg"));
+    BYTE v[4] = {1, 0, 0, 0};
+    ASSERT_TRUE(store.SetValue(SettingsStore::User, u"Software\\Morv", u"Before", REG_DWORD, v, 4));
+    platform::ui::Hooks* previous = platform::ui::SetHooks(&hooks);
+    const std::string next = home.Path("next.reg");
+    store.SetFiles(next, home.Path("machine.reg"));
+    platform::ui::SetHooks(previous);
+    ASSERT_EQ(hooks.shown, 1);
+    EXPECT_EQ(Query(SettingsStore::User, u"Software\\Morv", u"During"), (std::vector<BYTE>{7, 0, 0, 0}));
+    ASSERT_TRUE(store.Flush());
+    std::string text;
+    ASSERT_TRUE(platform::os::ReadWholeFile(next, text));
+    EXPECT_NE(text.find("\"During\"=dword:00000007"), std::string::npos) << text;
+    store.SetFiles({}, {});
 }
 
 TEST(SettingsStore, FlushKeepsOtherWritersValues) {
