@@ -40,7 +40,13 @@ void SActive::Setup(SMaterials* materials, SDocument* document) {
     m_ActiveIDs.RemoveAll();
     m_Active.RemoveAll();
     ResetMaterialCounts();
-    if (materials) materials->BuildFloorDataMap();
+    if (materials) {
+        materials->BuildFloorDataMap();
+        // A model just read knows its elements' parents but not yet their
+        // children; deleting or cutting a wall must find its openings.
+        materials->RelinkChildren();
+        m_Undo.SetNewFrom(materials->GetNextMaterialID());
+    }
 }
 
 // ---- accessors ----

@@ -239,6 +239,9 @@ public:
     // A copy of the element of its own runtime class (null when the class
     // cannot be made); it keeps the source's material ID and state bits.
     static SMaterial* Clone(const SMaterial& m);
+    // Whether the element exists only on a host (an opening on its wall, a
+    // drain on its slab): it goes with its host instead of standing alone.
+    static bool IsHosted(const SMaterial& m);
 
 private:
     SMaterials& Materials() { return *m_pMaterials; }

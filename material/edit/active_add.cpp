@@ -10,6 +10,10 @@
 #include "material/slab/normalslab.h"
 #include "material/underlay/underlay.h"
 
+bool SActive::IsHosted(const SMaterial& m) {
+    return dynamic_cast<const SOpening*>(&m) || dynamic_cast<const SDrain*>(&m);
+}
+
 SMaterial* SActive::MakeNew(const SRadian& angle, const GPoint3d& point, DWORD& pick) {
     pick = kNone;
     if (!m_pMaterials) return nullptr;

@@ -42,30 +42,64 @@ bool SActive::MakeCopyData(SPArray<SMaterial>& source, DWORD floorID) {
         ClearActive();
         return false;
     }
+    auto drop = [&](INT_PTR i) {
+        SMaterial* r = results[static_cast<size_t>(i)];
+        const int a = Find(r->GetMaterialID());
+        if (a != static_cast<int>(kNone)) {
+            m_Active.RemoveAt(a);
+            m_ActiveIDs.RemoveAt(a);
+            DecreaseMaterial(r->GetMaterialIndex());
+        }
+        Materials().RemoveAt(r->GetMaterialID());
+        results[static_cast<size_t>(i)] = nullptr;
+    };
     for (INT_PTR i = 0; i < n; ++i) {
         SMaterial* r = results[static_cast<size_t>(i)];
         if (!r || r->GetParentID() == kNone) continue;
         INT_PTR j = 0;
-        while (j < n && !(source[j] && source[j]->GetMaterialID() == r->GetParentID())) ++j;
-        if (j == n) continue;  // a parent that was not copied stays the parent
+        while (j < n && !(j != i && source[j] && source[j]->GetMaterialID() == r->GetParentID())) ++j;
+        if (j == n) {
+            // A parent that was not copied stays the parent when it stands
+            // on the paste's floor; an opening far from it does not come
+            // along, anything else stands alone.
+            SMaterial* kept = Model(r->GetParentID());
+            if (kept && kept != r && !kept->IsDelete() && kept->GetFloorID() == r->GetFloorID()) {
+                kept->AddChild(r);
+            } else if (IsHosted(*r)) {
+                drop(i);
+            } else {
+                r->m_dwParentID = kNone;
+            }
+            continue;
+        }
         if (SMaterial* parent = results[static_cast<size_t>(j)]) {
             r->m_dwParentID = parent->GetMaterialID();
             parent->AddChild(r);
         } else {
             // Its copied parent was not pasted: it goes instead of pointing
             // to nothing.
-            const int a = Find(r->GetMaterialID());
-            if (a != static_cast<int>(kNone)) {
-                m_Active.RemoveAt(a);
-                m_ActiveIDs.RemoveAt(a);
-                DecreaseMaterial(r->GetMaterialIndex());
-            }
-            Materials().RemoveAt(r->GetMaterialID());
-            results[static_cast<size_t>(i)] = nullptr;
+            drop(i);
         }
     }
+    // Copies that carried no focus (a mirror of elements that were not
+    // selected themselves): what stands on its own in the paste is selected,
+    // so that the paste is recorded and can be undone.
+    if (GetSize() == 0)
+        for (INT_PTR i = 0; i < n; ++i) {
+            SMaterial* r = results[static_cast<size_t>(i)];
+            if (!r) continue;
+            INT_PTR j = 0;
+            while (j < n && !(results[static_cast<size_t>(j)] && j != i &&
+                              results[static_cast<size_t>(j)]->GetMaterialID() == r->GetParentID()))
+                ++j;
+            if (j < n) continue;
+            r->SetFocus(true);
+            m_Active.Add(r);
+            m_ActiveIDs.Add(r->GetMaterialID());
+            IncreaseMaterial(r->GetMaterialIndex());
+        }
     SetFocusFirst();
-    return true;
+    return GetSize() > 0;
 }
 
 bool SActive::Paste(DWORD floorID) {

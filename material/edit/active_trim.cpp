@@ -18,8 +18,9 @@ bool SActive::DoExplodeSelectedMaterial() {
     if (!f) return false;
     SPArray<SMaterial> pieces = f->ExplodeMaterial(f);
     if (pieces.GetSize() == 0) return false;
-    // Provisional IDs until the pieces are pasted.
-    const DWORD first = pieces[0] ? pieces[0]->GetMaterialID() : kNone;
+    // Provisional IDs until the pieces are pasted, above every ID held, so
+    // that no piece takes the ID of an opening or of the wall's group.
+    const DWORD first = m_pMaterials ? m_pMaterials->GetNextMaterialID() : kNone;
     for (INT_PTR i = 0; i < pieces.GetSize(); ++i)
         if (pieces[i] && first != kNone) pieces[i]->m_dwMaterialID = first + static_cast<DWORD>(i);
     const INT_PTR pieceCount = pieces.GetSize();
@@ -32,6 +33,12 @@ bool SActive::DoExplodeSelectedMaterial() {
         pieces.Add(Clone(*descendants[i]));
     }
     const DWORD floorID = f->GetFloorID();
+    // Only the exploded element goes, whatever else was selected.
+    if (GetSize() > 1) {
+        const DWORD fid = f->GetMaterialID();
+        RemoveAll();
+        Add(fid);
+    }
     Delete();
     const SList* list = m_pMaterials->List();
     for (size_t k = 0; k < kept.size(); ++k) {
@@ -74,13 +81,19 @@ bool SActive::TrimMaterial(DWORD id, const GPoint3d& point) {
     SMaterial* e = Model(id);
     if (!e) return false;
     SMaterial* trial = Clone(*e);
-    if (trial) trial->m_dwMaterialID = e->GetMaterialID() + 1;
+    if (!trial) return false;
+    trial->m_dwMaterialID = e->GetMaterialID() + 1;
+    // A trim the element refuses changes nothing: no opening goes, no step
+    // is recorded.
+    if (!trial->TrimMaterial(point)) {
+        delete trial;
+        return false;
+    }
     e->CreateChildMaterialInfo();
     SArray<DWORD> falling(e->m_LeftChildIDs);
     SArray<DWORD> staying(e->m_RightChildIDs);
     std::map<DWORD, SMaterial::ChildInfo> kept(e->m_ChildInfo);
-    if (trial && falling.GetSize() > 0) {
-        trial->TrimMaterial(point);
+    if (falling.GetSize() > 0) {
         for (INT_PTR i = falling.GetSize() - 1; i >= 0; --i) {
             const DWORD o = falling[i];
             auto it = kept.find(o);
@@ -140,12 +153,19 @@ bool SActive::TrimMiddleMaterial(DWORD id, DWORD floorID) {
         delete right;
         return false;
     }
-    left->m_dwMaterialID = w->GetMaterialID() + 1;
+    // Provisional IDs above every ID held (see the explode).
+    const DWORD provisional = Materials().GetNextMaterialID();
+    left->m_dwMaterialID = provisional;
     left->m_nRightIntersections = 0;
-    left->TrimMaterial(w->m_LeftIntersection.point);
-    right->m_dwMaterialID = w->GetMaterialID() + 2;
+    right->m_dwMaterialID = provisional + 1;
     right->m_nLeftIntersections = 0;
-    right->TrimMaterial(w->m_RightIntersection.point);
+    // A cut that either side refuses changes nothing.
+    if (!w->IsMiddleSectionTrim() || !left->TrimMaterial(w->m_LeftIntersection.point) ||
+        !right->TrimMaterial(w->m_RightIntersection.point)) {
+        delete left;
+        delete right;
+        return false;
+    }
     paste.Add(left);
     paste.Add(right);
     SPArray<SMaterial> descendants;
@@ -167,6 +187,9 @@ bool SActive::TrimMiddleMaterial(DWORD id, DWORD floorID) {
         }
     }
     m_Undo.BeginGroup();
+    // The wall itself goes, whatever else was selected.
+    RemoveAll();
+    Add(id);
     Delete();
     if (MakeCopyData(paste, floorID)) {
         m_Undo.StoreAdded(*this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_set>
 
 #include "material/edit/active.h"
 #include "material/element/materials.h"
@@ -59,7 +60,7 @@ kivUndoData::~kivUndoData() {
     for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
 }
 
-void kivUndoData::Store(int kind, SActive& active) {
+void kivUndoData::Store(int kind, SActive& active, DWORD newFrom) {
     m_nKind = kind;
     m_ActiveIDs.Copy(active.m_ActiveIDs);
     m_dwFocusID = active.m_dwFocusID;
@@ -67,10 +68,21 @@ void kivUndoData::Store(int kind, SActive& active) {
     for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
     m_Copies.RemoveAll();
     if (!active.m_pMaterials) return;
+    std::unordered_set<DWORD> made;
+    if (kind == kAdded)
+        for (INT_PTR i = 0; i < active.m_Active.GetSize(); ++i)
+            if (const SMaterial* m = active.m_Active[i]) {
+                made.insert(m->GetMaterialID());
+                SArray<DWORD> below;
+                m->GetChildIDs(below, true);
+                made.insert(below.begin(), below.end());
+            }
     const SArray<DWORD> ids = active.GetUpdateIDs();
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        if (kind == kAdded && ids[i] < newFrom && !made.count(ids[i])) continue;
         if (const SMaterial* m = active.Model(ids[i]))
             if (SMaterial* copy = SActive::Clone(*m)) m_Copies.Add(copy);
+    }
 }
 
 bool kivUndoData::IsSkipped(const SActive& active) const {
@@ -95,6 +107,22 @@ void kivUndoData::Apply(SActive& a, bool undo) {
     const bool removes = (undo && m_nKind == kAdded) || (!undo && m_nKind == kDeleted);
     const bool recreates = (undo && m_nKind == kDeleted) || (!undo && m_nKind == kAdded);
     if (removes) {
+        // What hangs from a removed element without being part of the record
+        // (the members a group took after it was made) stays and leaves the
+        // group; openings and drains go with their host.
+        std::unordered_set<DWORD> recorded;
+        for (int i = 0; i < n; ++i) recorded.insert(m_Copies[i]->GetMaterialID());
+        for (int i = 0; i < n; ++i) {
+            SMaterial* live = ms[m_Copies[i]->GetMaterialID()];
+            if (!live) continue;
+            for (INT_PTR c = live->m_Children.GetSize() - 1; c >= 0; --c) {
+                SMaterial* child = c < live->m_Children.GetSize() ? live->m_Children[c] : nullptr;
+                if (!child || recorded.count(child->GetMaterialID()) || SActive::IsHosted(*child)) continue;
+                live->m_Children.RemoveAt(c);
+                child->m_dwParentID = kNone;
+                child->SetRedraw(true);
+            }
+        }
         for (int i = 0; i < n; ++i) {
             const DWORD id = m_Copies[i]->GetMaterialID();
             if (undo) {
@@ -259,8 +287,9 @@ void SUndoData::AddRecord() {
 void SUndoData::StoreAdded(SActive& active) {
     if (active.GetSize() == 0) return;
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
-    Open()->Store(kivUndoData::kAdded, active);
+    Open()->Store(kivUndoData::kAdded, active, m_dwNewFrom);
     AddRecord();
+    NewFromNow(active);
 }
 
 void SUndoData::StoreDeleted(SActive& active) {
@@ -269,6 +298,7 @@ void SUndoData::StoreDeleted(SActive& active) {
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
     Open()->Store(kivUndoData::kDeleted, active);
     AddRecord();
+    NewFromNow(active);
 }
 
 void SUndoData::StoreChanged(SActive& active) {
@@ -277,6 +307,11 @@ void SUndoData::StoreChanged(SActive& active) {
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
     Open()->Store(kivUndoData::kChanged, active);
     AddRecord();
+    NewFromNow(active);
+}
+
+void SUndoData::NewFromNow(const SActive& active) {
+    if (const SMaterials* ms = active.GetMaterials()) m_dwNewFrom = ms->GetNextMaterialID();
 }
 
 void SUndoData::StoreSelection(SActive& active) {
@@ -346,6 +381,13 @@ void SUndoData::Redo(SActive& active) {
         }
         ++m_nIndex;
         r->ApplyRedo(active);
+        // An addition and the change recorded right after it are undone
+        // together; so they are done again together.
+        if (r->m_nKind == kivUndoData::kAdded && CanRedo() &&
+            m_Records[m_nIndex]->m_nKind == kivUndoData::kChanged && !m_Records[m_nIndex]->IsSkipped(active)) {
+            m_Records[m_nIndex]->ApplyRedo(active);
+            ++m_nIndex;
+        }
         return;
     }
 }

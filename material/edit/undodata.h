@@ -27,8 +27,11 @@ public:
     kivUndoData& operator=(const kivUndoData&) = delete;
 
     // Takes the kind, the active IDs, the focus and a copy of every element
-    // the editing state lists as updated (earlier copies are dropped).
-    void Store(int kind, SActive& active);
+    // the editing state lists as updated (earlier copies are dropped). An
+    // added record copies only what the step made: the elements from ID
+    // newFrom up, the active elements and what hangs from them (an element
+    // marked updated by an earlier step is no part of it).
+    void Store(int kind, SActive& active, DWORD newFrom = 0);
     // Whether undo and redo pass over this record: the real-time underlay
     // flag is set and a copy is an underlay.
     bool IsSkipped(const SActive& active) const;
@@ -77,6 +80,10 @@ public:
     bool Undo(SActive& active);
     void Redo(SActive& active);
     void SetDepth(int depth);
+    // The elements made from here on are new to the next added record (the
+    // editing state tells the model's next ID whenever a step closes).
+    void SetNewFrom(DWORD id) { m_dwNewFrom = id; }
+    DWORD GetNewFrom() const { return m_dwNewFrom; }
 
     int GetSize() const { return static_cast<int>(m_Records.GetSize()); }
     int GetIndex() const { return m_nIndex; }
@@ -91,10 +98,12 @@ public:
 
 private:
     kivUndoData* Open() { return m_Records[m_nIndex]; }
+    void NewFromNow(const SActive& active);
     void DeleteFront();
 
     SPArray<kivUndoData> m_Records;  // owned, oldest first
     int m_nIndex = 0;
     int m_nDepth = kDefaultDepth;
     bool m_bComplete = true;
+    DWORD m_dwNewFrom = 0;
 };

@@ -127,9 +127,14 @@ bool SMaterial::SetParts(int code) {
 }
 
 bool SMaterial::SetFloorID(DWORD id) {
-    if (id != m_dwFloorID && m_pMaterials) m_pMaterials->ForgetPassIndexes();
+    const DWORD from = m_dwFloorID;
+    if (id != from && m_pMaterials) m_pMaterials->ForgetPassIndexes();
     m_dwFloorID = id;
-    if (m_dwMaterialID != kNone && m_pMaterials) m_pMaterials->UpdateObjectList(this);
+    if (m_dwMaterialID != kNone && m_pMaterials) {
+        // An element filed on its old floor moves to the new one.
+        if (id != from) m_pMaterials->RefileFloor(this, from);
+        m_pMaterials->UpdateObjectList(this);
+    }
     return true;
 }
 
@@ -138,6 +143,15 @@ bool SMaterial::SetFloorID(DWORD id) {
 bool SMaterial::SetParentID(DWORD id) {
     if (id == m_dwParentID) return false;
     SMaterial* oldParent = m_pMaterials && m_dwParentID != kNone ? (*m_pMaterials)[m_dwParentID] : nullptr;
+    // An element named as its own parent, or one its parent does not list
+    // yet (children not built since it was read), has no array to leave.
+    if (oldParent == this) oldParent = nullptr;
+    if (oldParent) {
+        const SPArray<SMaterial>& siblings = oldParent->m_Children;
+        INT_PTR i = 0;
+        while (i < siblings.GetSize() && siblings.GetAt(i) != this) ++i;
+        if (i == siblings.GetSize()) oldParent = nullptr;
+    }
     SMaterial* newParent = m_pMaterials && id != kNone ? (*m_pMaterials)[id] : nullptr;
     // A parent that the container does not hold cannot be taken.
     if (id != kNone && !newParent) return false;

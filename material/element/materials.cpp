@@ -472,6 +472,30 @@ void SMaterials::RemoveFromFloorMap(SMaterial* m) {
     if (v.empty()) m_FloorMap.erase(it);
 }
 
+void SMaterials::RefileFloor(SMaterial* m, DWORD from) {
+    if (!m || from == m->m_dwFloorID) return;
+    auto it = m_FloorMap.find(from);
+    if (it == m_FloorMap.end()) return;
+    auto& v = it->second;
+    const auto at = std::find(v.begin(), v.end(), m);
+    if (at == v.end()) return;  // not filed (deleted): stays out
+    v.erase(std::remove(v.begin(), v.end(), m), v.end());
+    EraseFloorMember(from, m);
+    if (v.empty()) m_FloorMap.erase(it);
+    AddToFloorMap(m);
+}
+
+void SMaterials::RelinkChildren() {
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+        if (m_Materials[i]) m_Materials[i]->m_Children.RemoveAll();
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials[i];
+        if (!m || m->m_dwParentID == kNone || m->m_dwParentID == m->m_dwMaterialID) continue;
+        SMaterial* parent = Lookup(m->m_dwParentID);
+        if (parent && parent != m) parent->m_Children.Add(m);
+    }
+}
+
 DWORD SMaterials::Add(SMaterial* m) {
     m->m_pMaterials = this;
     m->m_dwMaterialID = m_dwNextID;

@@ -210,6 +210,12 @@ public:
 
     // Used by the element base.
     void RemoveFromFloorMap(SMaterial* m);
+    // m changed its floor from `from`: when the floor map held it there, it
+    // is filed under its own floor instead.
+    void RefileFloor(SMaterial* m, DWORD from);
+    // Every element's children array built anew from the parent IDs (in
+    // container order), as a refresh of all elements leaves it.
+    void RelinkChildren();
     // While a refresh of all elements runs, the children of parentID (the
     // elements that had it as parent when the pass began or since the
     // container last changed), in container order; false outside a pass.

@@ -89,8 +89,8 @@ TEST_F(UndoTest, AddThenUndoAndRedo) {
     ASSERT_NE(ms[id], nullptr);
     EXPECT_FALSE(ms[id]->IsDelete());
     EXPECT_EQ(Live(id)->at.x, 300.0);
-    EXPECT_TRUE(active.CanRedo());  // the changed record
-    active.Redo();
+    // The change recorded with the addition was undone with it and is done
+    // again with it.
     EXPECT_FALSE(active.CanRedo());
     EXPECT_EQ(Ids(active.GetActiveIDs()), std::vector<DWORD>{id});
     EXPECT_EQ(active.GetFocusID(), id);
