@@ -101,4 +101,7 @@ private:
     void MakeSteps(SObject* solid, const Build& b) const;
     void MakeRampTop(SObject* solid, const Build& b) const;
     void MakeUnderground(SObject* solid, const Build& b, int kind) const;
+    // The body of a flight whose run winds a full turn or more, built in
+    // pieces of less than a turn each.
+    void MakeWound(SObject* solid, const Build& b, int code) const;
 };

@@ -14,6 +14,7 @@
 #include "material/kit/workarea.h"
 #include "material/stair/spiralstaircase.h"
 #include "material/stair/sweptband.h"
+#include "object/angle.h"
 #include "object/boolean.h"
 
 namespace {
@@ -87,6 +88,7 @@ struct SSpiralStaircase::Build {
     double dIn = 0.0, dOut = 0.0;     // the soffit offsets as angles on each edge
     double L = 0.0, H = 0.0;          // lower and upper soffit levels
     std::vector<double> z, theta;     // tread levels 0..n, riser angles 0..n-1
+    double total = 0.0;               // the turn from A to B, whole turns included
     int n = 1;
     SFaceData side, edge, lid, bottom, tread, riser, twistedBottom, twistedLid;
 
@@ -156,12 +158,15 @@ void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
     if (!(b.r > kTol) || !(rs > kTol) || !(rise > kTol) || b.n < 1 || b.n > 100 || !(g > kTol) ||
         !std::isfinite(nose) || !std::isfinite(b.r) || !(w.inner > kTol) || !(w.outer > w.inner))
         return;
-    // Angles about the centre are taken within one turn: a flight that winds
-    // a full turn or more, from the start point and the first riser to the
-    // end of the run, would lap over itself and collapse. It has no body.
-    if (std::max(0.0, nose + b.n * g) - std::min(0.0, nose) >= kTwoPi * b.r) return;
+    // A flight whose run winds a full turn or more, from the start point and
+    // the first riser to the end of the run, laps over itself: its walking
+    // line winds as many whole turns more than the sweep as bring the end
+    // point beyond the end of the run, and its body is built in pieces.
+    const bool wound = std::max(0.0, nose + b.n * g) - std::min(0.0, nose) >= kTwoPi * b.r;
     b.phi1 = w.Turn(w.phiA, nose / b.r);
     b.phiE = w.Turn(b.phi1, b.n * g / b.r);
+    b.total = w.sweep;
+    if (wound) b.total += kTwoPi * std::max(0.0, std::ceil(((nose + b.n * g) / b.r - w.sweep) / kTwoPi - 1e-12));
     b.rIn = w.inner;
     b.rOut = w.outer;
     const double tf = GetFlatThickness(), ts = GetSlopeThickness();
@@ -186,6 +191,8 @@ void SSpiralStaircase::MakeObject(SObject* solid, int kind, int flag) {
 
     if (kind != kBody) {
         MakeUnderground(solid, b, kind);
+    } else if (wound) {
+        MakeWound(solid, b, code);
     } else if (code == 2) {
         SObject top, soffit;
         MakeRampTop(&top, b);
@@ -315,12 +322,15 @@ void SSpiralStaircase::MakeUnderground(SObject* solid, const Build& b, int kind)
         if (psi >= e) return b.H;
         return b.L + (b.H - b.L) * (psi - a) / (e - a);
     };
+    // Under a flight that winds more than once the ground meets its first
+    // turn: the earthwork follows that, short of the start point below.
+    const double sweep = b.total > w.sweep ? std::max(w.sweep, 0.9 * kTwoPi) : w.sweep;
     std::vector<double> turns;
     const double step = GetInteriorAngle() / 180.0 * kTwoPi / 2.0;
-    const int count = std::max(1, static_cast<int>(std::ceil(w.sweep / step - 1e-9)));
-    for (int i = 0; i <= count; ++i) turns.push_back(w.sweep * i / count);
+    const int count = std::max(1, static_cast<int>(std::ceil(sweep / step - 1e-9)));
+    for (int i = 0; i <= count; ++i) turns.push_back(sweep * i / count);
     for (double t : {psi1 + b.dIn, psi1 + b.dOut, psiE + b.dIn, psiE + b.dOut})
-        if (t > 0.0 && t < w.sweep) turns.push_back(t);
+        if (t > 0.0 && t < sweep) turns.push_back(t);
     std::sort(turns.begin(), turns.end());
     turns.erase(std::unique(turns.begin(), turns.end(), [](double x, double y) { return y - x <= 1e-9; }),
                 turns.end());
@@ -391,4 +401,161 @@ void SSpiralStaircase::MakeUnderground(SObject* solid, const Build& b, int kind)
     stairsweep::Cap(solid, section(0), moved(0, -1.0), faces);
     for (size_t i = 1; i <= last; ++i) stairsweep::Band(solid, section(i - 1), section(i), faces);
     stairsweep::Cap(solid, section(last), moved(last, 1.0), faces);
+}
+
+// A flight that winds a full turn or more would lap over itself in one step
+// solid and one soffit solid, so its body is built in pieces of at most
+// three quarters of a turn along the walking line, each the intersection of
+// its own two solids, and the pieces are joined. The upper solid (the steps,
+// or the ramp's top) ends at each cut with a radial face that the soffit
+// solid, reaching a little past the cut, trims to the body's section there;
+// the two sections of a cut cancel and are left out of the body. Cuts fall
+// between risers. The upper solid reaches below the lowest underside and the
+// soffit solid above the head, so that no faces of the two coincide.
+void SSpiralStaircase::MakeWound(SObject* solid, const Build& b, int code) const {
+    const Walk& w = b.w;
+    const bool ramp = code == 2;
+    const double uIn = ramp ? b.rIn : 0.9 * b.rIn, uOut = ramp ? b.rOut : 1.1 * b.rOut;
+    const double sIn = ramp ? 0.9 * b.rIn : b.rIn, sOut = ramp ? 1.1 * b.rOut : b.rOut;
+    const double floor = b.L - 100.0, roof = w.B.z + 100.0, T = b.total;
+    const double step = kTwoPi / std::max(4, GetArcStep().count);
+    const auto turnOf = [&](double phi) { return w.sigma * (phi - w.phiA); };
+    const double psi1 = turnOf(b.phi1), psiE = turnOf(b.phiE);
+    const auto at = [&](double psi, double R, double z) { return w.At(w.Turn(w.phiA, psi), R, z); };
+    const double margin = std::min(0.02, 0.25 * step);
+    // The cut faces carry this link so that they can be told from the rest.
+    constexpr DWORD kCutLink = 0x5C0FF17u;
+    SFaceData cut = b.side;
+    cut.m_linkID = kCutLink;
+
+    // The walking surface as spans between the start and end points, each
+    // at one level or (the ramp) climbing from one to the other.
+    struct Span {
+        double a, b, z0, z1;
+        SFaceData top;
+    };
+    std::vector<Span> spans;
+    std::vector<double> risers;  // turns of the risers from A
+    if (ramp) {
+        spans = {{0.0, psi1, w.A.z, w.A.z, b.lid}, {psi1, psiE, w.A.z, w.B.z, b.twistedLid},
+                 {psiE, T, w.B.z, w.B.z, b.lid}};
+    } else {
+        for (int i = 0; i < b.n; ++i) risers.push_back(turnOf(b.theta[i]));
+        spans.push_back({0.0, risers[0], w.A.z, w.A.z, b.lid});
+        for (int i = 1; i < b.n; ++i) spans.push_back({risers[i - 1], risers[i], b.z[i], b.z[i], b.tread});
+        spans.push_back({risers[b.n - 1], T, w.B.z, w.B.z, b.lid});
+    }
+    // The angles from s to e: both ends and the tessellation's between them.
+    const auto samples = [&](double s, double e) {
+        std::vector<double> out{s};
+        for (double k = std::floor(s / step) + 1.0; k * step < e - 1e-9; k += 1.0)
+            if (k * step > s + 1e-9) out.push_back(k * step);
+        out.push_back(e);
+        return out;
+    };
+    const auto level = [](const Span& sp, double psi) {
+        return sp.b - sp.a > 1e-12 ? sp.z0 + (sp.z1 - sp.z0) * (psi - sp.a) / (sp.b - sp.a) : sp.z1;
+    };
+    // The walking surface just after s (first) or just before e.
+    const auto surface = [&](double psi, bool after) {
+        for (const Span& sp : spans)
+            if (sp.b - sp.a > 1e-12 && (after ? psi >= sp.a - 1e-12 && psi < sp.b : psi > sp.a && psi <= sp.b + 1e-12))
+                return level(sp, psi);
+        return after ? w.A.z : w.B.z;
+    };
+    // The underside's level on an edge whose slope is offset by d.
+    const auto under = [&](double psi, double d) {
+        const double a = psi1 + d, e = psiE + d;
+        if (psi <= a) return b.L;
+        if (psi >= e) return b.H;
+        return b.L + (b.H - b.L) * (psi - a) / (e - a);
+    };
+
+    const auto upper = [&](SObject* s, double from, double to) {
+        const SObject::PointLookup lookup(s);
+        for (const Span& sp : spans) {
+            const double a = std::max(sp.a, from), e = std::min(sp.b, to);
+            if (!(e - a > 1e-9)) continue;
+            Section sec;
+            for (double psi : samples(a, e)) {
+                const double z = level(sp, psi);
+                sec.I.push_back(at(psi, uIn, z));
+                sec.O.push_back(at(psi, uOut, z));
+            }
+            sec.EdgeFaces(s, floor, b.edge);
+            if (sp.z0 == sp.z1)
+                sec.FlatFace(s, sp.z0, sp.top);
+            else
+                sec.TwistedFaces(s, sp.top);
+            sec.FlatFace(s, floor, b.bottom);
+        }
+        for (size_t i = 0; i < risers.size(); ++i)
+            if (risers[i] > from && risers[i] < to) {
+                const GPoint3d in = at(risers[i], uIn, 0.0), out = at(risers[i], uOut, 0.0);
+                Add(s, {AtLevel(in, b.z[i]), AtLevel(in, b.z[i + 1]), AtLevel(out, b.z[i + 1]), AtLevel(out, b.z[i])},
+                    b.riser);
+            }
+        for (const bool first : {true, false}) {
+            const double psi = first ? from : to, h = surface(psi, first);
+            const bool end = first ? psi <= 0.0 : psi >= T;
+            Add(s, {at(psi, uIn, h), at(psi, uIn, floor), at(psi, uOut, floor), at(psi, uOut, h)}, end ? b.side : cut);
+        }
+    };
+    // The soffit solid reaches the margin past the cuts at from and to and has
+    // a section at each, so that the pieces on either side meet in one seam.
+    const auto soffit = [&](SObject* s, double from, double to) {
+        const SObject::PointLookup lookup(s);
+        std::vector<double> turns = samples(from - margin, to + margin);
+        for (double t : {from, to, psi1 + b.dIn, psi1 + b.dOut, psiE + b.dIn, psiE + b.dOut})
+            if (t > from - margin + 1e-9 && t < to + margin - 1e-9) turns.push_back(t);
+        std::sort(turns.begin(), turns.end());
+        turns.erase(std::unique(turns.begin(), turns.end(), [](double x, double y) { return y - x <= 1e-9; }),
+                    turns.end());
+        Section sec;
+        for (double psi : turns) {
+            sec.I.push_back(at(psi, sIn, under(psi, b.dIn)));
+            sec.O.push_back(at(psi, sOut, under(psi, b.dOut)));
+        }
+        for (size_t k = 0; k + 1 < turns.size(); ++k) {
+            const GPoint3d &i0 = sec.I[k], &i1 = sec.I[k + 1], &o0 = sec.O[k], &o1 = sec.O[k + 1];
+            if (i0.z == i1.z && i0.z == o0.z && i0.z == o1.z) {
+                Add(s, {i0, i1, o1, o0}, b.bottom);
+            } else {
+                Add(s, {i0, i1, o1}, b.twistedBottom);
+                Add(s, {o1, o0, i0}, b.twistedBottom);
+            }
+        }
+        sec.EdgeFaces(s, roof, b.edge);
+        sec.FlatFace(s, roof, b.lid);
+        for (const bool first : {true, false}) {
+            const GPoint3d& i = first ? sec.I.front() : sec.I.back();
+            const GPoint3d& o = first ? sec.O.front() : sec.O.back();
+            Add(s, {i, AtLevel(i, roof), AtLevel(o, roof), o}, b.side);
+        }
+    };
+
+    // The cuts: as many pieces as keep each within three quarters of a turn,
+    // every cut kept off the risers.
+    const int pieces = std::max(1, static_cast<int>(std::ceil(T / (0.75 * kTwoPi))));
+    const double clear = 0.25 * std::min(0.04, GetStairWidth() / std::max(kTol, m_Spiral.radius));
+    std::vector<double> cuts{0.0};
+    for (int j = 1; j < pieces; ++j) {
+        double c = T * j / pieces;
+        for (double t : risers)
+            if (std::fabs(c - t) < clear) c = t + clear;
+        if (c > cuts.back() + 1e-6 && c < T - 1e-6) cuts.push_back(c);
+    }
+    cuts.push_back(T);
+    for (size_t j = 0; j + 1 < cuts.size(); ++j) {
+        SObject top, under, piece;
+        upper(&top, cuts[j], cuts[j + 1]);
+        top.Setup();
+        soffit(&under, cuts[j], cuts[j + 1]);
+        under.Setup();
+        if (!BooleanObjectAnd(&piece, &top, &under)) continue;
+        piece.Setup();
+        const SObject::PointLookup lookup(solid);
+        for (int f = 0; f < piece.m_faces.GetSize(); ++f)
+            if (piece.m_faces[f].m_linkID != kCutLink) *solid += piece.m_faces[f];
+    }
 }

@@ -54,10 +54,11 @@ struct SpiralSolid : ::testing::Test {
     // the offset taken linearly across from the inner to the outer edge. The
     // body's underside joins the two edges by straight lines of one level,
     // which differs from this by up to a few per cent on a wide flight.
-    static double Integrated(const SSpiralStaircase& st, bool rampTop) {
+    static double Integrated(const SSpiralStaircase& st, bool rampTop, double turn = -1) {
         // The ramp's underside comes from a soffit built 0.9 and 1.1 times as
         // far out, with the offsets of the exact edges.
         const SSpiralStaircase::Walk w = st.GetWalk();
+        if (turn < 0) turn = w.sweep;
         const double r = w.line.radius, zA = w.A.z, zB = w.B.z, rise = zB - zA;
         const int n = st.GetSteps();
         const double g = st.GetStairWidth(), nose = st.GetNoseLength();
@@ -75,7 +76,7 @@ struct SpiralSolid : ::testing::Test {
             const double rho = w.inner + (i + 0.5) * (w.outer - w.inner) / nr;
             const double d = dIn + (dOut - dIn) * (rho - sIn) / (sOut - sIn);
             for (int j = 0; j < np; ++j) {
-                const double psi = (j + 0.5) * w.sweep / np;
+                const double psi = (j + 0.5) * turn / np;
                 double top;
                 if (rampTop) {
                     top = psi < psi1 ? zA : psi > psiE ? zB : zA + rise * (psi - psi1) / (psiE - psi1);
@@ -89,7 +90,7 @@ struct SpiralSolid : ::testing::Test {
                 v += std::max(0.0, top - low) * rho;
             }
         }
-        return v * (w.outer - w.inner) / nr * w.sweep / np;
+        return v * (w.outer - w.inner) / nr * turn / np;
     }
 };
 
@@ -207,33 +208,71 @@ TEST_F(SpiralSolid, SoffitOvershootingTheEnd) {
     EXPECT_TRUE(end);
 }
 
-// Angles about the centre are taken within one turn, so a flight that winds
-// a full turn or more collapsed: on the new staircase's line of 8,885.8 mm,
-// 35 steps of 250 build 11 m³ and 36 built 0.05 m³ in 14 faces. Such a
-// flight (its dimensions set apart from the line) has no body and no
-// earthwork.
-TEST_F(SpiralSolid, AFlightOfAFullTurnOrMoreHasNoBody) {
+// The turn from the start point to the end point along the walking line: the
+// sweep, and as many whole turns more as bring the end point beyond the end
+// of a run that winds a full turn or more.
+double Wound(const SSpiralStaircase& st) {
+    const SSpiralStaircase::Walk w = st.GetWalk();
+    const double r = w.line.radius, nose = st.GetNoseLength(), run = st.GetSteps() * st.GetStairWidth();
+    if (std::max(0.0, nose + run) - std::min(0.0, nose) < 2 * M_PI * r) return w.sweep;
+    return w.sweep + 2 * M_PI * std::max(0.0, std::ceil(((nose + run) / r - w.sweep) / (2 * M_PI) - 1e-12));
+}
+
+// A flight that winds a full turn or more (its dimensions set apart from the
+// line of 8,885.8 mm a turn) climbs on to the end point after as many whole
+// turns as it needs: 40 steps of 250 wind 1.125 turns and end at the end
+// point one turn and a half from the start. Its body holds every riser and
+// tread, is closed and has the volume of the flight over its plan; the
+// earthwork follows its first turn. Before, such a flight had no body and no
+// earthwork at all.
+TEST_F(SpiralSolid, AFlightOfAFullTurnOrMoreIsBuilt) {
     const struct {
         int steps;
         double nose;
-        bool built;
-    } cases[] = {{35, 0, true},    {36, 0, false},    {35, 130, true}, {35, 140, false},
-                 {35, -130, true}, {36, -100, false}, {100, 0, false}, {1, 8700, false}};
+        DWORD type;
+        double turns;  // from the start point to the end point
+    } cases[] = {{36, 0, ordinary, 1.5},  {40, 0, ordinary, 1.5},
+                 {35, 140, ordinary, 1.5}, {36, -100, ordinary, 1.5}, {100, 0, ordinary, 3.5},
+                 {1, 8700, ordinary, 1.5}, {40, 0, ramp, 1.5},      {40, 300, later, 1.5}};
     for (const auto& c : cases) {
-        SSpiralStaircase* st = Make(ordinary, b.fFnd);
+        SSpiralStaircase* st = Make(c.type, b.fFnd);
         st->SetEarthWork(true);
         ASSERT_TRUE(st->SetSteps(c.steps));
         st->m_dNoseLength = c.nose;  // a damaged record's may be negative
-        st->MakeObject();
-        const std::string what = std::to_string(c.steps) + " steps, nose " + std::to_string(c.nose);
-        if (c.built) {
-            EXPECT_GT(Volume(Body(st)), 1e9) << what;
-            EXPECT_FALSE(st->GetObjectW(SMaterial::kLevelingSolid)->IsEmpty()) << what;
-            continue;
+        Narrow(st);
+        const std::string what = std::to_string(c.steps) + " steps, nose " + std::to_string(c.nose) +
+                                 ", type " + std::to_string(c.type);
+        const double turn = Wound(*st);
+        EXPECT_NEAR(turn / (2 * M_PI), c.turns, 1e-9) << what;
+        const SObject& body = Body(st);
+        ASSERT_FALSE(body.IsEmpty()) << what;
+        EXPECT_TRUE(body.Validate()) << what;
+        const bool rampTop = c.type == ramp;
+        ExpectTessellated(Volume(body), Integrated(*st, rampTop, turn), 0.005);
+        // Every riser that stands past the start point, and the treads between them.
+        const SSpiralStaircase::Walk w = st->GetWalk();
+        std::set<long> riserAngles, treadLevels;
+        int risers = 0, treads = 0;
+        for (int i = 0; i < c.steps; ++i) {
+            risers += c.nose + i * st->GetStairWidth() > 0;
+            treads += i > 0 && c.nose + i * st->GetStairWidth() > 0;
         }
-        EXPECT_TRUE(Body(st).IsEmpty()) << what;
-        for (int kind : {SMaterial::kLevelingSolid, SMaterial::kBrokenStoneSolid})
-            EXPECT_TRUE(st->GetObjectW(kind)->IsEmpty()) << what << " kind " << kind;
+        for (int i = 0; i < body.m_faces.GetSize(); ++i) {
+            const SFace& f = body.m_faces[i];
+            if (f.m_type == kFaceRiser) {
+                // Risers a whole turn apart stand at one angle: tell them by their level too.
+                const GPoint3d p = f.GetPoint(0);
+                riserAngles.insert(std::lround(std::atan2(p.y - w.line.center.y, p.x - w.line.center.x) * 1000) +
+                                   1000000 * std::lround(FaceBounds(f).z1));
+            }
+            if (f.m_type == kFaceTread) treadLevels.insert(std::lround(FaceBounds(f).z1));
+        }
+        EXPECT_EQ(static_cast<int>(riserAngles.size()), rampTop ? 0 : risers) << what;
+        EXPECT_EQ(static_cast<int>(treadLevels.size()), rampTop ? 0 : treads) << what;
+        EXPECT_LT(Bounds(body).z2, w.B.z + 1e-6) << what;
+        EXPECT_GT(Bounds(body).z1, w.A.z - st->GetFlatThickness() - 1e-6) << what;
+        for (int kind : {SMaterial::kLevelingSolid, SMaterial::kBrokenStoneSolid, SMaterial::kExcavationSolid})
+            EXPECT_FALSE(st->GetObjectW(kind)->IsEmpty()) << what << " kind " << kind;
     }
 }
 

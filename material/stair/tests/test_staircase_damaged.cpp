@@ -8,11 +8,10 @@
 //
 // The spiral staircase has the most steps the editor allows on a spiral of
 // 50 mm: its run winds about 80 turns. It was stored when arranging the
-// thousands of touching cutter loops of such a flight was slow; a flight of
-// a full turn or more now has no body (its angles are taken within one
-// turn, so it collapsed), and the replay holds that: the record winds more
-// than a turn and the fuzz steps give the modeller nothing to do. The
-// arranging of touching loops is timed by the modeller's own tests.
+// thousands of touching cutter loops of such a flight was slow. A flight of
+// a full turn or more is built in pieces of less than a turn each: the
+// replay gives it a body (before, it had none). The arranging of touching
+// loops is timed by the modeller's own tests.
 //
 // The same record with treads narrowed to wind just under one turn is built:
 // intersecting its step and soffit solids, the faces no cutter comes near
@@ -135,15 +134,27 @@ SBooleanWork Counted(Work&& work) {
     return BooleanWork();
 }
 
-TEST(SpiralStaircaseDamaged, FlightOfManyTurnsHasNoBody) {
+TEST(SpiralStaircaseDamaged, FlightOfManyTurnsIsBuiltInPieces) {
     const std::vector<BYTE> bytes = SpiralFinding();
     ASSERT_FALSE(bytes.empty());
     const double turns = Turns(bytes);
     std::cout << "turns " << turns << "\n";
     EXPECT_GT(turns, 1.0);
-    const SBooleanWork w = Counted([&] { Build<SSpiralStaircase>(bytes); });
-    EXPECT_EQ(w.sections, 0u);
-    EXPECT_EQ(w.pieces, 0u);
+    // The record's flight on a building's floor, with a stepped type.
+    elementfixture::ElementBuilding b;
+    auto* st = b.Add<SSpiralStaircase>(b.f1, b.list.m_Staircase.Add(u"K", 0));
+    ASSERT_TRUE(ArchiveLoad(bytes.data(), bytes.size(), [&](CArchive& ar) { st->Serialize(ar); }));
+    // Its turns climb 3 mm each on a line of 50 mm with treads 2 mm wide
+    // and a negative flat thickness: they lap into each other, and the
+    // pieces of its body overlap, but it has one.
+    const SBooleanWork w = Counted([&] { st->MakeObject(); });
+    const SObject& body = *st->GetObjectW(SMaterial::kBody);
+    EXPECT_GT(body.m_faces.GetSize(), 0);
+    EXPECT_GT(std::fabs(body.GetVolume()), 0.0);
+    std::cout << "faces sectioned " << w.sections << ", " << w.sections / turns << " a turn\n";
+    // The fuzz steps build it too.
+    const SBooleanWork replay = Counted([&] { Build<SSpiralStaircase>(bytes); });
+    EXPECT_GT(replay.sections, 0u);
 }
 
 TEST(SpiralStaircaseDamaged, NarrowedUnderOneTurnSectionsFewFaces) {
