@@ -193,6 +193,9 @@ bool SDxfArc::ReadDxf(SDxfFile& file) {
         return true;
     }
     if (ellipse) {
+        // A full turn written short of 2 pi (as this writer does) ends
+        // where it starts, as one written at 2 pi or past it does.
+        if (m_start == m_end) m_end = m_start;
         const double length = std::hypot(ax, ay);
         if (length > 0.0001) m_rotation.SetRadian(std::atan2(ay, ax));
         m_rx = length;
@@ -263,7 +266,10 @@ void SDxfArc::WriteEllipse(SDxfFile& file) {
     file.WriteFloat(40, xMajor ? m_ry / m_rx : m_rx / m_ry, 10);
     if (IsClosed()) {
         file.WriteFloat(41, 0.0, 10);
-        file.WriteFloat(42, 2.0 * kPi, 10);
+        // A full turn with ten decimals rounds up past 2 pi, which readers
+        // that reduce the parameter take for an arc of no length: it is
+        // written rounded down.
+        file.WriteFloat(42, std::floor(2.0 * kPi * 1e10) / 1e10, 10);
     } else if (xMajor) {
         file.WriteFloat(41, m_start.GetRadian(), 10);
         file.WriteFloat(42, m_end.GetRadian(), 10);

@@ -86,10 +86,10 @@ bool kivDxfBlock::SetComment(const char16_t* prompt) {
 }
 
 bool kivDxfBlock::ReadDxf(SDxfFile& file) {
-    GPoint3d first;
+    ReadState state;
     int vertical = -1;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
-        if (ReadAttributeGroup(file, code, first, vertical)) continue;
+        if (ReadAttributeGroup(file, code, state, vertical)) continue;
         if (code == 2)
             m_tag = file.ReadString();
         else if (code == 3)
@@ -98,7 +98,7 @@ bool kivDxfBlock::ReadDxf(SDxfFile& file) {
             file.ReadString();
     }
     if (vertical >= 0) m_base = (m_base & 0xFF) | (vertical << 8);
-    FinishRead(file, first, true);  // attributes keep the angle they name
+    FinishRead(file, state, true);  // attributes keep the angle they name
     return true;
 }
 
@@ -133,10 +133,10 @@ bool kivDxfInsert::SetKeyText(const char16_t* tag) {
 }
 
 bool kivDxfInsert::ReadDxf(SDxfFile& file) {
-    GPoint3d first;
+    ReadState state;
     int vertical = -1;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
-        if (ReadAttributeGroup(file, code, first, vertical)) continue;
+        if (ReadAttributeGroup(file, code, state, vertical)) continue;
         if (code == 2)
             m_tag = file.ReadString();
         else if (code == 67)
@@ -145,7 +145,7 @@ bool kivDxfInsert::ReadDxf(SDxfFile& file) {
             file.ReadString();
     }
     if (vertical >= 0) m_base = (m_base & 0xFF) | (vertical << 8);
-    FinishRead(file, first, true);  // attributes keep the angle they name
+    FinishRead(file, state, true);  // attributes keep the angle they name
     return true;
 }
 

@@ -435,6 +435,10 @@ void SDxfData::WriteHeader(SDxfFile& file) {
     if (const char16_t* text = VersionText(version)) {
         file.WriteString(9, u"$ACADVER");
         file.WriteString(1, text);
+        // Texts are written in code page 932: named so that readers on
+        // systems of other code pages decode them as such.
+        file.WriteString(9, u"$DWGCODEPAGE");
+        file.WriteString(3, u"ANSI_932");
     }
     point(u"$EXTMIN", m_extents.x1, m_extents.y1);
     point(u"$EXTMAX", m_extents.x2, m_extents.y2);

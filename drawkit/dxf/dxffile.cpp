@@ -385,15 +385,40 @@ SDxfFile& SDxfFile::operator>>(SDxfColor& color) {
 
 // ---- writing ------------------------------------------------------------------
 
-std::string SDxfFile::Narrow(const char16_t* text) {
+std::string SDxfFile::Narrow(const char16_t* text) const {
     if (!text) return {};
     bool ascii = true;
     size_t n = 0;
     for (; text[n]; ++n)
         if (text[n] >= 0x80) ascii = false;
     if (ascii) return std::string(text, text + n);
-    const CStringA bytes = cp932::ToNarrow(text, static_cast<int>(n));
-    return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+    if (!IsAutoCad()) {
+        const CStringA bytes = cp932::ToNarrow(text, static_cast<int>(n));
+        return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        bool fallback = false;
+        const unsigned bytes = cp932::EncodeChar(c, &fallback);
+        if (fallback || cp932::DecodeChar(bytes) != c) {
+            // Not held, or held only as a look-alike.
+            out += "\\U+";
+            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
+        } else if (bytes >= 0x100) {
+            out.push_back(static_cast<char>(bytes >> 8));
+            out.push_back(static_cast<char>(bytes & 0xFF));
+        } else {
+            out.push_back(static_cast<char>(bytes));
+        }
+    }
+    return out;
 }
 
 void SDxfFile::WriteRaw(std::string& bytes) {

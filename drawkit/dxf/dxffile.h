@@ -200,7 +200,12 @@ private:
     void DecodeInto(const std::string& bytes, CString& text) const;
     void WritePair(int code, const std::string& value);
     void WriteRaw(std::string& bytes);
-    static std::string Narrow(const char16_t* text);
+    // The bytes of a text in code page 932. The versions that name their
+    // code page write a character it does not hold as \U+XXXX (each half
+    // of a surrogate pair so), which their readers decode; the Jw_cad
+    // flavour, whose readers decode no such codes, takes the nearest
+    // character the code page has, or '?'.
+    std::string Narrow(const char16_t* text) const;
 
     int m_decimals = 5;
     int m_version;

@@ -205,15 +205,20 @@ bool SDxfPolyline::ReadDxf(SDxfFile& file) {
     while (name == u"VERTEX") {
         GPoint2d p;
         double bulge = 0.0;
+        int vertexFlags = 0;
         for (unsigned code; (code = file.ReadCode()) != 0;) {
             switch (code) {
             case 10: p.x = file.ReadFloat(); break;
             case 20: p.y = file.ReadFloat(); break;
             case 42: bulge = file.ReadFloat(); break;
+            case 70: vertexFlags = file.ReadInt(); break;
             default: file.ReadString(); break;
             }
         }
-        if (points.empty() || !Same(points.back(), p)) {
+        // A face record of a polyface mesh (128 without 64) names vertices
+        // by number and has no place of its own: it is no point of the line.
+        const bool faceRecord = (vertexFlags & (128 | 64)) == 128;
+        if (!faceRecord && (points.empty() || !Same(points.back(), p))) {
             points.push_back(p);
             bulges.push_back(bulge);
         }

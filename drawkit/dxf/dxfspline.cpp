@@ -257,6 +257,8 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
     m_start.x = m_start.y = m_start.z = 0.0;
     m_end.x = m_end.y = m_end.z = 0.0;
     INT_PTR control = -1, fit = -1;
+    // Writers may leave out the counts (73, 74): the points read then make them.
+    bool controlCounted = false, fitCounted = false;
     // A declared count is believed only as far as the file can still hold
     // that many points.
     auto count = [&file](int n, const char16_t* error) {
@@ -264,13 +266,22 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
         if (n < 0 || static_cast<ULONGLONG>(n) > left / 4) file.ThrowError(error);
         return static_cast<INT_PTR>(n);
     };
+    // A count below the points already read (the last index `last`) contradicts them.
+    auto declared = [&file, &count](INT_PTR last, const char16_t* error) {
+        const INT_PTR n = count(file.ReadInt(), error);
+        if (n <= last) file.ThrowError(error);
+        return n;
+    };
     for (unsigned code; (code = file.ReadCode()) != 0;) {
         switch (code) {
         case 5: SetHandle(file.ReadHex()); break;
         case 6: m_lineType = file.ReadString(); break;
         case 8: m_layer = file.ReadString(); break;
         case 10:
-            if (++control >= m_control.GetSize()) file.ThrowError(u"コントロールポイントの数が一致しません");
+            if (++control >= m_control.GetSize()) {
+                if (controlCounted) file.ThrowError(u"コントロールポイントの数が一致しません");
+                m_control.SetSize(control + 1);
+            }
             m_control[control].x = file.ReadFloat();
             break;
         case 20:
@@ -281,7 +292,8 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
         }
         case 11: {
             const double v = file.ReadFloat();
-            if (++fit < m_fit.GetSize()) m_fit[fit].x = v;
+            if (++fit >= m_fit.GetSize() && !fitCounted) m_fit.SetSize(fit + 1);
+            if (fit < m_fit.GetSize()) m_fit[fit].x = v;
             break;
         }
         case 21:
@@ -304,8 +316,14 @@ bool SDxfSpline::ReadDxf(SDxfFile& file) {
         case 71: m_degree = file.ReadInt(); break;
         case 40: m_knots.push_back(file.ReadFloat()); break;
         case 41: m_weights.push_back(file.ReadFloat()); break;
-        case 73: m_control.SetSize(count(file.ReadInt(), u"コントロールポイントの数が一致しません")); break;
-        case 74: m_fit.SetSize(count(file.ReadInt(), u"頂点の数が一致しません")); break;
+        case 73:
+            m_control.SetSize(declared(control, u"コントロールポイントの数が一致しません"));
+            controlCounted = true;
+            break;
+        case 74:
+            m_fit.SetSize(declared(fit, u"頂点の数が一致しません"));
+            fitCounted = true;
+            break;
         default: file.ReadString(); break;
         }
     }

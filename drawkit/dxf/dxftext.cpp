@@ -152,8 +152,12 @@ CString SDxfText::ConvertText(const CString& text) {
     return out;
 }
 
-bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
+bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, ReadState& state) {
+    GPoint3d& first = state.first;
     switch (code) {
+    case 210:
+    case 220:
+    case 230: state.plane.Read(code, file.ReadFloat()); return true;
     case 1: m_text = file.ReadText(); return true;
     case 5: SetHandle(file.ReadHex()); return true;
     case 7: m_style = file.ReadString(); return true;
@@ -174,15 +178,16 @@ bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first) {
     }
 }
 
-bool SDxfText::ReadAttributeGroup(SDxfFile& file, unsigned code, GPoint3d& first, int& vertical) {
+bool SDxfText::ReadAttributeGroup(SDxfFile& file, unsigned code, ReadState& state, int& vertical) {
     if (code == 74) {
         vertical = AlignmentByte(file.ReadInt());
         return true;
     }
-    return ReadTextGroup(file, code, first);
+    return ReadTextGroup(file, code, state);
 }
 
-void SDxfText::FinishRead(SDxfFile& file, const GPoint3d& first, bool keepAngle) {
+void SDxfText::FinishRead(SDxfFile& file, const ReadState& state, bool keepAngle) {
+    const GPoint3d& first = state.first;
     if (m_base == 0) {
         m_position = first;
     } else if (m_base == 3 || m_base == 5) {
@@ -192,18 +197,28 @@ void SDxfText::FinishRead(SDxfFile& file, const GPoint3d& first, bool keepAngle)
         m_position = GPoint3d((first.x + m_position.x) / 2.0, (first.y + m_position.y) / 2.0,
                               (first.z + m_position.z) / 2.0);
     }
+    if (!state.plane.IsWorld()) {
+        const GPoint2d at = state.plane.ToWorld(m_position.x, m_position.y, m_position.z);
+        const GPoint2d ax = state.plane.AxisX(), ay = state.plane.AxisY();
+        const double a = m_angle.GetRadian(), c = std::cos(a), s = std::sin(a);
+        const double dx = ax.x * c + ay.x * s, dy = ax.y * c + ay.y * s;
+        m_position.x = at.x;
+        m_position.y = at.y;
+        // Seen edge on, the plane gives no direction: the angle stays.
+        if (std::hypot(dx, dy) > 1e-9) m_angle.SetRadian(std::atan2(dy, dx));
+    }
 }
 
 bool SDxfText::ReadDxf(SDxfFile& file) {
-    GPoint3d first;
+    ReadState state;
     for (unsigned code; (code = file.ReadCode()) != 0;) {
-        if (ReadTextGroup(file, code, first)) continue;
+        if (ReadTextGroup(file, code, state)) continue;
         if (code == 67)
             m_nPaperSpace = file.ReadInt();
         else
             file.ReadString();
     }
-    FinishRead(file, first);
+    FinishRead(file, state);
     CheckDxfEntityLayer(file, m_layer);
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drawkit/dxf/dxfobject.h"
+#include "drawkit/dxf/dxfocs.h"
 #include "object/angle.h"
 #include "object/point.h"
 
@@ -53,17 +54,25 @@ public:
     static CString ConvertText(const CString& text);
 
 protected:
+    // What reading gathers besides the text's own values: the first
+    // alignment point (group 10) and the plane the text is drawn in.
+    struct ReadState {
+        GPoint3d first;
+        DxfOcs plane;
+    };
     // Groups shared with attribute definitions and attributes: true when
     // the code was one of them (its value has been read).
-    bool ReadTextGroup(SDxfFile& file, unsigned code, GPoint3d& first);
+    bool ReadTextGroup(SDxfFile& file, unsigned code, ReadState& state);
     // The same for an attribute or its definition, whose vertical alignment
     // is group 74 (kept in `vertical`, -1 while none came); group 73, its
     // field length, stands for it in files without 74.
-    bool ReadAttributeGroup(SDxfFile& file, unsigned code, GPoint3d& first, int& vertical);
+    bool ReadAttributeGroup(SDxfFile& file, unsigned code, ReadState& state, int& vertical);
     // Alignment handling after the last group, and the layer check. Text
     // aligned between two points (3 and 5) is centred between them and takes
     // their direction as its angle, unless `keepAngle` keeps the angle read.
-    void FinishRead(SDxfFile& file, const GPoint3d& first, bool keepAngle = false);
+    // Text drawn in a plane of its own is placed where that plane puts it
+    // in the world, its direction with it.
+    void FinishRead(SDxfFile& file, const ReadState& state, bool keepAngle = false);
     CString m_text;
     CString m_layer;
     CString m_style;

@@ -146,6 +146,16 @@ bool SPlanArcDim::MakeDrawkit(const SDxfObject* object) {
         // other end.
         if (p1.GetLength(c) <= 0.0001) p1 = e1;
         if (p2.GetLength(c) <= 0.0001) p2 = e2;
+        // The two lines part the plane into four sectors: the dimension
+        // measures the one that holds its arc point, between the two rays
+        // that bound it. A ray away from a line's point is taken through
+        // that point's mirror image in the crossing.
+        const GPoint2d u1 = UnitTo(c, p1), u2 = UnitTo(c, p2), w = q - c;
+        const double det = u1.x * u2.y - u1.y * u2.x;
+        if (std::fabs(det) > 1e-12) {
+            if ((w.x * u2.y - w.y * u2.x) / det < 0.0) p1 = c + (c - p1);
+            if ((u1.x * w.y - u1.y * w.x) / det < 0.0) p2 = c + (c - p2);
+        }
     }
     const double radius = q.GetLength(c);
     GPoint2d a = c + UnitTo(c, p1) * radius, b = c + UnitTo(c, p2) * radius;

@@ -100,8 +100,10 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     const double parentScale = m_pParent ? m_pParent->GetScale() : 1.0;
     // A group is never mirrored: the members of a block placed mirrored are
     // made from mirrored copies of its entities (x to -x about its base
-    // point; a mirror in y is that turned half round).
+    // point; a mirror in y is that turned half round). Two negative scales
+    // mirror nothing: they turn the block half round.
     const bool mirrored = ratio.x * ratio.y < 0.0;
+    const bool halfTurn = ratio.y < 0.0;
     const double ownScale = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
     SPlanLayer work(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
                     layer ? layer->GetColor() : SPlanColor(SPlanColor::White));
@@ -207,7 +209,7 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
         }
     }
 
-    m_Angle = mirrored && ratio.y < 0.0 ? insert->GetAngle() + SRadian(180.0) : insert->GetAngle();
+    m_Angle = halfTurn ? insert->GetAngle() + SRadian(180.0) : insert->GetAngle();
     m_BasePoint = LPoint2d(position.x, position.y, static_cast<int>(kNoBaseID));
     m_dScale = ownScale;
     work.RemoveAll();

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "object/angle.h"
@@ -74,7 +78,7 @@ TEST(DxfArc, EllipseRecords) {
     EXPECT_TRUE(full.IsClosed());
     EXPECT_EQ(WriteEntity(new SDxfArc(full), 257),
               " 0\nELLIPSE\n 5\nF\n 100\nAcDbEntity\n 8\n0\n 67\n0\n 100\nAcDbEllipse\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-              " 11\n0.0\n 21\n5.0\n 31\n0.0\n 210\n0.0\n 220\n0.0\n 230\n1.0\n 40\n0.4\n 41\n0.0\n 42\n6.2831853072\n");
+              " 11\n0.0\n 21\n5.0\n 31\n0.0\n 210\n0.0\n 220\n0.0\n 230\n1.0\n 40\n0.4\n 41\n0.0\n 42\n6.2831853071\n");
 
     // The y axis is the major one: written pointing to rotation - 90 degrees, parameters shifted by 90.
     auto* tall = new SDxfArc(GPoint3d(), 2.0, 5.0, SRadian(0.0), SRadian(0.0), SRadian(90.0), u"0", u"", 256);
@@ -174,4 +178,50 @@ TEST(DxfArc, ObjectCoordinateSystems) {
     EXPECT_FALSE(tilted.IsCircular());
     EXPECT_NEAR(std::max(tilted.GetRadiusX(), tilted.GetRadiusY()), 10.0, 1e-5);
     EXPECT_NEAR(std::min(tilted.GetRadiusX(), tilted.GetRadiusY()), 10.0 * c, 1e-5);
+}
+
+// A full ellipse's end parameter is written short of 2 pi: ten decimals of
+// 2 pi round up past it, which readers that reduce the parameter take for
+// an ellipse of no length (inside a block, every full ellipse of it lost).
+// It reads back as a full ellipse.
+TEST(DxfArc, AFullEllipseEndsShortOf2Pi) {
+    for (int version : {DXF_VERSION_R13, DXF_VERSION_R14}) {
+        SCOPED_TRACE(version);
+        SDxfData data;
+        ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/full-ellipse-in-block.dxf"));
+        dxftest::TempDir dir;
+        const std::string path = dir.File("out.dxf");
+        {
+            SDxfFile file(version);
+            ASSERT_TRUE(file.Open(dxftest::Wide(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+            ASSERT_TRUE(data.WriteDxf(file));
+            file.Close();
+        }
+        std::istringstream in(dxftest::GetBytes(path));
+        std::string code, value;
+        int ellipses = 0;
+        bool inEllipse = false;
+        while (std::getline(in, code) && std::getline(in, value)) {
+            const int c = std::atoi(code.c_str());
+            if (c == 0) inEllipse = value == "ELLIPSE";
+            ellipses += c == 0 && inEllipse;
+            if (inEllipse && c == 42) {
+                const double end = std::strtod(value.c_str(), nullptr);
+                EXPECT_LE(end, 2.0 * kGeomPi) << value;
+                EXPECT_GT(end, 2.0 * kGeomPi - 1e-9) << value;
+            }
+        }
+        EXPECT_EQ(ellipses, 1);
+
+        SDxfData back;
+        ASSERT_TRUE(dxftest::ReadDrawing(back, path));
+        const SDxfBlock* block = back.GetBlock(u"E");
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->GetSize(), 1);
+        const auto* ellipse = dynamic_cast<const SDxfArc*>((*block)[0]);
+        ASSERT_NE(ellipse, nullptr);
+        EXPECT_TRUE(ellipse->IsClosed());
+        EXPECT_DOUBLE_EQ(ellipse->GetRadiusX(), 10.0);
+        EXPECT_DOUBLE_EQ(ellipse->GetRadiusY(), 5.0);
+    }
 }

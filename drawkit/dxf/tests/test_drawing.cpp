@@ -75,6 +75,10 @@ $ACADVER
  1
 AC1009
  9
+$DWGCODEPAGE
+ 3
+ANSI_932
+ 9
 $EXTMIN
  10
 0.0
@@ -255,10 +259,10 @@ TEST(DxfDrawing, EmptyDrawingInAc1009) {
     EXPECT_EQ(Write(data, 256), kEmptyR12);
 }
 
-TEST(DxfDrawing, EmptyDrawingInTheJwCadFlavourHasNoVersion) {
+TEST(DxfDrawing, EmptyDrawingInTheJwCadFlavourNamesNoVersionNorCodePage) {
     SDxfData data;
     std::string expected = kEmptyR12;
-    const std::string version = " 9\n$ACADVER\n 1\nAC1009\n";
+    const std::string version = " 9\n$ACADVER\n 1\nAC1009\n 9\n$DWGCODEPAGE\n 3\nANSI_932\n";
     expected.erase(expected.find(version), version.size());
     EXPECT_EQ(Write(data, 0), expected);
 }
@@ -275,6 +279,10 @@ HEADER
 $ACADVER
  1
 AC1014
+ 9
+$DWGCODEPAGE
+ 3
+ANSI_932
  9
 $EXTMIN
  10

@@ -218,7 +218,9 @@ void ExpectSameLines(const std::string& theirs, const std::string& ours) {
     EXPECT_FALSE(std::getline(a, la)) << "ours is longer: " << la;
 }
 
-bool Read(SDxfData& data, const std::string& path, int* version) { return dxftest::ReadDrawing(data, path, version); }
+bool Read(SDxfData& data, const std::string& path, int* version = nullptr) {
+    return dxftest::ReadDrawing(data, path, version);
+}
 
 const int kVersions[] = {0, 256, 257, 258};
 std::string OursName(int version) { return "ours-" + std::to_string(version) + ".dxf"; }
@@ -363,5 +365,48 @@ TEST_P(WeReadEzdxfFiles, AndWriteThemBackUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, WeReadEzdxfFiles, ::testing::Values("R12", "R2000"));
+
+// Japanese texts and texts beyond code page 932, written in each version
+// that names its code page: ezdxf, which decodes a file in the code page
+// its header names (Latin-1 when it names none), and our reader read them
+// as they were written.
+class TextsBeyondTheCodePage : public ::testing::TestWithParam<int> {};
+
+TEST_P(TextsBeyondTheCodePage, ReadAsWrittenByEzdxfAndByUs) {
+    const char* const texts[] = {"通り芯 X1", "Türöffnung", "∅80", "门", "壁ｶﾍﾞ"};
+    SDxfData data;
+    for (int i = 0; i < 5; ++i) {
+        auto* text = new SDxfText(dxftest::Wide(texts[i]), GPoint3d(0.0, 10.0 * i, 0.0), 0, u"0", u"", 256);
+        text->SetHeight(2.5);
+        data.Add(text);
+    }
+    dxftest::TempDir dir;
+    const std::string path = dir.File("texts.dxf");
+    {
+        SDxfFile file(GetParam());
+        ASSERT_TRUE(file.Open(dxftest::Wide(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        ASSERT_TRUE(data.WriteDxf(file));
+        file.Close();
+    }
+    int status = 0;
+    const std::string out = RunScript("texts '" + path + "'", &status);
+    if (status == 77 || status == 127) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << out;
+    ASSERT_EQ(status, 0) << out;
+    std::string expected = "CODEPAGE ANSI_932\n";
+    for (const char* text : texts) expected += std::string("TEXT ") + text + "\n";
+    EXPECT_EQ(out, expected);
+
+    SDxfData back;
+    ASSERT_TRUE(Read(back, path));
+    ASSERT_EQ(back.GetSize(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const auto* text = dynamic_cast<const SDxfText*>(back[i]);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetConvertText().ToUtf8(), texts[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, TextsBeyondTheCodePage,
+                         ::testing::Values(DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14));
 
 }  // namespace

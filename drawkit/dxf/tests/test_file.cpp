@@ -256,9 +256,39 @@ TEST(DxfFileWrite, SymbolNames) {
     }
 }
 
-TEST(DxfFileWrite, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    Files files;
-    EXPECT_EQ(files.Written(258, [](SDxfFile& f) { f.WriteString(1, u"a\U0001F600b", false); }), " 1\na?b\n");
+// A character that code page 932 does not hold, or holds only as a
+// look-alike, is written as \U+XXXX by the versions that name their code
+// page, as a text and inside a name alike; the Jw_cad flavour, whose readers
+// decode no such codes, keeps the nearest character or '?'.
+TEST(DxfFileWrite, CharactersOutsideTheCodePageAreWrittenAsTheirCodes) {
+    struct Case {
+        int version;
+        const char* in;
+        const char* out;   // as UTF-8 after decoding the bytes from code page 932
+        const char* name;  // the same as a name, where that differs
+    } cases[] = {
+        {258, "Türöffnung", "T\\U+00FCr\\U+00F6ffnung", nullptr},
+        {258, "∅80", "\\U+220580", nullptr},
+        {258, "门", "\\U+95E8", nullptr},
+        {258, "¥100", "\\U+00A5100", nullptr},
+        {258, "a\U0001F600b", "a\\U+D83D\\U+DE00b", nullptr},
+        {258, "壁ｶﾍﾞ①", "壁ｶﾍﾞ①", "壁カベ①"},
+        {256, "Türöffnung 门", "T\\U+00FCr\\U+00F6ffnung \\U+95E8", "T\\U+00FCr\\U+00F6ffnung_\\U+95E8"},
+        {257, "∅80", "\\U+220580", nullptr},
+        {0, "Türöffnung", "Turoffnung", nullptr},
+        {0, "门", "?", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " " + c.in);
+        Files files;
+        const CString in = dxftest::Wide(c.in);
+        const std::string text = files.Written(c.version, [&](SDxfFile& f) { f.WriteString(1, in, false); });
+        EXPECT_EQ(cp932::ToWide(text.data(), static_cast<int>(text.size())).ToUtf8(),
+                  std::string(" 1\n") + c.out + "\n");
+        const std::string name = files.Written(c.version, [&](SDxfFile& f) { f.WriteString(2, in); });
+        EXPECT_EQ(cp932::ToWide(name.data(), static_cast<int>(name.size())).ToUtf8(),
+                  std::string(" 2\n") + (c.name ? c.name : c.out) + "\n");
+    }
 }
 
 TEST(DxfFileWrite, Colours) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfpolyline.h"
@@ -308,6 +310,47 @@ TEST(DxfInsert, TheJwCadFlavourWritesThePieces) {
     EXPECT_EQ(bytes, " 0\nLINE\n 8\nINS\n 67\n0\n 10\n100.0\n 20\n50.0\n 30\n0.0\n"
                      " 11\n100.0\n 21\n70.0\n 31\n0.0\n");
     EXPECT_EQ(s.data.GetSize(), 1);
+}
+
+// A patterned hatch of a block placed mirrored (x scale -2, y scale 2, as
+// the plan conversion places the members of a mirrored insert): each
+// pattern line, seen in the world, is the mirror image of the block's, its
+// dashes and spacing doubled. The block's line runs at 30 degrees through
+// (12, 1) with the next line (0.5, 3) away; mirrored in x about the base
+// point (10, 0) and moved to (100, 50) it runs at 150 degrees through
+// (96, 52) with the next (-1, 6) away.
+TEST(DxfPlacePiece, APatternedHatchPlacedMirroredIsMirrored) {
+    GFrame2d square;
+    for (const GPoint2d& p : {GPoint2d(10, 0), GPoint2d(14, 0), GPoint2d(14, 2), GPoint2d(10, 2)}) square.Add(p);
+    square.SetLoop(true);
+    auto* hatch = new SDxfHatching(u"P", square, u"0", u"", 256);
+    kivDxfHatching line(GPoint2d(0.5, 3), GPoint2d(12, 1), SRadian(30.0));
+    line.m_dashes.Add(4.0);
+    line.m_dashes.Add(-1.0);
+    hatch->m_hatchings.Add(line);
+
+    const std::unique_ptr<SDxfObject> piece(
+        DxfPlacePiece(hatch, GPoint3d(10, 0, 0), GPoint3d(100, 50, 0), -2.0, 2.0, 0.0));
+    const auto* placed = dynamic_cast<const SDxfHatching*>(piece.get());
+    ASSERT_NE(placed, nullptr);
+    SRect2d box;
+    placed->m_frame.GetRect(box);
+    EXPECT_NEAR(box.left, 92.0, 1e-9);
+    EXPECT_NEAR(box.right, 100.0, 1e-9);
+    ASSERT_EQ(placed->m_hatchings.GetSize(), 1);
+    const kivDxfHatching& mirrored = placed->m_hatchings[0];
+    // The lines' angles and offsets are measured from the pattern's angle.
+    const double frame = placed->m_frame.GetAngle().GetRadian();
+    const double world = std::remainder(frame + mirrored.m_angle.GetRadian(), 2.0 * kGeomPi);
+    EXPECT_NEAR(world, 150.0 * kGeomPi / 180.0, 1e-9);
+    const double c = std::cos(frame), sn = std::sin(frame);
+    EXPECT_NEAR(c * mirrored.m_offset.x - sn * mirrored.m_offset.y, -1.0, 1e-9);
+    EXPECT_NEAR(sn * mirrored.m_offset.x + c * mirrored.m_offset.y, 6.0, 1e-9);
+    EXPECT_NEAR(mirrored.m_base.x, 96.0, 1e-9);
+    EXPECT_NEAR(mirrored.m_base.y, 52.0, 1e-9);
+    ASSERT_EQ(mirrored.m_dashes.GetSize(), 2);
+    EXPECT_DOUBLE_EQ(mirrored.m_dashes[0], 8.0);
+    EXPECT_DOUBLE_EQ(mirrored.m_dashes[1], -2.0);
 }
 
 }  // namespace

@@ -242,3 +242,32 @@ TEST(DxfPolyline, ObjectCoordinateSystems) {
     EXPECT_NEAR(tilted.GetFrame().GetPoint(0).y, 2.0, 1e-12);
     EXPECT_NEAR(tilted.GetFrame().GetPoint(1).y, 4.0, 1e-12);
 }
+
+// A polyface mesh's face records (VERTEX flag 128 without 64) name vertices
+// by number and lie at the origin: they are no points of the line, where
+// the mesh's vertices (128 and 64) and the vertices of other polylines are.
+TEST(DxfPolyline, FaceRecordsOfAPolyfaceMeshAreNoPoints) {
+    struct Case {
+        const char* flags;  // of the third vertex, at (0, 0)
+        int points;
+    } cases[] = {{"128", 2}, {"129", 2}, {"192", 3}, {"0", 3}, {"64", 3}, {"32", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        SDxfPolyline poly;
+        ASSERT_TRUE(ReadInto(poly, std::string(" 8\n0\n 66\n1\n 70\n64\n") +
+                                       " 0\nVERTEX\n 8\n0\n 10\n100\n 20\n100\n 70\n192\n"
+                                       " 0\nVERTEX\n 8\n0\n 10\n110\n 20\n100\n 70\n192\n"
+                                       " 0\nVERTEX\n 8\n0\n 10\n0\n 20\n0\n 70\n" + c.flags +
+                                       "\n 71\n1\n 72\n2\n 73\n-3\n 0\nSEQEND\n 0\nEOF\n"));
+        EXPECT_EQ(poly.GetFrame().GetSize(), c.points);
+    }
+
+    // A square face of four vertices: no line runs to the origin.
+    SDxfData data;
+    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/polyface-face-records.dxf"));
+    ASSERT_EQ(data.GetSize(), 1);
+    const auto* mesh = dynamic_cast<const SDxfPolyline*>(data[0]);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetFrame().GetSize(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_GE(mesh->GetFrame().GetPoint(i).x, 100.0) << i;
+}

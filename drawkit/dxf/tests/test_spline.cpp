@@ -69,7 +69,8 @@ TEST(DxfSpline, ReadingAndWrittenBack) {
 
     const std::pair<const char*, const char*> bad[] = {
         {" 8\nS\n 73\n1\n 10\n1\n 10\n2\n 0\nX\n", "コントロールポイントの数が一致しません"},
-        {" 8\nS\n 10\n1\n 0\nX\n", "コントロールポイントの数が一致しません"},
+        {" 8\nS\n 10\n1\n 10\n2\n 73\n1\n 0\nX\n", "コントロールポイントの数が一致しません"},
+        {" 8\nS\n 11\n1\n 11\n2\n 74\n1\n 0\nX\n", "頂点の数が一致しません"},
         {" 8\nS\n 74\n2\n 11\n1\n 0\nX\n", "頂点の数が一致しません"},
         {" 8\nS\n 74\n1\n 11\n1\n 11\n2\n 0\nX\n", "頂点の数が一致しません"},
         {" 8\nS\n 74\n2000000000\n 0\nX\n", "頂点の数が一致しません"},
@@ -82,6 +83,49 @@ TEST(DxfSpline, ReadingAndWrittenBack) {
         files.OpenRead(file, b.first);
         EXPECT_EQ(ErrorOf([&] { t.ReadDxf(file); }), b.second) << b.first;
     }
+}
+
+// Writers may leave out the counts of control points (73), fit points (74)
+// and knots (72): the points and knots read give them.
+TEST(DxfSpline, CountsLeftOutAreThoseOfThePointsRead) {
+    struct Case {
+        const char* groups;
+        int control, fit, knots;
+    } cases[] = {
+        {" 70\n8\n 71\n1\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 10\n0\n 20\n0\n 10\n3\n 20\n4\n", 2, 0, 4},
+        {" 11\n0\n 21\n0\n 11\n5\n 21\n1\n 11\n9\n 21\n0\n", 0, 3, 0},
+        {" 73\n2\n 10\n0\n 20\n0\n 10\n3\n 20\n4\n 11\n0\n 21\n0\n 11\n3\n 21\n4\n", 2, 2, 0},
+        {" 74\n2\n 11\n0\n 21\n0\n 11\n3\n 21\n4\n 10\n0\n 20\n0\n 10\n3\n 20\n4\n", 2, 2, 0},
+        {" 10\n0\n 20\n0\n 73\n3\n 10\n3\n 20\n4\n 10\n6\n 20\n0\n", 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        SDxfSpline s;
+        EXPECT_EQ(ReadInto(s, std::string(" 8\nS\n") + c.groups + " 0\nX\n"), "");
+        EXPECT_EQ(s.GetControlPoints().GetSize(), c.control);
+        EXPECT_EQ(s.GetSize(), c.fit);
+        EXPECT_EQ(static_cast<int>(s.GetKnotValues().size()), c.knots);
+        if (c.control > 1 && s.GetControlPoints().GetSize() > 1) {
+            EXPECT_DOUBLE_EQ(s.GetControlPoints()[1].y, 4.0);
+        }
+        if (c.fit > 1 && s.GetSize() > 1) {
+            EXPECT_DOUBLE_EQ(s.GetPoint(1).x, c.fit == 3 ? 5.0 : 3.0);
+        }
+    }
+
+    // A cubic of four control points and eight knots without any count.
+    SDxfData data;
+    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/spline-without-counts.dxf"));
+    ASSERT_EQ(data.GetSize(), 1);
+    const auto* spline = dynamic_cast<const SDxfSpline*>(data[0]);
+    ASSERT_NE(spline, nullptr);
+    ASSERT_EQ(spline->GetControlPoints().GetSize(), 4);
+    EXPECT_DOUBLE_EQ(spline->GetControlPoints()[3].x, 30.0);
+    GFrame2d frame;
+    ASSERT_TRUE(spline->Approximate(frame));
+    EXPECT_NEAR(frame.GetPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(frame.GetPoint(frame.GetSize() - 1).x, 30.0, 1e-9);
+    EXPECT_NEAR(frame.GetPoint(frame.GetSize() - 1).y, 0.0, 1e-9);
 }
 
 // Group 70 holds the file's 16 flag bits: a value beyond them never marks a

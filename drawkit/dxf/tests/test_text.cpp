@@ -206,3 +206,41 @@ TEST(DxfText, ValuesKeepTheirBlanks) {
 }
 
 }  // namespace
+
+// Text, attributes and their definitions drawn in a plane of their own are
+// placed where the plane puts them in the world: seen from below (extrusion
+// 0, 0, -1) x changes sign and the text reads the other way; in an upright
+// plane facing x the plane's x axis is the world's y.
+TEST(DxfText, TextInAPlaneOfItsOwnIsPlacedInTheWorld) {
+    const std::string below = " 210\n0\n 220\n0\n 230\n-1\n";
+    struct Case {
+        int kind;  // text, attribute, definition
+        std::string groups;
+        double x, y, angle;
+    } cases[] = {
+        {0, " 10\n10\n 20\n5\n" + below, -10, 5, 180},
+        {0, " 10\n10\n 20\n5\n 50\n30\n" + below, -10, 5, 150},
+        {0, " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n1\n" + below, -10, 5, 180},
+        {1, " 2\nTAG\n 10\n10\n 20\n5\n 50\n30\n" + below, -10, 5, 150},
+        {2, " 2\nTAG\n 3\nP\n 10\n10\n 20\n5\n" + below, -10, 5, 180},
+        {0, " 10\n10\n 20\n5\n 210\n1\n 220\n0\n 230\n0\n", 0, 10, 90},
+        {0, " 10\n10\n 20\n5\n 50\n30\n", 10, 5, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        const std::unique_ptr<SDxfText> text = ReadAs(c.kind, " 8\n0\n 1\nAB\n" + c.groups + " 0\nEOF\n");
+        EXPECT_NEAR(text->GetPosition().x, c.x, 1e-9);
+        EXPECT_NEAR(text->GetPosition().y, c.y, 1e-9);
+        EXPECT_NEAR(text->GetAngle().GetAngle(), c.angle, 1e-9);
+    }
+
+    // A drawing's text at (10, 5) seen from below.
+    SDxfData data;
+    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/text-negative-extrusion.dxf"));
+    ASSERT_EQ(data.GetSize(), 1);
+    const auto* text = dynamic_cast<const SDxfText*>(data[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->GetPosition().x, -10.0, 1e-9);
+    EXPECT_NEAR(text->GetPosition().y, 5.0, 1e-9);
+    EXPECT_NEAR(text->GetAngle().GetAngle(), 180.0, 1e-9);
+}

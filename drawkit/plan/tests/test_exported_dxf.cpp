@@ -159,6 +159,34 @@ TEST(PlanExportedDxf, ASplineAndANestedInsertOfAMirroredInsertAreMirrored) {
                     });
 }
 
+// Block B: lines (0, 0)-(10, 0) and (10, 0)-(8, 2). Scaled (-1, -1) it is
+// turned half round: (0, 0)-(-10, 0) and (-10, 0)-(-8, -2). So is B inserted
+// with y scale -1 into a block inserted with x scale -1.
+TEST(PlanExportedDxf, InsertsScaledMinusOneBothWaysAreTurnedHalfRound) {
+    for (const char* fixture : {"insert-scaled-minus-one-both.dxf", "insert-mirrored-nested-in-mirrored.dxf"}) {
+        SCOPED_TRACE(fixture);
+        ThroughEveryWay(Fixture(fixture), {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+                        [](const SDrawkit& doc, const std::string& what) {
+                            std::vector<std::vector<GPoint2d>> lines = OutlinesOf(doc).lines;
+                            ASSERT_EQ(lines.size(), 2u) << what;
+                            for (auto& line : lines) {
+                                ASSERT_EQ(line.size(), 2u) << what;
+                                if (line[0].x < line[1].x) std::swap(line[0], line[1]);
+                            }
+                            std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+                                return a[0].x > b[0].x;
+                            });
+                            const double expected[2][4] = {{0, 0, -10, 0}, {-8, -2, -10, 0}};
+                            for (int i = 0; i < 2; ++i) {
+                                EXPECT_NEAR(lines[i][0].x, expected[i][0], 1e-6) << what;
+                                EXPECT_NEAR(lines[i][0].y, expected[i][1], 1e-6) << what;
+                                EXPECT_NEAR(lines[i][1].x, expected[i][2], 1e-6) << what;
+                                EXPECT_NEAR(lines[i][1].y, expected[i][3], 1e-6) << what;
+                            }
+                        });
+    }
+}
+
 // Block B holds a rotated dimension from (1, 0) to (3, 0) and a radius
 // dimension drawn by its block *D1 (a line from (1, 0) to (3, 0)); B is
 // inserted at x 10 with x scale -1.
@@ -195,18 +223,67 @@ TEST(PlanExportedDxf, DimensionsOfAMirroredInsertAreMirrored) {
 
 // ---- two-line angular dimensions ----------------------------------------------------------
 
+// The angles of the plan's arc dimensions.
+std::vector<double> ArcDimTotals(const SDrawkit& doc) {
+    std::vector<double> totals;
+    VisitPlan(doc, [&totals](const SPlanObject& object, const GBase&) {
+        if (const auto* dim = dynamic_cast<const SPlanArcDim*>(&object)) totals.push_back(dim->GetTotal());
+    });
+    return totals;
+}
+
 TEST(PlanExportedDxf, AnAngularDimensionWhoseFirstLineStartsAtTheCrossing) {
     // The lines run from the crossing (90, 10) to (61.7, 38.3) (135 degrees,
     // group 15 on the crossing) and to (90, 50) (90 degrees).
     ThroughEveryWay(Fixture("angular-dimension-vertex-first.dxf"), {DXF_VERSION_R12, DXF_VERSION_R14},
                     [](const SDrawkit& doc, const std::string& what) {
-                        std::vector<double> totals;
-                        VisitPlan(doc, [&totals](const SPlanObject& object, const GBase&) {
-                            if (const auto* dim = dynamic_cast<const SPlanArcDim*>(&object))
-                                totals.push_back(dim->GetTotal());
-                        });
+                        const std::vector<double> totals = ArcDimTotals(doc);
                         ASSERT_EQ(totals.size(), 1u) << what;
                         EXPECT_NEAR(totals[0], 45.0, 1e-6) << what;
+                    });
+}
+
+// Two lines crossing at the origin make four sectors: the dimension is the
+// angle of the one that holds its arc point, between the rays bounding it.
+std::string TwoLineAngle(double first, double second, double arc) {
+    const auto point = [](int code, double degrees, double r) {
+        const double a = degrees * kGeomPi / 180.0;
+        return " " + std::to_string(code) + "\n" + SDxfFile::FormatFloat(r * std::cos(a), 6) + "\n " +
+               std::to_string(code + 10) + "\n" + SDxfFile::FormatFloat(r * std::sin(a), 6) + "\n";
+    };
+    return " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1015\n 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nDIMSTYLE\n 0\nDIMSTYLE\n 2\nStandard\n 70\n0\n 0\nENDTAB\n"
+           " 0\nTABLE\n 2\nLAYER\n 0\nLAYER\n 2\n0\n 70\n0\n 62\n7\n 6\nCONTINUOUS\n 0\nENDTAB\n 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nENTITIES\n 0\nDIMENSION\n 8\n0\n 2\n*D1\n" +
+           point(10, second, 2000) + point(11, arc, 1300) + " 70\n34\n 3\nStandard\n" + point(13, first, 2000) +
+           point(14, first, 1000) + point(15, second, 1000) + point(16, arc, 1200) + " 0\nENDSEC\n 0\nEOF\n";
+}
+
+TEST(PlanExportedDxf, AnAngularDimensionMeasuresTheSectorOfItsArcPoint) {
+    struct Case {
+        double first, second, arc, total;
+    } cases[] = {
+        {0, 60, 30, 60},   {0, 60, 120, 120}, {0, 60, 210, 60},  {0, 60, 300, 120},
+        {0, 90, 45, 90},   {0, 90, 135, 90},  {0, 90, 225, 90},  {0, 90, 315, 90},
+        {60, 0, 120, 120}, {30, 150, 90, 120}, {30, 150, 0, 60},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.first) + " " + std::to_string(c.second) + " " +
+                                 std::to_string(c.arc);
+        SCOPED_TRACE(name);
+        const std::unique_ptr<SDxfData> data = Read(TwoLineAngle(c.first, c.second, c.arc));
+        const std::unique_ptr<SDrawkit> doc = PlanOf(*data);
+        const std::vector<double> totals = ArcDimTotals(*doc);
+        ASSERT_EQ(totals.size(), 1u);
+        EXPECT_NEAR(totals[0], c.total, 1e-6);
+    }
+
+    // Lines at 0 and 60 degrees, the arc point at 120: the arc drawn spans 120 degrees.
+    ThroughEveryWay(Fixture("angular-dimension-adjacent-sector.dxf"), {DXF_VERSION_R12, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        const std::vector<double> totals = ArcDimTotals(doc);
+                        ASSERT_EQ(totals.size(), 1u) << what;
+                        EXPECT_NEAR(totals[0], 120.0, 1e-6) << what;
                     });
 }
 

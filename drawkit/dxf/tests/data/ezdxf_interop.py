@@ -5,6 +5,9 @@
     ezdxf_interop.py dump F             read F (Shift-JIS), audit it, list its values
     ezdxf_interop.py all D              write theirs-R12.dxf and theirs-R2000.dxf into D, then
                                         list every .dxf file of D, each after a line "FILE name"
+    ezdxf_interop.py texts F            read F in the code page its header names, as a reader on
+                                        any system does: that code page, then each TEXT's text
+                                        with its \\U+XXXX codes decoded, one a line (UTF-8)
 
 Every command exits with 77 when ezdxf cannot be imported.
 
@@ -247,6 +250,13 @@ def write(version, path):
     doc.saveas(path, encoding="cp932")
 
 
+def texts(path):
+    doc = ezdxf.readfile(path)
+    out = ["CODEPAGE %s" % doc.header.get("$DWGCODEPAGE", "-")]
+    out += ["TEXT %s" % ezdxf.decode_dxf_unicode(e.dxf.text) for e in doc.modelspace().query("TEXT")]
+    return out
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -256,6 +266,8 @@ def main():
         write(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "dump":
         sys.stdout.write("\n".join(dump(sys.argv[2])) + "\n")
+    elif sys.argv[1] == "texts":
+        sys.stdout.buffer.write(("\n".join(texts(sys.argv[2])) + "\n").encode("utf-8", "backslashreplace"))
     elif sys.argv[1] == "all":
         folder = sys.argv[2]
         for version in ("R12", "R2000"):
