@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <string>
 
 #include "platform/core/afx.h"
 #include "platform/core/cp932.h"
@@ -64,31 +63,7 @@ bool WriteCsvFile(const char16_t* path, const CStringW& text)
 {
     if (!path || !*path)
         return false;
-    // A row's end is stored as CR LF; a line break inside a quoted cell stays
-    // as the cell holds it, and so does every other character of it (a NUL
-    // included). A cell is quoted when it starts with a quote; a quote inside
-    // a cell written as it is (a name some statements do not quote) is text.
-    std::u16string lines;
-    lines.reserve(static_cast<size_t>(text.GetLength()) + 64);
-    bool cellStart = true, quoted = false;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.GetLength() && text[i + 1] == u'"') {
-                lines += u"\"\"";  // a quote of the cell's own
-                ++i;
-                continue;
-            }
-            quoted = c != u'"';
-        } else if (c == u'"' && cellStart) {
-            quoted = true;
-        } else if (c == u'\n') {
-            lines += u'\r';
-        }
-        cellStart = !quoted && (c == u'\n' || c == *kCsvSeparator);
-        lines += c;
-    }
-    const CStringA bytes = cp932::ToNarrow(lines.data(), static_cast<int>(lines.size()));
+    const CStringA bytes = cp932::ToNarrow(text.GetString(), text.GetLength());
     CStdioFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return false;

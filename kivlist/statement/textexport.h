@@ -1,9 +1,10 @@
 // Text export of statement pages: the CSV file (fields separated by ",",
-// lines ended by "\n", written in code page 932 with each row's "\n" stored
-// as CR LF) and the clipboard (separated by a tab, lines
-// ended by "\r\n", Unicode text). Both take every line of the page's text,
-// empty ones included. The clipboard is replaceable so that tests and
-// headless runs see what was put on it.
+// rows ended by CR LF, written in code page 932) and the clipboard
+// (separated by a tab, rows ended by CR LF, Unicode text). Both take every
+// line of the page's text, empty ones included, as the statement writes it:
+// the statement knows its cells and quotes each that needs it (QuoteField)
+// and ends each row with the line end it is given. The clipboard is
+// replaceable so that tests and headless runs see what was put on it.
 #pragma once
 
 #include "platform/core/cstring.h"
@@ -25,7 +26,7 @@ public:
 namespace statement_export {
 
 inline constexpr const char16_t* kCsvSeparator = u",";
-inline constexpr const char16_t* kCsvLineEnd = u"\n";
+inline constexpr const char16_t* kCsvLineEnd = u"\r\n";
 inline constexpr const char16_t* kClipboardSeparator = u"\t";
 inline constexpr const char16_t* kClipboardLineEnd = u"\r\n";
 
@@ -34,9 +35,9 @@ inline constexpr const char16_t* kClipboardLineEnd = u"\r\n";
 // as it is otherwise.
 CStringW QuoteField(const CStringW& field, const char16_t* separator);
 
-// Writes (replacing) the CSV file: the whole text in code page 932, each
-// "\n" that ends a row stored as CR LF, line breaks inside a quoted cell as
-// the cell holds them; false when it cannot be written.
+// Writes (replacing) the CSV file: the whole text, as it is, in code page
+// 932 (row ends and the line breaks inside quoted cells as the text holds
+// them, a NUL included); false when it cannot be written.
 bool WriteCsvFile(const char16_t* path, const CStringW& text);
 
 }  // namespace statement_export

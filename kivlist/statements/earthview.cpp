@@ -7,6 +7,7 @@
 #include "jobbook/estimation/estimationdata.h"
 #include "kivlist/document/buildingdoc.h"
 #include "kivlist/statement/quantitytext.h"
+#include "kivlist/statement/textexport.h"
 #include "material/lists/earthwork.h"
 
 namespace {
@@ -513,11 +514,14 @@ bool CEarthWorkView::ExportPageText(CStringW& out, STitlePage* page, const char1
     const std::vector<DWORD> columns = GetSummaryFloors(tree, false);
 
     const CStringW sep(separator);
+    // Names are the user's: each is quoted when it holds the separator, a
+    // quote or a line break.
+    auto quoted = [&](const CStringW& text) { return statement_export::QuoteField(text, separator); };
     out += u"項目" + sep + u"仕様" + sep + u"摘要" + sep + u"単位" + sep + u"合計" + sep;
     for (size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
             out += sep;
-        out += data->m_Floor.GetName(columns[c]);
+        out += quoted(data->m_Floor.GetName(columns[c]));
     }
     out += lineEnd;
     auto value = [](double v) {
@@ -533,7 +537,7 @@ bool CEarthWorkView::ExportPageText(CStringW& out, STitlePage* page, const char1
         }
         CStringW name, spec, remark, unit;
         GetRowTexts(i, name, spec, remark, unit);
-        out += name + sep + spec + sep + remark + sep + unit + sep;
+        out += quoted(name) + sep + quoted(spec) + sep + quoted(remark) + sep + quoted(unit) + sep;
         if (!columns.empty()) {
             out += value(GetRowValue(row, kAnyPageID, tree));
             for (DWORD f : columns) {

@@ -301,22 +301,19 @@ TEST(TextExport, QuoteFieldTable)
     }
 }
 
-// The file holds every line of the text, empty ones too, in code page 932,
-// each row's "\n" stored as CR LF; a cell is written whole, its line breaks
-// inside the quotes as it holds them.
-TEST(TextExport, CsvFileHoldsWholeCellsInCodePage932)
+// The file holds the text as it is, every line, empty ones too, in code
+// page 932: the row ends the statement wrote and the line breaks inside
+// its quoted cells, a NUL included.
+TEST(TextExport, CsvFileHoldsTheTextInCodePage932)
 {
     const std::string path = ::testing::TempDir() + "kivlist_text_mode.csv";
     struct Case {
         std::u16string text;
         std::string bytes;
     } cases[] = {
-        {u"工事,1\n\n合計,2\n", "\x8d\x48\x8e\x96,1\r\n\r\n\x8d\x87\x8c\x76,2\r\n"},
-        {u"\"two\nlines\"\n", "\"two\nlines\"\r\n"},
-        {u"\"two\r\nlines\",\"say \"\"a\nb\"\"\"\nx\n", "\"two\r\nlines\",\"say \"\"a\nb\"\"\"\r\nx\r\n"},
-        {u"\"a\rb\"\n", "\"a\rb\"\r\n"},
-        {u"1\"F,\"x\"\"\n\"\n2\"\n", "1\"F,\"x\"\"\n\"\r\n2\"\r\n"},
-        {std::u16string(u"a\0b,工\0\n1\n", 9), std::string("a\0b,\x8d\x48\0\r\n1\r\n", 12)},
+        {u"工事,1\r\n\r\n合計,2\r\n", "\x8d\x48\x8e\x96,1\r\n\r\n\x8d\x87\x8c\x76,2\r\n"},
+        {u"\"two\r\nlines\",\"say \"\"a\nb\"\"\"\r\nx\r\n", "\"two\r\nlines\",\"say \"\"a\nb\"\"\"\r\nx\r\n"},
+        {std::u16string(u"a\0b,工\0\r\n1\r\n", 11), std::string("a\0b,\x8d\x48\0\r\n1\r\n", 12)},
         {u"", ""},
     };
     for (const Case& k : cases) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "jobbook/estimation/earthworkreport.h"
 #include "jobbook/estimation/tests/estimation_test.h"
 #include "kivlist/statement/textexport.h"
 #include "kivlist/statements/earthview.h"
 #include "kivlist/statements/tests/statement_fixture.h"
+#include "platform/core/cp932.h"
 
 using estimationtest::Bytes;
 using estimationtest::Load;
@@ -322,16 +324,46 @@ TEST_F(EarthViewTest, ExportWithoutFloorColumnsAndCsvBytes)
     EXPECT_TRUE(view.GetSummaryRows().empty());
     const CStringW text = Export();
     EXPECT_EQ(Text(text), u"項目,仕様,摘要,単位,合計,\r\n\r\n");
-    // The CSV file (given "\n", stored as CR LF): 項目 8D80 96DA, 仕様 8E64
-    // 976C, 摘要 9345 9776, 単位 9250 88CA, 合計 8D87 8C76.
+    // The CSV file (rows ended by CR LF): 項目 8D80 96DA, 仕様 8E64 976C,
+    // 摘要 9345 9776, 単位 9250 88CA, 合計 8D87 8C76.
     CStringW csv;
-    EXPECT_TRUE(view.ExportPageText(csv, Title(), u",", u"\n"));
+    EXPECT_TRUE(view.ExportPageText(csv, Title(), statement_export::kCsvSeparator, statement_export::kCsvLineEnd));
     EXPECT_EQ(CsvFileBytes(csv),
               std::string("\x8d\x80\x96\xda,\x8e\x64\x97\x6c,\x93\x45\x97\x76,\x92\x50\x88\xca,"
                           "\x8d\x87\x8c\x76,\r\n\r\n"));
     CStringW none;
     EXPECT_TRUE(view.ExportPageText(none, nullptr, u",", u"\r\n"));
     EXPECT_TRUE(none.IsEmpty());
+}
+
+// Floor names are the user's: one that starts with a quote or holds the
+// separator is quoted in the CSV file, and every row still ends with CR LF.
+// The writer took a quote at a cell's start for a quoted cell and stored
+// every later row end as a bare LF.
+TEST_F(EarthViewTest, CsvFileQuotesNamesThatNeedIt)
+{
+    ASSERT_TRUE(data->m_Floor.SetName(f2, u"\"B2階"));
+    ASSERT_TRUE(data->m_Floor.SetName(f1, u"1,階"));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(1, f1, 0, {kM3}));
+    Report().m_Excavation.Add(Rec<SExcavationVolumeData>(2, f2, 0, {2 * kM3}));
+    Update();
+    ASSERT_TRUE(view.SelectPage(Title()));
+    const std::string path = ::testing::TempDir() + "earth_summary.csv";
+    const std::u16string wpath(path.begin(), path.end());
+    ASSERT_TRUE(view.OnExportCsv(wpath.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(path.c_str());
+    const CStringA narrow = cp932::ToNarrow(u"項目,仕様,摘要,単位,合計,\"\"\"B2階\",\"1,階\"\r\n"
+                                            u"根切り,,,m3,3.00,2.00,1.00\r\n"
+                                            u"根切土搬出,,場外搬出,m3,3.00,2.00,1.00\r\n");
+    const std::string expected(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+    // No line feed without its carriage return.
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n')
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
 }
 
 TEST_F(EarthViewTest, PageNamesAndTitle)

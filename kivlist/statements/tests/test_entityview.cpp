@@ -585,7 +585,7 @@ TEST_F(EntityViewTest, ExportedSummariesAndTheirBytes)
                                   u"\n"));
 
     // The CSV file's bytes in code page 932, its lines ended by CR LF.
-    const std::string bytes = CsvFileBytes(whole);
+    const std::string bytes = CsvFileBytes(Export(0, statement_export::kCsvSeparator, statement_export::kCsvLineEnd));
     const std::string expected =
         ",\x95\x94\x8d\xde,\x8d\x80\x96\xda,\x92\x50\x88\xca,\x8d\x87\x8c\x76,2\x8a\x4b,1\x8a\x4b\r\n"
         ",\x92\x8c(\x8c\xc2\x90\x94),C1,\x83\x96\x8f\x8a,2.00,0.00,2.00\r\n"

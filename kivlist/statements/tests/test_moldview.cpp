@@ -205,7 +205,7 @@ TEST_F(MoldViewTest, ExportedSummaries)
     // The CSV file of the current summary page is code page 932.
     ASSERT_TRUE(view.SelectPage(view.GetPageMaps(0)->GetAt(0)));
     CStringW text;
-    ASSERT_TRUE(view.GetExportText(text, u",", u"\n"));
+    ASSERT_TRUE(view.GetExportText(text, statement_export::kCsvSeparator, statement_export::kCsvLineEnd));
     const std::string bytes = CsvFileBytes(text);
     EXPECT_EQ(bytes.substr(0, 12), std::string("\"\x83\x74\x83\x8D\x83\x41\x96\xBC\",\""));
 }
