@@ -46,68 +46,73 @@ bool ListIDs(int n, DWORD next, IDAt idAt, std::vector<DWORD>& ids) {
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
-// Every record on a listed floor (or none) and a listed span (or none, or
-// the extra one that the list's records may carry).
-template <class R>
-bool OnListed(const SPArray<R>& records, const std::vector<DWORD>& floors, const std::vector<DWORD>& spans,
-              DWORD extraSpan = SReportData::kNone) {
+// Whether a record lands on a listed floor (or none) and a listed span (or
+// none, or the extra one that the list's records may carry).
+bool OnListed(const SReportData& r, const std::vector<DWORD>& floors, const std::vector<DWORD>& spans,
+              DWORD extraSpan) {
     const auto held = [](const std::vector<DWORD>& ids, DWORD id) {
         return id == SReportData::kNone || std::binary_search(ids.begin(), ids.end(), id);
     };
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        const SReportData& r = *records[i];
-        if (!held(floors, r.GetFloorID())) return false;
-        if (r.GetSpanID() != extraSpan && !held(spans, r.GetSpanID())) return false;
-    }
-    return true;
+    return held(floors, r.GetFloorID()) && (r.GetSpanID() == extraSpan || held(spans, r.GetSpanID()));
+}
+
+// Every record list of the statements with the extra span its records may
+// carry (openings' formwork records carry span 0 whatever span they lie in).
+template <class E, class F>
+void EachRecordList(E& e, F&& f) {
+    constexpr DWORD none = SReportData::kNone;
+    auto& mold = e.m_MoldReport;
+    auto& concrete = e.m_ConcreteReport;
+    auto& w = e.m_EarthWorkReport;
+    auto& n = e.m_EntityReport;
+    f(mold.m_MoldData, none), f(mold.m_OpeningData, 0), f(mold.m_DrainData, none);
+    f(concrete.m_ConcreteData, none), f(concrete.m_OpeningData, none);
+    f(w.m_Excavation, none), f(w.m_BackFill, none), f(w.m_HeapFill, none), f(w.m_Sheathing, none);
+    f(w.m_Rubble, none), f(w.m_BrokenStone, none), f(w.m_LevelingConcrete, none), f(w.m_UnderSlab, none);
+    f(w.m_GirderBottom, none);
+    f(n.m_FoundationPiece, none), f(n.m_FoundationLength, none), f(n.m_ColumnPiece, none);
+    f(n.m_ColumnLength, none), f(n.m_GirderLength, none), f(n.m_WallLength, none), f(n.m_OthersPiece, none);
+    f(n.m_OthersLength, none), f(n.m_OpeningPiece, none), f(n.m_Handrail, none), f(n.m_Step, none);
+    f(n.m_Drain, none), f(n.m_GirderPCLength, none);
 }
 
 }  // namespace
 
-bool SEstimationData::HoldsListedRecords() const {
-    std::vector<DWORD> floors, spans;
+bool SEstimationData::ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& spans) const {
     if (!ListIDs(m_Floor.GetSize(), m_Floor.GetNextID(), [&](int i) { return m_Floor.GetID(i); }, floors) ||
         !ListIDs(m_Span.GetSize(), m_Span.GetNextID(), [&](int i) { return m_Span.GetAt(i).m_dwID; }, spans))
         return false;
-    if (m_Span.GetSize() > 0 && (m_Span.GetAt(0).m_dwID != 0 || !m_Span.GetAt(0).m_strName.IsEmpty())) return false;
-    // Names are single lines of text: a control character in one is the
-    // length or ID of what follows it, taken in by a damaged length.
-    const auto plain = [](const CStringW& name) {
-        for (int i = 0; i < name.GetLength(); ++i)
-            if (name[i] < 0x20 || name[i] == 0x7F) return false;
-        return true;
-    };
-    for (int i = 0; i < m_Parts.GetSize(); ++i)
-        if (!plain(m_Parts[i])) return false;
-    for (int i = 0; i < m_Floor.GetSize(); ++i)
-        if (!plain(m_Floor.GetAt(i)->m_strName)) return false;
-    for (int i = 0; i < m_Span.GetSize(); ++i)
-        if (!plain(m_Span.GetAt(i).m_strName)) return false;
-    // The copies are taken together: floors without spans (or spans without
-    // floors) are a list read short.
-    if (floors.empty() != spans.empty()) return false;
-    // A copy without rows (an estimation that took none) leaves its records
-    // unchecked: no statement lists them by floor or span.
-    if (floors.empty()) return true;
-    const SMoldReport& mold = m_MoldReport;
-    const SConcreteReport& concrete = m_ConcreteReport;
-    const SEarthWorkReport& w = m_EarthWorkReport;
-    const SEntityReport& n = m_EntityReport;
-    // Openings' formwork records carry span 0 whatever span they lie in.
-    return OnListed(mold.m_MoldData, floors, spans) && OnListed(mold.m_OpeningData, floors, spans, 0) &&
-           OnListed(mold.m_DrainData, floors, spans) && OnListed(concrete.m_ConcreteData, floors, spans) &&
-           OnListed(concrete.m_OpeningData, floors, spans) && OnListed(w.m_Excavation, floors, spans) &&
-           OnListed(w.m_BackFill, floors, spans) && OnListed(w.m_HeapFill, floors, spans) &&
-           OnListed(w.m_Sheathing, floors, spans) && OnListed(w.m_Rubble, floors, spans) &&
-           OnListed(w.m_BrokenStone, floors, spans) && OnListed(w.m_LevelingConcrete, floors, spans) &&
-           OnListed(w.m_UnderSlab, floors, spans) && OnListed(w.m_GirderBottom, floors, spans) &&
-           OnListed(n.m_FoundationPiece, floors, spans) && OnListed(n.m_FoundationLength, floors, spans) &&
-           OnListed(n.m_ColumnPiece, floors, spans) && OnListed(n.m_ColumnLength, floors, spans) &&
-           OnListed(n.m_GirderLength, floors, spans) && OnListed(n.m_WallLength, floors, spans) &&
-           OnListed(n.m_OthersPiece, floors, spans) && OnListed(n.m_OthersLength, floors, spans) &&
-           OnListed(n.m_OpeningPiece, floors, spans) && OnListed(n.m_Handrail, floors, spans) &&
-           OnListed(n.m_Step, floors, spans) && OnListed(n.m_Drain, floors, spans) &&
-           OnListed(n.m_GirderPCLength, floors, spans);
+    // Row 0 is the no-span row (it may carry a name).
+    return m_Span.GetSize() == 0 || m_Span.GetAt(0).m_dwID == 0;
+}
+
+bool SEstimationData::HoldsListedRecords() const {
+    // Names may hold any character their setters accept; what the writers
+    // always keep are the lists' IDs and, while the floor list has rows,
+    // records on listed floors and spans (the store leaves out the others).
+    std::vector<DWORD> floors, spans;
+    if (!ListedIDs(floors, spans)) return false;
+    if (floors.empty()) return true;  // an estimation that took no rows: no statement lists them
+    bool listed = true;
+    EachRecordList(*this, [&](const auto& records, DWORD extra) {
+        for (INT_PTR i = 0; listed && i < records.GetSize(); ++i) listed = OnListed(*records[i], floors, spans, extra);
+    });
+    return listed;
+}
+
+int SEstimationData::LeaveOutUnlistedRecords() {
+    std::vector<DWORD> floors, spans;
+    if (!ListedIDs(floors, spans) || floors.empty()) return 0;
+    int left = 0;
+    EachRecordList(*this, [&](auto& records, DWORD extra) {
+        for (INT_PTR i = records.GetSize() - 1; i >= 0; --i) {
+            if (OnListed(*records[i], floors, spans, extra)) continue;
+            delete records[i];
+            records.RemoveAt(i);
+            ++left;
+        }
+    });
+    return left;
 }
 
 SEstimationData::SEstimationData(SEstimationOwner* owner) : m_pOwner(owner) { PointReportsHere(); }
@@ -188,6 +193,10 @@ DWORD SEstimationData::FlagsByRecords(DWORD moldFlags) const {
 void SEstimationData::Serialize(CArchive& ar) {
     CStringW* const texts[] = {&m_strIssuer, &m_strPostalCode, &m_strAddress, &m_strTel, &m_strFax};
     if (ar.IsStoring()) {
+        // Records on a floor or span the lists no longer hold can appear in
+        // no statement: they are left out (and counted for the caller), so
+        // that what is stored opens again.
+        m_nLeftOut = LeaveOutUnlistedRecords();
         ar << int32_t(kVersion);
         for (CStringW* text : texts) estimation::StoreText(ar, *text);
         m_Floor.Serialize(ar);

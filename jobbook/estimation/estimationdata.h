@@ -7,6 +7,8 @@
 // flags decide which are stored and which the statements show.
 #pragma once
 
+#include <vector>
+
 #include "jobbook/estimation/concretereport.h"
 #include "jobbook/estimation/earthworkreport.h"
 #include "jobbook/estimation/entityreport.h"
@@ -61,7 +63,14 @@ public:
     bool IsEntityReportEnabled() const { return (m_dwFlags & kEntityReport) != 0; }
 
     // Stores version 27; reads every version down to the oldest.
+    // Storing leaves out the report records on a floor or span that the
+    // list copies no longer hold (no statement can show them).
     void Serialize(CArchive& ar) override;
+    // Leaves out (deletes) the records on a floor or span the copies do not
+    // hold, while the floor copy has rows; the number left out.
+    int LeaveOutUnlistedRecords();
+    // How many records the last store left out.
+    int GetLeftOutRecords() const { return m_nLeftOut; }
 
     // The issuer block of the statements' covers.
     CStringW m_strIssuer;
@@ -87,10 +96,14 @@ private:
     DWORD FlagsByRecords(DWORD moldFlags) const;
     // Whether what was read keeps what the writer always keeps: the
     // schedule copies well formed (unique IDs below the next ID, the span
-    // list opening with its no-span row) and every report record on a floor
-    // and a span that the copies hold (or on none).
+    // list opening with its no-span row, which may carry a name) and, while
+    // the floor copy has rows, every report record on a floor and a span
+    // that the copies hold (or on none). Names may hold any character.
     bool HoldsListedRecords() const;
+    // The sorted IDs of the floor and span copies; false when not well formed.
+    bool ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& spans) const;
 
     SEstimationOwner* m_pOwner = nullptr;
     DWORD m_dwFlags = 0;
+    int m_nLeftOut = 0;
 };

@@ -588,5 +588,8 @@ void SBuildingData::LoadChunks(CArchive& ar) {
             kivchunk::ApplyExtendOthers(materials, read);
         }
     });
-    if (m_pInputData) kivchunk::CheckLinks(m_pInputData->GetMaterials());
+    if (m_pInputData) {
+        kivchunk::CheckLinks(m_pInputData->GetMaterials());
+        kivchunk::Opened(m_pInputData->GetMaterials());
+    }
 }

@@ -1,6 +1,7 @@
 #include "jobbook/project/chunks.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -210,39 +211,42 @@ const SExtendOthers* RecordOf(const CObject* ob) {
 }
 }  // namespace
 
-bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records) {
-    // The writers make one record with states for each others element and
-    // none for anything else: a record naming anything else (or nothing, or
-    // an element named before) is a damaged ID.
-    std::vector<DWORD> named;
-    named.reserve(static_cast<size_t>(records.GetSize()));
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        const SExtendOthers* record = RecordOf(records[i]);
-        if (!record || record->GetHollowOutPartsCheckStates().empty() || !OthersStates(materials[record->GetObjectID()]))
-            return false;
-        named.push_back(record->GetObjectID());
-    }
-    std::sort(named.begin(), named.end());
-    return std::adjacent_find(named.begin(), named.end()) == named.end();
-}
-
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     SPArray<CObject>& array = materials.GetExtendOthersArray();
     Delete(array);
     array.Append(read);
     read.RemoveAll();
+    // A record that names no others element is read without effect. The
+    // writers give every others element one record, never an empty one: a
+    // record without states, one more for an ID than elements hold it, or an
+    // others element (the one its ID finds) left without a record is damage.
+    std::unordered_map<DWORD, int> named;
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
-        // The elements come without states: one that has them was named by
-        // a record before (and the writers never write empty states).
         const SExtendOthers* record = RecordOf(array[i]);
-        SHollowOutStates* states = record ? OthersStates(materials[record->GetObjectID()]) : nullptr;
-        if (!states || HasStates(*states) || record->GetHollowOutPartsCheckStates().empty())
+        if (!record || record->GetHollowOutPartsCheckStates().empty())
             AfxThrowArchiveException(CArchiveException::badIndex);
+        const DWORD id = record->GetObjectID();
+        SHollowOutStates* states = OthersStates(materials[id]);
+        if (!states) continue;
+        if (++named[id] > 1) {
+            int holding = 0;
+            for (int k = 0; k < materials.GetSize(); ++k) holding += materials.GetDataByIndex(k)->GetMaterialID() == id;
+            if (named[id] > holding) AfxThrowArchiveException(CArchiveException::badIndex);
+        }
         states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+    }
+    for (int i = 0; i < materials.GetSize(); ++i) {
+        SMaterial* m = materials.GetDataByIndex(i);
+        if (OthersStates(m) && !named.count(m->GetMaterialID()) && materials[m->GetMaterialID()] == m)
+            AfxThrowArchiveException(CArchiveException::badIndex);
     }
 }
 
 void CheckLinks(SMaterials& materials) {
+    // Two elements of one ID are what an older store left when it wrote the
+    // deleted remains of an element beside its copy recreated by undo: the
+    // one every lookup finds stays.
+    materials.KeepLastOfEachID();
     if (!materials.HoldsStoredLinks()) AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
@@ -261,6 +265,13 @@ void FillOthersStates(SMaterials& materials) {
         if (materials[m->GetMaterialID()] != m) continue;
         states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
     }
+}
+
+void Opened(SMaterials& materials) {
+    // What a refresh of all elements leaves for editing, without changing
+    // what was read (stored again, it gives the same bytes).
+    materials.RelinkChildren();
+    materials.BuildFloorDataMap();
 }
 
 void Delete(SPArray<SMaterial>& objects) {

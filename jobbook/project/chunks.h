@@ -88,19 +88,21 @@ void ReadEntry(CArchive& ar, SPArray<SMaterial>& out);
 void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
 // evenWhenEmpty: an empty entry still drops what the array held.
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
-// Whether every record holds states and names an others element of the
-// container, and none one that another names.
-bool NameOthersOnce(SMaterials& materials, const SPArray<CObject>& records);
 // The records replace the container's (taking ownership); every others
-// element named by a record gets its check states, unmarked. The elements
-// must come without states (as read): a record that names no others
-// element, one named before, or that holds no states raises badIndex.
+// element named by a record gets its check states, unmarked. A record that
+// names no others element is read without effect. A record without states,
+// an ID named more often than elements hold it, or an others element (the
+// one its ID finds) that no record names raises badIndex.
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
-// Once every chunk is applied: an ID held twice, an opening whose host is
-// missing, an element parked in a chunk it does not belong in raise badIndex.
+// Once every chunk is applied: of elements sharing an ID the one lookups
+// find stays; an opening whose host is missing, an ID at or above the next
+// one, an element parked in a chunk it does not belong in raise badIndex.
 void CheckLinks(SMaterials& materials);
 // Every others element without check states gets all of them set.
 void FillOthersStates(SMaterials& materials);
+// Once a building is read whole: the children arrays built and the floor
+// map filed, as a refresh of all elements leaves them for editing.
+void Opened(SMaterials& materials);
 // Deletes the objects and empties the array.
 void Delete(SPArray<SMaterial>& objects);
 void Delete(SPArray<CObject>& objects);

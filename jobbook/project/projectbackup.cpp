@@ -128,12 +128,25 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         });
     }
 
-    // Others records that name no others element of their building (a
-    // damaged ID) refuse the backup before anything is changed.
-    for (BackupEntry& e : entries)
-        if (e.target && e.hasOthers && e.backup->GetInputData() &&
-            !kivchunk::NameOthersOnce(e.backup->GetInputData()->GetMaterials(), e.extendOthers))
-            ar.ThrowArchive(CArchiveException::badIndex);
+    // Each building's elements as the file holds them, with the file's own
+    // checks (the chunks' entries, the links), before anything is changed:
+    // a refused backup leaves the project and its buildings as they were.
+    for (BackupEntry& e : entries) {
+        if (!e.target) continue;
+        SInputData* input = e.backup->GetInputData();
+        if (!input) {
+            // The writers give a building without input an empty entry.
+            if (e.underlays.GetSize() || e.extendMaterials.GetSize() || e.extendOthers.GetSize())
+                ar.ThrowArchive(CArchiveException::badIndex);
+            continue;
+        }
+        SMaterials& materials = input->GetMaterials();
+        kivchunk::ApplyUnderlays(materials, e.underlays);
+        kivchunk::ApplyExtendMaterials(materials, e.extendMaterials);
+        if (e.hasOthers) kivchunk::ApplyExtendOthers(materials, e.extendOthers);
+        if (version >= 16) kivchunk::CheckLinks(materials);
+        kivchunk::FillOthersStates(materials);
+    }
     for (BackupEntry& e : entries)
         if (e.target && e.backup->GetModuleData()) e.module.reset(CopyModuleData(e.target, e.backup->GetModuleData()));
 
@@ -142,14 +155,7 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         if (!e.target) continue;
         e.target->CopyProperty(e.backup.get());
         CopyParts(e.target, e.backup.get(), std::move(e.module));
-        SInputData* input = e.target->GetInputData();
-        if (!input) continue;
-        SMaterials& materials = input->GetMaterials();
-        kivchunk::ApplyUnderlays(materials, e.underlays);
-        kivchunk::ApplyExtendMaterials(materials, e.extendMaterials);
-        if (e.hasOthers) kivchunk::ApplyExtendOthers(materials, e.extendOthers);
+        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials());
     }
-    for (BackupEntry& e : entries)
-        if (e.target && e.target->GetInputData()) kivchunk::FillOthersStates(e.target->GetInputData()->GetMaterials());
     return true;
 }

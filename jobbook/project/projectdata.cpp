@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "jobbook/estimation/archivetext.h"
+#include "jobbook/estimation/estimationdata.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/ownedobjects.h"
 #include "material/element/extendothers.h"
@@ -219,6 +220,21 @@ void SProjectData::Serialize(CArchive& ar) {
         Load(ar);
 }
 
+std::vector<SProjectData::LeftOut> SProjectData::GetLeftOutOnStore() const {
+    std::vector<LeftOut> out;
+    for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) {
+        SBuildingData* b = m_Buildings.GetAt(i);
+        if (!b) continue;
+        LeftOut left;
+        left.buildingID = b->BuildingID;
+        if (const SMaterials* m = MaterialsOf(b)) left.elements = m->GetDroppedIDs();
+        for (const SEstimationData* e : {b->GetActualEstimationData(), b->GetStandardEstimationData()})
+            if (e) left.records += e->GetLeftOutRecords();
+        if (!left.elements.empty() || left.records > 0) out.push_back(std::move(left));
+    }
+    return out;
+}
+
 void SProjectData::StoreBody(CArchive& ar, const SPArray<SBuildingData>& buildings, bool keepSocketFlags) {
     ar << kVersion << ProjectID;
     SerializeProperty(ar, kVersion);
@@ -317,6 +333,8 @@ void SProjectData::Load(CArchive& ar) {
     if (version >= 11)
         for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)
             if (SMaterials* materials = MaterialsOf(m_Buildings[i])) kivchunk::FillOthersStates(*materials);
+    for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)
+        if (SMaterials* materials = MaterialsOf(m_Buildings[i])) kivchunk::Opened(*materials);
     for (INT_PTR i = m_Buildings.GetSize() - 1; i >= 0; --i) {
         if (!m_Buildings[i])
             m_Buildings.RemoveAt(i);

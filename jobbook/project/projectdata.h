@@ -5,6 +5,8 @@
 // of all or chosen buildings and merges a backup into a database project.
 #pragma once
 
+#include <vector>
+
 #include <functional>
 
 #include "jobbook/project/buildingdata.h"
@@ -34,7 +36,21 @@ public:
     // ids null: the whole project as the document holds it. Otherwise the
     // buildings named by the first count IDs.
     void MakeBackupFile(CArchive& ar, const DWORD* ids, int count);
+    // Checks everything the backup holds with the file's checks before it
+    // changes anything: a refusal leaves the project and its buildings as
+    // they were.
     bool RestoreBackupFile(CArchive& ar);
+
+    // What the last store of each building left out, for a program to show
+    // the user: the IDs of the elements (openings whose host was gone) and
+    // the number of statement records on floors or spans the estimations'
+    // lists no longer hold. Only buildings that left anything out.
+    struct LeftOut {
+        DWORD buildingID = 0;
+        std::vector<DWORD> elements;
+        int records = 0;
+    };
+    std::vector<LeftOut> GetLeftOutOnStore() const;
 
     // ---- buildings ----
     int GetBuildingSize() const { return static_cast<int>(m_Buildings.GetSize()); }

@@ -581,7 +581,12 @@ void SMaterials::Attach(SPArray<SMaterial>& ms) {
 void SMaterials::RemoveAt(DWORD id) {
     const int i = Find(id);
     if (i == static_cast<int>(kNone)) return;  // nothing of that ID: nothing to remove
+    RemoveIndex(i);
+}
+
+void SMaterials::RemoveIndex(int i) {
     SMaterial* m = m_Materials[i];
+    const DWORD id = m->m_dwMaterialID;
     for (auto& list : m_Objects) {
         int k;
         while (list.Find(k, id)) list.RemoveAt(k);

@@ -32,21 +32,13 @@ struct UnderlayMaterial {
     bool flag3 = false;
 };
 
-// A store refused because an opening has no host to be written with.
-class SUnhostedOpening : public CArchiveException {
-public:
-    explicit SUnhostedOpening(DWORD openingID) : CArchiveException(genericException), m_dwOpeningID(openingID) {}
-    CStringW GetMessageText() const override;
-    DWORD m_dwOpeningID;
-};
-
 // One way a building's elements are not whole ("live": not IsDelete()).
 struct SMaterialsBreach {
     enum Kind {
         kIDNotBelowNext,      // a live element's ID at or above the next ID
         kIDHeldTwice,         // a live element holding the ID of a later live element
-        kOpeningWithoutHost,  // a live opening whose parent is not held or is deleted (edited state
-                              // also: a parent that takes no openings, i.e. no wall)
+        kOpeningWithoutHost,  // a live opening whose parent ID finds no element (edited state: no
+                              // live element, or one that takes no openings, i.e. no wall)
         kChildrenMismatch,    // a children array and the parent IDs disagree (edited state only)
         kFloorMapMisfiled,    // a live element not filed once under its own floor, or the floor
                               // map naming what it should not (edited state only; ID kNone when
@@ -194,14 +186,21 @@ public:
     std::vector<SMaterialsBreach> FindBreaches(bool edited) const;
 
     // ---- storage ----
-    // Storing refuses a container with an opening whose host it does not
-    // hold (the opening could be written nowhere): SUnhostedOpening is raised
-    // before anything is written or changed.
+    // Storing writes only live elements. It never refuses for one element:
+    // an opening whose host is gone is deleted and left out, and of two live
+    // elements of one ID the earlier is left out; GetDroppedIDs names them.
+    // A live ID at or above the next ID raises the next ID.
     void Serialize(CArchive& ar) override;
-    // Whether the elements read keep what the writer always keeps: every
-    // material ID below the next one and none held by two elements, every opening's host held, every
-    // element parked as an extended material a bearing wall or an opening
-    // hosted by one, every parked underlay an underlay.
+    // The material IDs the last store left out (sorted), for the caller to
+    // show the user.
+    const std::vector<DWORD>& GetDroppedIDs() const { return m_Dropped; }
+    // Of elements sharing one ID only the last (the one every lookup finds)
+    // stays; the others are removed. The number removed.
+    int KeepLastOfEachID();
+    // Whether the elements read keep what the writer always keeps (no breach
+    // of FindBreaches (false) but IDs held twice, which KeepLastOfEachID
+    // settles): every element parked as an extended material a bearing wall
+    // or an opening hosted by one, every parked underlay an underlay.
     bool HoldsStoredLinks() const;
     // What the last store parked for the project store.
     SPArray<SMaterial>& GetUnderlayArray() { return m_Underlays; }
@@ -289,6 +288,8 @@ private:
     void Load(CArchive& ar);
     void ClearExtendOthers();
 
+    void RemoveIndex(int i);
+    std::vector<DWORD> m_Dropped;
     SPArray<SMaterial> m_Underlays;
     SPArray<SMaterial> m_ExtendMaterials;
     SPArray<CObject> m_ExtendOthers;  // owned

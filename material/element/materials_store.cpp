@@ -1,6 +1,8 @@
 // The stored record of the element container and the elements it parks
 // beside the building for the project store.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "material/element/extendothers.h"
 #include "material/element/materials.h"
@@ -22,37 +24,57 @@ void SMaterials::Serialize(CArchive& ar) {
         Load(ar);
 }
 
-CStringW SUnhostedOpening::GetMessageText() const {
-    CStringW text;
-    text.Format(u"開口（ID %u）の取り付く壁がないため、保存できません。", static_cast<unsigned>(m_dwOpeningID));
-    if (!m_strFileName.IsEmpty()) text += u"\r\n" + m_strFileName;
-    return text;
-}
-
 void SMaterials::Store(CArchive& ar) {
     const CRuntimeClass* opening = OpeningClass();
     const CRuntimeClass* bearing = BearingWallClass();
-    // An opening without its host could be written nowhere: the store is
-    // refused before anything is written or moved, and nothing is dropped.
-    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
-        const SMaterial* m = m_Materials[i];
-        if (IsKind(m, opening) && !(*this)[m->m_dwParentID]) throw SUnhostedOpening(m->m_dwMaterialID);
+    m_Dropped.clear();
+    // Only live elements are written: one the user deleted never comes back
+    // on reopen (it stays in memory for the editing state until the next
+    // refresh). Of two live elements of one ID the later is the one every
+    // lookup finds; the earlier is not written and is named to the caller.
+    std::unordered_map<DWORD, SMaterial*> live;
+    live.reserve(static_cast<size_t>(m_Materials.GetSize()));
+    std::unordered_set<const SMaterial*> unwritten;
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+        SMaterial* m = m_Materials[i];
+        if (!m) continue;
+        if (m->IsDelete() || !live.emplace(m->m_dwMaterialID, m).second) {
+            if (!m->IsDelete()) m_Dropped.push_back(m->m_dwMaterialID);
+            unwritten.insert(m);
+        }
     }
+    // An opening whose host is gone could be written nowhere: it is dropped
+    // for good (deleted, as the editing state deletes) and named to the
+    // caller, never the reason to refuse the whole store.
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+        SMaterial* m = m_Materials[i];
+        if (!IsKind(m, opening) || unwritten.count(m)) continue;
+        if (live.count(m->m_dwParentID)) continue;
+        live.erase(m->m_dwMaterialID);
+        m->Delete();
+        unwritten.insert(m);
+        m_Dropped.push_back(m->m_dwMaterialID);
+    }
+    std::sort(m_Dropped.begin(), m_Dropped.end());
+    // Every written ID below the next one (the next element drawn must not
+    // take a written ID): nothing the user sees changes.
+    for (const auto& [id, m] : live)
+        if (id >= m_dwNextID) m_dwNextID = id + 1;
+
     ar << kRecordVersion;
     m_ExtendMaterials.RemoveAll();
     // Openings parked with a bearing wall as host.
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = m_Materials[i];
-        if (!IsKind(m, opening)) continue;
-        SMaterial* host = (*this)[m->m_dwParentID];
-        if (IsKind(host, bearing)) {
+        if (!IsKind(m, opening) || unwritten.count(m)) continue;
+        if (IsKind(live[m->m_dwParentID], bearing)) {
             m_ExtendMaterials.Add(m);
             m_Materials.RemoveAt(i);
         }
     }
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = m_Materials[i];
-        if (IsKind(m, bearing)) {
+        if (IsKind(m, bearing) && !unwritten.count(m)) {
             m_ExtendMaterials.Add(m);
             m_Materials.RemoveAt(i);
         }
@@ -60,7 +82,7 @@ void SMaterials::Store(CArchive& ar) {
     m_Underlays.RemoveAll();
     const CRuntimeClass* underlay = UnderlayClass();
     for (INT_PTR i = 0; i < m_Materials.GetSize();) {
-        if (IsKind(m_Materials[i], underlay)) {
+        if (IsKind(m_Materials[i], underlay) && !unwritten.count(m_Materials[i])) {
             m_Underlays.Add(m_Materials[i]);
             m_Materials.RemoveAt(i);
         } else {
@@ -68,13 +90,14 @@ void SMaterials::Store(CArchive& ar) {
         }
     }
     // Null slots are not elements and are not written.
+    const auto written = [&](const SMaterial* m) { return m && !unwritten.count(m); };
     int n = 0;
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
-        if (m_Materials[i]) ++n;
+        if (written(m_Materials[i])) ++n;
     ar << m_dwNextID << n;
     try {
         for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
-            if (m_Materials[i]) ar.WriteObject(m_Materials[i]);
+            if (written(m_Materials[i])) ar.WriteObject(m_Materials[i]);
     } catch (...) {
         // The parked elements come back even when writing fails.
         m_Materials.Append(m_Underlays);
@@ -90,7 +113,7 @@ void SMaterials::Store(CArchive& ar) {
     const CRuntimeClass* others = OthersClass();
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
         SMaterial* m = m_Materials[i];
-        if (!IsKind(m, others)) continue;
+        if (!IsKind(m, others) || unwritten.count(m)) continue;
         auto* states = dynamic_cast<SHollowOutStates*>(m);
         if (!states) continue;
         std::vector<int> v = states->GetHollowOutPartsCheckStates();
@@ -103,22 +126,10 @@ void SMaterials::Store(CArchive& ar) {
 }
 
 bool SMaterials::HoldsStoredLinks() const {
-    // The container hands out each ID once, from its next ID up.
-    INT_PTR held = 0;
-    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
-        if (!m_Materials[i]) continue;
-        if (m_Materials[i]->m_dwMaterialID >= m_dwNextID) return false;
-        ++held;
-    }
-    // The index holds one element per ID: fewer entries than elements is
-    // an ID held twice.
-    if (static_cast<size_t>(held) != m_IDIndex.size()) return false;
+    for (const SMaterialsBreach& b : FindBreaches(false))
+        if (b.kind != SMaterialsBreach::kIDHeldTwice) return false;
     const CRuntimeClass* opening = OpeningClass();
     const CRuntimeClass* bearing = BearingWallClass();
-    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
-        const SMaterial* m = m_Materials[i];
-        if (IsKind(m, opening) && !(*this)[m->m_dwParentID]) return false;
-    }
     for (INT_PTR i = 0; i < m_ExtendMaterials.GetSize(); ++i) {
         const SMaterial* m = m_ExtendMaterials[i];
         if (IsKind(m, bearing)) continue;
@@ -128,6 +139,25 @@ bool SMaterials::HoldsStoredLinks() const {
     for (INT_PTR i = 0; i < m_Underlays.GetSize(); ++i)
         if (!IsKind(m_Underlays[i], underlay)) return false;
     return true;
+}
+
+int SMaterials::KeepLastOfEachID() {
+    // The index holds one element per ID: as many entries as elements, and
+    // no ID is shared.
+    INT_PTR held = 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) held += m_Materials[i] != nullptr;
+    if (static_cast<size_t>(held) == m_IDIndex.size()) return 0;
+    int removed = 0;
+    for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
+        SMaterial* m = m_Materials[i];
+        if (!m || Lookup(m->m_dwMaterialID) == m) continue;
+        SMaterial* last = Lookup(m->m_dwMaterialID);
+        RemoveIndex(static_cast<int>(i));
+        // The removal took every solid of the ID off the lists.
+        UpdateObjectList(last);
+        ++removed;
+    }
+    return removed;
 }
 
 void SMaterials::Load(CArchive& ar) {

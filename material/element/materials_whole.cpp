@@ -29,16 +29,22 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
         if (lastOfID[m->m_dwMaterialID] != i) out.push_back({SMaterialsBreach::kIDHeldTwice, m->m_dwMaterialID});
     }
 
-    // Openings: each on a live host (a wall, in the editing state).
+    // Openings: each on a host held (in the editing state a live wall).
     const CRuntimeClass* opening = GetMaterialClass(19);
     const CRuntimeClass* wall = GetMaterialClass(14);
     if (opening) {
         for (INT_PTR i = 0; i < n; ++i) {
             const SMaterial* m = m_Materials.GetAt(i);
             if (!Live(m) || !m->IsKindOf(opening)) continue;
-            const auto host = lastOfID.find(m->m_dwParentID);
-            const bool hosted = host != lastOfID.end() &&
-                                (!edited || !wall || m_Materials.GetAt(host->second)->IsKindOf(wall));
+            bool hosted;
+            if (edited) {
+                const auto host = lastOfID.find(m->m_dwParentID);
+                hosted = host != lastOfID.end() && (!wall || m_Materials.GetAt(host->second)->IsKindOf(wall));
+            } else {
+                // As read, a host on a floor since removed still counts (an
+                // older store wrote it); the store leaves such a window out.
+                hosted = Lookup(m->m_dwParentID) != nullptr;
+            }
             if (!hosted) out.push_back({SMaterialsBreach::kOpeningWithoutHost, m->m_dwMaterialID});
         }
     }

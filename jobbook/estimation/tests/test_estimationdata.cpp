@@ -5,10 +5,20 @@
 // hand to the building).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/estimation/tests/estimation_test.h"
+#include "jobbook/project/buildingdata.h"
+#include "jobbook/project/inputdata.h"
+#include "jobbook/project/kivfile.h"
+#include "jobbook/project/projectdata.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
 #include "material/lists/list.h"
 #include "object/solid.h"
 #include "object/solids.h"
@@ -419,5 +429,98 @@ TEST(EstimationData, OldestAndDamagedRecords) {
         Estimation part;
         const std::vector<BYTE> bytes(b.begin(), b.begin() + static_cast<long>(cut));
         EXPECT_THROW(Load(bytes, [&](CArchive& ar) { part.Serialize(ar); }), CArchiveException) << cut;
+    }
+}
+
+namespace {
+// The committed sample, four folders above this folder's test data.
+std::string BundledSample() {
+    std::filesystem::path root(KIV_TEST_DATA);
+    for (int i = 0; i < 4; ++i) root = root.parent_path();
+    return (root / "samples" / "sample.kiv").string();
+}
+
+std::vector<BYTE> StoredProject(SProjectData& p) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        kivfile::Store(ar, p);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+std::unique_ptr<SProjectData> OpenedProject(std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    return kivfile::Load(ar);
+}
+
+int Records(const SEstimationData& e) {
+    return static_cast<int>(e.m_MoldReport.m_MoldData.GetSize() + e.m_MoldReport.m_OpeningData.GetSize() +
+                            e.m_ConcreteReport.m_ConcreteData.GetSize() + e.m_ConcreteReport.m_OpeningData.GetSize());
+}
+}  // namespace
+
+// What the list setters accept, copied into an estimation as every
+// estimation run copies it, is saved and opens again: names with any
+// characters, a name on the span list's row 0, and records on a span the
+// lists no longer hold (left out by the store, which counts them).
+TEST(SEstimationDataStore, WhatTheListsAcceptIsSavedAndOpensAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(SList&, const SEstimationData&)> change;
+        bool leavesOut;
+    };
+    const Case cases[] = {
+        {"span row 0 named", [](SList& l, const SEstimationData&) { ASSERT_TRUE(l.m_Span.SetName(0, u"共通")); }, false},
+        {"floor named with a tab",
+         [](SList& l, const SEstimationData&) { ASSERT_TRUE(l.m_Floor.SetName(l.m_Floor.GetID(0), u"1F\t事務所")); },
+         false},
+        {"span named with a line break",
+         [](SList& l, const SEstimationData&) {
+             const DWORD id = l.m_Span.AddSpan(u"工区一");
+             ASSERT_TRUE(l.m_Span.SetName(id, u"A工区\n(東)"));
+         },
+         false},
+        {"a span its records name removed",
+         [](SList& l, const SEstimationData& e) {
+             DWORD named = SReportData::kNone;
+             for (INT_PTR i = 0; named == SReportData::kNone && i < e.m_MoldReport.m_MoldData.GetSize(); ++i)
+                 if (e.m_MoldReport.m_MoldData[i]->GetSpanID() != 0) named = e.m_MoldReport.m_MoldData[i]->GetSpanID();
+             ASSERT_NE(named, SReportData::kNone);
+             ASSERT_TRUE(l.m_Span.RemoveSpan(named));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<SProjectData> p = kivfile::OpenFile(CStringW::FromUtf8(BundledSample()));
+        ASSERT_TRUE(p);
+        SBuildingData* b = nullptr;
+        for (int i = 0; i < p->GetBuildingSize() && !b; ++i)
+            if ((*p)[i]->GetInputData() && (*p)[i]->GetActualEstimationData() &&
+                (*p)[i]->GetActualEstimationData()->m_MoldReport.m_MoldData.GetSize() > 0)
+                b = (*p)[i];
+        ASSERT_TRUE(b);
+        SEstimationData& e = *b->GetActualEstimationData();
+        SList& list = b->GetInputData()->GetList();
+        c.change(list, e);
+        e.CopyListData(&list);
+        const int before = Records(e);
+        std::unique_ptr<SProjectData> back;
+        ASSERT_NO_THROW(back = OpenedProject(StoredProject(*p)));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(e.GetLeftOutRecords() > 0, c.leavesOut);
+        const SEstimationData& read = *back->GetBuilding(b->BuildingID)->GetActualEstimationData();
+        // The store left the records out of the estimation it holds too.
+        EXPECT_EQ(Records(read), Records(e));
+        EXPECT_EQ(before > Records(e), c.leavesOut);
+        ASSERT_EQ(read.m_Floor.GetSize(), list.m_Floor.GetSize());
+        for (int i = 0; i < list.m_Floor.GetSize(); ++i)
+            EXPECT_EQ(read.m_Floor.GetAt(i)->m_strName, list.m_Floor.GetAt(i)->m_strName);
+        ASSERT_EQ(read.m_Span.GetSize(), list.m_Span.GetSize());
+        for (int i = 0; i < list.m_Span.GetSize(); ++i)
+            EXPECT_EQ(read.m_Span.GetAt(i).m_strName, list.m_Span.GetAt(i).m_strName);
     }
 }

@@ -203,16 +203,21 @@ inline Records Of(const SProjectData& project) {
     return r;
 }
 
-// What a damaged copy that opens holds against the original: everything
-// (whole), everything but a stored value changed into another valid one (a
-// statement's record moved to another listed floor or span, a quantity
-// changed: no reader can tell those from the original), or less.
-enum class Opened { Whole, ValueChanged, Loss };
+// What a damaged copy that opens holds against the original: the same
+// (whole), the same but for a stored value changed into another valid one
+// (a statement's record moved to another listed floor or span, a quantity
+// changed: no reader can tell those from the original), less of something
+// (loss), or more or other records than the original (different).
+enum class Opened { Whole, ValueChanged, Loss, Different };
 
 struct Outcome {
     Opened opened;
-    std::string first;  // the first record kind held less of
+    std::string first;  // the first record kind held less of (or more of, when different)
 };
+
+inline bool IsShownValue(const std::string& name) {
+    return name.find(".shown.") != std::string::npos || name.find(".quantity.") != std::string::npos;
+}
 
 inline Outcome Compare(const Records& original, const Records& other) {
     std::map<std::string, long> shownTotals[2];
@@ -228,12 +233,23 @@ inline Outcome Compare(const Records& original, const Records& other) {
     std::string changed;
     for (const auto& [name, count] : original) {
         const auto it = other.find(name);
-        if (it != other.end() && it->second >= count) continue;
-        if (name.find(".shown.") != std::string::npos || name.find(".quantity.") != std::string::npos) {
+        if (it != other.end() && it->second == count) continue;
+        if (IsShownValue(name)) {
             if (changed.empty()) changed = name;
             continue;
         }
-        return {Opened::Loss, name};
+        if (it == other.end() || it->second < count) return {Opened::Loss, name};
+    }
+    // Equal means equal: a record kind held more often, or one the original
+    // has not, is no whole copy.
+    for (const auto& [name, count] : other) {
+        const auto it = original.find(name);
+        if (it != original.end() && it->second == count) continue;
+        if (IsShownValue(name)) {
+            if (changed.empty()) changed = name;
+            continue;
+        }
+        return {Opened::Different, name};
     }
     return {changed.empty() ? Opened::Whole : Opened::ValueChanged, changed};
 }

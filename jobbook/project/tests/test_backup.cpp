@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "jobbook/planning/moduledata.h"
@@ -247,33 +248,76 @@ TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
     EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
 }
 
-// A window whose wall is gone (its wall's ID changed) could be written
-// nowhere: the save is refused with a message naming the document, the
-// document on disk stays as it was and the window stays in the project.
-TEST_F(KivFile, SaveThatWouldDropAWindowIsRefused) {
-    auto p = Source();
-    SMaterials& ms = (*p)[0]->GetInputData()->GetMaterials();
-    auto* wall = new SBearingWall;
-    ms.Add(wall);
-    auto* window = new SOpening;
-    window->m_dwParentID = wall->GetMaterialID();
-    ms.Add(window);
+// A save never refuses the project for one window: a window whose wall is
+// gone is dropped and named to the caller, an element the user deleted is
+// not written; the saved document opens whole and saves again after the
+// refresh that editing runs.
+TEST_F(KivFile, ASaveDropsAWindowWithoutWallAndNamesItWhatItSavesOpens) {
+    struct Case {
+        const char* what;
+        // wall and window on floor 1F (window hosted), a second floor 2F
+        std::function<void(SList&, SBearingWall* wall, SOpening* window, DWORD f1, DWORD f2)> make;
+        bool windowNamed;  // the save names the window
+    };
+    const Case cases[] = {
+        // the wall's ID changed: the window's parent names nothing
+        {"the window's wall not held",
+         [](SList&, SBearingWall* wall, SOpening*, DWORD, DWORD) { wall->m_dwMaterialID += 100; }, true},
+        // deleted as the editing state deletes, saved before the refresh
+        {"the wall deleted, its window with it", [](SList&, SBearingWall* wall, SOpening*, DWORD, DWORD) { wall->Delete(); },
+         false},
+        // undo brought the window back, its wall's deletion stands
+        {"the window back, its wall deleted",
+         [](SList&, SBearingWall* wall, SOpening*, DWORD, DWORD) { wall->m_dwState |= SMaterial::kDeleted; }, true},
+        // a pasted window on 2F kept its parent on 1F; 1F removed
+        {"the wall's floor removed under a pasted window",
+         [](SList& list, SBearingWall*, SOpening* window, DWORD f1, DWORD f2) {
+             window->m_dwFloorID = f2;
+             list.m_Floor.Delete(f1);
+             list.RemoveList();
+         },
+         true},
+    };
     const CStringW path = CStringW::FromUtf8(m_dir + "/a.kiv");
-    kivfile::SaveFile(path, *p);
-    const Bytes before = Read("a.kiv");
-    const int elements = ms.GetSize();
-    wall->m_dwMaterialID = ms.GetNextMaterialID() + 5;
-    try {
-        kivfile::SaveFile(path, *p);
-        ADD_FAILURE() << "saved";
-    } catch (CArchiveException& e) {
-        EXPECT_NE(e.GetMessageText().Find(u"保存できません"), -1);
-        EXPECT_NE(e.GetMessageText().Find(path), -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = Source();
+        SInputData* input = (*p)[0]->GetInputData();
+        SList& list = input->GetList();
+        const DWORD f2 = list.m_Floor.Add(u"2F"), f1 = list.m_Floor.Add(u"1F");
+        SMaterials& ms = input->GetMaterials();
+        auto* wall = new SBearingWall;
+        wall->m_dwFloorID = f1;
+        ms.Add(wall);
+        auto* window = new SOpening;
+        window->m_dwFloorID = f1;
+        ms.Add(window);
+        ASSERT_TRUE(window->SetParentID(wall->GetMaterialID()));
+        const DWORD windowID = window->GetMaterialID();
+        c.make(list, wall, window, f1, f2);
+        ASSERT_NO_THROW(kivfile::SaveFile(path, *p));
+        const std::vector<SProjectData::LeftOut> left = p->GetLeftOutOnStore();
+        if (c.windowNamed) {
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].buildingID, (*p)[0]->BuildingID);
+            EXPECT_EQ(left[0].elements, std::vector<DWORD>{windowID});
+        } else {
+            EXPECT_TRUE(left.empty());
+        }
+        std::unique_ptr<SProjectData> back;
+        ASSERT_NO_THROW(back = kivfile::OpenFile(path));
+        ASSERT_TRUE(back);
+        SMaterials& read = (*back)[0]->GetInputData()->GetMaterials();
+        for (int i = 0; i < read.GetSize(); ++i)
+            EXPECT_FALSE(dynamic_cast<SOpening*>(read.GetDataByIndex(i))) << "a window came back";
+        EXPECT_TRUE(read.FindBreaches(true).empty());
+        // Editing refreshes the elements; the project saves again as it is.
+        ms.PostUpdateAll();
+        read.PostUpdateAll();
+        EXPECT_NO_THROW(kivfile::SaveFile(path, *p));
+        EXPECT_NO_THROW(kivfile::SaveFile(path, *back));
+        EXPECT_TRUE(back->GetLeftOutOnStore().empty());
     }
-    EXPECT_EQ(Read("a.kiv"), before);
-    EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
-    EXPECT_EQ(ms.GetSize(), elements);
-    EXPECT_EQ(ms[window->GetMaterialID()], window);
 }
 
 TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveOrOpen) {

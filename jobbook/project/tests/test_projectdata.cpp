@@ -115,23 +115,29 @@ TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) 
     ASSERT_EQ(m.GetExtendOthersArray().GetSize(), 1);
 }
 
-TEST(ProjectBody, ElementsSharingAnIDAreRefused) {
-    // Two others elements under one ID and a third of its own: the writers
-    // give every element an ID of its own, so a shared one is a damaged ID.
+TEST(ProjectBody, ElementsSharingAnIDOpenAsTheLookupsFindThem) {
+    // Two others elements under one ID and a third of its own, as an older
+    // store wrote the deleted remains of an element beside its copy that
+    // undo recreated: the body opens with the element every lookup finds.
     SProjectData p;
     SBuildingData& b = OneBuilding(p);
     SMaterial* first = AddOthers(b);
-    AddOthers(b)->m_dwMaterialID = first->GetMaterialID();
+    first->SetTerm(1);
+    SMaterial* again = AddOthers(b);
+    again->m_dwMaterialID = first->GetMaterialID();
+    again->SetTerm(2);
     AddOthers(b);
     Bytes none = BodyBeforeChunks(p);
     ASSERT_FALSE(none.empty());
     none.i32(0).writer();
-    try {
-        LoadObject<SProjectData>(none);
-        ADD_FAILURE() << "opened";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
-    }
+    std::unique_ptr<SProjectData> q;
+    ASSERT_NO_THROW(q = LoadObject<SProjectData>(none));
+    ASSERT_TRUE(q);
+    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
+    ASSERT_EQ(m.GetSize(), 2);
+    ASSERT_TRUE(m[first->GetMaterialID()]);
+    EXPECT_EQ(m[first->GetMaterialID()]->GetTerm(), 2);
+    EXPECT_TRUE(m.FindBreaches(true).empty());
 }
 
 // A stored body or building record cut at its chunks: what comes before the
@@ -140,13 +146,17 @@ struct Chunked {
     Bytes head;
     std::vector<std::pair<uint64_t, Bytes>> chunks;
 
-    // The record again with these chunks (a chunk index, or -1 for an image
-    // of three bytes, under each kind).
-    Bytes With(const std::vector<std::pair<uint64_t, int>>& list) const {
+    // The record again with these chunks (a chunk index, -1 for an image of
+    // three bytes or -2 for an image of empty entries, under each kind).
+    Bytes With(const std::vector<std::pair<uint64_t, int>>& list, int positions = 1) const {
         Bytes b = head;
         b.i32(static_cast<int32_t>(list.size())).writer();
+        Bytes empty;
+        for (int i = 0; i < positions; ++i) empty.i32(0);
         for (const auto& [kind, from] : list)
-            b.chunk(kind, from < 0 ? Bytes().u8(1).u8(2).u8(3) : chunks[static_cast<size_t>(from)].second);
+            b.chunk(kind, from == -2 ? empty
+                          : from < 0 ? Bytes().u8(1).u8(2).u8(3)
+                                     : chunks[static_cast<size_t>(from)].second);
         return b;
     }
 };
@@ -222,6 +232,8 @@ TEST(ProjectBody, DamagedChunkKindsAreRefusedUnknownKindsBesideAllAreSkipped) {
         {"a second underlay chunk", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1000, 0}}, false},
         {"a second extended others chunk first", Project, {{1002, 2}, {1000, 0}, {1001, 1}, {1002, 2}}, false},
         {"building: a second extended materials chunk", Building, {{1001, 0}, {1002, 1}, {1001, 0}}, false},
+        {"building: a second, empty extended materials chunk", Building, {{1001, 0}, {1002, 1}, {1001, -2}}, false},
+        {"a second, empty extended materials chunk", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1001, -2}}, false},
         {"kind 1003 first", Project, {{1003, -1}, {1000, 0}, {1001, 1}, {1002, 2}}, true},
         {"kind 1003 amid", Project, {{1000, 0}, {1001, 1}, {1003, -1}, {1002, 2}}, true},
         {"kind 1003 last", Project, {{1000, 0}, {1001, 1}, {1002, 2}, {1003, -1}}, true},

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as the element container's record, with the test
 // element classes in the factory. A damaged record may raise the archive's
 // exception; a crash, a leak or a hang is a fault. What loads is refreshed,
-// stored (which parks elements) and read back. A window left without its
-// wall refuses the store and keeps every element.
+// stored (which parks elements, and leaves out a window without its wall,
+// naming it) and read back: what is stored always reads back whole.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -34,15 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m->SetUpdate(true);
         (void)m->GetBase();
     }
-    const int held = ms.GetSize();
     CMemFile out;
-    try {
+    {
         CArchive ar(&out, CArchive::store);
         ms.Serialize(ar);
         ar.Close();
-    } catch (const SUnhostedOpening& e) {
-        if (!ms[e.m_dwOpeningID] || ms.GetSize() != held || out.GetLength() != 0) std::abort();
-        return 0;
+    }
+    // Left out: openings now deleted (no live element of the ID left) or
+    // elements that a later live element of their ID shadows (two left).
+    for (DWORD id : ms.GetDroppedIDs()) {
+        int live = 0;
+        for (int i = 0; i < ms.GetSize(); ++i) {
+            const SMaterial* m = ms.GetDataByIndex(i);
+            live += m->GetMaterialID() == id && !m->IsDelete();
+        }
+        if (live == 1) std::abort();
     }
     std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
     CMemFile in(again.data(), static_cast<UINT>(again.size()));

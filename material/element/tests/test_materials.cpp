@@ -225,32 +225,82 @@ TEST(SMaterialsStore, ParksBearingWallsTheirOpeningsAndUnderlays) {
     EXPECT_EQ(b.ms.GetExtendMaterialArray()[2], bearing);
 }
 
-// An opening without its host cannot be written anywhere: the store is
-// refused before anything is written or moved, and the opening is kept.
-TEST(SMaterialsStore, AnOpeningWithoutHostRefusesTheStoreAndStaysHostedOnesAreWritten) {
-    Stored b;
-    auto* wall = b.Add<TestWall>(b.f1);
-    auto* orphan = b.Add<TestOpening>(b.f1, 77);     // no host
-    b.Add<TestOpening>(b.f1, wall->GetMaterialID()); // hosted by a normal wall
-    const std::vector<std::string> before = b.Order();
-    try {
-        b.Store();
-        ADD_FAILURE() << "stored";
-    } catch (SUnhostedOpening& e) {
-        EXPECT_EQ(e.m_dwOpeningID, orphan->GetMaterialID());
-        EXPECT_NE(e.GetMessageText().Find(u"保存できません"), -1);
+// A store never refuses for one element: an opening whose host is gone is
+// deleted and left out, an element the user deleted is not written, and of
+// two live elements of one ID the earlier is left out; the caller hears of
+// the elements left out. What is written reads back whole.
+TEST(SMaterialsStore, LeavesOutWhatCannotBeWrittenAndNamesItWritesOnlyLiveElements) {
+    struct Case {
+        const char* what;
+        std::function<void(Stored&, SMaterial* wall, SMaterial* window)> make;
+        std::vector<DWORD> dropped;
+        int written;  // elements in the record (of wall, window, column)
+    };
+    const Case cases[] = {
+        {"whole", [](Stored&, SMaterial*, SMaterial*) {}, {}, 3},
+        {"window's host not held", [](Stored&, SMaterial*, SMaterial* window) { window->m_dwParentID = 77; }, {1}, 2},
+        // Deleted as a refresh that keeps bodies leaves it: the wall marked
+        // deleted, its window deleted too, neither written.
+        {"wall deleted as editing deletes it", [](Stored&, SMaterial* wall, SMaterial*) { wall->Delete(); }, {}, 1},
+        {"wall deleted, its window left live",
+         [](Stored&, SMaterial* wall, SMaterial*) { wall->m_dwState |= SMaterial::kDeleted; }, {1}, 1},
+        {"element deleted", [](Stored& b, SMaterial*, SMaterial*) { b.ms[2u]->Delete(); }, {}, 2},
+        {"floor removed",
+         [](Stored& b, SMaterial*, SMaterial*) {
+             b.list.m_Floor.Delete(b.f2);
+             b.list.RemoveList();
+         },
+         {}, 2},
+        {"ID held twice by live elements", [](Stored& b, SMaterial*, SMaterial*) { b.ms[2u]->m_dwMaterialID = 0; }, {0}, 2},
+    };
+    for (const Case& c : cases) {
+        Stored b;
+        auto* wall = b.Add<TestWall>(b.f1);       // 0
+        auto* window = b.Add<TestOpening>(b.f1);  // 1
+        b.Add<TestColumn>(b.f2);                  // 2
+        ASSERT_TRUE(window->SetParentID(wall->GetMaterialID()));
+        c.make(b, wall, window);
+        const Bytes got = b.Store();
+        EXPECT_EQ(b.ms.GetDroppedIDs(), c.dropped) << c.what;
+        EXPECT_EQ(b.ms.GetSize(), 3) << c.what;  // what was not written is still in memory
+        SMaterials back;
+        back.Setup(&b.list);
+        ASSERT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); })) << c.what;
+        EXPECT_EQ(back.GetSize(), c.written) << c.what;
+        EXPECT_TRUE(back.HoldsStoredLinks()) << c.what;
+        EXPECT_TRUE(back.FindBreaches(false).empty()) << c.what;
+        // Stored again, the same bytes: nothing more is left out.
+        EXPECT_EQ(liststest::Store([&](CArchive& ar) { back.Serialize(ar); }), got) << c.what;
+        EXPECT_TRUE(back.GetDroppedIDs().empty()) << c.what;
     }
-    EXPECT_EQ(b.Order(), before);
-    EXPECT_EQ(b.ms[orphan->GetMaterialID()], orphan);
-    orphan->m_dwParentID = wall->GetMaterialID();
-    const Bytes got = b.Store();
-    EXPECT_EQ(b.ms.GetExtendMaterialArray().GetSize(), 0);
-    SMaterials back;
-    back.Setup(&b.list);
-    EXPECT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); }));
-    ASSERT_EQ(back.GetSize(), 3);
-    EXPECT_EQ(back.GetDataByIndex(1)->GetParentID(), wall->GetMaterialID());
-    EXPECT_TRUE(back.HoldsStoredLinks());
+}
+
+// A live ID at or above the next ID raises the next ID, so that the next
+// element drawn takes a free one.
+TEST(SMaterialsStore, ALiveIDAboveTheNextRaisesIt) {
+    Stored b;
+    b.Add<TestColumn>(b.f1)->m_dwMaterialID = 9;
+    b.Store();
+    EXPECT_EQ(b.ms.GetNextMaterialID(), 10u);
+    EXPECT_TRUE(b.ms.FindBreaches(false).empty());
+}
+
+// Two elements of one ID (deleted remains that an older writer stored beside
+// the element recreated by undo): the last, which every lookup finds, stays.
+TEST(SMaterialsStore, KeepLastOfEachIDKeepsWhatLookupsFind) {
+    Stored b;
+    SPArray<SMaterial> read;
+    read.Add(Make<TestColumn>(0, b.f1));
+    read.Add(Make<TestColumn>(1, b.f1));
+    read.Add(Make<TestGirder>(0, b.f1));
+    SMaterial* last = Make<TestGirder>(0, b.f2);
+    read.Add(last);
+    b.ms.Attach(read);
+    EXPECT_EQ(b.ms.KeepLastOfEachID(), 2);
+    ASSERT_EQ(b.ms.GetSize(), 2);
+    EXPECT_EQ(b.ms[0u], last);
+    EXPECT_EQ(b.ms.GetDataByIndex(0)->GetMaterialID(), 1u);
+    EXPECT_EQ(b.ms.KeepLastOfEachID(), 0);
 }
 
 TEST(SMaterialsStore, OthersGetDefaultHollowOutStates) {
@@ -314,10 +364,13 @@ TEST(SMaterialsLoad, OldContainersDropElementsOnMissingFloorsBelowVersion11) {
 
 TEST(SMaterialsLoad, OpeningsGoWithTheirWallDroppedFromAMissingFloorBelowVersion11) {
     Stored b;
-    auto* wall = b.Add<TestWall>(4321);  // a floor the building no longer lists
+    const DWORD gone = b.list.m_Floor.Add(u"3F");
+    auto* wall = b.Add<TestWall>(gone);  // on a floor the building no longer lists when read
     b.Add<TestOpening>(b.f1, wall->GetMaterialID());
     b.Add<TestColumn>(b.f1);
     Bytes rec = b.Store();
+    b.list.m_Floor.Delete(gone);
+    b.list.RemoveList();
     for (DWORD version : {10u, 11u}) {
         std::memcpy(rec.data(), &version, 4);
         SMaterials back;
@@ -416,8 +469,9 @@ TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
              c->m_dwMaterialID = 0;
          },
          {}, {}},
+        // (as read, a host on a removed floor still counts: an older store wrote it)
         {"host deleted, window left", [](Stored&, SMaterial* wall, SMaterial*) { wall->m_dwState |= SMaterial::kDeleted; },
-         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
+         {}, {{B::kOpeningWithoutHost, 1}}},
         {"host not held", [](Stored&, SMaterial*, SMaterial* window) { window->m_dwParentID = 40; },
          {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}, {B::kChildrenMismatch, 1}}},
         {"host is no wall",

@@ -89,25 +89,26 @@ TEST_F(Hosted, RebasedWithItsWall) {
     EXPECT_NEAR(o->GetBottomHeight(), before, 1e-6);
 }
 
-TEST_F(Hosted, ContainerRefusesToStoreAnOpeningWithoutHost) {
-    SNormalWall* w = Corner();
+// The store never refuses for one opening: one without host is dropped (as
+// the editing state deletes) and named; the hosted window is written.
+TEST_F(Hosted, ContainerDropsAnOpeningWithoutHostAndNamesIt) {
+    Corner();
     b.Place(b.window, 3000, 0);
     auto* orphan = b.Add<SOpening>(b.f1, b.window);
     orphan->m_dwParentID = 999;
     const int before = b.ms.GetSize();
-    EXPECT_THROW(liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); }), SUnhostedOpening);
-    // Nothing was dropped: the window can still be given a wall and stored.
-    EXPECT_EQ(b.ms.GetSize(), before);
-    EXPECT_EQ(b.ms[orphan->GetMaterialID()], orphan);
-    orphan->m_dwParentID = w->GetMaterialID();
     const liststest::Bytes stored = liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); });
+    EXPECT_EQ(b.ms.GetDroppedIDs(), std::vector<DWORD>{orphan->GetMaterialID()});
+    EXPECT_EQ(b.ms.GetSize(), before);  // deleted, gone at the next refresh
+    ASSERT_EQ(b.ms[orphan->GetMaterialID()], orphan);
+    EXPECT_TRUE(orphan->IsDelete());
     SMaterials back;
     back.Setup(&b.list);
     ASSERT_TRUE(liststest::Load(stored, [&](CArchive& ar) { back.Serialize(ar); }));
     int openings = 0;
     for (int i = 0; i < back.GetSize(); ++i)
         if (dynamic_cast<SOpening*>(back.GetDataByIndex(i))) ++openings;
-    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(openings, 1);
     EXPECT_TRUE(back.HoldsStoredLinks());
 }
 
