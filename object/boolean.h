@@ -18,7 +18,9 @@
 // What the modeller did on the calling thread since its counts were last
 // reset: tests read it to see which steps of a boolean ran and how much was
 // cut, where a time would say too little or vary too much. Each thread has
-// its own counts (the parallel tasks of BooleanObjectNot count on theirs).
+// its own counts; the work of the parallel tasks of BooleanObjectNot, on
+// whichever thread they ran, is added to the counts of the thread that
+// called it.
 struct SBooleanWork {
     // Pieces of loops split at their crossings (BooleanLinesEx, both loops).
     uint64_t pieces = 0;

@@ -82,6 +82,9 @@ void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLine
 
     std::atomic<int> next{0}, done{0};
     std::atomic<bool> stop{false};
+    // The work of the tasks, moved off the counts of the threads that ran
+    // them and added to the caller's after the pass.
+    std::atomic<uint64_t> pieces{0}, sections{0}, followed{0}, coincident{0};
     std::mutex errorLock;
     std::exception_ptr error;
     const std::function<void(int)> worker = [&](int) {
@@ -92,6 +95,8 @@ void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLine
             for (int spins = 0; done.load() < first; ++spins)
                 if (spins > 64) std::this_thread::yield();
             if (!stop.load()) {
+                SBooleanWork& work = BooleanWork();
+                const SBooleanWork before = work;
                 try {
                     const int k = faces[size_t(i)];
                     FaceTask(slots, k, loops[k], normalOf(k), cutter, index, sameFacing, keepInside);
@@ -100,11 +105,21 @@ void RunPass(PassSlots& slots, const SArray<SLines3d>& loops, const SArray<SLine
                     if (!error) error = std::current_exception();
                     stop = true;
                 }
+                pieces += work.pieces - before.pieces;
+                sections += work.sections - before.sections;
+                followed += work.followed - before.followed;
+                coincident += work.coincident - before.coincident;
+                work = before;
             }
             done.fetch_add(1);
         }
     };
     STaskPool::Run(std::min(batch, count), batch, worker);
+    SBooleanWork& work = BooleanWork();
+    work.pieces += pieces;
+    work.sections += sections;
+    work.followed += followed;
+    work.coincident += coincident;
     if (error) std::rethrow_exception(error);
     if (auto observer = g_waitObserver.load())
         for (int end = batch; end - batch < count; end += batch)

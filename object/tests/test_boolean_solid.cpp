@@ -251,19 +251,26 @@ TEST(BooleanObjectNot, SameResultWhateverTheThreadCount)
     Cylinder(cyl, 0, 0, 1.5, 48, -1, 3); // 50 faces
     Box(wall, -4, -1, 0, 4, 1, 2);
     std::string ref1, ref2;
+    // The caller's counts hold the work of every task, on whichever thread it ran.
+    uint64_t pieces = 0;
     for (int n : {1, 2, 8, 0}) {
         SetBooleanThreadCount(n);
         g_waits.clear();
         SetBooleanWaitObserver(RecordWait);
         SObject first, second;
+        BooleanWork() = {};
         ASSERT_TRUE(BooleanObjectNot(&first, &second, &cyl, &wall, nullptr));
+        const SBooleanWork work = BooleanWork();
         SetBooleanWaitObserver(nullptr);
         if (ref1.empty()) {
             ref1 = Dump(first);
             ref2 = Dump(second);
+            pieces = work.pieces;
+            EXPECT_GT(pieces, 0u);
         }
         EXPECT_EQ(Dump(first), ref1) << n;
         EXPECT_EQ(Dump(second), ref2) << n;
+        EXPECT_EQ(work.pieces, pieces) << n;
         if (n == 8) {
             // 50 faces of the cylinder, then 6 of the wall.
             std::vector<std::pair<int, int>> want;

@@ -28,12 +28,14 @@
 //
 // Two slabs that are fair but among the largest the targets build (the
 // finest twisted slab with both extras, a dome with an extra top over a rim
-// all but round): the fuzz steps build their extras' solid once, counted
-// against the builds before the edits, where smaller slabs build it twice.
+// all but round): past their work budget the fuzz steps (not the slab)
+// build their extras' solid once, counted against the builds before the
+// edits, where smaller slabs build it twice.
 #include <gtest/gtest.h>
 
 #include <iostream>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -201,8 +203,10 @@ double StepsOverFirstBuilds(const std::vector<BYTE>& bytes, bool twisted) {
 // of work the edited slab is built without its extras, so that their steps
 // split as many pieces as their first builds (twice as many, and 1.5 times,
 // before). Smaller slabs (the twisted slab at 4 by 4 cells, the dome over a
-// round rim) still have their extras' solid built again.
-TEST(SlabDamaged, LargeSlabsIntersectTheirExtrasOnceInTheFuzzSteps) {
+// round rim) still have their extras' solid built again. This holds the fuzz
+// steps' own budget (slabfuzz::BuildEdited): the slab builds its extras
+// whenever it is asked to.
+TEST(SlabDamaged, FuzzStepsPastTheirBudgetBuildEditedLargeSlabsWithoutExtras) {
     const std::vector<BYTE> twisted = Finding("type4slab_load-finest-extras-timeout.bin");
     const std::vector<BYTE> dome = Finding("type1slab_load-dome-apex-off-slow.bin");
     ASSERT_FALSE(twisted.empty());
@@ -225,9 +229,30 @@ TEST(SlabDamaged, LargeSlabsIntersectTheirExtrasOnceInTheFuzzSteps) {
     }
 }
 
+// The faces of the solid that the vertical line through the point passes
+// through: those not upright whose plan holds the point.
+int FacesAcross(const SObject& o, const GPoint2d& c)
+{
+    int across = 0;
+    for (int k = 0; k < o.m_faces.GetSize(); ++k) {
+        const SFace& f = o.m_faces[k];
+        if (std::fabs(f.m_normal.z) < 1e-9)
+            continue;
+        bool inside = false;
+        for (int i = 0, j = f.GetSize() - 1; i < f.GetSize(); j = i++) {
+            const GPoint3d p = f.GetPoint(i), q = f.GetPoint(j);
+            if ((p.y > c.y) != (q.y > c.y) && c.x < p.x + (q.x - p.x) * (c.y - p.y) / (q.y - p.y))
+                inside = !inside;
+        }
+        across += inside;
+    }
+    return across;
+}
+
 // The cone kept short of the axis is a closed body over a round, an all but
-// round and an oval rim; over the all but round rim it is as large as over
-// the round one.
+// round and an oval rim, which leaves the axis clear (no face crosses it:
+// swept through the axis, as before, a fold of faces did); over the all but
+// round rim it is as large as over the round one.
 TEST(Type1SlabDamaged, ConeKeptShortOfTheAxisIsClosed) {
     const std::vector<BYTE> bytes = Finding("type1slab_load-near-circle-cone-slow.bin");
     double roundVolume = 0;
@@ -243,6 +268,7 @@ TEST(Type1SlabDamaged, ConeKeptShortOfTheAxisIsClosed) {
         slab->MakeObject(&body, SMaterial::kBody, 0, true);
         EXPECT_EQ(UnmatchedEdges(body), 0) << k;
         EXPECT_TRUE(body.Validate()) << k;
+        EXPECT_EQ(FacesAcross(body, slab->GetCenter()), 0) << k;
         const double volume = body.GetVolume();
         if (k == 1.0) roundVolume = volume;
         else if (k < 1.001) EXPECT_NEAR(volume, roundVolume, 1e-4 * roundVolume) << k;
