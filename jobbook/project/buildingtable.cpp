@@ -3,6 +3,7 @@
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/project/buildingreference.h"
+#include "jobbook/project/chunks.h"
 #include "jobbook/project/errorlogs.h"
 #include "jobbook/project/inputdata.h"
 #include "jobbook/project/objectsdata.h"
@@ -387,6 +388,8 @@ bool SBuildingTable::ReadBuildingReferenceData(SBuildingData* b, CDatabase* data
         SMaterials& materials = input->GetMaterials();
         HandOver(materials, underlays, materials.GetUnderlayArray());
         HandOver(materials, extended, materials.GetExtendMaterialArray());
+        // The building is whole now: editing finds its children and floors.
+        kivchunk::Opened(materials);
     }
     SMaterials& materials = input->GetMaterials();
     const SPArray<CObject>& records = reference->GetExtendedOthersData();

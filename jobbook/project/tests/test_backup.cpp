@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -144,6 +145,34 @@ TEST(Backup, RestoreRefusesOtherProjectsAndChangesNothing) {
     });
     EXPECT_TRUE(result);
     EXPECT_EQ(left, bytes.size() - 18);
+}
+
+// A backup that reads but breaks the links its own file checks (an element
+// ID at or above the container's next ID, which no store writes) is refused
+// before anything is changed: the project, its buildings and their parts
+// stay as they were.
+TEST(Backup, RestoreChecksTheLinksBeforeItChangesAnything) {
+    auto source = Source();
+    Bytes bytes = Stored([&](CArchive& ar) { source->MakeBackupFile(ar, nullptr, 0); });
+    // The element record of building 1: version 102, next ID 1, one element.
+    const uint32_t record[3] = {102, 1, 1};
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + sizeof record <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, record, sizeof record) == 0) at = i;
+    ASSERT_NE(at, std::string::npos);
+    bytes.data()[at + 4] = 0;  // next ID 0: the element's ID 0 at it
+
+    SProjectData target;
+    target.SetDatabase(true);
+    target.ProjectID = 50;
+    target.Name = u"元";
+    SBuildingData* one = NewBuilding(1);
+    one->Name = u"旧";
+    target.Add(one);
+    EXPECT_THROW(Load(bytes, [&](CArchive& ar) { target.RestoreBackupFile(ar); }), CArchiveException);
+    EXPECT_EQ(target.Name, CStringW(u"元"));
+    EXPECT_EQ(one->Name, CStringW(u"旧"));
+    EXPECT_TRUE(one->IsInputDataEmpty());
 }
 
 class FailingElement : public SType0Others {
