@@ -274,6 +274,13 @@ private:
     bool MakeCopyChildMaterialData(SPArray<SMaterial>& source, const SView& view, const CPoint& cursor,
                                    DWORD floorID);
     void Link(SMaterial* m, const GPoint3d& point, DWORD underlayID);
+    // A copy just added whose parent was not copied with it: it joins that
+    // parent when the parent stands live on the copy's floor; an opening or
+    // a drain cannot stand without it (false: the copy must go); anything
+    // else stands alone.
+    bool AdoptOuterParent(SMaterial* copy);
+    // Takes a copy just added out of the active set and the model again.
+    void DropCopy(SMaterial* copy);
     // Restores the elements of the IDs from their kept fix points.
     void PutBackOpenings(const SArray<DWORD>& ids, const std::map<DWORD, SMaterial::ChildInfo>& kept);
 

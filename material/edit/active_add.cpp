@@ -21,6 +21,9 @@ SMaterial* SActive::MakeNew(const SRadian& angle, const GPoint3d& point, DWORD& 
     SMaterial* m = Model(id);
     if (!m) return nullptr;
     pick = m->New(point);
+    // An opening takes a live wall as host, or is not made.
+    const SMaterial* host = m->GetParentID() == kNone ? nullptr : Model(m->GetParentID());
+    if (pick != kNone && IsHosted(*m) && (!host || host->IsDelete())) pick = kNone;
     if (pick != kNone) return m;
     Materials().RemoveAt(id);
     return nullptr;
@@ -194,7 +197,9 @@ DWORD SActive::InsertGroup(SMaterial* group, SMaterial** members, int n) {
 }
 
 SMaterial* SActive::GroupOfTest() const {
-    if (GetSize() == 1) return m_Active.GetAt(0);
+    // Only a group takes members (a wall taken as one would carry other
+    // walls along when it is deleted or moved).
+    if (GetSize() == 1) return dynamic_cast<SGroup*>(m_Active.GetAt(0)) ? m_Active.GetAt(0) : nullptr;
     const SMaterial* f = GetFocusMaterial();
     return dynamic_cast<const SGroup*>(f) ? const_cast<SMaterial*>(f) : nullptr;
 }

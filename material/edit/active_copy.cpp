@@ -11,6 +11,27 @@ bool SActive::SetCopyData(SPArray<SMaterial>& target) {
     return true;
 }
 
+bool SActive::AdoptOuterParent(SMaterial* r) {
+    SMaterial* kept = Model(r->GetParentID());
+    if (kept && kept != r && !kept->IsDelete() && kept->GetFloorID() == r->GetFloorID()) {
+        kept->AddChild(r);
+        return true;
+    }
+    if (IsHosted(*r)) return false;
+    r->m_dwParentID = kNone;
+    return true;
+}
+
+void SActive::DropCopy(SMaterial* r) {
+    const int a = Find(r->GetMaterialID());
+    if (a != static_cast<int>(kNone)) {
+        m_Active.RemoveAt(a);
+        m_ActiveIDs.RemoveAt(a);
+        DecreaseMaterial(r->GetMaterialIndex());
+    }
+    Materials().RemoveAt(r->GetMaterialID());
+}
+
 bool SActive::MakeCopyData(SPArray<SMaterial>& source, DWORD floorID) {
     if (source.GetSize() == 0 || !m_pMaterials) return false;
     RemoveAll();
@@ -43,14 +64,7 @@ bool SActive::MakeCopyData(SPArray<SMaterial>& source, DWORD floorID) {
         return false;
     }
     auto drop = [&](INT_PTR i) {
-        SMaterial* r = results[static_cast<size_t>(i)];
-        const int a = Find(r->GetMaterialID());
-        if (a != static_cast<int>(kNone)) {
-            m_Active.RemoveAt(a);
-            m_ActiveIDs.RemoveAt(a);
-            DecreaseMaterial(r->GetMaterialIndex());
-        }
-        Materials().RemoveAt(r->GetMaterialID());
+        DropCopy(results[static_cast<size_t>(i)]);
         results[static_cast<size_t>(i)] = nullptr;
     };
     for (INT_PTR i = 0; i < n; ++i) {
@@ -59,17 +73,7 @@ bool SActive::MakeCopyData(SPArray<SMaterial>& source, DWORD floorID) {
         INT_PTR j = 0;
         while (j < n && !(j != i && source[j] && source[j]->GetMaterialID() == r->GetParentID())) ++j;
         if (j == n) {
-            // A parent that was not copied stays the parent when it stands
-            // on the paste's floor; an opening far from it does not come
-            // along, anything else stands alone.
-            SMaterial* kept = Model(r->GetParentID());
-            if (kept && kept != r && !kept->IsDelete() && kept->GetFloorID() == r->GetFloorID()) {
-                kept->AddChild(r);
-            } else if (IsHosted(*r)) {
-                drop(i);
-            } else {
-                r->m_dwParentID = kNone;
-            }
+            if (!AdoptOuterParent(r)) drop(i);
             continue;
         }
         if (SMaterial* parent = results[static_cast<size_t>(j)]) {

@@ -145,15 +145,20 @@ bool SActive::ReleaseMove(const GPoint3d& /*point*/, int flags) {
     for (int i = 0; i < n; ++i) {
         SMaterial* c = results[static_cast<size_t>(i)];
         if (!c || c->GetParentID() == kNone) continue;
-        for (int j = 0; j < n; ++j) {
-            if (!m_PreMove[j] || m_PreMove[j]->GetMaterialID() != c->GetParentID()) continue;
-            if (SMaterial* parent = results[static_cast<size_t>(j)]) {
-                c->m_dwParentID = parent->GetMaterialID();
-                parent->AddChild(c);
-            }
-            break;
+        int j = 0;
+        while (j < n && !(m_PreMove[j] && m_PreMove[j]->GetMaterialID() == c->GetParentID())) ++j;
+        SMaterial* parent = j < n ? results[static_cast<size_t>(j)] : nullptr;
+        if (parent && parent != c) {
+            c->m_dwParentID = parent->GetMaterialID();
+            parent->AddChild(c);
+        } else if (!AdoptOuterParent(c)) {
+            // Its host was not copied and does not stand where it went.
+            if (c->GetMaterialID() == newFocus) newFocus = kNone;
+            DropCopy(c);
+            results[static_cast<size_t>(i)] = nullptr;
         }
     }
+    if (newFocus == kNone && GetSize() > 0) newFocus = m_ActiveIDs[0];
     SetFocus(newFocus);
     m_Undo.StoreAdded(*this);
     if (m_bUnderlayLinking) {

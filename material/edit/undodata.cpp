@@ -217,10 +217,11 @@ void kivUndoData::Apply(SActive& a, bool undo) {
         a.m_Active.RemoveAll();
         a.ResetMaterialCounts();
         // IDs whose element is gone are left out, so that the two lists
-        // stay parallel.
+        // stay parallel; so are elements on a floor that was removed since
+        // (the next refresh takes them out of the model).
         for (INT_PTR i = 0; i < m_ActiveIDs.GetSize(); ++i) {
             SMaterial* m = ms[m_ActiveIDs[i]];
-            if (!m) continue;
+            if (!m || m->IsDelete()) continue;
             a.m_ActiveIDs.Add(m_ActiveIDs[i]);
             a.m_Active.Add(m);
             a.IncreaseMaterial(m->GetMaterialIndex());
@@ -251,6 +252,10 @@ void kivUndoData::Apply(SActive& a, bool undo) {
         }
     }
     if (!finish.empty()) ms.BuildFloorDataMap();
+    // A copy written back may name another parent than its element did, and
+    // the detach step left parents listing what no longer hangs from them:
+    // the children arrays follow the parent IDs again.
+    ms.RelinkChildren();
 }
 
 // ---- the history ----

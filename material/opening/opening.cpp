@@ -386,7 +386,7 @@ DWORD SOpening::New(const GPoint3d& p) {
     const GPoint2d at(p.x, p.y);
     for (INT_PTR w = 0; w < walls.GetSize(); ++w) {
         auto* wall = dynamic_cast<SWall*>(walls[w]);
-        if (!wall || !wall->GetWallData()) continue;
+        if (!wall || wall->IsDelete() || !wall->GetWallData()) continue;
         const GFrame2d frame = wall->GetWallFrame();
         const int i = frame.IsHitLine(at, static_cast<int>(wall->GetWallThickness()));
         if (i < 0 || i >= frame.GetLineSize()) continue;

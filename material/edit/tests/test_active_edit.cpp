@@ -255,7 +255,10 @@ TEST_F(WallEdit, CopyMoveOfAnOpeningAloneKeepsTheHost) {
     const SMaterial* copy = made[0];
     ASSERT_TRUE(dynamic_cast<const SOpening*>(copy));
     EXPECT_EQ(copy->GetParentID(), wall->GetMaterialID());
-    for (INT_PTR i = 0; i < wall->GetChildArray().GetSize(); ++i) EXPECT_NE(wall->GetChildArray()[i], copy);
+    // The wall lists its new opening (the children arrays follow the parents).
+    int listed = 0;
+    for (INT_PTR i = 0; i < wall->GetChildArray().GetSize(); ++i) listed += wall->GetChildArray()[i] == copy;
+    EXPECT_EQ(listed, 1);
     EXPECT_EQ(o1->GetParentID(), wall->GetMaterialID());
     EXPECT_FALSE(o1->IsFocus());
     EXPECT_EQ(active.GetFocusID(), copy->GetMaterialID());

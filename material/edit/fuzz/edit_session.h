@@ -1,0 +1,596 @@
+// Editing sessions driven as the editing program drives the editing state,
+// chosen by bytes: selection, deletion, undo and redo, copy and paste onto
+// the same and other floors, mirror paste, explode, trim, the cut between
+// intersections, drags with and without the copy key, new windows and
+// walls, grouping and ungrouping, floors added, copied and removed, and
+// renames with any characters. The building: three floors; on the first two
+// walls with windows, a group holding one of them; a bearing wall with a
+// window on the first. After each command the model is checked
+// (SMaterials::FindBreaches and the editing state's own lists) and handed
+// to the caller's save-and-reopen check.
+//
+// The first byte sets the way of the session: bit 0 lets floors be added,
+// copied and removed; bit 1 runs the program's protocol between commands
+// (the model brought up to date, the update marks taken over, the editing
+// state set up again after a floor change). Every later command takes one
+// byte for its kind and more for its choices; past the end of the input
+// the session ends.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "material/edit/active.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "material/grid/group.h"
+#include "material/lists/list.h"
+#include "material/opening/opening.h"
+#include "material/view/view.h"
+#include "material/wall/bearingwall.h"
+#include "material/wall/normalwall.h"
+
+namespace editsession {
+
+constexpr DWORD kNone = 0x7fffffffu;
+
+// The bytes of a session, read in turn.
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : m_p(data), m_n(size) {}
+    bool Done() const { return m_at >= m_n; }
+    uint8_t Byte() { return m_at < m_n ? m_p[m_at++] : 0; }
+    // One of count choices (0 when there is none).
+    int Pick(size_t count) { return count == 0 ? 0 : static_cast<int>(Byte() % count); }
+    // A share 0 .. 1 of something.
+    double Share() { return Byte() / 255.0; }
+    // A distance -2000 .. 2000 in steps of 250 (0 likelier).
+    double Step() {
+        const int b = Byte() % 17;
+        return (b - 8) * 250.0;
+    }
+
+private:
+    const uint8_t* m_p;
+    size_t m_n;
+    size_t m_at = 0;
+};
+
+// What a reopened building must show again: each live element by ID with
+// its class, parent, floor and list row, the floors and the spans.
+struct Shown {
+    std::map<DWORD, std::tuple<std::string, DWORD, DWORD, DWORD>> elements;
+    std::vector<std::pair<DWORD, std::u16string>> floors;
+    std::vector<std::u16string> spans;
+    bool operator==(const Shown&) const = default;
+};
+
+// Whether the element takes part in what the container itself writes (the
+// bearing walls and the openings on them are parked for the project store).
+inline bool Parked(const SMaterials& ms, const SMaterial& m) {
+    const CRuntimeClass* bearing = SMaterials::GetMadeClass(SWall::kCastInPlace, 3);
+    if (bearing && m.IsKindOf(bearing)) return true;
+    const SMaterial* host = m.GetParentID() == kNone ? nullptr : ms[m.GetParentID()];
+    return dynamic_cast<const SOpening*>(&m) && host && bearing && host->IsKindOf(bearing);
+}
+
+inline Shown Show(const SList& list, const SMaterials& ms, bool withParked) {
+    Shown s;
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const SMaterial* m = ms.GetDataByIndex(i);
+        if (!m || m->IsDelete()) continue;
+        if (!withParked && Parked(ms, *m)) continue;
+        s.elements[m->GetMaterialID()] = {m->GetRuntimeClass()->m_lpszClassName, m->GetParentID(), m->GetFloorID(),
+                                          m->GetListID()};
+    }
+    for (int i = 0; i < list.m_Floor.GetSize(); ++i) {
+        const kivFloor* f = list.m_Floor.GetAt(i);
+        s.floors.emplace_back(f->m_dwID, std::u16string(f->m_strName.GetString()));
+    }
+    SArray<DWORD> spans;
+    list.m_Span.GetListIDs(spans);
+    for (INT_PTR i = 0; i < spans.GetSize(); ++i) s.spans.emplace_back(list.m_Span.GetName(spans[i]).GetString());
+    return s;
+}
+
+inline std::string Describe(const Shown& a, const Shown& b) {
+    for (const auto& [id, e] : a.elements) {
+        const auto it = b.elements.find(id);
+        if (it == b.elements.end()) return "element " + std::to_string(id) + " " + std::get<0>(e) + " missing";
+        if (it->second != e)
+            return "element " + std::to_string(id) + " differs (parent " + std::to_string(std::get<1>(e)) + " / " +
+                   std::to_string(std::get<1>(it->second)) + ", floor " + std::to_string(std::get<2>(e)) + " / " +
+                   std::to_string(std::get<2>(it->second)) + ")";
+    }
+    for (const auto& [id, e] : b.elements)
+        if (!a.elements.count(id)) return "element " + std::to_string(id) + " " + std::get<0>(e) + " came back";
+    if (a.floors != b.floors) return "floors differ";
+    if (a.spans != b.spans) return "spans differ";
+    return "";
+}
+
+inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
+    static const char* kinds[] = {"id-not-below-next", "id-held-twice", "opening-without-host", "children-mismatch",
+                                  "floor-map-misfiled"};
+    std::string out;
+    for (const SMaterialsBreach& b : bs)
+        out += std::string(kinds[b.kind]) + " " + std::to_string(b.materialID) + "; ";
+    return out;
+}
+
+// The schedules and the elements stored as the building's input stores
+// them and read into a fresh pair: what the reopened building shows must be
+// what the edited one shows (but the parked elements, which the project
+// store writes). "" when it is.
+inline std::string SaveAndReopen(SList& list, SMaterials& ms) {
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        list.Serialize(ar);
+        ms.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(out.GetData(), out.GetData() + out.GetLength());
+    SList again;
+    SMaterials back;
+    try {
+        CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&in, CArchive::load);
+        again.Serialize(ar);
+        back.Setup(&again);
+        back.Serialize(ar);
+    } catch (CException&) {
+        return "the stored building does not open";
+    }
+    back.PostUpdateAll();
+    const std::string d = Describe(Show(list, ms, false), Show(again, back, false));
+    return d.empty() ? "" : "reopened: " + d;
+}
+
+class Session {
+public:
+    // The session's building is made in the given schedules and container
+    // (empty, the container set up on the schedules).
+    Session(SList& list, SMaterials& ms) : m_List(list), m_Ms(ms) { MakeBuilding(); }
+
+    SActive& Active() { return m_Active; }
+    const std::string& Trace() const { return m_Trace; }
+
+    // Runs the session; after every command check() is asked, and the first
+    // fault it or the model's own checks name ends the session ("" when none).
+    std::string Run(Input& in, const std::function<std::string()>& check, int commands = 80) {
+        const uint8_t way = in.Byte();
+        m_bFloors = (way & 1) != 0;
+        m_bProtocol = (way & 2) != 0;
+        m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") + ": ";
+        if (std::string f = Check(check); !f.empty()) return "start: " + f;
+        for (int step = 0; step < commands && !in.Done(); ++step) {
+            const int op = in.Pick(kCommands);
+            m_Trace += std::to_string(op) + " ";
+            if (std::getenv("KIV_EDIT_VERBOSE")) std::fprintf(stderr, "---- before %d\n%s", op, Dump().c_str());
+            try {
+                Command(op, in);
+            } catch (...) {
+                return "step " + std::to_string(step) + ": command " + std::to_string(op) + " raised";
+            }
+            if (m_bProtocol) Protocol();
+            if (std::string f = Check(check); !f.empty())
+                return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + f;
+        }
+        return "";
+    }
+
+    static constexpr int kCommands = 24;
+
+    // Every element of the container: ID, class, parent, floor, children,
+    // and d for deleted (for reading a finding).
+    std::string Dump() const {
+        std::string out;
+        for (int i = 0; i < m_Ms.GetSize(); ++i) {
+            const SMaterial* m = m_Ms.GetDataByIndex(i);
+            out += std::to_string(m->GetMaterialID()) + ":" + m->GetRuntimeClass()->m_lpszClassName + " p" +
+                   std::to_string(m->GetParentID()) + " f" + std::to_string(m->GetFloorID()) +
+                   (m->IsDelete() ? " d" : "") + " [";
+            for (INT_PTR c = 0; c < m->GetChildArray().GetSize(); ++c)
+                out += std::to_string(m->GetChildArray().GetAt(c)->GetMaterialID()) + " ";
+            out += "]\n";
+        }
+        out += "active:";
+        for (INT_PTR i = 0; i < m_Active.GetActiveIDs().GetSize(); ++i)
+            out += " " + std::to_string(m_Active.GetActiveIDs()[i]);
+        return out + "\n";
+    }
+
+private:
+    SList& m_List;
+    SMaterials& m_Ms;
+    SActive m_Active;
+    SView m_View;
+    DWORD m_dwWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
+    DWORD m_dwFloor = kNone;  // the floor the user works on
+    bool m_bFloors = false, m_bProtocol = false;
+    bool m_bFloorChanged = false;
+    std::string m_Trace;
+
+    // ---- the building ----
+
+    void Levels(DWORD floor, double bottom, double top) {
+        kivFloor* f = m_List.m_Floor.GetData(floor);
+        if (!f) return;
+        f->m_dBottom = bottom;
+        f->m_dTop = top;
+        f->m_dExcavationGL = 0.0;
+    }
+    template <class T>
+    T* Put(DWORD floor, DWORD row) {
+        auto* m = new T;
+        m->m_dwFloorID = floor;
+        m->m_dwListID = row;
+        m_Ms.Add(m);
+        return m;
+    }
+    SNormalWall* Wall(DWORD floor, std::initializer_list<GPoint2d> pts) {
+        auto* w = Put<SNormalWall>(floor, m_dwWallRow);
+        const GBase base = w->GetBase();
+        const double bottom = m_List.m_Floor.GetBottom(floor), top = m_List.m_Floor.GetTop(floor);
+        for (const GPoint2d& p : pts) w->GetFrame().Add(p, top, bottom, base);
+        w->GetFrame().SetLoop(false);
+        return w;
+    }
+    SBearingWall* Bearing(DWORD floor, GPoint2d a, GPoint2d b) {
+        auto* w = Put<SBearingWall>(floor, m_dwWallRow);
+        const GBase base = w->GetBase();
+        const double bottom = m_List.m_Floor.GetBottom(floor), top = m_List.m_Floor.GetTop(floor);
+        for (const GPoint2d& p : {a, b}) {
+            w->GetBottomFrame().Add(GPoint3d(p.x, p.y, bottom), base, 0);
+            w->GetTopFrame().Add(GPoint3d(p.x, p.y, top), base, 0);
+        }
+        w->GetBottomFrame().SetLoop(false);
+        w->GetTopFrame().SetLoop(false);
+        return w;
+    }
+    void Window(DWORD floor, DWORD row, double x, double y) {
+        auto* o = Put<SOpening>(floor, row);
+        if (o->New(GPoint3d(x, y, 0)) == kNone) m_Ms.RemoveAt(o->GetMaterialID());
+    }
+
+    void MakeBuilding() {
+        const DWORD f1 = m_List.m_Floor.Add(u"1F");
+        const DWORD f2 = m_List.m_Floor.Add(u"2F");
+        const DWORD f3 = m_List.m_Floor.Add(u"3F");
+        Levels(f1, 0, 3000);
+        Levels(f2, 3000, 6000);
+        Levels(f3, 6000, 9000);
+        m_List.m_Span.AddSpan(u"A工区");
+        m_dwWallRow = m_List.m_Wall.Add(u"W20", 0, 200.0);
+        m_dwWindowRow = m_List.m_Opening.Add(u"AW1", 0);
+        m_List.m_Opening.GetData(m_dwWindowRow)->SetRect(SRect2d(-450, -2000, 450, -800));
+        m_dwDoorRow = m_List.m_Opening.Add(u"AD1", 0);
+        m_List.m_Opening.GetData(m_dwDoorRow)->SetRect(SRect2d(-300, -2000, 500, 0));
+        m_List.ReleaseUpdate();
+        m_Ms.Setup(&m_List);
+        for (DWORD f : {f1, f2}) {
+            Wall(f, {GPoint2d(0, 0), GPoint2d(8000, 0)});
+            Window(f, m_dwWindowRow, 2000, 50);
+            Window(f, m_dwDoorRow, 6000, 50);
+            Wall(f, {GPoint2d(8000, 0), GPoint2d(8000, 6000), GPoint2d(4000, 6000)});
+            Window(f, m_dwWindowRow, 8050, 3000);
+            Wall(f, {GPoint2d(4000, -2000), GPoint2d(4000, 8000)});  // crosses the other two
+        }
+        Bearing(f1, GPoint2d(0, 6000), GPoint2d(3000, 6000));
+        Window(f1, m_dwWindowRow, 1500, 6000);
+        Wall(f3, {GPoint2d(0, 0), GPoint2d(6000, 0)});
+        Refresh(true);
+        // The group: the first floor's bent wall, with its window.
+        m_Active.Setup(&m_Ms, nullptr);
+        m_dwFloor = f1;
+        SArray<DWORD> members;
+        for (SMaterial* m : Live(f1))
+            if (dynamic_cast<SNormalWall*>(m) && m->GetChildArray().GetSize() == 1 &&
+                m->GetPoint(m->GetFixPointID()).x > 5000)
+                members.Add(m->GetMaterialID());
+        Group(members);
+        Refresh(true);
+        m_Active.Setup(&m_Ms, nullptr);
+    }
+
+    // The model brought up to date as the program does between commands.
+    void Refresh(bool all) {
+        m_Ms.PostUpdateAll();
+        for (int i = 0; i < m_Ms.GetSize(); ++i) {
+            SMaterial* m = m_Ms.GetDataByIndex(i);
+            if (all || m->IsUpdate()) m->MakeObject();
+            m->SetUpdate(false);
+        }
+    }
+    void Protocol() {
+        Refresh(false);
+        if (m_bFloorChanged) m_Active.Setup(&m_Ms, nullptr);
+        m_bFloorChanged = false;
+    }
+
+    // ---- choices ----
+
+    std::vector<DWORD> Floors() const {
+        std::vector<DWORD> out;
+        for (int i = 0; i < m_List.m_Floor.GetSize(); ++i) out.push_back(m_List.m_Floor.GetID(i));
+        return out;
+    }
+    DWORD CurrentFloor() {
+        const std::vector<DWORD> fs = Floors();
+        for (DWORD f : fs)
+            if (f == m_dwFloor) return f;
+        m_dwFloor = fs.empty() ? kNone : fs[0];
+        return m_dwFloor;
+    }
+    DWORD OtherFloor(Input& in) {
+        const std::vector<DWORD> fs = Floors();
+        return fs.empty() ? kNone : fs[static_cast<size_t>(in.Pick(fs.size()))];
+    }
+    std::vector<SMaterial*> Live(DWORD floor) const {
+        std::vector<SMaterial*> out;
+        for (int i = 0; i < m_Ms.GetSize(); ++i) {
+            SMaterial* m = m_Ms.GetDataByIndex(i);
+            if (m && !m->IsDelete() && (floor == kNone || m->GetFloorID() == floor)) out.push_back(m);
+        }
+        return out;
+    }
+    SMaterial* PickLive(Input& in, DWORD floor) {
+        const std::vector<SMaterial*> live = Live(floor);
+        return live.empty() ? nullptr : live[static_cast<size_t>(in.Pick(live.size()))];
+    }
+    SWall* PickWall(Input& in, DWORD floor) {
+        std::vector<SWall*> walls;
+        for (SMaterial* m : Live(floor))
+            if (auto* w = dynamic_cast<SWall*>(m)) walls.push_back(w);
+        return walls.empty() ? nullptr : walls[static_cast<size_t>(in.Pick(walls.size()))];
+    }
+    // A point on the wall's line at a share of its length (its start without one).
+    static GPoint3d Along(const SWall& w, double share) {
+        const GFrame2d frame = w.GetWallFrame();
+        if (frame.GetLineSize() == 0) return GPoint3d();
+        const int i = std::min(static_cast<int>(share * frame.GetLineSize()), frame.GetLineSize() - 1);
+        const double length = frame.GetLineLength(i);
+        const double t = share * frame.GetLineSize() - i;
+        const GPoint2d on = frame.GetPosition(i, std::clamp(t, 0.0, 1.0) * length);
+        return GPoint3d(on.x, on.y, 0);
+    }
+    CPoint Cursor(const GPoint3d& p) const {
+        const GPoint2d d = m_View.GetPoint2d(p);
+        return CPoint(static_cast<LONG>(std::lround(d.x)), static_cast<LONG>(std::lround(d.y)));
+    }
+    static CStringW AnyName(Input& in) {
+        // Characters the stored lists can hold (the code page of the file):
+        // control characters, spaces, quotes, kanji and full-width forms.
+        static const char16_t pieces[] = u"\tA\n1\r\x3000工区階 ,\"'\\/%\x1\x7F\x2460\xFF5E";
+        const int n = in.Pick(9);
+        std::u16string s;
+        for (int i = 0; i < n; ++i) s += pieces[in.Pick(sizeof(pieces) / sizeof(pieces[0]) - 1)];
+        return CStringW(s.c_str());
+    }
+
+    // ---- commands ----
+
+    void Group(const SArray<DWORD>& ids) {
+        auto* g = new SGroup;
+        g->m_dwFloorID = CurrentFloor();
+        if (m_Active.InsertGroup(g, nullptr, 0) == kNone) {
+            delete g;
+            return;
+        }
+        m_Active.AppendGroup(ids, false);
+    }
+
+    void SelectOnly(DWORD id) {
+        m_Active.RemoveAll();
+        if (id != kNone) m_Active.Add(id);
+    }
+
+    void Command(int op, Input& in) {
+        const bool floorOp = op >= 17 && op <= 19;
+        if (floorOp && !m_bFloors) op = 0;
+        const DWORD floor = CurrentFloor();
+        switch (op) {
+            case 0: {  // click an element
+                SMaterial* m = PickLive(in, floor);
+                SelectOnly(m ? m->GetMaterialID() : kNone);
+                break;
+            }
+            case 1: {  // shift-clicks: toggled in and out of the selection
+                SArray<DWORD> ids;
+                for (int k = 1 + in.Pick(3); k > 0; --k)
+                    if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
+                m_Active.Add(ids);
+                break;
+            }
+            case 2: m_Active.RemoveAll(); break;
+            case 3: m_Active.Delete(); break;
+            case 4: m_Active.Undo(); break;
+            case 5: m_Active.Redo(); break;
+            case 6:  // copy, paste on the same floor and move the paste away
+                if (m_Active.GetSize() == 0) break;
+                m_Active.Copy();
+                if (m_Active.Paste(kNone) && m_Active.GetSize() > 0) {
+                    m_Active.MoveBy(GPoint3d(in.Step(), in.Step(), 0));
+                    m_Active.Release();
+                }
+                break;
+            case 7: {  // copy and paste onto a floor
+                if (m_Active.GetSize() == 0) break;
+                m_Active.Copy();
+                m_Active.Paste(OtherFloor(in));
+                break;
+            }
+            case 8: {  // mirror about a line, moved and turned, pasted on a floor
+                if (m_Active.GetSize() == 0) break;
+                m_Active.CopyOriginMirror();
+                const double c = in.Step() + 4000;
+                const bool across = in.Byte() & 1;
+                const GPoint3d a = across ? GPoint3d(c, -1000, 0) : GPoint3d(-1000, c, 0);
+                const GPoint3d b = across ? GPoint3d(c, 1000, 0) : GPoint3d(1000, c, 0);
+                m_Active.PreMirror(0, a, b, across ? GVector3d(1, 0, 0) : GVector3d(0, 1, 0));
+                if (in.Byte() & 1) m_Active.MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
+                if (in.Byte() & 1) m_Active.SetAngleMirror(SRadian(90.0 * in.Pick(4)));
+                m_Active.PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in));
+                break;
+            }
+            case 9: m_Active.DoExplodeSelectedMaterial(); break;
+            case 10:
+            case 11: {  // trim at a picked place / cut between the intersections
+                SWall* w = PickWall(in, floor);
+                if (!w) break;
+                const DWORD id = w->GetMaterialID();
+                const GPoint3d p = Along(*w, in.Share());
+                w->m_Intersections.clear();
+                m_Ms.FindIntersectionMaterial(m_View, floor, id);
+                w->UpdateIntersectPoints(p);
+                if (op == 10)
+                    m_Active.TrimMaterial(id, p);
+                else if (w->IsMiddleSectionTrim())
+                    m_Active.TrimMiddleMaterial(id, floor);
+                break;
+            }
+            case 12:
+            case 13: {  // a drag of the focus element, with or without the copy key
+                if (op == 13) {
+                    SMaterial* m = PickLive(in, floor);
+                    if (m) SelectOnly(m->GetMaterialID());
+                }
+                SMaterial* f = m_Active.GetFocusMaterial();
+                if (!f) break;
+                const int flags = in.Byte() & 1 ? SActive::kCopyModifier : 0;
+                const GPoint3d at = f->GetPoint(f->GetFixPointID());
+                m_Active.SetFocusID(SActive::kElementPick);
+                m_Active.Select(SActive::kElementPick, m_View, Cursor(at), flags);
+                const GPoint3d to = at + GPoint3d(in.Step(), in.Step(), 0);
+                m_Active.MoveTo(to, flags);
+                if (in.Pick(4) == 0)
+                    m_Active.Cancel();
+                else
+                    m_Active.ReleaseMove(to, flags);
+                break;
+            }
+            case 14: {  // a new window on a wall (or where there is none)
+                if (!m_Ms.SetDefault(SOpening::kBaseParts, 0) || !m_Ms.SetFloorID(floor)) break;
+                m_Ms.SetListID(in.Byte() & 1 ? m_dwWindowRow : m_dwDoorRow);
+                SWall* w = in.Pick(8) ? PickWall(in, floor) : nullptr;
+                const GPoint3d p = w ? Along(*w, in.Share()) : GPoint3d(in.Step(), in.Step(), 0);
+                m_Active.AddNewOp(SRadian(), p);
+                break;
+            }
+            case 15: {  // a new wall drawn between two points
+                if (!m_Ms.SetDefault(SWall::kCastInPlace, 0) || !m_Ms.SetFloorID(floor)) break;
+                m_Ms.SetListID(m_dwWallRow);
+                const GPoint3d a(in.Step() + 4000, in.Step() + 3000, 0);
+                const GPoint3d b = a + GPoint3d(in.Step(), in.Step(), 0);
+                SLines3d lines;
+                lines.Add(SLine3d(a, b));
+                m_Active.AddNews(lines);
+                m_Active.Release();
+                break;
+            }
+            case 16: {  // group the selection, or take members out of a group
+                if (in.Byte() & 1) {
+                    SArray<DWORD> ids(m_Active.GetActiveIDs());
+                    Group(ids);
+                    break;
+                }
+                std::vector<SMaterial*> groups;
+                for (SMaterial* m : Live(floor))
+                    if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
+                if (groups.empty()) break;
+                SMaterial* g = groups[static_cast<size_t>(in.Pick(groups.size()))];
+                SArray<DWORD> members;
+                g->GetChildIDs(members, false);
+                SelectOnly(g->GetMaterialID());
+                if (in.Byte() & 1 && members.GetSize() > 0)
+                    m_Active.RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
+                else
+                    m_Active.AppendGroup(members, true);
+                break;
+            }
+            case 17: {  // a floor added on top
+                const CStringW name = AnyName(in);
+                const DWORD f = m_List.m_Floor.Add(name.IsEmpty() ? CStringW(u"4F") : name);
+                if (f == kNoListID) break;
+                double top = 0;
+                for (DWORD g : Floors()) top = std::max(top, m_List.m_Floor.GetTop(g));
+                Levels(f, top, top + 3000);
+                m_bFloorChanged = true;
+                break;
+            }
+            case 18: {  // a floor copied with its elements
+                const DWORD from = floor;
+                const DWORD f = m_List.m_Floor.AddCopy(from, kNoListID);
+                if (f == kNoListID) break;
+                m_bFloorChanged = true;
+                SArray<DWORD> ids;
+                for (SMaterial* m : Live(from))
+                    if (m->GetParentID() == kNone) ids.Add(m->GetMaterialID());
+                m_Active.RemoveAll();
+                m_Active.Add(ids);
+                if (m_Active.GetSize() == 0) break;
+                m_Active.Copy();
+                m_Active.Paste(f);
+                break;
+            }
+            case 19: {  // a floor removed (one storey always stays)
+                const std::vector<DWORD> fs = Floors();
+                if (fs.size() < 2) break;
+                m_List.m_Floor.Delete(fs[static_cast<size_t>(in.Pick(fs.size()))]);
+                m_List.RemoveList();
+                m_bFloorChanged = true;
+                break;
+            }
+            case 20: {  // a floor or a span renamed with any characters
+                const CStringW name = AnyName(in);
+                if (in.Byte() & 1) {
+                    m_List.m_Floor.SetName(OtherFloor(in), name);
+                } else {
+                    SArray<DWORD> spans;
+                    m_List.m_Span.GetListIDs(spans);
+                    if (spans.GetSize() > 0) m_List.m_Span.SetName(spans[in.Pick(static_cast<size_t>(spans.GetSize()))], name);
+                }
+                break;
+            }
+            case 21: m_dwFloor = OtherFloor(in); break;
+            case 22: {  // the group edit on whatever is selected
+                SArray<DWORD> ids;
+                for (int k = 1 + in.Pick(3); k > 0; --k)
+                    if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
+                m_Active.AppendGroup(ids, in.Byte() & 1);
+                break;
+            }
+            case 23: {  // a paste of the last copy, as the paste key does
+                if (!m_Active.CanPaste()) break;
+                m_Active.Paste(in.Byte() & 1 ? kNone : OtherFloor(in));
+                break;
+            }
+            default: break;
+        }
+    }
+
+    std::string Check(const std::function<std::string()>& check) {
+        const std::vector<SMaterialsBreach> bs = m_Ms.FindBreaches(true);
+        if (!bs.empty()) return "model: " + DescribeBreaches(bs);
+        // The editing state's lists: each active ID names its element.
+        int counted = 0;
+        for (int c = 0; c < SActive::kCountClasses; ++c) counted += m_Active.GetMaterialCount(c);
+        if (counted != m_Active.GetSize()) return "active counts";
+        const SArray<DWORD>& ids = m_Active.GetActiveIDs();
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+            const SMaterial* m = m_Active[ids[i]];
+            if (!m || m->GetMaterialID() != ids[i] || m_Ms[ids[i]] != m) return "active " + std::to_string(ids[i]);
+        }
+        return check ? check() : "";
+    }
+};
+
+}  // namespace editsession

@@ -1,0 +1,24 @@
+// Editing sessions chosen by the input (see edit_session.h): after every
+// command the model must be whole and the building saved and reopened must
+// show the same elements, hosts, floors and spans. A fault aborts with the
+// session's trace.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "material/edit/fuzz/edit_session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 400) return 0;  // sessions of up to some 80 commands
+    SList list;
+    SMaterials ms;
+    ms.Setup(&list);
+    editsession::Session session(list, ms);
+    editsession::Input in(data, size);
+    const std::string fault = session.Run(in, [&] { return editsession::SaveAndReopen(list, ms); });
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n%s\n", fault.c_str(), session.Trace().c_str());
+        std::abort();
+    }
+    return 0;
+}
