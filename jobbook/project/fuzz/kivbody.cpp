@@ -76,8 +76,12 @@ void Exercise(SProjectData& project, size_t seed) {
         } catch (CException&) {
             continue;
         }
-        // Left over may be only a stored value changed into another valid one.
-        if (projectrecords::Compare(records, projectrecords::Of(*opened)).opened == projectrecords::Opened::Loss)
+        // Left over may be only a stored value changed into another valid one
+        // (or one element shadowed by another of its ID, opened as older
+        // stores' duplicates are).
+        const projectrecords::Records got = projectrecords::Of(*opened);
+        const projectrecords::Outcome o = projectrecords::Compare(records, got);
+        if (o.opened == projectrecords::Opened::Loss && !projectrecords::OneElementShadowed(records, got, o))
             std::abort();
     }
 }

@@ -254,6 +254,19 @@ inline Outcome Compare(const Records& original, const Records& other) {
     return {changed.empty() ? Opened::Whole : Opened::ValueChanged, changed};
 }
 
+// Whether a copy that opened short of the original lost exactly one element
+// of a building: an element ID damaged into the ID of another element, which
+// the reader opens as it opens the two elements of one ID that older stores
+// wrote (the one every lookup finds stays). The price of opening those.
+inline bool OneElementShadowed(const Records& original, const Records& opened, const Outcome& o) {
+    const std::string tail = ".input.elements";
+    if (o.opened != Opened::Loss || o.first.size() < tail.size() ||
+        o.first.compare(o.first.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const auto it = opened.find(o.first);
+    return it != opened.end() && it->second == original.at(o.first) - 1;
+}
+
 // A project stored as a document, and a document opened (the archive's
 // exception when it is refused).
 inline std::vector<BYTE> StoreDocument(SProjectData& project) {

@@ -96,20 +96,6 @@ std::vector<BYTE> StoredDocument(SProjectData& p) {
     return jobbooktest::Store([&](CArchive& ar) { kivfile::Store(ar, p); });
 }
 
-// Whether a copy that opened short of the original lost exactly one element
-// of a building: an element ID damaged into the ID of another element, which
-// the reader opens as it opens the two elements of one ID that older stores
-// wrote (the one every lookup finds stays). The price of opening those.
-bool OneElementShadowed(const projectrecords::Records& original, const projectrecords::Records& opened,
-                        const projectrecords::Outcome& o) {
-    const std::string tail = ".input.elements";
-    if (o.opened != projectrecords::Opened::Loss || o.first.size() < tail.size() ||
-        o.first.compare(o.first.size() - tail.size(), tail.size(), tail) != 0)
-        return false;
-    const auto it = opened.find(o.first);
-    return it != opened.end() && it->second == original.at(o.first) - 1;
-}
-
 // Every byte of the document changed by each of the values (XOR): the
 // changes that open without every record of the original (or with more or
 // other records), described; those that lost one element to a shadowing ID
@@ -133,7 +119,7 @@ std::vector<std::string> OpenedWithRecordsMissing(const std::vector<BYTE>& docum
             }
             const projectrecords::Records got = projectrecords::Of(*opened);
             const projectrecords::Outcome o = projectrecords::Compare(records, got);
-            if (OneElementShadowed(records, got, o)) {
+            if (projectrecords::OneElementShadowed(records, got, o)) {
                 if (shadowed) ++*shadowed;
             } else if (o.opened == projectrecords::Opened::Loss || o.opened == projectrecords::Opened::Different) {
                 missing.push_back("byte " + std::to_string(i) + " ^ " + std::to_string(x) + ": " + o.first);
@@ -251,7 +237,7 @@ std::vector<Tally> Sweep(const std::vector<BYTE>& document, size_t stride) {
             }
             const projectrecords::Records got = projectrecords::Of(*opened);
             const projectrecords::Outcome o = projectrecords::Compare(records, got);
-            if (OneElementShadowed(records, got, o)) {
+            if (projectrecords::OneElementShadowed(records, got, o)) {
                 ++t.shadowed;
             } else if (o.opened == projectrecords::Opened::Whole) {
                 ++t.whole;
