@@ -9,7 +9,7 @@
 #include "material/edit/fuzz/edit_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 400) return 0;  // sessions of up to some 80 commands
+    if (size > 1024) return 0;  // a session runs 80 commands at the most
     SList list;
     SMaterials ms;
     ms.Setup(&list);

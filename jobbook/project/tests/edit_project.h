@@ -1,0 +1,85 @@
+// The editing sessions of the building model (material/edit/fuzz/
+// edit_session.h) run on a building of a project with its estimation: after
+// every command the project is saved as a document and opened again, and the
+// opened project must show what the edited one shows: each live element by
+// ID with its class, host, floor and list row (the bearing wall and its
+// window too, which the document keeps in its own chunk), the floors and
+// spans, and what every statement shows (each record on a listed floor and
+// span, by floor and span, with its quantities). The store must leave no
+// element out. As every estimation run does, the estimation takes the
+// building's lists anew before each save.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jobbook/project/tests/full_project.h"
+#include "jobbook/project/tests/records.h"
+#include "material/edit/fuzz/edit_session.h"
+
+namespace editproject {
+
+// The statements' part of what a project shows.
+inline std::map<std::string, long> Statements(const SProjectData& p) {
+    std::map<std::string, long> out;
+    for (const auto& [name, count] : projectrecords::Of(p))
+        if (name.find(".shown.") != std::string::npos || name.find(".quantity.") != std::string::npos)
+            out[name] = count;
+    return out;
+}
+
+struct EditProject {
+    SProjectData project;
+    SBuildingData* building = nullptr;
+    std::unique_ptr<editsession::Session> session;
+
+    EditProject() {
+        building = new SBuildingData;
+        building->BuildingID = 1;
+        building->Name = u"本館";
+        building->CreateInputData();
+        SInputData& input = *building->GetInputData();
+        session = std::make_unique<editsession::Session>(input.GetList(), input.GetMaterials());
+        fullproject::Estimate(*building);
+        project.ProjectID = 7;
+        project.Name = u"編集";
+        project.Add(building);
+    }
+
+    std::string SaveAndReopen() {
+        SInputData& input = *building->GetInputData();
+        building->GetActualEstimationData()->CopyListData(&input.GetList());
+        std::vector<BYTE> bytes;
+        try {
+            bytes = projectrecords::StoreDocument(project);
+        } catch (CException&) {
+            return "the project was not saved";
+        }
+        if (!input.GetMaterials().GetDroppedIDs().empty())
+            return "the save left out element " + std::to_string(input.GetMaterials().GetDroppedIDs()[0]);
+        std::unique_ptr<SProjectData> again;
+        try {
+            again = projectrecords::OpenDocument(bytes);
+        } catch (CException&) {
+            return "the saved project does not open";
+        }
+        if (again->GetBuildingSize() != 1 || !(*again)[0]->GetInputData()) return "the building did not open";
+        SInputData& opened = *(*again)[0]->GetInputData();
+        const std::string d = editsession::Describe(editsession::Show(input.GetList(), input.GetMaterials(), true),
+                                                    editsession::Show(opened.GetList(), opened.GetMaterials(), true));
+        if (!d.empty()) return "reopened: " + d;
+        if (Statements(project) != Statements(*again)) return "reopened: the statements show other records";
+        return "";
+    }
+
+    // "" when the session kept the project whole, else the fault and the trace.
+    std::string Run(const uint8_t* data, size_t size) {
+        editsession::Input in(data, size);
+        const std::string fault = session->Run(in, [&] { return SaveAndReopen(); });
+        return fault.empty() ? "" : fault + " | " + session->Trace();
+    }
+};
+
+}  // namespace editproject
