@@ -182,8 +182,8 @@ TEST(DxfArc, ObjectCoordinateSystems) {
 
 // A full ellipse's end parameter is written short of 2 pi: ten decimals of
 // 2 pi round up past it, which readers that reduce the parameter take for
-// an ellipse of no length (inside a block, every full ellipse of it lost).
-// It reads back as a full ellipse.
+// an ellipse of no length (ezdxf drew no full ellipse of a block). It reads
+// back as a full ellipse, here and in ezdxf.
 TEST(DxfArc, AFullEllipseEndsShortOf2Pi) {
     for (int version : {DXF_VERSION_R13, DXF_VERSION_R14}) {
         SCOPED_TRACE(version);
@@ -212,6 +212,14 @@ TEST(DxfArc, AFullEllipseEndsShortOf2Pi) {
             }
         }
         EXPECT_EQ(ellipses, 1);
+        // ezdxf, placing the block's ellipse where the insert puts it, keeps its full turn.
+        int status = 0;
+        const std::string placed =
+            dxftest::RunPython(std::string(KIV_TEST_DATA) + "/ezdxf_interop.py", "ellipses '" + path + "'", &status);
+        if (status != 77 && status != 127) {
+            EXPECT_EQ(status, 0) << placed;
+            EXPECT_EQ(placed, "ELLIPSE 6.2831853071\n");
+        }
 
         SDxfData back;
         ASSERT_TRUE(dxftest::ReadDrawing(back, path));

@@ -8,6 +8,8 @@
     ezdxf_interop.py texts F            read F in the code page its header names, as a reader on
                                         any system does: that code page, then each TEXT's text
                                         with its \\U+XXXX codes decoded, one a line (UTF-8)
+    ezdxf_interop.py ellipses F         the parameter span of each ELLIPSE that ezdxf places when
+                                        it breaks up the model space's inserts, one a line
 
 Every command exits with 77 when ezdxf cannot be imported.
 
@@ -257,6 +259,17 @@ def texts(path):
     return out
 
 
+def ellipses(path):
+    from ezdxf.math import ellipse_param_span
+    doc = ezdxf.readfile(path)
+    out = []
+    for insert in doc.modelspace().query("INSERT"):
+        for e in insert.virtual_entities():
+            if e.dxftype() == "ELLIPSE":
+                out.append("ELLIPSE %.10f" % ellipse_param_span(e.dxf.start_param, e.dxf.end_param))
+    return out
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -268,6 +281,8 @@ def main():
         sys.stdout.write("\n".join(dump(sys.argv[2])) + "\n")
     elif sys.argv[1] == "texts":
         sys.stdout.buffer.write(("\n".join(texts(sys.argv[2])) + "\n").encode("utf-8", "backslashreplace"))
+    elif sys.argv[1] == "ellipses":
+        sys.stdout.write("\n".join(ellipses(sys.argv[2])) + "\n")
     elif sys.argv[1] == "all":
         folder = sys.argv[2]
         for version in ("R12", "R2000"):
