@@ -14,6 +14,20 @@
 
 namespace {
 
+// Sessions in each way (KIV_EDIT_SESSIONS asks for others): fewer under the
+// sanitizers, which run a session some ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSessions = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSessions = 20;
+#else
+constexpr int kSessions = 60;
+#endif
+#else
+constexpr int kSessions = 60;
+#endif
+
 std::string RunSession(const std::vector<uint8_t>& bytes) {
     editproject::EditProject p;
     return p.Run(bytes.data(), bytes.size());
@@ -54,7 +68,7 @@ TEST(ProjectEditSessions, SeedsKeepTheProjectWhole) {
 
 TEST(ProjectEditSessions, GeneratedSessionsKeepTheProjectWhole) {
     const char* asked = std::getenv("KIV_EDIT_SESSIONS");
-    const int sessions = asked ? std::atoi(asked) : 60;
+    const int sessions = asked ? std::atoi(asked) : kSessions;
     std::mt19937 rng(20261217);
     int faults = 0;
     for (uint8_t way = 0; way < 4; ++way)

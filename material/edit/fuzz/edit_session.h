@@ -175,8 +175,11 @@ public:
             const int op = in.Pick(kCommands);
             m_Trace += std::to_string(op) + " ";
             if (std::getenv("KIV_EDIT_VERBOSE")) std::fprintf(stderr, "---- before %d\n%s", op, Dump().c_str());
+            const auto before = Footprint();
             try {
                 Command(op, in);
+                if (Footprint() != before) ++m_Changed[static_cast<size_t>(op)];
+                ++m_Given[static_cast<size_t>(op)];
             } catch (...) {
                 return "step " + std::to_string(step) + ": command " + std::to_string(op) + " raised";
             }
@@ -188,6 +191,12 @@ public:
     }
 
     static constexpr int kCommands = 24;
+
+    // Per command kind: how often it was given, and how often it changed
+    // the model or the undo history (to see that the sessions reach what
+    // they are meant to).
+    const std::vector<int>& Given() const { return m_Given; }
+    const std::vector<int>& Changed() const { return m_Changed; }
 
     // Every element of the container: ID, class, parent, floor, children,
     // and d for deleted (for reading a finding).
@@ -218,6 +227,13 @@ private:
     bool m_bFloors = false, m_bProtocol = false;
     bool m_bFloorChanged = false;
     std::string m_Trace;
+    std::vector<int> m_Given = std::vector<int>(kCommands, 0);
+    std::vector<int> m_Changed = std::vector<int>(kCommands, 0);
+
+    std::tuple<DWORD, size_t, int, int, int> Footprint() const {
+        const SUndoData& u = m_Active.GetUndoData();
+        return {m_Ms.GetNextMaterialID(), Live(kNone).size(), u.GetSize(), u.GetIndex(), m_List.m_Floor.GetSize()};
+    }
 
     // ---- the building ----
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdio>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,23 @@
 
 namespace {
 
+// Sessions in each way (KIV_EDIT_SESSIONS asks for others): fewer under the
+// sanitizers, which run a session some ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSessions = 150;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kSessions = 150;
+#else
+constexpr int kSessions = 600;
+#endif
+#else
+constexpr int kSessions = 600;
+#endif
+
+// How often each command kind was given and changed something, over all sessions run.
+std::vector<int> g_Given(editsession::Session::kCommands), g_Changed(editsession::Session::kCommands);
+
 std::string RunSession(const std::vector<uint8_t>& bytes) {
     SList list;
     SMaterials ms;
@@ -21,6 +39,10 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
     editsession::Session session(list, ms);
     editsession::Input in(bytes.data(), bytes.size());
     const std::string fault = session.Run(in, [&] { return editsession::SaveAndReopen(list, ms); });
+    for (int k = 0; k < editsession::Session::kCommands; ++k) {
+        g_Given[static_cast<size_t>(k)] += session.Given()[static_cast<size_t>(k)];
+        g_Changed[static_cast<size_t>(k)] += session.Changed()[static_cast<size_t>(k)];
+    }
     return fault.empty() ? "" : fault + " | " + session.Trace();
 }
 
@@ -56,7 +78,8 @@ TEST(EditSessions, Replay) {
 }
 
 TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
-    const int sessions = std::getenv("KIV_EDIT_SESSIONS") ? std::atoi(std::getenv("KIV_EDIT_SESSIONS")) : 600;
+    const char* asked = std::getenv("KIV_EDIT_SESSIONS");
+    const int sessions = asked ? std::atoi(asked) : kSessions;
     std::mt19937 rng(20261216);
     int faults = 0;
     for (uint8_t way = 0; way < 4; ++way)
@@ -73,6 +96,16 @@ TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
             }
         }
     EXPECT_EQ(faults, 0);
+    // Every kind of command that edits changed the model in some sessions
+    // (the trim and the cut included; selections, renames and the choice of
+    // floor change neither the elements nor the history): the sessions reach
+    // what they are meant to test.
+    for (int k = 0; k < editsession::Session::kCommands; ++k) {
+        if (std::getenv("KIV_EDIT_STATS"))
+            std::printf("command %2d: given %6d, changed %6d\n", k, g_Given[static_cast<size_t>(k)],
+                        g_Changed[static_cast<size_t>(k)]);
+        if (k > 2 && k != 20 && k != 21) EXPECT_GT(g_Changed[static_cast<size_t>(k)], 0) << "command " << k;
+    }
 }
 
 }  // namespace
