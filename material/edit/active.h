@@ -279,6 +279,10 @@ private:
     // a drain cannot stand without it (false: the copy must go); anything
     // else stands alone.
     bool AdoptOuterParent(SMaterial* copy);
+    // The undo history's selection record takes the elements of the IDs as
+    // they are before a group edit, with what hangs from them, so that
+    // undoing the edit gives each its group back.
+    void KeepMembersBefore(const SArray<DWORD>& ids);
     // Takes a copy just added out of the active set and the model again.
     void DropCopy(SMaterial* copy);
     // Restores the elements of the IDs from their kept fix points.

@@ -211,9 +211,29 @@ bool IsLocked(const SMaterial* g) {
 }
 }  // namespace
 
+void SActive::KeepMembersBefore(const SArray<DWORD>& ids) {
+    // The elements that may change group and what hangs from them (a copy
+    // taken back without them would let them go). Not the groups: their
+    // other members would leave them when the copy is taken back; the
+    // members' copies name their groups.
+    SArray<DWORD> also;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const SMaterial* m = Model(ids[i]);
+        if (!m || IsHosted(*m)) continue;
+        also.Add(ids[i]);
+        SArray<DWORD> below;
+        m->GetChildIDs(below, true);
+        also.Append(below);
+    }
+    m_Undo.StoreSelection(*this, also);
+}
+
 void SActive::AddGroup(DWORD id) {
     const SMaterial* g = GroupOfTest();
     if (!g || IsLocked(g)) return;
+    SArray<DWORD> one;
+    one.Add(id);
+    KeepMembersBefore(one);
     if (SMaterial* m = Model(id)) m->SetParentID(m_dwFocusID);
     m_Undo.StoreChanged(*this);
 }
@@ -221,6 +241,7 @@ void SActive::AddGroup(DWORD id) {
 void SActive::AppendGroup(const SArray<DWORD>& ids, bool toggle) {
     const SMaterial* g = GroupOfTest();
     if (!g || IsLocked(g)) return;
+    KeepMembersBefore(ids);
     for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = Model(ids[i]);
         if (!m || dynamic_cast<SDrain*>(m) || dynamic_cast<SOpening*>(m)) continue;
@@ -235,6 +256,9 @@ void SActive::AppendGroup(const SArray<DWORD>& ids, bool toggle) {
 void SActive::RemoveGroup(DWORD id) {
     const SMaterial* g = GroupOfTest();
     if (!g || IsLocked(g)) return;
+    SArray<DWORD> one;
+    one.Add(id);
+    KeepMembersBefore(one);
     if (SMaterial* m = Model(id)) m->SetParentID(kNone);
     m_Undo.StoreChanged(*this);
 }

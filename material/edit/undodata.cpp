@@ -60,7 +60,7 @@ kivUndoData::~kivUndoData() {
     for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
 }
 
-void kivUndoData::Store(int kind, SActive& active, DWORD newFrom) {
+void kivUndoData::Store(int kind, SActive& active, DWORD newFrom, const SArray<DWORD>* also) {
     m_nKind = kind;
     m_ActiveIDs.Copy(active.m_ActiveIDs);
     m_dwFocusID = active.m_dwFocusID;
@@ -77,7 +77,12 @@ void kivUndoData::Store(int kind, SActive& active, DWORD newFrom) {
                 m->GetChildIDs(below, true);
                 made.insert(below.begin(), below.end());
             }
-    const SArray<DWORD> ids = active.GetUpdateIDs();
+    SArray<DWORD> ids = active.GetUpdateIDs();
+    if (also) {
+        std::unordered_set<DWORD> listed(ids.begin(), ids.end());
+        for (INT_PTR i = 0; i < also->GetSize(); ++i)
+            if (listed.insert((*also)[i]).second) ids.Add((*also)[i]);
+    }
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         if (kind == kAdded && ids[i] < newFrom && !made.count(ids[i])) continue;
         if (const SMaterial* m = active.Model(ids[i]))
@@ -324,6 +329,13 @@ void SUndoData::StoreSelection(SActive& active) {
     const int kind = Open()->m_nKind;
     if (kind == kivUndoData::kGroupBegin || kind == kivUndoData::kGroupEnd) return;
     Open()->Store(kivUndoData::kSelection, active);
+}
+
+void SUndoData::StoreSelection(SActive& active, const SArray<DWORD>& also) {
+    if (active.GetSize() == 0) return;
+    const int kind = Open()->m_nKind;
+    if (kind == kivUndoData::kGroupBegin || kind == kivUndoData::kGroupEnd) return;
+    Open()->Store(kivUndoData::kSelection, active, 0, &also);
 }
 
 void SUndoData::BeginGroup() {

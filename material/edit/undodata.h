@@ -31,7 +31,7 @@ public:
     // added record copies only what the step made: the elements from ID
     // newFrom up, the active elements and what hangs from them (an element
     // marked updated by an earlier step is no part of it).
-    void Store(int kind, SActive& active, DWORD newFrom = 0);
+    void Store(int kind, SActive& active, DWORD newFrom = 0, const SArray<DWORD>* also = nullptr);
     // Whether undo and redo pass over this record: the real-time underlay
     // flag is set and a copy is an underlay.
     bool IsSkipped(const SActive& active) const;
@@ -70,6 +70,10 @@ public:
     void StoreDeleted(SActive& active);
     void StoreChanged(SActive& active);
     void StoreSelection(SActive& active);
+    // The selection record taken with the elements of `also` beside the
+    // updated ones: the state before a step that changes elements the
+    // editing state does not list (the members a group takes or lets go).
+    void StoreSelection(SActive& active, const SArray<DWORD>& also);
     // The brackets of a compound step.
     void BeginGroup();
     void EndGroup();

@@ -97,6 +97,33 @@ TEST_F(Whole, UndoingAGroupingKeepsTheWallAndRedoGivesTheMemberBack) {
     EXPECT_EQ(b.ms[wid]->GetParentID(), gid);
 }
 
+TEST_F(Whole, UndoingAGroupEditGivesEachMemberItsGroupBack) {
+    const DWORD wid = wall->GetMaterialID(), oid = window->GetMaterialID();
+    const DWORD first = GroupTheWall();
+    auto* g = new SGroup;
+    g->m_dwFloorID = b.f1;
+    const DWORD second = active.InsertGroup(g, nullptr, 0);
+    SArray<DWORD> ids;
+    ids.Add(wid);
+    active.AppendGroup(ids, false);  // the wall moves to the second group
+    ASSERT_EQ(wall->GetParentID(), second);
+    active.Undo();
+    ASSERT_TRUE(Live(wid));
+    EXPECT_EQ(b.ms[wid]->GetParentID(), first);
+    EXPECT_EQ(b.ms[oid]->GetParentID(), wid);
+    EXPECT_WHOLE(b.ms);
+    active.Redo();
+    EXPECT_EQ(b.ms[wid]->GetParentID(), second);
+    EXPECT_WHOLE(b.ms);
+    // Taken out with the toggle, and the undo puts it back.
+    active.AppendGroup(ids, true);
+    ASSERT_EQ(b.ms[wid]->GetParentID(), kNone);
+    active.Undo();
+    EXPECT_EQ(b.ms[wid]->GetParentID(), second);
+    EXPECT_EQ(b.ms[oid]->GetParentID(), wid);
+    EXPECT_WHOLE(b.ms);
+}
+
 TEST_F(Whole, MirrorPasteOfAGroupOntoAnotherFloorLeavesNoWindowWithoutItsWall) {
     const DWORD gid = GroupTheWall();
     active.RemoveAll();
