@@ -324,18 +324,13 @@ void SUndoData::NewFromNow(const SActive& active) {
     if (const SMaterials* ms = active.GetMaterials()) m_dwNewFrom = ms->GetNextMaterialID();
 }
 
-void SUndoData::StoreSelection(SActive& active) {
-    if (active.GetSize() == 0) return;
-    const int kind = Open()->m_nKind;
-    if (kind == kivUndoData::kGroupBegin || kind == kivUndoData::kGroupEnd) return;
-    Open()->Store(kivUndoData::kSelection, active);
-}
+void SUndoData::StoreSelection(SActive& active) { StoreSelection(active, SArray<DWORD>()); }
 
 void SUndoData::StoreSelection(SActive& active, const SArray<DWORD>& also) {
     if (active.GetSize() == 0) return;
     const int kind = Open()->m_nKind;
     if (kind == kivUndoData::kGroupBegin || kind == kivUndoData::kGroupEnd) return;
-    Open()->Store(kivUndoData::kSelection, active, 0, &also);
+    Open()->Store(kivUndoData::kSelection, active, 0, also.GetSize() > 0 ? &also : nullptr);
 }
 
 void SUndoData::BeginGroup() {
