@@ -575,6 +575,7 @@ void SBuildingData::LoadReferenceTail(CArchive& ar, int version) {
 
 void SBuildingData::LoadChunks(CArchive& ar) {
     m_bFromSocket = true;
+    bool othersRead = false;
     // Without an input part the chunks are passed over.
     kivchunk::ReadChunks(ar, m_pInputData ? 1 : 0, kivchunk::kBuildingKinds, [&](CArchive& image, ULONGLONG kind, int) {
         SMaterials& materials = m_pInputData->GetMaterials();
@@ -586,10 +587,12 @@ void SBuildingData::LoadChunks(CArchive& ar) {
             SPArray<CObject> read;
             kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
             kivchunk::ApplyExtendOthers(materials, read);
+            othersRead = true;
         }
     });
     if (m_pInputData) {
         kivchunk::CheckLinks(m_pInputData->GetMaterials());
+        if (othersRead) kivchunk::FillOthersStates(m_pInputData->GetMaterials(), true);
         kivchunk::Opened(m_pInputData->GetMaterials());
     }
 }

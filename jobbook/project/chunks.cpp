@@ -1,7 +1,6 @@
 #include "jobbook/project/chunks.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -218,9 +217,8 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
     read.RemoveAll();
     // A record that names no others element is read without effect. The
     // writers give every others element one record, never an empty one: a
-    // record without states, one more for an ID than elements hold it, or an
-    // others element (the one its ID finds) left without a record is damage.
-    std::unordered_map<DWORD, int> named;
+    // record without states or a second one for an element is damage (an
+    // others element left without one: FillOthersStates).
     for (INT_PTR i = 0; i < array.GetSize(); ++i) {
         const SExtendOthers* record = RecordOf(array[i]);
         if (!record || record->GetHollowOutPartsCheckStates().empty())
@@ -228,17 +226,15 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
         const DWORD id = record->GetObjectID();
         SHollowOutStates* states = OthersStates(materials[id]);
         if (!states) continue;
-        if (++named[id] > 1) {
+        // The elements come without states: one that has them was named
+        // before, which only an ID that two elements hold explains.
+        if (HasStates(*states)) {
             int holding = 0;
-            for (int k = 0; k < materials.GetSize(); ++k) holding += materials.GetDataByIndex(k)->GetMaterialID() == id;
-            if (named[id] > holding) AfxThrowArchiveException(CArchiveException::badIndex);
+            for (int k = 0; k < materials.GetSize() && holding < 2; ++k)
+                holding += materials.GetDataByIndex(k)->GetMaterialID() == id;
+            if (holding < 2) AfxThrowArchiveException(CArchiveException::badIndex);
         }
         states->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
-    }
-    for (int i = 0; i < materials.GetSize(); ++i) {
-        SMaterial* m = materials.GetDataByIndex(i);
-        if (OthersStates(m) && !named.count(m->GetMaterialID()) && materials[m->GetMaterialID()] == m)
-            AfxThrowArchiveException(CArchiveException::badIndex);
     }
 }
 
@@ -250,7 +246,7 @@ void CheckLinks(SMaterials& materials) {
     if (!materials.HoldsStoredLinks()) AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
-void FillOthersStates(SMaterials& materials) {
+void FillOthersStates(SMaterials& materials, bool recordsRead) {
     // Every element of any kind names the element the container finds by its
     // ID (the last one holding it); those of them that are others elements
     // without states get the default states. An element is so named exactly
@@ -263,15 +259,16 @@ void FillOthersStates(SMaterials& materials) {
         SHollowOutStates* states = OthersStates(m);
         if (!states || HasStates(*states) || !m->IsKindOf(any)) continue;
         if (materials[m->GetMaterialID()] != m) continue;
+        // Once the records were read, every others element has its own.
+        if (recordsRead) AfxThrowArchiveException(CArchiveException::badIndex);
         states->SetHollowOutPartsCheckStates(std::vector<int>(SMaterials::kHollowOutStates, 1), false);
     }
 }
 
-void Opened(SMaterials& materials) {
-    // What a refresh of all elements leaves for editing, without changing
-    // what was read (stored again, it gives the same bytes).
-    materials.RelinkChildren();
-    materials.BuildFloorDataMap();
+void Opened(SMaterials& materials, bool arraysEmpty) {
+    // The children arrays that a refresh of all elements leaves, without
+    // changing what was read (stored again, it gives the same bytes).
+    materials.RelinkChildren(arraysEmpty);
 }
 
 void Delete(SPArray<SMaterial>& objects) {

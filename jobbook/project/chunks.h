@@ -90,19 +90,21 @@ void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
 // The records replace the container's (taking ownership); every others
 // element named by a record gets its check states, unmarked. A record that
-// names no others element is read without effect. A record without states,
-// an ID named more often than elements hold it, or an others element (the
-// one its ID finds) that no record names raises badIndex.
+// names no others element is read without effect. A record without states
+// or an ID named more often than elements hold it raises badIndex.
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
 // Once every chunk is applied: of elements sharing an ID the one lookups
 // find stays; an opening whose host is missing, an ID at or above the next
 // one, an element parked in a chunk it does not belong in raise badIndex.
 void CheckLinks(SMaterials& materials);
-// Every others element without check states gets all of them set.
-void FillOthersStates(SMaterials& materials);
-// Once a building is read whole: the children arrays built and the floor
-// map filed, as a refresh of all elements leaves them for editing.
-void Opened(SMaterials& materials);
+// Every others element without check states gets all of them set; once the
+// others records were read (recordsRead) such an element is damage (the
+// writers give each its record) and raises badIndex.
+void FillOthersStates(SMaterials& materials, bool recordsRead = false);
+// Once a building is read whole: the children arrays built, as a refresh of
+// all elements leaves them for editing. arraysEmpty: no array was built
+// since the elements were read (the links are only made).
+void Opened(SMaterials& materials, bool arraysEmpty = false);
 // Deletes the objects and empties the array.
 void Delete(SPArray<SMaterial>& objects);
 void Delete(SPArray<CObject>& objects);

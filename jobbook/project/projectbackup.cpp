@@ -145,7 +145,7 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         kivchunk::ApplyExtendMaterials(materials, e.extendMaterials);
         if (e.hasOthers) kivchunk::ApplyExtendOthers(materials, e.extendOthers);
         if (version >= 16) kivchunk::CheckLinks(materials);
-        kivchunk::FillOthersStates(materials);
+        kivchunk::FillOthersStates(materials, e.hasOthers);
     }
     for (BackupEntry& e : entries)
         if (e.target && e.backup->GetModuleData()) e.module.reset(CopyModuleData(e.target, e.backup->GetModuleData()));
@@ -155,7 +155,8 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         if (!e.target) continue;
         e.target->CopyProperty(e.backup.get());
         CopyParts(e.target, e.backup.get(), std::move(e.module));
-        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials());
+        // (copies of elements come without children)
+        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials(), true);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "jobbook/estimation/archivetext.h"
 #include "jobbook/estimation/estimationdata.h"
@@ -299,6 +300,7 @@ void SProjectData::Load(CArchive& ar) {
     } else if (version == 10) {
         LoadVersion10Buildings(ar);
     }
+    std::vector<char> othersRead(static_cast<size_t>(GetBuildingSize()), 0);
     if (version >= 16) {
         kivchunk::ReadChunks(ar, GetBuildingSize(), kivchunk::kProjectKinds, [&](CArchive& image, ULONGLONG kind, int i) {
             SMaterials* materials = MaterialsOf(m_Buildings[i]);
@@ -312,8 +314,10 @@ void SProjectData::Load(CArchive& ar) {
             if (kind == kivchunk::kExtendOthers) {
                 SPArray<CObject> read;
                 kivchunk::ReadEntry(image, RUNTIME_CLASS(SExtendOthers), read);
-                if (materials)
+                if (materials) {
                     kivchunk::ApplyExtendOthers(*materials, read);
+                    othersRead[static_cast<size_t>(i)] = 1;
+                }
                 else
                     unowned(read);
                 return;
@@ -332,9 +336,12 @@ void SProjectData::Load(CArchive& ar) {
     }
     if (version >= 11)
         for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)
-            if (SMaterials* materials = MaterialsOf(m_Buildings[i])) kivchunk::FillOthersStates(*materials);
+            if (SMaterials* materials = MaterialsOf(m_Buildings[i]))
+                kivchunk::FillOthersStates(*materials, othersRead[static_cast<size_t>(i)] != 0);
     for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i)
-        if (SMaterials* materials = MaterialsOf(m_Buildings[i])) kivchunk::Opened(*materials);
+        // (a building record with chunks of its own built them already)
+        if (SMaterials* materials = MaterialsOf(m_Buildings[i]))
+            kivchunk::Opened(*materials, !m_Buildings[i]->IsFromSocket());
     for (INT_PTR i = m_Buildings.GetSize() - 1; i >= 0; --i) {
         if (!m_Buildings[i])
             m_Buildings.RemoveAt(i);

@@ -485,9 +485,10 @@ void SMaterials::RefileFloor(SMaterial* m, DWORD from) {
     AddToFloorMap(m);
 }
 
-void SMaterials::RelinkChildren() {
-    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
-        if (m_Materials[i]) m_Materials[i]->m_Children.RemoveAll();
+void SMaterials::RelinkChildren(bool arraysEmpty) {
+    if (!arraysEmpty)
+        for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+            if (m_Materials[i]) m_Materials[i]->m_Children.RemoveAll();
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
         SMaterial* m = m_Materials[i];
         if (!m || m->m_dwParentID == kNone || m->m_dwParentID == m->m_dwMaterialID) continue;

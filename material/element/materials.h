@@ -214,7 +214,9 @@ public:
     void RefileFloor(SMaterial* m, DWORD from);
     // Every element's children array built anew from the parent IDs (in
     // container order), as a refresh of all elements leaves it.
-    void RelinkChildren();
+    // arraysEmpty: every array is empty already (elements just read), so
+    // only the links are made.
+    void RelinkChildren(bool arraysEmpty = false);
     // While a refresh of all elements runs, the children of parentID (the
     // elements that had it as parent when the pass began or since the
     // container last changed), in container order; false outside a pass.

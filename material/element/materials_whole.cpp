@@ -6,47 +6,74 @@
 
 #include "material/element/materials.h"
 
-namespace {
-bool Live(const SMaterial* m) { return m && !m->IsDelete(); }
-}  // namespace
+#include "material/lists/list.h"
 
 std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
     std::vector<SMaterialsBreach> out;
     const INT_PTR n = m_Materials.GetSize();
 
-    // IDs: handed out once each from the next ID up. Of two live elements of
-    // one ID the earlier is the breach (lookups find the later).
-    std::unordered_map<DWORD, INT_PTR> lastOfID;
-    lastOfID.reserve(static_cast<size_t>(n));
-    for (INT_PTR i = 0; i < n; ++i) {
-        const SMaterial* m = m_Materials.GetAt(i);
-        if (Live(m)) lastOfID[m->m_dwMaterialID] = i;
+    // Live: not deleted and not on a floor the list no longer holds (as
+    // SMaterial::IsDelete tells, with the floors looked up once).
+    std::vector<DWORD> floors;
+    if (m_pList) {
+        floors.reserve(static_cast<size_t>(m_pList->m_Floor.GetSize()));
+        for (int i = 0; i < m_pList->m_Floor.GetSize(); ++i) floors.push_back(m_pList->m_Floor.GetID(i));
+        std::sort(floors.begin(), floors.end());
     }
+    const auto Live = [&](const SMaterial* m) {
+        if (!m || (m->m_dwState & SMaterial::kDeleted)) return false;
+        if (m->m_dwFloorID == kNone || !m_pList) return true;
+        return std::binary_search(floors.begin(), floors.end(), m->m_dwFloorID);
+    };
+    // The live element every lookup of the ID finds: the last one.
+    const auto LastLive = [&](DWORD id) -> const SMaterial* {
+        const SMaterial* last = Lookup(id);
+        if (!last || Live(last)) return last;
+        for (INT_PTR i = n - 1; i >= 0; --i) {
+            const SMaterial* m = m_Materials.GetAt(i);
+            if (m && m->m_dwMaterialID == id && Live(m)) return m;
+        }
+        return nullptr;
+    };
+
+    // Whether an element is an opening, asked once per class (few classes,
+    // many elements).
+    const CRuntimeClass* opening = GetMaterialClass(19);
+    const CRuntimeClass* wall = GetMaterialClass(14);
+    std::vector<std::pair<const CRuntimeClass*, bool>> openingClasses;
+    const auto IsOpening = [&](const SMaterial* m) {
+        const CRuntimeClass* cls = m->GetRuntimeClass();
+        for (const auto& [known, is] : openingClasses)
+            if (known == cls) return is;
+        const bool is = opening && cls->IsDerivedFrom(opening);
+        openingClasses.emplace_back(cls, is);
+        return is;
+    };
+
+    // IDs: handed out once each from the next ID up. Of two live elements of
+    // one ID the earlier is the breach (lookups find the later). As many
+    // index entries as elements: no ID is shared at all.
+    // Openings: each on a host held (in the editing state a live wall).
+    INT_PTR elements = 0;
+    for (INT_PTR i = 0; i < n; ++i) elements += m_Materials.GetAt(i) != nullptr;
+    const bool shared = static_cast<size_t>(elements) != m_IDIndex.size();
     for (INT_PTR i = 0; i < n; ++i) {
         const SMaterial* m = m_Materials.GetAt(i);
         if (!Live(m)) continue;
         if (m->m_dwMaterialID >= m_dwNextID) out.push_back({SMaterialsBreach::kIDNotBelowNext, m->m_dwMaterialID});
-        if (lastOfID[m->m_dwMaterialID] != i) out.push_back({SMaterialsBreach::kIDHeldTwice, m->m_dwMaterialID});
-    }
-
-    // Openings: each on a host held (in the editing state a live wall).
-    const CRuntimeClass* opening = GetMaterialClass(19);
-    const CRuntimeClass* wall = GetMaterialClass(14);
-    if (opening) {
-        for (INT_PTR i = 0; i < n; ++i) {
-            const SMaterial* m = m_Materials.GetAt(i);
-            if (!Live(m) || !m->IsKindOf(opening)) continue;
-            bool hosted;
-            if (edited) {
-                const auto host = lastOfID.find(m->m_dwParentID);
-                hosted = host != lastOfID.end() && (!wall || m_Materials.GetAt(host->second)->IsKindOf(wall));
-            } else {
-                // As read, a host on a floor since removed still counts (an
-                // older store wrote it); the store leaves such a window out.
-                hosted = Lookup(m->m_dwParentID) != nullptr;
-            }
-            if (!hosted) out.push_back({SMaterialsBreach::kOpeningWithoutHost, m->m_dwMaterialID});
+        if (shared && LastLive(m->m_dwMaterialID) != m)
+            out.push_back({SMaterialsBreach::kIDHeldTwice, m->m_dwMaterialID});
+        if (!IsOpening(m)) continue;
+        bool hosted;
+        if (edited) {
+            const SMaterial* host = LastLive(m->m_dwParentID);
+            hosted = host && (!wall || host->IsKindOf(wall));
+        } else {
+            // As read, a host on a floor since removed still counts (an
+            // older store wrote it); the store leaves such a window out.
+            hosted = Lookup(m->m_dwParentID) != nullptr;
         }
+        if (!hosted) out.push_back({SMaterialsBreach::kOpeningWithoutHost, m->m_dwMaterialID});
     }
     if (!edited) return out;
 
@@ -71,9 +98,9 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
             }
         }
         if (mismatch || m->m_dwParentID == kNone) continue;
-        const auto parent = lastOfID.find(m->m_dwParentID);
-        if (parent == lastOfID.end()) continue;
-        const SPArray<SMaterial>& siblings = m_Materials.GetAt(parent->second)->m_Children;
+        const SMaterial* parent = LastLive(m->m_dwParentID);
+        if (!parent) continue;
+        const SPArray<SMaterial>& siblings = parent->m_Children;
         INT_PTR times = 0;
         for (INT_PTR c = 0; c < siblings.GetSize(); ++c)
             if (siblings.GetAt(c) == m) ++times;

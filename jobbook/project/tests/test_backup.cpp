@@ -339,6 +339,8 @@ TEST_F(KivFile, ASaveDropsAWindowWithoutWallAndNamesItWhatItSavesOpens) {
         SMaterials& read = (*back)[0]->GetInputData()->GetMaterials();
         for (int i = 0; i < read.GetSize(); ++i)
             EXPECT_FALSE(dynamic_cast<SOpening*>(read.GetDataByIndex(i))) << "a window came back";
+        // Children as opening left them; the floor map as editing files it.
+        read.BuildFloorDataMap();
         EXPECT_TRUE(read.FindBreaches(true).empty());
         // Editing refreshes the elements; the project saves again as it is.
         ms.PostUpdateAll();

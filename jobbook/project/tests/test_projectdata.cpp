@@ -3,6 +3,7 @@
 #include "project_test.h"
 
 #include "jobbook/project/tests/records.h"
+#include "material/opening/opening.h"
 #include "material/underlay/underlay.h"
 #include "material/wall/bearingwall.h"
 
@@ -137,7 +138,35 @@ TEST(ProjectBody, ElementsSharingAnIDOpenAsTheLookupsFindThem) {
     ASSERT_EQ(m.GetSize(), 2);
     ASSERT_TRUE(m[first->GetMaterialID()]);
     EXPECT_EQ(m[first->GetMaterialID()]->GetTerm(), 2);
+    m.BuildFloorDataMap();  // as editing files it
     EXPECT_TRUE(m.FindBreaches(true).empty());
+}
+
+// Opened, a building's walls know their windows (the children arrays a
+// refresh builds), so that deleting a wall takes its windows with it; what
+// was read stores again byte for byte.
+TEST(ProjectBody, OpeningBuildsTheChildrenArrays) {
+    SProjectData p;
+    SBuildingData& b = OneBuilding(p);
+    b.CreateInputData();
+    SMaterials& ms = b.GetInputData()->GetMaterials();
+    auto* wall = new SBearingWall;
+    ms.Add(wall);
+    auto* window = new SOpening;
+    ms.Add(window);
+    ASSERT_TRUE(window->SetParentID(wall->GetMaterialID()));
+    const Bytes stored = StoreObject(&p);
+    std::unique_ptr<SProjectData> q = LoadObject<SProjectData>(stored);
+    ASSERT_TRUE(q);
+    SMaterials& read = (*q)[0]->GetInputData()->GetMaterials();
+    SMaterial* readWall = read[wall->GetMaterialID()];
+    ASSERT_TRUE(readWall);
+    ASSERT_EQ(readWall->GetChildArray().GetSize(), 1);
+    EXPECT_EQ(readWall->GetChildArray()[0], read[window->GetMaterialID()]);
+    EXPECT_EQ(StoreObject(q.get()), stored);
+    readWall->Delete();
+    ASSERT_TRUE(read[window->GetMaterialID()]);
+    EXPECT_TRUE(read[window->GetMaterialID()]->IsDelete());
 }
 
 // A stored body or building record cut at its chunks: what comes before the

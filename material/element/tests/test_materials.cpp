@@ -458,7 +458,12 @@ TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
         {"whole", [](Stored&, SMaterial*, SMaterial*) {}, {}, {}},
         {"ID at the next ID", [](Stored& b, SMaterial*, SMaterial*) { b.Add<TestColumn>(b.f1)->m_dwMaterialID = 3; },
          {{B::kIDNotBelowNext, 3}}, {{B::kIDNotBelowNext, 3}}},
-        {"ID held twice", [](Stored& b, SMaterial*, SMaterial*) { b.Add<TestColumn>(b.f1)->m_dwMaterialID = 0; },
+        {"ID held twice",
+         [](Stored& b, SMaterial*, SMaterial*) {
+             SPArray<SMaterial> read;
+             read.Add(Make<TestColumn>(0, b.f1));
+             b.ms.Attach(read);
+         },
          // (the window's parent ID now finds the column: neither a wall nor its parent)
          {{B::kIDHeldTwice, 0}},
          {{B::kIDHeldTwice, 0}, {B::kOpeningWithoutHost, 1}, {B::kChildrenMismatch, 1}}},
