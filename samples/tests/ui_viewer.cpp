@@ -29,6 +29,7 @@
 #include <string>
 #include <tuple>
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
@@ -40,6 +41,7 @@
 #include <QThread>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QAbstractAnimation>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
@@ -505,11 +507,74 @@ struct EventCounter : QObject {
     }
 };
 
+// Lets what the program has under way run out: the animations of its
+// windows (a main window lays out its tool bars anew with one), then the
+// events and queued calls already posted, however late a busy machine
+// delivers them.
+void Settle()
+{
+    const auto animating = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QAbstractAnimation* a : w->findChildren<QAbstractAnimation*>())
+                if (a->state() == QAbstractAnimation::Running)
+                    return true;
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (animating() && clock.elapsed() < 10000)
+        RunFor(20);
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Watches the idle program for a number of milliseconds at a time. What the
+// program does in answer to the display (a window of another program shown
+// over it on a shared display, a late expose on a busy machine) is its due,
+// so a window in which the display sent such events and the program drew or
+// answered is watched again, six at the most. Gives the last window's
+// events and the scene frames drawn in it.
+struct IdleWindow {
+    std::unique_ptr<EventCounter> events;
+    int drawn = 0;
+    bool Own() const { return events->timers || events->paints || events->requests; }
+};
+IdleWindow WatchIdle(CPerspectiveView* view, int milliseconds)
+{
+    IdleWindow w;
+    for (int window = 0; window < 6; ++window) {
+        w.events = std::make_unique<EventCounter>();
+        qApp->installEventFilter(w.events.get());
+        const int frames = view->GetSceneFrameCount();
+        RunFor(milliseconds);
+        qApp->removeEventFilter(w.events.get());
+        w.drawn = view->GetSceneFrameCount() - frames;
+        std::printf("idle %d ms: %d timer events, %d repaints asked for, %d queued calls, %d frames drawn; %d from "
+                    "the display\n",
+                    milliseconds, w.events->timers, w.events->paints, w.events->requests, w.drawn, w.events->display);
+        if (w.events->display == 0 || (!w.Own() && w.drawn == 0))
+            break;
+    }
+    return w;
+}
+
+void ExpectNothingOfItsOwn(const IdleWindow& w)
+{
+    const std::string receivers = w.events->receivers.join(u' ').toStdString();
+    EXPECT_EQ(w.events->timers, 0) << receivers;
+    EXPECT_EQ(w.events->paints, 0) << receivers;
+    EXPECT_EQ(w.events->requests, 0) << receivers;
+    EXPECT_EQ(w.drawn, 0);
+}
+
 // With the sample open and nothing done, the program wakes itself for
 // nothing: no timer of its own runs, it asks for no repaint and queues no
 // call, and the scene is not drawn; a key still brings the toolbars and the
 // lock-key panes up to date shortly afterwards. Walking through, a walker at
-// rest steps no frames.
+// rest steps no frames, and once the view has drawn the last pose the walker
+// announced, nothing more is drawn.
 TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
 {
     app = std::make_unique<CKivViewerApp>();
@@ -517,32 +582,10 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
     RunFor(1000);  // opened, shown and drawn
-    // Watched for 1.5 s at a time. What the program does in answer to the
-    // display (a window of another program shown over it on a shared
-    // display, a late expose on a busy machine) is its due, so a window in
-    // which the display sent such events and the program answered is
-    // watched again. A window without display events must show nothing of
-    // the program's own, and one window of the six must show nothing at all
-    // of it: a program that wakes itself never gives one.
-    std::unique_ptr<EventCounter> watched;
-    int frames = 0;
-    for (int window = 0; window < 6; ++window) {
-        watched = std::make_unique<EventCounter>();
-        qApp->installEventFilter(watched.get());
-        frames = view->GetSceneFrameCount();
-        RunFor(1500);
-        qApp->removeEventFilter(watched.get());
-        std::printf("idle 1.5 s: %d timer events, %d repaints asked for, %d queued calls; %d from the display\n",
-                    watched->timers, watched->paints, watched->requests, watched->display);
-        const bool own = watched->timers || watched->paints || watched->requests;
-        if (!own || watched->display == 0)
-            break;
-    }
-    const EventCounter& counter = *watched;
-    EXPECT_EQ(counter.timers, 0) << counter.receivers.join(u' ').toStdString();
-    EXPECT_EQ(counter.paints, 0) << counter.receivers.join(u' ').toStdString();
-    EXPECT_EQ(counter.requests, 0) << counter.receivers.join(u' ').toStdString();
-    EXPECT_EQ(view->GetSceneFrameCount(), frames);
+    Settle();
+    // One window of the six must show nothing at all of the program's own:
+    // a program that wakes itself never gives one.
+    ExpectNothingOfItsOwn(WatchIdle(view, 1500));
 
     // Caps Lock pressed: the CAP pane follows.
     main->m_lockKeyStates = [] { return unsigned(platform::ui::kCapsLock); };
@@ -558,16 +601,20 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     EXPECT_EQ(main->GetIndicator(1)->text(), QStringLiteral("CAP"));
     main->m_lockKeyStates = nullptr;
 
-    // Walking through, at rest.
+    // Walking through, at rest. The walker posts its last pose to the view
+    // before it rests: once it rests, the view takes what was posted and
+    // draws the paint that asks for, however late a busy machine runs it.
     main->RouteCommand(ID_NAV_WALK_THROUGH);
     ASSERT_TRUE(view->GetWalker().IsRunning());
-    RunFor(500);
-    EXPECT_TRUE(view->GetWalker().IsResting());
+    clock.restart();
+    while (!view->GetWalker().IsResting() && clock.elapsed() < 10000)
+        RunFor(20);
+    ASSERT_TRUE(view->GetWalker().IsResting());
+    Settle();
     const long steps = view->GetWalker().GetFrameCount();
-    const int drawn = view->GetSceneFrameCount();
-    RunFor(1000);
+    const IdleWindow resting = WatchIdle(view, 1000);
     EXPECT_EQ(view->GetWalker().GetFrameCount(), steps);
-    EXPECT_EQ(view->GetSceneFrameCount(), drawn);
+    ExpectNothingOfItsOwn(resting);
     main->RouteCommand(ID_NAV_ROTATE);
 }
 
