@@ -265,6 +265,11 @@ void SEstimationData::Serialize(CArchive& ar) {
         m_dwFlags = FlagsByRecords(kMoldReport | kStandardMoldReport);
         if (!m_pOwner || !m_pOwner->SerializeErrorLogs(ar)) AfxThrowArchiveException(CArchiveException::genericException);
     }
+    // Whatever the version (older reports carried list copies of their
+    // own), the lists' IDs as every writer keeps them: else what is read
+    // could be stored but not read again.
+    std::vector<DWORD> floors, spans;
+    if (!ListedIDs(floors, spans)) AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
 // What records of versions 14 to 19 carried for the building's actual

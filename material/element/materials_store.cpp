@@ -58,8 +58,9 @@ void SMaterials::Store(CArchive& ar) {
     std::sort(m_Dropped.begin(), m_Dropped.end());
     // Every written ID below the next one (the next element drawn must not
     // take a written ID): nothing the user sees changes.
+    // (The highest ID has no next one: it stays at or above it.)
     for (const auto& [id, m] : live)
-        if (id >= m_dwNextID) m_dwNextID = id + 1;
+        if (id >= m_dwNextID) m_dwNextID = id == 0xffffffffu ? id : id + 1;
 
     ar << kRecordVersion;
     m_ExtendMaterials.RemoveAll();

@@ -3,7 +3,6 @@
 // exception; a crash, a leak or a hang is a fault. What loads is refreshed,
 // stored (which parks elements, and leaves out a window without its wall,
 // naming it) and read back: what is stored always reads back whole.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -41,21 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ms.Serialize(ar);
         ar.Close();
     }
-    // Left out: openings now deleted (no live element of the ID left) or
-    // elements that a later live element of their ID shadows (two left).
-    for (DWORD id : ms.GetDroppedIDs()) {
-        int live = 0;
-        for (int i = 0; i < ms.GetSize(); ++i) {
-            const SMaterial* m = ms.GetDataByIndex(i);
-            live += m->GetMaterialID() == id && !m->IsDelete();
-        }
-        if (live == 1) std::abort();
-    }
     std::vector<BYTE> again(out.GetData(), out.GetData() + out.GetLength());
     CMemFile in(again.data(), static_cast<UINT>(again.size()));
     SMaterials back;
     back.Setup(&list);
     CArchive ar(&in, CArchive::load);
     back.Serialize(ar);  // a store always reads back
+    // with every ID once and below the next one, but for the highest ID,
+    // which has no next (hosts may be parked aside)
+    for (const SMaterialsBreach& b : back.FindBreaches(false))
+        if (b.kind == SMaterialsBreach::kIDHeldTwice ||
+            (b.kind == SMaterialsBreach::kIDNotBelowNext && b.materialID != 0xffffffffu))
+            std::abort();
     return 0;
 }

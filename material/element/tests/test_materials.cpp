@@ -283,6 +283,10 @@ TEST(SMaterialsStore, ALiveIDAboveTheNextRaisesIt) {
     b.Store();
     EXPECT_EQ(b.ms.GetNextMaterialID(), 10u);
     EXPECT_TRUE(b.ms.FindBreaches(false).empty());
+    // The highest ID has no next one: the next ID stays there (not 0).
+    b.Add<TestColumn>(b.f1)->m_dwMaterialID = 0xffffffffu;
+    b.Store();
+    EXPECT_EQ(b.ms.GetNextMaterialID(), 0xffffffffu);
 }
 
 // Two elements of one ID (deleted remains that an older writer stored beside
