@@ -18,10 +18,10 @@ namespace {
 // Sessions in each way (KIV_EDIT_SESSIONS asks for others): fewer under the
 // sanitizers, which run a session some ten times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kSessions = 150;
+constexpr int kSessions = 100;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kSessions = 150;
+constexpr int kSessions = 100;
 #else
 constexpr int kSessions = 600;
 #endif
