@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -220,8 +221,9 @@ double Wound(const SSpiralStaircase& st) {
 
 // A flight that winds a full turn or more (its dimensions set apart from the
 // line of 8,885.8 mm a turn) climbs on to the end point after as many whole
-// turns as it needs: 40 steps of 250 wind 1.125 turns and end at the end
-// point one turn and a half from the start. Its body holds every riser and
+// turns as it needs: 40 steps of 250 (the new staircase's line, which the
+// editor accepts) wind 1.125 turns and end at the end point one turn and a
+// half from the start. Its body holds every riser and
 // tread, is closed and has the volume of the flight over its plan; the
 // earthwork follows its first turn. Before, such a flight had no body and no
 // earthwork at all.
@@ -231,24 +233,35 @@ TEST_F(SpiralSolid, AFlightOfAFullTurnOrMoreIsBuilt) {
         double nose;
         DWORD type;
         double turns;  // from the start point to the end point
-    } cases[] = {{36, 0, ordinary, 1.5},  {40, 0, ordinary, 1.5},
-                 {35, 140, ordinary, 1.5}, {36, -100, ordinary, 1.5}, {100, 0, ordinary, 3.5},
-                 {1, 8700, ordinary, 1.5}, {40, 0, ramp, 1.5},      {40, 300, later, 1.5}};
+        bool clockwise = false;
+        bool wide = false;  // the new staircase's 1,000 (else 300, which the integration models closely)
+    } cases[] = {{40, 0, ordinary, 1.5, false, true},
+                 {36, 0, ordinary, 1.5},        {40, 0, ordinary, 1.5},  {35, 140, ordinary, 1.5},
+                 {36, -100, ordinary, 1.5},     {100, 0, ordinary, 3.5}, {1, 8700, ordinary, 1.5},
+                 {40, 0, ramp, 1.5},            {40, 300, later, 1.5},   {40, 0, ordinary, 1.5, true},
+                 {40, 0, ramp, 1.5, true}};
     for (const auto& c : cases) {
         SSpiralStaircase* st = Make(c.type, b.fFnd);
         st->SetEarthWork(true);
         ASSERT_TRUE(st->SetSteps(c.steps));
         st->m_dNoseLength = c.nose;  // a damaged record's may be negative
-        Narrow(st);
+        if (c.clockwise) st->Mirroring(*st, GPoint3d(0, 0, 0), GPoint3d(0, 1000, 0), GVector3d(0, 0, 1));
+        if (c.wide)
+            st->MakeObject();
+        else
+            Narrow(st);
         const std::string what = std::to_string(c.steps) + " steps, nose " + std::to_string(c.nose) +
-                                 ", type " + std::to_string(c.type);
+                                 ", type " + std::to_string(c.type) + (c.clockwise ? ", clockwise" : "") +
+                                 (c.wide ? ", wide" : "");
         const double turn = Wound(*st);
         EXPECT_NEAR(turn / (2 * M_PI), c.turns, 1e-9) << what;
         const SObject& body = Body(st);
         ASSERT_FALSE(body.IsEmpty()) << what;
         EXPECT_TRUE(body.Validate()) << what;
         const bool rampTop = c.type == ramp;
-        ExpectTessellated(Volume(body), Integrated(*st, rampTop, turn), 0.005);
+        std::printf("%s: %.3f m3 over %.3f m3 integrated\n", what.c_str(), Volume(body) / 1e9,
+                    Integrated(*st, rampTop, turn) / 1e9);
+        ExpectTessellated(Volume(body), Integrated(*st, rampTop, turn), c.wide ? 0.03 : 0.005);
         // Every riser that stands past the start point, and the treads between them.
         const SSpiralStaircase::Walk w = st->GetWalk();
         std::set<long> riserAngles, treadLevels;
