@@ -535,8 +535,13 @@ void SSpiralStaircase::MakeWound(SObject* solid, const Build& b, int code) const
     };
 
     // The cuts: as many pieces as keep each within three quarters of a turn,
-    // every cut kept off the risers.
-    const int pieces = std::max(1, static_cast<int>(std::ceil(T / (0.75 * kTwoPi))));
+    // every cut kept off the risers. A flight of more than 192 turns (treads
+    // that wind turns each, which only a damaged record gives) is not built:
+    // its pieces would take the modeller minutes.
+    constexpr double kMostPieces = 256;
+    const double needed = std::ceil(T / (0.75 * kTwoPi));
+    if (!(needed <= kMostPieces)) return;
+    const int pieces = std::max(1, static_cast<int>(needed));
     const double clear = 0.25 * std::min(0.04, GetStairWidth() / std::max(kTol, m_Spiral.radius));
     std::vector<double> cuts{0.0};
     for (int j = 1; j < pieces; ++j) {

@@ -11,6 +11,7 @@
 
 #include "material/kit/tests/element_fixture.h"
 #include "material/stair/spiralstaircase.h"
+#include "object/boolean.h"
 
 using namespace elementfixture;
 
@@ -287,6 +288,19 @@ TEST_F(SpiralSolid, AFlightOfAFullTurnOrMoreIsBuilt) {
         for (int kind : {SMaterial::kLevelingSolid, SMaterial::kBrokenStoneSolid, SMaterial::kExcavationSolid})
             EXPECT_FALSE(st->GetObjectW(kind)->IsEmpty()) << what << " kind " << kind;
     }
+}
+
+// Treads that wind turns each (100 steps of 400 m on the new staircase's
+// line: 4,500 turns), which only a damaged record gives, are not cut into
+// thousands of pieces: the modeller is given nothing to do.
+TEST_F(SpiralSolid, AFlightOfThousandsOfTurnsIsNotCutUp) {
+    SSpiralStaircase* st = Make(ordinary);
+    ASSERT_TRUE(st->SetSteps(100));
+    ASSERT_TRUE(st->SetStairWidth(400000));
+    BooleanWork() = {};
+    st->MakeObject();
+    EXPECT_EQ(BooleanWork().pieces, 0u);
+    EXPECT_TRUE(Body(st).IsEmpty());
 }
 
 TEST_F(SpiralSolid, FlagsMissingRowAndOtherKinds) {
