@@ -206,6 +206,66 @@ Chunked CutAtChunks(const Bytes& stored, int count) {
     return c;
 }
 
+// An others record that names an element of another kind (or none) is read
+// without effect; a second record for an others element, or an others
+// element that no record names once the records were read, is damage.
+TEST(ProjectBody, OthersRecordsNamingNoOthersElementAreReadWithoutEffect) {
+    SProjectData p;
+    SBuildingData& b = OneBuilding(p);
+    const DWORD others = AddOthers(b)->GetMaterialID();
+    auto* wall = new SBearingWall;
+    b.GetInputData()->GetMaterials().Add(wall);
+    const DWORD wallID = wall->GetMaterialID();
+    Bytes head = BodyBeforeChunks(p);
+    ASSERT_FALSE(head.empty());
+    const Bytes stored = StoreObject(&p);
+    const Chunked body = CutAtChunks(stored, 3);
+    ASSERT_EQ(body.chunks.size(), 3u);
+    auto records = [](std::vector<std::pair<DWORD, std::vector<int>>> list) {
+        Bytes r;
+        r.i32(static_cast<int32_t>(list.size()));
+        bool first = true;
+        for (const auto& [id, states] : list) {
+            if (first)
+                r.cls("SExtendOthers", 10);
+            else
+                r.u16(0x8001);  // the class again, by its index
+            first = false;
+            r.u32(15).u32(id).i32(static_cast<int32_t>(states.size()));
+            for (int v : states) r.i32(v);
+        }
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<DWORD, std::vector<int>>> list;
+        bool opens;
+    } cases[] = {
+        {"a record naming the bearing wall", {{others, {5, 6}}, {wallID, {7}}}, true},
+        {"a record naming nothing held", {{777, {7}}, {others, {5, 6}}}, true},
+        {"the others element named twice", {{others, {5, 6}}, {others, {7}}}, false},
+        {"the others element named by none", {{wallID, {7}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = head;
+        bytes.i32(3).writer().chunk(1000, body.chunks[0].second).chunk(1001, body.chunks[1].second);
+        bytes.chunk(1002, records(c.list));
+        std::unique_ptr<SProjectData> q;
+        try {
+            q = LoadObject<SProjectData>(bytes);
+        } catch (CArchiveException& e) {
+            EXPECT_FALSE(c.opens) << CStringA(e.GetMessageText()).GetString();
+            continue;
+        }
+        ASSERT_TRUE(c.opens) << "opened";
+        ASSERT_TRUE(q);
+        SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
+        EXPECT_EQ(StatesOf(m[others]), (std::vector<int>{5, 6}));
+        EXPECT_TRUE(m[wallID]);
+    }
+}
+
 // The elements of a building and what its three side arrays hold.
 std::vector<INT_PTR> SideArrays(SBuildingData& b) {
     SMaterials& m = b.GetInputData()->GetMaterials();
