@@ -42,7 +42,7 @@ bool SConcreteList::RemoveList(DWORD id) {
 
 bool SConcreteList::SetName(DWORD id, const CStringW& name) {
     const CStringW n = kivlists::Trimmed(name);
-    if (n.IsEmpty()) return false;
+    if (n.IsEmpty() || !kivlists::KeepsText(n)) return false;
     int k = 0, other = 0;
     if (FindName(other, n)) return m_Items[other].m_dwID == id;
     if (!Find(k, id)) return false;

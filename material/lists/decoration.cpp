@@ -134,8 +134,10 @@ bool kivDecorationList::Layer::SetCast(UINT cast) {
 }
 
 bool kivDecorationList::Layer::SetConditionName(int i, const CStringW& name) {
+    const CStringW n = kivlists::Trimmed(name);
+    if (!kivlists::KeepsText(n)) return false;
     return Edit(i, [&](Condition& c) {
-        c.m_strName = kivlists::Trimmed(name);
+        c.m_strName = n;
         return true;
     });
 }
@@ -492,7 +494,7 @@ bool SDecorationList::InsertList(DWORD& newID, const CStringW& name, DWORD befor
 bool SDecorationList::SetName(DWORD id, const CStringW& name) {
     const CStringW n = kivlists::Trimmed(name);
     kivDecorationList* row = GetList(id);
-    if (n.IsEmpty() || !row) return false;
+    if (n.IsEmpty() || !row || !kivlists::KeepsText(n)) return false;
     for (int i = 0; i < GetListSize(); ++i)
         if (GetAt(i)->m_strName == n) return GetAt(i) == row;
     row->m_strName = n;

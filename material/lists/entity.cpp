@@ -117,7 +117,7 @@ bool SEntityList::RangeList::RemoveRange(int index) {
 
 bool SEntityList::RangeList::SetRangeName(int index, const CStringW& name) {
     const CStringW trimmed = kivlists::Trimmed(name);
-    if (trimmed.IsEmpty() || index < 0 || index >= Count()) return false;
+    if (trimmed.IsEmpty() || index < 0 || index >= Count() || !kivlists::KeepsText(trimmed)) return false;
     ElementAt(index).m_strName = trimmed;
     return true;
 }

@@ -369,7 +369,7 @@ bool SFloor::CopyTo(DWORD sourceID, DWORD targetID) {
 
 bool SFloor::SetName(DWORD id, const CStringW& name) {
     kivFloor* f = GetData(id);
-    if (name.IsEmpty() || !f) return false;
+    if (name.IsEmpty() || !f || !kivlists::KeepsText(name)) return false;
     if (f->m_strName == name) return true;
     if (!IsEmpty(name)) return false;
     f->m_strName = name;

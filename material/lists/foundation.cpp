@@ -267,6 +267,7 @@ bool kivPileList::operator==(const kivPileList& o) const {
 }
 
 bool kivPileList::SetName(const CStringW& name) {
+    if (!kivlists::KeepsText(name)) return false;
     if (name != m_strName) {
         m_strName = name;
         m_dwFlag |= 2;

@@ -7,18 +7,29 @@
 
 namespace kivlists {
 
-void StoreText(CArchive& ar, const CStringW& text) {
+namespace {
+CStringA Narrowed(const CStringW& text) {
     CStringA narrow;
     UnicodeToMBSC(narrow, text.GetString());
-    ar << narrow;
+    return narrow;
 }
+
+CStringW Widened(const CStringA& narrow) {
+    CStringW text;
+    MBSCToUnicode(text, narrow.GetString());
+    return text;
+}
+}  // namespace
+
+void StoreText(CArchive& ar, const CStringW& text) { ar << Narrowed(text); }
 
 void LoadText(CArchive& ar, CStringW& text) {
     CStringA narrow;
     ar >> narrow;
-    text.Empty();
-    MBSCToUnicode(text, narrow.GetString());
+    text = Widened(narrow);
 }
+
+bool KeepsText(const CStringW& text) { return Widened(Narrowed(text)) == text; }
 
 void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name) {
     if (ar.IsStoring()) {

@@ -24,6 +24,10 @@ void StoreText(CArchive& ar, const CStringW& text);
 // Reads a name written by StoreText; the name is replaced (empty for an
 // empty or unconvertible text).
 void LoadText(CArchive& ar, CStringW& text);
+// Whether a name comes back as it is from StoreText and LoadText: every
+// character is one the code page holds (not a best-fit look-alike or '?'),
+// and there is no NUL inside. The name setters refuse any other name.
+bool KeepsText(const CStringW& text);
 
 // u32 list ID, then the name: how every row record opens.
 void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name);

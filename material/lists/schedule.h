@@ -84,7 +84,7 @@ public:
     }
 
     bool SetName(int index, const CStringW& name) {
-        if (name.IsEmpty()) return false;
+        if (name.IsEmpty() || !kivlists::KeepsText(name)) return false;
         Name* row = m_Names[index];
         if (row->m_strName != name) {
             const DWORD other = FindName(name);

@@ -78,7 +78,7 @@ bool SSpanList::RemoveSpan(DWORD id) {
 
 bool SSpanList::SetName(DWORD id, const CStringW& name) {
     const CStringW n = kivlists::Trimmed(name);
-    if (n.IsEmpty() && id != 0) return false;
+    if ((n.IsEmpty() && id != 0) || !kivlists::KeepsText(n)) return false;
     int k = 0, other = 0;
     if (!Find(k, id)) return false;
     if (FindName(other, n)) return other == k;

@@ -74,7 +74,7 @@ public:
     bool IsListEmpty(DWORD id) const { return GetData(id) == nullptr; }
 
     bool SetName(int index, const CStringW& name) {
-        if (name.IsEmpty()) return false;
+        if (name.IsEmpty() || !kivlists::KeepsText(name)) return false;
         const DWORD other = FindName(name);
         if (other != kNoListID && other != GetID(index)) return false;
         GetData(index)->m_strName = name;

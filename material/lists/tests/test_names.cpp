@@ -1,0 +1,144 @@
+// Names the schedules store as code page 932 text: every name setter takes
+// what comes back the same after a save and reopen (tabs, line breaks,
+// controls, kanji, full-width and half-width forms, the vendor extensions)
+// and refuses, leaving the name as it was, what the code page cannot hold or
+// holds only as a look-alike.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+
+#include "material/lists/list.h"
+#include "material/lists/tests/lists_testenv.h"
+
+namespace {
+
+// The registry with one row of each kind of named list, and the pile list,
+// which the document stores on its own.
+struct Lists {
+    SList list;
+    SPileList piles;
+};
+
+struct RowIDs {
+    DWORD floor = 0, span = 0, concrete = 0, column = 0, slab = 0, decoration = 0;
+};
+
+RowIDs Fill(Lists& l) {
+    RowIDs ids;
+    ids.floor = l.list.m_Floor.Add(u"1F");
+    l.list.SetDefaultSettings();
+    ids.span = l.list.m_Span.AddSpan(u"A");
+    ids.concrete = l.list.m_Concrete.AddList(u"FC24", false, false);
+    ids.column = l.list.m_Column.Add(u"C1", 0);
+    ids.slab = l.list.m_Slab.Add(u"S1", 0);
+    EXPECT_TRUE(l.list.m_Decoration.InsertList(ids.decoration, u"特殊仕上", kNoListID));
+    l.piles.Add(kivPileList(u"PHC", 600.0));
+    return ids;
+}
+
+// Saved and opened again.
+std::unique_ptr<Lists> Reopened(Lists& l) {
+    const liststest::Bytes bytes = liststest::Store([&](CArchive& ar) {
+        l.list.Serialize(ar);
+        l.piles.Serialize(ar);
+    });
+    auto read = std::make_unique<Lists>();
+    EXPECT_TRUE(liststest::Load(bytes, [&](CArchive& ar) {
+        read->list.Serialize(ar);
+        read->piles.Serialize(ar);
+    }));
+    return read;
+}
+
+kivDecorationList::Layer* FirstLayer(const SList& list, DWORD id) {
+    kivDecorationList* row = list.m_Decoration.GetList(id);
+    return row && row->GetLayerSize() > 0 ? row->GetLayer(0) : nullptr;
+}
+
+struct NameKind {
+    const char* what;
+    bool (*set)(Lists&, const RowIDs&, const CStringW&);
+    CStringW (*get)(const Lists&, const RowIDs&);
+};
+
+const NameKind kKinds[] = {
+    {"floor", [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Floor.SetName(i.floor, n); },
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Floor.GetName(i.floor); }},
+    {"span", [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Span.SetName(i.span, n); },
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Span.GetName(i.span); }},
+    {"span row 0", [](Lists& l, const RowIDs&, const CStringW& n) { return l.list.m_Span.SetName(0, n); },
+     [](const Lists& l, const RowIDs&) { return l.list.m_Span.GetName(0); }},
+    {"concrete kind",
+     [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Concrete.SetName(i.concrete, n); },
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Concrete.GetName(i.concrete); }},
+    {"column schedule",
+     [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Column.SetName(i.column, n); },
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Column.GetName(i.column); }},
+    {"slab list", [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Slab.SetName(i.slab, n); },
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Slab.GetName(i.slab); }},
+    {"finish",
+     [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Decoration.SetName(i.decoration, n); },
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Decoration.GetName(i.decoration); }},
+    {"finish condition",
+     [](Lists& l, const RowIDs& i, const CStringW& n) {
+         kivDecorationList::Layer* layer = FirstLayer(l.list, i.decoration);
+         return layer && layer->SetConditionName(0, n);
+     },
+     [](const Lists& l, const RowIDs& i) {
+         const kivDecorationList::Layer* layer = FirstLayer(l.list, i.decoration);
+         return layer ? layer->GetConditionName(0) : CStringW(u"(no layer)");
+     }},
+    {"earthwork name",
+     [](Lists& l, const RowIDs&, const CStringW& n) { return l.list.m_UnderConcrete.SetInsulationName(n); },
+     [](const Lists& l, const RowIDs&) { return l.list.m_UnderConcrete.GetInsulationName(); }},
+    {"earthwork spec",
+     [](Lists& l, const RowIDs&, const CStringW& n) { return l.list.m_UnderConcrete.SetInsulationSpec(n); },
+     [](const Lists& l, const RowIDs&) { return l.list.m_UnderConcrete.GetInsulationSpec(); }},
+    {"size range",
+     [](Lists& l, const RowIDs&, const CStringW& n) { return l.list.m_Entity.SetHandrailRangeName(0, n); },
+     [](const Lists& l, const RowIDs&) { return l.list.m_Entity.GetHandrailRangeName(0); }},
+    {"pile", [](Lists& l, const RowIDs&, const CStringW& n) { return l.piles[0].SetName(n); },
+     [](const Lists& l, const RowIDs&) { return l.piles[0].GetName(); }},
+};
+
+TEST(ListNames, WhatTheCodePageHoldsIsKeptWhatItDoesNotIsRefused) {
+    const struct {
+        CStringW name;
+        bool held;
+    } cases[] = {
+        {u"1F\t事務所", true},
+        {u"A工区\n(東)", true},
+        {u"B\r\nC", true},
+        {CStringW(u"x\x01\x1f\x7fy"), true},
+        {u"ＡＢＣ１２３－～", true},       // full-width forms
+        {u"ｶﾞｲﾍｷ", true},                   // half-width kana
+        {u"①Ⅹ髙﨑㈱", true},               // the vendor extensions
+        {u"a\\b~c|\"'", true},
+        {u"\uFEFF1F", false},               // byte order mark
+        {u"A\uFFFD", false},                // replacement character
+        {u"X\uE800", false},                // private use beyond the code page's own
+        {u"Über", false},                   // best fit 'U'
+        {u"é", false},                      // best fit 'e'
+        {u"∅", false},
+        {u"门", false},                     // simplified only
+        {u"\u2212 5", false},               // minus sign: stored as the full-width hyphen-minus
+        {u"\U0001F600", false},             // outside the basic plane
+        {CStringW(u"A\0B", 3), false},      // a NUL inside ends the stored text
+    };
+    for (const NameKind& kind : kKinds) {
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const auto& c = cases[k];
+            SCOPED_TRACE(::testing::Message() << kind.what << ", case " << k);
+            Lists lists;
+            const RowIDs ids = Fill(lists);
+            const CStringW before = kind.get(lists, ids);
+            EXPECT_EQ(kind.set(lists, ids, c.name), c.held);
+            EXPECT_EQ(kind.get(lists, ids), c.held ? c.name : before);
+            const std::unique_ptr<Lists> read = Reopened(lists);
+            EXPECT_EQ(kind.get(*read, ids), kind.get(lists, ids));
+        }
+    }
+}
+
+}  // namespace
