@@ -22,7 +22,7 @@ bool SConcreteList::IsListEmpty(DWORD id) const { return !m_Items.Has(id); }
 DWORD SConcreteList::AddList(const CStringW& name, bool bracket, bool exclude) {
     const CStringW n = kivlists::Trimmed(name);
     int i = 0;
-    if (n.IsEmpty() || FindName(i, n)) return kNoListID;
+    if (n.IsEmpty() || !kivlists::KeepsText(n) || FindName(i, n)) return kNoListID;
     Item row;
     row.m_dwID = m_dwNextID;
     row.m_strName = n;

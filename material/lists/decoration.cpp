@@ -477,7 +477,7 @@ CStringW SDecorationList::GetName(DWORD id) const {
 
 bool SDecorationList::InsertList(DWORD& newID, const CStringW& name, DWORD beforeID) {
     const CStringW n = kivlists::Trimmed(name);
-    if (n.IsEmpty() || HasName(n)) return false;
+    if (n.IsEmpty() || !kivlists::KeepsText(n) || HasName(n)) return false;
     int at = GetListSize();
     if (beforeID != kNoListID && (at = IndexOf(beforeID)) < 0) return false;
     auto* row = new kivDecorationList;

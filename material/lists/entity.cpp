@@ -97,7 +97,7 @@ int SEntityList::RangeList::GetRange(double size) const {
 bool SEntityList::RangeList::InsertRange(int index, const CStringW& name) {
     const CStringW trimmed = kivlists::Trimmed(name);
     const int c = Count();
-    if (trimmed.IsEmpty() || index < 0 || index >= c) return false;
+    if (trimmed.IsEmpty() || index < 0 || index >= c || !kivlists::KeepsText(trimmed)) return false;
     double limit = 0.0;
     if (index == 0)
         limit = c >= 2 ? GetAt(0).m_dUpperLimit / 2.0 : kFirstLimit;

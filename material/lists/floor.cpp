@@ -290,7 +290,7 @@ bool SFloor::SetMode(int mode) {
 // ---- adding and copying ---------------------------------------------------------
 
 DWORD SFloor::Add(const CStringW& name, int type, DWORD floorID) {
-    if (name.IsEmpty() || !m_pList) return kNoListID;
+    if (name.IsEmpty() || !m_pList || !kivlists::KeepsText(name)) return kNoListID;
     CStringW newName(name);
     if (!IsEmpty(newName)) {
         bool found = false;

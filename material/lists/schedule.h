@@ -209,7 +209,7 @@ protected:
     // Appends a name with a new cell on every floor; init prepares each cell.
     template <class Init>
     DWORD AddName(const CStringW& name, Init init) {
-        if (name.IsEmpty() || FindName(name) != kNoListID) return kNoListID;
+        if (name.IsEmpty() || !kivlists::KeepsText(name) || FindName(name) != kNoListID) return kNoListID;
         m_Names.Add(new Name(m_dwNextID, name));
         const int r = Table::AddRow(nullptr);
         for (int c = 0; c < Table::GetColumnSize(); ++c) {

@@ -30,7 +30,7 @@ bool SSpanList::IsListEmpty(DWORD id) const { return !m_Lists.Has(id); }
 DWORD SSpanList::AddSpan(const CStringW& name) {
     const CStringW n = kivlists::Trimmed(name);
     int i = 0;
-    if (n.IsEmpty() || FindName(i, n)) return kNoListID;
+    if (n.IsEmpty() || !kivlists::KeepsText(n) || FindName(i, n)) return kNoListID;
     List row;
     row.m_dwID = m_dwNextID;
     row.m_strName = n;

@@ -146,10 +146,10 @@ public:
 
 protected:
     // Appends the row that make (list ID, name) builds, unless the name is
-    // empty or taken.
+    // empty, taken or not kept by the stored form.
     template <class Make>
     DWORD AddRow(const CStringW& name, Make make) {
-        if (name.IsEmpty() || FindName(name) != kNoListID) return kNoListID;
+        if (name.IsEmpty() || !kivlists::KeepsText(name) || FindName(name) != kNoListID) return kNoListID;
         Base::Add(make(m_dwNextID, name));
         m_bUpdate = true;
         return m_dwNextID++;

@@ -1,8 +1,8 @@
-// Names the schedules store as code page 932 text: every name setter takes
-// what comes back the same after a save and reopen (tabs, line breaks,
-// controls, kanji, full-width and half-width forms, the vendor extensions)
-// and refuses, leaving the name as it was, what the code page cannot hold or
-// holds only as a look-alike.
+// Names the schedules store as code page 932 text: every name setter, and
+// every list that adds a row by name, takes what comes back the same after a
+// save and reopen (tabs, line breaks, controls, kanji, full-width and
+// half-width forms, the vendor extensions) and refuses, leaving the lists as
+// they were, what the code page cannot hold or holds only as a look-alike.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -102,33 +102,35 @@ const NameKind kKinds[] = {
      [](const Lists& l, const RowIDs&) { return l.piles[0].GetName(); }},
 };
 
-TEST(ListNames, WhatTheCodePageHoldsIsKeptWhatItDoesNotIsRefused) {
-    const struct {
-        CStringW name;
-        bool held;
-    } cases[] = {
-        {u"1F\t事務所", true},
-        {u"A工区\n(東)", true},
-        {u"B\r\nC", true},
-        {CStringW(u"x\x01\x1f\x7fy"), true},
-        {u"ＡＢＣ１２３－～", true},       // full-width forms
-        {u"ｶﾞｲﾍｷ", true},                   // half-width kana
-        {u"①Ⅹ髙﨑㈱", true},               // the vendor extensions
-        {u"a\\b~c|\"'", true},
-        {u"\uFEFF1F", false},               // byte order mark
-        {u"A\uFFFD", false},                // replacement character
-        {u"X\uE800", false},                // private use beyond the code page's own
-        {u"Über", false},                   // best fit 'U'
-        {u"é", false},                      // best fit 'e'
-        {u"∅", false},
-        {u"门", false},                     // simplified only
-        {u"\u2212 5", false},               // minus sign: stored as the full-width hyphen-minus
-        {u"\U0001F600", false},             // outside the basic plane
-        {CStringW(u"A\0B", 3), false},      // a NUL inside ends the stored text
-    };
+// Names with what the code page holds (kept) and without it (refused).
+const struct NameCase {
+    CStringW name;
+    bool held;
+} kCases[] = {
+    {u"1F\t事務所", true},
+    {u"A工区\n(東)", true},
+    {u"B\r\nC", true},
+    {CStringW(u"x\x01\x1f\x7fy"), true},
+    {u"ＡＢＣ１２３－～", true},   // full-width forms
+    {u"ｶﾞｲﾍｷ", true},               // half-width kana
+    {u"①Ⅹ髙﨑㈱", true},           // the vendor extensions
+    {u"a\\b~c|\"'", true},
+    {u"\uFEFF1F", false},          // byte order mark
+    {u"A\uFFFD", false},           // replacement character
+    {u"X\uE800", false},           // private use beyond the code page's own
+    {u"Über", false},               // best fit 'U'
+    {u"é", false},                  // best fit 'e'
+    {u"∅", false},
+    {u"门", false},                 // simplified only
+    {u"\u2212 5", false},          // minus sign: stored as the full-width hyphen-minus
+    {u"\U0001F600", false},        // outside the basic plane
+    {CStringW(u"A\0B", 3), false}, // a NUL inside ends the stored text
+};
+
+TEST(ListNames, RenamingKeepsWhatTheCodePageHoldsAndRefusesTheRest) {
     for (const NameKind& kind : kKinds) {
-        for (size_t k = 0; k < std::size(cases); ++k) {
-            const auto& c = cases[k];
+        for (size_t k = 0; k < std::size(kCases); ++k) {
+            const NameCase& c = kCases[k];
             SCOPED_TRACE(::testing::Message() << kind.what << ", case " << k);
             Lists lists;
             const RowIDs ids = Fill(lists);
@@ -137,6 +139,57 @@ TEST(ListNames, WhatTheCodePageHoldsIsKeptWhatItDoesNotIsRefused) {
             EXPECT_EQ(kind.get(lists, ids), c.held ? c.name : before);
             const std::unique_ptr<Lists> read = Reopened(lists);
             EXPECT_EQ(kind.get(*read, ids), kind.get(lists, ids));
+        }
+    }
+}
+
+// The rows added with a name: the new row's ID (its index for a size
+// range), kNoListID when refused, and the name the row bears.
+struct AddKind {
+    const char* what;
+    DWORD (*add)(Lists&, const CStringW&);
+    CStringW (*get)(const Lists&, DWORD);
+};
+
+const AddKind kAdds[] = {
+    {"floor", [](Lists& l, const CStringW& n) { return l.list.m_Floor.Add(n); },
+     [](const Lists& l, DWORD id) { return l.list.m_Floor.GetName(id); }},
+    {"span", [](Lists& l, const CStringW& n) { return l.list.m_Span.AddSpan(n); },
+     [](const Lists& l, DWORD id) { return l.list.m_Span.GetName(id); }},
+    {"concrete kind", [](Lists& l, const CStringW& n) { return l.list.m_Concrete.AddList(n, false, false); },
+     [](const Lists& l, DWORD id) { return l.list.m_Concrete.GetName(id); }},
+    {"girder schedule", [](Lists& l, const CStringW& n) { return l.list.m_Girder.Add(n, 1); },
+     [](const Lists& l, DWORD id) { return l.list.m_Girder.GetName(id); }},
+    {"staircase list", [](Lists& l, const CStringW& n) { return l.list.m_Staircase.Add(n, 0); },
+     [](const Lists& l, DWORD id) { return l.list.m_Staircase.GetName(id); }},
+    {"finish",
+     [](Lists& l, const CStringW& n) {
+         DWORD id = kNoListID;
+         return l.list.m_Decoration.InsertList(id, n, kNoListID) ? id : kNoListID;
+     },
+     [](const Lists& l, DWORD id) { return l.list.m_Decoration.GetName(id); }},
+    {"size range",
+     [](Lists& l, const CStringW& n) { return l.list.m_Entity.InsertStepRange(0, n) ? DWORD(0) : kNoListID; },
+     [](const Lists& l, DWORD i) { return l.list.m_Entity.GetStepRangeName(static_cast<int>(i)); }},
+};
+
+TEST(ListNames, AddingKeepsWhatTheCodePageHoldsAndRefusesTheRest) {
+    for (const AddKind& kind : kAdds) {
+        for (size_t k = 0; k < std::size(kCases); ++k) {
+            const NameCase& c = kCases[k];
+            SCOPED_TRACE(::testing::Message() << kind.what << ", case " << k);
+            Lists lists;
+            Fill(lists);
+            const liststest::Bytes before = liststest::Store([&](CArchive& ar) { lists.list.Serialize(ar); });
+            const DWORD id = kind.add(lists, c.name);
+            if (!c.held) {
+                EXPECT_EQ(id, kNoListID);
+                EXPECT_EQ(liststest::Store([&](CArchive& ar) { lists.list.Serialize(ar); }), before);
+                continue;
+            }
+            ASSERT_NE(id, kNoListID);
+            EXPECT_EQ(kind.get(lists, id), c.name);
+            EXPECT_EQ(kind.get(*Reopened(lists), id), c.name);
         }
     }
 }
