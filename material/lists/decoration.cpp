@@ -151,6 +151,7 @@ bool kivDecorationList::Layer::SetConditionCast(int i, UINT cast) {
 }
 
 int kivDecorationList::Layer::InsertCondition(const CStringW& name, int index) {
+    if (!kivlists::KeepsText(kivlists::Trimmed(name))) return -1;
     auto* c = new Condition(name);
     if (index >= 0 && index < GetConditionSize())
         m_Conditions.InsertAt(index, c);

@@ -75,6 +75,7 @@ public:
         bool SetConditionName(int i, const CStringW& name);
         BYTE GetConditionCast(int i) const { return m_Conditions[i]->m_byCast; }
         bool SetConditionCast(int i, UINT cast);
+        // The new condition's index; -1 for a name the stored form does not keep.
         int InsertCondition(const CStringW& name, int index);
         int CopyCondition(int from, int to);
         int MoveCondition(int from, int to);

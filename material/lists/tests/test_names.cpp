@@ -168,6 +168,13 @@ const AddKind kAdds[] = {
          return l.list.m_Decoration.InsertList(id, n, kNoListID) ? id : kNoListID;
      },
      [](const Lists& l, DWORD id) { return l.list.m_Decoration.GetName(id); }},
+    {"finish condition",
+     [](Lists& l, const CStringW& n) {
+         kivDecorationList::Layer* layer = FirstLayer(l.list, l.list.m_Decoration.GetAt(0)->GetListID());
+         const int i = layer ? layer->InsertCondition(n, 0) : -1;
+         return i < 0 ? kNoListID : static_cast<DWORD>(i);
+     },
+     [](const Lists& l, DWORD i) { return FirstLayer(l.list, l.list.m_Decoration.GetAt(0)->GetListID())->GetConditionName(static_cast<int>(i)); }},
     {"size range",
      [](Lists& l, const CStringW& n) { return l.list.m_Entity.InsertStepRange(0, n) ? DWORD(0) : kNoListID; },
      [](const Lists& l, DWORD i) { return l.list.m_Entity.GetStepRangeName(static_cast<int>(i)); }},
