@@ -465,10 +465,14 @@ void SBuildingData::Load(CArchive& ar) {
     } else {
         SerializeBuilding(ar);
     }
-    // A part behind its presence flag: made anew and read, or emptied.
+    // A part behind its presence flag: made anew and read, or emptied. The
+    // flag is 1 before a part the building held and 0 where it held none;
+    // any other value is damage (read as "held", it would take the bytes of
+    // the parts that follow for this part's record).
     auto part = [&](bool (SBuildingData::*create)(), bool (SBuildingData::*empty)(), auto read) {
         int present = 0;
         ar >> present;
+        if (present != 0 && present != 1) ar.ThrowArchive(CArchiveException::badIndex);
         if (present) {
             (this->*create)();
             read();

@@ -267,6 +267,45 @@ TEST(BuildingRecord, DamagedAndNewerRecordsRaiseTheArchiveException) {
     EXPECT_THROW(LoadObject<SBuildingData>(planning), CArchiveException);
 }
 
+// The writers put 1 before each part the building holds and 0 where it
+// holds none. Any other flag is damage: read as "held", the actual objects
+// flag of a building that holds only standard objects took the standard
+// part's record for its own, and the building opened without the part it
+// had.
+TEST(BuildingRecord, APresenceFlagOtherThanZeroOrOneIsRefused) {
+    const Bytes standard = Stored([](CArchive& ar) { SObjectsData(nullptr).Serialize(ar); });
+    const auto record = [&](int actualObjects) {
+        Bytes b = BuildingClass().add(Stamp(102)).add(BuildingProperty());
+        for (int i = 0; i < 5; ++i) b.i32(0);
+        return b.i32(actualObjects).i32(1).add(standard).i32(0);
+    };
+    const auto refused = [](const Bytes& bytes) {
+        try {
+            LoadObject<SBuildingData>(bytes);
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            EXPECT_EQ(e.GetMessageText(), CStringW(u"ファイルの形式が正しくありません。"));
+            return true;
+        }
+        return false;
+    };
+
+    bool all = false;
+    auto b = LoadObject<SBuildingData>(record(0), &all);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(all);
+    EXPECT_TRUE(b->IsActualObjectsDataEmpty());
+    EXPECT_FALSE(b->IsStandardObjectsDataEmpty());
+    for (int flag : {2, 0xE5, -1}) EXPECT_TRUE(refused(record(flag))) << flag;
+
+    // Each of the eight flags.
+    for (int k = 0; k < 8; ++k) {
+        Bytes bytes = BuildingClass().add(Stamp(102)).add(BuildingProperty());
+        for (int i = 0; i < 8; ++i) bytes.i32(i == k ? 2 : 0);
+        EXPECT_TRUE(refused(bytes)) << k;
+    }
+}
+
 TEST(BuildingParts, CreateCloseAndEmpty) {
     SBuildingData b;
     EXPECT_FALSE(b.CloseInputData());
