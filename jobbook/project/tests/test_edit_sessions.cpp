@@ -14,20 +14,6 @@
 
 namespace {
 
-// Sessions in each way (KIV_EDIT_SESSIONS asks for others): fewer under the
-// sanitizers, which run a session some ten times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSessions = 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kSessions = 20;
-#else
-constexpr int kSessions = 60;
-#endif
-#else
-constexpr int kSessions = 60;
-#endif
-
 std::string RunSession(const std::vector<uint8_t>& bytes) {
     editproject::EditProject p;
     return p.Run(bytes.data(), bytes.size());
@@ -54,37 +40,18 @@ TEST(ProjectEditSessions, TheBuildingHoldsWhatTheChecksCompare) {
 }
 
 TEST(ProjectEditSessions, SeedsKeepTheProjectWhole) {
-    const std::filesystem::path seeds =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / "edit_sessions";
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(seeds)) {
-        std::ifstream f(e.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(RunSession(bytes), "") << e.path().filename();
-        ++n;
-    }
-    EXPECT_GT(n, 0);
+    const auto seeds = editsession::SeedSessions(std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" /
+                                                 "corpus" / "edit_sessions");
+    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunSession(bytes), "") << name;
+    EXPECT_GT(seeds.size(), 0u);
 }
 
 TEST(ProjectEditSessions, GeneratedSessionsKeepTheProjectWhole) {
-    const char* asked = std::getenv("KIV_EDIT_SESSIONS");
-    const int sessions = asked ? std::atoi(asked) : kSessions;
     std::mt19937 rng(20261217);
-    int faults = 0;
-    for (uint8_t way = 0; way < 4; ++way)
-        for (int s = 0; s < sessions; ++s) {
-            std::vector<uint8_t> bytes{way};
-            for (int i = 0; i < 400; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
-            const std::string fault = RunSession(bytes);
-            if (fault.empty()) continue;
-            if (++faults <= 5) ADD_FAILURE() << "way " << int(way) << " session " << s << ": " << fault;
-            if (const char* dir = std::getenv("KIV_EDIT_FINDINGS")) {
-                std::ofstream f(std::filesystem::path(dir) / ("p" + std::to_string(way) + "-" + std::to_string(s)),
-                                std::ios::binary);
-                f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            }
-        }
-    EXPECT_EQ(faults, 0);
+    const editsession::GeneratedRun run =
+        editsession::RunGenerated(rng, editsession::SessionsPerWay(60, 20), "p", RunSession);
+    for (const std::string& fault : run.first) ADD_FAILURE() << fault;
+    EXPECT_EQ(run.faults, 0);
 }
 
 }  // namespace

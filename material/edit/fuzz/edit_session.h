@@ -21,8 +21,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -608,5 +612,66 @@ private:
         return check ? check() : "";
     }
 };
+
+// The sessions stored in a seed folder, with their file names.
+inline std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedSessions(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::ifstream f(e.path(), std::ios::binary);
+        out.emplace_back(e.path().filename().string(),
+                         std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+    }
+    return out;
+}
+
+// What a run of generated sessions found: how many failed, and the first
+// few of them described.
+struct GeneratedRun {
+    int faults = 0;
+    std::vector<std::string> first;
+};
+
+// Runs `sessions` sessions of 80 commands made at random in each of the four
+// ways. KIV_EDIT_FINDINGS names a folder that takes each failing session
+// (named by the prefix, the way and the session's number).
+inline GeneratedRun RunGenerated(std::mt19937& rng, int sessions, const std::string& prefix,
+                                 const std::function<std::string(const std::vector<uint8_t>&)>& run) {
+    GeneratedRun result;
+    for (uint8_t way = 0; way < 4; ++way)
+        for (int s = 0; s < sessions; ++s) {
+            // A command takes one to about ten bytes.
+            std::vector<uint8_t> bytes{way};
+            for (int i = 0; i < 80 * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
+            const std::string fault = run(bytes);
+            if (fault.empty()) continue;
+            if (++result.faults <= 5)
+                result.first.push_back("way " + std::to_string(way) + " session " + std::to_string(s) + ": " + fault);
+            if (const char* dir = std::getenv("KIV_EDIT_FINDINGS")) {
+                std::ofstream f(std::filesystem::path(dir) / (prefix + std::to_string(way) + "-" + std::to_string(s)),
+                                std::ios::binary);
+                f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+        }
+    return result;
+}
+
+// Sessions in each way (KIV_EDIT_SESSIONS asks for others): the sanitizers
+// run a session some ten times slower, and take fewer.
+inline int SessionsPerWay(int plain, int sanitized) {
+    if (const char* asked = std::getenv("KIV_EDIT_SESSIONS")) return std::atoi(asked);
+#if defined(__SANITIZE_ADDRESS__)
+    return sanitized;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return sanitized;
+#else
+    (void)sanitized;
+    return plain;
+#endif
+#else
+    (void)sanitized;
+    return plain;
+#endif
+}
 
 }  // namespace editsession

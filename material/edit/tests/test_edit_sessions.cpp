@@ -15,20 +15,6 @@
 
 namespace {
 
-// Sessions in each way (KIV_EDIT_SESSIONS asks for others): fewer under the
-// sanitizers, which run a session some ten times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSessions = 100;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kSessions = 100;
-#else
-constexpr int kSessions = 600;
-#endif
-#else
-constexpr int kSessions = 600;
-#endif
-
 // How often each command kind was given and changed something, over all sessions run.
 std::vector<int> g_Given(editsession::Session::kCommands), g_Changed(editsession::Session::kCommands);
 
@@ -46,26 +32,11 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
     return fault.empty() ? "" : fault + " | " + session.Trace();
 }
 
-// A session of about `commands` commands in the way given (bits as in the
-// session's first byte).
-std::vector<uint8_t> Generated(std::mt19937& rng, uint8_t way, int commands) {
-    std::vector<uint8_t> bytes{way};
-    // A command takes one to about ten bytes.
-    for (int i = 0; i < commands * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
-    return bytes;
-}
-
 TEST(EditSessions, SeedsKeepTheModelWhole) {
-    const std::filesystem::path seeds =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / "edit_sessions";
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(seeds)) {
-        std::ifstream f(e.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(RunSession(bytes), "") << e.path().filename();
-        ++n;
-    }
-    EXPECT_GT(n, 0);
+    const auto seeds = editsession::SeedSessions(std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" /
+                                                 "corpus" / "edit_sessions");
+    for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunSession(bytes), "") << name;
+    EXPECT_GT(seeds.size(), 0u);
 }
 
 // KIV_EDIT_REPLAY names one session file to run alone.
@@ -78,24 +49,11 @@ TEST(EditSessions, Replay) {
 }
 
 TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
-    const char* asked = std::getenv("KIV_EDIT_SESSIONS");
-    const int sessions = asked ? std::atoi(asked) : kSessions;
     std::mt19937 rng(20261216);
-    int faults = 0;
-    for (uint8_t way = 0; way < 4; ++way)
-        for (int s = 0; s < sessions; ++s) {
-            const std::vector<uint8_t> bytes = Generated(rng, way, 80);
-            const std::string fault = RunSession(bytes);
-            if (fault.empty()) continue;
-            if (++faults <= 5) ADD_FAILURE() << "way " << int(way) << " session " << s << ": " << fault;
-            // KIV_EDIT_FINDINGS names a folder that takes each failing session.
-            if (const char* dir = std::getenv("KIV_EDIT_FINDINGS")) {
-                std::ofstream f(std::filesystem::path(dir) / ("w" + std::to_string(way) + "-" + std::to_string(s)),
-                                std::ios::binary);
-                f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            }
-        }
-    EXPECT_EQ(faults, 0);
+    const editsession::GeneratedRun run =
+        editsession::RunGenerated(rng, editsession::SessionsPerWay(600, 100), "w", RunSession);
+    for (const std::string& fault : run.first) ADD_FAILURE() << fault;
+    EXPECT_EQ(run.faults, 0);
     // Every kind of command that edits changed the model in some sessions
     // (the trim and the cut included; selections, renames and the choice of
     // floor change neither the elements nor the history): the sessions reach
