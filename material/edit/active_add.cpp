@@ -244,7 +244,7 @@ void SActive::AppendGroup(const SArray<DWORD>& ids, bool toggle) {
     KeepMembersBefore(ids);
     for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = Model(ids[i]);
-        if (!m || dynamic_cast<SDrain*>(m) || dynamic_cast<SOpening*>(m)) continue;
+        if (!m || IsHosted(*m)) continue;
         if (toggle && m->GetParentID() != kNone)
             m->SetParentID(kNone);
         else

@@ -463,26 +463,23 @@ void SMaterials::ClearFloorMembers() {
     m_nFloorMembers = 0;
 }
 
-void SMaterials::RemoveFromFloorMap(SMaterial* m) {
-    auto it = m_FloorMap.find(m->m_dwFloorID);
-    if (it == m_FloorMap.end()) return;
+bool SMaterials::Unfile(SMaterial* m, DWORD floorID) {
+    auto it = m_FloorMap.find(floorID);
+    if (it == m_FloorMap.end()) return false;
     auto& v = it->second;
+    const size_t before = v.size();
     v.erase(std::remove(v.begin(), v.end(), m), v.end());
-    EraseFloorMember(m->m_dwFloorID, m);
+    EraseFloorMember(floorID, m);
+    const bool filed = v.size() != before;
     if (v.empty()) m_FloorMap.erase(it);
+    return filed;
 }
 
+void SMaterials::RemoveFromFloorMap(SMaterial* m) { Unfile(m, m->m_dwFloorID); }
+
 void SMaterials::RefileFloor(SMaterial* m, DWORD from) {
-    if (!m || from == m->m_dwFloorID) return;
-    auto it = m_FloorMap.find(from);
-    if (it == m_FloorMap.end()) return;
-    auto& v = it->second;
-    const auto at = std::find(v.begin(), v.end(), m);
-    if (at == v.end()) return;  // not filed (deleted): stays out
-    v.erase(std::remove(v.begin(), v.end(), m), v.end());
-    EraseFloorMember(from, m);
-    if (v.empty()) m_FloorMap.erase(it);
-    AddToFloorMap(m);
+    // Not filed there (deleted): it stays out.
+    if (m && from != m->m_dwFloorID && Unfile(m, from)) AddToFloorMap(m);
 }
 
 void SMaterials::RelinkChildren(bool arraysEmpty) {

@@ -284,6 +284,8 @@ private:
     // element order, as one Add each would.
     void FileLoaded(std::vector<SObject*> (&solids)[4]);
     void AddToFloorMap(SMaterial* m);
+    // Takes m off the floor map under floorID; whether it was filed there.
+    bool Unfile(SMaterial* m, DWORD floorID);
     void FileNewObjects(SMaterial* m);
     void PostUpdateOne(int index);
     void Store(CArchive& ar);
