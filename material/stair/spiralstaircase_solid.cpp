@@ -536,8 +536,9 @@ void SSpiralStaircase::MakeWound(SObject* solid, const Build& b, int code) const
 
     // The cuts: as many pieces as keep each within three quarters of a turn,
     // every cut kept off the risers. A flight of more than 192 turns (treads
-    // that wind turns each, which only a damaged record gives) is not built:
-    // its pieces would take the modeller minutes.
+    // that wind turns each: a going of hundreds of metres on a radius of a
+    // few, which the setters accept) is not built: its pieces would take the
+    // modeller minutes. Its body stays empty.
     constexpr double kMostPieces = 256;
     const double needed = std::ceil(T / (0.75 * kTwoPi));
     if (!(needed <= kMostPieces)) return;
