@@ -841,6 +841,8 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
     RunFor(200);
+    // The split laid out and its panes shown before the first drag.
+    Settle();
     DisplayInput input;
     // Each cut a narrow strip of its own across the middle (the front and
     // the plan pane share the x axis: their strips lie apart), in twelfths
@@ -858,6 +860,7 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
         ASSERT_NE(pane, nullptr) << c.what;
         pane->FitAll(true);
         RunFor(50);
+        Settle();
         const double before = BodiesVolume();
         const QRect area = pane->rect();
         const QPoint centre = area.center() + QPoint(c.offset * area.width() / 12, 0);
