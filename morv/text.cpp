@@ -209,10 +209,48 @@ DWORD FromHexArray(CByteArray& out, const Str& hex) {
 
 // ---- code page 932 ---------------------------------------------------------------------
 
+namespace {
+// Marks that code page 932 holds under other code points than the JIS
+// mapping gives them, which other systems and their input methods type: each
+// is written as the code page's own character, so that 〜 and ～ are the same
+// bytes and read back as ～. The conversion writes ¢ £ ¬ so by itself; the
+// other four it would write as '?'.
+char16_t Cp932Twin(char16_t c) {
+    switch (c) {
+        case u'\u301C': return u'\uFF5E';  // wave dash: full-width tilde
+        case u'\u2016': return u'\u2225';  // double vertical line: parallel to
+        case u'\u2212': return u'\uFF0D';  // minus sign: full-width hyphen-minus
+        case u'\u2014': return u'\u2015';  // em dash: horizontal bar
+        case u'\u00A2': return u'\uFFE0';  // cent sign
+        case u'\u00A3': return u'\uFFE1';  // pound sign
+        case u'\u00AC': return u'\uFFE2';  // not sign
+        default: return c;
+    }
+}
+}  // namespace
+
 int UnicodeToMBSC(CStringA& out, const char16_t* text) {
     if (!text) return 0;
-    out = cp932::ToNarrow(text);
+    const char16_t* p = text;
+    while (*p && Cp932Twin(*p) == *p) ++p;
+    if (!*p) {
+        out = cp932::ToNarrow(text);
+        return out.GetLength();
+    }
+    CStringW twins(text);
+    char16_t* q = twins.GetBuffer();
+    for (int i = static_cast<int>(p - text); i < twins.GetLength(); ++i) q[i] = Cp932Twin(q[i]);
+    twins.ReleaseBuffer(twins.GetLength());
+    out = cp932::ToNarrow(twins.GetString(), twins.GetLength());
     return out.GetLength();
+}
+
+CStringW MBSCRoundTrip(const CStringW& text) {
+    CStringA narrow;
+    UnicodeToMBSC(narrow, text.GetString());
+    CStringW kept;
+    MBSCToUnicode(kept, narrow.GetString());
+    return kept;
 }
 
 int MBSCToUnicode(CStringW& out, const char* text) {

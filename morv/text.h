@@ -14,8 +14,15 @@
 // Each returns the length of the result (bytes or UTF-16 units, without the
 // terminator). A failed conversion (a null text, an unknown code page) leaves
 // `out` unchanged and returns 0; an empty text gives an empty `out`.
+// UnicodeToMBSC writes what the code page lacks as a best fit ('U' for 'Ü')
+// or '?', and the marks that it holds under other code points than the JIS
+// mapping gives them (〜 ‖ − — ¢ £ ¬) as its own (～ ∥ － ― ￠ ￡ ￢).
 int UnicodeToMBSC(CStringA& out, const char16_t* text);
 int MBSCToUnicode(CStringW& out, const char* text);
+// The text as a store in code page 932 keeps it: what MBSCToUnicode reads
+// back from the bytes of UnicodeToMBSC (nothing after a NUL inside). Stored
+// names are held in this form, so that memory equals the reopened file.
+CStringW MBSCRoundTrip(const CStringW& text);
 // Code pages 0, 932 (CP932), 65001 (UTF-8) and 1200 (UTF-16LE).
 int ToUnicode(CStringW& out, const char* text, UINT codePage);
 

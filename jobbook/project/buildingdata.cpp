@@ -95,6 +95,8 @@ void SBuildingData::CopyRecord(const SBuildingData* source) {
     m_bFromSocket = source->m_bFromSocket;
 }
 
+void SBuildingData::SetName(const CStringW& name) { Name = MBSCRoundTrip(name); }
+
 void SBuildingData::CopyProperty(const SBuildingData* source) {
     if (!source || source == this) return;
     Name = source->Name;

@@ -63,6 +63,10 @@ public:
     void CopyData(const SBuildingData* source);
     void CopyEstimateData(const SBuildingData* source);
     void Initialize();
+    // Names the building as its record keeps the name (the look-alikes as
+    // their code page 932 twins, a best fit or '?' for the rest): what is
+    // held is what a save and reopen gives.
+    void SetName(const CStringW& name);
 
     // ---- the parts ----
     SInputData* GetInputData() const { return m_pInputData; }

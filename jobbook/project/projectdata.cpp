@@ -169,6 +169,8 @@ DWORD SProjectData::GetNewID(const IDSource& source) const {
     }
 }
 
+void SProjectData::SetName(const CStringW& name) { Name = MBSCRoundTrip(name); }
+
 // ---- the body ----
 
 void SProjectData::SerializeProperty(CArchive& ar, int version) {

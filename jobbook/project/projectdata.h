@@ -74,6 +74,10 @@ public:
     void Initialize();
     void CopyProperty(const SProjectData* source);
     void CopyRecord(const SProjectData* source);
+    // Names the project as the document keeps the name (the look-alikes as
+    // their code page 932 twins, a best fit or '?' for the rest): what is
+    // held is what a save and reopen gives.
+    void SetName(const CStringW& name);
     CStringW GetArchitectureType() const { return GetArchitectureType(ArchitectureType); }
     static CStringW GetArchitectureType(int type);
     static CStringW GetPlanType(int type);

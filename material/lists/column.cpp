@@ -187,7 +187,7 @@ void kivColumnName::SerializeOld(CArchive& ar) { kivlists::LoadText(ar, m_strNam
 // ---- SColumnList ------------------------------------------------------------------------
 
 DWORD SColumnList::Add(const CStringW& name, int type) {
-    return AddName(kivlists::Trimmed(name), [type](kivColumnData& cell) { cell.SetTypeCode(type); });
+    return AddName(kivlists::KeptName(name), [type](kivColumnData& cell) { cell.SetTypeCode(type); });
 }
 
 void SColumnList::Serialize(CArchive& ar) { SerializeTable(ar, 11); }

@@ -20,9 +20,9 @@ int SConcreteList::GetListIDs(SArray<DWORD>& ids) const { return m_Items.GetIDs(
 bool SConcreteList::IsListEmpty(DWORD id) const { return !m_Items.Has(id); }
 
 DWORD SConcreteList::AddList(const CStringW& name, bool bracket, bool exclude) {
-    const CStringW n = kivlists::Trimmed(name);
+    const CStringW n = kivlists::KeptName(name);
     int i = 0;
-    if (n.IsEmpty() || !kivlists::KeepsText(n) || FindName(i, n)) return kNoListID;
+    if (n.IsEmpty() || FindName(i, n)) return kNoListID;
     Item row;
     row.m_dwID = m_dwNextID;
     row.m_strName = n;
@@ -41,8 +41,8 @@ bool SConcreteList::RemoveList(DWORD id) {
 }
 
 bool SConcreteList::SetName(DWORD id, const CStringW& name) {
-    const CStringW n = kivlists::Trimmed(name);
-    if (n.IsEmpty() || !kivlists::KeepsText(n)) return false;
+    const CStringW n = kivlists::KeptName(name);
+    if (n.IsEmpty()) return false;
     int k = 0, other = 0;
     if (FindName(other, n)) return m_Items[other].m_dwID == id;
     if (!Find(k, id)) return false;

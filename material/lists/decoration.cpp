@@ -134,8 +134,7 @@ bool kivDecorationList::Layer::SetCast(UINT cast) {
 }
 
 bool kivDecorationList::Layer::SetConditionName(int i, const CStringW& name) {
-    const CStringW n = kivlists::Trimmed(name);
-    if (!kivlists::KeepsText(n)) return false;
+    const CStringW n = kivlists::KeptName(name);
     return Edit(i, [&](Condition& c) {
         c.m_strName = n;
         return true;
@@ -151,7 +150,6 @@ bool kivDecorationList::Layer::SetConditionCast(int i, UINT cast) {
 }
 
 int kivDecorationList::Layer::InsertCondition(const CStringW& name, int index) {
-    if (!kivlists::KeepsText(kivlists::Trimmed(name))) return -1;
     auto* c = new Condition(name);
     if (index >= 0 && index < GetConditionSize())
         m_Conditions.InsertAt(index, c);
@@ -477,8 +475,8 @@ CStringW SDecorationList::GetName(DWORD id) const {
 }
 
 bool SDecorationList::InsertList(DWORD& newID, const CStringW& name, DWORD beforeID) {
-    const CStringW n = kivlists::Trimmed(name);
-    if (n.IsEmpty() || !kivlists::KeepsText(n) || HasName(n)) return false;
+    const CStringW n = kivlists::KeptName(name);
+    if (n.IsEmpty() || HasName(n)) return false;
     int at = GetListSize();
     if (beforeID != kNoListID && (at = IndexOf(beforeID)) < 0) return false;
     auto* row = new kivDecorationList;
@@ -493,9 +491,9 @@ bool SDecorationList::InsertList(DWORD& newID, const CStringW& name, DWORD befor
 }
 
 bool SDecorationList::SetName(DWORD id, const CStringW& name) {
-    const CStringW n = kivlists::Trimmed(name);
+    const CStringW n = kivlists::KeptName(name);
     kivDecorationList* row = GetList(id);
-    if (n.IsEmpty() || !row || !kivlists::KeepsText(n)) return false;
+    if (n.IsEmpty() || !row) return false;
     for (int i = 0; i < GetListSize(); ++i)
         if (GetAt(i)->m_strName == n) return GetAt(i) == row;
     row->m_strName = n;

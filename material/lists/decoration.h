@@ -34,7 +34,7 @@ public:
         DWORD m_dwForm = 0;       // bit n: face form n (0-4)
 
         Condition() = default;
-        explicit Condition(const CStringW& name) : m_strName(kivlists::Trimmed(name)) {}
+        explicit Condition(const CStringW& name) : m_strName(kivlists::KeptName(name)) {}
         bool operator==(const Condition& o) const;
         bool operator!=(const Condition& o) const { return !(*this == o); }
 

@@ -59,8 +59,8 @@ bool SUnderConcreteList::SetLevelingConcreteThickness(int part, double t) {
 }
 
 bool SUnderConcreteList::SetName(CStringW& field, const CStringW& name) {
-    const CStringW n = kivlists::Trimmed(name);
-    if (n.IsEmpty() || !kivlists::KeepsText(n)) return false;
+    const CStringW n = kivlists::KeptName(name);
+    if (n.IsEmpty()) return false;
     if (n != field) {
         field = n;
         m_dwUpdate |= kNamesUpdated;
@@ -69,8 +69,7 @@ bool SUnderConcreteList::SetName(CStringW& field, const CStringW& name) {
 }
 
 bool SUnderConcreteList::SetSpec(CStringW& field, const CStringW& spec) {
-    const CStringW s = kivlists::Trimmed(spec);
-    if (!kivlists::KeepsText(s)) return false;
+    const CStringW s = kivlists::KeptName(spec);
     if (s != field) {
         field = s;
         m_dwUpdate |= kNamesUpdated;

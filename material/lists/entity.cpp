@@ -95,9 +95,9 @@ int SEntityList::RangeList::GetRange(double size) const {
 }
 
 bool SEntityList::RangeList::InsertRange(int index, const CStringW& name) {
-    const CStringW trimmed = kivlists::Trimmed(name);
+    const CStringW trimmed = kivlists::KeptName(name);
     const int c = Count();
-    if (trimmed.IsEmpty() || index < 0 || index >= c || !kivlists::KeepsText(trimmed)) return false;
+    if (trimmed.IsEmpty() || index < 0 || index >= c) return false;
     double limit = 0.0;
     if (index == 0)
         limit = c >= 2 ? GetAt(0).m_dUpperLimit / 2.0 : kFirstLimit;
@@ -116,8 +116,8 @@ bool SEntityList::RangeList::RemoveRange(int index) {
 }
 
 bool SEntityList::RangeList::SetRangeName(int index, const CStringW& name) {
-    const CStringW trimmed = kivlists::Trimmed(name);
-    if (trimmed.IsEmpty() || index < 0 || index >= Count() || !kivlists::KeepsText(trimmed)) return false;
+    const CStringW trimmed = kivlists::KeptName(name);
+    if (trimmed.IsEmpty() || index < 0 || index >= Count()) return false;
     ElementAt(index).m_strName = trimmed;
     return true;
 }

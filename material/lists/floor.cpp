@@ -289,8 +289,9 @@ bool SFloor::SetMode(int mode) {
 
 // ---- adding and copying ---------------------------------------------------------
 
-DWORD SFloor::Add(const CStringW& name, int type, DWORD floorID) {
-    if (name.IsEmpty() || !m_pList || !kivlists::KeepsText(name)) return kNoListID;
+DWORD SFloor::Add(const CStringW& given, int type, DWORD floorID) {
+    const CStringW name = kivlists::KeptText(given);
+    if (name.IsEmpty() || !m_pList) return kNoListID;
     CStringW newName(name);
     if (!IsEmpty(newName)) {
         bool found = false;
@@ -367,9 +368,10 @@ bool SFloor::CopyTo(DWORD sourceID, DWORD targetID) {
     return true;
 }
 
-bool SFloor::SetName(DWORD id, const CStringW& name) {
+bool SFloor::SetName(DWORD id, const CStringW& given) {
+    const CStringW name = kivlists::KeptText(given);
     kivFloor* f = GetData(id);
-    if (name.IsEmpty() || !f || !kivlists::KeepsText(name)) return false;
+    if (name.IsEmpty() || !f) return false;
     if (f->m_strName == name) return true;
     if (!IsEmpty(name)) return false;
     f->m_strName = name;

@@ -267,9 +267,9 @@ bool kivPileList::operator==(const kivPileList& o) const {
 }
 
 bool kivPileList::SetName(const CStringW& name) {
-    if (!kivlists::KeepsText(name)) return false;
-    if (name != m_strName) {
-        m_strName = name;
+    const CStringW n = kivlists::KeptText(name);
+    if (n != m_strName) {
+        m_strName = n;
         m_dwFlag |= 2;
     }
     return true;

@@ -29,7 +29,9 @@ void LoadText(CArchive& ar, CStringW& text) {
     text = Widened(narrow);
 }
 
-bool KeepsText(const CStringW& text) { return Widened(Narrowed(text)) == text; }
+CStringW KeptText(const CStringW& text) { return MBSCRoundTrip(text); }
+
+CStringW KeptName(const CStringW& name) { return Trimmed(MBSCRoundTrip(name)); }
 
 void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name) {
     if (ar.IsStoring()) {

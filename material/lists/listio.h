@@ -24,10 +24,13 @@ void StoreText(CArchive& ar, const CStringW& text);
 // Reads a name written by StoreText; the name is replaced (empty for an
 // empty or unconvertible text).
 void LoadText(CArchive& ar, CStringW& text);
-// Whether a name comes back as it is from StoreText and LoadText: every
-// character is one the code page holds (not a best-fit look-alike or '?'),
-// and there is no NUL inside. The name setters refuse any other name.
-bool KeepsText(const CStringW& text);
+// A text as StoreText and LoadText give it back (MBSCRoundTrip): every name
+// setter and adder holds this form, so that a name in memory is the name a
+// save and reopen gives, and a name the code page cannot hold as it stands is
+// taken as the code page keeps it, never refused for that.
+CStringW KeptText(const CStringW& text);
+// The same, trimmed: the form of the lists that trim their names.
+CStringW KeptName(const CStringW& name);
 
 // u32 list ID, then the name: how every row record opens.
 void SerializeIDName(CArchive& ar, DWORD& id, CStringW& name);

@@ -83,8 +83,9 @@ public:
         return !Find(i, id);
     }
 
-    bool SetName(int index, const CStringW& name) {
-        if (name.IsEmpty() || !kivlists::KeepsText(name)) return false;
+    bool SetName(int index, const CStringW& given) {
+        const CStringW name = kivlists::KeptText(given);
+        if (name.IsEmpty()) return false;
         Name* row = m_Names[index];
         if (row->m_strName != name) {
             const DWORD other = FindName(name);
@@ -208,8 +209,9 @@ protected:
 
     // Appends a name with a new cell on every floor; init prepares each cell.
     template <class Init>
-    DWORD AddName(const CStringW& name, Init init) {
-        if (name.IsEmpty() || !kivlists::KeepsText(name) || FindName(name) != kNoListID) return kNoListID;
+    DWORD AddName(const CStringW& given, Init init) {
+        const CStringW name = kivlists::KeptText(given);
+        if (name.IsEmpty() || FindName(name) != kNoListID) return kNoListID;
         m_Names.Add(new Name(m_dwNextID, name));
         const int r = Table::AddRow(nullptr);
         for (int c = 0; c < Table::GetColumnSize(); ++c) {

@@ -28,9 +28,9 @@ int SSpanList::GetListIDs(SArray<DWORD>& ids) const { return m_Lists.GetIDs(ids)
 bool SSpanList::IsListEmpty(DWORD id) const { return !m_Lists.Has(id); }
 
 DWORD SSpanList::AddSpan(const CStringW& name) {
-    const CStringW n = kivlists::Trimmed(name);
+    const CStringW n = kivlists::KeptName(name);
     int i = 0;
-    if (n.IsEmpty() || !kivlists::KeepsText(n) || FindName(i, n)) return kNoListID;
+    if (n.IsEmpty() || FindName(i, n)) return kNoListID;
     List row;
     row.m_dwID = m_dwNextID;
     row.m_strName = n;
@@ -77,8 +77,8 @@ bool SSpanList::RemoveSpan(DWORD id) {
 }
 
 bool SSpanList::SetName(DWORD id, const CStringW& name) {
-    const CStringW n = kivlists::Trimmed(name);
-    if ((n.IsEmpty() && id != 0) || !kivlists::KeepsText(n)) return false;
+    const CStringW n = kivlists::KeptName(name);
+    if (n.IsEmpty() && id != 0) return false;
     int k = 0, other = 0;
     if (!Find(k, id)) return false;
     if (FindName(other, n)) return other == k;

@@ -73,8 +73,9 @@ public:
     }
     bool IsListEmpty(DWORD id) const { return GetData(id) == nullptr; }
 
-    bool SetName(int index, const CStringW& name) {
-        if (name.IsEmpty() || !kivlists::KeepsText(name)) return false;
+    bool SetName(int index, const CStringW& given) {
+        const CStringW name = kivlists::KeptText(given);
+        if (name.IsEmpty()) return false;
         const DWORD other = FindName(name);
         if (other != kNoListID && other != GetID(index)) return false;
         GetData(index)->m_strName = name;
@@ -145,11 +146,12 @@ public:
     void SetDefaultSettings() {}
 
 protected:
-    // Appends the row that make (list ID, name) builds, unless the name is
-    // empty, taken or not kept by the stored form.
+    // Appends the row that make (list ID, name) builds with the name in its
+    // stored form, unless that is empty or taken.
     template <class Make>
-    DWORD AddRow(const CStringW& name, Make make) {
-        if (name.IsEmpty() || !kivlists::KeepsText(name) || FindName(name) != kNoListID) return kNoListID;
+    DWORD AddRow(const CStringW& given, Make make) {
+        const CStringW name = kivlists::KeptText(given);
+        if (name.IsEmpty() || FindName(name) != kNoListID) return kNoListID;
         Base::Add(make(m_dwNextID, name));
         m_bUpdate = true;
         return m_dwNextID++;

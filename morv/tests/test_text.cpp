@@ -57,6 +57,59 @@ TEST(Text, CodePageConversionAndFailureRule) {
     EXPECT_STREQ(ta, "\r a \n");  // only blanks and tabs
 }
 
+// The marks that the JIS mapping (and so other systems' input methods) puts
+// at other code points than the code page: written as the bytes of the code
+// page's own character, which is what those bytes read back as.
+TEST(Text, LookAlikesAreWrittenAsTheCodePagesOwnMarks) {
+    const struct {
+        const char16_t* lookAlike;
+        const char16_t* own;
+        const char* hex;
+    } rows[] = {
+        {u"\u301C", u"\uFF5E", "8160"},  // 〜 ～
+        {u"\u2016", u"\u2225", "8161"},  // ‖ ∥
+        {u"\u2212", u"\uFF0D", "817C"},  // − －
+        {u"\u2014", u"\u2015", "815C"},  // — ―
+        {u"\u00A2", u"\uFFE0", "8191"},  // ¢ ￠
+        {u"\u00A3", u"\uFFE1", "8192"},  // £ ￡
+        {u"\u00AC", u"\uFFE2", "81CA"},  // ¬ ￢
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.hex);
+        CStringA look, own;
+        EXPECT_EQ(UnicodeToMBSC(look, r.lookAlike), 2);
+        UnicodeToMBSC(own, r.own);
+        EXPECT_EQ(Hex(look), r.hex);
+        EXPECT_EQ(Hex(own), r.hex);
+        CStringW back;
+        EXPECT_EQ(MBSCToUnicode(back, look), 1);
+        EXPECT_EQ(back, r.own);
+    }
+    CStringA mixed;
+    EXPECT_EQ(UnicodeToMBSC(mixed, u"1F\u301C2F \u2212\u00E9"), 10);
+    EXPECT_EQ(Hex(mixed), "3146816032462081" "7C65");
+}
+
+// What a store in the code page gives back, NUL inside included.
+TEST(Text, RoundTripIsWhatTheCodePageKeeps) {
+    const struct {
+        CStringW text;
+        CStringW kept;
+    } rows[] = {
+        {u"", u""},
+        {u"1F\t事務所\r\n", u"1F\t事務所\r\n"},
+        {u"①Ⅹ髙﨑㈱ｶﾞ～", u"①Ⅹ髙﨑㈱ｶﾞ～"},
+        {u"A〜B‖C−D—E¢£¬", u"A～B∥C－D―E￠￡￢"},
+        {u"Über", u"Uber"},
+        {u"∅\U0001F600\uFEFF", u"???"},
+        {CStringW(u"A\0B", 3), u"A"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(MBSCRoundTrip(r.text), r.kept);
+        EXPECT_EQ(MBSCRoundTrip(r.kept), r.kept);
+    }
+}
+
 TEST(Text, Utf8Coder) {
     struct {
         const char16_t* wide;

@@ -1,8 +1,11 @@
 // Names the schedules store as code page 932 text: every name setter, and
-// every list that adds a row by name, takes what comes back the same after a
-// save and reopen (tabs, line breaks, controls, kanji, full-width and
-// half-width forms, the vendor extensions) and refuses, leaving the lists as
-// they were, what the code page cannot hold or holds only as a look-alike.
+// every list that adds a row by name, holds the name as a save and reopen
+// gives it back. What the code page holds stays as typed (tabs, line breaks,
+// controls, kanji, full-width and half-width forms, the vendor extensions);
+// the marks that other systems' input methods type under other code points
+// (〜 ‖ − — ¢ £ ¬) become the code page's own (～ ∥ － ― ￠ ￡ ￢); the rest as
+// the conversion writes it (a best fit, '?', nothing after a NUL). No name is
+// refused for its characters.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -60,11 +63,12 @@ struct NameKind {
     const char* what;
     bool (*set)(Lists&, const RowIDs&, const CStringW&);
     CStringW (*get)(const Lists&, const RowIDs&);
+    bool trims = true;
 };
 
 const NameKind kKinds[] = {
     {"floor", [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Floor.SetName(i.floor, n); },
-     [](const Lists& l, const RowIDs& i) { return l.list.m_Floor.GetName(i.floor); }},
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Floor.GetName(i.floor); }, false},
     {"span", [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Span.SetName(i.span, n); },
      [](const Lists& l, const RowIDs& i) { return l.list.m_Span.GetName(i.span); }},
     {"span row 0", [](Lists& l, const RowIDs&, const CStringW& n) { return l.list.m_Span.SetName(0, n); },
@@ -74,9 +78,9 @@ const NameKind kKinds[] = {
      [](const Lists& l, const RowIDs& i) { return l.list.m_Concrete.GetName(i.concrete); }},
     {"column schedule",
      [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Column.SetName(i.column, n); },
-     [](const Lists& l, const RowIDs& i) { return l.list.m_Column.GetName(i.column); }},
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Column.GetName(i.column); }, false},
     {"slab list", [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Slab.SetName(i.slab, n); },
-     [](const Lists& l, const RowIDs& i) { return l.list.m_Slab.GetName(i.slab); }},
+     [](const Lists& l, const RowIDs& i) { return l.list.m_Slab.GetName(i.slab); }, false},
     {"finish",
      [](Lists& l, const RowIDs& i, const CStringW& n) { return l.list.m_Decoration.SetName(i.decoration, n); },
      [](const Lists& l, const RowIDs& i) { return l.list.m_Decoration.GetName(i.decoration); }},
@@ -99,106 +103,170 @@ const NameKind kKinds[] = {
      [](Lists& l, const RowIDs&, const CStringW& n) { return l.list.m_Entity.SetHandrailRangeName(0, n); },
      [](const Lists& l, const RowIDs&) { return l.list.m_Entity.GetHandrailRangeName(0); }},
     {"pile", [](Lists& l, const RowIDs&, const CStringW& n) { return l.piles[0].SetName(n); },
-     [](const Lists& l, const RowIDs&) { return l.piles[0].GetName(); }},
+     [](const Lists& l, const RowIDs&) { return l.piles[0].GetName(); }, false},
 };
 
-// Names with what the code page holds (kept) and without it (refused).
+// A name as given and as the lists hold it.
 const struct NameCase {
-    CStringW name;
-    bool held;
+    CStringW given;
+    CStringW held;
 } kCases[] = {
-    {u"1F\t事務所", true},
-    {u"A工区\n(東)", true},
-    {u"B\r\nC", true},
-    {CStringW(u"x\x01\x1f\x7fy"), true},
-    {u"ＡＢＣ１２３－～", true},   // full-width forms
-    {u"ｶﾞｲﾍｷ", true},               // half-width kana
-    {u"①Ⅹ髙﨑㈱", true},           // the vendor extensions
-    {u"a\\b~c|\"'", true},
-    {u"\uFEFF1F", false},          // byte order mark
-    {u"A\uFFFD", false},           // replacement character
-    {u"X\uE800", false},           // private use beyond the code page's own
-    {u"Über", false},               // best fit 'U'
-    {u"é", false},                  // best fit 'e'
-    {u"∅", false},
-    {u"门", false},                 // simplified only
-    {u"\u2212 5", false},          // minus sign: stored as the full-width hyphen-minus
-    {u"\U0001F600", false},        // outside the basic plane
-    {CStringW(u"A\0B", 3), false}, // a NUL inside ends the stored text
+    {u"1F\t事務所", u"1F\t事務所"},
+    {u"A工区\n(東)", u"A工区\n(東)"},
+    {u"B\r\nC", u"B\r\nC"},
+    {CStringW(u"x\x01\x1f\x7fy"), CStringW(u"x\x01\x1f\x7fy")},
+    {u"ＡＢＣ１２３－～", u"ＡＢＣ１２３－～"},   // full-width forms
+    {u"ｶﾞｲﾍｷ", u"ｶﾞｲﾍｷ"},                     // half-width kana
+    {u"①Ⅹ髙﨑㈱", u"①Ⅹ髙﨑㈱"},               // the vendor extensions
+    {u"a\\b~c|\"'", u"a\\b~c|\"'"},
+    {u"1F〜2F", u"1F～2F"},                     // wave dash
+    {u"〜‖−—¢£¬", u"～∥－―￠￡￢"},           // each look-alike and its twin
+    {u"\u2212 5", u"－ 5"},                     // minus sign
+    {u"Über", u"Uber"},                         // best fit
+    {u"é", u"e"},
+    {u"∅", u"?"},                               // not in the code page
+    {u"门", u"?"},                              // simplified only
+    {u"\uFEFF1F", u"?1F"},                      // byte order mark
+    {u"A\uFFFD", u"A?"},                        // replacement character
+    {u"X\uE800", u"X?"},                        // private use beyond the code page's own
+    {u"\U0001F600", u"?"},                      // outside the basic plane: one character
+    {CStringW(u"Z\0B", 3), u"Z"},               // a NUL inside ends the stored text
+    {CStringW(u"C \0B", 4), u"C"},              // ... and what is left is trimmed
 };
 
-TEST(ListNames, RenamingKeepsWhatTheCodePageHoldsAndRefusesTheRest) {
+// What a name becomes where the list does not trim its names: the blank
+// before the NUL stays.
+CStringW Held(const NameCase& c, bool trims) {
+    return !trims && c.given == CStringW(u"C \0B", 4) ? CStringW(u"C ") : c.held;
+}
+
+TEST(ListNames, RenamingHoldsWhatASaveAndReopenGiveBack) {
     for (const NameKind& kind : kKinds) {
         for (size_t k = 0; k < std::size(kCases); ++k) {
             const NameCase& c = kCases[k];
             SCOPED_TRACE(::testing::Message() << kind.what << ", case " << k);
             Lists lists;
             const RowIDs ids = Fill(lists);
-            const CStringW before = kind.get(lists, ids);
-            EXPECT_EQ(kind.set(lists, ids, c.name), c.held);
-            EXPECT_EQ(kind.get(lists, ids), c.held ? c.name : before);
+            EXPECT_TRUE(kind.set(lists, ids, c.given));
+            EXPECT_EQ(kind.get(lists, ids), Held(c, kind.trims));
             const std::unique_ptr<Lists> read = Reopened(lists);
             EXPECT_EQ(kind.get(*read, ids), kind.get(lists, ids));
         }
     }
 }
 
-// The rows added with a name: the new row's ID (its index for a size
-// range), kNoListID when refused, and the name the row bears.
+// The rows added with a name: the new row's ID (its index for a finish
+// condition or a size range), kNoListID when refused, and the name the row
+// bears.
 struct AddKind {
     const char* what;
     DWORD (*add)(Lists&, const CStringW&);
     CStringW (*get)(const Lists&, DWORD);
+    bool unique;  // names are unique in the list
+    bool trims = true;
 };
 
 const AddKind kAdds[] = {
     {"floor", [](Lists& l, const CStringW& n) { return l.list.m_Floor.Add(n); },
-     [](const Lists& l, DWORD id) { return l.list.m_Floor.GetName(id); }},
+     [](const Lists& l, DWORD id) { return l.list.m_Floor.GetName(id); }, true, false},
     {"span", [](Lists& l, const CStringW& n) { return l.list.m_Span.AddSpan(n); },
-     [](const Lists& l, DWORD id) { return l.list.m_Span.GetName(id); }},
+     [](const Lists& l, DWORD id) { return l.list.m_Span.GetName(id); }, true},
     {"concrete kind", [](Lists& l, const CStringW& n) { return l.list.m_Concrete.AddList(n, false, false); },
-     [](const Lists& l, DWORD id) { return l.list.m_Concrete.GetName(id); }},
+     [](const Lists& l, DWORD id) { return l.list.m_Concrete.GetName(id); }, true},
+    {"column schedule", [](Lists& l, const CStringW& n) { return l.list.m_Column.Add(n, 0); },
+     [](const Lists& l, DWORD id) { return l.list.m_Column.GetName(id); }, true},
     {"girder schedule", [](Lists& l, const CStringW& n) { return l.list.m_Girder.Add(n, 1); },
-     [](const Lists& l, DWORD id) { return l.list.m_Girder.GetName(id); }},
+     [](const Lists& l, DWORD id) { return l.list.m_Girder.GetName(id); }, true, false},
     {"staircase list", [](Lists& l, const CStringW& n) { return l.list.m_Staircase.Add(n, 0); },
-     [](const Lists& l, DWORD id) { return l.list.m_Staircase.GetName(id); }},
+     [](const Lists& l, DWORD id) { return l.list.m_Staircase.GetName(id); }, true, false},
     {"finish",
      [](Lists& l, const CStringW& n) {
          DWORD id = kNoListID;
          return l.list.m_Decoration.InsertList(id, n, kNoListID) ? id : kNoListID;
      },
-     [](const Lists& l, DWORD id) { return l.list.m_Decoration.GetName(id); }},
+     [](const Lists& l, DWORD id) { return l.list.m_Decoration.GetName(id); }, true},
     {"finish condition",
      [](Lists& l, const CStringW& n) {
          kivDecorationList::Layer* layer = FirstLayer(l.list, l.list.m_Decoration.GetAt(0)->GetListID());
          const int i = layer ? layer->InsertCondition(n, 0) : -1;
          return i < 0 ? kNoListID : static_cast<DWORD>(i);
      },
-     [](const Lists& l, DWORD i) { return FirstLayer(l.list, l.list.m_Decoration.GetAt(0)->GetListID())->GetConditionName(static_cast<int>(i)); }},
+     [](const Lists& l, DWORD i) {
+         return FirstLayer(l.list, l.list.m_Decoration.GetAt(0)->GetListID())->GetConditionName(static_cast<int>(i));
+     },
+     false},
     {"size range",
      [](Lists& l, const CStringW& n) { return l.list.m_Entity.InsertStepRange(0, n) ? DWORD(0) : kNoListID; },
-     [](const Lists& l, DWORD i) { return l.list.m_Entity.GetStepRangeName(static_cast<int>(i)); }},
+     [](const Lists& l, DWORD i) { return l.list.m_Entity.GetStepRangeName(static_cast<int>(i)); }, false},
 };
 
-TEST(ListNames, AddingKeepsWhatTheCodePageHoldsAndRefusesTheRest) {
+TEST(ListNames, AddingHoldsWhatASaveAndReopenGiveBack) {
     for (const AddKind& kind : kAdds) {
         for (size_t k = 0; k < std::size(kCases); ++k) {
             const NameCase& c = kCases[k];
             SCOPED_TRACE(::testing::Message() << kind.what << ", case " << k);
             Lists lists;
             Fill(lists);
-            const liststest::Bytes before = liststest::Store([&](CArchive& ar) { lists.list.Serialize(ar); });
-            const DWORD id = kind.add(lists, c.name);
-            if (!c.held) {
-                EXPECT_EQ(id, kNoListID);
-                EXPECT_EQ(liststest::Store([&](CArchive& ar) { lists.list.Serialize(ar); }), before);
-                continue;
-            }
+            const DWORD id = kind.add(lists, c.given);
             ASSERT_NE(id, kNoListID);
-            EXPECT_EQ(kind.get(lists, id), c.name);
-            EXPECT_EQ(kind.get(*Reopened(lists), id), c.name);
+            EXPECT_EQ(kind.get(lists, id), Held(c, kind.trims));
+            EXPECT_EQ(kind.get(*Reopened(lists), id), kind.get(lists, id));
         }
     }
+}
+
+// A look-alike and its twin are one stored name: where names are unique the
+// second is the name already taken (the floor list numbers it), and renaming
+// a row to the look-alike of its own name changes nothing.
+TEST(ListNames, ALookAlikeIsTheNameItsTwinIs) {
+    for (const AddKind& kind : kAdds) {
+        SCOPED_TRACE(kind.what);
+        Lists lists;
+        Fill(lists);
+        const DWORD first = kind.add(lists, u"X～Y");
+        ASSERT_NE(first, kNoListID);
+        const DWORD second = kind.add(lists, u"X〜Y");
+        if (std::string(kind.what) == "floor") {
+            ASSERT_NE(second, kNoListID);
+            EXPECT_EQ(kind.get(lists, second), u"X～Y(1)");
+        } else if (kind.unique) {
+            EXPECT_EQ(second, kNoListID);
+        } else {
+            ASSERT_NE(second, kNoListID);
+            EXPECT_EQ(kind.get(lists, second), u"X～Y");
+        }
+    }
+    Lists lists;
+    const RowIDs ids = Fill(lists);
+    const DWORD other = lists.list.m_Span.AddSpan(u"B−1");
+    ASSERT_NE(other, kNoListID);
+    EXPECT_EQ(lists.list.m_Span.GetName(other), u"B－1");
+    EXPECT_TRUE(lists.list.m_Span.SetName(other, u"B\u22121"));  // its own name
+    EXPECT_FALSE(lists.list.m_Span.SetName(ids.span, u"B\u22121"));  // another span's
+    EXPECT_EQ(lists.list.m_Span.GetName(ids.span), u"A");
+}
+
+// The span record: a look-alike is written as the bytes of its twin.
+TEST(ListNames, ALookAlikeIsStoredAsItsTwin) {
+    auto record = [](const CStringW& name) {
+        SSpanList spans;
+        spans.SetDefaultSettings();
+        spans.AddSpan(name);
+        return liststest::Store([&](CArchive& ar) { spans.Serialize(ar); });
+    };
+    const liststest::Bytes twin = record(u"A～∥");
+    EXPECT_EQ(record(u"A〜‖"), twin);
+    EXPECT_EQ(twin, liststest::Golden()
+                        .u32(11)
+                        .u32(2)
+                        .count(2)
+                        .u32(0)
+                        .text("")
+                        .u32(0x101)
+                        .u32(1)
+                        .text("A\x81\x60\x81\x61")
+                        .u32(0x101)
+                        .get());
 }
 
 }  // namespace
