@@ -208,7 +208,10 @@ TEST(ListNames, AddingHoldsWhatASaveAndReopenGiveBack) {
             Lists lists;
             Fill(lists);
             const DWORD id = kind.add(lists, c.given);
-            ASSERT_NE(id, kNoListID);
+            if (id == kNoListID) {
+                ADD_FAILURE() << "refused";
+                continue;
+            }
             EXPECT_EQ(kind.get(lists, id), Held(c, kind.trims));
             EXPECT_EQ(kind.get(*Reopened(lists), id), kind.get(lists, id));
         }
@@ -223,17 +226,14 @@ TEST(ListNames, ALookAlikeIsTheNameItsTwinIs) {
         SCOPED_TRACE(kind.what);
         Lists lists;
         Fill(lists);
-        const DWORD first = kind.add(lists, u"X～Y");
-        ASSERT_NE(first, kNoListID);
+        ASSERT_NE(kind.add(lists, u"X～Y"), kNoListID);
         const DWORD second = kind.add(lists, u"X〜Y");
-        if (std::string(kind.what) == "floor") {
-            ASSERT_NE(second, kNoListID);
-            EXPECT_EQ(kind.get(lists, second), u"X～Y(1)");
-        } else if (kind.unique) {
+        if (kind.unique && std::string(kind.what) != "floor") {
             EXPECT_EQ(second, kNoListID);
+        } else if (second == kNoListID) {
+            ADD_FAILURE() << "refused";
         } else {
-            ASSERT_NE(second, kNoListID);
-            EXPECT_EQ(kind.get(lists, second), u"X～Y");
+            EXPECT_EQ(kind.get(lists, second), kind.unique ? u"X～Y(1)" : u"X～Y");
         }
     }
     Lists lists;
