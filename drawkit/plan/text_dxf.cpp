@@ -129,7 +129,9 @@ bool SPlanText::MakeDrawkit(const SDxfObject* entity) {
             m_dWidth = text->GetRatio();
         else if (dxfStyle)
             m_dWidth = dxfStyle->GetRatio();
-        anchor = AnchorOfJustification(text->GetBase());
+        // Mirrored text (backward or upside down) becomes readable text
+        // over the same place: the plan's texts are never mirrored.
+        anchor = AnchorOfJustification(text->GetReadableBase());
         p3 = text->GetPosition();
     } else {
         // The multiline text's lines still carry the single-line codes (%%d,

@@ -121,6 +121,28 @@ inline void ReadEntity(SDxfObject& entity, const std::string& bytes) {
     EXPECT_TRUE(entity.ReadDxf(file));
 }
 
+// Reads a drawing whose ENTITIES section holds `entities` (the pairs of
+// its entities, each from its group 0) into `data`; every message the
+// reader shows is a test failure.
+inline bool ReadEntities(SDxfData& data, const std::string& entities) {
+    Files files;
+    SDxfFile file;
+    file.SetShowInterface(false);
+    files.OpenRead(file, " 0\nSECTION\n 2\nENTITIES\n" + entities + " 0\nENDSEC\n 0\nEOF\n");
+    const bool ok = data.ReadDxf(file);
+    for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
+    return ok;
+}
+
+// Writes `data` in `version` to `path`.
+inline bool WriteDrawing(SDxfData& data, const std::string& path, int version) {
+    SDxfFile file(version);
+    if (!file.Open(Wide(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    const bool ok = data.WriteDxf(file);
+    file.Close();
+    return ok;
+}
+
 // Pairs as text: " 0\nLINE\n" ... from a list of code, value.
 inline std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
     std::string s;
