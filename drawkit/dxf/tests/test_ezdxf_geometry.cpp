@@ -113,4 +113,33 @@ TEST_P(EzdxfGeometry, KeptThroughAPlanDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EzdxfGeometry, ::testing::Values("fixture", "fixture12", "architect"));
 
+// Drawings in which something seen from above vanished or moved (a solid
+// hatch whose path repeats its first vertex, a circle in an upright plane,
+// a polyface mesh, a text seen from below): what ezdxf sees from above in
+// what every flavour writes of each (data/ezdxf_seen_from_above.py) is
+// what it sees in the drawing.
+TEST(EzdxfSeenFromAbove, EveryFlavourWritesWhatTheDrawingShows) {
+    const std::string script = std::string(KIV_TEST_DATA) + "/ezdxf_seen_from_above.py";
+    dxftest::TempDir dir;
+    for (const char* name : {"hatch-solid-square-closing-vertex", "circle-in-vertical-plane", "polyface-two-faces",
+                             "text-negative-extrusion"}) {
+        SCOPED_TRACE(name);
+        const std::string original = std::string(KIV_TEST_DATA) + "/" + name + ".dxf";
+        SDxfData data;
+        ASSERT_TRUE(Read(data, original));
+        std::string written;
+        for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+            const std::string out = dir.File((std::string(name) + "-" + std::to_string(version) + ".dxf").c_str());
+            ASSERT_TRUE(Write(data, out, version));
+            written += " '" + out + "'";
+        }
+        int status = 0;
+        const std::string out = dxftest::RunPython(script, "'" + original + "'" + written, &status);
+        if (status == 77 || status == 127) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << out;
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find("DONE"), std::string::npos) << out;
+    }
+}
+
 }  // namespace
