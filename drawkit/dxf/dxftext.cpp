@@ -104,20 +104,19 @@ bool SDxfText::SetGeneration(int flags) {
     return true;
 }
 
-int SDxfText::GetReadableBase() const {
-    int horizontal = m_base & 0xFF, vertical = (m_base >> 8) & 0xFF;
-    // Mirrored about its alignment point, left-aligned text runs to the
-    // left of it: readable text ending there covers the same place.
-    if (IsBackward() && (horizontal == 0 || horizontal == 2)) horizontal = 2 - horizontal;
-    // Upside down, text on its baseline (or bottom) hangs below the point
-    // and text hung from its top stands above it.
+void SDxfText::GetReadable(int& base, SRadian& angle) const {
+    base = m_base;
+    angle = m_angle;
+    // A mirror in y is a mirror in x turned half round.
+    bool backward = IsBackward();
     if (IsUpsideDown()) {
-        if (vertical == 0 || vertical == 1)
-            vertical = 3;
-        else if (vertical == 3)
-            vertical = 0;
+        angle = angle + SRadian(180.0);
+        backward = !backward;
     }
-    return horizontal | (vertical << 8);
+    // Mirrored about its alignment point, left-aligned text runs to the
+    // left of it: text not mirrored ending there covers the same place.
+    const int horizontal = base & 0xFF;
+    if (backward && (horizontal == 0 || horizontal == 2)) base = (base & ~0xFF) | (2 - horizontal);
 }
 
 CString SDxfText::ConvertText(const CString& text) {
@@ -253,8 +252,8 @@ bool SDxfText::ReadDxf(SDxfFile& file) {
     return true;
 }
 
-GPoint3d SDxfText::FirstAlignmentPoint(double h, int base) const {
-    const double a = m_angle.GetRadian();
+GPoint3d SDxfText::FirstAlignmentPoint(double h, int base, const SRadian& angle) const {
+    const double a = angle.GetRadian();
     const double dx = std::cos(a), dy = std::sin(a), ux = -std::sin(a), uy = std::cos(a);
     const double w = h * 0.5 * m_ratio * m_text.GetLength();
     GPoint3d p = m_position;
@@ -284,10 +283,12 @@ bool SDxfText::WriteDxf(SDxfFile& file) {
     if (m_text.IsEmpty() && !file.IsWriteNullText()) return true;
     const bool r13 = file.GetVersion() >= DXF_VERSION_R13;
     WriteDxfEntityHead(file, *this, u"TEXT", m_layer, nullptr, m_color, true, u"AcDbText");
-    // The Jw_cad flavour writes mirrored text as readable text over the same place.
+    // The Jw_cad flavour writes mirrored text as text not mirrored over the same place.
     const bool jw = file.IsJwCad();
-    const int base = jw ? GetReadableBase() : m_base;
-    const GPoint3d first = FirstAlignmentPoint(m_height, base);
+    int base = m_base;
+    SRadian angle = m_angle;
+    if (jw) GetReadable(base, angle);
+    const GPoint3d first = FirstAlignmentPoint(m_height, base, angle);
     file.WriteFloat(10, first.x);
     file.WriteFloat(20, first.y);
     file.WriteFloat(30, first.z);
@@ -295,7 +296,7 @@ bool SDxfText::WriteDxf(SDxfFile& file) {
     file.WriteString(1, jw ? GetConvertText() : m_text, false);
     if (!m_style.IsEmpty()) file.WriteString(7, m_style);
     if (std::fabs(m_ratio - 1.0) > 0.0001) file.WriteFloat(41, m_ratio, 10);
-    if (m_angle.GetAngle() > 0.0001) file.WriteFloat(50, m_angle.GetAngle(), 10);
+    if (angle.GetAngle() > 0.0001) file.WriteFloat(50, angle.GetAngle(), 10);
     double gradient = m_gradient.GetAngle();
     if (gradient > 0.0001) file.WriteFloat(51, gradient > 180.0 ? gradient - 360.0 : gradient, 10);
     if (!jw && m_generation != 0) file.WriteInt(71, m_generation);

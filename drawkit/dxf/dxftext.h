@@ -56,17 +56,18 @@ public:
     bool SetGradient(const SRadian& a);
     // Keeps the two mirror flags of `flags`.
     bool SetGeneration(int flags);
-    // The alignment under which readable text (neither flag) covers the
-    // region this text covers, at the same point and angle: left and right
-    // exchanged for backward text, top and bottom for text upside down.
-    int GetReadableBase() const;
+    // The alignment and angle under which text that is not mirrored covers
+    // the place this text covers, from the same point: text upside down is
+    // backward text turned half round, and backward text runs to the other
+    // side of its alignment point (left and right alignment change places).
+    void GetReadable(int& base, SRadian& angle) const;
 
     // The text with %%d, %%p, %%c, %%nnn, \U+XXXX and the like decoded.
     CString GetConvertText() const { return ConvertText(m_text); }
     // The first alignment point estimated from the position, for a height h
-    // and the alignment `base` (the text's own by default).
-    GPoint3d FirstAlignmentPoint(double h) const { return FirstAlignmentPoint(h, m_base); }
-    GPoint3d FirstAlignmentPoint(double h, int base) const;
+    // and the alignment `base` at `angle` (the text's own by default).
+    GPoint3d FirstAlignmentPoint(double h) const { return FirstAlignmentPoint(h, m_base, m_angle); }
+    GPoint3d FirstAlignmentPoint(double h, int base, const SRadian& angle) const;
     static CString ConvertText(const CString& text);
 
 protected:

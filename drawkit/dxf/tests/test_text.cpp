@@ -246,56 +246,8 @@ TEST(DxfText, TextInAPlaneOfItsOwnIsPlacedInTheWorld) {
 
 namespace {
 
-// The corners of the place a text covers seen from above, with the width
-// the writer estimates (half the height a character): its box about the
-// alignment point, mirrored as its flags say, turned by its angle.
-std::vector<GPoint2d> Region(const SDxfText& t) {
-    const double h = t.GetHeight(), w = h * 0.5 * t.GetRatio() * t.GetText().GetLength();
-    double x0 = 0.0, y0 = 0.0;
-    switch (t.GetBase() & 0xFF) {
-    case 1: x0 = -w / 2; break;
-    case 2: x0 = -w; break;
-    case 4: x0 = -w / 2, y0 = -h / 2; break;
-    default: break;
-    }
-    switch (t.GetBase() >> 8) {
-    case 1: y0 = h / 4; break;
-    case 2: y0 = -h / 2; break;
-    case 3: y0 = -h; break;
-    default: break;
-    }
-    const double sx = t.IsBackward() ? -1.0 : 1.0, sy = t.IsUpsideDown() ? -1.0 : 1.0;
-    const double a = t.GetAngle().GetRadian();
-    std::vector<GPoint2d> corners;
-    for (double x : {x0, x0 + w})
-        for (double y : {y0, y0 + h}) {
-            const double u = x * sx, v = y * sy;
-            corners.emplace_back(t.GetPosition().x + u * std::cos(a) - v * std::sin(a),
-                                 t.GetPosition().y + u * std::sin(a) + v * std::cos(a));
-        }
-    return corners;
-}
-
-// Whether two lists of corners hold the same points, in any order.
-::testing::AssertionResult SameCorners(std::vector<GPoint2d> a, std::vector<GPoint2d> b) {
-    auto text = [](const std::vector<GPoint2d>& v) {
-        std::ostringstream s;
-        for (const GPoint2d& p : v) s << " (" << p.x << ", " << p.y << ")";
-        return s.str();
-    };
-    auto order = [](std::vector<GPoint2d>& v) {
-        std::sort(v.begin(), v.end(), [](const GPoint2d& p, const GPoint2d& q) {
-            return std::fabs(p.x - q.x) > 1e-6 ? p.x < q.x : p.y < q.y;
-        });
-    };
-    order(a);
-    order(b);
-    for (size_t i = 0; i < a.size() && a.size() == b.size(); ++i)
-        if (std::fabs(a[i].x - b[i].x) > 1e-6 || std::fabs(a[i].y - b[i].y) > 1e-6)
-            return ::testing::AssertionFailure() << text(a) << " against" << text(b);
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << text(a) << " against" << text(b);
-    return ::testing::AssertionSuccess();
-}
+using dxftest::SameCorners;
+using dxftest::TextRegion;
 
 // Text seen from below covers, seen from above, the mirror image of what it
 // covers in its plane: mirrored text (the backward flag) that the versions
@@ -320,17 +272,17 @@ TEST(DxfText, TextSeenFromBelowCoversTheSamePlace) {
             SCOPED_TRACE(groups);
             const std::string head = " 8\n0\n 1\nABC\n 2\nTAG\n 40\n2.5\n 41\n0.8\n";
             // In its own plane, where x is the world's -x.
-            std::vector<GPoint2d> expected = Region(*ReadAs(kind, head + groups + " 0\nEOF\n"));
+            std::vector<GPoint2d> expected = TextRegion(*ReadAs(kind, head + groups + " 0\nEOF\n"));
             for (GPoint2d& p : expected) p.x = -p.x;
             std::unique_ptr<SDxfText> text = ReadAs(kind, head + groups + below + " 0\nEOF\n");
-            EXPECT_TRUE(SameCorners(Region(*text), expected));
+            EXPECT_TRUE(SameCorners(TextRegion(*text), expected));
             for (int version : {0, 256, 257, 258}) {
                 SCOPED_TRACE(version);
                 auto* copy = static_cast<SDxfText*>(text->GetRuntimeClass()->CreateObject());
                 *copy = static_cast<const SDxfObject&>(*text);
                 const std::string written = WriteText(copy, version);
                 EXPECT_EQ(written.find(" 71\n") != std::string::npos, version != 0 && text->GetGeneration() != 0);
-                EXPECT_TRUE(SameCorners(Region(*ReadAs(kind, dxftest::GroupsAfterName(written))), expected));
+                EXPECT_TRUE(SameCorners(TextRegion(*ReadAs(kind, dxftest::GroupsAfterName(written))), expected));
             }
         }
     }
@@ -342,7 +294,7 @@ TEST(DxfText, TextSeenFromBelowCoversTheSamePlace) {
     ASSERT_EQ(data.GetSize(), 1);
     const auto* text = dynamic_cast<const SDxfText*>(data[0]);
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(SameCorners(Region(*text), {{-12.5, 5}, {-10, 5}, {-12.5, 7.5}, {-10, 7.5}}));
+    EXPECT_TRUE(SameCorners(TextRegion(*text), {{-12.5, 5}, {-10, 5}, {-12.5, 7.5}, {-10, 7.5}}));
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/arcdim.h"
 #include "drawkit/plan/document.h"
@@ -359,6 +362,54 @@ TEST(PlanExportedDxf, ATextSeenFromBelowCoversThePlaceItCoversFromAbove) {
                         const SRect2d box = Box({block[0], block[1], block[2], block[3]});
                         ExpectBox(box, box.left, 5, -10, 7.5, what);
                         EXPECT_LT(box.left, -12.4) << what;
+                    });
+}
+
+// A block's text "AB" (2.5 high, at (4, 3) from the block's base (1, 2))
+// inserted as it is, mirrored in x, in y and both ways, 40 apart: the
+// plan's texts cover the places the inserts put it on, mirrored text
+// becoming text that is not mirrored (turned half round for a mirror in y).
+TEST(PlanExportedDxf, TextsOfMirroredInsertsCoverThePlacesTheInsertsPutThemOn) {
+    plantest::FakeFontEngine engine;
+    SDxfData made;
+    auto* block = new SDxfBlock(u"B", GPoint3d(1, 2, 0), u"0", u"", SDxfColor(256));
+    made.Add(block);
+    auto* text = new SDxfText(u"AB", GPoint3d(4, 3, 0), 0, u"0", u"", 256);
+    text->SetHeight(2.5);
+    block->Add(text);
+    const double scales[][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* insert = new SDxfInsert(u"B", GPoint3d(40 * i, 0, 0), SRadian(0.0), 1.0, u"0", u"", 256);
+        insert->SetScales(GPoint3d(scales[i][0], scales[i][1], 1));
+        made.Add(insert);
+    }
+    // Where each text starts (x), on which side it runs, and its bottom and top.
+    struct Place {
+        double x;
+        bool right;
+        double bottom, top;
+    } places[] = {{3, true, 1, 3.5}, {37, false, 1, 3.5}, {83, true, -3.5, -1}, {117, false, -3.5, -1}};
+    ThroughEveryWay(Write(made, DXF_VERSION_R12), {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+                    [&places](const SDrawkit& doc, const std::string& what) {
+                        ASSERT_DOUBLE_EQ(doc.GetScale(), 1.0) << what;  // paper units are drawing units
+                        std::vector<SRect2d> boxes;
+                        VisitPlan(doc, [&boxes](const SPlanObject& object, const GBase&) {
+                            if (const auto* t = dynamic_cast<const SPlanText*>(&object)) {
+                                const SRectangle block = t->GetTextRect(kPlanTextKind);
+                                boxes.push_back(Box({block[0], block[1], block[2], block[3]}));
+                            }
+                        });
+                        ASSERT_EQ(boxes.size(), 4u) << what;
+                        std::sort(boxes.begin(), boxes.end(),
+                                  [](const SRect2d& a, const SRect2d& b) { return a.left < b.left; });
+                        for (int i = 0; i < 4; ++i) {
+                            const Place& p = places[i];
+                            const SRect2d& box = boxes[static_cast<size_t>(i)];
+                            const double width = box.right - box.left;
+                            EXPECT_GT(width, 2.4) << what << " " << i;
+                            ExpectBox(box, p.right ? p.x : p.x - width, p.bottom, p.right ? p.x + width : p.x, p.top,
+                                      what + " " + std::to_string(i));
+                        }
                     });
 }
 
