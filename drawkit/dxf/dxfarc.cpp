@@ -1,5 +1,6 @@
 #include "drawkit/dxf/dxfarc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawkit/dxf/dxffile.h"
@@ -15,6 +16,44 @@ IMPLEMENT_SERIAL(SDxfArc, SDxfObject, VERSIONABLE_SCHEMA | 10)
 namespace {
 CString Text(const char16_t* s) { return CString(s ? s : u""); }
 constexpr double kPi = 3.14159265358979323846;
+
+// The segment that the curve centre + a·cos t + b·sin t for t from `start`
+// to `end` counter-clockwise (radians; the whole turn when `closed`) covers
+// when a and b lie along one line, as a curve in a plane seen edge on does.
+// It runs along that line from the curve's least to its greatest extent,
+// the line's direction taken pointing to +x (or +y when upright). False
+// when it is shorter than the length tolerance or not finite.
+bool EdgeOnSegment(const GPoint2d& centre, const GPoint2d& a, const GPoint2d& b, double start, double end,
+                   bool closed, GPoint2d& from, GPoint2d& to) {
+    const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
+    const GPoint2d longer = la >= lb ? a : b;
+    const double length = std::max(la, lb);
+    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return false;
+    GPoint2d e(longer.x / length, longer.y / length);
+    if (e.x < 0.0 || (e.x == 0.0 && e.y < 0.0)) e = GPoint2d(-e.x, -e.y);
+    // Along e the curve is alpha·cos t + beta·sin t = R cos(t − phi).
+    const double alpha = a.x * e.x + a.y * e.y, beta = b.x * e.x + b.y * e.y;
+    const double R = std::hypot(alpha, beta), phi = std::atan2(beta, alpha);
+    double sweep = std::fmod(end - start, 2.0 * kPi);
+    if (sweep < 0.0) sweep += 2.0 * kPi;
+    if (closed || !std::isfinite(sweep)) sweep = 2.0 * kPi;
+    auto along = [&](double t) { return alpha * std::cos(t) + beta * std::sin(t); };
+    double low = std::min(along(start), along(start + sweep)), high = std::max(along(start), along(start + sweep));
+    // The extremes at phi and phi + pi, where the sweep passes them.
+    for (double extreme : {phi, phi + kPi}) {
+        double offset = std::fmod(extreme - start, 2.0 * kPi);
+        if (offset < 0.0) offset += 2.0 * kPi;
+        if (offset <= sweep) {
+            low = std::min(low, R * std::cos(extreme - phi));
+            high = std::max(high, R * std::cos(extreme - phi));
+        }
+    }
+    if (!(high - low > 0.0001)) return false;
+    from = GPoint2d(centre.x + e.x * low, centre.y + e.y * low);
+    to = GPoint2d(centre.x + e.x * high, centre.y + e.y * high);
+    return true;
+}
 }  // namespace
 
 SDxfArc::SDxfArc(const GPoint3d& center, double radius, const SRadian& start, const SRadian& end,
@@ -188,9 +227,19 @@ bool SDxfArc::ReadDxf(SDxfFile& file) {
             b = GPoint2d(uy.x * r40, uy.y * r40);
         }
         const bool closed = m_start == m_end;
-        if (!SetConjugate(centre, a, b, m_start.GetRadian(), m_end.GetRadian(), closed)) return false;
+        if (SetConjugate(centre, a, b, m_start.GetRadian(), m_end.GetRadian(), closed)) {
+            CheckDxfEntityLayer(file, m_layer);
+            return true;
+        }
+        // Seen edge on, the curve is the segment it covers: a line stands
+        // for it beside this record, which is dropped.
+        GPoint2d from, to;
+        if (!EdgeOnSegment(centre, a, b, m_start.GetRadian(), m_end.GetRadian(), closed, from, to)) return false;
         CheckDxfEntityLayer(file, m_layer);
-        return true;
+        auto* line = new SDxfLine(GPoint3d(from.x, from.y, 0.0), GPoint3d(to.x, to.y, 0.0), m_layer.GetString(),
+                                  m_lineType.GetString(), m_color);
+        if (AddBeside(line)) line->SetHandle(GetHandle());
+        return false;
     }
     if (ellipse) {
         // A full turn written short of 2 pi (as this writer does) ends

@@ -17,7 +17,12 @@ void WriteDxfAttribute(SDxfFile& file, SDxfText& text, const char16_t* name, con
                        const CString& tag, const CString* prompt) {
     const int version = file.GetVersion();
     const double h = text.GetHeight();
-    const GPoint3d first = text.FirstAlignmentPoint(version == DXF_VERSION_JWCAD ? 1.5 * h : h);
+    // The Jw_cad flavour writes mirrored text as text not mirrored over the same place.
+    const bool jw = version == DXF_VERSION_JWCAD;
+    int base = text.GetBase();
+    SRadian angle = text.GetAngle();
+    if (jw) text.GetReadable(base, angle);
+    const GPoint3d first = text.FirstAlignmentPoint(jw ? 1.5 * h : h, base, angle);
     file.WriteString(0, name);
     file.WriteHandle(&text, 0);
     if (version >= DXF_VERSION_R13) file.WriteString(100, u"AcDbEntity");
@@ -32,10 +37,10 @@ void WriteDxfAttribute(SDxfFile& file, SDxfText& text, const char16_t* name, con
     file.WriteString(1, text.GetText(), false);
     if (!text.GetStyle().IsEmpty()) file.WriteString(7, text.GetStyle());
     if (std::fabs(text.GetRatio() - 1.0) > 0.0001) file.WriteFloat(41, text.GetRatio());
-    if (text.GetAngle().GetAngle() > 0.0001) file.WriteFloat(50, text.GetAngle().GetAngle());
+    if (angle.GetAngle() > 0.0001) file.WriteFloat(50, angle.GetAngle());
     const double gradient = text.GetGradient().GetAngle();
     if (gradient > 0.0001) file.WriteFloat(51, gradient > 180.0 ? gradient - 360.0 : gradient);
-    const int base = text.GetBase();
+    if (!jw && text.GetGeneration() != 0) file.WriteInt(71, text.GetGeneration());
     if (base != 0) {
         file.WriteInt(72, base & 0xFF);
         file.WriteFloat(11, text.GetPosition().x);

@@ -426,6 +426,9 @@ bool SDxfHatching::ReadDxf(SDxfFile& file) {
             }
             path.Add(point, bulge);
         }
+        // A path written with its first vertex again at the end is closed
+        // by that vertex, as every path is.
+        path.Close();
         if (codes.Next() != 97) file.ThrowError(u"境界情報が不正です");
         for (int s = 0, sources = file.ReadInt(); s < sources; ++s) {
             if (codes.Next() != 330) file.ThrowError(u"境界情報が不正です");
@@ -507,12 +510,22 @@ bool SDxfHatching::WriteDxf(SDxfFile& file) {
     const int version = file.GetVersion();
     if (version < DXF_VERSION_R14) {
         const int n = m_frame.GetSize();
-        if (m_nPaperSpace != 0 || !IsSolid() || n > 4 || n < 3) return true;
-        for (int i = 0; i < n; ++i)
+        if (m_nPaperSpace != 0 || !IsSolid()) return true;
+        // The corners: a vertex at the place of the next one (the first
+        // vertex repeated at the end, among others) adds none.
+        std::vector<GPoint3d> corners;
+        for (int i = 0; i < n; ++i) {
             if (m_frame.IsCircle(i)) return true;
-        auto corner = [this](int i) { return GPoint3d(m_frame.GetPoint(i).x, m_frame.GetPoint(i).y, 0.0); };
-        SDxfSolid* solid = n == 4 ? new SDxfSolid(corner(0), corner(1), corner(2), corner(3), m_layer.GetString(), m_color)
-                                  : new SDxfSolid(corner(0), corner(1), corner(2), m_layer.GetString(), m_color);
+            const GPoint2d& p = m_frame.GetPoint(i);
+            if (Same(p, m_frame.GetPoint((i + 1) % n))) continue;
+            if (corners.size() == 4) return true;
+            corners.emplace_back(p.x, p.y, 0.0);
+        }
+        if (corners.size() < 3) return true;
+        SDxfSolid* solid = corners.size() == 4 ? new SDxfSolid(corners[0], corners[1], corners[2], corners[3],
+                                                               m_layer.GetString(), m_color)
+                                               : new SDxfSolid(corners[0], corners[1], corners[2], m_layer.GetString(),
+                                                               m_color);
         return WriteDxfTemporary(file, GetParent(), solid);
     }
     file.WriteString(0, u"HATCH");

@@ -169,9 +169,21 @@ void PlaceInsert(SDxfInsert& insert, const Placement& T) {
 // Places one piece; returns the piece to keep (a replacement deletes the old one).
 SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
     if (auto* text = dynamic_cast<SDxfText*>(piece)) {
+        // Placed mirrored, a text is mirrored about its alignment point:
+        // diag(-1, 1) R(t) = R(-t) diag(-1, 1), so it turns the other way
+        // and its backward flag changes (for a mirror in y the upside-down
+        // flag); two negative scales turn it half round.
         text->SetPosition(T(text->GetPosition()));
-        text->SetAngle(text->GetAngle() + SRadian(alpha * 180.0 / kGeomPi));
-        text->SetHeight(text->GetHeight() * T.sy);
+        const double theta = text->GetAngle().GetRadian();
+        double angle = alpha + theta;
+        if (T.sx * T.sy < 0.0) {
+            angle = alpha - theta;
+            text->SetGeneration(text->GetGeneration() ^ (T.sx < 0.0 ? SDxfText::kBackward : SDxfText::kUpsideDown));
+        } else if (T.sx < 0.0) {
+            angle += kGeomPi;
+        }
+        text->SetAngle(SRadian(angle * 180.0 / kGeomPi));
+        text->SetHeight(text->GetHeight() * std::fabs(T.sy));
     } else if (auto* line = dynamic_cast<SDxfLine*>(piece)) {
         line->SetStart(T(line->GetStart()));
         line->SetEnd(T(line->GetEnd()));

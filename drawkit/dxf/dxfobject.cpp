@@ -42,6 +42,17 @@ void SDxfObject::SkipToNextObject(SDxfFile& file) {
     while (file.ReadCode() != 0) file.ReadString();
 }
 
+bool SDxfObject::AddBeside(SDxfObject* piece) {
+    auto* owner = dynamic_cast<SDxfObjects*>(m_pParent);
+    if (!owner) {
+        delete piece;
+        return false;
+    }
+    piece->m_nPaperSpace = m_nPaperSpace;
+    owner->Add(piece);
+    return true;
+}
+
 // ---- SDxfObjects ------------------------------------------------------------------
 
 SDxfObjects::SDxfObjects(SDxfObject* owner) { m_pParent = owner; }

@@ -60,6 +60,12 @@ protected:
     // Reads pairs up to the next group code 0 and drops them (the code is
     // consumed, its value is left to the caller).
     static void SkipToNextObject(SDxfFile& file);
+    // For a record read as other entities (the faces of a mesh, a curve
+    // seen edge on): adds `piece` to this object's owner, at the end of its
+    // list (just behind this object while a drawing is read), in this
+    // object's space. Without an owner there is no place for it: the piece
+    // is deleted and the result is false.
+    bool AddBeside(SDxfObject* piece);
 
     int m_nPaperSpace = 0;
     SDxfObject* m_pParent = nullptr;

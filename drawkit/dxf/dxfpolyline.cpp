@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "drawkit/dxf/dxfarc.h"
@@ -13,6 +14,14 @@
 
 IMPLEMENT_SERIAL(SDxfPolyline, SDxfObject, VERSIONABLE_SCHEMA | 10)
 IMPLEMENT_SERIAL(SDxfLWPolyline, SDxfPolyline, VERSIONABLE_SCHEMA | 10)
+
+// One face record of a polyface mesh: up to four mesh vertices by number
+// from 1 (0 ends the list; a negative number marks the edge that leaves
+// that vertex as invisible) and the face's own colour, if it names one.
+struct DxfMeshFace {
+    int corners[4] = {0, 0, 0, 0};
+    int color = -1;
+};
 
 namespace {
 
@@ -61,6 +70,60 @@ void VerticesToWorld(const DxfOcs& ocs, double elevation, bool closed, std::vect
     }
     points = std::move(out);
     bulges.assign(points.size(), 0.0);
+}
+
+// The outlines of a face seen from above: one closed outline when every
+// edge is visible, else each run of visible edges as an open one. Numbers
+// beyond the mesh are left out, and so is a corner at the place of the
+// next one.
+void FaceOutlines(const std::vector<GPoint2d>& vertices, const DxfMeshFace& face, std::vector<GFrame2d>& out) {
+    struct Corner {
+        GPoint2d point;
+        bool visible;  // the edge to the next corner
+    };
+    std::vector<Corner> ring;
+    for (int k : face.corners) {
+        if (k == 0) break;
+        const long long index = std::llabs(static_cast<long long>(k)) - 1;
+        if (index < static_cast<long long>(vertices.size())) ring.push_back({vertices[static_cast<size_t>(index)], k > 0});
+    }
+    std::vector<Corner> corners;
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (!Same(ring[i].point, ring[(i + 1) % ring.size()].point)) corners.push_back(ring[i]);
+    const size_t m = corners.size();
+    if (m < 2) return;
+    auto frame = [](bool loop) {
+        GFrame2d f;
+        f.SetLoop(loop);
+        return f;
+    };
+    size_t hidden = m;
+    for (size_t i = 0; i < m && hidden == m; ++i)
+        if (!corners[i].visible) hidden = i;
+    if (m == 2) {
+        // Both edges are the one segment.
+        if (!corners[0].visible && !corners[1].visible) return;
+        out.push_back(frame(false));
+        out.back().Add(corners[0].point);
+        out.back().Add(corners[1].point);
+    } else if (hidden == m) {
+        out.push_back(frame(true));
+        for (const Corner& c : corners) out.back().Add(c.point);
+    } else {
+        // Runs of visible edges, from the first edge after a hidden one.
+        GFrame2d run = frame(false);
+        for (size_t e = 1; e <= m; ++e) {
+            const size_t i = (hidden + e) % m;
+            if (corners[i].visible) {
+                if (run.GetSize() == 0) run.Add(corners[i].point);
+                run.Add(corners[(i + 1) % m].point);
+            } else if (run.GetSize() > 0) {
+                out.push_back(run);
+                run = frame(false);
+            }
+        }
+        if (run.GetSize() > 0) out.push_back(run);
+    }
 }
 
 
@@ -199,32 +262,61 @@ bool SDxfPolyline::ReadDxf(SDxfFile& file) {
     }
     // 3-D polylines and meshes (flags 8, 16, 64) hold world vertices.
     if ((flags & (8 | 16 | 64)) != 0) ocs = DxfOcs();
-    std::vector<GPoint2d> points;
+    const bool polyface = (flags & 64) != 0;
+    std::vector<GPoint2d> points, meshVertices;
     std::vector<double> bulges;
+    std::vector<DxfMeshFace> faces;
     CString name = file.ReadString();
     while (name == u"VERTEX") {
         GPoint2d p;
         double bulge = 0.0;
         int vertexFlags = 0;
+        DxfMeshFace face;
         for (unsigned code; (code = file.ReadCode()) != 0;) {
             switch (code) {
             case 10: p.x = file.ReadFloat(); break;
             case 20: p.y = file.ReadFloat(); break;
             case 42: bulge = file.ReadFloat(); break;
             case 70: vertexFlags = file.ReadInt(); break;
+            case 71:
+            case 72:
+            case 73:
+            case 74:
+                if (polyface)
+                    face.corners[code - 71] = file.ReadInt();
+                else
+                    file.ReadString();
+                break;
+            case 62:
+                if (polyface)
+                    face.color = file.ReadInt() & 0x1FF;
+                else
+                    file.ReadString();
+                break;
             default: file.ReadString(); break;
             }
         }
         // A face record of a polyface mesh (128 without 64) names vertices
         // by number and has no place of its own: it is no point of the line.
         const bool faceRecord = (vertexFlags & (128 | 64)) == 128;
-        if (!faceRecord && (points.empty() || !Same(points.back(), p))) {
+        if (polyface) {
+            if (faceRecord)
+                faces.push_back(face);
+            else
+                meshVertices.push_back(p);
+        } else if (!faceRecord && (points.empty() || !Same(points.back(), p))) {
             points.push_back(p);
             bulges.push_back(bulge);
         }
         name = file.ReadString();
     }
     if (name != u"SEQEND") file.ThrowError(kMsgNoVertex);
+    if (polyface) {
+        // A polyface mesh is read as its faces' outlines, beside this record.
+        SkipToNextObject(file);
+        ReadFaces(file, meshVertices, faces);
+        return false;
+    }
     VerticesToWorld(ocs, elevation, closed, points, bulges);
     for (const GPoint2d& p : points) m_frame.Add(p);
     ApplyBulges(bulges);
@@ -233,6 +325,25 @@ bool SDxfPolyline::ReadDxf(SDxfFile& file) {
     if (m_frame.GetSize() < 2) return false;
     CheckDxfEntityLayer(file, m_layer);
     return true;
+}
+
+void SDxfPolyline::ReadFaces(SDxfFile& file, const std::vector<GPoint2d>& vertices,
+                             const std::vector<DxfMeshFace>& faces) {
+    bool first = true;
+    std::vector<GFrame2d> outlines;
+    for (const DxfMeshFace& face : faces) {
+        outlines.clear();
+        FaceOutlines(vertices, face, outlines);
+        for (const GFrame2d& outline : outlines) {
+            if (first) CheckDxfEntityLayer(file, m_layer);
+            auto* piece = new SDxfPolyline(outline, m_layer.GetString(), m_lineType.GetString(),
+                                           face.color >= 0 ? SDxfColor(face.color) : m_color);
+            piece->m_width = m_width;
+            if (!AddBeside(piece)) return;
+            if (first) piece->SetHandle(GetHandle());
+            first = false;
+        }
+    }
 }
 
 bool SDxfPolyline::WriteDxf(SDxfFile& file) {

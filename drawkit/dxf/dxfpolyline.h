@@ -8,6 +8,8 @@
 
 #include "object/gframe2d.h"
 
+struct DxfMeshFace;
+
 class SDxfPolyline : public SDxfObject {
     DECLARE_SERIAL(SDxfPolyline)
 public:
@@ -44,6 +46,9 @@ public:
 protected:
     // Bulges of the stored vertices become arcs.
     void ApplyBulges(const std::vector<double>& bulges);
+    // Adds the outlines of a polyface mesh's faces beside this record, as
+    // polylines of its layer, line type, width and colour (or the face's).
+    void ReadFaces(SDxfFile& file, const std::vector<GPoint2d>& vertices, const std::vector<DxfMeshFace>& faces);
     bool HasEllipticEdge() const;
     bool WritePolylineForm(SDxfFile& file);
     bool WriteEdges(SDxfFile& file);

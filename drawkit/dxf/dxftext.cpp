@@ -43,6 +43,7 @@ SDxfText& SDxfText::operator=(const SDxfText& o) {
     m_ratio = o.m_ratio;
     m_angle = o.m_angle;
     m_gradient = o.m_gradient;
+    m_generation = o.m_generation;
     return *this;
 }
 
@@ -97,6 +98,25 @@ bool SDxfText::SetAngle(const SRadian& a) {
 bool SDxfText::SetGradient(const SRadian& a) {
     m_gradient = a;
     return true;
+}
+bool SDxfText::SetGeneration(int flags) {
+    m_generation = flags & (kBackward | kUpsideDown);
+    return true;
+}
+
+void SDxfText::GetReadable(int& base, SRadian& angle) const {
+    base = m_base;
+    angle = m_angle;
+    // A mirror in y is a mirror in x turned half round.
+    bool backward = IsBackward();
+    if (IsUpsideDown()) {
+        angle = angle + SRadian(180.0);
+        backward = !backward;
+    }
+    // Mirrored about its alignment point, left-aligned text runs to the
+    // left of it: text not mirrored ending there covers the same place.
+    const int horizontal = base & 0xFF;
+    if (backward && (horizontal == 0 || horizontal == 2)) base = (base & ~0xFF) | (2 - horizontal);
 }
 
 CString SDxfText::ConvertText(const CString& text) {
@@ -172,6 +192,7 @@ bool SDxfText::ReadTextGroup(SDxfFile& file, unsigned code, ReadState& state) {
     case 41: m_ratio = file.ReadFloat(); return true;
     case 50: m_angle = SRadian(file.ReadFloat()); return true;
     case 62: m_color = file.ReadInt() & 0x1FF; return true;
+    case 71: SetGeneration(file.ReadInt()); return true;
     case 72: m_base = (m_base & 0xFF00) | AlignmentByte(file.ReadInt()); return true;
     case 73: m_base = (m_base & 0xFF) | (AlignmentByte(file.ReadInt()) << 8); return true;
     default: return false;
@@ -201,9 +222,17 @@ void SDxfText::FinishRead(SDxfFile& file, const ReadState& state, bool keepAngle
         const GPoint2d at = state.plane.ToWorld(m_position.x, m_position.y, m_position.z);
         const GPoint2d ax = state.plane.AxisX(), ay = state.plane.AxisY();
         const double a = m_angle.GetRadian(), c = std::cos(a), s = std::sin(a);
-        const double dx = ax.x * c + ay.x * s, dy = ax.y * c + ay.y * s;
+        double dx = ax.x * c + ay.x * s, dy = ax.y * c + ay.y * s;
         m_position.x = at.x;
         m_position.y = at.y;
+        // Seen from below (the plane's axes turn the other way round in the
+        // world) the text is mirrored along its baseline: backward text
+        // running the other way puts its body on the same side.
+        if (ax.x * ay.y - ax.y * ay.x < -1e-9) {
+            m_generation ^= kBackward;
+            dx = -dx;
+            dy = -dy;
+        }
         // Seen edge on, the plane gives no direction: the angle stays.
         if (std::hypot(dx, dy) > 1e-9) m_angle.SetRadian(std::atan2(dy, dx));
     }
@@ -223,8 +252,8 @@ bool SDxfText::ReadDxf(SDxfFile& file) {
     return true;
 }
 
-GPoint3d SDxfText::FirstAlignmentPoint(double h) const {
-    const double a = m_angle.GetRadian();
+GPoint3d SDxfText::FirstAlignmentPoint(double h, int base, const SRadian& angle) const {
+    const double a = angle.GetRadian();
     const double dx = std::cos(a), dy = std::sin(a), ux = -std::sin(a), uy = std::cos(a);
     const double w = h * 0.5 * m_ratio * m_text.GetLength();
     GPoint3d p = m_position;
@@ -232,7 +261,7 @@ GPoint3d SDxfText::FirstAlignmentPoint(double h) const {
         p.x += k * x;
         p.y += k * y;
     };
-    switch (m_base & 0xFF) {
+    switch (base & 0xFF) {
     case 1: move(dx, dy, -w / 2.0); break;
     case 2: move(dx, dy, -w); break;
     case 4:
@@ -241,7 +270,7 @@ GPoint3d SDxfText::FirstAlignmentPoint(double h) const {
         break;
     default: break;
     }
-    switch ((m_base >> 8) & 0xFF) {
+    switch ((base >> 8) & 0xFF) {
     case 1: move(ux, uy, h / 4.0); break;
     case 2: move(ux, uy, -h / 2.0); break;
     case 3: move(ux, uy, -h); break;
@@ -254,24 +283,30 @@ bool SDxfText::WriteDxf(SDxfFile& file) {
     if (m_text.IsEmpty() && !file.IsWriteNullText()) return true;
     const bool r13 = file.GetVersion() >= DXF_VERSION_R13;
     WriteDxfEntityHead(file, *this, u"TEXT", m_layer, nullptr, m_color, true, u"AcDbText");
-    const GPoint3d first = FirstAlignmentPoint(m_height);
+    // The Jw_cad flavour writes mirrored text as text not mirrored over the same place.
+    const bool jw = file.IsJwCad();
+    int base = m_base;
+    SRadian angle = m_angle;
+    if (jw) GetReadable(base, angle);
+    const GPoint3d first = FirstAlignmentPoint(m_height, base, angle);
     file.WriteFloat(10, first.x);
     file.WriteFloat(20, first.y);
     file.WriteFloat(30, first.z);
     file.WriteFloat(40, m_height);
-    file.WriteString(1, file.IsJwCad() ? GetConvertText() : m_text, false);
+    file.WriteString(1, jw ? GetConvertText() : m_text, false);
     if (!m_style.IsEmpty()) file.WriteString(7, m_style);
     if (std::fabs(m_ratio - 1.0) > 0.0001) file.WriteFloat(41, m_ratio, 10);
-    if (m_angle.GetAngle() > 0.0001) file.WriteFloat(50, m_angle.GetAngle(), 10);
+    if (angle.GetAngle() > 0.0001) file.WriteFloat(50, angle.GetAngle(), 10);
     double gradient = m_gradient.GetAngle();
     if (gradient > 0.0001) file.WriteFloat(51, gradient > 180.0 ? gradient - 360.0 : gradient, 10);
-    if (m_base != 0) {
-        file.WriteInt(72, m_base & 0xFF);
+    if (!jw && m_generation != 0) file.WriteInt(71, m_generation);
+    if (base != 0) {
+        file.WriteInt(72, base & 0xFF);
         file.WriteFloat(11, m_position.x);
         file.WriteFloat(21, m_position.y);
         file.WriteFloat(31, m_position.z);
     }
     if (r13) file.WriteString(100, u"AcDbText");
-    if (m_base != 0) file.WriteInt(73, (m_base >> 8) & 0xFF);
+    if (base != 0) file.WriteInt(73, (base >> 8) & 0xFF);
     return true;
 }

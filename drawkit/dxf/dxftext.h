@@ -10,6 +10,11 @@
 class SDxfText : public SDxfObject {
     DECLARE_SERIAL(SDxfText)
 public:
+    // Text generation flags (group 71): backward text is mirrored along its
+    // baseline's direction about its alignment point, text upside down
+    // across it.
+    enum : int { kBackward = 2, kUpsideDown = 4 };
+
     SDxfText() = default;
     SDxfText(const char16_t* text, const GPoint3d& position, int base, const char16_t* layer, const char16_t* style,
              SDxfColor color);
@@ -38,6 +43,9 @@ public:
     double GetRatio() const { return m_ratio; }
     const SRadian& GetAngle() const { return m_angle; }
     const SRadian& GetGradient() const { return m_gradient; }
+    int GetGeneration() const { return m_generation; }
+    bool IsBackward() const { return (m_generation & kBackward) != 0; }
+    bool IsUpsideDown() const { return (m_generation & kUpsideDown) != 0; }
     bool SetText(const char16_t* text);
     bool SetStyle(const char16_t* style);
     bool SetPosition(const GPoint3d& p);
@@ -46,11 +54,20 @@ public:
     bool SetRatio(double r);
     bool SetAngle(const SRadian& a);
     bool SetGradient(const SRadian& a);
+    // Keeps the two mirror flags of `flags`.
+    bool SetGeneration(int flags);
+    // The alignment and angle under which text that is not mirrored covers
+    // the place this text covers, from the same point: text upside down is
+    // backward text turned half round, and backward text runs to the other
+    // side of its alignment point (left and right alignment change places).
+    void GetReadable(int& base, SRadian& angle) const;
 
     // The text with %%d, %%p, %%c, %%nnn, \U+XXXX and the like decoded.
     CString GetConvertText() const { return ConvertText(m_text); }
-    // The first alignment point estimated from the position, for a height h.
-    GPoint3d FirstAlignmentPoint(double h) const;
+    // The first alignment point estimated from the position, for a height h
+    // and the alignment `base` at `angle` (the text's own by default).
+    GPoint3d FirstAlignmentPoint(double h) const { return FirstAlignmentPoint(h, m_base, m_angle); }
+    GPoint3d FirstAlignmentPoint(double h, int base, const SRadian& angle) const;
     static CString ConvertText(const CString& text);
 
 protected:
@@ -71,7 +88,8 @@ protected:
     // aligned between two points (3 and 5) is centred between them and takes
     // their direction as its angle, unless `keepAngle` keeps the angle read.
     // Text drawn in a plane of its own is placed where that plane puts it
-    // in the world, its direction with it.
+    // in the world, its direction with it; a plane seen from below mirrors
+    // it (the backward flag changes).
     void FinishRead(SDxfFile& file, const ReadState& state, bool keepAngle = false);
     CString m_text;
     CString m_layer;
@@ -83,4 +101,5 @@ protected:
     double m_ratio = 1.0;
     SRadian m_angle;
     SRadian m_gradient;
+    int m_generation = 0;
 };

@@ -124,12 +124,15 @@ bool SPlanText::MakeDrawkit(const SDxfObject* entity) {
 
     if (text) {
         m_strText = text->GetConvertText();
-        m_Angle = text->GetAngle();
         if (std::fabs(text->GetRatio()) > 0.0001)
             m_dWidth = text->GetRatio();
         else if (dxfStyle)
             m_dWidth = dxfStyle->GetRatio();
-        anchor = AnchorOfJustification(text->GetBase());
+        // Mirrored text (backward or upside down) becomes text that is not
+        // mirrored over the same place: the plan's texts never are.
+        int base = 0;
+        text->GetReadable(base, m_Angle);
+        anchor = AnchorOfJustification(base);
         p3 = text->GetPosition();
     } else {
         // The multiline text's lines still carry the single-line codes (%%d,

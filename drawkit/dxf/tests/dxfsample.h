@@ -305,6 +305,7 @@ inline std::string DumpEntity(const SDxfObject* o) {
         s += " text=" + Str(t->GetText()) + " style=" + Str(t->GetStyle()) + " at=" + Pt(t->GetPosition()) +
              " base=" + std::to_string(t->GetBase()) + " h=" + Num(t->GetHeight()) + " ratio=" + Num(t->GetRatio()) +
              " angle=" + Deg(t->GetAngle()) + " oblique=" + Deg(t->GetGradient());
+        if (t->GetGeneration() != 0) s += " mirror=" + std::to_string(t->GetGeneration());
         if (auto* a = dynamic_cast<const kivDxfBlock*>(o))
             s += " tag=" + Str(a->GetKeyText()) + " prompt=" + Str(a->GetComment());
         if (auto* a = dynamic_cast<const kivDxfInsert*>(o)) s += " tag=" + Str(a->GetKeyText());

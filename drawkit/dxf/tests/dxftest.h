@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxffile.h"
+#include "drawkit/dxf/dxftext.h"
 #include "platform/core/cstring.h"
 
 namespace dxftest {
@@ -121,6 +124,28 @@ inline void ReadEntity(SDxfObject& entity, const std::string& bytes) {
     EXPECT_TRUE(entity.ReadDxf(file));
 }
 
+// Reads a drawing whose ENTITIES section holds `entities` (the pairs of
+// its entities, each from its group 0) into `data`; every message the
+// reader shows is a test failure.
+inline bool ReadEntities(SDxfData& data, const std::string& entities) {
+    Files files;
+    SDxfFile file;
+    file.SetShowInterface(false);
+    files.OpenRead(file, " 0\nSECTION\n 2\nENTITIES\n" + entities + " 0\nENDSEC\n 0\nEOF\n");
+    const bool ok = data.ReadDxf(file);
+    for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
+    return ok;
+}
+
+// Writes `data` in `version` to `path`.
+inline bool WriteDrawing(SDxfData& data, const std::string& path, int version) {
+    SDxfFile file(version);
+    if (!file.Open(Wide(path), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    const bool ok = data.WriteDxf(file);
+    file.Close();
+    return ok;
+}
+
 // Pairs as text: " 0\nLINE\n" ... from a list of code, value.
 inline std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
     std::string s;
@@ -154,6 +179,57 @@ inline std::string ErrorOf(const std::function<void()>& f, int* line = nullptr) 
         return e.GetError().ToUtf8();
     }
     return {};
+}
+
+// The corners of the place a text covers seen from above, with the width
+// the writer estimates (half the height a character): its box about the
+// alignment point, mirrored as its flags say, turned by its angle.
+inline std::vector<GPoint2d> TextRegion(const SDxfText& t) {
+    const double h = t.GetHeight(), w = h * 0.5 * t.GetRatio() * t.GetText().GetLength();
+    double x0 = 0.0, y0 = 0.0;
+    switch (t.GetBase() & 0xFF) {
+    case 1: x0 = -w / 2; break;
+    case 2: x0 = -w; break;
+    case 4: x0 = -w / 2, y0 = -h / 2; break;
+    default: break;
+    }
+    switch (t.GetBase() >> 8) {
+    case 1: y0 = h / 4; break;
+    case 2: y0 = -h / 2; break;
+    case 3: y0 = -h; break;
+    default: break;
+    }
+    const double sx = t.IsBackward() ? -1.0 : 1.0, sy = t.IsUpsideDown() ? -1.0 : 1.0;
+    const double a = t.GetAngle().GetRadian();
+    std::vector<GPoint2d> corners;
+    for (double x : {x0, x0 + w})
+        for (double y : {y0, y0 + h}) {
+            const double u = x * sx, v = y * sy;
+            corners.emplace_back(t.GetPosition().x + u * std::cos(a) - v * std::sin(a),
+                                 t.GetPosition().y + u * std::sin(a) + v * std::cos(a));
+        }
+    return corners;
+}
+
+// Whether two lists of corners hold the same points, in any order.
+inline ::testing::AssertionResult SameCorners(std::vector<GPoint2d> a, std::vector<GPoint2d> b) {
+    auto text = [](const std::vector<GPoint2d>& v) {
+        std::ostringstream s;
+        for (const GPoint2d& p : v) s << " (" << p.x << ", " << p.y << ")";
+        return s.str();
+    };
+    auto order = [](std::vector<GPoint2d>& v) {
+        std::sort(v.begin(), v.end(), [](const GPoint2d& p, const GPoint2d& q) {
+            return std::fabs(p.x - q.x) > 1e-6 ? p.x < q.x : p.y < q.y;
+        });
+    };
+    order(a);
+    order(b);
+    for (size_t i = 0; i < a.size() && a.size() == b.size(); ++i)
+        if (std::fabs(a[i].x - b[i].x) > 1e-6 || std::fabs(a[i].y - b[i].y) > 1e-6)
+            return ::testing::AssertionFailure() << text(a) << " against" << text(b);
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << text(a) << " against" << text(b);
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace dxftest

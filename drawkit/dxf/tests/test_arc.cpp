@@ -10,6 +10,7 @@
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "object/angle.h"
 
@@ -178,6 +179,63 @@ TEST(DxfArc, ObjectCoordinateSystems) {
     EXPECT_FALSE(tilted.IsCircular());
     EXPECT_NEAR(std::max(tilted.GetRadiusX(), tilted.GetRadiusY()), 10.0, 1e-5);
     EXPECT_NEAR(std::min(tilted.GetRadiusX(), tilted.GetRadiusY()), 10.0 * c, 1e-5);
+}
+
+// A circle, arc or ellipse in an upright plane is seen from above edge on:
+// it reads as the segment it covers there (a LINE of its layer, line type
+// and colour), which every version writes and reads back.
+TEST(DxfArc, ACurveSeenEdgeOnIsTheSegmentItCovers) {
+    const std::string facingY = " 210\n0\n 220\n1\n 230\n0\n";  // object x is world -x, object y world z
+    struct Case {
+        std::string entity;
+        double x1, y1, x2, y2;
+    } cases[] = {
+        {" 0\nCIRCLE\n 8\n0\n 10\n-500\n 20\n0\n 30\n0\n 40\n200\n" + facingY, 300, 0, 700, 0},
+        // Facing x: object x is world y; the centre (3, 4, 7) lies at (7, 3).
+        {" 0\nCIRCLE\n 8\n0\n 10\n3\n 20\n4\n 30\n7\n 40\n2\n 210\n1\n 220\n0\n 230\n0\n", 7, 1, 7, 5},
+        {" 0\nARC\n 8\n0\n 10\n0\n 20\n0\n 40\n10\n 50\n0\n 51\n90\n" + facingY, -10, 0, 0, 0},
+        {" 0\nARC\n 8\n0\n 10\n0\n 20\n0\n 40\n10\n 50\n45\n 51\n135\n" + facingY, -std::sqrt(50.0), 0,
+         std::sqrt(50.0), 0},
+        {" 0\nARC\n 8\n0\n 10\n0\n 20\n0\n 40\n10\n 50\n300\n 51\n60\n" + facingY, -10, 0, -5, 0},
+        // An upright major axis: the minor one, half as long, lies along x.
+        {" 0\nELLIPSE\n 8\n0\n 10\n1\n 20\n2\n 30\n3\n 11\n0\n 21\n0\n 31\n8\n 40\n0.5\n 41\n0\n 42\n6.283185307\n" +
+             facingY,
+         -3, 2, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entity);
+        SDxfData data;
+        ASSERT_TRUE(dxftest::ReadEntities(data, c.entity));
+        ASSERT_EQ(data.GetSize(), 1);
+        const auto* line = dynamic_cast<const SDxfLine*>(data[0]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->GetStart().x, c.x1, 1e-9);
+        EXPECT_NEAR(line->GetStart().y, c.y1, 1e-9);
+        EXPECT_NEAR(line->GetEnd().x, c.x2, 1e-9);
+        EXPECT_NEAR(line->GetEnd().y, c.y2, 1e-9);
+    }
+
+    // A torus's circle in its drawing, through every version.
+    SDxfData data;
+    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/circle-in-vertical-plane.dxf"));
+    dxftest::TempDir dir;
+    for (int version : {-1, int(DXF_VERSION_JWCAD), int(DXF_VERSION_R12), int(DXF_VERSION_R13), int(DXF_VERSION_R14)}) {
+        SCOPED_TRACE(version);
+        SDxfData back;
+        if (version >= 0) {
+            ASSERT_TRUE(dxftest::WriteDrawing(data, dir.File("circle.dxf"), version));
+            ASSERT_TRUE(dxftest::ReadDrawing(back, dir.File("circle.dxf")));
+        }
+        const SDxfData& drawing = version >= 0 ? back : data;
+        ASSERT_EQ(drawing.GetSize(), 1);
+        const auto* line = dynamic_cast<const SDxfLine*>(drawing[0]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetLayer().ToUtf8(), "Poloidal");
+        EXPECT_NEAR(line->GetStart().x, 300.0, 1e-9);
+        EXPECT_NEAR(line->GetEnd().x, 700.0, 1e-9);
+        EXPECT_NEAR(line->GetStart().y, 0.0, 1e-9);
+        EXPECT_NEAR(line->GetEnd().y, 0.0, 1e-9);
+    }
 }
 
 // A full ellipse's end parameter is written short of 2 pi: ten decimals of

@@ -13,11 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
 
@@ -112,5 +117,58 @@ TEST_P(EzdxfGeometry, KeptThroughAPlanDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EzdxfGeometry, ::testing::Values("fixture", "fixture12", "architect"));
+
+// Drawings in which something seen from above vanished or moved (a solid
+// hatch whose path repeats its first vertex, a circle in an upright plane,
+// a polyface mesh, a text seen from below, texts of inserts placed
+// mirrored, which the Jw_cad flavour writes where the inserts put them):
+// what ezdxf sees from above in what every flavour writes of each
+// (data/ezdxf_seen_from_above.py) is what it sees in the drawing.
+TEST(EzdxfSeenFromAbove, EveryFlavourWritesWhatTheDrawingShows) {
+    const std::string script = std::string(KIV_TEST_DATA) + "/ezdxf_seen_from_above.py";
+    dxftest::TempDir dir;
+    {
+        // A block of a text and a line, inserted as it is and mirrored every way.
+        SDxfData made;
+        auto* block = new SDxfBlock(u"B", GPoint3d(1, 2, 0), u"0", u"", SDxfColor(256));
+        made.Add(block);
+        for (int base : {0x000, 0x002, 0x201}) {
+            auto* text = new SDxfText(u"AB", GPoint3d(4, 3 + 5 * base / 0x100, 0), base, u"0", u"", 256);
+            text->SetHeight(2.5);
+            text->SetAngle(SRadian(30.0));
+            block->Add(text);
+        }
+        block->Add(new SDxfLine(1, 2, 9, 2, u"0", u"", 256));
+        const double scales[][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 20}, {-1, -1, 0}, {-2, 2, 45}};
+        for (int i = 0; i < 5; ++i) {
+            auto* insert = new SDxfInsert(u"B", GPoint3d(40 * i, 0, 0), SRadian(scales[i][2]), 1.0, u"0", u"", 256);
+            insert->SetScales(GPoint3d(scales[i][0], scales[i][1], 1));
+            made.Add(insert);
+        }
+        ASSERT_TRUE(Write(made, dir.File("mirrored-insert-texts.dxf"), DXF_VERSION_R12));
+    }
+    for (const std::string& original :
+         {std::string(KIV_TEST_DATA) + "/hatch-solid-square-closing-vertex.dxf",
+          std::string(KIV_TEST_DATA) + "/circle-in-vertical-plane.dxf",
+          std::string(KIV_TEST_DATA) + "/polyface-two-faces.dxf",
+          std::string(KIV_TEST_DATA) + "/text-negative-extrusion.dxf", dir.File("mirrored-insert-texts.dxf")}) {
+        SCOPED_TRACE(original);
+        const std::string name = std::filesystem::path(original).stem().string();
+        SDxfData data;
+        ASSERT_TRUE(Read(data, original));
+        std::string written;
+        for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+            const std::string out = dir.File((name + "-" + std::to_string(version) + ".dxf").c_str());
+            ASSERT_TRUE(Write(data, out, version));
+            written += " '" + out + "'";
+        }
+        int status = 0;
+        const std::string out = dxftest::RunPython(script, "'" + original + "'" + written, &status);
+        if (status == 77 || status == 127) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << out;
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        EXPECT_NE(out.find("DONE"), std::string::npos) << out;
+    }
+}
 
 }  // namespace

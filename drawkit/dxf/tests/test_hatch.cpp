@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
@@ -299,6 +300,77 @@ TEST(DxfHatch, OlderVersionsWriteSolidsOnly) {
     data.Add(white);
     EXPECT_EQ(Write(data, white, 258), "");
     EXPECT_NE(Write(data, white, 256, true).find(" 0\nSOLID\n"), std::string::npos);
+}
+
+// A polyline path that repeats its first vertex at its end, as a GIS
+// library writes it, is that path closed: it is read without the repeat and
+// every version writes the square it is, the older ones as one SOLID.
+TEST(DxfHatch, APathRepeatingItsFirstVertexIsClosed) {
+    SDxfData data;
+    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/hatch-solid-square-closing-vertex.dxf"));
+    ASSERT_EQ(data.GetSize(), 1);
+    auto* square = dynamic_cast<SDxfHatching*>(data[0]);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(Outline(square->m_frame), "-10,0 -10,10 0,10 0,0");
+    EXPECT_EQ(Write(data, square, 256),
+              " 0\nSOLID\n 8\n0\n 62\n6\n 67\n0\n 10\n-10.0\n 20\n0.0\n 30\n0.0\n 11\n-10.0\n 21\n10.0\n 31\n0.0\n"
+              " 12\n0.0\n 22\n0.0\n 32\n0.0\n 13\n0.0\n 23\n10.0\n 33\n0.0\n");
+    // The whole drawing in each version, read back.
+    dxftest::TempDir dir;
+    for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+        SCOPED_TRACE(version);
+        const std::string path = dir.File("square.dxf");
+        ASSERT_TRUE(dxftest::WriteDrawing(data, path, version));
+        SDxfData back;
+        ASSERT_TRUE(dxftest::ReadDrawing(back, path));
+        ASSERT_EQ(back.GetSize(), 1);
+        if (version == DXF_VERSION_R14) {
+            auto* hatch = dynamic_cast<SDxfHatching*>(back[0]);
+            ASSERT_NE(hatch, nullptr);
+            EXPECT_EQ(Outline(hatch->m_frame), "-10,0 -10,10 0,10 0,0");
+            continue;
+        }
+        auto* solid = dynamic_cast<SDxfSolid*>(back[0]);
+        ASSERT_NE(solid, nullptr);
+        EXPECT_EQ(solid->GetLayer().ToUtf8(), "0");
+        const GPoint2d corners[4] = {{-10, 0}, {-10, 10}, {0, 10}, {0, 0}};  // in outline order
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(solid->GetPoint(i).x, corners[i].x) << i;
+            EXPECT_DOUBLE_EQ(solid->GetPoint(i).y, corners[i].y) << i;
+        }
+    }
+
+    // Boundaries made elsewhere: a vertex at the place of the next one
+    // adds no corner.
+    struct Case {
+        std::vector<GPoint2d> points;
+        const char* corners;  // of the SOLID written, in outline order; empty for none
+    } cases[] = {
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, "0,0 10,0 10,10 0,10"},
+        {{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,0 10,0 10,10 0,10"},
+        {{{0, 0}, {10, 0}, {5, 8}, {0, 0}}, "0,0 10,0 5,8 5,8"},
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-5, 5}, {0, 0}}, ""},
+        {{{0, 0}, {10, 0}, {0, 0}}, ""},
+    };
+    for (const Case& c : cases) {
+        GFrame2d frame;
+        for (const GPoint2d& p : c.points) frame.Add(p);
+        frame.SetLoop(true);
+        auto* hatch = new SDxfHatching(u"SOLID", frame, u"H", u"", SDxfColor(3));
+        hatch->SetSolid(true);
+        data.Add(hatch);
+        const std::string written = Write(data, hatch, 256);
+        SCOPED_TRACE(written);
+        if (!*c.corners) {
+            EXPECT_EQ(written, "");
+            continue;
+        }
+        SDxfSolid solid;
+        dxftest::ReadEntity(solid, dxftest::GroupsAfterName(written));
+        std::string corners;
+        for (int i = 0; i < 4; ++i) corners += (i ? " " : "") + G(solid.GetPoint(i).x) + "," + G(solid.GetPoint(i).y);
+        EXPECT_EQ(corners, c.corners);
+    }
 }
 
 TEST(DxfHatch, DashesAlongAPiece) {

@@ -206,6 +206,52 @@ TEST(DxfInsertTakeApart, PlacesLinesTextsAndArcs) {
     EXPECT_DOUBLE_EQ(arc->GetRadiusY(), 15.0);
 }
 
+// A text of a block inserted mirrored is mirrored where the insert puts it
+// (its backward flag for a mirror in x, upside down for one in y); two
+// negative scales turn it half round. It covers the place that the insert
+// puts the block's text on.
+TEST(DxfInsertTakeApart, TextsOfAMirroredInsertAreMirrored) {
+    struct Case {
+        double sx, sy, angle;
+        int generation;
+    } cases[] = {
+        {-1, 1, 0, SDxfText::kBackward}, {1, -1, 0, SDxfText::kUpsideDown}, {-1, -1, 0, 0},
+        {-2, 2, 20, SDxfText::kBackward}, {1, -1, 135, SDxfText::kUpsideDown}, {-1, -1, 70, 0}, {1, 1, 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sx) + " " + std::to_string(c.sy) + " " + std::to_string(c.angle));
+        for (int base : {0x000, 0x002, 0x201, 0x300}) {
+            SCOPED_TRACE(base);
+            SDxfData data;
+            SDxfBlock* block = AddBlock(data, u"B", GPoint3d(1, 2, 0));
+            auto* text = new SDxfText(u"ABC", GPoint3d(4, 3, 0), base, u"0", u"", 256);
+            text->SetHeight(2.5);
+            text->SetAngle(SRadian(30.0));
+            block->Add(text);
+            auto* insert = new SDxfInsert(u"B", GPoint3d(100, 50, 0), SRadian(c.angle), 1.0, u"I", u"", SDxfColor(5));
+            insert->SetScales(GPoint3d(c.sx, c.sy, 1));  // as read from a file
+            data.Add(insert);
+            // The block text's corners placed by the insert.
+            std::vector<GPoint2d> expected = dxftest::TextRegion(*text);
+            const double a = c.angle * 3.14159265358979323846 / 180.0;
+            for (GPoint2d& p : expected) {
+                const double x = c.sx * (p.x - 1), y = c.sy * (p.y - 2);
+                p = GPoint2d(100 + x * std::cos(a) - y * std::sin(a), 50 + x * std::sin(a) + y * std::cos(a));
+            }
+            Pieces pieces;
+            ASSERT_TRUE(insert->TakeApartBlock(pieces));
+            ASSERT_EQ(pieces.GetSize(), 1);
+            const auto* placed = dynamic_cast<const SDxfText*>(pieces[0]);
+            ASSERT_NE(placed, nullptr);
+            EXPECT_EQ(placed->GetGeneration(), c.generation);
+            EXPECT_DOUBLE_EQ(placed->GetHeight(), 2.5 * std::fabs(c.sy));
+            // Unequal scales stretch the text along its baseline, which a
+            // text does not hold apart from its width factor: even ones only.
+            if (std::fabs(c.sx) == std::fabs(c.sy)) EXPECT_TRUE(dxftest::SameCorners(dxftest::TextRegion(*placed), expected));
+        }
+    }
+}
+
 TEST(DxfInsertTakeApart, ByLayerAndByBlockValues) {
     Scene s;
     s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"", 256));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfpolyline.h"
@@ -243,31 +245,95 @@ TEST(DxfPolyline, ObjectCoordinateSystems) {
     EXPECT_NEAR(tilted.GetFrame().GetPoint(1).y, 4.0, 1e-12);
 }
 
-// A polyface mesh's face records (VERTEX flag 128 without 64) name vertices
-// by number and lie at the origin: they are no points of the line, where
-// the mesh's vertices (128 and 64) and the vertices of other polylines are.
-TEST(DxfPolyline, FaceRecordsOfAPolyfaceMeshAreNoPoints) {
+namespace {
+
+// The polylines of a drawing, one a line: "closed" or "open", the
+// vertices, and the colour.
+template <class Drawing>
+std::string Outlines(const Drawing& drawing) {
+    std::string s;
+    for (int i = 0; i < drawing.GetSize(); ++i) {
+        const auto* poly = dynamic_cast<const SDxfPolyline*>(drawing[i]);
+        if (!poly) {
+            s += "not a polyline\n";
+            continue;
+        }
+        s += poly->GetFrame().IsLoop() ? "closed" : "open";
+        for (int k = 0; k < poly->GetFrame().GetSize(); ++k) {
+            std::ostringstream p;
+            p << " " << poly->GetFrame().GetPoint(k).x << "," << poly->GetFrame().GetPoint(k).y;
+            s += p.str();
+        }
+        s += " c" + std::to_string(static_cast<int>(poly->GetColor())) + "\n";
+    }
+    return s;
+}
+
+std::string MeshVertex(const char* x, const char* y, const char* flags = "192") {
+    return std::string(" 0\nVERTEX\n 8\nM\n 10\n") + x + "\n 20\n" + y + "\n 30\n7\n 70\n" + flags + "\n";
+}
+
+// A polyface mesh is seen from above as its faces' outlines: a face whose
+// edges are all visible is one closed polyline, the visible edges of a face
+// with hidden ones (a negative vertex number hides the edge that leaves
+// that vertex) are open ones. Each has the mesh's layer, line type and
+// width, and the face's colour or else the mesh's. No line runs through the
+// vertices in their order, and a mesh without faces gives nothing.
+TEST(DxfPolyline, APolyfaceMeshIsItsFacesOutlines) {
+    // Vertices 1 to 4: the square (0, 0) to (10, 10); 5: (20, 0).
+    const std::string mesh = std::string(" 0\nPOLYLINE\n 8\nM\n 6\nDOT\n 62\n3\n 40\n0.5\n 66\n1\n 70\n64\n") +
+                             MeshVertex("0", "0") + MeshVertex("10", "0") + MeshVertex("10", "10") +
+                             MeshVertex("0", "10") + MeshVertex("20", "0");
     struct Case {
-        const char* flags;  // of the third vertex, at (0, 0)
-        int points;
-    } cases[] = {{"128", 2}, {"129", 2}, {"192", 3}, {"0", 3}, {"64", 3}, {"32", 3}};
+        const char* face;
+        const char* outlines;
+    } cases[] = {
+        {" 71\n1\n 72\n2\n 73\n3\n 74\n4\n", "closed 0,0 10,0 10,10 0,10 c3\n"},
+        {" 71\n1\n 72\n2\n 73\n3\n", "closed 0,0 10,0 10,10 c3\n"},
+        {" 71\n1\n 72\n2\n 73\n3\n 74\n3\n", "closed 0,0 10,0 10,10 c3\n"},
+        {" 71\n1\n 72\n2\n 73\n-3\n 74\n4\n", "open 0,10 0,0 10,0 10,10 c3\n"},
+        {" 71\n1\n 72\n-2\n 73\n3\n 74\n-4\n", "open 10,10 0,10 c3\nopen 0,0 10,0 c3\n"},
+        {" 71\n-1\n 72\n-2\n 73\n-3\n 74\n-4\n", ""},
+        {" 71\n1\n 72\n2\n 73\n9\n 74\n4\n", "closed 0,0 10,0 0,10 c3\n"},
+        {" 71\n1\n 72\n2\n 73\n5\n 62\n5\n", "closed 0,0 10,0 20,0 c5\n"},
+        {" 71\n1\n 72\n-2\n", "open 0,0 10,0 c3\n"},
+        {" 71\n-1\n 72\n-2\n", ""},
+        {"", ""},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
-        SDxfPolyline poly;
-        ASSERT_TRUE(ReadInto(poly, std::string(" 8\n0\n 66\n1\n 70\n64\n") +
-                                       " 0\nVERTEX\n 8\n0\n 10\n100\n 20\n100\n 70\n192\n"
-                                       " 0\nVERTEX\n 8\n0\n 10\n110\n 20\n100\n 70\n192\n"
-                                       " 0\nVERTEX\n 8\n0\n 10\n0\n 20\n0\n 70\n" + c.flags +
-                                       "\n 71\n1\n 72\n2\n 73\n-3\n 0\nSEQEND\n 0\nEOF\n"));
-        EXPECT_EQ(poly.GetFrame().GetSize(), c.points);
+        SCOPED_TRACE(c.face);
+        SDxfData data;
+        const std::string face = *c.face ? MeshVertex("0", "0", "128") + c.face : std::string();
+        ASSERT_TRUE(dxftest::ReadEntities(data, mesh + face + " 0\nSEQEND\n"));
+        EXPECT_EQ(Outlines(data), c.outlines);
+        for (int i = 0; i < data.GetSize(); ++i) {
+            const auto* poly = static_cast<const SDxfPolyline*>(data[i]);
+            EXPECT_EQ(poly->GetLayer().ToUtf8(), "M");
+            EXPECT_EQ(poly->GetLineType().ToUtf8(), "DOT");
+            EXPECT_DOUBLE_EQ(poly->GetWidth(), 0.5);
+        }
     }
 
-    // A square face of four vertices: no line runs to the origin.
-    SDxfData data;
-    ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/polyface-face-records.dxf"));
-    ASSERT_EQ(data.GetSize(), 1);
-    const auto* mesh = dynamic_cast<const SDxfPolyline*>(data[0]);
-    ASSERT_NE(mesh, nullptr);
-    ASSERT_EQ(mesh->GetFrame().GetSize(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_GE(mesh->GetFrame().GetPoint(i).x, 100.0) << i;
+    // Two faces over six vertices, and one square face; written in each
+    // version and read back they stay the same.
+    const std::pair<const char*, const char*> drawings[] = {
+        {"polyface-two-faces.dxf", "closed 100,100 110,100 110,110 100,110 c256\nclosed 110,100 120,100 120,110 110,110 c256\n"},
+        {"polyface-face-records.dxf", "closed 100,100 110,100 110,110 100,110 c256\n"},
+    };
+    dxftest::TempDir dir;
+    for (const auto& [name, outlines] : drawings) {
+        SCOPED_TRACE(name);
+        SDxfData data;
+        ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/" + name));
+        EXPECT_EQ(Outlines(data), outlines);
+        for (int version : {DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+            SCOPED_TRACE(version);
+            SDxfData back;
+            ASSERT_TRUE(dxftest::WriteDrawing(data, dir.File("mesh.dxf"), version));
+            ASSERT_TRUE(dxftest::ReadDrawing(back, dir.File("mesh.dxf")));
+            EXPECT_EQ(Outlines(back), outlines);
+        }
+    }
 }
+
+}  // namespace

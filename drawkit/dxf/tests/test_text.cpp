@@ -2,7 +2,11 @@
 // first alignment point on writing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfdata.h"
@@ -209,22 +213,26 @@ TEST(DxfText, ValuesKeepTheirBlanks) {
 
 // Text, attributes and their definitions drawn in a plane of their own are
 // placed where the plane puts them in the world: seen from below (extrusion
-// 0, 0, -1) x changes sign and the text reads the other way; in an upright
-// plane facing x the plane's x axis is the world's y.
+// 0, 0, -1) x changes sign and the text is mirrored (backward, its angle
+// turned the other way); in an upright plane facing x the plane's x axis is
+// the world's y.
 TEST(DxfText, TextInAPlaneOfItsOwnIsPlacedInTheWorld) {
     const std::string below = " 210\n0\n 220\n0\n 230\n-1\n";
     struct Case {
         int kind;  // text, attribute, definition
         std::string groups;
         double x, y, angle;
+        int generation;
     } cases[] = {
-        {0, " 10\n10\n 20\n5\n" + below, -10, 5, 180},
-        {0, " 10\n10\n 20\n5\n 50\n30\n" + below, -10, 5, 150},
-        {0, " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n1\n" + below, -10, 5, 180},
-        {1, " 2\nTAG\n 10\n10\n 20\n5\n 50\n30\n" + below, -10, 5, 150},
-        {2, " 2\nTAG\n 3\nP\n 10\n10\n 20\n5\n" + below, -10, 5, 180},
-        {0, " 10\n10\n 20\n5\n 210\n1\n 220\n0\n 230\n0\n", 0, 10, 90},
-        {0, " 10\n10\n 20\n5\n 50\n30\n", 10, 5, 30},
+        {0, " 10\n10\n 20\n5\n" + below, -10, 5, 0, SDxfText::kBackward},
+        {0, " 10\n10\n 20\n5\n 50\n30\n" + below, -10, 5, 330, SDxfText::kBackward},
+        {0, " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n1\n" + below, -10, 5, 0, SDxfText::kBackward},
+        {0, " 10\n10\n 20\n5\n 71\n2\n" + below, -10, 5, 0, 0},
+        {0, " 10\n10\n 20\n5\n 71\n4\n" + below, -10, 5, 0, SDxfText::kBackward | SDxfText::kUpsideDown},
+        {1, " 2\nTAG\n 10\n10\n 20\n5\n 50\n30\n" + below, -10, 5, 330, SDxfText::kBackward},
+        {2, " 2\nTAG\n 3\nP\n 10\n10\n 20\n5\n" + below, -10, 5, 0, SDxfText::kBackward},
+        {0, " 10\n10\n 20\n5\n 210\n1\n 220\n0\n 230\n0\n", 0, 10, 90, 0},
+        {0, " 10\n10\n 20\n5\n 50\n30\n 71\n6\n", 10, 5, 30, SDxfText::kBackward | SDxfText::kUpsideDown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.groups);
@@ -232,15 +240,61 @@ TEST(DxfText, TextInAPlaneOfItsOwnIsPlacedInTheWorld) {
         EXPECT_NEAR(text->GetPosition().x, c.x, 1e-9);
         EXPECT_NEAR(text->GetPosition().y, c.y, 1e-9);
         EXPECT_NEAR(text->GetAngle().GetAngle(), c.angle, 1e-9);
+        EXPECT_EQ(text->GetGeneration(), c.generation);
+    }
+}
+
+namespace {
+
+using dxftest::SameCorners;
+using dxftest::TextRegion;
+
+// Text seen from below covers, seen from above, the mirror image of what it
+// covers in its plane: mirrored text (the backward flag) that the versions
+// from AC1009 write as such, and the Jw_cad flavour as readable text over
+// the same place (left and right alignment exchanged; top and bottom for
+// text upside down).
+TEST(DxfText, TextSeenFromBelowCoversTheSamePlace) {
+    const std::string below = " 210\n0\n 220\n0\n 230\n-1\n";
+    const std::string cases[] = {
+        " 10\n10\n 20\n5\n",
+        " 10\n10\n 20\n5\n 50\n30\n",
+        " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n2\n 50\n-60\n",
+        " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n1\n 73\n3\n",
+        " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n4\n 50\n15\n",
+        " 10\n10\n 20\n5\n 71\n2\n",
+        " 10\n10\n 20\n5\n 71\n4\n 50\n120\n",
+        " 10\n0\n 20\n0\n 11\n10\n 21\n5\n 72\n2\n 73\n2\n 71\n6\n",
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        for (const std::string& groups : cases) {
+            SCOPED_TRACE(groups);
+            const std::string head = " 8\n0\n 1\nABC\n 2\nTAG\n 40\n2.5\n 41\n0.8\n";
+            // In its own plane, where x is the world's -x.
+            std::vector<GPoint2d> expected = TextRegion(*ReadAs(kind, head + groups + " 0\nEOF\n"));
+            for (GPoint2d& p : expected) p.x = -p.x;
+            std::unique_ptr<SDxfText> text = ReadAs(kind, head + groups + below + " 0\nEOF\n");
+            EXPECT_TRUE(SameCorners(TextRegion(*text), expected));
+            for (int version : {0, 256, 257, 258}) {
+                SCOPED_TRACE(version);
+                auto* copy = static_cast<SDxfText*>(text->GetRuntimeClass()->CreateObject());
+                *copy = static_cast<const SDxfObject&>(*text);
+                const std::string written = WriteText(copy, version);
+                EXPECT_EQ(written.find(" 71\n") != std::string::npos, version != 0 && text->GetGeneration() != 0);
+                EXPECT_TRUE(SameCorners(TextRegion(*ReadAs(kind, dxftest::GroupsAfterName(written))), expected));
+            }
+        }
     }
 
-    // A drawing's text at (10, 5) seen from below.
+    // The drawing's "AB" at (10, 5) in its plane lies left of x = -10,
+    // above the baseline y = 5.
     SDxfData data;
     ASSERT_TRUE(dxftest::ReadDrawing(data, std::string(KIV_TEST_DATA) + "/text-negative-extrusion.dxf"));
     ASSERT_EQ(data.GetSize(), 1);
     const auto* text = dynamic_cast<const SDxfText*>(data[0]);
     ASSERT_NE(text, nullptr);
-    EXPECT_NEAR(text->GetPosition().x, -10.0, 1e-9);
-    EXPECT_NEAR(text->GetPosition().y, 5.0, 1e-9);
-    EXPECT_NEAR(text->GetAngle().GetAngle(), 180.0, 1e-9);
+    EXPECT_TRUE(SameCorners(TextRegion(*text), {{-12.5, 5}, {-10, 5}, {-12.5, 7.5}, {-10, 7.5}}));
 }
+
+}  // namespace

@@ -1,8 +1,9 @@
 // Plan drawings of DXF files as CAD programs export them: blocks inserted
 // mirrored (hatches, splines, nested blocks and dimensions among their
-// members) and two-line angular dimensions drawn from the crossing; each
-// read, written back in every flavour, and taken through the plan drawing
-// and back.
+// members), two-line angular dimensions drawn from the crossing, a solid
+// hatch whose path repeats its first vertex, a circle in an upright plane,
+// a polyface mesh and a text seen from below; each read, written back in
+// every flavour, and taken through the plan drawing and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/arcdim.h"
 #include "drawkit/plan/document.h"
@@ -20,7 +24,10 @@
 #include "drawkit/plan/hatching.h"
 #include "drawkit/plan/layer.h"
 #include "drawkit/plan/polyline.h"
+#include "drawkit/plan/shapes.h"
 #include "drawkit/plan/strdim.h"
+#include "drawkit/plan/tests/fake_font.h"
+#include "drawkit/plan/text.h"
 
 using dxftest::Files;
 
@@ -284,6 +291,125 @@ TEST(PlanExportedDxf, AnAngularDimensionMeasuresTheSectorOfItsArcPoint) {
                         const std::vector<double> totals = ArcDimTotals(doc);
                         ASSERT_EQ(totals.size(), 1u) << what;
                         EXPECT_NEAR(totals[0], 120.0, 1e-6) << what;
+                    });
+}
+
+// ---- what is seen from above -------------------------------------------------------------
+
+// The one object of the named layer, or null (and a failure) when the layer
+// is missing or holds another number or kind of objects.
+template <class T>
+const T* OnlyObject(const SDrawkit& doc, const char16_t* layerName, const std::string& what) {
+    const SPlanLayer* layer = doc.GetLayer(CString(layerName));
+    if (!layer || layer->GetSize() != 1) {
+        ADD_FAILURE() << what << ": " << (layer ? layer->GetSize() : -1) << " objects on the layer";
+        return nullptr;
+    }
+    const T* object = dynamic_cast<const T*>((*layer)[0]);
+    if (!object) ADD_FAILURE() << what << ": an object of another kind";
+    return object;
+}
+
+TEST(PlanExportedDxf, ASolidHatchWhosePathRepeatsItsFirstVertexIsItsSquare) {
+    ThroughEveryWay(Fixture("hatch-solid-square-closing-vertex.dxf"),
+                    {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        const Outlines o = OutlinesOf(doc);
+                        ASSERT_EQ(o.hatchings.size(), 1u) << what;
+                        EXPECT_EQ(o.hatchings[0].size(), 4u) << what;
+                        ExpectBox(Box(o.hatchings[0]), -10, 0, 0, 10, what);
+                    });
+}
+
+TEST(PlanExportedDxf, ACircleInAnUprightPlaneIsTheSegmentSeenFromAbove) {
+    ThroughEveryWay(Fixture("circle-in-vertical-plane.dxf"),
+                    {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        const auto* line = OnlyObject<SPlanLine>(doc, u"Poloidal", what);
+                        if (!line) return;
+                        const GFrame2d frame = line->GetGlobalFrame();
+                        ASSERT_EQ(frame.GetSize(), 2) << what;
+                        ExpectBox(Box({frame.GetPoint(0), frame.GetPoint(1)}), 300, 0, 700, 0, what);
+                    });
+}
+
+TEST(PlanExportedDxf, APolyfaceMeshIsItsFacesOutlines) {
+    // Two squares side by side; no line from (120, 100) to (100, 110).
+    ThroughEveryWay(Fixture("polyface-two-faces.dxf"), {DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        const Outlines o = OutlinesOf(doc);
+                        ASSERT_EQ(o.lines.size(), 2u) << what;
+                        for (const std::vector<GPoint2d>& face : o.lines) EXPECT_EQ(face.size(), 4u) << what;
+                        const bool leftFirst = Box(o.lines[0]).left < Box(o.lines[1]).left;
+                        ExpectBox(Box(o.lines[leftFirst ? 0 : 1]), 100, 100, 110, 110, what);
+                        ExpectBox(Box(o.lines[leftFirst ? 1 : 0]), 110, 100, 120, 110, what);
+                    });
+}
+
+// "AB", 2.5 high, at (10, 5) in a plane seen from below lies left of
+// x = -10 with its body above the baseline y = 5: the plan's readable text
+// covers that place.
+TEST(PlanExportedDxf, ATextSeenFromBelowCoversThePlaceItCoversFromAbove) {
+    plantest::FakeFontEngine engine;
+    ThroughEveryWay(Fixture("text-negative-extrusion.dxf"),
+                    {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14},
+                    [](const SDrawkit& doc, const std::string& what) {
+                        const auto* text = OnlyObject<SPlanText>(doc, u"0", what);
+                        if (!text) return;
+                        ASSERT_DOUBLE_EQ(doc.GetScale(), 1.0) << what;  // paper units are drawing units
+                        // As wide as the style sets the letters, ending at x = -10.
+                        const SRectangle block = text->GetTextRect(kPlanTextKind);
+                        const SRect2d box = Box({block[0], block[1], block[2], block[3]});
+                        ExpectBox(box, box.left, 5, -10, 7.5, what);
+                        EXPECT_LT(box.left, -12.4) << what;
+                    });
+}
+
+// A block's text "AB" (2.5 high, at (4, 3) from the block's base (1, 2))
+// inserted as it is, mirrored in x, in y and both ways, 40 apart: the
+// plan's texts cover the places the inserts put it on, mirrored text
+// becoming text that is not mirrored (turned half round for a mirror in y).
+TEST(PlanExportedDxf, TextsOfMirroredInsertsCoverThePlacesTheInsertsPutThemOn) {
+    plantest::FakeFontEngine engine;
+    SDxfData made;
+    auto* block = new SDxfBlock(u"B", GPoint3d(1, 2, 0), u"0", u"", SDxfColor(256));
+    made.Add(block);
+    auto* text = new SDxfText(u"AB", GPoint3d(4, 3, 0), 0, u"0", u"", 256);
+    text->SetHeight(2.5);
+    block->Add(text);
+    const double scales[][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* insert = new SDxfInsert(u"B", GPoint3d(40 * i, 0, 0), SRadian(0.0), 1.0, u"0", u"", 256);
+        insert->SetScales(GPoint3d(scales[i][0], scales[i][1], 1));
+        made.Add(insert);
+    }
+    // Where each text starts (x), on which side it runs, and its bottom and top.
+    struct Place {
+        double x;
+        bool right;
+        double bottom, top;
+    } places[] = {{3, true, 1, 3.5}, {37, false, 1, 3.5}, {83, true, -3.5, -1}, {117, false, -3.5, -1}};
+    ThroughEveryWay(Write(made, DXF_VERSION_R12), {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+                    [&places](const SDrawkit& doc, const std::string& what) {
+                        ASSERT_DOUBLE_EQ(doc.GetScale(), 1.0) << what;  // paper units are drawing units
+                        std::vector<SRect2d> boxes;
+                        VisitPlan(doc, [&boxes](const SPlanObject& object, const GBase&) {
+                            if (const auto* t = dynamic_cast<const SPlanText*>(&object)) {
+                                const SRectangle block = t->GetTextRect(kPlanTextKind);
+                                boxes.push_back(Box({block[0], block[1], block[2], block[3]}));
+                            }
+                        });
+                        ASSERT_EQ(boxes.size(), 4u) << what;
+                        std::sort(boxes.begin(), boxes.end(),
+                                  [](const SRect2d& a, const SRect2d& b) { return a.left < b.left; });
+                        for (int i = 0; i < 4; ++i) {
+                            const Place& p = places[i];
+                            const SRect2d& box = boxes[static_cast<size_t>(i)];
+                            const double width = box.right - box.left;
+                            EXPECT_GT(width, 2.4) << what << " " << i;
+                            ExpectBox(box, p.right ? p.x : p.x - width, p.bottom, p.right ? p.x + width : p.x, p.top,
+                                      what + " " + std::to_string(i));
+                        }
                     });
 }
 
