@@ -54,8 +54,31 @@ public:
     SBuildingData& operator=(const SBuildingData&) = delete;
     ~SBuildingData() override;
 
-    // Set by the programs while they read a backup document.
+    // Set while a backup is written or read (the programs set it around
+    // reading one).
     static bool s_bIsBackingUp;
+
+    // Marks the writing or reading of a project body (a document's or a
+    // backup's) on this thread: the body's chunks carry the side arrays of
+    // every building it holds.
+    class InBody {
+    public:
+        InBody();
+        ~InBody();
+        InBody(const InBody&) = delete;
+        InBody& operator=(const InBody&) = delete;
+    };
+    // Sets s_bIsBackingUp while it lives, and puts the old value back.
+    class BackingUp {
+    public:
+        explicit BackingUp(bool on = true) : m_old(s_bIsBackingUp) { s_bIsBackingUp = on; }
+        ~BackingUp() { s_bIsBackingUp = m_old; }
+        BackingUp(const BackingUp&) = delete;
+        BackingUp& operator=(const BackingUp&) = delete;
+
+    private:
+        bool m_old;
+    };
 
     // ---- copies ----
     void CopyRecord(const SBuildingData* source);
@@ -160,6 +183,17 @@ public:
     // ---- storage ----
     void Serialize(CArchive& ar) override;
     void SerializeBuilding(CArchive& ar);
+    // Whether the reference part's record follows the parts in this
+    // building's record: the one rule of the record's writer and reader.
+    // It is written for a database building whose save-as flag is clear,
+    // in a record of its own or in a backup (which goes back into the
+    // database), never in a document: a document's body carries the side
+    // arrays in its chunks, so a database project saved to a document is
+    // written as a document. The writer's flags are not in the record, so
+    // a reader knows the reference record by its own start (whatever the
+    // record is read in: a document of another writer that holds one
+    // opens too).
+    bool ReferenceFollows(CArchive& ar) const;
 
     // ---- the estimation's view of the building (older records) ----
     SObjects* GetActualObjects(int group) override;
@@ -201,7 +235,16 @@ private:
     void LoadOld(CArchive& ar, int version);
     void LoadReferenceTail(CArchive& ar, int version);
     void LoadChunks(CArchive& ar);
+    // The reference part made from the model: made when missing, then the
+    // input part's underlays, extended materials and others records.
     void RefreshReference();
+    // Hands the elements of a reference part as read to the input part's
+    // container, which then owns them and parks them in its side arrays
+    // (what it holds already, the reference read again, stays its own):
+    // the underlays and the extended materials where asked, the others
+    // records' states to the others elements where asked. The elements not
+    // taken are deleted and the part's pointers to them emptied.
+    void TakeReference(SBuildingReference& reference, bool underlays, bool extended, bool records);
     CDatabase* m_pDatabase = nullptr;
 
     SInputData* m_pInputData = nullptr;

@@ -16,6 +16,9 @@
 #include "platform/core/archive.h"
 
 void SProjectData::MakeBackupFile(CArchive& ar, const DWORD* ids, int count) {
+    // A backup goes back into the database: its database buildings carry
+    // their reference parts.
+    const SBuildingData::BackingUp backingUp;
     if (!ids) {
         ar.WriteObject(this);
         return;
@@ -93,6 +96,7 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
     const CRuntimeClass* cls = ar.ReadClass();
     if (!m_bDatabase) return true;
     if (cls != GetRuntimeClass()) return false;
+    const SBuildingData::InBody body;
     ar.MapObject(this);
     int version = 0;
     DWORD id = 0;
