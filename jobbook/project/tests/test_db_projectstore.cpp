@@ -132,6 +132,7 @@ TEST_P(ProjectStore, ADocumentStoredInTheDatabaseComesBackWhole) {
     if (HasFatalFailure()) return;
     std::unique_ptr<SProjectData> loaded = LoadFromDatabase(document->ProjectID);
     ASSERT_TRUE(loaded);
+    ExpectSideArrays(Shown(*loaded));
     EXPECT_EQ(Shown(*loaded), shown);
     // The rows' IDs and stamps are the document project's now: stored as
     // documents, the two are the same bytes.
