@@ -159,8 +159,10 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         if (!e.target) continue;
         e.target->CopyProperty(e.backup.get());
         CopyParts(e.target, e.backup.get(), std::move(e.module));
-        // (copies of elements come without children)
-        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials(), true);
+        // The copy of the input part links its elements to their parents as
+        // it sets them up: the children arrays are made anew, each child
+        // once.
+        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials());
     }
     return true;
 }
