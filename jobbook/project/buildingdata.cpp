@@ -20,9 +20,10 @@ IMPLEMENT_SERIAL(SBuildingData, CObject, VERSIONABLE_SCHEMA | 11)
 bool SBuildingData::s_bIsBackingUp = false;
 
 namespace {
-// How many project bodies this thread is writing or reading (one, as a
-// rule: a body holds no body).
+// How many project bodies this thread is writing or reading, and how many
+// of them are backups (one at the most, as a rule: a body holds no body).
 thread_local int s_bodies = 0;
+thread_local int s_backups = 0;
 
 template <class T>
 void DeletePart(T*& p) {
@@ -385,8 +386,15 @@ void SBuildingData::SerializeBuilding(CArchive& ar) {
     }
 }
 
-SBuildingData::InBody::InBody() { ++s_bodies; }
-SBuildingData::InBody::~InBody() { --s_bodies; }
+SBuildingData::InBody::InBody(bool backup) : m_backup(backup) {
+    ++s_bodies;
+    if (m_backup) ++s_backups;
+}
+
+SBuildingData::InBody::~InBody() {
+    --s_bodies;
+    if (m_backup) --s_backups;
+}
 
 void SBuildingData::RefreshReference() {
     if (!m_pInputData) return;
@@ -404,7 +412,7 @@ namespace {
 // Hands elements read from a reference part to the container, which then
 // owns them and holds them in `parked` as well. An element whose material ID
 // the container already holds (the reference read again) is dropped in
-// favour of the container's own.
+// favour of the container's own; `read` then names the elements held.
 void HandOver(SMaterials& materials, SPArray<SMaterial>& read, SPArray<SMaterial>& parked) {
     if (read.GetSize() == 0) return;
     SPArray<SMaterial> fresh, ordered;
@@ -422,6 +430,7 @@ void HandOver(SMaterials& materials, SPArray<SMaterial>& read, SPArray<SMaterial
     materials.Attach(fresh);
     parked.RemoveAll();
     parked.Append(ordered);
+    read.Copy(ordered);
 }
 
 void DeleteAll(SPArray<SMaterial>& elements) {
@@ -447,8 +456,14 @@ void SBuildingData::TakeReference(SBuildingReference& reference, bool underlays,
     if (underlays || extended) {
         // The container's parked arrays hold them as well, so that writing
         // the reference back finds them again.
-        if (underlays) HandOver(materials, readUnderlays, materials.GetUnderlayArray());
-        if (extended) HandOver(materials, readExtended, materials.GetExtendMaterialArray());
+        if (underlays) {
+            HandOver(materials, readUnderlays, materials.GetUnderlayArray());
+            reference.SetUnderlayData(readUnderlays);
+        }
+        if (extended) {
+            HandOver(materials, readExtended, materials.GetExtendMaterialArray());
+            reference.SetExtendedMaterialsData(readExtended);
+        }
         // The building is whole now: editing finds its children and floors.
         kivchunk::Opened(materials);
     }
@@ -626,7 +641,7 @@ bool StartsReferenceRecord(CArchive& ar) {
 }  // namespace
 
 bool SBuildingData::ReferenceFollows(CArchive& ar) const {
-    if (ar.IsStoring()) return m_bDatabase && !m_bFileSaveAs && (s_bodies == 0 || s_bIsBackingUp);
+    if (ar.IsStoring()) return m_bDatabase && !m_bFileSaveAs && (s_bodies == 0 || s_backups > 0);
     return ar.HasMoreData() && StartsReferenceRecord(ar);
 }
 

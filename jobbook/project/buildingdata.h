@@ -54,30 +54,23 @@ public:
     SBuildingData& operator=(const SBuildingData&) = delete;
     ~SBuildingData() override;
 
-    // Set while a backup is written or read (the programs set it around
-    // reading one).
+    // Set by the programs while they read a backup document.
     static bool s_bIsBackingUp;
 
-    // Marks the writing or reading of a project body (a document's or a
-    // backup's) on this thread: the body's chunks carry the side arrays of
-    // every building it holds.
+    // Marks the writing or reading of a project body on this thread (a
+    // document's, or with `backup` a backup's): the body's chunks carry the
+    // side arrays of every building it holds, and a backup goes back into
+    // the database, so that its database buildings carry their reference
+    // parts.
     class InBody {
     public:
-        InBody();
+        explicit InBody(bool backup = false);
         ~InBody();
         InBody(const InBody&) = delete;
         InBody& operator=(const InBody&) = delete;
-    };
-    // Sets s_bIsBackingUp while it lives, and puts the old value back.
-    class BackingUp {
-    public:
-        explicit BackingUp(bool on = true) : m_old(s_bIsBackingUp) { s_bIsBackingUp = on; }
-        ~BackingUp() { s_bIsBackingUp = m_old; }
-        BackingUp(const BackingUp&) = delete;
-        BackingUp& operator=(const BackingUp&) = delete;
 
     private:
-        bool m_old;
+        bool m_backup;
     };
 
     // ---- copies ----

@@ -18,7 +18,7 @@
 void SProjectData::MakeBackupFile(CArchive& ar, const DWORD* ids, int count) {
     // A backup goes back into the database: its database buildings carry
     // their reference parts.
-    const SBuildingData::BackingUp backingUp;
+    const SBuildingData::InBody backup(true);
     if (!ids) {
         ar.WriteObject(this);
         return;
@@ -96,7 +96,7 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
     const CRuntimeClass* cls = ar.ReadClass();
     if (!m_bDatabase) return true;
     if (cls != GetRuntimeClass()) return false;
-    const SBuildingData::InBody body;
+    const SBuildingData::InBody backup(true);
     ar.MapObject(this);
     int version = 0;
     DWORD id = 0;

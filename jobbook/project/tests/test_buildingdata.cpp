@@ -140,7 +140,7 @@ TEST(BuildingRecord, ADocumentWhoseBuildingsCarryReferencePartsOpensWhole) {
     auto p = DatabaseProject();
     std::vector<BYTE> withReferences;
     {
-        const SBuildingData::BackingUp backingUp;
+        const SBuildingData::InBody backup(true);
         withReferences = projectrecords::StoreDocument(*p);
     }
     const std::vector<BYTE> document = projectrecords::StoreDocument(*p);

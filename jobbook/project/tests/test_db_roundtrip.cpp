@@ -141,7 +141,6 @@ protected:
             CFile file(backup.GetString(), CFile::modeRead | CFile::typeBinary);
             CArchive ar(&file, CArchive::load);
             EXPECT_EQ(kivfile::ReadHeader(ar), kivfile::Kind::Backup);
-            const SBuildingData::BackingUp backingUp;
             restored = target->RestoreBackupFile(ar);
         }
         EXPECT_TRUE(restored);
