@@ -20,6 +20,11 @@ IMPLEMENT_SERIAL(SBuildingData, CObject, VERSIONABLE_SCHEMA | 11)
 bool SBuildingData::s_bIsBackingUp = false;
 
 namespace {
+// How many project bodies this thread is writing or reading, and how many
+// of them are backups (one at the most, as a rule: a body holds no body).
+thread_local int s_bodies = 0;
+thread_local int s_backups = 0;
+
 template <class T>
 void DeletePart(T*& p) {
     delete p;
@@ -383,21 +388,100 @@ void SBuildingData::SerializeBuilding(CArchive& ar) {
     }
 }
 
+SBuildingData::InBody::InBody(bool backup) : m_backup(backup) {
+    ++s_bodies;
+    if (m_backup) ++s_backups;
+}
+
+SBuildingData::InBody::~InBody() {
+    --s_bodies;
+    if (m_backup) --s_backups;
+}
+
 void SBuildingData::RefreshReference() {
-    if (!m_bDatabase || !m_pInputData) return;
+    if (!m_pInputData) return;
     SMaterials& materials = m_pInputData->GetMaterials();
-    if (materials.GetUnderlayArray().GetSize() > 0) {
-        if (!m_bFileSaveAs) {
-            if (!m_pBuildingReference) CreateBuildingReferenceData();
-            m_pBuildingReference->SetUnderlayData(materials.GetUnderlayArray());
-        }
-    } else if (m_pBuildingReference) {
-        m_pBuildingReference->ClearUnderlayData();
-    }
-    if (m_bFileSaveAs) return;
     if (!m_pBuildingReference) CreateBuildingReferenceData();
+    if (materials.GetUnderlayArray().GetSize() > 0)
+        m_pBuildingReference->SetUnderlayData(materials.GetUnderlayArray());
+    else
+        m_pBuildingReference->ClearUnderlayData();
     m_pBuildingReference->SetExtendedMaterialsData(materials.GetExtendMaterialArray());
     m_pBuildingReference->SetExtendedOthersData(materials.GetExtendOthersArray());
+}
+
+namespace {
+// Hands elements read from a reference part to the container, which then
+// owns them and holds them in `parked` as well. An element whose material ID
+// the container already holds (the reference read again) is dropped in
+// favour of the container's own; `read` then names the elements held.
+void HandOver(SMaterials& materials, SPArray<SMaterial>& read, SPArray<SMaterial>& parked) {
+    if (read.GetSize() == 0) return;
+    SPArray<SMaterial> fresh, ordered;
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) {
+        SMaterial* m = read[i];
+        if (!m) continue;
+        if (SMaterial* held = materials[m->m_dwMaterialID]) {
+            delete m;
+            ordered.Add(held);
+        } else {
+            fresh.Add(m);
+            ordered.Add(m);
+        }
+    }
+    materials.Attach(fresh);
+    parked.RemoveAll();
+    parked.Append(ordered);
+    read.Copy(ordered);
+}
+
+void DeleteAll(SPArray<SMaterial>& elements) {
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) delete elements[i];
+    elements.RemoveAll();
+}
+}  // namespace
+
+void SBuildingData::TakeReference(SBuildingReference& reference, bool underlays, bool extended, bool records) {
+    SPArray<SMaterial> readUnderlays = reference.GetUnderlayData();
+    SPArray<SMaterial> readExtended = reference.GetExtendedMaterialsData();
+    if (!m_pInputData) underlays = extended = records = false;
+    if (!underlays) {
+        DeleteAll(readUnderlays);
+        reference.ClearUnderlayData();
+    }
+    if (!extended) {
+        DeleteAll(readExtended);
+        reference.SetExtendedMaterialsData(SPArray<SMaterial>());
+    }
+    if (!m_pInputData) return;
+    SMaterials& materials = m_pInputData->GetMaterials();
+    if (underlays || extended) {
+        // The container's parked arrays hold them as well, so that writing
+        // the reference back finds them again.
+        if (underlays) {
+            HandOver(materials, readUnderlays, materials.GetUnderlayArray());
+            reference.SetUnderlayData(readUnderlays);
+        }
+        if (extended) {
+            HandOver(materials, readExtended, materials.GetExtendMaterialArray());
+            reference.SetExtendedMaterialsData(readExtended);
+        }
+        // The building is whole now: editing finds its children and floors.
+        kivchunk::Opened(materials);
+    }
+    const SPArray<CObject>& read = reference.GetExtendedOthersData();
+    if (!records || read.GetSize() == 0) return;
+    SPArray<CObject>& held = materials.GetExtendOthersArray();
+    for (INT_PTR i = 0; i < held.GetSize(); ++i) delete held[i];
+    held.RemoveAll();
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) {
+        const auto* record = dynamic_cast<const SExtendOthers*>(read[i]);
+        if (!record) continue;
+        held.Add(new SExtendOthers(record->GetHollowOutPartsCheckStates(), record->GetObjectID()));
+        if (record->GetHollowOutPartsCheckStates().empty()) continue;
+        if (auto* target = dynamic_cast<SHollowOutStates*>(materials[record->GetObjectID()]))
+            target->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
+    }
 }
 
 void SBuildingData::Store(CArchive& ar) {
@@ -420,7 +504,7 @@ void SBuildingData::Store(CArchive& ar) {
     part(m_pActualObjectsData);
     part(m_pStandardObjectsData);
     part(m_pErrorLogs);
-    if (m_bDatabase && !m_bFileSaveAs) {
+    if (ReferenceFollows(ar)) {
         RefreshReference();
         if (m_pBuildingReference) m_pBuildingReference->Serialize(ar);
     }
@@ -545,8 +629,8 @@ namespace {
 // The record carries no flag for the reference part: whether one follows is
 // told by its start (a version of 100 to 104, and from 102 on the underlay
 // marker after the five settings), so that a building written without one
-// (by a file project) does not take the next building's bytes for it.
-bool ReferenceFollows(CArchive& ar) {
+// does not take the next building's bytes (or its own chunks) for it.
+bool StartsReferenceRecord(CArchive& ar) {
     BYTE head[4 + 5 + 19];
     const UINT n = ar.Peek(head, sizeof head);
     if (n < 9) return false;
@@ -558,11 +642,25 @@ bool ReferenceFollows(CArchive& ar) {
 }
 }  // namespace
 
+bool SBuildingData::ReferenceFollows(CArchive& ar) const {
+    if (ar.IsStoring()) return m_bDatabase && !m_bFileSaveAs && (s_bodies == 0 || s_backups > 0);
+    return ar.HasMoreData() && StartsReferenceRecord(ar);
+}
+
 void SBuildingData::LoadReferenceTail(CArchive& ar, int version) {
-    if (m_bDatabase || s_bIsBackingUp) {
-        if (!ar.HasMoreData() || !ReferenceFollows(ar)) return;
+    if (ReferenceFollows(ar)) {
+        SBuildingReference read;
+        read.Serialize(ar);
+        // Inside a project body the body's chunks carry every side array,
+        // and a record of its own carries the extended materials and the
+        // others records in its chunks: the reference part's copies of them
+        // are dropped. The rest goes to the input part's container, as when
+        // the part is read from its column.
+        const bool body = s_bodies > 0;
+        const bool chunks = body || version == kSocketVersion;
+        TakeReference(read, !body, !chunks, !chunks);
         if (!m_pBuildingReference) CreateBuildingReferenceData();
-        m_pBuildingReference->Serialize(ar);
+        m_pBuildingReference->CopyData(&read);
         return;
     }
     if (version != 100 || !m_pInputData || !ar.HasMoreData()) return;

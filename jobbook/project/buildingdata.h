@@ -57,6 +57,22 @@ public:
     // Set by the programs while they read a backup document.
     static bool s_bIsBackingUp;
 
+    // Marks the writing or reading of a project body on this thread (a
+    // document's, or with `backup` a backup's): the body's chunks carry the
+    // side arrays of every building it holds, and a backup goes back into
+    // the database, so that its database buildings carry their reference
+    // parts.
+    class InBody {
+    public:
+        explicit InBody(bool backup = false);
+        ~InBody();
+        InBody(const InBody&) = delete;
+        InBody& operator=(const InBody&) = delete;
+
+    private:
+        bool m_backup;
+    };
+
     // ---- copies ----
     void CopyRecord(const SBuildingData* source);
     void CopyProperty(const SBuildingData* source);
@@ -164,6 +180,17 @@ public:
     // ---- storage ----
     void Serialize(CArchive& ar) override;
     void SerializeBuilding(CArchive& ar);
+    // Whether the reference part's record follows the parts in this
+    // building's record: the one rule of the record's writer and reader.
+    // It is written for a database building whose save-as flag is clear,
+    // in a record of its own or in a backup (which goes back into the
+    // database), never in a document: a document's body carries the side
+    // arrays in its chunks, so a database project saved to a document is
+    // written as a document. The writer's flags are not in the record, so
+    // a reader knows the reference record by its own start (whatever the
+    // record is read in: a document of another writer that holds one
+    // opens too).
+    bool ReferenceFollows(CArchive& ar) const;
 
     // ---- the estimation's view of the building (older records) ----
     SObjects* GetActualObjects(int group) override;
@@ -205,7 +232,16 @@ private:
     void LoadOld(CArchive& ar, int version);
     void LoadReferenceTail(CArchive& ar, int version);
     void LoadChunks(CArchive& ar);
+    // The reference part made from the model: made when missing, then the
+    // input part's underlays, extended materials and others records.
     void RefreshReference();
+    // Hands the elements of a reference part as read to the input part's
+    // container, which then owns them and parks them in its side arrays
+    // (what it holds already, the reference read again, stays its own):
+    // the underlays and the extended materials where asked, the others
+    // records' states to the others elements where asked. The elements not
+    // taken are deleted and the part's pointers to them emptied.
+    void TakeReference(SBuildingReference& reference, bool underlays, bool extended, bool records);
     CDatabase* m_pDatabase = nullptr;
 
     SInputData* m_pInputData = nullptr;

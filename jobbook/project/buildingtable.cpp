@@ -29,29 +29,6 @@ private:
     Store m_store;
 };
 
-// Hands elements read from a reference part to the container, which then
-// owns them and holds them in `parked` as well. An element whose material ID
-// the container already holds (the reference read again) is dropped in
-// favour of the container's own.
-void HandOver(SMaterials& materials, SPArray<SMaterial>& read, SPArray<SMaterial>& parked) {
-    if (read.GetSize() == 0) return;
-    SPArray<SMaterial> fresh, ordered;
-    for (INT_PTR i = 0; i < read.GetSize(); ++i) {
-        SMaterial* m = read[i];
-        if (!m) continue;
-        if (SMaterial* held = materials[m->m_dwMaterialID]) {
-            delete m;
-            ordered.Add(held);
-        } else {
-            fresh.Add(m);
-            ordered.Add(m);
-        }
-    }
-    materials.Attach(fresh);
-    parked.RemoveAll();
-    parked.Append(ordered);
-}
-
 void Plain(CObject* part, CArchive& ar) { part->Serialize(ar); }
 void Module(CObject* part, CArchive& ar) { SerializeModuleData(static_cast<SModuleData*>(part), ar); }
 
@@ -109,7 +86,7 @@ void SBuildingTable::DoFieldExchange(CFieldExchange* fx) {
     fx->SetFieldType(CFieldExchange::outputColumn);
     RFX_Long(fx, u"[BuildingID]", m_BuildingID);
     RFX_Long(fx, u"[ProjectID]", m_ProjectID);
-    RFX_Text(fx, u"[Name]", m_Name, 255);
+    RFX_Text(fx, u"[Name]", m_Name, kNameLength);
     RFX_Long(fx, u"[UseID]", m_UseID);
     RFX_Byte(fx, u"[Structure]", m_Structure);
     RFX_Byte(fx, u"[FoundationType]", m_FoundationType);
@@ -257,7 +234,12 @@ void SBuildingTable::ReleaseData(SPArray<SBuildingData>& buildings) {
     kivtable::DeleteAll(buildings);
 }
 
-bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID) {
+bool SBuildingTable::FitsColumns(const SBuildingData* building, CStringW* reason) {
+    return kivtable::FitsColumn(building->Name, u"建物名", kNameLength, reason);
+}
+
+bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason) {
+    if (!FitsColumns(source, reason)) return false;
     const DWORD id = SIDManager::IncBuildingID(database);
     // Without a new ID no row is added: "none" is never a row's ID.
     if (id == kivtable::kNone) return false;
@@ -288,7 +270,9 @@ bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWOR
     return true;
 }
 
-bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force) {
+bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
+                              CStringW* reason) {
+    if (!FitsColumns(building, reason)) return false;
     SBuildingTable rs(database);
     if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) return false;
     rs.Edit();
@@ -372,54 +356,19 @@ bool SBuildingTable::ReadBuildingReferenceData(SBuildingData* b, CDatabase* data
     if (b->IsFileSaveAs() && !wasOpened) b->m_dwOpened &= ~bit;
     SBuildingReference* reference = b->GetBuildingReferenceData();
     if (!reference) return true;
-    SInputData* input = b->GetInputData();
-    SPArray<SMaterial> underlays = reference->GetUnderlayData();
-    SPArray<SMaterial> extended = reference->GetExtendedMaterialsData();
-    if (!input || (b->IsFileSaveAs() && wasOpened)) {
-        // Elements that no container takes over would belong to no one.
-        for (INT_PTR i = 0; i < underlays.GetSize(); ++i) delete underlays[i];
-        for (INT_PTR i = 0; i < extended.GetSize(); ++i) delete extended[i];
-        reference->ClearUnderlayData();
-        reference->SetExtendedMaterialsData(SPArray<SMaterial>());
-        if (!input) return true;
-    } else {
-        // The container's parked arrays hold them as well, so that writing
-        // the reference back finds them again.
-        SMaterials& materials = input->GetMaterials();
-        HandOver(materials, underlays, materials.GetUnderlayArray());
-        HandOver(materials, extended, materials.GetExtendMaterialArray());
-        // The building is whole now: editing finds its children and floors.
-        kivchunk::Opened(materials);
-    }
-    SMaterials& materials = input->GetMaterials();
-    const SPArray<CObject>& records = reference->GetExtendedOthersData();
-    if (records.GetSize() == 0) return true;
-    SPArray<CObject>& held = materials.GetExtendOthersArray();
-    for (INT_PTR i = 0; i < held.GetSize(); ++i) delete held[i];
-    held.RemoveAll();
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        const auto* record = dynamic_cast<const SExtendOthers*>(records[i]);
-        if (!record) continue;
-        held.Add(new SExtendOthers(record->GetHollowOutPartsCheckStates(), record->GetObjectID()));
-        if (record->GetHollowOutPartsCheckStates().empty()) continue;
-        if (auto* target = dynamic_cast<SHollowOutStates*>(materials[record->GetObjectID()]))
-            target->SetHollowOutPartsCheckStates(record->GetHollowOutPartsCheckStates(), false);
-    }
+    // (Elements that no container takes over would belong to no one: those
+    // not taken are deleted.)
+    const bool take = !(b->IsFileSaveAs() && wasOpened);
+    b->TakeReference(*reference, take, take, true);
     return true;
 }
 
 bool SBuildingTable::WriteBuildingReferenceData(SBuildingData* b, CDatabase* database) {
-    SBuildingReference* reference = b->GetBuildingReferenceData();
-    SInputData* input = b->GetInputData();
-    if (reference && input) {
-        SMaterials& materials = input->GetMaterials();
-        if (materials.GetUnderlayArray().GetSize() > 0)
-            reference->SetUnderlayData(materials.GetUnderlayArray());
-        else
-            reference->ClearUnderlayData();
-        reference->SetExtendedMaterialsData(materials.GetExtendMaterialArray());
-        reference->SetExtendedOthersData(materials.GetExtendOthersArray());
-    }
+    // What the input part parks beside its record (bearing walls with their
+    // windows, underlays, the others elements' states) reaches the database
+    // only here: the part is made from the model, also for a building that
+    // came from a document and never had one.
+    if ((b->m_dwOpened & SBuildingData::kBuildingReference) != 0) b->RefreshReference();
     return WritePart(b, database, kParts[8]);
 }
 
@@ -433,6 +382,10 @@ bool SBuildingTable::WriteData(SBuildingData* b, CDatabase* database) {
     bool ok = true;
     for (int i = 0; i < 8; ++i)
         if (b->m_dwOpened & kParts[i].bit) ok = WritePart(b, database, kParts[i]) && ok;
+    // An input part written goes with its reference part (unless the save-as
+    // flag keeps the reference part out), which its record needs.
+    if (b->GetInputData() && (b->m_dwOpened & SBuildingData::kInputData) && !b->IsFileSaveAs())
+        b->m_dwOpened |= SBuildingData::kBuildingReference;
     if (b->m_dwOpened & SBuildingData::kBuildingReference) ok = WriteBuildingReferenceData(b, database) && ok;
     return ok;
 }

@@ -13,6 +13,9 @@
 
 class SBuildingTable : public kivtable::SStoreRecordset {
 public:
+    // Characters [Name] holds.
+    static constexpr int kNameLength = 255;
+
     explicit SBuildingTable(CDatabase* database = nullptr);
 
     CStringW GetDefaultSQL() override;
@@ -40,9 +43,15 @@ public:
     static SBuildingData* LoadData(CDatabase* database, DWORD buildingID);
     static bool LoadData(SBuildingData* building, CDatabase* database, DWORD buildingID);
     static void ReleaseData(SPArray<SBuildingData>& buildings);
-    static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID);
-    // True whenever the row exists.
-    static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force);
+    // Whether the building's name fits its column; otherwise false with the
+    // reason.
+    static bool FitsColumns(const SBuildingData* building, CStringW* reason = nullptr);
+    // A name longer than its column is refused (false and the reason,
+    // nothing written).
+    static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
+    // True whenever the row exists and the name fits its column.
+    static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
+                         CStringW* reason = nullptr);
     static bool RemoveData(CDatabase* database, DWORD buildingID);
     static bool RestoreData(CDatabase* database, DWORD buildingID);
 
@@ -62,7 +71,10 @@ public:
     // (read the input part first).
     static bool ReadBuildingReferenceData(SBuildingData* b, CDatabase* database, bool force = false);
     // A write stores an opened part (NULL when it is open and empty); false
-    // for a part that is not opened.
+    // for a part that is not opened. The reference part is made from the
+    // input part's model before it is written (what the input part parks
+    // beside its record: bearing walls with their windows, underlays, the
+    // others elements' states), also when the building had none.
     static bool WriteInputData(SBuildingData* b, CDatabase* database);
     static bool WriteActualEstimationData(SBuildingData* b, CDatabase* database);
     static bool WriteStandardEstimationData(SBuildingData* b, CDatabase* database);
@@ -72,7 +84,9 @@ public:
     static bool WriteStandardObjectsData(SBuildingData* b, CDatabase* database);
     static bool WriteErrorLogs(SBuildingData* b, CDatabase* database);
     static bool WriteBuildingReferenceData(SBuildingData* b, CDatabase* database);
-    // All parts (the reference part always read again); all opened parts.
+    // All parts (the reference part always read again); all opened parts,
+    // and with a held input part its reference part (unless the save-as
+    // flag is set), which carries what the input part's record leaves out.
     static bool ReadData(SBuildingData* b, CDatabase* database, bool force = false);
     static bool WriteData(SBuildingData* b, CDatabase* database);
 
@@ -110,7 +124,7 @@ class SBuildingDataBulk : public CRecordset {
 public:
     // Characters per row of the name buffer, terminator included: the
     // column's width, so that no listed name is cut.
-    static constexpr int kNameWidth = 256;
+    static constexpr int kNameWidth = SBuildingTable::kNameLength + 1;
     static constexpr DWORD kRowsetSize = 10000;
 
     explicit SBuildingDataBulk(CDatabase* database = nullptr);

@@ -16,6 +16,9 @@
 #include "platform/core/archive.h"
 
 void SProjectData::MakeBackupFile(CArchive& ar, const DWORD* ids, int count) {
+    // A backup goes back into the database: its database buildings carry
+    // their reference parts.
+    const SBuildingData::InBody backup(true);
     if (!ids) {
         ar.WriteObject(this);
         return;
@@ -93,6 +96,7 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
     const CRuntimeClass* cls = ar.ReadClass();
     if (!m_bDatabase) return true;
     if (cls != GetRuntimeClass()) return false;
+    const SBuildingData::InBody backup(true);
     ar.MapObject(this);
     int version = 0;
     DWORD id = 0;
@@ -155,8 +159,10 @@ bool SProjectData::RestoreBackupFile(CArchive& ar) {
         if (!e.target) continue;
         e.target->CopyProperty(e.backup.get());
         CopyParts(e.target, e.backup.get(), std::move(e.module));
-        // (copies of elements come without children)
-        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials(), true);
+        // The copy of the input part links its elements to their parents as
+        // it sets them up: the children arrays are made anew, each child
+        // once.
+        if (SInputData* input = e.target->GetInputData()) kivchunk::Opened(input->GetMaterials());
     }
     return true;
 }

@@ -239,6 +239,7 @@ std::vector<SProjectData::LeftOut> SProjectData::GetLeftOutOnStore() const {
 }
 
 void SProjectData::StoreBody(CArchive& ar, const SPArray<SBuildingData>& buildings, bool keepSocketFlags) {
+    const SBuildingData::InBody body;
     ar << kVersion << ProjectID;
     SerializeProperty(ar, kVersion);
     ar << static_cast<int>(buildings.GetSize());
@@ -274,6 +275,7 @@ void SProjectData::StoreBody(CArchive& ar, const SPArray<SBuildingData>& buildin
 }
 
 void SProjectData::Load(CArchive& ar) {
+    const SBuildingData::InBody body;
     RemoveAll();
     int version = 0;
     ar >> version;

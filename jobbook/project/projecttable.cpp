@@ -22,12 +22,12 @@ CStringW SProjectTable::GetDefaultSQL() { return CStringW(u"[Project]"); }
 void SProjectTable::DoFieldExchange(CFieldExchange* fx) {
     fx->SetFieldType(CFieldExchange::outputColumn);
     RFX_Long(fx, u"[ProjectID]", m_ProjectID);
-    RFX_Text(fx, u"[Name]", m_Name, 200);
+    RFX_Text(fx, u"[Name]", m_Name, kNameLength);
     RFX_Long(fx, u"[OrdererCompanyID]", m_OrdererCompanyID);
     RFX_Long(fx, u"[OrdererID]", m_OrdererID);
-    RFX_Text(fx, u"[PostalCode]", m_PostalCode, 20);
+    RFX_Text(fx, u"[PostalCode]", m_PostalCode, kPostalCodeLength);
     RFX_Long(fx, u"[PrefectureID]", m_PrefectureID);
-    RFX_Text(fx, u"[Address]", m_Address, 400);
+    RFX_Text(fx, u"[Address]", m_Address, kAddressLength);
     RFX_DateTime(fx, u"[OrderedDate]", m_OrderedDate);
     RFX_Int(fx, u"[ArchitectureType]", m_ArchitectureType);
     RFX_Int(fx, u"[PlanType]", m_PlanType);
@@ -117,7 +117,15 @@ bool SProjectTable::Update(DWORD updaterID) {
 
 // ---- row operations ----------------------------------------------------------------
 
-bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID) {
+bool SProjectTable::FitsColumns(const SProjectData* p, CStringW* reason) {
+    using kivtable::FitsColumn;
+    return FitsColumn(p->Name, u"プロジェクト名", kNameLength, reason) &&
+           FitsColumn(p->PostalCode, u"郵便番号", kPostalCodeLength, reason) &&
+           FitsColumn(p->Address, u"住所", kAddressLength, reason);
+}
+
+bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason) {
+    if (!FitsColumns(project, reason)) return false;
     const DWORD id = SIDManager::IncProjectID(database);
     // Without a new ID no row is added: "none" is never a row's ID.
     if (id == kivtable::kNone) return false;
@@ -163,7 +171,8 @@ SProjectData* SProjectTable::LoadData(CDatabase* database, DWORD projectID) {
     return new SProjectData(&loaded);
 }
 
-bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID) {
+bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason) {
+    if (!FitsColumns(project, reason)) return false;
     SProjectTable rs(database);
     if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) return false;
     rs.Edit();

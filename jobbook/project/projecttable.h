@@ -12,6 +12,11 @@
 
 class SProjectTable : public kivtable::SStoreRecordset {
 public:
+    // Characters the text columns hold.
+    static constexpr int kNameLength = 200;
+    static constexpr int kPostalCodeLength = 20;
+    static constexpr int kAddressLength = 400;
+
     explicit SProjectTable(CDatabase* database = nullptr);
 
     CStringW GetDefaultSQL() override;
@@ -31,14 +36,19 @@ public:
     bool IsAnyFieldDirty();
 
     // ---- row operations on the caller's connection ----
+    // Whether the project's texts fit their columns; otherwise false with
+    // the reason.
+    static bool FitsColumns(const SProjectData* project, CStringW* reason = nullptr);
     // A new row for the project under a new ID; the project then holds the
-    // stored row and the database flag.
-    static bool CreateData(SProjectData* project, CDatabase* database, DWORD creatorID);
+    // stored row and the database flag. A text longer than its column is
+    // refused (false and the reason, nothing written).
+    static bool CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason = nullptr);
     static bool LoadData(SProjectData* project, CDatabase* database, DWORD projectID);
     // A new project (the caller deletes it), or null.
     static SProjectData* LoadData(CDatabase* database, DWORD projectID);
-    // Writes the project's fields into its row; false when there is none.
-    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID);
+    // Writes the project's fields into its row; false when there is none,
+    // or when a text is longer than its column (with the reason).
+    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
     static bool RemoveData(CDatabase* database, DWORD projectID);
     // `projectID` as stored in the removed row (bit 31 set).
     static bool RestoreData(CDatabase* database, DWORD projectID);
@@ -74,9 +84,9 @@ class SProjectDataBulk : public CRecordset {
 public:
     // Characters per row of the text buffers, terminator included: the
     // widths of the columns, so that no listed text is cut.
-    static constexpr int kNameWidth = 201;
-    static constexpr int kPostalCodeWidth = 21;
-    static constexpr int kAddressWidth = 401;
+    static constexpr int kNameWidth = SProjectTable::kNameLength + 1;
+    static constexpr int kPostalCodeWidth = SProjectTable::kPostalCodeLength + 1;
+    static constexpr int kAddressWidth = SProjectTable::kAddressLength + 1;
     static constexpr DWORD kRowsetSize = 1000;
 
     explicit SProjectDataBulk(CDatabase* database = nullptr);

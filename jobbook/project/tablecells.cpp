@@ -70,6 +70,16 @@ void SStoreRecordset::Close() {
 
 CStringW SStoreRecordset::GetDefaultConnect() { return CStringW(u"ODBC;DSN=Kiv Document"); }
 
+bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason) {
+    if (text.GetLength() <= length) return true;
+    if (reason) {
+        CStringW limit;
+        limit.Format(u"%d", length);
+        *reason = CStringW(label) + u"が長すぎます。データベースには" + limit + u"文字まで保存できます。";
+    }
+    return false;
+}
+
 bool IsOneClause(const char16_t* text) {
     return text == nullptr || !platform::db::HasStatementSeparator(std::u16string_view(text));
 }

@@ -36,6 +36,12 @@ COleDateTime NullDate();
 // true when it opened and has the row. Database errors pass on.
 bool OpenRow(CRecordset& rs, const char16_t* column, DWORD id, UINT openType, DWORD options);
 
+// Whether a text fits a column of `length` characters, counted as UTF-16
+// units (no engine counts more); otherwise false, with the reason naming the
+// field (`label`) in *reason. A longer text would be cut or refused by the
+// database, so the store refuses it before it writes anything.
+bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason);
+
 // Whether a caller's filter or sort text is one clause (nothing after it
 // could start a second statement).
 bool IsOneClause(const char16_t* text);

@@ -1,12 +1,18 @@
 // Test support of the project store's database tests: a fresh database per
 // test on SQLite and PostgreSQL with the store's tables and the ID counters,
-// a fixed clock, and statements with bound values.
+// a fixed clock, statements with bound values, and a whole project stored
+// in the tables and loaded from them as a program does it.
 #pragma once
 
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "jobbook/project/buildingtable.h"
+#include "jobbook/project/projecttable.h"
 #include "jobbook/project/tablecells.h"
+#include "jobbook/project/tests/records.h"
 #include "platform/core/clock.h"
 #include "platform/db/datasource.h"
 #include "platform/db/value.h"
@@ -51,8 +57,53 @@ protected:
         db.CommitTrans();
     }
 
+    // A row for the project and one for each of its buildings, with every
+    // part the building has opened; the project and its buildings then hold
+    // their rows' IDs and stamps. Each step must succeed.
+    void StoreInDatabase(SProjectData& project) {
+        ASSERT_TRUE(SProjectTable::CreateData(&project, &db, 5));
+        for (int i = 0; i < project.GetBuildingSize(); ++i) {
+            SBuildingData* b = project[i];
+            b->ProjectID = project.ProjectID;
+            ASSERT_TRUE(SBuildingTable::CreateData(b, &db, 5)) << "building " << i;
+            ASSERT_TRUE(SBuildingTable::WriteData(b, &db)) << "building " << i;
+            clock.Advance(1000);
+        }
+    }
+    // The project of that ID with its buildings and all their parts, as a
+    // program that edits it opens it.
+    std::unique_ptr<SProjectData> LoadFromDatabase(DWORD projectID) {
+        std::unique_ptr<SProjectData> project(SProjectTable::LoadData(&db, projectID));
+        EXPECT_TRUE(project);
+        if (!project) return project;
+        SPArray<SBuildingData> buildings;
+        SBuildingTable::LoadData(buildings, &db, projectID);
+        for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
+            EXPECT_TRUE(SBuildingTable::ReadData(buildings[i], &db)) << "building " << i;
+            project->Add(buildings[i]);
+        }
+        return project;
+    }
+
     FixedClock clock;
     ScopedClock scoped{clock};
 };
+
+// What a project shows its user, record by record (projectrecords::Of),
+// without the reference parts: a database building's vehicle for what its
+// input part parks beside its record, which a document carries in its
+// body's chunks instead.
+inline projectrecords::Records Shown(const SProjectData& project) {
+    projectrecords::Records r = projectrecords::Of(project);
+    for (auto it = r.begin(); it != r.end();) {
+        const std::string& name = it->first;
+        const std::string tail = ".reference";
+        if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+            it = r.erase(it);
+        else
+            ++it;
+    }
+    return r;
+}
 
 }  // namespace storetest

@@ -175,6 +175,37 @@ TEST(Backup, RestoreChecksTheLinksBeforeItChangesAnything) {
     EXPECT_TRUE(one->IsInputDataEmpty());
 }
 
+// Restored, a building's elements know their children once each: the walls
+// their windows, the others element its parts.
+TEST(Backup, RestoredElementsHoldEachChildOnce) {
+    auto source = Source();
+    SMaterials& ms = (*source)[0]->GetInputData()->GetMaterials();
+    auto* wall = new SBearingWall;
+    ms.Add(wall);
+    auto* window = new SOpening;
+    window->m_dwParentID = wall->GetMaterialID();
+    ms.Add(window);
+    auto* part = new SType0Others;
+    part->m_dwParentID = ms.GetDataByIndex(0)->GetMaterialID();
+    ms.Add(part);
+    const Bytes bytes = Stored([&](CArchive& ar) { source->MakeBackupFile(ar, nullptr, 0); });
+
+    SProjectData target;
+    target.SetDatabase(true);
+    target.ProjectID = 50;
+    SBuildingData* one = NewBuilding(1);
+    target.Add(one);
+    bool result = false;
+    EXPECT_TRUE(Load(bytes, [&](CArchive& ar) { result = target.RestoreBackupFile(ar); }));
+    ASSERT_TRUE(result);
+    SMaterials& restored = one->GetInputData()->GetMaterials();
+    for (const DWORD parent : {wall->GetMaterialID(), ms.GetDataByIndex(0)->GetMaterialID()}) {
+        ASSERT_TRUE(restored[parent]);
+        EXPECT_EQ(restored[parent]->GetChildArray().GetSize(), 1) << parent;
+    }
+    EXPECT_TRUE(restored.FindBreaches(true).empty());
+}
+
 class FailingElement : public SType0Others {
 public:
     void Serialize(CArchive& ar) override {

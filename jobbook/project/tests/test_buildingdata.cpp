@@ -5,7 +5,10 @@
 #include "jobbook/project/buildingreference.h"
 #include "jobbook/project/errorlogs.h"
 #include "jobbook/project/inputdata.h"
+#include "jobbook/project/kivfile.h"
 #include "jobbook/project/objectsdata.h"
+#include "jobbook/project/tests/full_project.h"
+#include "jobbook/project/tests/records.h"
 #include "object/solids.h"
 #include "project_test.h"
 
@@ -81,6 +84,80 @@ TEST(BuildingRecord, StandaloneStoreCarriesTheExtendedOthersRecords) {
     } catch (CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
     }
+}
+
+// The full project's buildings, of the database: bearing walls with their
+// windows, underlays and others records in each.
+std::unique_ptr<SProjectData> DatabaseProject() {
+    auto p = std::make_unique<SProjectData>();
+    fullproject::Fill(*p);
+    p->SetDatabase(true);
+    for (int i = 0; i < p->GetBuildingSize(); ++i) (*p)[i]->SetDatabase(true);
+    return p;
+}
+
+TEST(BuildingRecord, ADatabaseBuildingStoredAloneCarriesItsReferenceAndReadsBackWhole) {
+    auto p = DatabaseProject();
+    SBuildingData& b = *(*p)[0];
+    ASSERT_GT(b.GetInputData()->GetMaterials().GetSize(), 0);
+    // The record of its own (version 103, the extended materials and the
+    // others records in its chunks) and the next one (version 102, with
+    // none): the reference part carries the underlays, and in the second
+    // all the side arrays. Either reads back into a fresh building as the
+    // same record.
+    const Bytes first = StoreObject(&b);
+    const Bytes second = StoreObject(&b);
+    ASSERT_NE(first, second);
+    for (const Bytes* record : {&first, &second}) {
+        const bool socket = record == &first;
+        SCOPED_TRACE(socket ? "version 103" : "version 102");
+        bool all = false;
+        std::unique_ptr<SBuildingData> read;
+        try {
+            read = LoadObject<SBuildingData>(*record, &all);
+        } catch (CException&) {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(all);
+        SMaterials& m = read->GetInputData()->GetMaterials();
+        SMaterials& original = b.GetInputData()->GetMaterials();
+        EXPECT_EQ(m.GetSize(), original.GetSize());
+        EXPECT_EQ(m.GetUnderlayArray().GetSize(), original.GetUnderlayArray().GetSize());
+        EXPECT_EQ(m.GetExtendMaterialArray().GetSize(), original.GetExtendMaterialArray().GetSize());
+        EXPECT_EQ(m.GetExtendOthersArray().GetSize(), original.GetExtendOthersArray().GetSize());
+        read->SetDatabase(true);
+        read->SetFromSocket(socket);
+        EXPECT_EQ(StoreObject(read.get()), *record);
+    }
+}
+
+TEST(BuildingRecord, ADocumentWhoseBuildingsCarryReferencePartsOpensWhole) {
+    // A document is written without reference parts; one of a writer that
+    // put them in for its database buildings (as a backup has them) opens
+    // with all it shows, as the same document.
+    auto p = DatabaseProject();
+    std::vector<BYTE> withReferences;
+    {
+        const SBuildingData::InBody backup(true);
+        withReferences = projectrecords::StoreDocument(*p);
+    }
+    const std::vector<BYTE> document = projectrecords::StoreDocument(*p);
+    projectrecords::Records shown = projectrecords::Of(*p);
+    ASSERT_EQ(shown.erase("b0.reference") + shown.erase("b1.reference"), 2u);
+    ASSERT_GT(withReferences.size(), document.size());
+    std::unique_ptr<SProjectData> q;
+    try {
+        q = projectrecords::OpenDocument(withReferences);
+    } catch (CException&) {
+        FAIL() << "refused";
+    }
+    projectrecords::Records got = projectrecords::Of(*q);
+    got.erase("b0.reference");
+    got.erase("b1.reference");
+    EXPECT_EQ(got, shown);
+    EXPECT_EQ(projectrecords::StoreDocument(*q), document);
 }
 
 Bytes Stamp(int version) {

@@ -270,6 +270,75 @@ TEST_P(BuildingTable, ReferenceElementsGoToTheInputPartAndBackUnchanged) {
     EXPECT_EQ(back.GetInputData()->GetMaterials().GetSize(), size);
 }
 
+TEST_P(BuildingTable, ANameLongerThanItsColumnIsRefusedWithTheReasonAndNothingIsWritten) {
+    CStringW fits;
+    for (int i = 0; i < SBuildingTable::kNameLength; ++i) fits += u"長";
+    // As long as the column: kept whole, also when listed.
+    const DWORD id = Create(fits.GetString());
+    SPArray<SBuildingData> list;
+    ASSERT_EQ(SBuildingTable::LoadData(list, &db, 3), 1);
+    EXPECT_EQ(list[0]->Name, fits);
+    SBuildingTable::ReleaseData(list);
+
+    // One character more, or one outside the basic plane in place of the
+    // last (two UTF-16 units): refused, with the reason.
+    const CStringW expected = u"建物名が長すぎます。データベースには255文字まで保存できます。";
+    for (const CStringW& name : {fits + u"x", fits.Left(SBuildingTable::kNameLength - 1) + u"𠮷"}) {
+        SBuildingData b;
+        b.ProjectID = 3;
+        b.Name = name;
+        CStringW reason;
+        EXPECT_FALSE(SBuildingTable::CreateData(&b, &db, 1, &reason));
+        EXPECT_EQ(reason, expected);
+        EXPECT_FALSE(b.IsDatabase());
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 1);
+        // Nor does a save write it over the stored row.
+        SBuildingData stored;
+        ASSERT_TRUE(SBuildingTable::LoadData(&stored, &db, id));
+        stored.Name = name;
+        reason.Empty();
+        EXPECT_FALSE(SBuildingTable::SaveData(&stored, &db, 2, true, &reason));
+        EXPECT_EQ(reason, expected);
+        SBuildingData again;
+        ASSERT_TRUE(SBuildingTable::LoadData(&again, &db, id));
+        EXPECT_EQ(again.Name, fits);
+        EXPECT_EQ(again.UpdaterID, 11u);
+    }
+}
+
+TEST_P(BuildingTable, WrittenPartsTakeTheReferencePartMadeFromTheModel) {
+    // A building that never had a reference part: writing it makes one from
+    // the model, so that what the input part parks beside its record (here
+    // an underlay and the others element's states) reaches the database.
+    const DWORD id = Create();
+    SBuildingData b;
+    ASSERT_TRUE(SBuildingTable::LoadData(&b, &db, id));
+    SMaterial* others = projecttest::AddOthers(b);
+    dynamic_cast<SHollowOutStates*>(others)->SetHollowOutPartsCheckStates({1, 0, 1}, false);
+    b.GetInputData()->GetMaterials().Add(new SUnderlay);
+    ASSERT_TRUE(b.IsBuildingReferenceDataEmpty());
+    ASSERT_TRUE(SBuildingTable::WriteData(&b, &db));
+    EXPECT_FALSE(IsNull(u"[BuildingReference]", id));
+
+    SBuildingData back;
+    ASSERT_TRUE(SBuildingTable::LoadData(&back, &db, id));
+    ASSERT_TRUE(SBuildingTable::ReadData(&back, &db));
+    SMaterials& read = back.GetInputData()->GetMaterials();
+    EXPECT_EQ(read.GetSize(), 2);
+    EXPECT_EQ(read.GetUnderlayArray().GetSize(), 1);
+    EXPECT_EQ(projecttest::StatesOf(read[others->m_dwMaterialID]), (std::vector<int>{1, 0, 1}));
+
+    // Under the save-as flag the reference part is kept out, as it is when
+    // read.
+    SBuildingData saveAs;
+    ASSERT_TRUE(SBuildingTable::LoadData(&saveAs, &db, id));
+    saveAs.SetFileSaveAs(true);
+    saveAs.CreateInputData();
+    Exec(u"UPDATE [Building] SET [BuildingReference] = NULL WHERE [BuildingID] = ?", {I(id)});
+    ASSERT_TRUE(SBuildingTable::WriteData(&saveAs, &db));
+    EXPECT_TRUE(IsNull(u"[BuildingReference]", id));
+}
+
 KIV_DB_ENGINES(BuildingTable);
 
 }  // namespace

@@ -178,6 +178,63 @@ TEST_P(ProjectTable, NoRowWithoutANewID) {
     EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 0);
 }
 
+// n characters of c.
+CStringW Repeat(const char16_t* c, int n) {
+    CStringW s;
+    for (int i = 0; i < n; ++i) s += c;
+    return s;
+}
+
+TEST_P(ProjectTable, ATextLongerThanItsColumnIsRefusedWithTheReasonAndNothingIsWritten) {
+    struct Case {
+        CStringW SProjectData::*field;
+        int length;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        {&SProjectData::Name, 200, u"プロジェクト名が長すぎます。データベースには200文字まで保存できます。"},
+        {&SProjectData::PostalCode, 20, u"郵便番号が長すぎます。データベースには20文字まで保存できます。"},
+        {&SProjectData::Address, 400, u"住所が長すぎます。データベースには400文字まで保存できます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringW(c.reason).ToUtf8());
+        // As long as the column: kept whole, also when listed.
+        SProjectData p;
+        Fill(p);
+        p.*c.field = Repeat(u"長", c.length);
+        ASSERT_TRUE(SProjectTable::CreateData(&p, &db, 1));
+        SPArray<SProjectData> all;
+        ASSERT_EQ(SProjectTable::ListupData(all, &db, nullptr, nullptr), 1);
+        EXPECT_EQ(all[0]->*c.field, p.*c.field);
+        SProjectTable::ReleaseData(all);
+
+        // One character more, or one outside the basic plane in place of
+        // the last (two UTF-16 units): refused, with the reason.
+        for (const CStringW& text : {Repeat(u"長", c.length + 1), Repeat(u"長", c.length - 1) + u"𠮷"}) {
+            SProjectData q;
+            Fill(q);
+            q.*c.field = text;
+            CStringW reason;
+            EXPECT_FALSE(SProjectTable::CreateData(&q, &db, 1, &reason));
+            EXPECT_EQ(reason, CStringW(c.reason));
+            EXPECT_FALSE(q.IsDatabase());
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
+            // Nor does a save write it over the stored row.
+            SProjectData stored;
+            ASSERT_TRUE(SProjectTable::LoadData(&stored, &db, p.ProjectID));
+            stored.*c.field = text;
+            reason.Empty();
+            EXPECT_FALSE(SProjectTable::SaveData(&stored, &db, 2, &reason));
+            EXPECT_EQ(reason, CStringW(c.reason));
+            std::unique_ptr<SProjectData> again(SProjectTable::LoadData(&db, p.ProjectID));
+            ASSERT_TRUE(again);
+            EXPECT_EQ((*again).*c.field, p.*c.field);
+            EXPECT_EQ(again->UpdaterID, 1u);
+        }
+        Exec(u"DELETE FROM [Project]");
+    }
+}
+
 KIV_DB_ENGINES(ProjectTable);
 
 }  // namespace
