@@ -49,9 +49,7 @@ bool ListIDs(int n, DWORD next, IDAt idAt, std::vector<DWORD>& ids) {
 
 // The IDs a record may name: those its lists handed out, below their next
 // IDs, whether or not a row still holds them (a floor or span removed after
-// the estimation: the earthwork statement still counts its records). A
-// list copy without rows was never taken (records of older files): it
-// bounds nothing.
+// the estimation: the earthwork statement still counts its records).
 struct HandedOut {
     DWORD floorNext;
     DWORD spanNext;
@@ -87,16 +85,20 @@ bool SEstimationData::ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& 
     if (!ListIDs(m_Floor.GetSize(), m_Floor.GetNextID(), [&](int i) { return m_Floor.GetID(i); }, floors) ||
         !ListIDs(m_Span.GetSize(), m_Span.GetNextID(), [&](int i) { return m_Span.GetAt(i).m_dwID; }, spans))
         return false;
-    // Row 0 is the no-span row (it may carry a name).
-    return m_Span.GetSize() == 0 || m_Span.GetAt(0).m_dwID == 0;
+    // Row 0 is the no-span row (it may carry a name), which is never
+    // removed: a span list without rows is one never filled (next ID 0).
+    return m_Span.GetSize() == 0 ? m_Span.GetNextID() == 0 : m_Span.GetAt(0).m_dwID == 0;
 }
 
 bool SEstimationData::HandedOutBounds(DWORD& floorNext, DWORD& spanNext) const {
     std::vector<DWORD> floors, spans;
     if (!ListedIDs(floors, spans)) return false;
+    // An estimation whose floor copy has no rows took no lists (records of
+    // older files, or made before a copy): its records are bounded by none.
     constexpr DWORD kAny = 0xffffffffu;
-    floorNext = m_Floor.GetSize() == 0 ? kAny : m_Floor.GetNextID();
-    spanNext = m_Span.GetSize() == 0 ? kAny : m_Span.GetNextID();
+    const bool copied = m_Floor.GetSize() > 0;
+    floorNext = copied ? m_Floor.GetNextID() : kAny;
+    spanNext = copied ? m_Span.GetNextID() : kAny;
     return true;
 }
 

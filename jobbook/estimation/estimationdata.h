@@ -95,14 +95,14 @@ private:
     DWORD FlagsByRecords(DWORD moldFlags) const;
     // Whether what was read keeps what the writer always keeps: the
     // schedule copies well formed (unique IDs below the next ID, the span
-    // list opening with its no-span row, which may carry a name) and every
-    // report record naming a floor and a span below the copies' next IDs
-    // (or none; a copy without rows bounds nothing). Names may hold any
-    // character.
+    // list opening with its no-span row, which may carry a name, or empty
+    // and never filled) and, while the floor copy has rows, every report
+    // record naming a floor and a span below the copies' next IDs (or
+    // none). Names may hold any character.
     bool HoldsListedRecords() const;
     // The next IDs of the floor and span copies as bounds of the records'
-    // IDs (no bound for a copy without rows); false when the copies are not
-    // well formed.
+    // IDs (no bound while the floor copy has no rows); false when the
+    // copies are not well formed.
     bool HandedOutBounds(DWORD& floorNext, DWORD& spanNext) const;
     // The sorted IDs of the floor and span copies; false when not well formed.
     bool ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& spans) const;
