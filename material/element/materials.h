@@ -229,11 +229,11 @@ public:
     // merges them and counted (GetMergedTwins); twins of different classes
     // are no writer's: -1, and nothing changes.
     int MergeTwins();
-    // How many elements the last MergeTwins removed (0 after a store or a
-    // container read without twins).
+    // How many elements the last MergeTwins removed (0 for a container read
+    // without twins, or not read).
     int GetMergedTwins() const { return m_nMergedTwins; }
     // Whether the elements read keep what the writer always keeps (no breach
-    // of FindBreaches (false) but IDs held twice, which KeepLastOfEachID
+    // of FindBreaches (false) but IDs held twice, which MergeTwins
     // settles): every element parked as an extended material a bearing wall
     // or an opening hosted by one, every parked underlay an underlay.
     bool HoldsStoredLinks() const;

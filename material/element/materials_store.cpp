@@ -29,7 +29,6 @@ void SMaterials::Store(CArchive& ar) {
     const CRuntimeClass* bearing = BearingWallClass();
     m_LeftOut = SMaterialsLeftOut();
     m_Dropped.clear();
-    m_nMergedTwins = 0;
     // Only live elements are written: one the user deleted never comes back
     // on reopen (it stays in memory for the editing state until the next
     // refresh). Of two live elements of one ID the later is the one every
