@@ -1,6 +1,7 @@
 #include "jobbook/estimation/estimationdata.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "jobbook/estimation/archivetext.h"
@@ -46,15 +47,17 @@ bool ListIDs(int n, DWORD next, IDAt idAt, std::vector<DWORD>& ids) {
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
-// Whether a record lands on a listed floor (or none) and a listed span (or
-// none, or the extra one that the list's records may carry).
-bool OnListed(const SReportData& r, const std::vector<DWORD>& floors, const std::vector<DWORD>& spans,
-              DWORD extraSpan) {
-    const auto held = [](const std::vector<DWORD>& ids, DWORD id) {
-        return id == SReportData::kNone || std::binary_search(ids.begin(), ids.end(), id);
-    };
-    return held(floors, r.GetFloorID()) && (r.GetSpanID() == extraSpan || held(spans, r.GetSpanID()));
-}
+// The IDs a record may name: those its lists handed out, below their next
+// IDs, whether or not a row still holds them (a floor or span removed after
+// the estimation: the earthwork statement still counts its records).
+struct HandedOut {
+    DWORD floorNext;
+    DWORD spanNext;
+    bool Names(const SReportData& r, DWORD extraSpan) const {
+        const auto below = [](DWORD id, DWORD next) { return id == SReportData::kNone || id < next; };
+        return below(r.GetFloorID(), floorNext) && (r.GetSpanID() == extraSpan || below(r.GetSpanID(), spanNext));
+    }
+};
 
 // Every record list of the statements with the extra span its records may
 // carry (openings' formwork records carry span 0 whatever span they lie in).
@@ -82,38 +85,70 @@ bool SEstimationData::ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& 
     if (!ListIDs(m_Floor.GetSize(), m_Floor.GetNextID(), [&](int i) { return m_Floor.GetID(i); }, floors) ||
         !ListIDs(m_Span.GetSize(), m_Span.GetNextID(), [&](int i) { return m_Span.GetAt(i).m_dwID; }, spans))
         return false;
-    // Row 0 is the no-span row (it may carry a name).
-    return m_Span.GetSize() == 0 || m_Span.GetAt(0).m_dwID == 0;
+    // Row 0 is the no-span row (it may carry a name), which is never
+    // removed: a span list without rows is one never filled (next ID 0).
+    return m_Span.GetSize() == 0 ? m_Span.GetNextID() == 0 : m_Span.GetAt(0).m_dwID == 0;
+}
+
+bool SEstimationData::HandedOutBounds(DWORD& floorNext, DWORD& spanNext) const {
+    std::vector<DWORD> floors, spans;
+    if (!ListedIDs(floors, spans)) return false;
+    // An estimation whose floor copy has no rows took no lists (records of
+    // older files, or made before a copy): its records are bounded by none.
+    constexpr DWORD kAny = 0xffffffffu;
+    const bool copied = m_Floor.GetSize() > 0;
+    floorNext = copied ? m_Floor.GetNextID() : kAny;
+    spanNext = copied ? m_Span.GetNextID() : kAny;
+    return true;
 }
 
 bool SEstimationData::HoldsListedRecords() const {
-    // Names may hold any character their setters accept; what the writers
-    // always keep are the lists' IDs and, while the floor list has rows,
-    // records on listed floors and spans (the store leaves out the others).
-    std::vector<DWORD> floors, spans;
-    if (!ListedIDs(floors, spans)) return false;
-    if (floors.empty()) return true;  // an estimation that took no rows: no statement lists them
-    bool listed = true;
+    // Names may hold any character their setters accept, and records may
+    // name floors and spans removed since; what the writers always keep are
+    // the lists' IDs and records naming only IDs the lists handed out.
+    HandedOut bounds{};
+    if (!HandedOutBounds(bounds.floorNext, bounds.spanNext)) return false;
+    bool named = true;
     EachRecordList(*this, [&](const auto& records, DWORD extra) {
-        for (INT_PTR i = 0; listed && i < records.GetSize(); ++i) listed = OnListed(*records[i], floors, spans, extra);
+        for (INT_PTR i = 0; named && i < records.GetSize(); ++i) named = bounds.Names(*records[i], extra);
     });
-    return listed;
+    return named;
 }
 
-int SEstimationData::LeaveOutUnlistedRecords() {
-    std::vector<DWORD> floors, spans;
-    if (!ListedIDs(floors, spans) || floors.empty()) return 0;
-    int left = 0;
-    EachRecordList(*this, [&](auto& records, DWORD extra) {
-        for (INT_PTR i = records.GetSize() - 1; i >= 0; --i) {
-            if (OnListed(*records[i], floors, spans, extra)) continue;
-            delete records[i];
-            records.RemoveAt(i);
-            ++left;
-        }
-    });
-    return left;
-}
+namespace {
+// Records taken out of their lists for the time of a store and put back in
+// their places afterwards, also when the store fails.
+class SetAside {
+public:
+    SetAside() = default;
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+    ~SetAside() {
+        for (auto it = m_Restore.rbegin(); it != m_Restore.rend(); ++it) (*it)();
+    }
+    // Leaves in the list only the records keep accepts; the number taken out.
+    template <class R, class Keep>
+    int Filter(SPArray<R>& records, Keep keep) {
+        std::vector<R*> all;
+        int out = 0;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) out += !keep(*records[i]);
+        if (out == 0) return 0;
+        all.reserve(static_cast<size_t>(records.GetSize()));
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) all.push_back(records[i]);
+        m_Restore.push_back([&records, all] {
+            records.RemoveAll();
+            for (R* r : all) records.Add(r);
+        });
+        records.RemoveAll();
+        for (R* r : all)
+            if (keep(*r)) records.Add(r);
+        return out;
+    }
+
+private:
+    std::vector<std::function<void()>> m_Restore;
+};
+}  // namespace
 
 SEstimationData::SEstimationData(SEstimationOwner* owner) : m_pOwner(owner) { PointReportsHere(); }
 
@@ -193,10 +228,16 @@ DWORD SEstimationData::FlagsByRecords(DWORD moldFlags) const {
 void SEstimationData::Serialize(CArchive& ar) {
     CStringW* const texts[] = {&m_strIssuer, &m_strPostalCode, &m_strAddress, &m_strTel, &m_strFax};
     if (ar.IsStoring()) {
-        // Records on a floor or span the lists no longer hold can appear in
-        // no statement: they are left out (and counted for the caller), so
-        // that what is stored opens again.
-        m_nLeftOut = LeaveOutUnlistedRecords();
+        // A record naming an ID its lists never handed out could not be read
+        // again: it is left out of the bytes only (and counted for the
+        // caller); the records in memory stay as they are.
+        m_nLeftOut = 0;
+        SetAside aside;
+        HandedOut bounds{};
+        if (HandedOutBounds(bounds.floorNext, bounds.spanNext))
+            EachRecordList(*this, [&](auto& records, DWORD extra) {
+                m_nLeftOut += aside.Filter(records, [&](const SReportData& r) { return bounds.Names(r, extra); });
+            });
         ar << int32_t(kVersion);
         for (CStringW* text : texts) estimation::StoreText(ar, *text);
         m_Floor.Serialize(ar);

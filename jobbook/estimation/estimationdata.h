@@ -62,14 +62,13 @@ public:
     bool IsEarthWorkReportEnabled() const { return (m_dwFlags & kEarthWorkReport) != 0; }
     bool IsEntityReportEnabled() const { return (m_dwFlags & kEntityReport) != 0; }
 
-    // Stores version 27; reads every version down to the oldest.
-    // Storing leaves out the report records on a floor or span that the
-    // list copies no longer hold (no statement can show them).
+    // Stores version 27; reads every version down to the oldest. Records on
+    // a floor or span removed since the lists were copied are kept, stored
+    // and read (the earthwork statement counts them). A record naming an ID
+    // at or above its list copy's next ID no writer makes: the reader
+    // refuses it, and the store leaves it out of its bytes (memory keeps it).
     void Serialize(CArchive& ar) override;
-    // Leaves out (deletes) the records on a floor or span the copies do not
-    // hold, while the floor copy has rows; the number left out.
-    int LeaveOutUnlistedRecords();
-    // How many records the last store left out.
+    // How many records the last store left out of its bytes.
     int GetLeftOutRecords() const { return m_nLeftOut; }
 
     // The issuer block of the statements' covers.
@@ -96,10 +95,15 @@ private:
     DWORD FlagsByRecords(DWORD moldFlags) const;
     // Whether what was read keeps what the writer always keeps: the
     // schedule copies well formed (unique IDs below the next ID, the span
-    // list opening with its no-span row, which may carry a name) and, while
-    // the floor copy has rows, every report record on a floor and a span
-    // that the copies hold (or on none). Names may hold any character.
+    // list opening with its no-span row, which may carry a name, or empty
+    // and never filled) and, while the floor copy has rows, every report
+    // record naming a floor and a span below the copies' next IDs (or
+    // none). Names may hold any character.
     bool HoldsListedRecords() const;
+    // The next IDs of the floor and span copies as bounds of the records'
+    // IDs (no bound while the floor copy has no rows); false when the
+    // copies are not well formed.
+    bool HandedOutBounds(DWORD& floorNext, DWORD& spanNext) const;
     // The sorted IDs of the floor and span copies; false when not well formed.
     bool ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& spans) const;
 

@@ -240,10 +240,11 @@ void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read) {
 
 void CheckLinks(SMaterials& materials) {
     // Two elements of one ID are what an older store left when it wrote the
-    // deleted remains of an element beside its copy recreated by undo: the
-    // one every lookup finds stays.
-    materials.KeepLastOfEachID();
-    if (!materials.HoldsStoredLinks()) AfxThrowArchiveException(CArchiveException::badIndex);
+    // deleted remains of an element beside its copy recreated by undo (one
+    // class): the one every lookup finds stays, and they are counted. Twins
+    // of two classes no writer makes.
+    if (materials.MergeTwins() < 0 || !materials.HoldsStoredLinks())
+        AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
 void FillOthersStates(SMaterials& materials, bool recordsRead) {

@@ -93,9 +93,11 @@ void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool 
 // names no others element is read without effect. A record without states
 // or an ID named more often than elements hold it raises badIndex.
 void ApplyExtendOthers(SMaterials& materials, SPArray<CObject>& read);
-// Once every chunk is applied: of elements sharing an ID the one lookups
-// find stays; an opening whose host is missing, an ID at or above the next
-// one, an element parked in a chunk it does not belong in raise badIndex.
+// Once every chunk is applied: of elements sharing an ID (all of one class,
+// as the writers leave them) the one lookups find stays, counted by
+// SMaterials::GetMergedTwins; twins of two classes, an opening without its
+// host, an ID at or above the next one, an element parked in a chunk it does
+// not belong in raise badIndex.
 void CheckLinks(SMaterials& materials);
 // Every others element without check states gets all of them set; once the
 // others records were read (recordsRead) such an element is damage (the

@@ -141,7 +141,8 @@ std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind) {
     return ReadProject(ar);
 }
 
-void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids, int count) {
+std::vector<SProjectData::LeftOut> SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids,
+                                            int count) {
     const std::string target = CFile::SystemPath(path.GetString());
     const std::string folder = Folder(target);
     RemoveStaleTemporaries(folder);
@@ -184,6 +185,7 @@ void SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWOR
         throw;
     }
     SyncFolder(folder);
+    return kind == Kind::Backup && ids ? project.GetLeftOutOnStore(ids, count) : project.GetLeftOutOnStore();
 }
 
 constexpr UINT kLoadBufferSize = 1u << 20;

@@ -37,12 +37,15 @@ std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind = nullptr);
 // file's or the archive's exception, naming the document; the old file then
 // stays unchanged and no temporary file is left behind. Saving and opening
 // remove the temporaries that saves which never ended (a killed program)
-// left in the document's folder. A save never refuses the project for one
-// element: what the store left out (openings whose host was gone, records
-// on floors or spans the lists no longer hold) SProjectData::GetLeftOutOnStore
-// names afterwards, for the program to show the user.
-void SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document, const DWORD* ids = nullptr,
-              int count = 0);
+// left in the document's folder. A save changes nothing in the project and
+// never refuses it for one element: what the store could not write it left
+// out of the bytes only, and it returns that list (the buildings saved that
+// left anything out, as SProjectData::GetLeftOutOnStore), for the program
+// to show the user.
+std::vector<SProjectData::LeftOut> SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document,
+                                            const DWORD* ids = nullptr, int count = 0);
+// What reading merged (twins of one element) the project tells afterwards:
+// SProjectData::GetMergedOnOpen.
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind = nullptr);
 
 }  // namespace kivfile

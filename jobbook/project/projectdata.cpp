@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -223,17 +224,31 @@ void SProjectData::Serialize(CArchive& ar) {
         Load(ar);
 }
 
-std::vector<SProjectData::LeftOut> SProjectData::GetLeftOutOnStore() const {
+std::vector<SProjectData::LeftOut> SProjectData::GetLeftOutOnStore(const DWORD* ids, int count) const {
     std::vector<LeftOut> out;
     for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) {
         SBuildingData* b = m_Buildings.GetAt(i);
-        if (!b) continue;
+        if (!b || (ids && std::find(ids, ids + std::max(count, 0), b->BuildingID) == ids + std::max(count, 0)))
+            continue;
         LeftOut left;
         left.buildingID = b->BuildingID;
-        if (const SMaterials* m = MaterialsOf(b)) left.elements = m->GetDroppedIDs();
+        if (const SMaterials* m = MaterialsOf(b)) {
+            left.materials = m->GetLeftOutOnStore();
+            left.elements = m->GetDroppedIDs();
+        }
         for (const SEstimationData* e : {b->GetActualEstimationData(), b->GetStandardEstimationData()})
             if (e) left.records += e->GetLeftOutRecords();
-        if (!left.elements.empty() || left.records > 0) out.push_back(std::move(left));
+        if (!left.materials.empty() || left.records > 0) out.push_back(std::move(left));
+    }
+    return out;
+}
+
+std::vector<SProjectData::Merged> SProjectData::GetMergedOnOpen() const {
+    std::vector<Merged> out;
+    for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) {
+        SBuildingData* b = m_Buildings.GetAt(i);
+        const SMaterials* m = MaterialsOf(b);
+        if (m && m->GetMergedTwins() > 0) out.push_back({b->BuildingID, m->GetMergedTwins()});
     }
     return out;
 }

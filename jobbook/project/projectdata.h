@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "jobbook/project/buildingdata.h"
+#include "material/element/materials.h"
 #include "platform/core/afx.h"
 
 class CDatabase;
@@ -41,16 +42,31 @@ public:
     // they were.
     bool RestoreBackupFile(CArchive& ar);
 
-    // What the last store of each building left out, for a program to show
-    // the user: the IDs of the elements (openings whose host was gone) and
-    // the number of statement records on floors or spans the estimations'
-    // lists no longer hold. Only buildings that left anything out.
+    // What the last store of each building left out of its bytes (memory
+    // keeps all of it), for a program to show the user: the elements (live
+    // openings without host, the earlier of two live elements of one ID; all
+    // of them in `elements`, sorted), the next ID when the bytes carry a
+    // higher one, and the number of statement records naming an ID their
+    // lists never handed out. Only buildings that left anything out; ids
+    // given: only the first count buildings they name.
     struct LeftOut {
         DWORD buildingID = 0;
         std::vector<DWORD> elements;
+        SMaterialsLeftOut materials;
         int records = 0;
+        bool operator==(const LeftOut&) const = default;
     };
-    std::vector<LeftOut> GetLeftOutOnStore() const;
+    std::vector<LeftOut> GetLeftOutOnStore(const DWORD* ids = nullptr, int count = 0) const;
+    // What reading merged, for a program to tell the user: per building the
+    // number of elements left out beside a later element of their ID and
+    // class (the deleted remains an undo left, written by older stores).
+    // Only buildings that merged any.
+    struct Merged {
+        DWORD buildingID = 0;
+        int twins = 0;
+        bool operator==(const Merged&) const = default;
+    };
+    std::vector<Merged> GetMergedOnOpen() const;
 
     // ---- buildings ----
     int GetBuildingSize() const { return static_cast<int>(m_Buildings.GetSize()); }

@@ -32,13 +32,26 @@ struct UnderlayMaterial {
     bool flag3 = false;
 };
 
+// What a store of the elements could not write and left out of the bytes
+// only (the elements in memory stay as they were): live openings without a
+// host, live elements beside a later live one of their ID, and the next ID
+// when a live ID is at or above it (the bytes carry one above every written
+// ID, so that the file opens).
+struct SMaterialsLeftOut {
+    std::vector<DWORD> openings;  // material IDs, sorted
+    std::vector<DWORD> twins;     // material IDs, sorted (one entry per element left out)
+    DWORD nextID = 0;             // the container's next ID
+    DWORD writtenNextID = 0;      // the next ID the bytes carry
+    bool empty() const { return openings.empty() && twins.empty() && nextID == writtenNextID; }
+    bool operator==(const SMaterialsLeftOut&) const = default;
+};
+
 // One way a building's elements are not whole ("live": not IsDelete()).
 struct SMaterialsBreach {
     enum Kind {
         kIDNotBelowNext,      // a live element's ID at or above the next ID
         kIDHeldTwice,         // a live element holding the ID of a later live element
-        kOpeningWithoutHost,  // a live opening whose parent ID finds no element (edited state: no
-                              // live element, or one that takes no openings, i.e. no wall)
+        kOpeningWithoutHost,  // a live opening that HostsOpening finds no host for
         kChildrenMismatch,    // a children array and the parent IDs disagree (edited state only)
         kFloorMapMisfiled,    // a live element not filed once under its own floor, or the floor
                               // map naming what it should not (edited state only; ID kNone when
@@ -180,25 +193,47 @@ public:
 
     // ---- wholeness (materials_whole.cpp) ----
     // Every way the elements are not whole, in container order per check.
-    // The reader refuses a file and the store establishes or checks what
+    // The reader refuses a file and the store leaves out of its bytes what
     // edited = false finds; edited = true adds what only the editing state
-    // keeps (children arrays, floor map, openings hosted by walls).
+    // keeps (children arrays, floor map).
     std::vector<SMaterialsBreach> FindBreaches(bool edited) const;
+    // The one rule for an opening's host, as the editing state keeps it and
+    // the store, the reader and the editing checks ask it: the host is the
+    // live element of the opening's parent ID that lookups find (the last
+    // live one), a wall, on the opening's own floor. host: that element
+    // (null when there is none).
+    bool HostsOpening(const SMaterial* host, const SMaterial& opening) const;
 
     // ---- storage ----
-    // Storing writes only live elements. It never refuses for one element:
-    // an opening whose host is gone is deleted and left out, and of two live
-    // elements of one ID the earlier is left out; GetDroppedIDs names them.
-    // A live ID at or above the next ID raises the next ID.
+    // Storing writes only live elements and changes nothing in memory (the
+    // order of the elements, their states and the next ID stay): what it
+    // cannot write is left out of the bytes only, never the reason to refuse
+    // the store: a live opening without host (HostsOpening), the earlier of
+    // two live elements of one ID; a live ID at or above the next ID makes
+    // the bytes carry a next ID above it. GetLeftOutOnStore names them.
+    // The side arrays (underlays, extended materials and others records)
+    // are filled for the project store.
     void Serialize(CArchive& ar) override;
-    // The material IDs the last store left out (sorted), for the caller to
-    // show the user.
+    // What the last store left out of its bytes, for the caller to show the
+    // user; GetDroppedIDs: its openings and twins in one sorted list.
+    const SMaterialsLeftOut& GetLeftOutOnStore() const { return m_LeftOut; }
     const std::vector<DWORD>& GetDroppedIDs() const { return m_Dropped; }
     // Of elements sharing one ID only the last (the one every lookup finds)
     // stays; the others are removed. The number removed.
     int KeepLastOfEachID();
+    // The reader's rule for elements sharing one ID. The writers leave such
+    // twins of one element only: the undo history recreates a deleted
+    // element as a copy of its own class beside the deleted remains, which
+    // older stores wrote too (and which may differ from the copy in anything
+    // edited since). Twins all of one class are merged as KeepLastOfEachID
+    // merges them and counted (GetMergedTwins); twins of different classes
+    // are no writer's: -1, and nothing changes.
+    int MergeTwins();
+    // How many elements the last MergeTwins removed (0 for a container read
+    // without twins, or not read).
+    int GetMergedTwins() const { return m_nMergedTwins; }
     // Whether the elements read keep what the writer always keeps (no breach
-    // of FindBreaches (false) but IDs held twice, which KeepLastOfEachID
+    // of FindBreaches (false) but IDs held twice, which MergeTwins
     // settles): every element parked as an extended material a bearing wall
     // or an opening hosted by one, every parked underlay an underlay.
     bool HoldsStoredLinks() const;
@@ -293,7 +328,9 @@ private:
     void ClearExtendOthers();
 
     void RemoveIndex(int i);
+    SMaterialsLeftOut m_LeftOut;
     std::vector<DWORD> m_Dropped;
+    int m_nMergedTwins = 0;
     SPArray<SMaterial> m_Underlays;
     SPArray<SMaterial> m_ExtendMaterials;
     SPArray<CObject> m_ExtendOthers;  // owned

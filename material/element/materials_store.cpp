@@ -27,89 +27,93 @@ void SMaterials::Serialize(CArchive& ar) {
 void SMaterials::Store(CArchive& ar) {
     const CRuntimeClass* opening = OpeningClass();
     const CRuntimeClass* bearing = BearingWallClass();
+    m_LeftOut = SMaterialsLeftOut();
     m_Dropped.clear();
     // Only live elements are written: one the user deleted never comes back
     // on reopen (it stays in memory for the editing state until the next
     // refresh). Of two live elements of one ID the later is the one every
-    // lookup finds; the earlier is not written and is named to the caller.
-    std::unordered_map<DWORD, SMaterial*> live;
+    // lookup finds; the earlier is left out of the bytes.
+    std::unordered_map<DWORD, const SMaterial*> live;
     live.reserve(static_cast<size_t>(m_Materials.GetSize()));
     std::unordered_set<const SMaterial*> unwritten;
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
-        SMaterial* m = m_Materials[i];
+        const SMaterial* m = m_Materials[i];
         if (!m) continue;
-        if (m->IsDelete() || !live.emplace(m->m_dwMaterialID, m).second) {
-            if (!m->IsDelete()) m_Dropped.push_back(m->m_dwMaterialID);
+        if (m->IsDelete()) {
+            unwritten.insert(m);
+        } else if (!live.emplace(m->m_dwMaterialID, m).second) {
+            m_LeftOut.twins.push_back(m->m_dwMaterialID);
             unwritten.insert(m);
         }
     }
-    // An opening whose host is gone could be written nowhere: it is dropped
-    // for good (deleted, as the editing state deletes) and named to the
-    // caller, never the reason to refuse the whole store.
+    // An opening without its host (by the one rule) could be written
+    // nowhere: it is left out of the bytes, never the reason to refuse the
+    // whole store.
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
-        SMaterial* m = m_Materials[i];
+        const SMaterial* m = m_Materials[i];
         if (!IsKind(m, opening) || unwritten.count(m)) continue;
-        if (live.count(m->m_dwParentID)) continue;
-        live.erase(m->m_dwMaterialID);
-        m->Delete();
+        const auto host = live.find(m->m_dwParentID);
+        if (HostsOpening(host == live.end() ? nullptr : host->second, *m)) continue;
         unwritten.insert(m);
-        m_Dropped.push_back(m->m_dwMaterialID);
+        live.erase(m->m_dwMaterialID);
+        m_LeftOut.openings.push_back(m->m_dwMaterialID);
     }
+    std::sort(m_LeftOut.twins.begin(), m_LeftOut.twins.end());
+    std::sort(m_LeftOut.openings.begin(), m_LeftOut.openings.end());
+    m_Dropped = m_LeftOut.twins;
+    m_Dropped.insert(m_Dropped.end(), m_LeftOut.openings.begin(), m_LeftOut.openings.end());
     std::sort(m_Dropped.begin(), m_Dropped.end());
-    // Every written ID below the next one (the next element drawn must not
-    // take a written ID): nothing the user sees changes.
-    // (The highest ID has no next one: it stays at or above it.)
+    // The bytes carry a next ID above every written ID (the next element
+    // drawn after reopening must not take a written ID); the highest ID has
+    // no next one and stays at it.
+    DWORD next = m_dwNextID;
     for (const auto& [id, m] : live)
-        if (id >= m_dwNextID) m_dwNextID = id == 0xffffffffu ? id : id + 1;
+        if (id >= next) next = id == 0xffffffffu ? id : id + 1;
+    m_LeftOut.nextID = m_dwNextID;
+    m_LeftOut.writtenNextID = next;
 
-    ar << kRecordVersion;
+    // Parked for the project store, not written here: openings hosted by a
+    // bearing wall and the bearing walls (each group collected from the end
+    // of the element array), and the underlays (from its start). The
+    // elements keep their places in memory.
     m_ExtendMaterials.RemoveAll();
-    // Openings parked with a bearing wall as host.
+    m_Underlays.RemoveAll();
+    std::unordered_set<const SMaterial*> parked;
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = m_Materials[i];
         if (!IsKind(m, opening) || unwritten.count(m)) continue;
-        if (IsKind(live[m->m_dwParentID], bearing)) {
+        const auto host = live.find(m->m_dwParentID);
+        if (host != live.end() && IsKind(host->second, bearing)) {
             m_ExtendMaterials.Add(m);
-            m_Materials.RemoveAt(i);
+            parked.insert(m);
         }
     }
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = m_Materials[i];
         if (IsKind(m, bearing) && !unwritten.count(m)) {
             m_ExtendMaterials.Add(m);
-            m_Materials.RemoveAt(i);
+            parked.insert(m);
         }
     }
-    m_Underlays.RemoveAll();
     const CRuntimeClass* underlay = UnderlayClass();
-    for (INT_PTR i = 0; i < m_Materials.GetSize();) {
-        if (IsKind(m_Materials[i], underlay) && !unwritten.count(m_Materials[i])) {
-            m_Underlays.Add(m_Materials[i]);
-            m_Materials.RemoveAt(i);
-        } else {
-            ++i;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        SMaterial* m = m_Materials[i];
+        if (IsKind(m, underlay) && !unwritten.count(m)) {
+            m_Underlays.Add(m);
+            parked.insert(m);
         }
     }
     // Null slots are not elements and are not written.
-    const auto written = [&](const SMaterial* m) { return m && !unwritten.count(m); };
+    const auto written = [&](const SMaterial* m) { return m && !unwritten.count(m) && !parked.count(m); };
     int n = 0;
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
         if (written(m_Materials[i])) ++n;
-    ar << m_dwNextID << n;
-    try {
-        for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
-            if (written(m_Materials[i])) ar.WriteObject(m_Materials[i]);
-    } catch (...) {
-        // The parked elements come back even when writing fails.
-        m_Materials.Append(m_Underlays);
-        m_Materials.Append(m_ExtendMaterials);
-        Reindex();
-        throw;
-    }
-    m_Materials.Append(m_Underlays);
-    m_Materials.Append(m_ExtendMaterials);
-    Reindex();
+    ar << kRecordVersion << next << n;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
+        if (written(m_Materials[i])) ar.WriteObject(m_Materials[i]);
 
+    // One record of check states per others element written; an element
+    // that has none yet gets all of them in its record (its own stay empty).
     ClearExtendOthers();
     const CRuntimeClass* others = OthersClass();
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
@@ -118,10 +122,7 @@ void SMaterials::Store(CArchive& ar) {
         auto* states = dynamic_cast<SHollowOutStates*>(m);
         if (!states) continue;
         std::vector<int> v = states->GetHollowOutPartsCheckStates();
-        if (v.empty()) {
-            v.assign(kHollowOutStates, 1);
-            states->SetHollowOutPartsCheckStates(v, false);
-        }
+        if (v.empty()) v.assign(kHollowOutStates, 1);
         m_ExtendOthers.Add(new SExtendOthers(v, m->m_dwMaterialID));
     }
 }
@@ -161,8 +162,23 @@ int SMaterials::KeepLastOfEachID() {
     return removed;
 }
 
+int SMaterials::MergeTwins() {
+    m_nMergedTwins = 0;
+    INT_PTR held = 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) held += m_Materials[i] != nullptr;
+    if (static_cast<size_t>(held) == m_IDIndex.size()) return 0;
+    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
+        const SMaterial* m = m_Materials[i];
+        const SMaterial* last = m ? Lookup(m->m_dwMaterialID) : nullptr;
+        if (last && last != m && last->GetRuntimeClass() != m->GetRuntimeClass()) return -1;
+    }
+    m_nMergedTwins = KeepLastOfEachID();
+    return m_nMergedTwins;
+}
+
 void SMaterials::Load(CArchive& ar) {
     RemoveAll();
+    m_nMergedTwins = 0;
     DWORD version = 0;
     int n = 0;
     ar >> version >> m_dwNextID >> n;

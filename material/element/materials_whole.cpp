@@ -1,5 +1,6 @@
 // What makes a building's elements whole: the one statement that the reader
-// (refusing damage), the store (before writing) and the editing tests share.
+// (refusing damage), the store (leaving out of its bytes what breaks it) and
+// the editing tests share, with the one rule for an opening's host.
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -7,6 +8,16 @@
 #include "material/element/materials.h"
 
 #include "material/lists/list.h"
+
+bool SMaterials::HostsOpening(const SMaterial* host, const SMaterial& opening) const {
+    // A live opening stands on a floor the list holds (or none): a host on
+    // the same floor is on a held floor too, so only its own deletion is
+    // left to ask. Without the wall family (a container of test elements)
+    // any element hosts.
+    if (!host || (host->m_dwState & SMaterial::kDeleted) || host->m_dwFloorID != opening.m_dwFloorID) return false;
+    const CRuntimeClass* wall = GetMaterialClass(14);
+    return !wall || host->IsKindOf(wall);
+}
 
 std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
     std::vector<SMaterialsBreach> out;
@@ -39,7 +50,6 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
     // Whether an element is an opening, asked once per class (few classes,
     // many elements).
     const CRuntimeClass* opening = GetMaterialClass(19);
-    const CRuntimeClass* wall = GetMaterialClass(14);
     std::vector<std::pair<const CRuntimeClass*, bool>> openingClasses;
     const auto IsOpening = [&](const SMaterial* m) {
         const CRuntimeClass* cls = m->GetRuntimeClass();
@@ -53,7 +63,7 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
     // IDs: handed out once each from the next ID up. Of two live elements of
     // one ID the earlier is the breach (lookups find the later). As many
     // index entries as elements: no ID is shared at all.
-    // Openings: each on a host held (in the editing state a live wall).
+    // Openings: each in the host the one rule finds, as read and as edited.
     INT_PTR elements = 0;
     for (INT_PTR i = 0; i < n; ++i) elements += m_Materials.GetAt(i) != nullptr;
     const bool shared = static_cast<size_t>(elements) != m_IDIndex.size();
@@ -63,17 +73,8 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
         if (m->m_dwMaterialID >= m_dwNextID) out.push_back({SMaterialsBreach::kIDNotBelowNext, m->m_dwMaterialID});
         if (shared && LastLive(m->m_dwMaterialID) != m)
             out.push_back({SMaterialsBreach::kIDHeldTwice, m->m_dwMaterialID});
-        if (!IsOpening(m)) continue;
-        bool hosted;
-        if (edited) {
-            const SMaterial* host = LastLive(m->m_dwParentID);
-            hosted = host && (!wall || host->IsKindOf(wall));
-        } else {
-            // As read, a host on a floor since removed still counts (an
-            // older store wrote it); the store leaves such a window out.
-            hosted = Lookup(m->m_dwParentID) != nullptr;
-        }
-        if (!hosted) out.push_back({SMaterialsBreach::kOpeningWithoutHost, m->m_dwMaterialID});
+        if (IsOpening(m) && !HostsOpening(LastLive(m->m_dwParentID), *m))
+            out.push_back({SMaterialsBreach::kOpeningWithoutHost, m->m_dwMaterialID});
     }
     if (!edited) return out;
 

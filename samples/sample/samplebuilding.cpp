@@ -637,7 +637,13 @@ bool WriteSample(const std::string& folder)
     const std::string kivc = folder + "/sample.kivc";
     try {
         auto project = MakeProject();
-        kivfile::SaveFile(CStringW::FromUtf8(kiv.c_str()), *project);
+        // The sample is the model whole: a store that had to leave anything
+        // out of the file wrote no sample.
+        if (!kivfile::SaveFile(CStringW::FromUtf8(kiv.c_str()), *project).empty()) {
+            std::error_code removed;
+            std::filesystem::remove(kiv, removed);
+            return false;
+        }
     } catch (CException&) {
         return false;
     }

@@ -33,7 +33,8 @@ inline constexpr DWORD kBuildingID = 1001;
 std::unique_ptr<SProjectData> MakeProject();
 
 // Stores sample.kiv and sample.kivc (a cabinet holding sample.kiv) in folder.
-// False when a file could not be written.
+// False when a file could not be written, or when the store had to leave
+// anything of the model out of it (no sample.kiv is left then).
 bool WriteSample(const std::string& folder);
 
 // What the building's solids measure directly: concrete volume (m³) of the

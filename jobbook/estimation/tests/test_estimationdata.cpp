@@ -55,9 +55,10 @@ public:
     }
 };
 
-// The schedules of a new estimation in their current layouts.
-Bytes DefaultSchedules(bool withEntity = true) {
-    SEstimationLists l;
+// The schedules in their current layouts: copies of the lists given (those
+// of a new estimation by default).
+Bytes DefaultSchedules(bool withEntity = true, const SEstimationLists& lists = SEstimationLists()) {
+    SEstimationLists l = lists;
     return Out([&](CArchive& ar) {
         l.m_Floor.Serialize(ar);
         l.m_Parts.Serialize(ar, 1);
@@ -463,26 +464,23 @@ int Records(const SEstimationData& e) {
 }  // namespace
 
 // What the list setters accept, copied into an estimation as every
-// estimation run copies it, is saved and opens again: names with any
-// characters, a name on the span list's row 0, and records on a span the
-// lists no longer hold (left out by the store, which counts them).
+// estimation run copies it, is saved and opens again with every record:
+// names with any characters, a name on the span list's row 0, and records
+// on a span the lists no longer hold.
 TEST(SEstimationDataStore, WhatTheListsAcceptIsSavedAndOpensAgain) {
     struct Case {
         const char* what;
         std::function<void(SList&, const SEstimationData&)> change;
-        bool leavesOut;
     };
     const Case cases[] = {
-        {"span row 0 named", [](SList& l, const SEstimationData&) { ASSERT_TRUE(l.m_Span.SetName(0, u"共通")); }, false},
+        {"span row 0 named", [](SList& l, const SEstimationData&) { ASSERT_TRUE(l.m_Span.SetName(0, u"共通")); }},
         {"floor named with a tab",
-         [](SList& l, const SEstimationData&) { ASSERT_TRUE(l.m_Floor.SetName(l.m_Floor.GetID(0), u"1F\t事務所")); },
-         false},
+         [](SList& l, const SEstimationData&) { ASSERT_TRUE(l.m_Floor.SetName(l.m_Floor.GetID(0), u"1F\t事務所")); }},
         {"span named with a line break",
          [](SList& l, const SEstimationData&) {
              const DWORD id = l.m_Span.AddSpan(u"工区一");
              ASSERT_TRUE(l.m_Span.SetName(id, u"A工区\n(東)"));
-         },
-         false},
+         }},
         {"a span its records name removed",
          [](SList& l, const SEstimationData& e) {
              DWORD named = SReportData::kNone;
@@ -490,8 +488,7 @@ TEST(SEstimationDataStore, WhatTheListsAcceptIsSavedAndOpensAgain) {
                  if (e.m_MoldReport.m_MoldData[i]->GetSpanID() != 0) named = e.m_MoldReport.m_MoldData[i]->GetSpanID();
              ASSERT_NE(named, SReportData::kNone);
              ASSERT_TRUE(l.m_Span.RemoveSpan(named));
-         },
-         true},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -511,16 +508,183 @@ TEST(SEstimationDataStore, WhatTheListsAcceptIsSavedAndOpensAgain) {
         std::unique_ptr<SProjectData> back;
         ASSERT_NO_THROW(back = OpenedProject(StoredProject(*p)));
         ASSERT_TRUE(back);
-        EXPECT_EQ(e.GetLeftOutRecords() > 0, c.leavesOut);
+        EXPECT_EQ(e.GetLeftOutRecords(), 0);
         const SEstimationData& read = *back->GetBuilding(b->BuildingID)->GetActualEstimationData();
-        // The store left the records out of the estimation it holds too.
-        EXPECT_EQ(Records(read), Records(e));
-        EXPECT_EQ(before > Records(e), c.leavesOut);
+        EXPECT_EQ(Records(read), before);
+        EXPECT_EQ(Records(e), before);
         ASSERT_EQ(read.m_Floor.GetSize(), list.m_Floor.GetSize());
         for (int i = 0; i < list.m_Floor.GetSize(); ++i)
             EXPECT_EQ(read.m_Floor.GetAt(i)->m_strName, list.m_Floor.GetAt(i)->m_strName);
         ASSERT_EQ(read.m_Span.GetSize(), list.m_Span.GetSize());
         for (int i = 0; i < list.m_Span.GetSize(); ++i)
             EXPECT_EQ(read.m_Span.GetAt(i).m_strName, list.m_Span.GetAt(i).m_strName);
+    }
+}
+
+namespace {
+constexpr DWORD kAnyFloor = 0x7fffffffu;
+
+double ExcavationCubicMetres(const SEstimationData& e) {
+    return e.m_EarthWorkReport.GetExcavationVolume(kAnyFloor, -1) / 1e9;
+}
+
+int AllRecords(const SEstimationData& e) {
+    const SEarthWorkReport& w = e.m_EarthWorkReport;
+    return Records(e) + static_cast<int>(w.m_Excavation.GetSize() + w.m_BackFill.GetSize() + w.m_HeapFill.GetSize() +
+                                         w.m_Rubble.GetSize() + w.m_BrokenStone.GetSize() +
+                                         w.m_LevelingConcrete.GetSize());
+}
+
+// A folder of its own, removed with what it holds.
+struct Folder {
+    Folder() {
+        char tmpl[] = "/tmp/kivestXXXXXX";
+        path = mkdtemp(tmpl) ? tmpl : "";
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+}  // namespace
+
+// The bundled sample with its span "A工区" removed from the building and the
+// lists copied into the estimation, as an estimation run copies them: the
+// records of the span stay in memory, in the file and after reopening, and
+// the earthwork statement (by floor and kind) still counts the frame's pits.
+TEST(SEstimationDataStore, RecordsOfARemovedSpanSurviveASaveAndReopen) {
+    const Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    std::unique_ptr<SProjectData> p = kivfile::OpenFile(CStringW::FromUtf8(BundledSample()));
+    ASSERT_TRUE(p && p->GetBuildingSize() == 1);
+    SBuildingData& b = *(*p)[0];
+    SEstimationData& e = *b.GetActualEstimationData();
+    SList& list = b.GetInputData()->GetList();
+    EXPECT_NEAR(ExcavationCubicMetres(e), 43.746, 0.0005);
+    const DWORD span = list.m_Span.Find(u"A工区");
+    ASSERT_NE(span, SReportData::kNone);
+    ASSERT_TRUE(list.m_Span.RemoveSpan(span));
+    e.CopyListData(&list);
+    const int records = AllRecords(e);
+    const double excavation = ExcavationCubicMetres(e);
+    const CStringW path = CStringW::FromUtf8((folder.path + "/sample.kiv").c_str());
+    std::vector<SProjectData::LeftOut> left;
+    ASSERT_NO_THROW(left = kivfile::SaveFile(path, *p));
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(AllRecords(e), records);
+    std::unique_ptr<SProjectData> back;
+    ASSERT_NO_THROW(back = kivfile::OpenFile(path));
+    const SEstimationData& read = *(*back)[0]->GetActualEstimationData();
+    EXPECT_EQ(AllRecords(read), records);
+    EXPECT_NEAR(ExcavationCubicMetres(read), 43.746, 0.0005);
+    EXPECT_EQ(ExcavationCubicMetres(read), excavation);
+    EXPECT_EQ(read.m_Span.GetSize(), list.m_Span.GetSize());
+}
+
+namespace {
+// An estimation record written by hand as the record's layout has it:
+// version 27, five empty texts, the seven list copies, the flags (the
+// earthwork report alone) and the earthwork report with one excavation
+// record on the floor and span given, its other eight lists empty and no
+// notes.
+Bytes EarthworkEstimation(const SEstimationData& lists, DWORD floor, DWORD span, double volume) {
+    Bytes b;
+    b.i32(27).u8(0).u8(0).u8(0).u8(0).u8(0);
+    b += DefaultSchedules(true, lists);
+    b.u32(SEstimationData::kEarthWorkReport);
+    b.u16(1);
+    b += estimationtest::Base(1, floor, span, 3);  // (its three texts empty)
+    b.f64(volume);
+    SEarthWorkReport empty;
+    const Bytes emptyReport = Out([&](CArchive& ar) { empty.Serialize(ar, 27); });
+    for (int i = 0; i < 8; ++i) b.u16(0);
+    b.insert(b.end(), emptyReport.begin() + 18, emptyReport.end());  // its notes after nine empty lists
+    return b;
+}
+
+// Where the bytes occur in the document; every offset.
+std::vector<size_t> Occurrences(const std::vector<BYTE>& document, const Bytes& part) {
+    std::vector<size_t> at;
+    for (auto it = document.begin(); (it = std::search(it, document.end(), part.begin(), part.end())) != document.end();
+         ++it)
+        at.push_back(static_cast<size_t>(it - document.begin()));
+    return at;
+}
+}  // namespace
+
+// Records naming a floor or span removed since the lists were copied are
+// read and written as they are (the earthwork statement counts them); only
+// a record naming an ID at or above its list's next ID, which no writer
+// makes, is refused: as an estimation record, and inside a document.
+TEST(SEstimationDataRead, RecordsOfRemovedRowsOpenThoseAboveTheNextIDAreRefused) {
+    SList list;
+    list.SetDefaultSettings();
+    const DWORD kept = list.m_Floor.Add(u"1F"), removedFloor = list.m_Floor.Add(u"2F");
+    const DWORD removedSpan = list.m_Span.AddSpan(u"A工区"), span = list.m_Span.AddSpan(u"B工区");
+    ASSERT_TRUE(list.m_Floor.Delete(removedFloor));
+    list.RemoveList();
+    ASSERT_TRUE(list.m_Span.RemoveSpan(removedSpan));
+    SEstimationData lists;
+    lists.CopyListData(&list);
+    ASSERT_TRUE(lists.m_Floor.IsEmpty(removedFloor));
+    ASSERT_TRUE(lists.m_Span.IsListEmpty(removedSpan));
+    const DWORD floorNext = lists.m_Floor.GetNextID(), spanNext = lists.m_Span.GetNextID();
+    ASSERT_GT(floorNext, removedFloor);
+    ASSERT_GT(spanNext, span);
+
+    struct Case {
+        const char* what;
+        DWORD floor, span;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"listed floor and span", kept, span, true},
+        {"span removed", kept, removedSpan, true},
+        {"floor removed", removedFloor, 0, true},
+        {"no floor, no span", SReportData::kNone, SReportData::kNone, true},
+        {"span at its list's next ID", kept, spanNext, false},
+        {"floor above its list's next ID", floorNext + 5, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes record = EarthworkEstimation(lists, c.floor, c.span, 2.5e9);
+        Estimation e;
+        if (!c.opens) {
+            EXPECT_THROW(Read(e, record), CArchiveException);
+        } else {
+            ASSERT_TRUE(Read(e, record));
+            ASSERT_EQ(e.m_EarthWorkReport.m_Excavation.GetSize(), 1);
+            EXPECT_EQ(e.m_EarthWorkReport.m_Excavation[0]->GetFloorID(), c.floor);
+            EXPECT_EQ(e.m_EarthWorkReport.m_Excavation[0]->GetSpanID(), c.span);
+            EXPECT_EQ(ExcavationCubicMetres(e), 2.5);
+            // Written back byte for byte, nothing left out.
+            EXPECT_EQ(Out([&](CArchive& ar) { e.Serialize(ar); }), record);
+            EXPECT_EQ(e.GetLeftOutRecords(), 0);
+        }
+
+        // The same record as a building's estimation in a document.
+        SProjectData p;
+        auto* b = new SBuildingData;
+        b->BuildingID = 7;
+        p.Add(b);
+        b->CreateActualEstimationData();
+        b->GetActualEstimationData()->CopyListData(&list);
+        const std::vector<BYTE> plain = StoredProject(p);
+        const Bytes bare = Out([&](CArchive& ar) { b->GetActualEstimationData()->Serialize(ar); });
+        const std::vector<size_t> at = Occurrences(plain, bare);
+        ASSERT_EQ(at.size(), 1u);
+        std::vector<BYTE> document(plain.begin(), plain.begin() + static_cast<long>(at[0]));
+        document.insert(document.end(), record.begin(), record.end());
+        document.insert(document.end(), plain.begin() + static_cast<long>(at[0] + bare.size()), plain.end());
+        if (!c.opens) {
+            EXPECT_THROW(OpenedProject(document), CArchiveException);
+            continue;
+        }
+        std::unique_ptr<SProjectData> opened;
+        ASSERT_NO_THROW(opened = OpenedProject(document));
+        const SEstimationData& read = *opened->GetBuilding(7)->GetActualEstimationData();
+        EXPECT_EQ(ExcavationCubicMetres(read), 2.5);
+        EXPECT_EQ(StoredProject(*opened), document);
     }
 }

@@ -6,9 +6,10 @@
 // opens must have every record it names: a few single bytes of the stored
 // document changed (one of them in the kind of a chunk), a byte inserted
 // and a pair of neighbouring bytes swapped, each is refused or opens with
-// all of its records, what each statement shows (the records on a listed
-// floor and span, by floor and span, with their quantities), the underlays
-// with their entities, the extended records and each opening's host.
+// all of its records, what each statement shows (the records on a floor
+// and span the lists handed out, by floor and span, with their
+// quantities), the underlays with their entities, the extended records and
+// each opening's host.
 #include <cstdint>
 #include <cstring>
 #include <memory>

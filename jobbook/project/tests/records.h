@@ -35,19 +35,18 @@ namespace projectrecords {
 using Records = std::map<std::string, long>;
 
 // What a statement of the list shows: each record that lands on a floor and
-// a span of the estimation's lists, counted by floor and span, and its
-// quantity (thousandths) summed alike.
+// a span the estimation's lists handed out (listed, or removed since the
+// lists were copied, whose records the earthwork statement still counts),
+// counted by floor and span, and its quantity (thousandths) summed alike.
+// A record moved to another such floor or span is a value changed.
 template <class R, class Quantity>
 void AddShown(Records& r, const std::string& at, const char* list, const SPArray<R>& records,
               const SEstimationData& e, Quantity quantity) {
-    SArray<DWORD> floorIDs, spanIDs;
-    e.m_Floor.GetIDs(floorIDs, 4);
-    e.m_Span.GetListIDs(spanIDs);
-    const std::set<DWORD> floors(floorIDs.GetData(), floorIDs.GetData() + floorIDs.GetSize());
-    const std::set<DWORD> spans(spanIDs.GetData(), spanIDs.GetData() + spanIDs.GetSize());
+    const DWORD floors = e.m_Floor.GetSize() > 0 ? e.m_Floor.GetNextID() : 0;
+    const DWORD spans = e.m_Span.GetSize() > 0 ? e.m_Span.GetNextID() : 0;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const R& record = *records[i];
-        if (!floors.count(record.GetFloorID()) || !spans.count(record.GetSpanID())) continue;
+        if (record.GetFloorID() >= floors || record.GetSpanID() >= spans) continue;
         const std::string cell = std::string(list) + "@" + std::to_string(record.GetFloorID()) + "/" +
                                  std::to_string(record.GetSpanID());
         ++r[at + ".shown." + cell];

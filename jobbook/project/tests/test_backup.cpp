@@ -20,6 +20,8 @@
 
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/project/kivfile.h"
+#include "jobbook/project/tests/full_project.h"
+#include "material/element/tests/model_snapshot.h"
 #include "material/opening/opening.h"
 #include "material/wall/bearingwall.h"
 #include "project_test.h"
@@ -306,6 +308,144 @@ TEST_F(KivFile, FailedSaveLeavesTheOldDocument) {
     EXPECT_THROW(kivfile::SaveFile(path, *p), CFileException);
     EXPECT_EQ(Read("a.kiv"), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"a.kiv"});
+}
+
+namespace {
+// Every statement record of an estimation, in list order, with where it
+// lies: the records the user has, as pointers and values.
+struct HeldRecord {
+    const void* record;
+    DWORD floor, span, element;
+    bool operator==(const HeldRecord&) const = default;
+};
+
+std::vector<HeldRecord> RecordsOf(const SEstimationData& e) {
+    std::vector<HeldRecord> out;
+    const auto add = [&](const auto& list) {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            out.push_back({list[i], list[i]->GetFloorID(), list[i]->GetSpanID(), list[i]->GetMaterialID()});
+    };
+    const SMoldReport& m = e.m_MoldReport;
+    add(m.m_MoldData), add(m.m_OpeningData), add(m.m_DrainData);
+    add(e.m_ConcreteReport.m_ConcreteData), add(e.m_ConcreteReport.m_OpeningData);
+    const SEarthWorkReport& w = e.m_EarthWorkReport;
+    add(w.m_Excavation), add(w.m_BackFill), add(w.m_HeapFill), add(w.m_Sheathing), add(w.m_Rubble);
+    add(w.m_BrokenStone), add(w.m_LevelingConcrete), add(w.m_UnderSlab), add(w.m_GirderBottom);
+    const SEntityReport& n = e.m_EntityReport;
+    add(n.m_FoundationPiece), add(n.m_FoundationLength), add(n.m_ColumnPiece), add(n.m_ColumnLength);
+    add(n.m_GirderLength), add(n.m_WallLength), add(n.m_OthersPiece), add(n.m_OthersLength), add(n.m_OpeningPiece);
+    add(n.m_Handrail), add(n.m_Step), add(n.m_Drain), add(n.m_GirderPCLength);
+    return out;
+}
+
+// What the user has of one building: the model as seen, the container's
+// order and next ID, the statement records.
+struct Had {
+    modelsnapshot::Snapshot model;
+    std::vector<const SMaterial*> order;
+    DWORD next = 0;
+    std::vector<HeldRecord> records;
+    bool operator==(const Had&) const = default;
+};
+
+Had HadOf(SBuildingData& b) {
+    Had h;
+    SInputData& input = *b.GetInputData();
+    SMaterials& ms = input.GetMaterials();
+    h.model = modelsnapshot::Take(input.GetList(), ms);
+    for (int i = 0; i < ms.GetSize(); ++i) h.order.push_back(ms.GetDataByIndex(i));
+    h.next = ms.GetNextMaterialID();
+    h.records = RecordsOf(*b.GetActualEstimationData());
+    return h;
+}
+}  // namespace
+
+// A save changes nothing the user has, whether it writes or fails: what it
+// cannot write (a window whose wall the user deleted, the earlier of two
+// live elements of one ID, a next ID below a live ID, a statement record
+// naming a span its list never handed out) it leaves out of the bytes only
+// and hands to its caller; records of a span removed since the estimation
+// are written. What it writes reopens equal to the model but for what it
+// named. A failed write leaves the model and the old document as they were.
+TEST_F(KivFile, ASaveChangesNothingAndHandsItsCallerWhatItLeftOut) {
+    SProjectData p;
+    fullproject::Fill(p);
+    SBuildingData& b = *p[0];
+    SMaterials& ms = b.GetInputData()->GetMaterials();
+    SList& list = b.GetInputData()->GetList();
+    SEstimationData& e = *b.GetActualEstimationData();
+    // The bearing wall deleted, its window left (as undo may leave them).
+    SMaterial* window = nullptr;
+    for (int i = 0; i < ms.GetSize() && !window; ++i)
+        if (dynamic_cast<SOpening*>(ms.GetDataByIndex(i))) window = ms.GetDataByIndex(i);
+    ASSERT_TRUE(window && ms[window->GetParentID()]);
+    ms[window->GetParentID()]->m_dwState |= SMaterial::kDeleted;
+    // A second live element of the ID of an others element, and one above the next ID.
+    SMaterial* others = ms[ms.GetIDs(18, SMaterials::kNone)[0]];
+    SPArray<SMaterial> attached;
+    auto* twin = new SType0Others;
+    twin->m_dwMaterialID = others->GetMaterialID();
+    twin->m_dwFloorID = others->GetFloorID();
+    dynamic_cast<SHollowOutStates*>(twin)->SetHollowOutPartsCheckStates({1, 1}, false);
+    attached.Add(twin);
+    auto* above = new SType0Others;
+    above->m_dwMaterialID = ms.GetNextMaterialID() + 10;
+    dynamic_cast<SHollowOutStates*>(above)->SetHollowOutPartsCheckStates({0}, false);
+    attached.Add(above);
+    ms.Attach(attached);
+    // The span "A工区" removed and the lists copied; a record naming a span
+    // the list never handed out.
+    ASSERT_TRUE(list.m_Span.RemoveSpan(list.m_Span.Find(u"A工区")));
+    e.CopyListData(&list);
+    auto* stray = new SExcavationVolumeData;
+    *stray = *e.m_EarthWorkReport.m_Excavation[0];
+    e.m_EarthWorkReport.m_Excavation.Add(stray);
+    struct Stray : SReportData {
+        static void Move(SReportData& r, DWORD span) { static_cast<Stray&>(r).m_dwSpanID = span; }
+    };
+    Stray::Move(*stray, e.m_Span.GetNextID() + 3);
+    ms.RelinkChildren();  // the children arrays as an opened or edited model has them
+    const Had before = HadOf(b);
+
+    const CStringW path = CStringW::FromUtf8(m_dir + "/a.kiv");
+    std::vector<SProjectData::LeftOut> left;
+    ASSERT_NO_THROW(left = kivfile::SaveFile(path, p));
+    EXPECT_TRUE(HadOf(b) == before) << modelsnapshot::Differences(before.model, HadOf(b).model);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].buildingID, b.BuildingID);
+    EXPECT_EQ(left[0].materials.openings, std::vector<DWORD>{window->GetMaterialID()});
+    EXPECT_EQ(left[0].materials.twins, std::vector<DWORD>{others->GetMaterialID()});
+    EXPECT_EQ(left[0].materials.nextID, before.next);
+    EXPECT_EQ(left[0].materials.writtenNextID, above->GetMaterialID() + 1);
+    EXPECT_EQ(left[0].records, 1);
+
+    // Reopened: the model as it was but for what the save named.
+    std::unique_ptr<SProjectData> back;
+    ASSERT_NO_THROW(back = kivfile::OpenFile(path));
+    SBuildingData& read = *back->GetBuilding(b.BuildingID);
+    modelsnapshot::Options written;
+    written.include = [&](const SMaterials& in, const SMaterial& m) {
+        return &in != &ms || (&m != window && &m != others);
+    };
+    const modelsnapshot::Snapshot was = modelsnapshot::Take(list, ms, written);
+    const modelsnapshot::Snapshot now = modelsnapshot::Take(read.GetInputData()->GetList(), read.GetInputData()->GetMaterials());
+    EXPECT_TRUE(was == now) << modelsnapshot::Differences(was, now);
+    std::vector<HeldRecord> kept = before.records, got = RecordsOf(*read.GetActualEstimationData());
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const HeldRecord& r) { return r.record == stray; }),
+               kept.end());
+    ASSERT_EQ(got.size(), kept.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_TRUE(got[i].floor == kept[i].floor && got[i].span == kept[i].span && got[i].element == kept[i].element)
+            << i;
+    EXPECT_EQ(read.GetInputData()->GetMaterials().GetNextMaterialID(), above->GetMaterialID() + 1);
+
+    // A write that fails part-way (the second building's element): the
+    // model and the old document as they were.
+    const Bytes file = Read("a.kiv");
+    p[1]->GetInputData()->GetMaterials().Add(new FailingElement);
+    EXPECT_THROW(kivfile::SaveFile(path, p), CFileException);
+    EXPECT_TRUE(HadOf(b) == before) << modelsnapshot::Differences(before.model, HadOf(b).model);
+    EXPECT_EQ(Read("a.kiv"), file);
 }
 
 // A save never refuses the project for one window: a window whose wall is

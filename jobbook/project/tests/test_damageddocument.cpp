@@ -333,6 +333,8 @@ TEST(DamagedDocument, WhatTheWritersMakeStillOpens) {
         {corpus + "doc_calculated", 1, true},
         {corpus + "doc_empty", 1, true},
         {corpus + "doc_two", 1, true},
+        {corpus + "doc_span_removed", 1, true},
+        {corpus + "doc_twins_one_class", 1, true},
         {corpus + "building103", 1, false},
     };
     for (const File& f : files) {

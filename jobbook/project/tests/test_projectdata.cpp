@@ -2,8 +2,11 @@
 // older bodies it reads, its chunks, and the building list.
 #include "project_test.h"
 
+#include <algorithm>
+
 #include "jobbook/project/tests/records.h"
 #include "material/opening/opening.h"
+#include "material/others/type1others.h"
 #include "material/underlay/underlay.h"
 #include "material/wall/bearingwall.h"
 
@@ -116,30 +119,61 @@ TEST(ProjectBody, OthersWithoutStatesGetAllOnesAndChunksOfOtherKindsAreSkipped) 
     ASSERT_EQ(m.GetExtendOthersArray().GetSize(), 1);
 }
 
-TEST(ProjectBody, ElementsSharingAnIDOpenAsTheLookupsFindThem) {
-    // Two others elements under one ID and a third of its own, as an older
-    // store wrote the deleted remains of an element beside its copy that
-    // undo recreated: the body opens with the element every lookup finds.
+// The body's bytes with one element's ID replaced: the element is found by
+// its own record (version, then its ID) and the ID in it overwritten. Our
+// store never writes two elements of one ID; older stores did.
+Bytes WithID(const Bytes& body, SMaterial* m, DWORD id) {
+    const Bytes record = jobbooktest::Store([&](CArchive& ar) { m->Serialize(ar); });
+    Bytes out = body;
+    const auto at = std::search(out.begin(), out.end(), record.begin(), record.end());
+    EXPECT_NE(at, out.end());
+    if (at != out.end()) std::memcpy(&*at + 4, &id, 4);
+    return out;
+}
+
+// Two elements under one ID. The writers leave such twins of one element
+// only: the deleted remains beside the copy undo recreated, of one class
+// (whatever was edited since may differ). Those open with the element every
+// lookup finds, and the reader says how many it merged; twins of two
+// classes no writer makes, and the document is refused.
+TEST(ProjectBody, TwinsOfOneClassOpenAsTheLookupsFindThemOthersAreRefused) {
     SProjectData p;
     SBuildingData& b = OneBuilding(p);
     SMaterial* first = AddOthers(b);
     first->SetTerm(1);
     SMaterial* again = AddOthers(b);
-    again->m_dwMaterialID = first->GetMaterialID();
     again->SetTerm(2);
-    AddOthers(b);
-    Bytes none = BodyBeforeChunks(p);
-    ASSERT_FALSE(none.empty());
-    none.i32(0).writer();
+    SMaterial* third = AddOthers(b);
+    auto* other = new SType1Others;
+    b.GetInputData()->GetMaterials().Add(other);
+    Bytes body = BodyBeforeChunks(p);
+    ASSERT_FALSE(body.empty());
+    body.i32(0).writer();
+    const DWORD id = first->GetMaterialID();
+
+    // The remains (first) and the copy recreated after them (again).
     std::unique_ptr<SProjectData> q;
-    ASSERT_NO_THROW(q = LoadObject<SProjectData>(none));
+    ASSERT_NO_THROW(q = LoadObject<SProjectData>(WithID(body, again, id)));
     ASSERT_TRUE(q);
     SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
-    ASSERT_EQ(m.GetSize(), 2);
-    ASSERT_TRUE(m[first->GetMaterialID()]);
-    EXPECT_EQ(m[first->GetMaterialID()]->GetTerm(), 2);
+    ASSERT_EQ(m.GetSize(), 3);
+    ASSERT_TRUE(m[id]);
+    EXPECT_EQ(m[id]->GetTerm(), 2);
+    EXPECT_EQ(q->GetMergedOnOpen(), (std::vector<SProjectData::Merged>{{1, 1}}));
     m.BuildFloorDataMap();  // as editing files it
     EXPECT_TRUE(m.FindBreaches(true).empty());
+
+    // Three of one class (undone and redone twice): two merged.
+    const Bytes three = WithID(WithID(body, again, id), third, id);
+    ASSERT_NO_THROW(q = LoadObject<SProjectData>(three));
+    EXPECT_EQ(q->GetMergedOnOpen(), (std::vector<SProjectData::Merged>{{1, 2}}));
+
+    // An others element of another type under the ID: refused.
+    EXPECT_THROW(LoadObject<SProjectData>(WithID(body, other, id)), CArchiveException);
+
+    // Without twins nothing is merged.
+    ASSERT_NO_THROW(q = LoadObject<SProjectData>(body));
+    EXPECT_TRUE(q->GetMergedOnOpen().empty());
 }
 
 // Opened, a building's walls know their windows (the children arrays a

@@ -216,19 +216,22 @@ TEST(SMaterialsStore, ParksBearingWallsTheirOpeningsAndUnderlays) {
                            .u16(0xFFFF).u16(10).u16(static_cast<WORD>(name.size())).bytes(Bytes(name.begin(), name.end()))
                            .bytes(wallRecord);
     EXPECT_EQ(got, want);
-    EXPECT_EQ(b.Order(), (std::vector<std::string>{"TestWall", "TestUnderlay", "TestOpening", "TestOpening",
-                                                   "TestBearingWall"}));
-    EXPECT_EQ(b.ms.GetDataByIndex(2), late);
-    EXPECT_EQ(b.ms.GetDataByIndex(3), early);
+    // Parked, not moved: the elements keep their places in memory.
+    EXPECT_EQ(b.Order(), (std::vector<std::string>{"TestWall", "TestBearingWall", "TestOpening", "TestUnderlay",
+                                                   "TestOpening"}));
+    EXPECT_EQ(b.ms.GetDataByIndex(2), early);
+    EXPECT_EQ(b.ms.GetDataByIndex(4), late);
     EXPECT_EQ(b.ms.GetUnderlayArray().GetSize(), 1);
     ASSERT_EQ(b.ms.GetExtendMaterialArray().GetSize(), 3);
+    EXPECT_EQ(b.ms.GetExtendMaterialArray()[0], late);
+    EXPECT_EQ(b.ms.GetExtendMaterialArray()[1], early);
     EXPECT_EQ(b.ms.GetExtendMaterialArray()[2], bearing);
 }
 
-// A store never refuses for one element: an opening whose host is gone is
-// deleted and left out, an element the user deleted is not written, and of
-// two live elements of one ID the earlier is left out; the caller hears of
-// the elements left out. What is written reads back whole.
+// A store never refuses for one element: an opening without its host is
+// left out, an element the user deleted is not written, and of two live
+// elements of one ID the earlier is left out; the caller hears of the
+// elements left out. What is written reads back whole.
 TEST(SMaterialsStore, LeavesOutWhatCannotBeWrittenAndNamesItWritesOnlyLiveElements) {
     struct Case {
         const char* what;
@@ -251,7 +254,11 @@ TEST(SMaterialsStore, LeavesOutWhatCannotBeWrittenAndNamesItWritesOnlyLiveElemen
              b.list.RemoveList();
          },
          {}, 2},
-        {"ID held twice by live elements", [](Stored& b, SMaterial*, SMaterial*) { b.ms[2u]->m_dwMaterialID = 0; }, {0}, 2},
+        // (the window's parent ID then finds the column, which hosts nothing)
+        {"ID held twice by live elements", [](Stored& b, SMaterial*, SMaterial*) { b.ms[2u]->m_dwMaterialID = 0; },
+         {0, 1}, 1},
+        {"window on another floor than its wall",
+         [](Stored& b, SMaterial*, SMaterial* window) { ASSERT_TRUE(window->SetFloorID(b.f2)); }, {1}, 2},
     };
     for (const Case& c : cases) {
         Stored b;
@@ -275,18 +282,134 @@ TEST(SMaterialsStore, LeavesOutWhatCannotBeWrittenAndNamesItWritesOnlyLiveElemen
     }
 }
 
-// A live ID at or above the next ID raises the next ID, so that the next
-// element drawn takes a free one.
-TEST(SMaterialsStore, ALiveIDAboveTheNextRaisesIt) {
+// A column whose record cannot be written (the disk filled up under it).
+class TestUnwritable : public TestColumn {
+    DECLARE_SERIAL(TestUnwritable)
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) AfxThrowArchiveException(CArchiveException::genericException);
+        TestColumn::Serialize(ar);
+    }
+};
+IMPLEMENT_SERIAL(TestUnwritable, TestColumn, VERSIONABLE_SCHEMA | 10)
+
+namespace {
+// What the container holds, element by element in its order: the object,
+// its class, its own record, its state bits and children; the next ID, the
+// floor map and what each ID's lookup finds.
+struct Held {
+    std::vector<const SMaterial*> objects;
+    std::vector<std::string> classes;
+    std::vector<Bytes> records;
+    std::vector<DWORD> states;
+    std::vector<std::vector<const SMaterial*>> children;
+    std::vector<const SMaterial*> found;
+    std::vector<std::vector<SMaterial*>> floors;
+    std::vector<std::vector<int>> othersStates;
+    DWORD next = 0;
+    bool operator==(const Held&) const = default;
+};
+
+Held HeldBy(Stored& b) {
+    Held h;
+    for (int i = 0; i < b.ms.GetSize(); ++i) {
+        SMaterial* m = b.ms.GetDataByIndex(i);
+        h.objects.push_back(m);
+        h.classes.emplace_back(m->GetRuntimeClass()->m_lpszClassName);
+        h.records.push_back(m->IsKindOf(RUNTIME_CLASS(TestUnwritable))
+                                ? Bytes()
+                                : liststest::Store([&](CArchive& ar) { m->Serialize(ar); }));
+        h.states.push_back(m->m_dwState);
+        h.children.emplace_back(m->m_Children.GetData(), m->m_Children.GetData() + m->m_Children.GetSize());
+        h.found.push_back(b.ms[m->GetMaterialID()]);
+        if (auto* o = dynamic_cast<TestOthers*>(m)) h.othersStates.push_back(o->states);
+    }
+    for (DWORD f : {b.f1, b.f2, kNone})
+        h.floors.push_back(b.ms.GetFloorData(f) ? *b.ms.GetFloorData(f) : std::vector<SMaterial*>());
+    h.next = b.ms.GetNextMaterialID();
+    return h;
+}
+}  // namespace
+
+// A store changes nothing in memory, whether it writes or fails: what it
+// cannot write (an opening without host, the earlier of two live elements
+// of one ID, a next ID below a live ID) it leaves out of the bytes only and
+// names; elements keep their order, states and children, others elements
+// their (empty) states.
+TEST(SMaterialsStore, AStoreChangesNothingInMemory) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write fails" : "written");
+        Stored b;
+        auto* wall = b.Add<TestWall>(b.f1);                                       // 0
+        auto* window = b.Add<TestOpening>(b.f1);                                  // 1
+        auto* bearing = b.Add<TestBearingWall>(b.f1);                             // 2
+        auto* hosted = b.Add<TestOpening>(b.f1);                                  // 3
+        b.Add<TestUnderlay>(kNone);                                               // 4
+        b.Add<TestOthers>(b.f1);                                                  // 5
+        b.Add<TestOpening>(b.f1, 40);                                             // 6: no host
+        b.Add<TestColumn>(b.f2)->Delete();                                        // 7: deleted
+        ASSERT_TRUE(window->SetParentID(wall->GetMaterialID()));
+        ASSERT_TRUE(hosted->SetParentID(bearing->GetMaterialID()));
+        SPArray<SMaterial> read;
+        read.Add(Make<TestColumn>(0, b.f2));  // takes the wall's ID: the wall is left out, and its window
+        read.Add(Make<TestGirder>(30, b.f2));  // above the next ID
+        b.ms.Attach(read);
+        if (fails) b.Add<TestUnwritable>(b.f1);
+        b.ms.BuildFloorDataMap();
+        const Held before = HeldBy(b);
+        Bytes got;
+        if (fails) {
+            EXPECT_THROW(got = b.Store(), CArchiveException);
+        } else {
+            ASSERT_NO_THROW(got = b.Store());
+        }
+        EXPECT_TRUE(HeldBy(b) == before);
+        if (fails) continue;
+        const SMaterialsLeftOut& left = b.ms.GetLeftOutOnStore();
+        EXPECT_EQ(left.openings, (std::vector<DWORD>{1, 6}));
+        EXPECT_EQ(left.twins, std::vector<DWORD>{0});
+        EXPECT_EQ(left.nextID, 8u);
+        EXPECT_EQ(left.writtenNextID, 31u);
+        EXPECT_EQ(b.ms.GetDroppedIDs(), (std::vector<DWORD>{0, 1, 6}));
+        SMaterials back;
+        back.Setup(&b.list);
+        ASSERT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); }));
+        EXPECT_EQ(back.GetNextMaterialID(), 31u);
+        EXPECT_TRUE(back.FindBreaches(false).empty());
+        // Written: the others element, the column of ID 0 and the girder;
+        // parked: the underlay, the bearing wall and its opening.
+        EXPECT_EQ(back.GetSize(), 3);
+        EXPECT_EQ(b.ms.GetUnderlayArray().GetSize(), 1);
+        EXPECT_EQ(b.ms.GetExtendMaterialArray().GetSize(), 2);
+    }
+}
+
+// A live ID at or above the next ID: the bytes carry a next ID above it, so
+// that the next element drawn after reopening takes a free one; memory keeps
+// its own and the caller hears of both.
+TEST(SMaterialsStore, ALiveIDAboveTheNextRaisesTheStoredNextID) {
     Stored b;
     b.Add<TestColumn>(b.f1)->m_dwMaterialID = 9;
-    b.Store();
-    EXPECT_EQ(b.ms.GetNextMaterialID(), 10u);
-    EXPECT_TRUE(b.ms.FindBreaches(false).empty());
-    // The highest ID has no next one: the next ID stays there (not 0).
+    Bytes got = b.Store();
+    EXPECT_EQ(b.ms.GetNextMaterialID(), 1u);
+    EXPECT_EQ(b.ms.GetLeftOutOnStore().nextID, 1u);
+    EXPECT_EQ(b.ms.GetLeftOutOnStore().writtenNextID, 10u);
+    SMaterials back;
+    back.Setup(&b.list);
+    ASSERT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); }));
+    EXPECT_EQ(back.GetNextMaterialID(), 10u);
+    EXPECT_TRUE(back.FindBreaches(false).empty());
+    // The highest ID has no next one: the stored next ID stays there (not 0).
     b.Add<TestColumn>(b.f1)->m_dwMaterialID = 0xffffffffu;
+    got = b.Store();
+    EXPECT_EQ(b.ms.GetLeftOutOnStore().writtenNextID, 0xffffffffu);
+    ASSERT_TRUE(liststest::Load(got, [&](CArchive& ar) { back.Serialize(ar); }));
+    EXPECT_EQ(back.GetNextMaterialID(), 0xffffffffu);
+    // Nothing to raise: nothing named.
+    b.ms.RemoveAt(0xffffffffu);
+    b.ms.RemoveAt(9u);
     b.Store();
-    EXPECT_EQ(b.ms.GetNextMaterialID(), 0xffffffffu);
+    EXPECT_TRUE(b.ms.GetLeftOutOnStore().empty());
 }
 
 // Two elements of one ID (deleted remains that an older writer stored beside
@@ -314,7 +437,8 @@ TEST(SMaterialsStore, OthersGetDefaultHollowOutStates) {
     set->states = {0, 1, 0};
     b.list.ReleaseUpdate();
     b.Store();
-    EXPECT_EQ(plain->states, std::vector<int>(28, 1));
+    // The record carries all states; the element keeps its own (none).
+    EXPECT_TRUE(plain->states.empty());
     EXPECT_FALSE(plain->IsUpdate());
     auto& ext = b.ms.GetExtendOthersArray();
     ASSERT_EQ(ext.GetSize(), 2);
@@ -370,7 +494,7 @@ TEST(SMaterialsLoad, OpeningsGoWithTheirWallDroppedFromAMissingFloorBelowVersion
     Stored b;
     const DWORD gone = b.list.m_Floor.Add(u"3F");
     auto* wall = b.Add<TestWall>(gone);  // on a floor the building no longer lists when read
-    b.Add<TestOpening>(b.f1, wall->GetMaterialID());
+    b.Add<TestOpening>(gone, wall->GetMaterialID());
     b.Add<TestColumn>(b.f1);
     Bytes rec = b.Store();
     b.list.m_Floor.Delete(gone);
@@ -469,7 +593,7 @@ TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
              b.ms.Attach(read);
          },
          // (the window's parent ID now finds the column: neither a wall nor its parent)
-         {{B::kIDHeldTwice, 0}},
+         {{B::kIDHeldTwice, 0}, {B::kOpeningWithoutHost, 1}},
          {{B::kIDHeldTwice, 0}, {B::kOpeningWithoutHost, 1}, {B::kChildrenMismatch, 1}}},
         {"ID twice beside a deleted remain",
          [](Stored& b, SMaterial*, SMaterial*) {
@@ -478,9 +602,18 @@ TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
              c->m_dwMaterialID = 0;
          },
          {}, {}},
-        // (as read, a host on a removed floor still counts: an older store wrote it)
+        // (one rule for a host, as read and as edited)
         {"host deleted, window left", [](Stored&, SMaterial* wall, SMaterial*) { wall->m_dwState |= SMaterial::kDeleted; },
-         {}, {{B::kOpeningWithoutHost, 1}}},
+         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
+        {"window on another floor than its wall",
+         [](Stored& b, SMaterial*, SMaterial* window) { ASSERT_TRUE(window->SetFloorID(b.f2)); },
+         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
+        {"window and wall moved to another floor together",
+         [](Stored& b, SMaterial* wall, SMaterial* window) {
+             ASSERT_TRUE(wall->SetFloorID(b.f2));
+             ASSERT_TRUE(window->SetFloorID(b.f2));
+         },
+         {}, {}},
         {"host not held", [](Stored&, SMaterial*, SMaterial* window) { window->m_dwParentID = 40; },
          {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}, {B::kChildrenMismatch, 1}}},
         {"host is no wall",
@@ -490,7 +623,7 @@ TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
              window->m_dwParentID = kNone;
              EXPECT_TRUE(window->SetParentID(column->GetMaterialID()));
          },
-         {}, {{B::kOpeningWithoutHost, 1}}},
+         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
         {"wall deleted as editing deletes it", [](Stored&, SMaterial* wall, SMaterial*) { wall->Delete(); }, {}, {}},
         {"child not in its parent's array", [](Stored&, SMaterial* wall, SMaterial* window) { wall->RemoveChild(window); },
          {}, {{B::kChildrenMismatch, 1}}},

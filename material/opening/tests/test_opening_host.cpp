@@ -1,6 +1,7 @@
 // Openings under a real normal wall: the wall's edits that split, join,
 // turn or re-base its line keep its openings where they stood; the
-// container's loading re-bases them and drops those without a host.
+// container's loading re-bases them, and its store leaves out those without
+// a host.
 #include <gtest/gtest.h>
 
 #include "material/lists/tests/lists_testenv.h"
@@ -89,8 +90,9 @@ TEST_F(Hosted, RebasedWithItsWall) {
     EXPECT_NEAR(o->GetBottomHeight(), before, 1e-6);
 }
 
-// The store never refuses for one opening: one without host is dropped (as
-// the editing state deletes) and named; the hosted window is written.
+// The store never refuses for one opening: one without host is left out of
+// the bytes (memory keeps it as it was) and named; the hosted window is
+// written.
 TEST_F(Hosted, ContainerDropsAnOpeningWithoutHostAndNamesIt) {
     Corner();
     b.Place(b.window, 3000, 0);
@@ -99,9 +101,9 @@ TEST_F(Hosted, ContainerDropsAnOpeningWithoutHostAndNamesIt) {
     const int before = b.ms.GetSize();
     const liststest::Bytes stored = liststest::Store([&](CArchive& ar) { b.ms.Serialize(ar); });
     EXPECT_EQ(b.ms.GetDroppedIDs(), std::vector<DWORD>{orphan->GetMaterialID()});
-    EXPECT_EQ(b.ms.GetSize(), before);  // deleted, gone at the next refresh
+    EXPECT_EQ(b.ms.GetSize(), before);
     ASSERT_EQ(b.ms[orphan->GetMaterialID()], orphan);
-    EXPECT_TRUE(orphan->IsDelete());
+    EXPECT_FALSE(orphan->IsDelete());
     SMaterials back;
     back.Setup(&b.list);
     ASSERT_TRUE(liststest::Load(stored, [&](CArchive& ar) { back.Serialize(ar); }));

@@ -231,7 +231,8 @@ TEST(ExtendOthersRecord, StoringTheModelWritesOnePerOthersElementWithDefaults) {
     auto* e2 = static_cast<SExtendOthers*>(ext[1]);
     EXPECT_EQ(e1->GetObjectID(), o1->GetMaterialID());
     EXPECT_EQ(e1->GetHollowOutPartsCheckStates(), std::vector<int>(28, 1));
-    EXPECT_EQ(o1->GetHollowOutPartsCheckStates(), std::vector<int>(28, 1));
+    // The record carries the defaults; the store changes nothing in memory.
+    EXPECT_TRUE(o1->GetHollowOutPartsCheckStates().empty());
     EXPECT_FALSE(o1->IsUpdate());
     EXPECT_EQ(e2->GetHollowOutPartsCheckStates(), (std::vector<int>{0, 1}));
 }
