@@ -332,6 +332,8 @@ public:
 // Implemented by the others elements: the per-parts hollow-out check states.
 class SHollowOutStates {
 public:
+    // How many states the default set holds (every part checked).
+    static constexpr int kDefaultCount = 28;
     virtual ~SHollowOutStates() = default;
     virtual std::vector<int> GetHollowOutPartsCheckStates() const = 0;
     virtual void SetHollowOutPartsCheckStates(const std::vector<int>& states, bool update) = 0;

@@ -70,7 +70,7 @@ public:
     static constexpr DWORD kRecordVersion = 102;
     static constexpr int kAnyKind = 29;
     static constexpr int kKinds = 28;        // default list IDs, base parts codes 0..27
-    static constexpr int kHollowOutStates = 28;
+    static constexpr int kHollowOutStates = SHollowOutStates::kDefaultCount;
 
     SMaterials();
     ~SMaterials() override;

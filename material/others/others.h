@@ -76,8 +76,12 @@ public:
     void SetBrokenStone(bool on) { SetOption(kBrokenStone, on, true); }
     void SetExcavateSlope(bool on) { SetOption(kExcavateSlope, on, false); }
 
-    std::vector<int> GetHollowOutPartsCheckStates() const override { return m_States; }
-    // Whether the element has states at all (without copying them).
+    // An element not given states yet has every part checked: the defaults
+    // its record in a store carries, and what a reopened model reads.
+    std::vector<int> GetHollowOutPartsCheckStates() const override {
+        return m_States.empty() ? std::vector<int>(kDefaultCount, 1) : m_States;
+    }
+    // Whether the element has states of its own (without copying them).
     bool HasHollowOutPartsCheckStates() const { return !m_States.empty(); }
     void SetHollowOutPartsCheckStates(const std::vector<int>& states, bool update) override;
 

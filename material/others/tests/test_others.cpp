@@ -231,8 +231,10 @@ TEST(ExtendOthersRecord, StoringTheModelWritesOnePerOthersElementWithDefaults) {
     auto* e2 = static_cast<SExtendOthers*>(ext[1]);
     EXPECT_EQ(e1->GetObjectID(), o1->GetMaterialID());
     EXPECT_EQ(e1->GetHollowOutPartsCheckStates(), std::vector<int>(28, 1));
-    // The record carries the defaults; the store changes nothing in memory.
-    EXPECT_TRUE(o1->GetHollowOutPartsCheckStates().empty());
+    // The record carries the defaults, which the element without states of
+    // its own already shows; the store changes nothing in memory.
+    EXPECT_FALSE(o1->HasHollowOutPartsCheckStates());
+    EXPECT_EQ(o1->GetHollowOutPartsCheckStates(), std::vector<int>(28, 1));
     EXPECT_FALSE(o1->IsUpdate());
     EXPECT_EQ(e2->GetHollowOutPartsCheckStates(), (std::vector<int>{0, 1}));
 }
