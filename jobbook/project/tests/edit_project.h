@@ -50,6 +50,10 @@ struct EditProject {
 
     std::string SaveAndReopen() {
         SInputData& input = *building->GetInputData();
+        return SaveAndReopen(editsession::Session::Take(input.GetList(), input.GetMaterials()));
+    }
+    std::string SaveAndReopen(const modelsnapshot::Snapshot& now) {
+        SInputData& input = *building->GetInputData();
         building->GetActualEstimationData()->CopyListData(&input.GetList());
         std::vector<BYTE> bytes;
         try {
@@ -67,8 +71,8 @@ struct EditProject {
         }
         if (again->GetBuildingSize() != 1 || !(*again)[0]->GetInputData()) return "the building did not open";
         SInputData& opened = *(*again)[0]->GetInputData();
-        const std::string d = editsession::Describe(editsession::Show(input.GetList(), input.GetMaterials(), true),
-                                                    editsession::Show(opened.GetList(), opened.GetMaterials(), true));
+        const std::string d =
+            modelsnapshot::Differences(now, editsession::Session::Take(opened.GetList(), opened.GetMaterials()));
         if (!d.empty()) return "reopened: " + d;
         if (Statements(project) != Statements(*again)) return "reopened: the statements show other records";
         return "";
@@ -77,7 +81,7 @@ struct EditProject {
     // "" when the session kept the project whole, else the fault and the trace.
     std::string Run(const uint8_t* data, size_t size) {
         editsession::Input in(data, size);
-        const std::string fault = session->Run(in, [&] { return SaveAndReopen(); });
+        const std::string fault = session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now); });
         return fault.empty() ? "" : fault + " | " + session->Trace();
     }
 };

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "material/edit/active.h"
+#include "material/element/tests/model_snapshot.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "material/grid/group.h"
@@ -133,7 +134,14 @@ inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
 // them and read into a fresh pair: what the reopened building shows must be
 // what the edited one shows (but the parked elements, which the project
 // store writes). "" when it is.
-inline std::string SaveAndReopen(SList& list, SMaterials& ms) {
+inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
+    modelsnapshot::Options o;
+    o.refreshed = true;
+    SPArray<SMaterial> parked;
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const SMaterial* m = ms.GetDataByIndex(i);
+        if (m && !m->IsDelete() && Parked(ms, *m)) parked.Add(SActive::Clone(*m));
+    }
     CMemFile out;
     {
         CArchive ar(&out, CArchive::store);
@@ -151,10 +159,12 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms) {
         back.Setup(&again);
         back.Serialize(ar);
     } catch (CException&) {
+        for (INT_PTR i = 0; i < parked.GetSize(); ++i) delete parked[i];
         return "the stored building does not open";
     }
+    back.Attach(parked);
     back.PostUpdateAll();
-    const std::string d = Describe(Show(list, ms, false), Show(again, back, false));
+    const std::string d = modelsnapshot::Differences(before, modelsnapshot::Take(again, back, o));
     return d.empty() ? "" : "reopened: " + d;
 }
 
@@ -167,19 +177,24 @@ public:
     SActive& Active() { return m_Active; }
     const std::string& Trace() const { return m_Trace; }
 
-    // Runs the session; after every command check() is asked, and the first
-    // fault it or the model's own checks name ends the session ("" when none).
-    std::string Run(Input& in, const std::function<std::string()>& check, int commands = 80) {
+    // Runs the session; after every command check() is asked with the
+    // picture of the model, and the first fault it, the model's own checks
+    // or the undo oracle name ends the session ("" when none).
+    std::string Run(Input& in, const std::function<std::string(const modelsnapshot::Snapshot&)>& check,
+                    int commands = 80) {
         const uint8_t way = in.Byte();
         m_bFloors = (way & 1) != 0;
         m_bProtocol = (way & 2) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") + ": ";
+        m_Now = Picture();
+        m_nSteps = m_Active.GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
         for (int step = 0; step < commands && !in.Done(); ++step) {
             const int op = in.Pick(kCommands);
             m_Trace += std::to_string(op) + " ";
             if (std::getenv("KIV_EDIT_VERBOSE")) std::fprintf(stderr, "---- before %d\n%s", op, Dump().c_str());
             const auto before = Footprint();
+            m_Fault.clear();
             try {
                 Command(op, in);
                 if (Footprint() != before) ++m_Changed[static_cast<size_t>(op)];
@@ -187,7 +202,14 @@ public:
             } catch (...) {
                 return "step " + std::to_string(step) + ": command " + std::to_string(op) + " raised";
             }
-            if (m_bProtocol) Protocol();
+            if (!m_Fault.empty())
+                return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + m_Fault;
+            if (m_bProtocol) {
+                Protocol();
+                Did(Action::kRefresh);
+            }
+            if (!m_Fault.empty())
+                return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + m_Fault;
             if (std::string f = Check(check); !f.empty())
                 return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + f;
         }
@@ -233,6 +255,12 @@ private:
     std::string m_Trace;
     std::vector<int> m_Given = std::vector<int>(kCommands, 0);
     std::vector<int> m_Changed = std::vector<int>(kCommands, 0);
+    // The undo oracle: the pictures undo must give back (the last step's
+    // last), those redo must give back (the next one's last), the model now.
+    std::vector<modelsnapshot::Snapshot> m_Past, m_Future;
+    modelsnapshot::Snapshot m_Now;
+    unsigned m_nSteps = 0;
+    std::string m_Fault;  // the first the oracle found in this command
 
     std::tuple<DWORD, size_t, int, int, int> Footprint() const {
         const SUndoData& u = m_Active.GetUndoData();
@@ -309,14 +337,13 @@ private:
         Wall(f3, {GPoint2d(0, 0), GPoint2d(6000, 0)});
         Refresh(true);
         // The group: the first floor's bent wall, with its window.
-        m_Active.Setup(&m_Ms, nullptr);
         m_dwFloor = f1;
         SArray<DWORD> members;
         for (SMaterial* m : Live(f1))
             if (dynamic_cast<SNormalWall*>(m) && m->GetChildArray().GetSize() == 1 &&
                 m->GetPoint(m->GetFixPointID()).x > 5000)
                 members.Add(m->GetMaterialID());
-        Group(members);
+        MakeGroup(members);
         Refresh(true);
         m_Active.Setup(&m_Ms, nullptr);
     }
@@ -396,6 +423,116 @@ private:
         return CStringW(s.c_str());
     }
 
+    // ---- the undo oracle ----
+    //
+    // After each action the user completes, the picture of the model (as
+    // the program shows it) is taken. An action the history records as a
+    // step puts the picture before it on the stack of what undo must give
+    // back and empties what redo would bring; one it does not record must
+    // change nothing; a refused one changes nothing either. Undo must give
+    // back the top of that stack, redo what the undone step made. Floor
+    // changes lie outside the history: they apply to every picture kept.
+
+    enum class Action { kEdit, kRefused, kRefresh, kLists };
+
+public:
+    // The picture of a building as the oracle compares it.
+    static modelsnapshot::Snapshot Take(const SList& list, const SMaterials& ms) {
+        modelsnapshot::Options o;
+        o.refreshed = true;
+        return modelsnapshot::Take(list, ms, o);
+    }
+
+private:
+    modelsnapshot::Snapshot Picture() const { return Take(m_List, m_Ms); }
+
+    void Fault(const std::string& what, const modelsnapshot::Snapshot& expected, const modelsnapshot::Snapshot& got) {
+        if (m_Fault.empty()) m_Fault = what + ": " + modelsnapshot::Differences(expected, got);
+    }
+    void Fault(const std::string& what) {
+        if (m_Fault.empty()) m_Fault = what;
+    }
+    bool Recorded() {
+        const unsigned steps = m_Active.GetUndoData().GetStepCount();
+        const bool recorded = steps != m_nSteps;
+        m_nSteps = steps;
+        return recorded;
+    }
+
+    void Did(Action a) {
+        modelsnapshot::Snapshot now = Picture();
+        const bool recorded = Recorded();
+        switch (a) {
+            case Action::kRefused:
+                if (!(now == m_Now)) Fault("a refused command changed the model", m_Now, now);
+                [[fallthrough]];
+            case Action::kEdit:
+                if (recorded) {
+                    m_Past.push_back(m_Now);
+                    m_Future.clear();
+                } else if (!(now == m_Now)) {
+                    Fault("a change was not recorded for undo", m_Now, now);
+                }
+                break;
+            case Action::kRefresh:
+                if (recorded) Fault("the refresh recorded a step");
+                if (!(now == m_Now)) Fault("the refresh changed the model", m_Now, now);
+                break;
+            case Action::kLists:
+                if (recorded) Fault("a change of the lists recorded a step");
+                if (now.elements != m_Now.elements) Fault("a change of the lists changed elements", m_Now, now);
+                for (auto* kept : {&m_Past, &m_Future})
+                    for (modelsnapshot::Snapshot& k : *kept) TakeLists(k, now, kNone);
+                break;
+        }
+        m_Now = std::move(now);
+    }
+
+    // The lists of `lists` in the picture; the elements of a removed floor
+    // leave it.
+    static void TakeLists(modelsnapshot::Snapshot& s, const modelsnapshot::Snapshot& lists, DWORD removed) {
+        s.floors = lists.floors;
+        s.spans = lists.spans;
+        s.schedules = lists.schedules;
+        if (removed == kNone) return;
+        for (auto it = s.elements.begin(); it != s.elements.end();)
+            it = it->second.floor == removed ? s.elements.erase(it) : std::next(it);
+        for (auto& [id, e] : s.elements)
+            std::erase_if(e.children, [&](DWORD c) { return !s.elements.count(c); });
+    }
+
+    void FloorRemoved(DWORD floor) {
+        modelsnapshot::Snapshot now = Picture();
+        if (Recorded()) Fault("a floor removal recorded a step");
+        for (auto* kept : {&m_Past, &m_Future})
+            for (modelsnapshot::Snapshot& k : *kept) TakeLists(k, now, floor);
+        m_Now = std::move(now);
+    }
+
+    // Undo or redo: the model must be the picture on top of what it gives
+    // back, which then joins what the other one gives back.
+    void Walk(bool undo) {
+        if (undo)
+            m_Active.Undo();
+        else
+            m_Active.Redo();
+        modelsnapshot::Snapshot now = Picture();
+        const std::string name = undo ? "undo" : "redo";
+        std::vector<modelsnapshot::Snapshot>& from = undo ? m_Past : m_Future;
+        std::vector<modelsnapshot::Snapshot>& to = undo ? m_Future : m_Past;
+        if (Recorded()) Fault(name + " recorded a step");
+        if (!from.empty()) {
+            if (!(now == from.back()))
+                Fault(name + " did not give back the model " + (undo ? "before" : "after") + " the step", from.back(),
+                      now);
+            from.pop_back();
+            to.push_back(m_Now);
+        } else if (!(now == m_Now)) {
+            Fault(name + " with nothing to " + name + " changed the model", m_Now, now);
+        }
+        m_Now = std::move(now);
+    }
+
     // ---- commands ----
 
     void Group(const SArray<DWORD>& ids) {
@@ -403,9 +540,26 @@ private:
         g->m_dwFloorID = CurrentFloor();
         if (m_Active.InsertGroup(g, nullptr, 0) == kNone) {
             delete g;
+            Did(Action::kRefused);
             return;
         }
+        Did(Action::kEdit);
         m_Active.AppendGroup(ids, false);
+        Did(Action::kEdit);
+    }
+    // The group's first steps, with an editing state of its own (the
+    // session's history starts after them).
+    void MakeGroup(const SArray<DWORD>& ids) {
+        SActive a;
+        a.Setup(&m_Ms, nullptr);
+        auto* g = new SGroup;
+        g->m_dwFloorID = CurrentFloor();
+        if (a.InsertGroup(g, nullptr, 0) == kNone) {
+            delete g;
+            return;
+        }
+        a.AppendGroup(ids, false);
+        a.RemoveAll();
     }
 
     void SelectOnly(DWORD id) {
@@ -431,21 +585,30 @@ private:
                 break;
             }
             case 2: m_Active.RemoveAll(); break;
-            case 3: m_Active.Delete(); break;
-            case 4: m_Active.Undo(); break;
-            case 5: m_Active.Redo(); break;
+            case 3:
+                m_Active.Delete();
+                Did(Action::kEdit);
+                break;
+            case 4: Walk(true); break;
+            case 5: Walk(false); break;
             case 6:  // copy, paste on the same floor and move the paste away
                 if (m_Active.GetSize() == 0) break;
                 m_Active.Copy();
-                if (m_Active.Paste(kNone) && m_Active.GetSize() > 0) {
-                    m_Active.MoveBy(GPoint3d(in.Step(), in.Step(), 0));
-                    m_Active.Release();
+                if (!m_Active.Paste(kNone)) {
+                    Did(Action::kRefused);
+                    break;
+                }
+                Did(Action::kEdit);
+                if (m_Active.GetSize() > 0) {
+                    const bool moved = m_Active.MoveBy(GPoint3d(in.Step(), in.Step(), 0));
+                    if (moved) m_Active.Release();
+                    Did(moved ? Action::kEdit : Action::kRefused);
                 }
                 break;
             case 7: {  // copy and paste onto a floor
                 if (m_Active.GetSize() == 0) break;
                 m_Active.Copy();
-                m_Active.Paste(OtherFloor(in));
+                Did(m_Active.Paste(OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 8: {  // mirror about a line, moved and turned, pasted on a floor
@@ -458,10 +621,10 @@ private:
                 m_Active.PreMirror(0, a, b, across ? GVector3d(1, 0, 0) : GVector3d(0, 1, 0));
                 if (in.Byte() & 1) m_Active.MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
                 if (in.Byte() & 1) m_Active.SetAngleMirror(SRadian(90.0 * in.Pick(4)));
-                m_Active.PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in));
+                Did(m_Active.PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
-            case 9: m_Active.DoExplodeSelectedMaterial(); break;
+            case 9: Did(m_Active.DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused); break;
             case 10:
             case 11: {  // trim at a picked place / cut between the intersections
                 SWall* w = PickWall(in, floor);
@@ -472,9 +635,9 @@ private:
                 m_Ms.FindIntersectionMaterial(m_View, floor, id);
                 w->UpdateIntersectPoints(p);
                 if (op == 10)
-                    m_Active.TrimMaterial(id, p);
+                    Did(m_Active.TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
                 else if (w->IsMiddleSectionTrim())
-                    m_Active.TrimMiddleMaterial(id, floor);
+                    Did(m_Active.TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 12:
@@ -491,10 +654,13 @@ private:
                 m_Active.Select(SActive::kElementPick, m_View, Cursor(at), flags);
                 const GPoint3d to = at + GPoint3d(in.Step(), in.Step(), 0);
                 m_Active.MoveTo(to, flags);
-                if (in.Pick(4) == 0)
+                if (in.Pick(4) == 0) {
                     m_Active.Cancel();
-                else
+                    Did(Action::kRefused);
+                } else {
                     m_Active.ReleaseMove(to, flags);
+                    Did(Action::kEdit);
+                }
                 break;
             }
             case 14: {  // a new window on a wall (or where there is none)
@@ -502,7 +668,8 @@ private:
                 m_Ms.SetListID(in.Byte() & 1 ? m_dwWindowRow : m_dwDoorRow);
                 SWall* w = in.Pick(8) ? PickWall(in, floor) : nullptr;
                 const GPoint3d p = w ? Along(*w, in.Share()) : GPoint3d(in.Step(), in.Step(), 0);
-                m_Active.AddNewOp(SRadian(), p);
+                const DWORD made = m_Active.AddNewOp(SRadian(), p);
+                Did(made != kNone && m_Ms[made] ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 15: {  // a new wall drawn between two points
@@ -512,8 +679,9 @@ private:
                 const GPoint3d b = a + GPoint3d(in.Step(), in.Step(), 0);
                 SLines3d lines;
                 lines.Add(SLine3d(a, b));
-                m_Active.AddNews(lines);
+                const bool made = m_Active.AddNews(lines).GetSize() > 0;
                 m_Active.Release();
+                Did(made ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 16: {  // group the selection, or take members out of a group
@@ -534,6 +702,7 @@ private:
                     m_Active.RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
                 else
                     m_Active.AppendGroup(members, true);
+                Did(Action::kEdit);
                 break;
             }
             case 17: {  // a floor added on top
@@ -544,6 +713,7 @@ private:
                 for (DWORD g : Floors()) top = std::max(top, m_List.m_Floor.GetTop(g));
                 Levels(f, top, top + 3000);
                 m_bFloorChanged = true;
+                Did(Action::kLists);
                 break;
             }
             case 18: {  // a floor copied with its elements
@@ -551,6 +721,7 @@ private:
                 const DWORD f = m_List.m_Floor.AddCopy(from, kNoListID);
                 if (f == kNoListID) break;
                 m_bFloorChanged = true;
+                Did(Action::kLists);
                 SArray<DWORD> ids;
                 for (SMaterial* m : Live(from))
                     if (m->GetParentID() == kNone) ids.Add(m->GetMaterialID());
@@ -558,15 +729,17 @@ private:
                 m_Active.Add(ids);
                 if (m_Active.GetSize() == 0) break;
                 m_Active.Copy();
-                m_Active.Paste(f);
+                Did(m_Active.Paste(f) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 19: {  // a floor removed (one storey always stays)
                 const std::vector<DWORD> fs = Floors();
                 if (fs.size() < 2) break;
-                m_List.m_Floor.Delete(fs[static_cast<size_t>(in.Pick(fs.size()))]);
+                const DWORD f = fs[static_cast<size_t>(in.Pick(fs.size()))];
+                m_List.m_Floor.Delete(f);
                 m_List.RemoveList();
                 m_bFloorChanged = true;
+                FloorRemoved(f);
                 break;
             }
             case 20: {  // a floor or a span renamed with any characters
@@ -578,6 +751,7 @@ private:
                     m_List.m_Span.GetListIDs(spans);
                     if (spans.GetSize() > 0) m_List.m_Span.SetName(spans[in.Pick(static_cast<size_t>(spans.GetSize()))], name);
                 }
+                Did(Action::kLists);
                 break;
             }
             case 21: m_dwFloor = OtherFloor(in); break;
@@ -586,18 +760,19 @@ private:
                 for (int k = 1 + in.Pick(3); k > 0; --k)
                     if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
                 m_Active.AppendGroup(ids, in.Byte() & 1);
+                Did(Action::kEdit);
                 break;
             }
             case 23: {  // a paste of the last copy, as the paste key does
                 if (!m_Active.CanPaste()) break;
-                m_Active.Paste(in.Byte() & 1 ? kNone : OtherFloor(in));
+                Did(m_Active.Paste(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
             default: break;
         }
     }
 
-    std::string Check(const std::function<std::string()>& check) {
+    std::string Check(const std::function<std::string(const modelsnapshot::Snapshot&)>& check) {
         const std::vector<SMaterialsBreach> bs = m_Ms.FindBreaches(true);
         if (!bs.empty()) return "model: " + DescribeBreaches(bs);
         // The editing state's lists: each active ID names its element.
@@ -609,7 +784,7 @@ private:
             const SMaterial* m = m_Active[ids[i]];
             if (!m || m->GetMaterialID() != ids[i] || m_Ms[ids[i]] != m) return "active " + std::to_string(ids[i]);
         }
-        return check ? check() : "";
+        return check ? check(m_Now) : "";
     }
 };
 

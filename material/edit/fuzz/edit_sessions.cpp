@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ms.Setup(&list);
     editsession::Session session(list, ms);
     editsession::Input in(data, size);
-    const std::string fault = session.Run(in, [&] { return editsession::SaveAndReopen(list, ms); });
+    const std::string fault = session.Run(in, [&](const modelsnapshot::Snapshot& now) { return editsession::SaveAndReopen(list, ms, now); });
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n%s\n", fault.c_str(), session.Trace().c_str());
         std::abort();

@@ -24,7 +24,7 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
     ms.Setup(&list);
     editsession::Session session(list, ms);
     editsession::Input in(bytes.data(), bytes.size());
-    const std::string fault = session.Run(in, [&] { return editsession::SaveAndReopen(list, ms); });
+    const std::string fault = session.Run(in, [&](const modelsnapshot::Snapshot& now) { return editsession::SaveAndReopen(list, ms, now); });
     for (int k = 0; k < editsession::Session::kCommands; ++k) {
         g_Given[static_cast<size_t>(k)] += session.Given()[static_cast<size_t>(k)];
         g_Changed[static_cast<size_t>(k)] += session.Changed()[static_cast<size_t>(k)];
