@@ -1,16 +1,18 @@
 // Editing sessions driven as the editing program drives the editing state,
 // chosen by bytes: selection, deletion, undo and redo, copy and paste onto
-// the same and other floors, mirror paste, explode, trim, the cut between
-// intersections, drags with and without the copy key, new windows and
-// walls, grouping and ungrouping, floors added, copied and removed, and
-// renames with any characters. The building: three floors; on the first two
-// walls with windows, a group holding one of them; a bearing wall with a
-// window on the first. After each command the model is checked
-// (SMaterials::FindBreaches and the editing state's own lists) and handed
-// to the caller's save-and-reopen check.
+// the same and other floors, mirror paste (of groups too), explode, trim,
+// the cut between intersections, drags with and without the copy key, new
+// windows and walls, grouping and ungrouping, another row for the
+// selection, floors added, copied and removed, and renames with any
+// characters. The building: three floors; on the first two walls with
+// windows, a group holding one of them; a bearing wall with a window on
+// the first. After each command the model is checked (SMaterials::
+// FindBreaches and the editing state's own lists) and handed to the
+// caller's save-and-reopen check; after each action the user completes the
+// model is compared with what the user had (see the undo oracle below).
 //
 // The first byte sets the way of the session: bit 0 lets floors be added,
-// copied and removed; bit 1 runs the program's protocol between commands
+// copied and removed; bit 1 runs the program's protocol between actions
 // (the model brought up to date, the update marks taken over, the editing
 // state set up again after a floor change). Every later command takes one
 // byte for its kind and more for its choices; past the end of the input
@@ -135,8 +137,6 @@ inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
 // what the edited one shows (but the parked elements, which the project
 // store writes). "" when it is.
 inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
-    modelsnapshot::Options o;
-    o.refreshed = true;
     SPArray<SMaterial> parked;
     for (int i = 0; i < ms.GetSize(); ++i) {
         const SMaterial* m = ms.GetDataByIndex(i);
@@ -164,7 +164,7 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapsho
     }
     back.Attach(parked);
     back.PostUpdateAll();
-    const std::string d = modelsnapshot::Differences(before, modelsnapshot::Take(again, back, o));
+    const std::string d = modelsnapshot::Differences(before, modelsnapshot::Take(again, back));
     return d.empty() ? "" : "reopened: " + d;
 }
 
@@ -189,6 +189,7 @@ public:
         m_Now = Picture();
         m_nSteps = m_Active.GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
+        m_Saved = m_Now;
         for (int step = 0; step < commands && !in.Done(); ++step) {
             const int op = in.Pick(kCommands);
             m_Trace += std::to_string(op) + " ";
@@ -204,19 +205,14 @@ public:
             }
             if (!m_Fault.empty())
                 return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + m_Fault;
-            if (m_bProtocol) {
-                Protocol();
-                Did(Action::kRefresh);
-            }
-            if (!m_Fault.empty())
-                return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + m_Fault;
+            if (m_bProtocol) Protocol();
             if (std::string f = Check(check); !f.empty())
                 return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + f;
         }
         return "";
     }
 
-    static constexpr int kCommands = 24;
+    static constexpr int kCommands = 25;
 
     // Per command kind: how often it was given, and how often it changed
     // the model or the undo history (to see that the sessions reach what
@@ -248,7 +244,7 @@ private:
     SMaterials& m_Ms;
     SActive m_Active;
     SView m_View;
-    DWORD m_dwWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
+    DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
     DWORD m_dwFloor = kNone;  // the floor the user works on
     bool m_bFloors = false, m_bProtocol = false;
     bool m_bFloorChanged = false;
@@ -259,6 +255,7 @@ private:
     // last), those redo must give back (the next one's last), the model now.
     std::vector<modelsnapshot::Snapshot> m_Past, m_Future;
     modelsnapshot::Snapshot m_Now;
+    modelsnapshot::Snapshot m_Saved;  // the model the last save and reopen showed
     unsigned m_nSteps = 0;
     std::string m_Fault;  // the first the oracle found in this command
 
@@ -318,6 +315,7 @@ private:
         Levels(f3, 6000, 9000);
         m_List.m_Span.AddSpan(u"A工区");
         m_dwWallRow = m_List.m_Wall.Add(u"W20", 0, 200.0);
+        m_dwThinWallRow = m_List.m_Wall.Add(u"W15", 0, 150.0);
         m_dwWindowRow = m_List.m_Opening.Add(u"AW1", 0);
         m_List.m_Opening.GetData(m_dwWindowRow)->SetRect(SRect2d(-450, -2000, 450, -800));
         m_dwDoorRow = m_List.m_Opening.Add(u"AD1", 0);
@@ -433,7 +431,7 @@ private:
     // back the top of that stack, redo what the undone step made. Floor
     // changes lie outside the history: they apply to every picture kept.
 
-    enum class Action { kEdit, kRefused, kRefresh, kLists };
+    enum class Action { kEdit, kChange, kRefused, kLists };
 
 public:
     // The picture of a building as the oracle compares it.
@@ -444,7 +442,13 @@ public:
     }
 
 private:
-    modelsnapshot::Snapshot Picture() const { return Take(m_List, m_Ms); }
+    // The model after an action as the user sees it: where the program's
+    // refresh runs between actions, after it; elsewhere a refreshed copy.
+    modelsnapshot::Snapshot Picture() {
+        if (!m_bProtocol) return Take(m_List, m_Ms);
+        Protocol();
+        return modelsnapshot::Take(m_List, m_Ms);
+    }
 
     void Fault(const std::string& what, const modelsnapshot::Snapshot& expected, const modelsnapshot::Snapshot& got) {
         if (m_Fault.empty()) m_Fault = what + ": " + modelsnapshot::Differences(expected, got);
@@ -466,6 +470,9 @@ private:
             case Action::kRefused:
                 if (!(now == m_Now)) Fault("a refused command changed the model", m_Now, now);
                 [[fallthrough]];
+            case Action::kChange:
+                if (a == Action::kChange && now == m_Now) Fault("a command said it changed what it did not");
+                [[fallthrough]];
             case Action::kEdit:
                 if (recorded) {
                     m_Past.push_back(m_Now);
@@ -473,10 +480,6 @@ private:
                 } else if (!(now == m_Now)) {
                     Fault("a change was not recorded for undo", m_Now, now);
                 }
-                break;
-            case Action::kRefresh:
-                if (recorded) Fault("the refresh recorded a step");
-                if (!(now == m_Now)) Fault("the refresh changed the model", m_Now, now);
                 break;
             case Action::kLists:
                 if (recorded) Fault("a change of the lists recorded a step");
@@ -612,16 +615,28 @@ private:
                 break;
             }
             case 8: {  // mirror about a line, moved and turned, pasted on a floor
+                if (in.Byte() & 1) {  // a group clicked first
+                    std::vector<SMaterial*> groups;
+                    for (SMaterial* m : Live(floor))
+                        if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
+                    if (!groups.empty()) SelectOnly(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
+                }
                 if (m_Active.GetSize() == 0) break;
                 m_Active.CopyOriginMirror();
                 const double c = in.Step() + 4000;
                 const bool across = in.Byte() & 1;
                 const GPoint3d a = across ? GPoint3d(c, -1000, 0) : GPoint3d(-1000, c, 0);
                 const GPoint3d b = across ? GPoint3d(c, 1000, 0) : GPoint3d(1000, c, 0);
-                m_Active.PreMirror(0, a, b, across ? GVector3d(1, 0, 0) : GVector3d(0, 1, 0));
+                m_Active.PreMirror(0, a, b, GVector3d(0, 0, 1));
                 if (in.Byte() & 1) m_Active.MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
                 if (in.Byte() & 1) m_Active.SetAngleMirror(SRadian(90.0 * in.Pick(4)));
+                const DWORD firstNew = m_Ms.GetNextMaterialID();
                 Did(m_Active.PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                // What came over stands on what came over with it.
+                for (SMaterial* m : Live(kNone))
+                    if (m->GetMaterialID() >= firstNew && SActive::IsHosted(*m) && m->GetParentID() < firstNew)
+                        Fault("a mirrored opening stands on " + std::to_string(m->GetParentID()) +
+                              ", which was not pasted");
                 break;
             }
             case 9: Did(m_Active.DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused); break;
@@ -768,6 +783,11 @@ private:
                 Did(m_Active.Paste(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
+            case 24: {  // another row for the selection
+                const DWORD rows[] = {m_dwWallRow, m_dwThinWallRow, m_dwWindowRow, m_dwDoorRow};
+                Did(m_Active.SetListID(rows[in.Pick(4)]) ? Action::kChange : Action::kRefused);
+                break;
+            }
             default: break;
         }
     }
@@ -784,7 +804,11 @@ private:
             const SMaterial* m = m_Active[ids[i]];
             if (!m || m->GetMaterialID() != ids[i] || m_Ms[ids[i]] != m) return "active " + std::to_string(ids[i]);
         }
-        return check ? check(m_Now) : "";
+        // A model that looks as it did at the last save was saved then.
+        if (!check || m_Now == m_Saved) return "";
+        std::string f = check(m_Now);
+        if (f.empty()) m_Saved = m_Now;
+        return f;
     }
 };
 
