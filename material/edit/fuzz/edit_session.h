@@ -70,15 +70,6 @@ private:
     size_t m_at = 0;
 };
 
-// What a reopened building must show again: each live element by ID with
-// its class, parent, floor and list row, the floors and the spans.
-struct Shown {
-    std::map<DWORD, std::tuple<std::string, DWORD, DWORD, DWORD>> elements;
-    std::vector<std::pair<DWORD, std::u16string>> floors;
-    std::vector<std::u16string> spans;
-    bool operator==(const Shown&) const = default;
-};
-
 // Whether the element takes part in what the container itself writes (the
 // bearing walls and the openings on them are parked for the project store).
 inline bool Parked(const SMaterials& ms, const SMaterial& m) {
@@ -86,41 +77,6 @@ inline bool Parked(const SMaterials& ms, const SMaterial& m) {
     if (bearing && m.IsKindOf(bearing)) return true;
     const SMaterial* host = m.GetParentID() == kNone ? nullptr : ms[m.GetParentID()];
     return dynamic_cast<const SOpening*>(&m) && host && bearing && host->IsKindOf(bearing);
-}
-
-inline Shown Show(const SList& list, const SMaterials& ms, bool withParked) {
-    Shown s;
-    for (int i = 0; i < ms.GetSize(); ++i) {
-        const SMaterial* m = ms.GetDataByIndex(i);
-        if (!m || m->IsDelete()) continue;
-        if (!withParked && Parked(ms, *m)) continue;
-        s.elements[m->GetMaterialID()] = {m->GetRuntimeClass()->m_lpszClassName, m->GetParentID(), m->GetFloorID(),
-                                          m->GetListID()};
-    }
-    for (int i = 0; i < list.m_Floor.GetSize(); ++i) {
-        const kivFloor* f = list.m_Floor.GetAt(i);
-        s.floors.emplace_back(f->m_dwID, std::u16string(f->m_strName.GetString()));
-    }
-    SArray<DWORD> spans;
-    list.m_Span.GetListIDs(spans);
-    for (INT_PTR i = 0; i < spans.GetSize(); ++i) s.spans.emplace_back(list.m_Span.GetName(spans[i]).GetString());
-    return s;
-}
-
-inline std::string Describe(const Shown& a, const Shown& b) {
-    for (const auto& [id, e] : a.elements) {
-        const auto it = b.elements.find(id);
-        if (it == b.elements.end()) return "element " + std::to_string(id) + " " + std::get<0>(e) + " missing";
-        if (it->second != e)
-            return "element " + std::to_string(id) + " differs (parent " + std::to_string(std::get<1>(e)) + " / " +
-                   std::to_string(std::get<1>(it->second)) + ", floor " + std::to_string(std::get<2>(e)) + " / " +
-                   std::to_string(std::get<2>(it->second)) + ")";
-    }
-    for (const auto& [id, e] : b.elements)
-        if (!a.elements.count(id)) return "element " + std::to_string(id) + " " + std::get<0>(e) + " came back";
-    if (a.floors != b.floors) return "floors differ";
-    if (a.spans != b.spans) return "spans differ";
-    return "";
 }
 
 inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
@@ -133,9 +89,10 @@ inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
 }
 
 // The schedules and the elements stored as the building's input stores
-// them and read into a fresh pair: what the reopened building shows must be
-// what the edited one shows (but the parked elements, which the project
-// store writes). "" when it is.
+// them and read into a fresh pair, with copies of the parked elements put
+// back as the project store would: the reopened building must show what
+// `before` (the picture of the edited one) shows, records, geometry and
+// children included. "" when it does.
 inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
     SPArray<SMaterial> parked;
     for (int i = 0; i < ms.GetSize(); ++i) {
@@ -168,6 +125,36 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapsho
     return d.empty() ? "" : "reopened: " + d;
 }
 
+// What the undo oracle compares: the model as the user sees it and, where
+// the caller can work them out, the statements of the model as it stands
+// (by name, each a count or a quantity).
+struct Picture {
+    modelsnapshot::Snapshot model;
+    std::map<std::string, long> statements;
+    // False in a picture kept from before the lists changed: what the
+    // statements would show of that model with the lists of now is not
+    // known.
+    bool statementsKnown = true;
+    // The same model, and the same statements where both are known.
+    bool operator==(const Picture& o) const {
+        return model == o.model && (!statementsKnown || !o.statementsKnown || statements == o.statements);
+    }
+};
+
+inline std::string Differences(const Picture& a, const Picture& b) {
+    std::string d = modelsnapshot::Differences(a.model, b.model);
+    if (!a.statementsKnown || !b.statementsKnown || a.statements == b.statements) return d;
+    std::map<std::string, std::pair<long, long>> apart;
+    for (const auto& [name, n] : a.statements) apart[name].first = n;
+    for (const auto& [name, n] : b.statements) apart[name].second = n;
+    std::string s = "statements differ:";
+    int shown = 0;
+    for (const auto& [name, n] : apart)
+        if (n.first != n.second && ++shown <= 5)
+            s += " " + name + " " + std::to_string(n.first) + " / " + std::to_string(n.second) + ";";
+    return d.empty() ? s : d + "\n" + s;
+}
+
 class Session {
 public:
     // The session's building is made in the given schedules and container
@@ -175,6 +162,11 @@ public:
     Session(SList& list, SMaterials& ms) : m_List(list), m_Ms(ms) { MakeBuilding(); }
 
     SActive& Active() { return m_Active; }
+    // What the statements show of the model as it stands, for the oracle to
+    // compare with the model's pictures (before the session runs).
+    void SetStatements(std::function<std::map<std::string, long>(const SList&, const SMaterials&)> statements) {
+        m_Statements = std::move(statements);
+    }
     const std::string& Trace() const { return m_Trace; }
 
     // Runs the session; after every command check() is asked with the
@@ -186,10 +178,10 @@ public:
         m_bFloors = (way & 1) != 0;
         m_bProtocol = (way & 2) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") + ": ";
-        m_Now = Picture();
+        m_Now = Now();
         m_nSteps = m_Active.GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
-        m_Saved = m_Now;
+        m_Saved = m_Now.model;
         for (int step = 0; step < commands && !in.Done(); ++step) {
             const int op = in.Pick(kCommands);
             m_Trace += std::to_string(op) + " ";
@@ -253,9 +245,10 @@ private:
     std::vector<int> m_Changed = std::vector<int>(kCommands, 0);
     // The undo oracle: the pictures undo must give back (the last step's
     // last), those redo must give back (the next one's last), the model now.
-    std::vector<modelsnapshot::Snapshot> m_Past, m_Future;
-    modelsnapshot::Snapshot m_Now;
+    std::vector<Picture> m_Past, m_Future;
+    Picture m_Now;
     modelsnapshot::Snapshot m_Saved;  // the model the last save and reopen showed
+    std::function<std::map<std::string, long>(const SList&, const SMaterials&)> m_Statements;
     unsigned m_nSteps = 0;
     std::string m_Fault;  // the first the oracle found in this command
 
@@ -431,7 +424,8 @@ private:
     // back the top of that stack, redo what the undone step made. Floor
     // changes lie outside the history: they apply to every picture kept.
 
-    enum class Action { kEdit, kChange, kRefused, kLists };
+    // kLists: floors added or renamed; kSpans: a span renamed.
+    enum class Action { kEdit, kChange, kRefused, kLists, kSpans };
 
 public:
     // The picture of a building as the oracle compares it.
@@ -444,14 +438,20 @@ public:
 private:
     // The model after an action as the user sees it: where the program's
     // refresh runs between actions, after it; elsewhere a refreshed copy.
-    modelsnapshot::Snapshot Picture() {
-        if (!m_bProtocol) return Take(m_List, m_Ms);
-        Protocol();
-        return modelsnapshot::Take(m_List, m_Ms);
+    Picture Now() {
+        Picture p;
+        if (m_bProtocol) {
+            Protocol();
+            p.model = modelsnapshot::Take(m_List, m_Ms);
+        } else {
+            p.model = Take(m_List, m_Ms);
+        }
+        if (m_Statements) p.statements = m_Statements(m_List, m_Ms);
+        return p;
     }
 
-    void Fault(const std::string& what, const modelsnapshot::Snapshot& expected, const modelsnapshot::Snapshot& got) {
-        if (m_Fault.empty()) m_Fault = what + ": " + modelsnapshot::Differences(expected, got);
+    void Fault(const std::string& what, const Picture& expected, const Picture& got) {
+        if (m_Fault.empty()) m_Fault = what + ": " + Differences(expected, got);
     }
     void Fault(const std::string& what) {
         if (m_Fault.empty()) m_Fault = what;
@@ -464,7 +464,7 @@ private:
     }
 
     void Did(Action a) {
-        modelsnapshot::Snapshot now = Picture();
+        Picture now = Now();
         const bool recorded = Recorded();
         switch (a) {
             case Action::kRefused:
@@ -482,21 +482,27 @@ private:
                 }
                 break;
             case Action::kLists:
+            case Action::kSpans:
                 if (recorded) Fault("a change of the lists recorded a step");
-                if (now.elements != m_Now.elements) Fault("a change of the lists changed elements", m_Now, now);
+                if (now.model.elements != m_Now.model.elements)
+                    Fault("a change of the lists changed elements", m_Now, now);
                 for (auto* kept : {&m_Past, &m_Future})
-                    for (modelsnapshot::Snapshot& k : *kept) TakeLists(k, now, kNone);
+                    for (Picture& k : *kept) TakeLists(k, now, kNone, a == Action::kLists);
                 break;
         }
         m_Now = std::move(now);
     }
 
     // The lists of `lists` in the picture; the elements of a removed floor
-    // leave it.
-    static void TakeLists(modelsnapshot::Snapshot& s, const modelsnapshot::Snapshot& lists, DWORD removed) {
-        s.floors = lists.floors;
-        s.spans = lists.spans;
-        s.schedules = lists.schedules;
+    // leave it. What the statements show stays with floors added or renamed
+    // (the estimation keeps the rest of its records); a span renamed or a
+    // floor removed leaves it unknown.
+    static void TakeLists(Picture& p, const Picture& lists, DWORD removed, bool statementsStay) {
+        modelsnapshot::Snapshot& s = p.model;
+        s.floors = lists.model.floors;
+        s.spans = lists.model.spans;
+        s.schedules = lists.model.schedules;
+        if (!statementsStay) p.statementsKnown = false;
         if (removed == kNone) return;
         for (auto it = s.elements.begin(); it != s.elements.end();)
             it = it->second.floor == removed ? s.elements.erase(it) : std::next(it);
@@ -505,10 +511,10 @@ private:
     }
 
     void FloorRemoved(DWORD floor) {
-        modelsnapshot::Snapshot now = Picture();
+        Picture now = Now();
         if (Recorded()) Fault("a floor removal recorded a step");
         for (auto* kept : {&m_Past, &m_Future})
-            for (modelsnapshot::Snapshot& k : *kept) TakeLists(k, now, floor);
+            for (Picture& k : *kept) TakeLists(k, now, floor, false);
         m_Now = std::move(now);
     }
 
@@ -519,10 +525,10 @@ private:
             m_Active.Undo();
         else
             m_Active.Redo();
-        modelsnapshot::Snapshot now = Picture();
+        Picture now = Now();
         const std::string name = undo ? "undo" : "redo";
-        std::vector<modelsnapshot::Snapshot>& from = undo ? m_Past : m_Future;
-        std::vector<modelsnapshot::Snapshot>& to = undo ? m_Future : m_Past;
+        std::vector<Picture>& from = undo ? m_Past : m_Future;
+        std::vector<Picture>& to = undo ? m_Future : m_Past;
         if (Recorded()) Fault(name + " recorded a step");
         if (!from.empty()) {
             if (!(now == from.back()))
@@ -761,12 +767,13 @@ private:
                 const CStringW name = AnyName(in);
                 if (in.Byte() & 1) {
                     m_List.m_Floor.SetName(OtherFloor(in), name);
+                    Did(Action::kLists);
                 } else {
                     SArray<DWORD> spans;
                     m_List.m_Span.GetListIDs(spans);
                     if (spans.GetSize() > 0) m_List.m_Span.SetName(spans[in.Pick(static_cast<size_t>(spans.GetSize()))], name);
+                    Did(Action::kSpans);
                 }
-                Did(Action::kLists);
                 break;
             }
             case 21: m_dwFloor = OtherFloor(in); break;
@@ -805,21 +812,24 @@ private:
             if (!m || m->GetMaterialID() != ids[i] || m_Ms[ids[i]] != m) return "active " + std::to_string(ids[i]);
         }
         // A model that looks as it did at the last save was saved then.
-        if (!check || m_Now == m_Saved) return "";
-        std::string f = check(m_Now);
-        if (f.empty()) m_Saved = m_Now;
+        if (!check || m_Now.model == m_Saved) return "";
+        std::string f = check(m_Now.model);
+        if (f.empty()) m_Saved = m_Now.model;
         return f;
     }
 };
 
+// The bytes of one stored session.
+inline std::vector<uint8_t> ReadSession(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
 // The sessions stored in a seed folder, with their file names.
 inline std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedSessions(const std::filesystem::path& folder) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        std::ifstream f(e.path(), std::ios::binary);
-        out.emplace_back(e.path().filename().string(),
-                         std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
-    }
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.emplace_back(e.path().filename().string(), ReadSession(e.path()));
     return out;
 }
 
