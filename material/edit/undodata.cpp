@@ -298,6 +298,7 @@ void SUndoData::DeleteFront() {
 }
 
 void SUndoData::AddRecord() {
+    TakeKeptSelection();
     if (m_nIndex == m_nDepth && m_nIndex > 0) {
         // The oldest record goes, or the oldest group as a whole; the open
         // record is never dropped, even after a group that was not closed.
@@ -419,16 +420,10 @@ bool SUndoData::Undo(SActive& active) {
         }
         break;
     }
-    KeepSelection(active);
+    // What is selected now, as it is now, is the record before whatever
+    // step comes next, should one come before a selection does.
+    StoreSelection(active);
     return m_nIndex == 0 && m_bComplete;
-}
-
-void SUndoData::KeepSelection(SActive& active) {
-    // What is selected now, as it is now: the record before whatever step
-    // comes next, should one come before a selection does.
-    if (!CanRedo() || active.GetSize() == 0) return;
-    m_pKeptSelection = new kivUndoData;
-    m_pKeptSelection->Store(kivUndoData::kSelection, active);
 }
 
 void SUndoData::Redo(SActive& active) {
@@ -461,7 +456,7 @@ void SUndoData::Redo(SActive& active) {
         }
         break;
     }
-    KeepSelection(active);
+    StoreSelection(active);
 }
 
 void SUndoData::SetDepth(int depth) {

@@ -70,7 +70,8 @@ public:
     // All four do nothing while the editing state has no active element.
     // After an undo the steps to redo stay until the next step: a selection
     // made meanwhile is kept apart from them, and becomes the record before
-    // that next step (which drops them).
+    // that next step (which drops them). Undo and redo store the selection
+    // they leave as a selection made then.
     void StoreAdded(SActive& active);
     void StoreDeleted(SActive& active);
     void StoreChanged(SActive& active);
@@ -122,9 +123,6 @@ private:
     // of the record at the index (the redo tail goes with the next record).
     void TakeKeptSelection();
     void DropKeptSelection();
-    // After an undo or a redo with steps left to redo: the selection as it
-    // is now is kept apart.
-    void KeepSelection(SActive& active);
     void NewFromNow(const SActive& active);
     void DeleteFront();
 

@@ -28,7 +28,9 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,11 +91,10 @@ inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
 }
 
 // The schedules and the elements stored as the building's input stores
-// them and read into a fresh pair, with copies of the parked elements put
-// back as the project store would: the reopened building must show what
-// `before` (the picture of the edited one) shows, records, geometry and
-// children included. "" when it does.
-inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
+// them and read into `again` and `back` (empty, `back` not set up), with
+// copies of the parked elements put back as the project store would read
+// them; false when the stored building does not open.
+inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) {
     SPArray<SMaterial> parked;
     for (int i = 0; i < ms.GetSize(); ++i) {
         const SMaterial* m = ms.GetDataByIndex(i);
@@ -107,8 +108,6 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapsho
         ar.Close();
     }
     std::vector<BYTE> bytes(out.GetData(), out.GetData() + out.GetLength());
-    SList again;
-    SMaterials back;
     try {
         CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
         CArchive ar(&in, CArchive::load);
@@ -117,9 +116,19 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapsho
         back.Serialize(ar);
     } catch (CException&) {
         for (INT_PTR i = 0; i < parked.GetSize(); ++i) delete parked[i];
-        return "the stored building does not open";
+        return false;
     }
     back.Attach(parked);
+    return true;
+}
+
+// The building stored and read again (Reread): the reopened building must
+// show what `before` (the picture of the edited one) shows, records,
+// geometry and children included. "" when it does.
+inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
+    SList again;
+    SMaterials back;
+    if (!Reread(list, ms, again, back)) return "the stored building does not open";
     back.PostUpdateAll();
     const std::string d = modelsnapshot::Differences(before, modelsnapshot::Take(again, back));
     return d.empty() ? "" : "reopened: " + d;
@@ -161,7 +170,7 @@ public:
     // (empty, the container set up on the schedules).
     Session(SList& list, SMaterials& ms) : m_List(list), m_Ms(ms) { MakeBuilding(); }
 
-    SActive& Active() { return m_Active; }
+    SActive& Active() { return *m_Active; }
     // What the statements show of the model as it stands, for the oracle to
     // compare with the model's pictures (before the session runs).
     void SetStatements(std::function<std::map<std::string, long>(const SList&, const SMaterials&)> statements) {
@@ -179,7 +188,7 @@ public:
         m_bProtocol = (way & 2) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") + ": ";
         m_Now = Now();
-        m_nSteps = m_Active.GetUndoData().GetStepCount();
+        m_nSteps = m_Active->GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
         m_Saved = m_Now.model;
         for (int step = 0; step < commands && !in.Done(); ++step) {
@@ -188,6 +197,7 @@ public:
             if (std::getenv("KIV_EDIT_VERBOSE")) std::fprintf(stderr, "---- before %d\n%s", op, Dump().c_str());
             const auto before = Footprint();
             m_Fault.clear();
+            m_bFresh = false;
             try {
                 Command(op, in);
                 if (Footprint() != before) ++m_Changed[static_cast<size_t>(op)];
@@ -197,14 +207,15 @@ public:
             }
             if (!m_Fault.empty())
                 return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + m_Fault;
-            if (m_bProtocol) Protocol();
+            // The refresh ran before the last picture when that ended the command.
+            if (m_bProtocol && !m_bFresh) Protocol();
             if (std::string f = Check(check); !f.empty())
                 return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + f;
         }
         return "";
     }
 
-    static constexpr int kCommands = 25;
+    static constexpr int kCommands = 26;
 
     // Per command kind: how often it was given, and how often it changed
     // the model or the undo history (to see that the sessions reach what
@@ -226,15 +237,15 @@ public:
             out += "]\n";
         }
         out += "active:";
-        for (INT_PTR i = 0; i < m_Active.GetActiveIDs().GetSize(); ++i)
-            out += " " + std::to_string(m_Active.GetActiveIDs()[i]);
+        for (INT_PTR i = 0; i < m_Active->GetActiveIDs().GetSize(); ++i)
+            out += " " + std::to_string(m_Active->GetActiveIDs()[i]);
         return out + "\n";
     }
 
 private:
     SList& m_List;
     SMaterials& m_Ms;
-    SActive m_Active;
+    std::unique_ptr<SActive> m_Active = std::make_unique<SActive>();  // a new one for each opened model
     SView m_View;
     DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
     DWORD m_dwFloor = kNone;  // the floor the user works on
@@ -251,9 +262,10 @@ private:
     std::function<std::map<std::string, long>(const SList&, const SMaterials&)> m_Statements;
     unsigned m_nSteps = 0;
     std::string m_Fault;  // the first the oracle found in this command
+    bool m_bFresh = false;  // the refresh ran and nothing changed the model since
 
     std::tuple<DWORD, size_t, int, int, int> Footprint() const {
-        const SUndoData& u = m_Active.GetUndoData();
+        const SUndoData& u = m_Active->GetUndoData();
         return {m_Ms.GetNextMaterialID(), Live(kNone).size(), u.GetSize(), u.GetIndex(), m_List.m_Floor.GetSize()};
     }
 
@@ -336,7 +348,7 @@ private:
                 members.Add(m->GetMaterialID());
         MakeGroup(members);
         Refresh(true);
-        m_Active.Setup(&m_Ms, nullptr);
+        m_Active->Setup(&m_Ms, nullptr);
     }
 
     // The model brought up to date as the program does between commands.
@@ -350,7 +362,7 @@ private:
     }
     void Protocol() {
         Refresh(false);
-        if (m_bFloorChanged) m_Active.Setup(&m_Ms, nullptr);
+        if (m_bFloorChanged) m_Active->Setup(&m_Ms, nullptr);
         m_bFloorChanged = false;
     }
 
@@ -442,6 +454,7 @@ private:
         Picture p;
         if (m_bProtocol) {
             Protocol();
+            m_bFresh = true;
             p.model = modelsnapshot::Take(m_List, m_Ms);
         } else {
             p.model = Take(m_List, m_Ms);
@@ -457,7 +470,7 @@ private:
         if (m_Fault.empty()) m_Fault = what;
     }
     bool Recorded() {
-        const unsigned steps = m_Active.GetUndoData().GetStepCount();
+        const unsigned steps = m_Active->GetUndoData().GetStepCount();
         const bool recorded = steps != m_nSteps;
         m_nSteps = steps;
         return recorded;
@@ -522,9 +535,9 @@ private:
     // back, which then joins what the other one gives back.
     void Walk(bool undo) {
         if (undo)
-            m_Active.Undo();
+            m_Active->Undo();
         else
-            m_Active.Redo();
+            m_Active->Redo();
         Picture now = Now();
         const std::string name = undo ? "undo" : "redo";
         std::vector<Picture>& from = undo ? m_Past : m_Future;
@@ -542,18 +555,51 @@ private:
         m_Now = std::move(now);
     }
 
+    // The building saved and opened again, as a user closes and opens the
+    // file: the container takes the elements read (with copies of the
+    // parked elements, which the project store would read back), their
+    // children arrays not built, and the editing starts afresh with a new
+    // editing state and history. The model must look as it did.
+    void Reopen() {
+        SList again;
+        SMaterials back;
+        if (!Reread(m_List, m_Ms, again, back)) {
+            Fault("the stored building does not open");
+            return;
+        }
+        m_Active.reset();
+        m_Ms.RemoveAll();
+        m_List = again;
+        m_Ms.Setup(&m_List);
+        m_Ms = back;
+        for (int i = 0; i < m_Ms.GetSize(); ++i) m_Ms.GetDataByIndex(i)->m_Children.RemoveAll();
+        m_Active = std::make_unique<SActive>();
+        m_Active->Setup(&m_Ms, nullptr);
+        const modelsnapshot::Snapshot was = m_Now.model;
+        m_Now = Now();
+        if (!(m_Now.model == was)) {
+            Picture before;
+            before.model = was;
+            before.statementsKnown = false;
+            Fault("the opened building differs", before, m_Now);
+        }
+        m_Past.clear();
+        m_Future.clear();
+        m_nSteps = m_Active->GetUndoData().GetStepCount();
+    }
+
     // ---- commands ----
 
     void Group(const SArray<DWORD>& ids) {
         auto* g = new SGroup;
         g->m_dwFloorID = CurrentFloor();
-        if (m_Active.InsertGroup(g, nullptr, 0) == kNone) {
+        if (m_Active->InsertGroup(g, nullptr, 0) == kNone) {
             delete g;
             Did(Action::kRefused);
             return;
         }
         Did(Action::kEdit);
-        m_Active.AppendGroup(ids, false);
+        m_Active->AppendGroup(ids, false);
         Did(Action::kEdit);
     }
     // The group's first steps, with an editing state of its own (the
@@ -572,8 +618,8 @@ private:
     }
 
     void SelectOnly(DWORD id) {
-        m_Active.RemoveAll();
-        if (id != kNone) m_Active.Add(id);
+        m_Active->RemoveAll();
+        if (id != kNone) m_Active->Add(id);
     }
 
     void Command(int op, Input& in) {
@@ -590,34 +636,34 @@ private:
                 SArray<DWORD> ids;
                 for (int k = 1 + in.Pick(3); k > 0; --k)
                     if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
-                m_Active.Add(ids);
+                m_Active->Add(ids);
                 break;
             }
-            case 2: m_Active.RemoveAll(); break;
+            case 2: m_Active->RemoveAll(); break;
             case 3:
-                m_Active.Delete();
+                m_Active->Delete();
                 Did(Action::kEdit);
                 break;
             case 4: Walk(true); break;
             case 5: Walk(false); break;
             case 6:  // copy, paste on the same floor and move the paste away
-                if (m_Active.GetSize() == 0) break;
-                m_Active.Copy();
-                if (!m_Active.Paste(kNone)) {
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                if (!m_Active->Paste(kNone)) {
                     Did(Action::kRefused);
                     break;
                 }
                 Did(Action::kEdit);
-                if (m_Active.GetSize() > 0) {
-                    const bool moved = m_Active.MoveBy(GPoint3d(in.Step(), in.Step(), 0));
-                    if (moved) m_Active.Release();
+                if (m_Active->GetSize() > 0) {
+                    const bool moved = m_Active->MoveBy(GPoint3d(in.Step(), in.Step(), 0));
+                    if (moved) m_Active->Release();
                     Did(moved ? Action::kEdit : Action::kRefused);
                 }
                 break;
             case 7: {  // copy and paste onto a floor
-                if (m_Active.GetSize() == 0) break;
-                m_Active.Copy();
-                Did(m_Active.Paste(OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                Did(m_Active->Paste(OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 8: {  // mirror about a line, moved and turned, pasted on a floor
@@ -627,17 +673,17 @@ private:
                         if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
                     if (!groups.empty()) SelectOnly(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
                 }
-                if (m_Active.GetSize() == 0) break;
-                m_Active.CopyOriginMirror();
+                if (m_Active->GetSize() == 0) break;
+                m_Active->CopyOriginMirror();
                 const double c = in.Step() + 4000;
                 const bool across = in.Byte() & 1;
                 const GPoint3d a = across ? GPoint3d(c, -1000, 0) : GPoint3d(-1000, c, 0);
                 const GPoint3d b = across ? GPoint3d(c, 1000, 0) : GPoint3d(1000, c, 0);
-                m_Active.PreMirror(0, a, b, GVector3d(0, 0, 1));
-                if (in.Byte() & 1) m_Active.MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
-                if (in.Byte() & 1) m_Active.SetAngleMirror(SRadian(90.0 * in.Pick(4)));
+                m_Active->PreMirror(0, a, b, GVector3d(0, 0, 1));
+                if (in.Byte() & 1) m_Active->MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
+                if (in.Byte() & 1) m_Active->SetAngleMirror(SRadian(90.0 * in.Pick(4)));
                 const DWORD firstNew = m_Ms.GetNextMaterialID();
-                Did(m_Active.PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                Did(m_Active->PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 // What came over stands on what came over with it.
                 for (SMaterial* m : Live(kNone))
                     if (m->GetMaterialID() >= firstNew && SActive::IsHosted(*m) && m->GetParentID() < firstNew)
@@ -645,7 +691,7 @@ private:
                               ", which was not pasted");
                 break;
             }
-            case 9: Did(m_Active.DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused); break;
+            case 9: Did(m_Active->DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused); break;
             case 10:
             case 11: {  // trim at a picked place / cut between the intersections
                 SWall* w = PickWall(in, floor);
@@ -656,9 +702,9 @@ private:
                 m_Ms.FindIntersectionMaterial(m_View, floor, id);
                 w->UpdateIntersectPoints(p);
                 if (op == 10)
-                    Did(m_Active.TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
+                    Did(m_Active->TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
                 else if (w->IsMiddleSectionTrim())
-                    Did(m_Active.TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
+                    Did(m_Active->TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 12:
@@ -667,20 +713,38 @@ private:
                     SMaterial* m = PickLive(in, floor);
                     if (m) SelectOnly(m->GetMaterialID());
                 }
-                SMaterial* f = m_Active.GetFocusMaterial();
+                SMaterial* f = m_Active->GetFocusMaterial();
                 if (!f) break;
                 const int flags = in.Byte() & 1 ? SActive::kCopyModifier : 0;
                 const GPoint3d at = f->GetPoint(f->GetFixPointID());
-                m_Active.SetFocusID(SActive::kElementPick);
-                m_Active.Select(SActive::kElementPick, m_View, Cursor(at), flags);
+                m_Active->SetFocusID(SActive::kElementPick);
+                m_Active->Select(SActive::kElementPick, m_View, Cursor(at), flags);
                 const GPoint3d to = at + GPoint3d(in.Step(), in.Step(), 0);
-                m_Active.MoveTo(to, flags);
+                m_Active->MoveTo(to, flags);
                 if (in.Pick(4) == 0) {
-                    m_Active.Cancel();
+                    m_Active->Cancel();
                     Did(Action::kRefused);
                 } else {
-                    m_Active.ReleaseMove(to, flags);
+                    // A copy-drag copies what is dragged and what hangs from
+                    // it, nothing more.
+                    std::set<DWORD> dragged;
+                    for (INT_PTR i = 0; i < m_Active->GetActiveIDs().GetSize(); ++i) {
+                        const DWORD id = m_Active->GetActiveIDs()[i];
+                        dragged.insert(id);
+                        if (const SMaterial* m = m_Ms[id]) {
+                            SArray<DWORD> below;
+                            m->GetChildIDs(below, true);
+                            dragged.insert(below.begin(), below.end());
+                        }
+                    }
+                    const DWORD firstNew = m_Ms.GetNextMaterialID();
+                    m_Active->ReleaseMove(to, flags);
                     Did(Action::kEdit);
+                    size_t made = 0;
+                    for (SMaterial* m : Live(kNone)) made += m->GetMaterialID() >= firstNew;
+                    if (made > dragged.size())
+                        Fault("a copy-drag of " + std::to_string(dragged.size()) + " elements made " +
+                              std::to_string(made));
                 }
                 break;
             }
@@ -689,7 +753,7 @@ private:
                 m_Ms.SetListID(in.Byte() & 1 ? m_dwWindowRow : m_dwDoorRow);
                 SWall* w = in.Pick(8) ? PickWall(in, floor) : nullptr;
                 const GPoint3d p = w ? Along(*w, in.Share()) : GPoint3d(in.Step(), in.Step(), 0);
-                const DWORD made = m_Active.AddNewOp(SRadian(), p);
+                const DWORD made = m_Active->AddNewOp(SRadian(), p);
                 Did(made != kNone && m_Ms[made] ? Action::kEdit : Action::kRefused);
                 break;
             }
@@ -700,14 +764,14 @@ private:
                 const GPoint3d b = a + GPoint3d(in.Step(), in.Step(), 0);
                 SLines3d lines;
                 lines.Add(SLine3d(a, b));
-                const bool made = m_Active.AddNews(lines).GetSize() > 0;
-                m_Active.Release();
+                const bool made = m_Active->AddNews(lines).GetSize() > 0;
+                m_Active->Release();
                 Did(made ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 16: {  // group the selection, or take members out of a group
                 if (in.Byte() & 1) {
-                    SArray<DWORD> ids(m_Active.GetActiveIDs());
+                    SArray<DWORD> ids(m_Active->GetActiveIDs());
                     Group(ids);
                     break;
                 }
@@ -720,9 +784,9 @@ private:
                 g->GetChildIDs(members, false);
                 SelectOnly(g->GetMaterialID());
                 if (in.Byte() & 1 && members.GetSize() > 0)
-                    m_Active.RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
+                    m_Active->RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
                 else
-                    m_Active.AppendGroup(members, true);
+                    m_Active->AppendGroup(members, true);
                 Did(Action::kEdit);
                 break;
             }
@@ -746,11 +810,11 @@ private:
                 SArray<DWORD> ids;
                 for (SMaterial* m : Live(from))
                     if (m->GetParentID() == kNone) ids.Add(m->GetMaterialID());
-                m_Active.RemoveAll();
-                m_Active.Add(ids);
-                if (m_Active.GetSize() == 0) break;
-                m_Active.Copy();
-                Did(m_Active.Paste(f) ? Action::kEdit : Action::kRefused);
+                m_Active->RemoveAll();
+                m_Active->Add(ids);
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                Did(m_Active->Paste(f) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 19: {  // a floor removed (one storey always stays)
@@ -781,18 +845,19 @@ private:
                 SArray<DWORD> ids;
                 for (int k = 1 + in.Pick(3); k > 0; --k)
                     if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
-                m_Active.AppendGroup(ids, in.Byte() & 1);
+                m_Active->AppendGroup(ids, in.Byte() & 1);
                 Did(Action::kEdit);
                 break;
             }
             case 23: {  // a paste of the last copy, as the paste key does
-                if (!m_Active.CanPaste()) break;
-                Did(m_Active.Paste(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                if (!m_Active->CanPaste()) break;
+                Did(m_Active->Paste(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
+            case 25: Reopen(); break;
             case 24: {  // another row for the selection
                 const DWORD rows[] = {m_dwWallRow, m_dwThinWallRow, m_dwWindowRow, m_dwDoorRow};
-                Did(m_Active.SetListID(rows[in.Pick(4)]) ? Action::kChange : Action::kRefused);
+                Did(m_Active->SetListID(rows[in.Pick(4)]) ? Action::kChange : Action::kRefused);
                 break;
             }
             default: break;
@@ -804,11 +869,11 @@ private:
         if (!bs.empty()) return "model: " + DescribeBreaches(bs);
         // The editing state's lists: each active ID names its element.
         int counted = 0;
-        for (int c = 0; c < SActive::kCountClasses; ++c) counted += m_Active.GetMaterialCount(c);
-        if (counted != m_Active.GetSize()) return "active counts";
-        const SArray<DWORD>& ids = m_Active.GetActiveIDs();
+        for (int c = 0; c < SActive::kCountClasses; ++c) counted += m_Active->GetMaterialCount(c);
+        if (counted != m_Active->GetSize()) return "active counts";
+        const SArray<DWORD>& ids = m_Active->GetActiveIDs();
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-            const SMaterial* m = m_Active[ids[i]];
+            const SMaterial* m = (*m_Active)[ids[i]];
             if (!m || m->GetMaterialID() != ids[i] || m_Ms[ids[i]] != m) return "active " + std::to_string(ids[i]);
         }
         // A model that looks as it did at the last save was saved then.
