@@ -336,6 +336,26 @@ TEST(UndoSessions, UndoAndRedoGiveBackWhatTheUserHad) {
              t.active.Redo();
              same(t, seen[1]);
          }},
+        {"a change after a redo to the end is undone to the model the redo gave",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             Post* a = t.Put(0, 0);
+             Post* b = t.Put(10, 0);
+             const auto move = [&](double x) {
+                 a->at.x = x;
+                 a->SetUpdate(true);
+                 t.active.Release();
+             };
+             t.active.Add(a->GetMaterialID());
+             move(5);
+             t.active.RemoveAll();
+             t.active.Add(b->GetMaterialID());  // a click before the undo
+             t.active.Undo();
+             t.active.Redo();  // a moved and selected again
+             seen.push_back(picture(t));
+             move(9);
+             t.active.Undo();
+             same(t, seen[0]);
+         }},
         {"undoing an addition leaves the deletion before it",
          [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
              Post* a = t.Put(0, 0);
