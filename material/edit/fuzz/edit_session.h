@@ -588,6 +588,33 @@ private:
         m_nSteps = m_Active->GetUndoData().GetStepCount();
     }
 
+    // The element, what hangs from it and what it hangs from.
+    std::set<DWORD> Kin(DWORD id) const {
+        std::set<DWORD> kin{id};
+        if (const SMaterial* m = m_Ms[id]) {
+            SArray<DWORD> below;
+            m->GetChildIDs(below, true);
+            kin.insert(below.begin(), below.end());
+            for (DWORD p = m->GetParentID(); p != kNone && kin.insert(p).second;) {
+                const SMaterial* parent = m_Ms[p];
+                p = parent ? parent->GetParentID() : kNone;
+            }
+        }
+        return kin;
+    }
+    // An edit of one element leaves every element that is not its kin as
+    // it was.
+    void OnlyKinChanged(const std::string& what, const Picture& before, const std::set<DWORD>& kin) {
+        for (const auto& [id, e] : before.model.elements) {
+            if (kin.count(id)) continue;
+            const auto it = m_Now.model.elements.find(id);
+            if (it == m_Now.model.elements.end())
+                Fault(what + " took element " + std::to_string(id) + " away");
+            else if (!(it->second == e))
+                Fault(what + " changed element " + std::to_string(id));
+        }
+    }
+
     // ---- commands ----
 
     void Group(const SArray<DWORD>& ids) {
@@ -691,7 +718,14 @@ private:
                               ", which was not pasted");
                 break;
             }
-            case 9: Did(m_Active->DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused); break;
+            case 9: {  // the focus element exploded into its pieces
+                const SMaterial* f = m_Active->GetFocusMaterial();
+                const std::set<DWORD> near = f ? Kin(f->GetMaterialID()) : std::set<DWORD>();
+                const Picture before = m_Now;
+                Did(m_Active->DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused);
+                OnlyKinChanged("the explode", before, near);
+                break;
+            }
             case 10:
             case 11: {  // trim at a picked place / cut between the intersections
                 SWall* w = PickWall(in, floor);
@@ -701,10 +735,13 @@ private:
                 w->m_Intersections.clear();
                 m_Ms.FindIntersectionMaterial(m_View, floor, id);
                 w->UpdateIntersectPoints(p);
+                const std::set<DWORD> near = Kin(id);
+                const Picture before = m_Now;
                 if (op == 10)
                     Did(m_Active->TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
                 else if (w->IsMiddleSectionTrim())
                     Did(m_Active->TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
+                OnlyKinChanged(op == 10 ? "the trim" : "the cut", before, near);
                 break;
             }
             case 12:
