@@ -47,7 +47,9 @@ bool SActive::MakeCopyData(SPArray<SMaterial>& source, DWORD floorID) {
         r->SetUpdate(true);
         Materials().Add(r);
         results[static_cast<size_t>(i)] = r;
-        if (floorID != kNone && !r->SetFloorID(floorID)) {
+        // A floor the copy refuses, or one that is gone (the paste would
+        // stand nowhere), refuses the whole paste.
+        if ((floorID != kNone && !r->SetFloorID(floorID)) || r->IsDelete()) {
             refused = true;
             break;
         }

@@ -709,13 +709,33 @@ private:
                 m_Active->PreMirror(0, a, b, GVector3d(0, 0, 1));
                 if (in.Byte() & 1) m_Active->MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
                 if (in.Byte() & 1) m_Active->SetAngleMirror(SRadian(90.0 * in.Pick(4)));
+                // The image: every copied element that has a body (a
+                // group's members too), an opening with its wall.
+                std::set<DWORD> imaged;
+                const SPArray<SMaterial>& copied = m_Active->GetCopyBuffer();
+                for (INT_PTR i = 0; i < copied.GetSize(); ++i) {
+                    const SMaterial* e = copied.GetAt(i);
+                    const int code = e ? e->GetBaseParts() : 27;
+                    if (code != 27 && (e->IsMakeObject(SMaterial::kBody) || code == 22 || code == 1))
+                        imaged.insert(e->GetMaterialID());
+                }
+                for (INT_PTR i = 0; i < copied.GetSize(); ++i)
+                    if (const SMaterial* e = copied.GetAt(i); e && SActive::IsHosted(*e) && !imaged.count(e->GetParentID()))
+                        imaged.erase(e->GetMaterialID());
                 const DWORD firstNew = m_Ms.GetNextMaterialID();
-                Did(m_Active->PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                const bool pasted = m_Active->PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in));
+                Did(pasted ? Action::kEdit : Action::kRefused);
                 // What came over stands on what came over with it.
-                for (SMaterial* m : Live(kNone))
-                    if (m->GetMaterialID() >= firstNew && SActive::IsHosted(*m) && m->GetParentID() < firstNew)
+                size_t made = 0;
+                for (SMaterial* m : Live(kNone)) {
+                    if (m->GetMaterialID() < firstNew) continue;
+                    ++made;
+                    if (SActive::IsHosted(*m) && m->GetParentID() < firstNew)
                         Fault("a mirrored opening stands on " + std::to_string(m->GetParentID()) +
                               ", which was not pasted");
+                }
+                if (pasted && made != imaged.size())
+                    Fault("a mirror paste of " + std::to_string(imaged.size()) + " elements made " + std::to_string(made));
                 break;
             }
             case 9: {  // the focus element exploded into its pieces

@@ -308,6 +308,25 @@ TEST_F(Whole, UndoGivesBackATrimAndADragAfterAnUndoneCut) {
     EXPECT_WHOLE(b.ms);
 }
 
+// A copy pasted where it would stand on no floor (its own was removed, or
+// the floor asked for is gone) is refused: nothing is made, nothing recorded.
+TEST_F(Whole, APasteOntoAFloorThatIsGoneIsRefused) {
+    active.Add(wall->GetMaterialID());
+    ASSERT_TRUE(active.Copy());
+    // The floor asked for removed, then the copy's own.
+    for (const DWORD gone : {f2, b.f1}) {
+        SCOPED_TRACE(gone == f2 ? "the floor asked for removed" : "its own floor removed");
+        ASSERT_TRUE(b.list.m_Floor.Delete(gone));
+        b.list.RemoveList();
+        const int held = b.ms.GetSize();
+        const unsigned steps = active.GetUndoData().GetStepCount();
+        EXPECT_FALSE(active.Paste(gone == f2 ? f2 : kNone));
+        EXPECT_EQ(b.ms.GetSize(), held);
+        EXPECT_EQ(active.GetUndoData().GetStepCount(), steps);
+        EXPECT_WHOLE(b.ms);
+    }
+}
+
 TEST_F(Whole, ARefusedTrimChangesNothing) {
     // Cuts on both sides of the picked place: a wall is trimmed at one end
     // only, so the trim is refused. The wall's thickness is not known yet
