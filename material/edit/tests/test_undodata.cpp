@@ -344,6 +344,7 @@ TEST(UndoSessions, UndoAndRedoGiveBackWhatTheUserHad) {
                  a->at.x = x;
                  a->SetUpdate(true);
                  t.active.Release();
+                 a->SetUpdate(false);  // the program's refresh takes the mark over
              };
              t.active.Add(a->GetMaterialID());
              move(5);
