@@ -192,7 +192,8 @@ void SActive::LeaveGroup(SMaterial* c, const SMaterial& group, SPArray<SMaterial
     }
     stand->m_Children.Add(c);
     for (INT_PTR k = 0; k < clones.GetSize(); ++k)
-        if (clones[k] && clones[k] != c && clones[k]->GetParentID() == c->GetMaterialID()) c->m_Children.Add(clones[k]);
+        if (clones[k] && clones[k] != c && clones[k]->GetParentID() == c->GetMaterialID())
+            c->m_Children.Add(clones[k]);
     c->SetParent(stand, nullptr);
     c->m_dwParentID = kNone;
     c->m_Children.RemoveAll();

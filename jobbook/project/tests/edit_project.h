@@ -114,7 +114,8 @@ struct EditProject {
     // "" when the session kept the project whole, else the fault and the trace.
     std::string Run(const uint8_t* data, size_t size) {
         editsession::Input in(data, size);
-        const std::string fault = session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now); });
+        const std::string fault =
+            session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now); });
         return fault.empty() ? "" : fault + " | " + session->Trace();
     }
 };

@@ -698,7 +698,8 @@ private:
                     std::vector<SMaterial*> groups;
                     for (SMaterial* m : Live(floor))
                         if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
-                    if (!groups.empty()) SelectOnly(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
+                    if (!groups.empty())
+                        SelectOnly(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
                 }
                 if (m_Active->GetSize() == 0) break;
                 m_Active->CopyOriginMirror();
@@ -719,9 +720,10 @@ private:
                     if (code != 27 && (e->IsMakeObject(SMaterial::kBody) || code == 22 || code == 1))
                         imaged.insert(e->GetMaterialID());
                 }
-                for (INT_PTR i = 0; i < copied.GetSize(); ++i)
-                    if (const SMaterial* e = copied.GetAt(i); e && SActive::IsHosted(*e) && !imaged.count(e->GetParentID()))
-                        imaged.erase(e->GetMaterialID());
+                for (INT_PTR i = 0; i < copied.GetSize(); ++i) {
+                    const SMaterial* e = copied.GetAt(i);
+                    if (e && SActive::IsHosted(*e) && !imaged.count(e->GetParentID())) imaged.erase(e->GetMaterialID());
+                }
                 const DWORD firstNew = m_Ms.GetNextMaterialID();
                 const bool pasted = m_Active->PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in));
                 Did(pasted ? Action::kEdit : Action::kRefused);
@@ -735,7 +737,8 @@ private:
                               ", which was not pasted");
                 }
                 if (pasted && made != imaged.size())
-                    Fault("a mirror paste of " + std::to_string(imaged.size()) + " elements made " + std::to_string(made));
+                    Fault("a mirror paste of " + std::to_string(imaged.size()) + " elements made " +
+                          std::to_string(made));
                 break;
             }
             case 9: {  // the focus element exploded into its pieces
