@@ -178,6 +178,8 @@ public:
     SRadian GetAngle() const;
     void SetAngle(const SRadian& angle);
     void SetAngle(const SRadian& angle, const GPoint2d& pivot);
+    // Gives the focus element's family among the active elements the row;
+    // true when an element's row changed (then the change is recorded).
     bool SetListID(DWORD listID);
 
     // ---- moving and releasing ----
@@ -202,11 +204,18 @@ public:
     bool Paste(DWORD floorID);
     bool CanPasteChildMaterial(const SView& view, const CPoint& cursor, DWORD floorID);
     bool PasteChildMaterial(const SView& view, const CPoint& cursor, DWORD floorID);
+    // The mirror images of the copy buffer's elements about the line a-b
+    // (normal: the view's, (0, 0, 1) in the plan) into the mirror buffer:
+    // underlays and what builds no body are left out (a group itself too),
+    // the members of a group stand alone where they stood, and an opening
+    // or a drain comes only with its host.
     bool PreMirror(DWORD ignored, const GPoint3d& a, const GPoint3d& b, const GVector3d& normal);
     bool SetMirrorData(SPArray<SMaterial>& target, const GPoint3d& a, const GPoint3d& b, const GVector3d& normal,
                        SPArray<SMaterial> source);
     std::vector<SMaterial*> PreMirror(const GPoint3d& a, const GPoint3d& b, const GVector3d& normal);
     bool CanMirror() const;
+    // Pastes the mirror buffer (onto the floor, kNone: where each stands) as
+    // one undo step; false when nothing was pasted.
     bool PasteMirror(DWORD floorID);
     bool MoveMirror(const GPoint3d& delta);
     bool MirrorGetFocusPoint(GPoint3d& point) const;
@@ -283,6 +292,10 @@ private:
     // they are before a group edit, with what hangs from them, so that
     // undoing the edit gives each its group back.
     void KeepMembersBefore(const SArray<DWORD>& ids);
+    // A clone of a group member taken out of its group (which the model
+    // holds) as the member would leave it; the clones hosted by it (among
+    // clones) follow.
+    void LeaveGroup(SMaterial* c, const SMaterial& group, SPArray<SMaterial>& clones);
     // Takes a copy just added out of the active set and the model again.
     void DropCopy(SMaterial* copy);
     // Restores the elements of the IDs from their kept fix points.

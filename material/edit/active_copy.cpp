@@ -47,7 +47,9 @@ bool SActive::MakeCopyData(SPArray<SMaterial>& source, DWORD floorID) {
         r->SetUpdate(true);
         Materials().Add(r);
         results[static_cast<size_t>(i)] = r;
-        if (floorID != kNone && !r->SetFloorID(floorID)) {
+        // A floor the copy refuses, or one that is gone (the paste would
+        // stand nowhere), refuses the whole paste.
+        if ((floorID != kNone && !r->SetFloorID(floorID)) || r->IsDelete()) {
             refused = true;
             break;
         }
@@ -179,21 +181,56 @@ bool SActive::PreMirror(DWORD /*ignored*/, const GPoint3d& a, const GPoint3d& b,
     return SetMirrorData(m_MirrorBuffer, a, b, normal, m_CopyBuffer);
 }
 
+void SActive::LeaveGroup(SMaterial* c, const SMaterial& group, SPArray<SMaterial>& clones) {
+    // A clone of the group stands in for it: the member's clone leaves it as
+    // the member itself would, its geometry carried from the group's base to
+    // the floor's, the heights of the clones hosted by it with it.
+    SMaterial* stand = Clone(group);
+    if (!stand) {
+        c->m_dwParentID = kNone;
+        return;
+    }
+    stand->m_Children.Add(c);
+    for (INT_PTR k = 0; k < clones.GetSize(); ++k)
+        if (clones[k] && clones[k] != c && clones[k]->GetParentID() == c->GetMaterialID())
+            c->m_Children.Add(clones[k]);
+    c->SetParent(stand, nullptr);
+    c->m_dwParentID = kNone;
+    c->m_Children.RemoveAll();
+    delete stand;
+}
+
 bool SActive::SetMirrorData(SPArray<SMaterial>& target, const GPoint3d& a, const GPoint3d& b,
                             const GVector3d& normal, SPArray<SMaterial> source) {
     DeleteClones(target);
+    std::vector<const SMaterial*> from;
     for (INT_PTR i = 0; i < source.GetSize(); ++i) {
         const SMaterial* e = source[i];
         if (!e) continue;
         const int code = e->GetBaseParts();
         if (code == 27) continue;
-        const SMaterial* parent = e->GetParentID() == kNone ? nullptr : Model(e->GetParentID());
-        if (parent && parent->GetBaseParts() == 21) continue;
         if (!e->IsMakeObject(SMaterial::kBody) && code != 22 && code != 1) continue;
         SMaterial* c = Clone(*e);
         if (!c) continue;
-        c->Mirroring(*e, a, b, normal);
         target.Add(c);
+        from.push_back(e);
+    }
+    // The image of a group is the image of its members: each stands alone,
+    // where the member stands.
+    for (INT_PTR i = 0; i < target.GetSize(); ++i) {
+        const SMaterial* parent = target[i]->GetParentID() == kNone ? nullptr : Model(target[i]->GetParentID());
+        if (parent && parent->GetBaseParts() == 21) LeaveGroup(target[i], *parent, target);
+    }
+    for (INT_PTR i = 0; i < target.GetSize(); ++i) target[i]->Mirroring(*from[static_cast<size_t>(i)], a, b, normal);
+    // An opening or a drain comes only with its host: on the source's host
+    // it would stand where the source stands.
+    for (INT_PTR i = target.GetSize() - 1; i >= 0; --i) {
+        if (!IsHosted(*target[i])) continue;
+        INT_PTR j = 0;
+        while (j < target.GetSize() && !(j != i && target[j]->GetMaterialID() == target[i]->GetParentID())) ++j;
+        if (j < target.GetSize()) continue;
+        delete target[i];
+        target.RemoveAt(i);
     }
     return true;
 }

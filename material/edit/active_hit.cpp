@@ -280,7 +280,7 @@ void SActive::SetAngle(const SRadian& angle, const GPoint2d& pivot) {
 
 bool SActive::SetListID(DWORD listID) {
     const SMaterial* f = GetFocusMaterial();
-    if (!f) return true;
+    if (!f) return false;
     // The family: the class of the chain that derives directly from SMaterial.
     const CRuntimeClass* family = f->GetRuntimeClass();
     while (family && family->m_pBaseClass && family->m_pBaseClass != RUNTIME_CLASS(SMaterial))
@@ -288,11 +288,15 @@ bool SActive::SetListID(DWORD listID) {
     bool any = false;
     for (int i = 0; i < GetSize(); ++i) {
         SMaterial* m = m_Active[i];
-        if (!m || !family || !m->IsKindOf(family)) continue;
+        // An element that is gone (its floor too) takes no row.
+        if (!m || m->IsDelete() || !family || !m->IsKindOf(family)) continue;
         const SArray<DWORD> ids = m->GetListIDs();
         if (ids.Find(listID) == static_cast<int>(kNone)) continue;
-        if (m->SetListID(listID)) any = true;
+        // An element may accept the row and keep its own (an unchanged row,
+        // a kind whose row is fixed): only a row that changed counts.
+        const DWORD was = m->GetListID();
+        if (m->SetListID(listID) && m->GetListID() != was) any = true;
     }
     if (any) m_Undo.StoreChanged(*this);
-    return true;
+    return any;
 }

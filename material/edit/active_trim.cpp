@@ -109,6 +109,10 @@ bool SActive::TrimMaterial(DWORD id, const GPoint3d& point) {
     }
     delete trial;
     m_Undo.BeginGroup();
+    // The element trimmed is the one selected: the step keeps it as it was
+    // and as it becomes, whatever was selected before.
+    RemoveAll();
+    Add(id);
     m_Undo.StoreSelection(*this);
     bool r = false;
     if (falling.GetSize() == 0) {

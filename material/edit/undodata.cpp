@@ -68,23 +68,29 @@ void kivUndoData::Store(int kind, SActive& active, DWORD newFrom, const SArray<D
     for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
     m_Copies.RemoveAll();
     if (!active.m_pMaterials) return;
-    std::unordered_set<DWORD> made;
-    if (kind == kAdded)
+    // What the step itself makes or deletes: the active elements and what
+    // hangs from them.
+    std::unordered_set<DWORD> own;
+    SArray<DWORD> doomed;
+    if (kind == kAdded || kind == kDeleted)
         for (INT_PTR i = 0; i < active.m_Active.GetSize(); ++i)
             if (const SMaterial* m = active.m_Active[i]) {
-                made.insert(m->GetMaterialID());
+                if (own.insert(m->GetMaterialID()).second) doomed.Add(m->GetMaterialID());
                 SArray<DWORD> below;
                 m->GetChildIDs(below, true);
-                made.insert(below.begin(), below.end());
+                for (INT_PTR k = 0; k < below.GetSize(); ++k)
+                    if (own.insert(below[k]).second) doomed.Add(below[k]);
             }
-    SArray<DWORD> ids = active.GetUpdateIDs();
+    // A deletion keeps only what it deletes: redoing it deletes each element
+    // it holds (an element another step marked as changed stays).
+    SArray<DWORD> ids = kind == kDeleted ? doomed : active.GetUpdateIDs();
     if (also) {
         std::unordered_set<DWORD> listed(ids.begin(), ids.end());
         for (INT_PTR i = 0; i < also->GetSize(); ++i)
             if (listed.insert((*also)[i]).second) ids.Add((*also)[i]);
     }
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        if (kind == kAdded && ids[i] < newFrom && !made.count(ids[i])) continue;
+        if (kind == kAdded && ids[i] < newFrom && !own.count(ids[i])) continue;
         if (const SMaterial* m = active.Model(ids[i]))
             if (SMaterial* copy = SActive::Clone(*m)) m_Copies.Add(copy);
     }
@@ -269,6 +275,19 @@ SUndoData::SUndoData() { AddRecord(); }
 
 SUndoData::~SUndoData() {
     for (INT_PTR i = m_Records.GetSize() - 1; i >= 0; --i) delete m_Records[i];
+    delete m_pKeptSelection;
+}
+
+void SUndoData::TakeKeptSelection() {
+    if (!m_pKeptSelection) return;
+    delete m_Records[m_nIndex];
+    m_Records[m_nIndex] = m_pKeptSelection;
+    m_pKeptSelection = nullptr;
+}
+
+void SUndoData::DropKeptSelection() {
+    delete m_pKeptSelection;
+    m_pKeptSelection = nullptr;
 }
 
 void SUndoData::DeleteFront() {
@@ -279,6 +298,7 @@ void SUndoData::DeleteFront() {
 }
 
 void SUndoData::AddRecord() {
+    TakeKeptSelection();
     if (m_nIndex == m_nDepth && m_nIndex > 0) {
         // The oldest record goes, or the oldest group as a whole; the open
         // record is never dropped, even after a group that was not closed.
@@ -290,12 +310,14 @@ void SUndoData::AddRecord() {
         delete m_Records[i];
         m_Records.RemoveAt(i);
     }
+    if (m_Records.GetSize() > 0) ++m_nSteps;
     m_Records.Add(new kivUndoData);
     m_nIndex = static_cast<int>(m_Records.GetSize()) - 1;
 }
 
 void SUndoData::StoreAdded(SActive& active) {
     if (active.GetSize() == 0) return;
+    TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
     Open()->Store(kivUndoData::kAdded, active, m_dwNewFrom);
     AddRecord();
@@ -304,6 +326,7 @@ void SUndoData::StoreAdded(SActive& active) {
 
 void SUndoData::StoreDeleted(SActive& active) {
     if (active.GetSize() == 0) return;
+    TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
     Open()->Store(kivUndoData::kDeleted, active);
@@ -313,6 +336,7 @@ void SUndoData::StoreDeleted(SActive& active) {
 
 void SUndoData::StoreChanged(SActive& active) {
     if (active.GetSize() == 0) return;
+    TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
     Open()->Store(kivUndoData::kChanged, active);
@@ -328,24 +352,34 @@ void SUndoData::StoreSelection(SActive& active) { StoreSelection(active, SArray<
 
 void SUndoData::StoreSelection(SActive& active, const SArray<DWORD>& also) {
     if (active.GetSize() == 0) return;
+    const SArray<DWORD>* with = also.GetSize() > 0 ? &also : nullptr;
+    if (CanRedo()) {
+        // The record at the index is the next to redo: it is kept.
+        if (!m_pKeptSelection) m_pKeptSelection = new kivUndoData;
+        m_pKeptSelection->Store(kivUndoData::kSelection, active, 0, with);
+        return;
+    }
     const int kind = Open()->m_nKind;
     if (kind == kivUndoData::kGroupBegin || kind == kivUndoData::kGroupEnd) return;
-    Open()->Store(kivUndoData::kSelection, active, 0, also.GetSize() > 0 ? &also : nullptr);
+    Open()->Store(kivUndoData::kSelection, active, 0, with);
 }
 
 void SUndoData::BeginGroup() {
+    TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
     Open()->m_nKind = kivUndoData::kGroupBegin;
     AddRecord();
 }
 
 void SUndoData::EndGroup() {
+    TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
     Open()->m_nKind = kivUndoData::kGroupEnd;
     AddRecord();
 }
 
 bool SUndoData::Undo(SActive& active) {
+    DropKeptSelection();
     while (CanUndo()) {
         --m_nIndex;
         kivUndoData* r = m_Records[m_nIndex];
@@ -364,20 +398,40 @@ bool SUndoData::Undo(SActive& active) {
         // recorded its new elements without a change record after them
         // would otherwise leave them and take back the step before.
         if (r->m_nKind == kivUndoData::kDeleted || r->m_nKind == kivUndoData::kAdded) r->ApplyUndo(active);
+        // The first step of the history has no record before it.
+        if (m_nIndex == 0) break;
         kivUndoData* before = m_Records[m_nIndex - 1];
         if (before->IsSkipped(active)) continue;
-        if (r->m_nKind == kivUndoData::kAdded && before->m_nKind == kivUndoData::kAdded) break;
-        before->ApplyUndo(active);
-        if (before->m_nKind == kivUndoData::kAdded) --m_nIndex;
+        // The record before holds the state before the step when it is a
+        // selection or a change. An addition right before a change is the
+        // same step (a paste, a new element), taken back with it. Another
+        // step's addition or deletion is no state to write back: taking it
+        // back would undo that step too.
+        switch (before->m_nKind) {
+            case kivUndoData::kSelection:
+            case kivUndoData::kChanged: before->ApplyUndo(active); break;
+            case kivUndoData::kAdded:
+                if (r->m_nKind == kivUndoData::kChanged) {
+                    before->ApplyUndo(active);
+                    --m_nIndex;
+                }
+                break;
+            default: break;
+        }
         break;
     }
+    // What is selected now, as it is now, is the record before whatever
+    // step comes next, should one come before a selection does.
+    StoreSelection(active);
     return m_nIndex == 0 && m_bComplete;
 }
 
 void SUndoData::Redo(SActive& active) {
+    DropKeptSelection();
     while (CanRedo()) {
         kivUndoData* r = m_Records[m_nIndex];
-        if (r->IsSkipped(active)) {
+        // As undo does, redo passes over the selections between the steps.
+        if (r->IsSkipped(active) || r->m_nKind == kivUndoData::kSelection) {
             ++m_nIndex;
             continue;
         }
@@ -389,7 +443,7 @@ void SUndoData::Redo(SActive& active) {
                 ++m_nIndex;
             }
             if (CanRedo() && m_Records[m_nIndex]->m_nKind == kivUndoData::kGroupEnd) ++m_nIndex;
-            return;
+            break;
         }
         ++m_nIndex;
         r->ApplyRedo(active);
@@ -400,8 +454,9 @@ void SUndoData::Redo(SActive& active) {
             m_Records[m_nIndex]->ApplyRedo(active);
             ++m_nIndex;
         }
-        return;
+        break;
     }
+    StoreSelection(active);
 }
 
 void SUndoData::SetDepth(int depth) {

@@ -30,7 +30,9 @@ public:
     // the editing state lists as updated (earlier copies are dropped). An
     // added record copies only what the step made: the elements from ID
     // newFrom up, the active elements and what hangs from them (an element
-    // marked updated by an earlier step is no part of it).
+    // marked updated by an earlier step is no part of it); a deleted record
+    // only what the step deletes: the active elements and what hangs from
+    // them.
     void Store(int kind, SActive& active, DWORD newFrom = 0, const SArray<DWORD>* also = nullptr);
     // Whether undo and redo pass over this record: the real-time underlay
     // flag is set and a copy is an underlay.
@@ -66,6 +68,10 @@ public:
     // Kind 0 after elements were made; kind 1 before elements are deleted;
     // kind 3 after elements changed; the selection rewrites the open record.
     // All four do nothing while the editing state has no active element.
+    // After an undo the steps to redo stay until the next step: a selection
+    // made meanwhile is kept apart from them, and becomes the record before
+    // that next step (which drops them). Undo and redo store the selection
+    // they leave as a selection made then.
     void StoreAdded(SActive& active);
     void StoreDeleted(SActive& active);
     void StoreChanged(SActive& active);
@@ -78,7 +84,14 @@ public:
     void BeginGroup();
     void EndGroup();
 
-    bool CanUndo() const { return m_nIndex > 1; }
+    // A step needs the record before it to be taken back, but for a first
+    // step that made or deleted elements, which is taken back by itself.
+    bool CanUndo() const {
+        if (m_nIndex > 1) return true;
+        if (m_nIndex < 1) return false;
+        const int first = m_Records.GetAt(0)->m_nKind;
+        return first == kivUndoData::kAdded || first == kivUndoData::kDeleted;
+    }
     bool CanRedo() const { return m_nIndex < static_cast<int>(m_Records.GetSize()) - 1; }
     // True when the model is back at the start of an unbroken history.
     bool Undo(SActive& active);
@@ -89,6 +102,10 @@ public:
     void SetNewFrom(DWORD id) { m_dwNewFrom = id; }
     DWORD GetNewFrom() const { return m_dwNewFrom; }
 
+    // How many records the history has closed since it began; it never goes
+    // down (dropping the oldest records or undoing leaves it), so a caller
+    // learns from it whether an action was recorded as a step.
+    unsigned GetStepCount() const { return m_nSteps; }
     int GetSize() const { return static_cast<int>(m_Records.GetSize()); }
     int GetIndex() const { return m_nIndex; }
     int GetDepth() const { return m_nDepth; }
@@ -102,6 +119,10 @@ public:
 
 private:
     kivUndoData* Open() { return m_Records[m_nIndex]; }
+    // A step begins: the selection kept apart after an undo takes the place
+    // of the record at the index (the redo tail goes with the next record).
+    void TakeKeptSelection();
+    void DropKeptSelection();
     void NewFromNow(const SActive& active);
     void DeleteFront();
 
@@ -110,4 +131,6 @@ private:
     int m_nDepth = kDefaultDepth;
     bool m_bComplete = true;
     DWORD m_dwNewFrom = 0;
+    unsigned m_nSteps = 0;
+    kivUndoData* m_pKeptSelection = nullptr;  // owned; only while there is something to redo
 };

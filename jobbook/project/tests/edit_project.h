@@ -2,14 +2,17 @@
 // edit_session.h) run on a building of a project with its estimation: after
 // every command the project is saved as a document and opened again, and the
 // opened project must show what the edited one shows: each live element by
-// ID with its class, host, floor and list row (the bearing wall and its
-// window too, which the document keeps in its own chunk), the floors and
-// spans, and what every statement shows (each record on a listed floor and
-// span, by floor and span, with its quantities). The store must leave no
-// element out. As every estimation run does, the estimation takes the
-// building's lists anew before each save.
+// ID with its class, host, floor, list row, stored record (geometry
+// included) and children (the bearing wall and its window too, which the
+// document keeps in its own chunk), the floors, spans and schedules, and
+// what every statement shows (each record on a listed floor and span, by
+// floor and span, with its quantities). The store must leave no element
+// out. As every estimation run does, the estimation takes the building's
+// lists anew before each save. The undo oracle compares, beside the model,
+// the statements worked out anew from the model as it stands.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +33,35 @@ inline std::map<std::string, long> Statements(const SProjectData& p) {
     return out;
 }
 
+// What the statements show of the building as it stands: the estimation
+// made anew (as fullproject::Estimate makes it) from a copy of the building
+// with every solid built, its elements in ID order (the estimation puts
+// every second solid in a span, and undo and redo may change the order of
+// the container but not what the user has).
+inline std::map<std::string, long> StatementsOf(const SList& list, const SMaterials& ms) {
+    SBuildingData scratch;
+    scratch.CreateInputData();
+    SInputData& input = *scratch.GetInputData();
+    input.GetList() = list;
+    std::vector<const SMaterial*> live;
+    for (int i = 0; i < ms.GetSize(); ++i)
+        if (const SMaterial* m = ms.GetDataByIndex(i); m && !m->IsDelete()) live.push_back(m);
+    std::sort(live.begin(), live.end(),
+              [](const SMaterial* a, const SMaterial* b) { return a->GetMaterialID() < b->GetMaterialID(); });
+    SMaterials& copy = input.GetMaterials();
+    copy.Setup(&input.GetList());
+    SPArray<SMaterial> clones;
+    for (const SMaterial* m : live)
+        if (SMaterial* c = SActive::Clone(*m)) clones.Add(c);
+    copy.Attach(clones);
+    copy.PostUpdateAll();
+    for (int i = 0; i < copy.GetSize(); ++i) copy.GetDataByIndex(i)->MakeObject();
+    fullproject::Estimate(scratch);
+    projectrecords::Records r;
+    projectrecords::AddStatements(r, "", *scratch.GetActualEstimationData());
+    return r;
+}
+
 struct EditProject {
     SProjectData project;
     SBuildingData* building = nullptr;
@@ -42,6 +74,7 @@ struct EditProject {
         building->CreateInputData();
         SInputData& input = *building->GetInputData();
         session = std::make_unique<editsession::Session>(input.GetList(), input.GetMaterials());
+        session->SetStatements(StatementsOf);
         fullproject::Estimate(*building);
         project.ProjectID = 7;
         project.Name = u"編集";
@@ -49,6 +82,10 @@ struct EditProject {
     }
 
     std::string SaveAndReopen() {
+        SInputData& input = *building->GetInputData();
+        return SaveAndReopen(editsession::Session::Take(input.GetList(), input.GetMaterials()));
+    }
+    std::string SaveAndReopen(const modelsnapshot::Snapshot& now) {
         SInputData& input = *building->GetInputData();
         building->GetActualEstimationData()->CopyListData(&input.GetList());
         std::vector<BYTE> bytes;
@@ -67,8 +104,8 @@ struct EditProject {
         }
         if (again->GetBuildingSize() != 1 || !(*again)[0]->GetInputData()) return "the building did not open";
         SInputData& opened = *(*again)[0]->GetInputData();
-        const std::string d = editsession::Describe(editsession::Show(input.GetList(), input.GetMaterials(), true),
-                                                    editsession::Show(opened.GetList(), opened.GetMaterials(), true));
+        const std::string d =
+            modelsnapshot::Differences(now, editsession::Session::Take(opened.GetList(), opened.GetMaterials()));
         if (!d.empty()) return "reopened: " + d;
         if (Statements(project) != Statements(*again)) return "reopened: the statements show other records";
         return "";
@@ -77,7 +114,8 @@ struct EditProject {
     // "" when the session kept the project whole, else the fault and the trace.
     std::string Run(const uint8_t* data, size_t size) {
         editsession::Input in(data, size);
-        const std::string fault = session->Run(in, [&] { return SaveAndReopen(); });
+        const std::string fault =
+            session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now); });
         return fault.empty() ? "" : fault + " | " + session->Trace();
     }
 };

@@ -25,17 +25,21 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
 TEST(ProjectEditSessions, TheBuildingHoldsWhatTheChecksCompare) {
     editproject::EditProject p;
     SInputData& input = *p.building->GetInputData();
-    const editsession::Shown shown = editsession::Show(input.GetList(), input.GetMaterials(), true);
+    const modelsnapshot::Snapshot shown = editsession::Session::Take(input.GetList(), input.GetMaterials());
     int bearing = 0, onBearing = 0;
     for (const auto& [id, e] : shown.elements) {
-        if (std::get<0>(e) == std::string("SBearingWall")) ++bearing;
-        const auto host = shown.elements.find(std::get<1>(e));
-        if (host != shown.elements.end() && std::get<0>(host->second) == std::string("SBearingWall")) ++onBearing;
+        if (e.cls == "SBearingWall") ++bearing;
+        const auto host = shown.elements.find(e.parent);
+        if (host != shown.elements.end() && host->second.cls == "SBearingWall") ++onBearing;
     }
     EXPECT_EQ(bearing, 1);
     EXPECT_EQ(onBearing, 1);
     EXPECT_EQ(shown.floors.size(), 3u);
     EXPECT_FALSE(editproject::Statements(p.project).empty());
+    // The statements worked out anew show quantities on every floor.
+    const std::map<std::string, long> anew = editproject::StatementsOf(input.GetList(), input.GetMaterials());
+    for (const auto& f : shown.floors)
+        EXPECT_GT(anew.count(".quantity.concrete@" + std::to_string(f.first) + "/0"), 0u) << f.first;
     EXPECT_EQ(p.SaveAndReopen(), "");
 }
 
@@ -44,6 +48,13 @@ TEST(ProjectEditSessions, SeedsKeepTheProjectWhole) {
                                                  "corpus" / "edit_sessions");
     for (const auto& [name, bytes] : seeds) EXPECT_EQ(RunSession(bytes), "") << name;
     EXPECT_GT(seeds.size(), 0u);
+}
+
+// KIV_EDIT_REPLAY names one session file to run alone.
+TEST(ProjectEditSessions, Replay) {
+    const char* file = std::getenv("KIV_EDIT_REPLAY");
+    if (!file) GTEST_SKIP();
+    EXPECT_EQ(RunSession(editsession::ReadSession(file)), "");
 }
 
 TEST(ProjectEditSessions, GeneratedSessionsKeepTheProjectWhole) {

@@ -1,16 +1,18 @@
 // Editing sessions driven as the editing program drives the editing state,
 // chosen by bytes: selection, deletion, undo and redo, copy and paste onto
-// the same and other floors, mirror paste, explode, trim, the cut between
-// intersections, drags with and without the copy key, new windows and
-// walls, grouping and ungrouping, floors added, copied and removed, and
-// renames with any characters. The building: three floors; on the first two
-// walls with windows, a group holding one of them; a bearing wall with a
-// window on the first. After each command the model is checked
-// (SMaterials::FindBreaches and the editing state's own lists) and handed
-// to the caller's save-and-reopen check.
+// the same and other floors, mirror paste (of groups too), explode, trim,
+// the cut between intersections, drags with and without the copy key, new
+// windows and walls, grouping and ungrouping, another row for the
+// selection, floors added, copied and removed, and renames with any
+// characters. The building: three floors; on the first two walls with
+// windows, a group holding one of them; a bearing wall with a window on
+// the first. After each command the model is checked (SMaterials::
+// FindBreaches and the editing state's own lists) and handed to the
+// caller's save-and-reopen check; after each action the user completes the
+// model is compared with what the user had (see the undo oracle below).
 //
 // The first byte sets the way of the session: bit 0 lets floors be added,
-// copied and removed; bit 1 runs the program's protocol between commands
+// copied and removed; bit 1 runs the program's protocol between actions
 // (the model brought up to date, the update marks taken over, the editing
 // state set up again after a floor change). Every later command takes one
 // byte for its kind and more for its choices; past the end of the input
@@ -26,12 +28,15 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "material/edit/active.h"
+#include "material/element/tests/model_snapshot.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "material/grid/group.h"
@@ -67,15 +72,6 @@ private:
     size_t m_at = 0;
 };
 
-// What a reopened building must show again: each live element by ID with
-// its class, parent, floor and list row, the floors and the spans.
-struct Shown {
-    std::map<DWORD, std::tuple<std::string, DWORD, DWORD, DWORD>> elements;
-    std::vector<std::pair<DWORD, std::u16string>> floors;
-    std::vector<std::u16string> spans;
-    bool operator==(const Shown&) const = default;
-};
-
 // Whether the element takes part in what the container itself writes (the
 // bearing walls and the openings on them are parked for the project store).
 inline bool Parked(const SMaterials& ms, const SMaterial& m) {
@@ -83,41 +79,6 @@ inline bool Parked(const SMaterials& ms, const SMaterial& m) {
     if (bearing && m.IsKindOf(bearing)) return true;
     const SMaterial* host = m.GetParentID() == kNone ? nullptr : ms[m.GetParentID()];
     return dynamic_cast<const SOpening*>(&m) && host && bearing && host->IsKindOf(bearing);
-}
-
-inline Shown Show(const SList& list, const SMaterials& ms, bool withParked) {
-    Shown s;
-    for (int i = 0; i < ms.GetSize(); ++i) {
-        const SMaterial* m = ms.GetDataByIndex(i);
-        if (!m || m->IsDelete()) continue;
-        if (!withParked && Parked(ms, *m)) continue;
-        s.elements[m->GetMaterialID()] = {m->GetRuntimeClass()->m_lpszClassName, m->GetParentID(), m->GetFloorID(),
-                                          m->GetListID()};
-    }
-    for (int i = 0; i < list.m_Floor.GetSize(); ++i) {
-        const kivFloor* f = list.m_Floor.GetAt(i);
-        s.floors.emplace_back(f->m_dwID, std::u16string(f->m_strName.GetString()));
-    }
-    SArray<DWORD> spans;
-    list.m_Span.GetListIDs(spans);
-    for (INT_PTR i = 0; i < spans.GetSize(); ++i) s.spans.emplace_back(list.m_Span.GetName(spans[i]).GetString());
-    return s;
-}
-
-inline std::string Describe(const Shown& a, const Shown& b) {
-    for (const auto& [id, e] : a.elements) {
-        const auto it = b.elements.find(id);
-        if (it == b.elements.end()) return "element " + std::to_string(id) + " " + std::get<0>(e) + " missing";
-        if (it->second != e)
-            return "element " + std::to_string(id) + " differs (parent " + std::to_string(std::get<1>(e)) + " / " +
-                   std::to_string(std::get<1>(it->second)) + ", floor " + std::to_string(std::get<2>(e)) + " / " +
-                   std::to_string(std::get<2>(it->second)) + ")";
-    }
-    for (const auto& [id, e] : b.elements)
-        if (!a.elements.count(id)) return "element " + std::to_string(id) + " " + std::get<0>(e) + " came back";
-    if (a.floors != b.floors) return "floors differ";
-    if (a.spans != b.spans) return "spans differ";
-    return "";
 }
 
 inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
@@ -130,10 +91,15 @@ inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
 }
 
 // The schedules and the elements stored as the building's input stores
-// them and read into a fresh pair: what the reopened building shows must be
-// what the edited one shows (but the parked elements, which the project
-// store writes). "" when it is.
-inline std::string SaveAndReopen(SList& list, SMaterials& ms) {
+// them and read into `again` and `back` (empty, `back` not set up), with
+// copies of the parked elements put back as the project store would read
+// them; false when the stored building does not open.
+inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) {
+    SPArray<SMaterial> parked;
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const SMaterial* m = ms.GetDataByIndex(i);
+        if (m && !m->IsDelete() && Parked(ms, *m)) parked.Add(SActive::Clone(*m));
+    }
     CMemFile out;
     {
         CArchive ar(&out, CArchive::store);
@@ -142,8 +108,6 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms) {
         ar.Close();
     }
     std::vector<BYTE> bytes(out.GetData(), out.GetData() + out.GetLength());
-    SList again;
-    SMaterials back;
     try {
         CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
         CArchive ar(&in, CArchive::load);
@@ -151,11 +115,53 @@ inline std::string SaveAndReopen(SList& list, SMaterials& ms) {
         back.Setup(&again);
         back.Serialize(ar);
     } catch (CException&) {
-        return "the stored building does not open";
+        for (INT_PTR i = 0; i < parked.GetSize(); ++i) delete parked[i];
+        return false;
     }
+    back.Attach(parked);
+    return true;
+}
+
+// The building stored and read again (Reread): the reopened building must
+// show what `before` (the picture of the edited one) shows, records,
+// geometry and children included. "" when it does.
+inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
+    SList again;
+    SMaterials back;
+    if (!Reread(list, ms, again, back)) return "the stored building does not open";
     back.PostUpdateAll();
-    const std::string d = Describe(Show(list, ms, false), Show(again, back, false));
+    const std::string d = modelsnapshot::Differences(before, modelsnapshot::Take(again, back));
     return d.empty() ? "" : "reopened: " + d;
+}
+
+// What the undo oracle compares: the model as the user sees it and, where
+// the caller can work them out, the statements of the model as it stands
+// (by name, each a count or a quantity).
+struct Picture {
+    modelsnapshot::Snapshot model;
+    std::map<std::string, long> statements;
+    // False in a picture kept from before the lists changed: what the
+    // statements would show of that model with the lists of now is not
+    // known.
+    bool statementsKnown = true;
+    // The same model, and the same statements where both are known.
+    bool operator==(const Picture& o) const {
+        return model == o.model && (!statementsKnown || !o.statementsKnown || statements == o.statements);
+    }
+};
+
+inline std::string Differences(const Picture& a, const Picture& b) {
+    std::string d = modelsnapshot::Differences(a.model, b.model);
+    if (!a.statementsKnown || !b.statementsKnown || a.statements == b.statements) return d;
+    std::map<std::string, std::pair<long, long>> apart;
+    for (const auto& [name, n] : a.statements) apart[name].first = n;
+    for (const auto& [name, n] : b.statements) apart[name].second = n;
+    std::string s = "statements differ:";
+    int shown = 0;
+    for (const auto& [name, n] : apart)
+        if (n.first != n.second && ++shown <= 5)
+            s += " " + name + " " + std::to_string(n.first) + " / " + std::to_string(n.second) + ";";
+    return d.empty() ? s : d + "\n" + s;
 }
 
 class Session {
@@ -164,22 +170,34 @@ public:
     // (empty, the container set up on the schedules).
     Session(SList& list, SMaterials& ms) : m_List(list), m_Ms(ms) { MakeBuilding(); }
 
-    SActive& Active() { return m_Active; }
+    SActive& Active() { return *m_Active; }
+    // What the statements show of the model as it stands, for the oracle to
+    // compare with the model's pictures (before the session runs).
+    void SetStatements(std::function<std::map<std::string, long>(const SList&, const SMaterials&)> statements) {
+        m_Statements = std::move(statements);
+    }
     const std::string& Trace() const { return m_Trace; }
 
-    // Runs the session; after every command check() is asked, and the first
-    // fault it or the model's own checks name ends the session ("" when none).
-    std::string Run(Input& in, const std::function<std::string()>& check, int commands = 80) {
+    // Runs the session; after every command check() is asked with the
+    // picture of the model, and the first fault it, the model's own checks
+    // or the undo oracle name ends the session ("" when none).
+    std::string Run(Input& in, const std::function<std::string(const modelsnapshot::Snapshot&)>& check,
+                    int commands = 80) {
         const uint8_t way = in.Byte();
         m_bFloors = (way & 1) != 0;
         m_bProtocol = (way & 2) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") + ": ";
+        m_Now = Now();
+        m_nSteps = m_Active->GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
+        m_Saved = m_Now.model;
         for (int step = 0; step < commands && !in.Done(); ++step) {
             const int op = in.Pick(kCommands);
             m_Trace += std::to_string(op) + " ";
             if (std::getenv("KIV_EDIT_VERBOSE")) std::fprintf(stderr, "---- before %d\n%s", op, Dump().c_str());
             const auto before = Footprint();
+            m_Fault.clear();
+            m_bFresh = false;
             try {
                 Command(op, in);
                 if (Footprint() != before) ++m_Changed[static_cast<size_t>(op)];
@@ -187,14 +205,17 @@ public:
             } catch (...) {
                 return "step " + std::to_string(step) + ": command " + std::to_string(op) + " raised";
             }
-            if (m_bProtocol) Protocol();
+            if (!m_Fault.empty())
+                return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + m_Fault;
+            // The refresh ran before the last picture when that ended the command.
+            if (m_bProtocol && !m_bFresh) Protocol();
             if (std::string f = Check(check); !f.empty())
                 return "step " + std::to_string(step) + " (command " + std::to_string(op) + "): " + f;
         }
         return "";
     }
 
-    static constexpr int kCommands = 24;
+    static constexpr int kCommands = 26;
 
     // Per command kind: how often it was given, and how often it changed
     // the model or the undo history (to see that the sessions reach what
@@ -216,26 +237,35 @@ public:
             out += "]\n";
         }
         out += "active:";
-        for (INT_PTR i = 0; i < m_Active.GetActiveIDs().GetSize(); ++i)
-            out += " " + std::to_string(m_Active.GetActiveIDs()[i]);
+        for (INT_PTR i = 0; i < m_Active->GetActiveIDs().GetSize(); ++i)
+            out += " " + std::to_string(m_Active->GetActiveIDs()[i]);
         return out + "\n";
     }
 
 private:
     SList& m_List;
     SMaterials& m_Ms;
-    SActive m_Active;
+    std::unique_ptr<SActive> m_Active = std::make_unique<SActive>();  // a new one for each opened model
     SView m_View;
-    DWORD m_dwWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
+    DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
     DWORD m_dwFloor = kNone;  // the floor the user works on
     bool m_bFloors = false, m_bProtocol = false;
     bool m_bFloorChanged = false;
     std::string m_Trace;
     std::vector<int> m_Given = std::vector<int>(kCommands, 0);
     std::vector<int> m_Changed = std::vector<int>(kCommands, 0);
+    // The undo oracle: the pictures undo must give back (the last step's
+    // last), those redo must give back (the next one's last), the model now.
+    std::vector<Picture> m_Past, m_Future;
+    Picture m_Now;
+    modelsnapshot::Snapshot m_Saved;  // the model the last save and reopen showed
+    std::function<std::map<std::string, long>(const SList&, const SMaterials&)> m_Statements;
+    unsigned m_nSteps = 0;
+    std::string m_Fault;  // the first the oracle found in this command
+    bool m_bFresh = false;  // the refresh ran and nothing changed the model since
 
     std::tuple<DWORD, size_t, int, int, int> Footprint() const {
-        const SUndoData& u = m_Active.GetUndoData();
+        const SUndoData& u = m_Active->GetUndoData();
         return {m_Ms.GetNextMaterialID(), Live(kNone).size(), u.GetSize(), u.GetIndex(), m_List.m_Floor.GetSize()};
     }
 
@@ -290,6 +320,7 @@ private:
         Levels(f3, 6000, 9000);
         m_List.m_Span.AddSpan(u"A工区");
         m_dwWallRow = m_List.m_Wall.Add(u"W20", 0, 200.0);
+        m_dwThinWallRow = m_List.m_Wall.Add(u"W15", 0, 150.0);
         m_dwWindowRow = m_List.m_Opening.Add(u"AW1", 0);
         m_List.m_Opening.GetData(m_dwWindowRow)->SetRect(SRect2d(-450, -2000, 450, -800));
         m_dwDoorRow = m_List.m_Opening.Add(u"AD1", 0);
@@ -309,16 +340,15 @@ private:
         Wall(f3, {GPoint2d(0, 0), GPoint2d(6000, 0)});
         Refresh(true);
         // The group: the first floor's bent wall, with its window.
-        m_Active.Setup(&m_Ms, nullptr);
         m_dwFloor = f1;
         SArray<DWORD> members;
         for (SMaterial* m : Live(f1))
             if (dynamic_cast<SNormalWall*>(m) && m->GetChildArray().GetSize() == 1 &&
                 m->GetPoint(m->GetFixPointID()).x > 5000)
                 members.Add(m->GetMaterialID());
-        Group(members);
+        MakeGroup(members);
         Refresh(true);
-        m_Active.Setup(&m_Ms, nullptr);
+        m_Active->Setup(&m_Ms, nullptr);
     }
 
     // The model brought up to date as the program does between commands.
@@ -332,7 +362,7 @@ private:
     }
     void Protocol() {
         Refresh(false);
-        if (m_bFloorChanged) m_Active.Setup(&m_Ms, nullptr);
+        if (m_bFloorChanged) m_Active->Setup(&m_Ms, nullptr);
         m_bFloorChanged = false;
     }
 
@@ -396,21 +426,227 @@ private:
         return CStringW(s.c_str());
     }
 
+    // ---- the undo oracle ----
+    //
+    // After each action the user completes, the picture of the model (as
+    // the program shows it) is taken. An action the history records as a
+    // step puts the picture before it on the stack of what undo must give
+    // back and empties what redo would bring; one it does not record must
+    // change nothing; a refused one changes nothing either. Undo must give
+    // back the top of that stack, redo what the undone step made. Floor
+    // changes lie outside the history: they apply to every picture kept.
+
+    // kLists: floors added or renamed; kSpans: a span renamed.
+    enum class Action { kEdit, kChange, kRefused, kLists, kSpans };
+
+public:
+    // The picture of a building as the oracle compares it.
+    static modelsnapshot::Snapshot Take(const SList& list, const SMaterials& ms) {
+        modelsnapshot::Options o;
+        o.refreshed = true;
+        return modelsnapshot::Take(list, ms, o);
+    }
+
+private:
+    // The model after an action as the user sees it: where the program's
+    // refresh runs between actions, after it; elsewhere a refreshed copy.
+    Picture Now() {
+        Picture p;
+        if (m_bProtocol) {
+            Protocol();
+            m_bFresh = true;
+            p.model = modelsnapshot::Take(m_List, m_Ms);
+        } else {
+            p.model = Take(m_List, m_Ms);
+        }
+        if (m_Statements) p.statements = m_Statements(m_List, m_Ms);
+        return p;
+    }
+
+    void Fault(const std::string& what, const Picture& expected, const Picture& got) {
+        if (m_Fault.empty()) m_Fault = what + ": " + Differences(expected, got);
+    }
+    void Fault(const std::string& what) {
+        if (m_Fault.empty()) m_Fault = what;
+    }
+    bool Recorded() {
+        const unsigned steps = m_Active->GetUndoData().GetStepCount();
+        const bool recorded = steps != m_nSteps;
+        m_nSteps = steps;
+        return recorded;
+    }
+
+    void Did(Action a) {
+        Picture now = Now();
+        const bool recorded = Recorded();
+        switch (a) {
+            case Action::kRefused:
+                if (!(now == m_Now)) Fault("a refused command changed the model", m_Now, now);
+                [[fallthrough]];
+            case Action::kChange:
+                if (a == Action::kChange && now == m_Now) Fault("a command said it changed what it did not");
+                [[fallthrough]];
+            case Action::kEdit:
+                if (recorded) {
+                    m_Past.push_back(m_Now);
+                    m_Future.clear();
+                } else if (!(now == m_Now)) {
+                    Fault("a change was not recorded for undo", m_Now, now);
+                }
+                break;
+            case Action::kLists:
+            case Action::kSpans:
+                if (recorded) Fault("a change of the lists recorded a step");
+                if (now.model.elements != m_Now.model.elements)
+                    Fault("a change of the lists changed elements", m_Now, now);
+                for (auto* kept : {&m_Past, &m_Future})
+                    for (Picture& k : *kept) TakeLists(k, now, kNone, a == Action::kLists);
+                break;
+        }
+        m_Now = std::move(now);
+    }
+
+    // The lists of `lists` in the picture; the elements of a removed floor
+    // leave it. What the statements show stays with floors added or renamed
+    // (the estimation keeps the rest of its records); a span renamed or a
+    // floor removed leaves it unknown.
+    static void TakeLists(Picture& p, const Picture& lists, DWORD removed, bool statementsStay) {
+        modelsnapshot::Snapshot& s = p.model;
+        s.floors = lists.model.floors;
+        s.spans = lists.model.spans;
+        s.schedules = lists.model.schedules;
+        if (!statementsStay) p.statementsKnown = false;
+        if (removed == kNone) return;
+        for (auto it = s.elements.begin(); it != s.elements.end();)
+            it = it->second.floor == removed ? s.elements.erase(it) : std::next(it);
+        for (auto& [id, e] : s.elements)
+            std::erase_if(e.children, [&](DWORD c) { return !s.elements.count(c); });
+    }
+
+    void FloorRemoved(DWORD floor) {
+        Picture now = Now();
+        if (Recorded()) Fault("a floor removal recorded a step");
+        for (auto* kept : {&m_Past, &m_Future})
+            for (Picture& k : *kept) TakeLists(k, now, floor, false);
+        m_Now = std::move(now);
+    }
+
+    // Undo or redo: the model must be the picture on top of what it gives
+    // back, which then joins what the other one gives back.
+    void Walk(bool undo) {
+        if (undo)
+            m_Active->Undo();
+        else
+            m_Active->Redo();
+        Picture now = Now();
+        const std::string name = undo ? "undo" : "redo";
+        std::vector<Picture>& from = undo ? m_Past : m_Future;
+        std::vector<Picture>& to = undo ? m_Future : m_Past;
+        if (Recorded()) Fault(name + " recorded a step");
+        if (!from.empty()) {
+            if (!(now == from.back()))
+                Fault(name + " did not give back the model " + (undo ? "before" : "after") + " the step", from.back(),
+                      now);
+            from.pop_back();
+            to.push_back(m_Now);
+        } else if (!(now == m_Now)) {
+            Fault(name + " with nothing to " + name + " changed the model", m_Now, now);
+        }
+        m_Now = std::move(now);
+    }
+
+    // The building saved and opened again, as a user closes and opens the
+    // file: the container takes the elements read (with copies of the
+    // parked elements, which the project store would read back), their
+    // children arrays not built, and the editing starts afresh with a new
+    // editing state and history. The model must look as it did.
+    void Reopen() {
+        SList again;
+        SMaterials back;
+        if (!Reread(m_List, m_Ms, again, back)) {
+            Fault("the stored building does not open");
+            return;
+        }
+        m_Active.reset();
+        m_Ms.RemoveAll();
+        m_List = again;
+        m_Ms.Setup(&m_List);
+        m_Ms = back;
+        for (int i = 0; i < m_Ms.GetSize(); ++i) m_Ms.GetDataByIndex(i)->m_Children.RemoveAll();
+        m_Active = std::make_unique<SActive>();
+        m_Active->Setup(&m_Ms, nullptr);
+        const modelsnapshot::Snapshot was = m_Now.model;
+        m_Now = Now();
+        if (!(m_Now.model == was)) {
+            Picture before;
+            before.model = was;
+            before.statementsKnown = false;
+            Fault("the opened building differs", before, m_Now);
+        }
+        m_Past.clear();
+        m_Future.clear();
+        m_nSteps = m_Active->GetUndoData().GetStepCount();
+    }
+
+    // The element, what hangs from it and what it hangs from.
+    std::set<DWORD> Kin(DWORD id) const {
+        std::set<DWORD> kin{id};
+        if (const SMaterial* m = m_Ms[id]) {
+            SArray<DWORD> below;
+            m->GetChildIDs(below, true);
+            kin.insert(below.begin(), below.end());
+            for (DWORD p = m->GetParentID(); p != kNone && kin.insert(p).second;) {
+                const SMaterial* parent = m_Ms[p];
+                p = parent ? parent->GetParentID() : kNone;
+            }
+        }
+        return kin;
+    }
+    // An edit of one element leaves every element that is not its kin as
+    // it was.
+    void OnlyKinChanged(const std::string& what, const Picture& before, const std::set<DWORD>& kin) {
+        for (const auto& [id, e] : before.model.elements) {
+            if (kin.count(id)) continue;
+            const auto it = m_Now.model.elements.find(id);
+            if (it == m_Now.model.elements.end())
+                Fault(what + " took element " + std::to_string(id) + " away");
+            else if (!(it->second == e))
+                Fault(what + " changed element " + std::to_string(id));
+        }
+    }
+
     // ---- commands ----
 
     void Group(const SArray<DWORD>& ids) {
         auto* g = new SGroup;
         g->m_dwFloorID = CurrentFloor();
-        if (m_Active.InsertGroup(g, nullptr, 0) == kNone) {
+        if (m_Active->InsertGroup(g, nullptr, 0) == kNone) {
+            delete g;
+            Did(Action::kRefused);
+            return;
+        }
+        Did(Action::kEdit);
+        m_Active->AppendGroup(ids, false);
+        Did(Action::kEdit);
+    }
+    // The group's first steps, with an editing state of its own (the
+    // session's history starts after them).
+    void MakeGroup(const SArray<DWORD>& ids) {
+        SActive a;
+        a.Setup(&m_Ms, nullptr);
+        auto* g = new SGroup;
+        g->m_dwFloorID = CurrentFloor();
+        if (a.InsertGroup(g, nullptr, 0) == kNone) {
             delete g;
             return;
         }
-        m_Active.AppendGroup(ids, false);
+        a.AppendGroup(ids, false);
+        a.RemoveAll();
     }
 
     void SelectOnly(DWORD id) {
-        m_Active.RemoveAll();
-        if (id != kNone) m_Active.Add(id);
+        m_Active->RemoveAll();
+        if (id != kNone) m_Active->Add(id);
     }
 
     void Command(int op, Input& in) {
@@ -427,41 +663,92 @@ private:
                 SArray<DWORD> ids;
                 for (int k = 1 + in.Pick(3); k > 0; --k)
                     if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
-                m_Active.Add(ids);
+                m_Active->Add(ids);
                 break;
             }
-            case 2: m_Active.RemoveAll(); break;
-            case 3: m_Active.Delete(); break;
-            case 4: m_Active.Undo(); break;
-            case 5: m_Active.Redo(); break;
+            case 2: m_Active->RemoveAll(); break;
+            case 3:
+                m_Active->Delete();
+                Did(Action::kEdit);
+                break;
+            case 4: Walk(true); break;
+            case 5: Walk(false); break;
             case 6:  // copy, paste on the same floor and move the paste away
-                if (m_Active.GetSize() == 0) break;
-                m_Active.Copy();
-                if (m_Active.Paste(kNone) && m_Active.GetSize() > 0) {
-                    m_Active.MoveBy(GPoint3d(in.Step(), in.Step(), 0));
-                    m_Active.Release();
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                if (!m_Active->Paste(kNone)) {
+                    Did(Action::kRefused);
+                    break;
+                }
+                Did(Action::kEdit);
+                if (m_Active->GetSize() > 0) {
+                    const bool moved = m_Active->MoveBy(GPoint3d(in.Step(), in.Step(), 0));
+                    if (moved) m_Active->Release();
+                    Did(moved ? Action::kEdit : Action::kRefused);
                 }
                 break;
             case 7: {  // copy and paste onto a floor
-                if (m_Active.GetSize() == 0) break;
-                m_Active.Copy();
-                m_Active.Paste(OtherFloor(in));
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                Did(m_Active->Paste(OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 8: {  // mirror about a line, moved and turned, pasted on a floor
-                if (m_Active.GetSize() == 0) break;
-                m_Active.CopyOriginMirror();
+                if (in.Byte() & 1) {  // a group clicked first
+                    std::vector<SMaterial*> groups;
+                    for (SMaterial* m : Live(floor))
+                        if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
+                    if (!groups.empty())
+                        SelectOnly(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
+                }
+                if (m_Active->GetSize() == 0) break;
+                m_Active->CopyOriginMirror();
                 const double c = in.Step() + 4000;
                 const bool across = in.Byte() & 1;
                 const GPoint3d a = across ? GPoint3d(c, -1000, 0) : GPoint3d(-1000, c, 0);
                 const GPoint3d b = across ? GPoint3d(c, 1000, 0) : GPoint3d(1000, c, 0);
-                m_Active.PreMirror(0, a, b, across ? GVector3d(1, 0, 0) : GVector3d(0, 1, 0));
-                if (in.Byte() & 1) m_Active.MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
-                if (in.Byte() & 1) m_Active.SetAngleMirror(SRadian(90.0 * in.Pick(4)));
-                m_Active.PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in));
+                m_Active->PreMirror(0, a, b, GVector3d(0, 0, 1));
+                if (in.Byte() & 1) m_Active->MoveMirror(GPoint3d(in.Step(), in.Step(), 0));
+                if (in.Byte() & 1) m_Active->SetAngleMirror(SRadian(90.0 * in.Pick(4)));
+                // The image: every copied element that has a body (a
+                // group's members too), an opening with its wall.
+                std::set<DWORD> imaged;
+                const SPArray<SMaterial>& copied = m_Active->GetCopyBuffer();
+                for (INT_PTR i = 0; i < copied.GetSize(); ++i) {
+                    const SMaterial* e = copied.GetAt(i);
+                    const int code = e ? e->GetBaseParts() : 27;
+                    if (code != 27 && (e->IsMakeObject(SMaterial::kBody) || code == 22 || code == 1))
+                        imaged.insert(e->GetMaterialID());
+                }
+                for (INT_PTR i = 0; i < copied.GetSize(); ++i) {
+                    const SMaterial* e = copied.GetAt(i);
+                    if (e && SActive::IsHosted(*e) && !imaged.count(e->GetParentID())) imaged.erase(e->GetMaterialID());
+                }
+                const DWORD firstNew = m_Ms.GetNextMaterialID();
+                const bool pasted = m_Active->PasteMirror(in.Byte() & 1 ? kNone : OtherFloor(in));
+                Did(pasted ? Action::kEdit : Action::kRefused);
+                // What came over stands on what came over with it.
+                size_t made = 0;
+                for (SMaterial* m : Live(kNone)) {
+                    if (m->GetMaterialID() < firstNew) continue;
+                    ++made;
+                    if (SActive::IsHosted(*m) && m->GetParentID() < firstNew)
+                        Fault("a mirrored opening stands on " + std::to_string(m->GetParentID()) +
+                              ", which was not pasted");
+                }
+                if (pasted && made != imaged.size())
+                    Fault("a mirror paste of " + std::to_string(imaged.size()) + " elements made " +
+                          std::to_string(made));
                 break;
             }
-            case 9: m_Active.DoExplodeSelectedMaterial(); break;
+            case 9: {  // the focus element exploded into its pieces
+                const SMaterial* f = m_Active->GetFocusMaterial();
+                const std::set<DWORD> near = f ? Kin(f->GetMaterialID()) : std::set<DWORD>();
+                const Picture before = m_Now;
+                Did(m_Active->DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused);
+                OnlyKinChanged("the explode", before, near);
+                break;
+            }
             case 10:
             case 11: {  // trim at a picked place / cut between the intersections
                 SWall* w = PickWall(in, floor);
@@ -471,10 +758,13 @@ private:
                 w->m_Intersections.clear();
                 m_Ms.FindIntersectionMaterial(m_View, floor, id);
                 w->UpdateIntersectPoints(p);
+                const std::set<DWORD> near = Kin(id);
+                const Picture before = m_Now;
                 if (op == 10)
-                    m_Active.TrimMaterial(id, p);
+                    Did(m_Active->TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
                 else if (w->IsMiddleSectionTrim())
-                    m_Active.TrimMiddleMaterial(id, floor);
+                    Did(m_Active->TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
+                OnlyKinChanged(op == 10 ? "the trim" : "the cut", before, near);
                 break;
             }
             case 12:
@@ -483,18 +773,39 @@ private:
                     SMaterial* m = PickLive(in, floor);
                     if (m) SelectOnly(m->GetMaterialID());
                 }
-                SMaterial* f = m_Active.GetFocusMaterial();
+                SMaterial* f = m_Active->GetFocusMaterial();
                 if (!f) break;
                 const int flags = in.Byte() & 1 ? SActive::kCopyModifier : 0;
                 const GPoint3d at = f->GetPoint(f->GetFixPointID());
-                m_Active.SetFocusID(SActive::kElementPick);
-                m_Active.Select(SActive::kElementPick, m_View, Cursor(at), flags);
+                m_Active->SetFocusID(SActive::kElementPick);
+                m_Active->Select(SActive::kElementPick, m_View, Cursor(at), flags);
                 const GPoint3d to = at + GPoint3d(in.Step(), in.Step(), 0);
-                m_Active.MoveTo(to, flags);
-                if (in.Pick(4) == 0)
-                    m_Active.Cancel();
-                else
-                    m_Active.ReleaseMove(to, flags);
+                m_Active->MoveTo(to, flags);
+                if (in.Pick(4) == 0) {
+                    m_Active->Cancel();
+                    Did(Action::kRefused);
+                } else {
+                    // A copy-drag copies what is dragged and what hangs from
+                    // it, nothing more.
+                    std::set<DWORD> dragged;
+                    for (INT_PTR i = 0; i < m_Active->GetActiveIDs().GetSize(); ++i) {
+                        const DWORD id = m_Active->GetActiveIDs()[i];
+                        dragged.insert(id);
+                        if (const SMaterial* m = m_Ms[id]) {
+                            SArray<DWORD> below;
+                            m->GetChildIDs(below, true);
+                            dragged.insert(below.begin(), below.end());
+                        }
+                    }
+                    const DWORD firstNew = m_Ms.GetNextMaterialID();
+                    m_Active->ReleaseMove(to, flags);
+                    Did(Action::kEdit);
+                    size_t made = 0;
+                    for (SMaterial* m : Live(kNone)) made += m->GetMaterialID() >= firstNew;
+                    if (made > dragged.size())
+                        Fault("a copy-drag of " + std::to_string(dragged.size()) + " elements made " +
+                              std::to_string(made));
+                }
                 break;
             }
             case 14: {  // a new window on a wall (or where there is none)
@@ -502,7 +813,8 @@ private:
                 m_Ms.SetListID(in.Byte() & 1 ? m_dwWindowRow : m_dwDoorRow);
                 SWall* w = in.Pick(8) ? PickWall(in, floor) : nullptr;
                 const GPoint3d p = w ? Along(*w, in.Share()) : GPoint3d(in.Step(), in.Step(), 0);
-                m_Active.AddNewOp(SRadian(), p);
+                const DWORD made = m_Active->AddNewOp(SRadian(), p);
+                Did(made != kNone && m_Ms[made] ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 15: {  // a new wall drawn between two points
@@ -512,13 +824,14 @@ private:
                 const GPoint3d b = a + GPoint3d(in.Step(), in.Step(), 0);
                 SLines3d lines;
                 lines.Add(SLine3d(a, b));
-                m_Active.AddNews(lines);
-                m_Active.Release();
+                const bool made = m_Active->AddNews(lines).GetSize() > 0;
+                m_Active->Release();
+                Did(made ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 16: {  // group the selection, or take members out of a group
                 if (in.Byte() & 1) {
-                    SArray<DWORD> ids(m_Active.GetActiveIDs());
+                    SArray<DWORD> ids(m_Active->GetActiveIDs());
                     Group(ids);
                     break;
                 }
@@ -531,9 +844,10 @@ private:
                 g->GetChildIDs(members, false);
                 SelectOnly(g->GetMaterialID());
                 if (in.Byte() & 1 && members.GetSize() > 0)
-                    m_Active.RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
+                    m_Active->RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
                 else
-                    m_Active.AppendGroup(members, true);
+                    m_Active->AppendGroup(members, true);
+                Did(Action::kEdit);
                 break;
             }
             case 17: {  // a floor added on top
@@ -544,6 +858,7 @@ private:
                 for (DWORD g : Floors()) top = std::max(top, m_List.m_Floor.GetTop(g));
                 Levels(f, top, top + 3000);
                 m_bFloorChanged = true;
+                Did(Action::kLists);
                 break;
             }
             case 18: {  // a floor copied with its elements
@@ -551,32 +866,37 @@ private:
                 const DWORD f = m_List.m_Floor.AddCopy(from, kNoListID);
                 if (f == kNoListID) break;
                 m_bFloorChanged = true;
+                Did(Action::kLists);
                 SArray<DWORD> ids;
                 for (SMaterial* m : Live(from))
                     if (m->GetParentID() == kNone) ids.Add(m->GetMaterialID());
-                m_Active.RemoveAll();
-                m_Active.Add(ids);
-                if (m_Active.GetSize() == 0) break;
-                m_Active.Copy();
-                m_Active.Paste(f);
+                m_Active->RemoveAll();
+                m_Active->Add(ids);
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                Did(m_Active->Paste(f) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 19: {  // a floor removed (one storey always stays)
                 const std::vector<DWORD> fs = Floors();
                 if (fs.size() < 2) break;
-                m_List.m_Floor.Delete(fs[static_cast<size_t>(in.Pick(fs.size()))]);
+                const DWORD f = fs[static_cast<size_t>(in.Pick(fs.size()))];
+                m_List.m_Floor.Delete(f);
                 m_List.RemoveList();
                 m_bFloorChanged = true;
+                FloorRemoved(f);
                 break;
             }
             case 20: {  // a floor or a span renamed with any characters
                 const CStringW name = AnyName(in);
                 if (in.Byte() & 1) {
                     m_List.m_Floor.SetName(OtherFloor(in), name);
+                    Did(Action::kLists);
                 } else {
                     SArray<DWORD> spans;
                     m_List.m_Span.GetListIDs(spans);
                     if (spans.GetSize() > 0) m_List.m_Span.SetName(spans[in.Pick(static_cast<size_t>(spans.GetSize()))], name);
+                    Did(Action::kSpans);
                 }
                 break;
             }
@@ -585,42 +905,56 @@ private:
                 SArray<DWORD> ids;
                 for (int k = 1 + in.Pick(3); k > 0; --k)
                     if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
-                m_Active.AppendGroup(ids, in.Byte() & 1);
+                m_Active->AppendGroup(ids, in.Byte() & 1);
+                Did(Action::kEdit);
                 break;
             }
             case 23: {  // a paste of the last copy, as the paste key does
-                if (!m_Active.CanPaste()) break;
-                m_Active.Paste(in.Byte() & 1 ? kNone : OtherFloor(in));
+                if (!m_Active->CanPaste()) break;
+                Did(m_Active->Paste(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                break;
+            }
+            case 25: Reopen(); break;
+            case 24: {  // another row for the selection
+                const DWORD rows[] = {m_dwWallRow, m_dwThinWallRow, m_dwWindowRow, m_dwDoorRow};
+                Did(m_Active->SetListID(rows[in.Pick(4)]) ? Action::kChange : Action::kRefused);
                 break;
             }
             default: break;
         }
     }
 
-    std::string Check(const std::function<std::string()>& check) {
+    std::string Check(const std::function<std::string(const modelsnapshot::Snapshot&)>& check) {
         const std::vector<SMaterialsBreach> bs = m_Ms.FindBreaches(true);
         if (!bs.empty()) return "model: " + DescribeBreaches(bs);
         // The editing state's lists: each active ID names its element.
         int counted = 0;
-        for (int c = 0; c < SActive::kCountClasses; ++c) counted += m_Active.GetMaterialCount(c);
-        if (counted != m_Active.GetSize()) return "active counts";
-        const SArray<DWORD>& ids = m_Active.GetActiveIDs();
+        for (int c = 0; c < SActive::kCountClasses; ++c) counted += m_Active->GetMaterialCount(c);
+        if (counted != m_Active->GetSize()) return "active counts";
+        const SArray<DWORD>& ids = m_Active->GetActiveIDs();
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-            const SMaterial* m = m_Active[ids[i]];
+            const SMaterial* m = (*m_Active)[ids[i]];
             if (!m || m->GetMaterialID() != ids[i] || m_Ms[ids[i]] != m) return "active " + std::to_string(ids[i]);
         }
-        return check ? check() : "";
+        // A model that looks as it did at the last save was saved then.
+        if (!check || m_Now.model == m_Saved) return "";
+        std::string f = check(m_Now.model);
+        if (f.empty()) m_Saved = m_Now.model;
+        return f;
     }
 };
+
+// The bytes of one stored session.
+inline std::vector<uint8_t> ReadSession(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
 
 // The sessions stored in a seed folder, with their file names.
 inline std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedSessions(const std::filesystem::path& folder) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        std::ifstream f(e.path(), std::ios::binary);
-        out.emplace_back(e.path().filename().string(),
-                         std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
-    }
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.emplace_back(e.path().filename().string(), ReadSession(e.path()));
     return out;
 }
 

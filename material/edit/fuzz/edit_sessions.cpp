@@ -1,7 +1,7 @@
 // Editing sessions chosen by the input (see edit_session.h): after every
 // command the model must be whole and the building saved and reopened must
-// show the same elements, hosts, floors and spans. A fault aborts with the
-// session's trace.
+// show the same; undo and redo must give back what the user had. A fault
+// aborts with the session's trace.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ms.Setup(&list);
     editsession::Session session(list, ms);
     editsession::Input in(data, size);
-    const std::string fault = session.Run(in, [&] { return editsession::SaveAndReopen(list, ms); });
+    const std::string fault =
+        session.Run(in, [&](const modelsnapshot::Snapshot& now) { return editsession::SaveAndReopen(list, ms, now); });
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n%s\n", fault.c_str(), session.Trace().c_str());
         std::abort();

@@ -492,7 +492,6 @@ TEST_F(ActiveTest, MirrorAnglesTurnTheBufferAboutTheFocus) {
     for (INT_PTR i = 0; i < active.GetMirrorBuffer().GetSize(); ++i)
         EXPECT_NEAR(active.GetMirrorBuffer()[i]->GetAngle().GetAngle(), 45.0, 1e-9);
     EXPECT_NEAR(a->GetAngle().GetAngle(), 0.0, 1e-9);  // the model is untouched
-    EXPECT_TRUE(active.SetListID(5));  // no element lists it: nothing, but true
     EXPECT_TRUE(active.CanMirror());
 }
 

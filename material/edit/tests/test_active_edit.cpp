@@ -5,6 +5,8 @@
 #include "material/edit/tests/edit_fixture.h"
 #include "material/grid/group.h"
 #include "material/opening/tests/opening_fixture.h"
+#include "material/others/type1others.h"
+#include "material/slab/slabpc.h"
 
 using namespace edittest;
 
@@ -359,6 +361,63 @@ TEST_F(WallEdit, TrimMiddleCutsTheWallOutBetweenItsIntersections) {
     const DWORD wallID = wall->GetMaterialID();  // the undo makes the element again
     active.Undo();
     EXPECT_FALSE(b.ms[wallID]->IsDelete());
+}
+
+// ---- another schedule row for the selection ----
+
+// The row of the focus element's family given to the selection: true, and
+// one step that undo takes back, only when an element's row changed; an
+// element that accepts a row and keeps its own (a precast slab, whose row
+// is fixed, or one given the row it has) changes nothing.
+TEST(ActiveRows, ARowIsGivenOnlyWhereItChangesSomething) {
+    struct Case {
+        const char* what;
+        int kind;  // 0 precast slab, 1 others plate, 2 wall
+        bool sameRow;
+        bool changes;
+    } cases[] = {
+        {"a precast slab, another slab row", 0, false, false},
+        {"an others plate, its own row", 1, true, false},
+        {"an others plate, another plate row", 1, false, true},
+        {"a wall, its own row", 2, true, false},
+        {"a wall, another wall row", 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openingtest::OpeningBuilding b;
+        const DWORD s150 = b.list.m_Slab.Add(u"S15", 0), s200 = b.list.m_Slab.Add(u"S20", 0);
+        b.list.m_Others.SetDefaultSettings();
+        const DWORD p200 = b.list.m_Others.Add(u"P200", 0), p150 = b.list.m_Others.Add(u"P150", 0);
+        b.list.ReleaseUpdate();
+        SMaterial* m = nullptr;
+        DWORD other = kNone;
+        switch (c.kind) {
+            case 0:
+                m = b.Add<SSlabPC>(b.f1, s150);
+                other = s200;
+                break;
+            case 1:
+                m = b.Add<SType1Others>(b.f1, p200);
+                other = c.sameRow ? p200 : p150;
+                break;
+            default:
+                m = b.Straight(b.wall);
+                other = c.sameRow ? b.wall : b.wall150;
+                break;
+        }
+        ASSERT_TRUE(m->GetListIDs().Find(other) != static_cast<int>(kNone));
+        const DWORD was = m->GetListID();
+        SActive active;
+        active.Setup(&b.ms, nullptr);
+        active.Add(m->GetMaterialID());
+        const unsigned steps = active.GetUndoData().GetStepCount();
+        EXPECT_EQ(active.SetListID(other), c.changes);
+        EXPECT_EQ(m->GetListID(), c.changes ? other : was);
+        EXPECT_EQ(active.GetUndoData().GetStepCount() != steps, c.changes);
+        if (!c.changes) continue;
+        active.Undo();
+        EXPECT_EQ(b.ms[m->GetMaterialID()]->GetListID(), was);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // seeds of the fuzz target, then sessions of 80 commands made at random in
 // each of the four ways (with and without floor changes, with and without
 // the program's protocol between commands). After every command the model
-// is whole and the building saved and reopened shows the same.
+// is whole and the building saved and reopened shows the same; after every
+// action undo gives back the model before its step, redo the model after
+// it, and a refused action changes nothing.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +26,8 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
     ms.Setup(&list);
     editsession::Session session(list, ms);
     editsession::Input in(bytes.data(), bytes.size());
-    const std::string fault = session.Run(in, [&] { return editsession::SaveAndReopen(list, ms); });
+    const std::string fault =
+        session.Run(in, [&](const modelsnapshot::Snapshot& now) { return editsession::SaveAndReopen(list, ms, now); });
     for (int k = 0; k < editsession::Session::kCommands; ++k) {
         g_Given[static_cast<size_t>(k)] += session.Given()[static_cast<size_t>(k)];
         g_Changed[static_cast<size_t>(k)] += session.Changed()[static_cast<size_t>(k)];
@@ -43,9 +46,7 @@ TEST(EditSessions, SeedsKeepTheModelWhole) {
 TEST(EditSessions, Replay) {
     const char* file = std::getenv("KIV_EDIT_REPLAY");
     if (!file) GTEST_SKIP();
-    std::ifstream f(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(RunSession(bytes), "");
+    EXPECT_EQ(RunSession(editsession::ReadSession(file)), "");
 }
 
 TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
@@ -62,7 +63,9 @@ TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
         if (std::getenv("KIV_EDIT_STATS"))
             std::printf("command %2d: given %6d, changed %6d\n", k, g_Given[static_cast<size_t>(k)],
                         g_Changed[static_cast<size_t>(k)]);
-        if (k > 2 && k != 20 && k != 21) EXPECT_GT(g_Changed[static_cast<size_t>(k)], 0) << "command " << k;
+        if (k > 2 && k != 20 && k != 21) {
+            EXPECT_GT(g_Changed[static_cast<size_t>(k)], 0) << "command " << k;
+        }
     }
 }
 

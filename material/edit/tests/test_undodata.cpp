@@ -2,9 +2,11 @@
 // single steps and groups, the depth limit, records stepped over while
 // underlays are edited in real time, the underlay link records and the
 // order of elements made again by a redo.
+#include <functional>
 #include <memory>
 
 #include "material/edit/tests/edit_fixture.h"
+#include "material/element/tests/model_snapshot.h"
 
 using namespace edittest;
 
@@ -249,6 +251,129 @@ TEST_F(UndoTest, UnderlayRecordsAreSteppedOverInRealTime) {
     EXPECT_EQ(Live(sheet->GetMaterialID())->at.x, 5.0);
     EXPECT_EQ(Live(p->GetMaterialID())->at.x, 10.0);
     active.SetFlagRealTimeUnderlay(false);
+}
+
+// Sessions of a few steps, each undo compared with the model before the
+// step it takes back and each redo with the model after it. The program's
+// refresh between steps is left out: what a step marked as changed stays
+// marked.
+TEST(UndoSessions, UndoAndRedoGiveBackWhatTheUserHad) {
+    struct Case {
+        const char* what;
+        std::function<void(EditBuilding&, std::vector<modelsnapshot::Snapshot>&)> run;
+    };
+    // Each session notes the model where it will compare it later.
+    const auto picture = [](EditBuilding& t) { return modelsnapshot::Take(t.list, t.ms); };
+    const auto same = [&](EditBuilding& t, const modelsnapshot::Snapshot& s) {
+        EXPECT_EQ(modelsnapshot::Differences(s, picture(t)), "");
+    };
+    // A post made at (1, 0) and recorded as made, without a change record.
+    const auto make = [](EditBuilding& t) {
+        SArray<SRadian> angles;
+        GPoints3d points;
+        angles.Add(SRadian());
+        points.Add(GPoint3d(1, 0, 0));
+        t.active.AddNews(angles, points);
+    };
+    const Case cases[] = {
+        {"a click between undo and redo keeps the step to redo",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             Post* a = t.Put(0, 0);
+             Post* b = t.Put(10, 0);
+             t.active.Add(a->GetMaterialID());
+             seen.push_back(picture(t));
+             t.active.Delete();
+             seen.push_back(picture(t));
+             t.active.Undo();
+             same(t, seen[0]);
+             t.active.RemoveAll();
+             t.active.Add(b->GetMaterialID());  // the click
+             t.active.Redo();
+             same(t, seen[1]);
+             t.active.Undo();
+             same(t, seen[0]);
+         }},
+        {"redo steps over the selections as undo does",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             Post* a = t.Put(0, 0);
+             Post* b = t.Put(10, 0);
+             for (Post* p : {a, b}) {
+                 t.active.Add(p->GetMaterialID());
+                 t.active.Delete();
+             }
+             seen.push_back(picture(t));
+             t.active.Undo();
+             t.active.Undo();
+             t.active.Redo();
+             t.active.Redo();
+             same(t, seen[0]);
+             EXPECT_FALSE(t.active.CanRedo());
+         }},
+        {"redoing a deletion deletes only what it deleted",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             Post* a = t.Put(0, 0);
+             Post* b = t.Put(10, 0);
+             t.active.Add(a->GetMaterialID());
+             a->at.x = 5;
+             a->SetUpdate(true);
+             t.active.Release();  // a moved, still marked
+             t.active.RemoveAll();
+             t.active.Add(b->GetMaterialID());
+             t.active.Delete();
+             seen.push_back(picture(t));
+             t.active.Undo();
+             t.active.Redo();
+             same(t, seen[0]);
+         }},
+        {"the first step of the history is undone",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             seen.push_back(picture(t));
+             make(t);
+             seen.push_back(picture(t));
+             EXPECT_TRUE(t.active.CanUndo());
+             EXPECT_TRUE(t.active.Undo());
+             same(t, seen[0]);
+             t.active.Redo();
+             same(t, seen[1]);
+         }},
+        {"a change after a redo to the end is undone to the model the redo gave",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             Post* a = t.Put(0, 0);
+             Post* b = t.Put(10, 0);
+             const auto move = [&](double x) {
+                 a->at.x = x;
+                 a->SetUpdate(true);
+                 t.active.Release();
+                 a->SetUpdate(false);  // the program's refresh takes the mark over
+             };
+             t.active.Add(a->GetMaterialID());
+             move(5);
+             t.active.RemoveAll();
+             t.active.Add(b->GetMaterialID());  // a click before the undo
+             t.active.Undo();
+             t.active.Redo();  // a moved and selected again
+             seen.push_back(picture(t));
+             move(9);
+             t.active.Undo();
+             same(t, seen[0]);
+         }},
+        {"undoing an addition leaves the deletion before it",
+         [&](EditBuilding& t, std::vector<modelsnapshot::Snapshot>& seen) {
+             Post* a = t.Put(0, 0);
+             t.active.Add(a->GetMaterialID());
+             t.active.Delete();
+             seen.push_back(picture(t));
+             make(t);
+             t.active.Undo();
+             same(t, seen[0]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditBuilding t;
+        std::vector<modelsnapshot::Snapshot> seen;
+        c.run(t, seen);
+    }
 }
 
 TEST_F(UndoTest, TaskCount) {
