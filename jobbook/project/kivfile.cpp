@@ -185,7 +185,7 @@ std::vector<SProjectData::LeftOut> SaveFile(const CStringW& path, SProjectData& 
         throw;
     }
     SyncFolder(folder);
-    return kind == Kind::Backup && ids ? project.GetLeftOutOnStore(ids, count) : project.GetLeftOutOnStore();
+    return project.GetLeftOutOnStore(kind == Kind::Backup ? ids : nullptr, count);
 }
 
 constexpr UINT kLoadBufferSize = 1u << 20;

@@ -5,6 +5,7 @@
 // every element up to date after loading or a change, and stores them.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,13 @@ struct SMaterialsLeftOut {
     DWORD nextID = 0;             // the container's next ID
     DWORD writtenNextID = 0;      // the next ID the bytes carry
     bool empty() const { return openings.empty() && twins.empty() && nextID == writtenNextID; }
+    // The openings and twins in one sorted list.
+    std::vector<DWORD> Elements() const {
+        std::vector<DWORD> all(twins);
+        all.insert(all.end(), openings.begin(), openings.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
     bool operator==(const SMaterialsLeftOut&) const = default;
 };
 
@@ -217,7 +225,7 @@ public:
     // What the last store left out of its bytes, for the caller to show the
     // user; GetDroppedIDs: its openings and twins in one sorted list.
     const SMaterialsLeftOut& GetLeftOutOnStore() const { return m_LeftOut; }
-    const std::vector<DWORD>& GetDroppedIDs() const { return m_Dropped; }
+    std::vector<DWORD> GetDroppedIDs() const { return m_LeftOut.Elements(); }
     // Of elements sharing one ID only the last (the one every lookup finds)
     // stays; the others are removed. The number removed.
     int KeepLastOfEachID();
@@ -328,8 +336,10 @@ private:
     void ClearExtendOthers();
 
     void RemoveIndex(int i);
+    // Whether two elements hold one ID (the index has fewer entries than
+    // there are elements).
+    bool SharesIDs() const;
     SMaterialsLeftOut m_LeftOut;
-    std::vector<DWORD> m_Dropped;
     int m_nMergedTwins = 0;
     SPArray<SMaterial> m_Underlays;
     SPArray<SMaterial> m_ExtendMaterials;

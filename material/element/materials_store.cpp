@@ -28,7 +28,6 @@ void SMaterials::Store(CArchive& ar) {
     const CRuntimeClass* opening = OpeningClass();
     const CRuntimeClass* bearing = BearingWallClass();
     m_LeftOut = SMaterialsLeftOut();
-    m_Dropped.clear();
     // Only live elements are written: one the user deleted never comes back
     // on reopen (it stays in memory for the editing state until the next
     // refresh). Of two live elements of one ID the later is the one every
@@ -60,9 +59,6 @@ void SMaterials::Store(CArchive& ar) {
     }
     std::sort(m_LeftOut.twins.begin(), m_LeftOut.twins.end());
     std::sort(m_LeftOut.openings.begin(), m_LeftOut.openings.end());
-    m_Dropped = m_LeftOut.twins;
-    m_Dropped.insert(m_Dropped.end(), m_LeftOut.openings.begin(), m_LeftOut.openings.end());
-    std::sort(m_Dropped.begin(), m_Dropped.end());
     // The bytes carry a next ID above every written ID (the next element
     // drawn after reopening must not take a written ID); the highest ID has
     // no next one and stays at it.
@@ -143,12 +139,16 @@ bool SMaterials::HoldsStoredLinks() const {
     return true;
 }
 
-int SMaterials::KeepLastOfEachID() {
+bool SMaterials::SharesIDs() const {
     // The index holds one element per ID: as many entries as elements, and
     // no ID is shared.
     INT_PTR held = 0;
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) held += m_Materials[i] != nullptr;
-    if (static_cast<size_t>(held) == m_IDIndex.size()) return 0;
+    return static_cast<size_t>(held) != m_IDIndex.size();
+}
+
+int SMaterials::KeepLastOfEachID() {
+    if (!SharesIDs()) return 0;
     int removed = 0;
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = m_Materials[i];
@@ -164,9 +164,7 @@ int SMaterials::KeepLastOfEachID() {
 
 int SMaterials::MergeTwins() {
     m_nMergedTwins = 0;
-    INT_PTR held = 0;
-    for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) held += m_Materials[i] != nullptr;
-    if (static_cast<size_t>(held) == m_IDIndex.size()) return 0;
+    if (!SharesIDs()) return 0;
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i) {
         const SMaterial* m = m_Materials[i];
         const SMaterial* last = m ? Lookup(m->m_dwMaterialID) : nullptr;

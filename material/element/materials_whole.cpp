@@ -64,9 +64,7 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
     // one ID the earlier is the breach (lookups find the later). As many
     // index entries as elements: no ID is shared at all.
     // Openings: each in the host the one rule finds, as read and as edited.
-    INT_PTR elements = 0;
-    for (INT_PTR i = 0; i < n; ++i) elements += m_Materials.GetAt(i) != nullptr;
-    const bool shared = static_cast<size_t>(elements) != m_IDIndex.size();
+    const bool shared = SharesIDs();
     for (INT_PTR i = 0; i < n; ++i) {
         const SMaterial* m = m_Materials.GetAt(i);
         if (!Live(m)) continue;
