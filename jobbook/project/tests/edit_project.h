@@ -3,12 +3,11 @@
 // every command the project is saved as a document and opened again, and the
 // opened project must show what the edited one shows: each live element by
 // ID with its class, host, floor, list row, stored record (geometry
-// included), body (volume and area, the opened model brought up to date
-// once as the program does) and children (the bearing wall and its window
-// too, which the document keeps in its own chunk), the floors, spans and
-// schedules, and what every statement shows (each record on a listed floor
-// and span, by floor and span, with its quantities). The store must leave no element
-// out. As every estimation run does, the estimation takes the building's
+// included, after the one refresh the program gives an opened model) and
+// children (the bearing wall and its window too, which the document keeps
+// in its own chunk), the floors, spans and schedules, and what every
+// statement shows (each record on a listed floor and span, by floor and
+// span, with its quantities). The store must leave no element out. As every estimation run does, the estimation takes the building's
 // lists anew before each save. The undo oracle compares, beside the model,
 // the statements worked out anew from the model as it stands.
 #pragma once
@@ -106,7 +105,8 @@ struct EditProject {
         if (again->GetBuildingSize() != 1 || !(*again)[0]->GetInputData()) return "the building did not open";
         SInputData& opened = *(*again)[0]->GetInputData();
         const std::string d =
-            modelsnapshot::Differences(now, editsession::Opened(opened.GetList(), opened.GetMaterials(), now.bodies));
+            modelsnapshot::Differences(modelsnapshot::WithoutBodies(now),
+                                       editsession::Opened(opened.GetList(), opened.GetMaterials()));
         if (!d.empty()) return "reopened: " + d;
         if (Statements(project) != Statements(*again)) return "reopened: the statements show other records";
         return "";

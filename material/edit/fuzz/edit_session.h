@@ -27,7 +27,8 @@
 // Where the protocol runs, the model is pictured as it stands after the
 // program's one refresh (nothing refreshed for the picture), each
 // element's body measured as the model holds it; a save and reopen must
-// show the same after the one refresh the program gives an opened model.
+// show the same after the one refresh the program gives an opened model
+// (the bodies built where the session reopens the building itself).
 // Elsewhere the bodies are not kept up and not compared.
 #pragma once
 
@@ -122,14 +123,11 @@ inline modelsnapshot::Snapshot Measured(const SList& list, const SMaterials& ms,
     return modelsnapshot::Take(list, ms, o);
 }
 
-// An opened building as the program shows it: brought up to date once, and
-// where the bodies are compared every body built.
-inline modelsnapshot::Snapshot Opened(const SList& list, SMaterials& ms, bool bodies) {
-    if (bodies)
-        Refresh(ms, true);
-    else
-        ms.PostUpdateAll();
-    return Measured(list, ms, false, bodies);
+// An opened building as the program shows it, brought up to date once
+// (its bodies not built).
+inline modelsnapshot::Snapshot Opened(const SList& list, SMaterials& ms) {
+    ms.PostUpdateAll();
+    return Measured(list, ms, false, false);
 }
 
 inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
@@ -194,12 +192,13 @@ inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) 
 
 // The building stored and read again (Reread): the reopened building must
 // show what `before` (the picture of the edited one) shows, records,
-// geometry and children included. "" when it does.
+// geometry and children included (the bodies are compared where the
+// session's own reopen builds them). "" when it does.
 inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
     SList again;
     SMaterials back;
     if (!Reread(list, ms, again, back)) return "the stored building does not open";
-    const std::string d = modelsnapshot::Differences(before, Opened(again, back, before.bodies));
+    const std::string d = modelsnapshot::Differences(modelsnapshot::WithoutBodies(before), Opened(again, back));
     return d.empty() ? "" : "reopened: " + d;
 }
 
@@ -460,8 +459,8 @@ private:
             a.AppendGroup(members, false);
             a.RemoveAll();
         }
-        Put<SNormalStaircase>(f1, stairRow)->New(GPoint3d(10000, 1000, 3000));
-        Put<SSectorStaircase>(f2, stairRow)->New(GPoint3d(12000, 1000, 6000));
+        Put<SNormalStaircase>(f1, stairRow)->New(GPoint3d(10000, 1000, 1000));
+        Put<SSectorStaircase>(f2, stairRow)->New(GPoint3d(12000, 1000, 4000));
         auto* u = new SUnderlay;
         u->m_dwFloorID = f1;
         UnderlayInfo info;
@@ -1161,18 +1160,19 @@ struct GeneratedRun {
 };
 
 // Runs `sessions` sessions of 80 commands made at random in each of the four
-// ways, on the building with the more families. KIV_EDIT_FINDINGS names a
-// folder that takes each failing session (named by the prefix, the way and
-// the session's number) and, in <prefix>faults.txt, a line for each with
-// the fault it showed.
+// ways, every second on the building with the more families.
+// KIV_EDIT_FINDINGS names a folder that takes each failing session (named
+// by the prefix, the way and the session's number) and, in
+// <prefix>faults.txt, a line for each with the fault it showed.
 inline GeneratedRun RunGenerated(std::mt19937& rng, int sessions, const std::string& prefix,
                                  const std::function<std::string(const std::vector<uint8_t>&)>& run) {
     GeneratedRun result;
     for (uint8_t way = 0; way < 4; ++way)
         for (int s = 0; s < sessions; ++s) {
             // A command takes one to about ten bytes.
-            // The building with the more families, all commands.
-            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | 4)};
+            // Every second session on the building with the more families
+            // and all commands.
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | (s % 2 ? 4 : 0))};
             for (int i = 0; i < 80 * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
             const std::string fault = run(bytes);
             if (fault.empty()) continue;

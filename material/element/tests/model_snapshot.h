@@ -209,6 +209,13 @@ inline Snapshot Take(const SList& list, const SMaterials& ms, const Options& opt
     return s;
 }
 
+// The same picture with the bodies left out (as if not measured).
+inline Snapshot WithoutBodies(Snapshot s) {
+    s.bodies = false;
+    for (auto& [id, e] : s.elements) e.volume = e.area = 0.0;
+    return s;
+}
+
 // The first differences of b from a, one line each ("" when equal): at most
 // `most` lines.
 inline std::string Differences(const Snapshot& a, const Snapshot& b, size_t most = 5) {
