@@ -334,12 +334,14 @@ void SUndoData::StoreDeleted(SActive& active) {
     NewFromNow(active);
 }
 
-void SUndoData::StoreChanged(SActive& active) {
+void SUndoData::StoreChanged(SActive& active) { StoreChanged(active, SArray<DWORD>()); }
+
+void SUndoData::StoreChanged(SActive& active, const SArray<DWORD>& also) {
     if (active.GetSize() == 0) return;
     TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
-    Open()->Store(kivUndoData::kChanged, active);
+    Open()->Store(kivUndoData::kChanged, active, 0, also.GetSize() > 0 ? &also : nullptr);
     AddRecord();
     NewFromNow(active);
 }
