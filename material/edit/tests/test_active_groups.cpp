@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "material/edit/active.h"
+#include "material/edit/undodata.h"
 #include "material/element/tests/model_snapshot.h"
 #include "material/grid/group.h"
 #include "material/slab/tests/slab_fixture.h"
@@ -248,6 +249,37 @@ TEST(ActiveGroups, SlabTakenOutStandsOnTheFloorAgainAfterRedo) {
         t.active.Redo();
         t.Refresh();
         expectOnFloor("redone");
+    }
+}
+
+// A record written back lets go of the members its groups' copies do not
+// list (they joined after the record was taken): each stays where it
+// stands, now on the floor, with its body; so does each member of a group
+// an undone addition takes away.
+TEST(ActiveGroups, MemberLetGoByAWriteBackStaysWhereItStands) {
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "the group's addition undone" : "the group's change written back");
+        Bench t;
+        const DWORD group = t.NewGroup(2000, 1000);
+        const DWORD slab = t.NewMember(Family::kSlab);
+        ASSERT_NE(group, kNone);
+        ASSERT_NE(slab, kNone);
+        t.Select(group);
+        kivUndoData record;
+        record.Store(added ? kivUndoData::kAdded : kivUndoData::kChanged, t.active);
+        ASSERT_TRUE(t.b.ms[slab]->SetParentID(group));
+        t.Refresh();
+        if (added)
+            record.ApplyUndo(t.active);
+        else
+            record.ApplyRedo(t.active);
+        t.Refresh();
+        const SMaterial* m = t.b.ms[slab];
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetParentID(), kNone);
+        slabtest::ExpectNear(m->GetFocusPoint(), GPoint3d(0, 0, 3000));
+        ASSERT_NE(m->GetObjectW(SMaterial::kBody), nullptr);
+        EXPECT_NEAR(elementfixture::Volume(*m->GetObjectW(SMaterial::kBody)), 5000.0 * 6000.0 * 150.0, 1.0);
     }
 }
 
