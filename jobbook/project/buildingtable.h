@@ -34,11 +34,13 @@ public:
     bool IsAnyFieldDirty();
 
     // ---- row operations ----
-    // Appends one new building per row (fields only, no parts); the number
-    // added. A filter or sort that is more than one clause lists nothing.
+    // Appends one new building per row (fields only, no parts) in the
+    // sort's order, rows it ties in the order of their IDs; the number added.
+    // A filter or sort that is more than one clause lists nothing.
     static int ListupData(SPArray<SBuildingData>& buildings, CDatabase* database, const char16_t* filter,
                           const char16_t* sort);
-    // The buildings of a project, oldest first.
+    // The buildings of a project, oldest first (one without a creation
+    // stamp before all; those made in one second in the order of their IDs).
     static int LoadData(SPArray<SBuildingData>& buildings, CDatabase* database, DWORD projectID);
     static SBuildingData* LoadData(CDatabase* database, DWORD buildingID);
     static bool LoadData(SBuildingData* building, CDatabase* database, DWORD buildingID);
@@ -178,7 +180,8 @@ private:
 class SFindBuildingID : public CRecordset {
 public:
     explicit SFindBuildingID(CDatabase* database = nullptr);
-    // Opens on the rows of the project (the default type).
+    // Opens on the rows of the project in the order of their IDs (the
+    // default type).
     BOOL OpenProject(DWORD projectID);
     CStringW GetDefaultConnect() override;
     CStringW GetDefaultSQL() override;
