@@ -45,10 +45,10 @@ public:
     static SBuildingData* LoadData(CDatabase* database, DWORD buildingID);
     static bool LoadData(SBuildingData* building, CDatabase* database, DWORD buildingID);
     static void ReleaseData(SPArray<SBuildingData>& buildings);
-    // Whether the building's name fits its column; otherwise false with the
-    // reason.
+    // Whether the building's name fits its column (kivtable::FitsColumn: not
+    // too long, no half surrogate pair); otherwise false with the reason.
     static bool FitsColumns(const SBuildingData* building, CStringW* reason = nullptr);
-    // A name longer than its column is refused (false and the reason,
+    // A name that does not fit its column is refused (false and the reason,
     // nothing written).
     static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // True whenever the row exists and the name fits its column.
