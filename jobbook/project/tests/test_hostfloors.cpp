@@ -51,8 +51,10 @@ std::vector<BYTE> RecordOf(SMaterial& m) {
     return jobbooktest::Store([&](CArchive& ar) { m.Serialize(ar); });
 }
 
-// What the user has of the building: the model's picture and the body each
-// element builds from it (volume and box).
+// What the user is shown of the building: the model's picture brought up to
+// date as the program does before it shows it (a window's place is taken
+// from its wall then, not read), and the body each element builds (volume
+// and box).
 struct Seen {
     modelsnapshot::Snapshot model;
     std::map<DWORD, std::vector<double>> bodies;
@@ -63,7 +65,9 @@ Seen SeenOf(SProjectData& p) {
     SInputData& input = InputOf(p);
     SMaterials& ms = input.GetMaterials();
     Seen s;
-    s.model = modelsnapshot::Take(input.GetList(), ms);
+    modelsnapshot::Options shown;
+    shown.refreshed = true;
+    s.model = modelsnapshot::Take(input.GetList(), ms, shown);
     SetupObjects(ms, nullptr);
     for (int i = 0; i < ms.GetSize(); ++i) {
         SMaterial* m = ms.GetDataByIndex(i);
@@ -75,6 +79,49 @@ Seen SeenOf(SProjectData& p) {
     return s;
 }
 
+// The document opens whole with the window on another floor than its wall,
+// as the user had it when it was saved (had; null: as read); it saves with
+// nothing left out and reopens as it was.
+void ExpectOpensWholeAndReopensAsItWas(const std::vector<BYTE>& bytes, SProjectData* had) {
+    std::unique_ptr<SProjectData> p;
+    try {
+        p = projectrecords::OpenDocument(bytes);
+    } catch (CException& e) {
+        FAIL() << "refused: " << CStringA(e.GetMessageText()).GetString();
+    }
+    SMaterials& ms = InputOf(*p).GetMaterials();
+    SOpening* window = WindowOf(ms);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ms[window->GetParentID()]);
+    EXPECT_NE(window->GetFloorID(), ms[window->GetParentID()]->GetFloorID());
+    ms.BuildFloorDataMap();
+    EXPECT_TRUE(ms.FindBreaches(true).empty());
+    if (had) {
+        const Seen was = SeenOf(*had), read = SeenOf(*p);
+        EXPECT_TRUE(was.model == read.model) << modelsnapshot::Differences(was.model, read.model);
+        EXPECT_TRUE(was.bodies == read.bodies);
+    }
+
+    const std::vector<BYTE> saved = projectrecords::StoreDocument(*p);
+    EXPECT_TRUE(ms.GetLeftOutOnStore().empty());
+    const Seen before = SeenOf(*p);
+    std::unique_ptr<SProjectData> back = projectrecords::OpenDocument(saved);
+    const Seen after = SeenOf(*back);
+    EXPECT_TRUE(before.model == after.model) << modelsnapshot::Differences(before.model, after.model);
+    EXPECT_TRUE(before.bodies == after.bodies);
+    // Shown on its wall: the window's body along the wall's and its sill in
+    // the wall's height, on whatever floor the wall stands.
+    ASSERT_TRUE(after.bodies.count(window->GetMaterialID()));
+    ASSERT_TRUE(after.bodies.count(window->GetParentID()));
+    const std::vector<double>& cut = after.bodies.at(window->GetMaterialID());
+    const std::vector<double>& wall = after.bodies.at(window->GetParentID());
+    EXPECT_GT(cut[0], 0.0);
+    EXPECT_GE(cut[1], wall[1]);
+    EXPECT_LE(cut[4], wall[4]);
+    EXPECT_GE(cut[3], wall[3]);
+    EXPECT_LT(cut[3], wall[6]);
+}
+
 // Each way of putting the sample's window on another floor than its wall
 // opens whole; it saves with nothing left out, and reopens as it was, the
 // window with its body.
@@ -84,6 +131,7 @@ TEST(HostFloors, AWindowOnAnotherFloorThanItsWallIsKeptSavedAndReopened) {
     struct Case {
         const char* what;
         std::function<std::vector<BYTE>(SProjectData&)> bytes;  // the document, from the sample opened
+        bool saved;  // saved from the sample opened: reopens as that was
     };
     const Case cases[] = {
         {"the wall moved to the other floor by its own setter",
@@ -95,8 +143,11 @@ TEST(HostFloors, AWindowOnAnotherFloorThanItsWallIsKeptSavedAndReopened) {
              EXPECT_TRUE(wall->SetFloorID(other));
              ms.PostUpdateAll();
              EXPECT_NE(window->GetFloorID(), wall->GetFloorID());
-             return projectrecords::StoreDocument(p);
-         }},
+             std::vector<BYTE> out = projectrecords::StoreDocument(p);
+             EXPECT_TRUE(ms.GetLeftOutOnStore().empty());
+             return out;
+         },
+         true},
         {"the window's floor changed in the sample's bytes",
          [&](SProjectData& p) {
              SOpening* window = WindowOf(InputOf(p).GetMaterials());
@@ -108,36 +159,14 @@ TEST(HostFloors, AWindowOnAnotherFloorThanItsWallIsKeptSavedAndReopened) {
              EXPECT_NE(at, out.end());
              if (at != out.end()) std::copy(now.begin(), now.end(), at);
              return out;
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<SProjectData> opened = projectrecords::OpenDocument(sample);
         ASSERT_TRUE(opened);
-        const std::vector<BYTE> bytes = c.bytes(*opened);
-        std::unique_ptr<SProjectData> p;
-        try {
-            p = projectrecords::OpenDocument(bytes);
-        } catch (CException& e) {
-            FAIL() << "refused: " << CStringA(e.GetMessageText()).GetString();
-        }
-        SMaterials& ms = InputOf(*p).GetMaterials();
-        SOpening* window = WindowOf(ms);
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(ms[window->GetParentID()]);
-        EXPECT_NE(window->GetFloorID(), ms[window->GetParentID()]->GetFloorID());
-        ms.BuildFloorDataMap();
-        EXPECT_TRUE(ms.FindBreaches(true).empty());
-
-        const std::vector<BYTE> saved = projectrecords::StoreDocument(*p);
-        EXPECT_TRUE(ms.GetLeftOutOnStore().empty());
-        const Seen before = SeenOf(*p);
-        std::unique_ptr<SProjectData> back = projectrecords::OpenDocument(saved);
-        const Seen after = SeenOf(*back);
-        EXPECT_TRUE(before.model == after.model) << modelsnapshot::Differences(before.model, after.model);
-        EXPECT_TRUE(before.bodies == after.bodies);
-        ASSERT_TRUE(after.bodies.count(window->GetMaterialID()));
-        EXPECT_GT(after.bodies.at(window->GetMaterialID())[0], 0.0);
+        ExpectOpensWholeAndReopensAsItWas(c.bytes(*opened), c.saved ? opened.get() : nullptr);
     }
 }
 
