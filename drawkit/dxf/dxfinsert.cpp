@@ -182,8 +182,23 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
         } else if (T.sx < 0.0) {
             angle += kGeomPi;
         }
+        // Unequal scales: the text runs along the place of its baseline, as
+        // long as that, and keeps between the places of its baseline and its
+        // top line (a text does not slant, so its ends stay square to its
+        // baseline). A text running backward runs against its angle.
+        const double area = std::fabs(T.sx * T.sy);
+        const GPoint2d base(T.base.x, T.base.y);
+        const GPoint2d along = T(base + GPoint2d(std::cos(theta), std::sin(theta))) - T(base);
+        const double length = std::hypot(along.x, along.y);
+        if (std::fabs(std::fabs(T.sx) - std::fabs(T.sy)) > 0.0001 && area > 1e-12 && length > 1e-12) {
+            const double back = T.sx < 0.0 && T.sy > 0.0 ? -1.0 : 1.0;
+            angle = std::atan2(back * along.y, back * along.x);
+            text->SetHeight(text->GetHeight() * area / length);
+            text->SetRatio(text->GetRatio() * length * length / area);
+        } else {
+            text->SetHeight(text->GetHeight() * std::fabs(T.sy));
+        }
         text->SetAngle(SRadian(angle * 180.0 / kGeomPi));
-        text->SetHeight(text->GetHeight() * std::fabs(T.sy));
     } else if (auto* line = dynamic_cast<SDxfLine*>(piece)) {
         line->SetStart(T(line->GetStart()));
         line->SetEnd(T(line->GetEnd()));

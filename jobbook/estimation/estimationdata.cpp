@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jobbook/estimation/archivetext.h"
+#include "jobbook/estimation/recordlists.h"
 #include "material/lists/list.h"
 #include "object/solids.h"
 
@@ -59,26 +60,6 @@ struct HandedOut {
     }
 };
 
-// Every record list of the statements with the extra span its records may
-// carry (openings' formwork records carry span 0 whatever span they lie in).
-template <class E, class F>
-void EachRecordList(E& e, F&& f) {
-    constexpr DWORD none = SReportData::kNone;
-    auto& mold = e.m_MoldReport;
-    auto& concrete = e.m_ConcreteReport;
-    auto& w = e.m_EarthWorkReport;
-    auto& n = e.m_EntityReport;
-    f(mold.m_MoldData, none), f(mold.m_OpeningData, 0), f(mold.m_DrainData, none);
-    f(concrete.m_ConcreteData, none), f(concrete.m_OpeningData, none);
-    f(w.m_Excavation, none), f(w.m_BackFill, none), f(w.m_HeapFill, none), f(w.m_Sheathing, none);
-    f(w.m_Rubble, none), f(w.m_BrokenStone, none), f(w.m_LevelingConcrete, none), f(w.m_UnderSlab, none);
-    f(w.m_GirderBottom, none);
-    f(n.m_FoundationPiece, none), f(n.m_FoundationLength, none), f(n.m_ColumnPiece, none);
-    f(n.m_ColumnLength, none), f(n.m_GirderLength, none), f(n.m_WallLength, none), f(n.m_OthersPiece, none);
-    f(n.m_OthersLength, none), f(n.m_OpeningPiece, none), f(n.m_Handrail, none), f(n.m_Step, none);
-    f(n.m_Drain, none), f(n.m_GirderPCLength, none);
-}
-
 }  // namespace
 
 bool SEstimationData::ListedIDs(std::vector<DWORD>& floors, std::vector<DWORD>& spans) const {
@@ -109,7 +90,7 @@ bool SEstimationData::HoldsListedRecords() const {
     HandedOut bounds{};
     if (!HandedOutBounds(bounds.floorNext, bounds.spanNext)) return false;
     bool named = true;
-    EachRecordList(*this, [&](const auto& records, DWORD extra) {
+    estimation::EachRecordList(*this, [&](const auto& records, DWORD extra) {
         for (INT_PTR i = 0; named && i < records.GetSize(); ++i) named = bounds.Names(*records[i], extra);
     });
     return named;
@@ -235,7 +216,7 @@ void SEstimationData::Serialize(CArchive& ar) {
         SetAside aside;
         HandedOut bounds{};
         if (HandedOutBounds(bounds.floorNext, bounds.spanNext))
-            EachRecordList(*this, [&](auto& records, DWORD extra) {
+            estimation::EachRecordList(*this, [&](auto& records, DWORD extra) {
                 m_nLeftOut += aside.Filter(records, [&](const SReportData& r) { return bounds.Names(r, extra); });
             });
         ar << int32_t(kVersion);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char16_t* kConnect = u"ODBC;DSN=Kiv Document";
+constexpr const char16_t* kByID = u"[BuildingID]";
 
 // A part as the large binary column holds it: the image of the part's own
 // record.
@@ -203,7 +204,9 @@ int SBuildingTable::ListupData(SPArray<SBuildingData>& buildings, CDatabase* dat
     SBuildingDataBulk rs(database);
     rs.SetRowsetSize(SBuildingDataBulk::kRowsetSize);
     rs.m_strFilter = filter ? filter : u"";
-    rs.m_strSort = sort ? sort : u"";
+    // Rows the sort ties come in the order of their IDs, on every engine
+    // (without it, in whatever order the engine keeps its rows).
+    rs.m_strSort = sort && sort[0] ? CStringW(sort) + u", " + kByID : CStringW(kByID);
     if (!rs.Open(forwardOnly, nullptr, readOnly | useMultiRowFetch)) return 0;
     return kivtable::ListRows(rs, buildings);
 }
@@ -212,7 +215,11 @@ int SBuildingTable::LoadData(SPArray<SBuildingData>& buildings, CDatabase* datab
     // The ID goes in as a number formatted here, never as outside text.
     CStringW filter;
     filter.Format(u"[ProjectID] = %d", static_cast<int>(projectID));
-    return ListupData(buildings, database, filter.GetString(), u"[CreatedDate]");
+    // Creation stamps are kept to the second: buildings made in one second
+    // keep the order of their IDs, which the counter hands out in the order
+    // of making. A building without a stamp comes first on every engine.
+    return ListupData(buildings, database, filter.GetString(),
+                      u"CASE WHEN [CreatedDate] IS NULL THEN 0 ELSE 1 END, [CreatedDate]");
 }
 
 bool SBuildingTable::LoadData(SBuildingData* building, CDatabase* database, DWORD buildingID) {
@@ -480,7 +487,7 @@ SFindBuildingID::SFindBuildingID(CDatabase* database) : CRecordset(database) { m
 BOOL SFindBuildingID::OpenProject(DWORD projectID) {
     m_strFilter = u"[ProjectID] = ?";
     m_filterParams = {platform::db::DbValue::FromInt(static_cast<int32_t>(projectID))};
-    m_strSort.Empty();
+    m_strSort = kByID;
     return CRecordset::Open(AFX_DB_USE_DEFAULT_TYPE, nullptr, readOnly);
 }
 

@@ -34,19 +34,21 @@ public:
     bool IsAnyFieldDirty();
 
     // ---- row operations ----
-    // Appends one new building per row (fields only, no parts); the number
-    // added. A filter or sort that is more than one clause lists nothing.
+    // Appends one new building per row (fields only, no parts) in the
+    // sort's order, rows it ties in the order of their IDs; the number added.
+    // A filter or sort that is more than one clause lists nothing.
     static int ListupData(SPArray<SBuildingData>& buildings, CDatabase* database, const char16_t* filter,
                           const char16_t* sort);
-    // The buildings of a project, oldest first.
+    // The buildings of a project, oldest first (one without a creation
+    // stamp before all; those made in one second in the order of their IDs).
     static int LoadData(SPArray<SBuildingData>& buildings, CDatabase* database, DWORD projectID);
     static SBuildingData* LoadData(CDatabase* database, DWORD buildingID);
     static bool LoadData(SBuildingData* building, CDatabase* database, DWORD buildingID);
     static void ReleaseData(SPArray<SBuildingData>& buildings);
-    // Whether the building's name fits its column; otherwise false with the
-    // reason.
+    // Whether the building's name fits its column (kivtable::FitsColumn: not
+    // too long, no half surrogate pair); otherwise false with the reason.
     static bool FitsColumns(const SBuildingData* building, CStringW* reason = nullptr);
-    // A name longer than its column is refused (false and the reason,
+    // A name that does not fit its column is refused (false and the reason,
     // nothing written).
     static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // True whenever the row exists and the name fits its column.
@@ -178,7 +180,8 @@ private:
 class SFindBuildingID : public CRecordset {
 public:
     explicit SFindBuildingID(CDatabase* database = nullptr);
-    // Opens on the rows of the project (the default type).
+    // Opens on the rows of the project in the order of their IDs (the
+    // default type).
     BOOL OpenProject(DWORD projectID);
     CStringW GetDefaultConnect() override;
     CStringW GetDefaultSQL() override;

@@ -1,6 +1,7 @@
 #include "jobbook/project/chunks.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -191,8 +192,25 @@ void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read) {
     read.RemoveAll();
 }
 
+namespace {
+// The writers collect the parked elements from the end of the element
+// array, so of twins in the extended materials (the deleted remains of an
+// element beside its copy recreated by undo, kept by older stores) the one
+// that stood last, the one lookups found, comes first. Turned round among
+// their own places, that one is the last of its ID again, the one the
+// container keeps.
+void LastStoodLast(SPArray<SMaterial>& read) {
+    std::unordered_map<DWORD, std::vector<INT_PTR>> places;
+    for (INT_PTR i = 0; i < read.GetSize(); ++i)
+        if (read[i]) places[read[i]->m_dwMaterialID].push_back(i);
+    for (const auto& [id, at] : places)
+        for (size_t a = 0, b = at.size() - 1; a < b; ++a, --b) std::swap(read[at[a]], read[at[b]]);
+}
+}  // namespace
+
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty) {
     if (read.GetSize() == 0 && !evenWhenEmpty) return;
+    LastStoodLast(read);
     materials.Attach(read);
     SPArray<SMaterial>& array = materials.GetExtendMaterialArray();
     DropParked(materials, array);

@@ -86,7 +86,10 @@ void ReadEntry(CArchive& ar, SPArray<SMaterial>& out);
 // the container (keeping their material IDs) and the parked array holds
 // them; the container owns them from then on.
 void ApplyUnderlays(SMaterials& materials, SPArray<SMaterial>& read);
-// evenWhenEmpty: an empty entry still drops what the array held.
+// evenWhenEmpty: an empty entry still drops what the array held. Of
+// elements of one ID in the entry, the first (collected from the end of the
+// writer's element array, the one that stood last) joins last, where the
+// merge of twins keeps it.
 void ApplyExtendMaterials(SMaterials& materials, SPArray<SMaterial>& read, bool evenWhenEmpty = false);
 // The records replace the container's (taking ownership); every others
 // element named by a record gets its check states, unmarked. A record that

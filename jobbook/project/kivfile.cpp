@@ -141,8 +141,7 @@ std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind) {
     return ReadProject(ar);
 }
 
-std::vector<SProjectData::LeftOut> SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids,
-                                            int count) {
+Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids, int count) {
     const std::string target = CFile::SystemPath(path.GetString());
     const std::string folder = Folder(target);
     RemoveStaleTemporaries(folder);
@@ -185,7 +184,11 @@ std::vector<SProjectData::LeftOut> SaveFile(const CStringW& path, SProjectData& 
         throw;
     }
     SyncFolder(folder);
-    return project.GetLeftOutOnStore(kind == Kind::Backup ? ids : nullptr, count);
+    const DWORD* stored = kind == Kind::Backup ? ids : nullptr;
+    Saved saved;
+    static_cast<std::vector<SProjectData::LeftOut>&>(saved) = project.GetLeftOutOnStore(stored, count);
+    saved.texts = project.GetTextsChangedOnStore(stored, count);
+    return saved;
 }
 
 constexpr UINT kLoadBufferSize = 1u << 20;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "jobbook/project/projectdata.h"
 #include "platform/core/afx.h"
@@ -33,17 +34,24 @@ std::unique_ptr<SProjectData> ReadProject(CArchive& ar);
 // is read). The project is the caller's.
 std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind = nullptr);
 
+// What a save hands its caller, for the program to show the user: the
+// buildings saved that left anything out of the bytes (the list itself, as
+// SProjectData::GetLeftOutOnStore), and every text the document holds
+// otherwise than memory does (SProjectData::GetTextsChangedOnStore).
+struct Saved : std::vector<SProjectData::LeftOut> {
+    std::vector<SProjectData::ChangedText> texts;
+};
+
 // Saves to path through a temporary file beside it. Failures raise the
 // file's or the archive's exception, naming the document; the old file then
 // stays unchanged and no temporary file is left behind. Saving and opening
 // remove the temporaries that saves which never ended (a killed program)
 // left in the document's folder. A save changes nothing in the project and
-// never refuses it for one element: what the store could not write it left
-// out of the bytes only, and it returns that list (the buildings saved that
-// left anything out, as SProjectData::GetLeftOutOnStore), for the program
-// to show the user.
-std::vector<SProjectData::LeftOut> SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document,
-                                            const DWORD* ids = nullptr, int count = 0);
+// never refuses it for one element or one text: what the store could not
+// write it left out of the bytes only, what the document keeps otherwise it
+// wrote so, and it returns both.
+Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document, const DWORD* ids = nullptr,
+               int count = 0);
 // What reading merged (twins of one element) the project tells afterwards:
 // SProjectData::GetMergedOnOpen.
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind = nullptr);

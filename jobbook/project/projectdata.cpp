@@ -224,12 +224,19 @@ void SProjectData::Serialize(CArchive& ar) {
         Load(ar);
 }
 
+bool SProjectData::IsStored(const SBuildingData* b, const DWORD* ids, int count) {
+    if (!b) return false;
+    if (!ids) return true;
+    const DWORD* end = ids + std::max(count, 0);
+    // (a backup leaves out a chosen building with nothing opened)
+    return std::find(ids, end, b->BuildingID) != end && b->IsDataOpened();
+}
+
 std::vector<SProjectData::LeftOut> SProjectData::GetLeftOutOnStore(const DWORD* ids, int count) const {
     std::vector<LeftOut> out;
     for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) {
         SBuildingData* b = m_Buildings.GetAt(i);
-        if (!b || (ids && std::find(ids, ids + std::max(count, 0), b->BuildingID) == ids + std::max(count, 0)))
-            continue;
+        if (!IsStored(b, ids, count)) continue;
         LeftOut left;
         left.buildingID = b->BuildingID;
         if (const SMaterials* m = MaterialsOf(b)) {
@@ -239,6 +246,22 @@ std::vector<SProjectData::LeftOut> SProjectData::GetLeftOutOnStore(const DWORD* 
         for (const SEstimationData* e : {b->GetActualEstimationData(), b->GetStandardEstimationData()})
             if (e) left.records += e->GetLeftOutRecords();
         if (!left.materials.empty() || left.records > 0) out.push_back(std::move(left));
+    }
+    return out;
+}
+
+std::vector<SProjectData::ChangedText> SProjectData::GetTextsChangedOnStore(const DWORD* ids, int count) const {
+    std::vector<ChangedText> out;
+    auto check = [&](DWORD building, ChangedText::Field field, const CStringW& text) {
+        CStringW document = MBSCRoundTrip(text);
+        if (document != text) out.push_back({building, field, text, std::move(document)});
+    };
+    check(kNone, ChangedText::Field::Name, Name);
+    check(kNone, ChangedText::Field::PostalCode, PostalCode);
+    check(kNone, ChangedText::Field::Address, Address);
+    for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) {
+        const SBuildingData* b = m_Buildings.GetAt(i);
+        if (IsStored(b, ids, count)) check(b->BuildingID, ChangedText::Field::Name, b->Name);
     }
     return out;
 }

@@ -57,6 +57,21 @@ public:
         bool operator==(const LeftOut&) const = default;
     };
     std::vector<LeftOut> GetLeftOutOnStore(const DWORD* ids = nullptr, int count = 0) const;
+    // The texts a store writes otherwise than memory holds them, for a
+    // program to show the user: a document keeps its texts in code page 932
+    // (MBSCRoundTrip), while a database project holds the project's and its
+    // buildings' texts as their columns gave them. Each with the building it
+    // belongs to (kNone: the project's own), which text, memory's value and
+    // the document's. The buildings as GetLeftOutOnStore takes them.
+    struct ChangedText {
+        enum class Field { Name, PostalCode, Address };
+        DWORD buildingID = kNone;
+        Field field = Field::Name;
+        CStringW memory;
+        CStringW document;
+        bool operator==(const ChangedText&) const = default;
+    };
+    std::vector<ChangedText> GetTextsChangedOnStore(const DWORD* ids = nullptr, int count = 0) const;
     // What reading merged, for a program to tell the user: per building the
     // number of elements left out beside a later element of their ID and
     // class (the deleted remains an undo left, written by older stores).
@@ -123,6 +138,8 @@ private:
     void Load(CArchive& ar);
     void LoadVersion10Buildings(CArchive& ar);
     void RemoveAll();
+    // Whether a store of the buildings ids names (all when null) writes b.
+    static bool IsStored(const SBuildingData* b, const DWORD* ids, int count);
 
     SPArray<SBuildingData> m_Buildings;
     bool m_bDatabase = false;

@@ -36,18 +36,18 @@ public:
     bool IsAnyFieldDirty();
 
     // ---- row operations on the caller's connection ----
-    // Whether the project's texts fit their columns; otherwise false with
-    // the reason.
+    // Whether the project's texts fit their columns (kivtable::FitsColumn:
+    // not too long, no half surrogate pair); otherwise false with the reason.
     static bool FitsColumns(const SProjectData* project, CStringW* reason = nullptr);
     // A new row for the project under a new ID; the project then holds the
-    // stored row and the database flag. A text longer than its column is
-    // refused (false and the reason, nothing written).
+    // stored row and the database flag. A text that does not fit its column
+    // is refused (false and the reason, nothing written).
     static bool CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason = nullptr);
     static bool LoadData(SProjectData* project, CDatabase* database, DWORD projectID);
     // A new project (the caller deletes it), or null.
     static SProjectData* LoadData(CDatabase* database, DWORD projectID);
     // Writes the project's fields into its row; false when there is none,
-    // or when a text is longer than its column (with the reason).
+    // or when a text does not fit its column (with the reason).
     static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
     static bool RemoveData(CDatabase* database, DWORD projectID);
     // `projectID` as stored in the removed row (bit 31 set).

@@ -70,14 +70,40 @@ void SStoreRecordset::Close() {
 
 CStringW SStoreRecordset::GetDefaultConnect() { return CStringW(u"ODBC;DSN=Kiv Document"); }
 
-bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason) {
-    if (text.GetLength() <= length) return true;
-    if (reason) {
-        CStringW limit;
-        limit.Format(u"%d", length);
-        *reason = CStringW(label) + u"が長すぎます。データベースには" + limit + u"文字まで保存できます。";
+namespace {
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Whether the text holds a surrogate without its partner.
+bool HasLoneSurrogate(const CStringW& text) {
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (IsHigh(c) && i + 1 < n && IsLow(text[i + 1]))
+            ++i;
+        else if (IsHigh(c) || IsLow(c))
+            return true;
     }
     return false;
+}
+}  // namespace
+
+bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason) {
+    if (text.GetLength() > length) {
+        if (reason) {
+            CStringW limit;
+            limit.Format(u"%d", length);
+            *reason = CStringW(label) + u"が長すぎます。データベースには" + limit + u"文字まで保存できます。";
+        }
+        return false;
+    }
+    // The engines' text columns hold characters, not UTF-16 units: half a
+    // pair would be stored joined to the character after it.
+    if (HasLoneSurrogate(text)) {
+        if (reason) *reason = CStringW(label) + u"に文字として読めない符号（対のないサロゲート）が含まれています。";
+        return false;
+    }
+    return true;
 }
 
 bool IsOneClause(const char16_t* text) {

@@ -37,9 +37,11 @@ COleDateTime NullDate();
 bool OpenRow(CRecordset& rs, const char16_t* column, DWORD id, UINT openType, DWORD options);
 
 // Whether a text fits a column of `length` characters, counted as UTF-16
-// units (no engine counts more); otherwise false, with the reason naming the
-// field (`label`) in *reason. A longer text would be cut or refused by the
-// database, so the store refuses it before it writes anything.
+// units (no engine counts more), and holds no surrogate without its partner;
+// otherwise false, with the reason naming the field (`label`) in *reason. A
+// longer text would be cut or refused by the database, and half a pair
+// stored joined to the character after it, so the store refuses such a text
+// before it writes anything.
 bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason);
 
 // Whether a caller's filter or sort text is one clause (nothing after it

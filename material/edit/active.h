@@ -290,8 +290,10 @@ private:
     bool AdoptOuterParent(SMaterial* copy);
     // The undo history's selection record takes the elements of the IDs as
     // they are before a group edit, with what hangs from them, so that
-    // undoing the edit gives each its group back.
-    void KeepMembersBefore(const SArray<DWORD>& ids);
+    // undoing the edit gives each its group back. The IDs it kept are
+    // returned, for the record after the edit to take them as they are then
+    // (redoing it moves each to its group, or out of it, again).
+    SArray<DWORD> KeepMembersBefore(const SArray<DWORD>& ids);
     // A clone of a group member taken out of its group (which the model
     // holds) as the member would leave it; the clones hosted by it (among
     // clones) follow.

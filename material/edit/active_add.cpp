@@ -211,7 +211,7 @@ bool IsLocked(const SMaterial* g) {
 }
 }  // namespace
 
-void SActive::KeepMembersBefore(const SArray<DWORD>& ids) {
+SArray<DWORD> SActive::KeepMembersBefore(const SArray<DWORD>& ids) {
     // The elements that may change group and what hangs from them (a copy
     // taken back without them would let them go). Not the groups: their
     // other members would leave them when the copy is taken back; the
@@ -226,6 +226,7 @@ void SActive::KeepMembersBefore(const SArray<DWORD>& ids) {
         also.Append(below);
     }
     m_Undo.StoreSelection(*this, also);
+    return also;
 }
 
 void SActive::AddGroup(DWORD id) {
@@ -233,15 +234,15 @@ void SActive::AddGroup(DWORD id) {
     if (!g || IsLocked(g)) return;
     SArray<DWORD> one;
     one.Add(id);
-    KeepMembersBefore(one);
+    const SArray<DWORD> kept = KeepMembersBefore(one);
     if (SMaterial* m = Model(id)) m->SetParentID(m_dwFocusID);
-    m_Undo.StoreChanged(*this);
+    m_Undo.StoreChanged(*this, kept);
 }
 
 void SActive::AppendGroup(const SArray<DWORD>& ids, bool toggle) {
     const SMaterial* g = GroupOfTest();
     if (!g || IsLocked(g)) return;
-    KeepMembersBefore(ids);
+    const SArray<DWORD> kept = KeepMembersBefore(ids);
     for (INT_PTR i = ids.GetSize() - 1; i >= 0; --i) {
         SMaterial* m = Model(ids[i]);
         if (!m || IsHosted(*m)) continue;
@@ -250,7 +251,7 @@ void SActive::AppendGroup(const SArray<DWORD>& ids, bool toggle) {
         else
             m->SetParentID(m_dwFocusID);
     }
-    m_Undo.StoreChanged(*this);
+    m_Undo.StoreChanged(*this, kept);
 }
 
 void SActive::RemoveGroup(DWORD id) {
@@ -258,9 +259,9 @@ void SActive::RemoveGroup(DWORD id) {
     if (!g || IsLocked(g)) return;
     SArray<DWORD> one;
     one.Add(id);
-    KeepMembersBefore(one);
+    const SArray<DWORD> kept = KeepMembersBefore(one);
     if (SMaterial* m = Model(id)) m->SetParentID(kNone);
-    m_Undo.StoreChanged(*this);
+    m_Undo.StoreChanged(*this, kept);
 }
 
 SArray<DWORD> SActive::ReplaceMaterials(SMaterial** news, int n, const SArray<DWORD>& deleteIDs) {

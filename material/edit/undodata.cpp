@@ -44,6 +44,23 @@ bool TakeLink(std::vector<UnderlayMaterial>& list, DWORD id, UnderlayMaterial& o
     return true;
 }
 
+// The child leaves its parent as the element itself lets a parent go, so
+// that what it keeps relative to the parent's base is taken over to the
+// floor's. A parent whose array does not list the child (not built since
+// it was read) is given it first, to have it to let go. An opening or a
+// drain has no place without its host: it only loses the ID.
+void LeaveParent(SMaterial* child, SMaterial* parent) {
+    if (parent && parent != child && !SActive::IsHosted(*child)) {
+        const SPArray<SMaterial>& siblings = parent->m_Children;
+        INT_PTR i = 0;
+        while (i < siblings.GetSize() && siblings.GetAt(i) != child) ++i;
+        if (i == siblings.GetSize()) parent->m_Children.Add(child);
+        child->SetParent(parent, nullptr);
+    }
+    child->m_dwParentID = kNone;
+    child->SetRedraw(true);
+}
+
 UnderlayMaterial MakeLink(DWORD id, const GPoint3d& point, DWORD key) {
     UnderlayMaterial r;
     r.materialID = id;
@@ -129,9 +146,10 @@ void kivUndoData::Apply(SActive& a, bool undo) {
             for (INT_PTR c = live->m_Children.GetSize() - 1; c >= 0; --c) {
                 SMaterial* child = c < live->m_Children.GetSize() ? live->m_Children[c] : nullptr;
                 if (!child || recorded.count(child->GetMaterialID()) || SActive::IsHosted(*child)) continue;
-                live->m_Children.RemoveAt(c);
-                child->m_dwParentID = kNone;
-                child->SetRedraw(true);
+                LeaveParent(child, live);
+                // A parent that keeps its members (a locked group) still
+                // lists it; the children arrays are made again at the end.
+                if (c < live->m_Children.GetSize() && live->m_Children[c] == child) live->m_Children.RemoveAt(c);
             }
         }
         for (int i = 0; i < n; ++i) {
@@ -203,11 +221,19 @@ void kivUndoData::Apply(SActive& a, bool undo) {
         auto isCopy = [&](DWORD id) { return std::binary_search(sorted.begin(), sorted.end(), id); };
         // Detach: elements that hang from a copied element but are not copied
         // themselves lose that parent (the copies say who their children are).
+        // They are found on the tasks and let go one by one, each by its own
+        // element, before the parents take their copies back.
+        std::vector<char> leaving(static_cast<size_t>(ms.GetSize()), 0);
         RunChunked(ms.GetSize(), [&](int i) {
-            SMaterial* m = ms.GetDataByIndex(i);
+            const SMaterial* m = ms.GetDataByIndex(i);
             if (!m || isCopy(m->GetMaterialID())) return;
-            if (m->GetParentID() != kNone && isCopy(m->GetParentID())) m->m_dwParentID = kNone;
+            if (m->GetParentID() != kNone && isCopy(m->GetParentID())) leaving[static_cast<size_t>(i)] = 1;
         });
+        for (int i = 0; i < ms.GetSize(); ++i)
+            if (leaving[static_cast<size_t>(i)]) {
+                SMaterial* m = ms.GetDataByIndex(i);
+                LeaveParent(m, ms[m->GetParentID()]);
+            }
         // Restore: each live element takes its copy back. The live elements
         // are looked up before the tasks start, which then write them.
         std::vector<SMaterial*> restored(static_cast<size_t>(n), nullptr);
@@ -334,12 +360,14 @@ void SUndoData::StoreDeleted(SActive& active) {
     NewFromNow(active);
 }
 
-void SUndoData::StoreChanged(SActive& active) {
+void SUndoData::StoreChanged(SActive& active) { StoreChanged(active, SArray<DWORD>()); }
+
+void SUndoData::StoreChanged(SActive& active, const SArray<DWORD>& also) {
     if (active.GetSize() == 0) return;
     TakeKeptSelection();
     if (Open()->m_nKind == kivUndoData::kSelection) AddRecord();
     if (Open()->m_nKind == kivUndoData::kGroupEnd) AddRecord();
-    Open()->Store(kivUndoData::kChanged, active);
+    Open()->Store(kivUndoData::kChanged, active, 0, also.GetSize() > 0 ? &also : nullptr);
     AddRecord();
     NewFromNow(active);
 }

@@ -80,6 +80,10 @@ public:
     // updated ones: the state before a step that changes elements the
     // editing state does not list (the members a group takes or lets go).
     void StoreSelection(SActive& active, const SArray<DWORD>& also);
+    // The change record taken with the elements of `also` beside the updated
+    // ones: the state after such a step (a member that left its group is no
+    // longer listed by the group, nor necessarily marked as changed).
+    void StoreChanged(SActive& active, const SArray<DWORD>& also);
     // The brackets of a compound step.
     void BeginGroup();
     void EndGroup();

@@ -208,9 +208,9 @@ public:
     // The one rule for an opening's host, as the editing state keeps it and
     // the store, the reader and the editing checks ask it: the host is the
     // live element of the opening's parent ID that lookups find (the last
-    // live one), a wall, on the opening's own floor. host: that element
+    // live one), a wall, on whatever floor it stands. host: that element
     // (null when there is none).
-    bool HostsOpening(const SMaterial* host, const SMaterial& opening) const;
+    bool HostsOpening(const SMaterial* host) const;
 
     // ---- storage ----
     // Storing writes only live elements and changes nothing in memory (the

@@ -52,7 +52,7 @@ void SMaterials::Store(CArchive& ar) {
         const SMaterial* m = m_Materials[i];
         if (!IsKind(m, opening) || unwritten.count(m)) continue;
         const auto host = live.find(m->m_dwParentID);
-        if (HostsOpening(host == live.end() ? nullptr : host->second, *m)) continue;
+        if (HostsOpening(host == live.end() ? nullptr : host->second)) continue;
         unwritten.insert(m);
         live.erase(m->m_dwMaterialID);
         m_LeftOut.openings.push_back(m->m_dwMaterialID);

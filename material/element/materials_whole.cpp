@@ -9,12 +9,13 @@
 
 #include "material/lists/list.h"
 
-bool SMaterials::HostsOpening(const SMaterial* host, const SMaterial& opening) const {
-    // A live opening stands on a floor the list holds (or none): a host on
-    // the same floor is on a held floor too, so only its own deletion is
-    // left to ask. Without the wall family (a container of test elements)
-    // any element hosts.
-    if (!host || (host->m_dwState & SMaterial::kDeleted) || host->m_dwFloorID != opening.m_dwFloorID) return false;
+bool SMaterials::HostsOpening(const SMaterial* host) const {
+    // The host is live (not deleted, on a floor the list holds) on whatever
+    // floor it stands: a wall moved to another floor with its own setter
+    // keeps its openings, whose places and bodies are taken from the wall.
+    // Without the wall family (a container of test elements) any element
+    // hosts.
+    if (!host || host->IsDelete()) return false;
     const CRuntimeClass* wall = GetMaterialClass(14);
     return !wall || host->IsKindOf(wall);
 }
@@ -71,7 +72,7 @@ std::vector<SMaterialsBreach> SMaterials::FindBreaches(bool edited) const {
         if (m->m_dwMaterialID >= m_dwNextID) out.push_back({SMaterialsBreach::kIDNotBelowNext, m->m_dwMaterialID});
         if (shared && LastLive(m->m_dwMaterialID) != m)
             out.push_back({SMaterialsBreach::kIDHeldTwice, m->m_dwMaterialID});
-        if (IsOpening(m) && !HostsOpening(LastLive(m->m_dwParentID), *m))
+        if (IsOpening(m) && !HostsOpening(LastLive(m->m_dwParentID)))
             out.push_back({SMaterialsBreach::kOpeningWithoutHost, m->m_dwMaterialID});
     }
     if (!edited) return out;

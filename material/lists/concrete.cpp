@@ -14,7 +14,7 @@ void SConcreteList::Item::Serialize(CArchive& ar, int /*version*/) {
 
 bool SConcreteList::Find(int& index, DWORD id) const { return m_Items.FindID(index, id); }
 bool SConcreteList::FindName(int& index, const CStringW& name) const { return m_Items.FindName(index, name); }
-DWORD SConcreteList::Find(const CStringW& name) const { return m_Items.IDOf(name); }
+DWORD SConcreteList::Find(const CStringW& name) const { return m_Items.LookUp(name, true); }
 CStringW SConcreteList::GetName(DWORD id) const { return m_Items.NameOf(id); }
 int SConcreteList::GetListIDs(SArray<DWORD>& ids) const { return m_Items.GetIDs(ids); }
 bool SConcreteList::IsListEmpty(DWORD id) const { return !m_Items.Has(id); }

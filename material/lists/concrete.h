@@ -52,6 +52,7 @@ public:
     bool IsExclude(DWORD id) const;
     bool IsListEmpty(DWORD id) const;
 
+    // The kind with the name as AddList holds it (kivlists::FindKept).
     DWORD Find(const CStringW& name) const;
     CStringW GetName(DWORD id) const;
     CStringW operator[](DWORD id) const { return GetName(id); }

@@ -125,12 +125,14 @@ bool SFloor::Find(int& index, DWORD id) const {
 }
 
 bool SFloor::Find(DWORD& id, const CStringW& name) const {
-    for (int i = GetSize() - 1; i >= 0; --i)
-        if (GetAt(i)->m_strName == name) {
-            id = GetAt(i)->m_dwID;
-            return true;
-        }
-    return false;
+    const DWORD found = kivlists::FindKept(name, false, [this](const CStringW& held) {
+        for (int i = GetSize() - 1; i >= 0; --i)
+            if (GetAt(i)->m_strName == held) return GetAt(i)->m_dwID;
+        return kNoListID;
+    });
+    if (found == kNoListID) return false;
+    id = found;
+    return true;
 }
 
 DWORD SFloor::Find(const CStringW& name) const {

@@ -66,7 +66,8 @@ public:
 
     // ---- lookups ----
     bool Find(int& index, DWORD id) const;    // from the last row
-    bool Find(DWORD& id, const CStringW& name) const;  // the last row with the name
+    // The last row with the name as Add holds it (kivlists::FindKept).
+    bool Find(DWORD& id, const CStringW& name) const;
     DWORD Find(const CStringW& name) const;
     bool IsEmpty(DWORD id) const;
     bool IsEmpty(const CStringW& name) const;

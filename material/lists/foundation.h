@@ -103,7 +103,9 @@ public:
     DWORD m_dwFlag = 0;
 
     kivPileList() = default;
-    kivPileList(const CStringW& name, double diameter) : m_strName(name), m_dDiameter(diameter) {}
+    // The name as SetName holds it, so that a pile made to be added or looked
+    // up (SPileList::Find) bears the name a save and reopen give back.
+    kivPileList(const CStringW& name, double diameter) : m_strName(kivlists::KeptText(name)), m_dDiameter(diameter) {}
     bool operator==(const kivPileList& o) const;
     bool operator!=(const kivPileList& o) const { return !(*this == o); }
     CStringW GetName() const { return m_strName; }

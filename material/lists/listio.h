@@ -55,6 +55,20 @@ CStringW Trimmed(const CStringW& name);
 // The natural order of schedule names (SList::CompareListName).
 int CompareNames(const CStringW& a, const CStringW& b);
 
+// A lookup by name: the ID that exact (a held name) gives for the name as an
+// add of it would hold it (KeptText), and in a list that trims the names it
+// adds (trims), else for that form trimmed; kNoListID when neither is held.
+// So a name that an add is refused for as taken is found, a look-alike finds
+// its twin, and a row is found by its own name, trimmed or not.
+template <class Exact>
+DWORD FindKept(const CStringW& name, bool trims, Exact exact) {
+    const CStringW kept = KeptText(name);
+    const DWORD id = exact(kept);
+    if (id != kNoListID || !trims) return id;
+    const CStringW trimmed = Trimmed(kept);
+    return trimmed == kept ? kNoListID : exact(trimmed);
+}
+
 }  // namespace kivlists
 
 class SList;
@@ -85,6 +99,10 @@ public:
     DWORD IDOf(const CStringW& name) const {
         int i = 0;
         return FindName(i, name) ? (*this)[i].m_dwID : kNoListID;
+    }
+    // The lookup of a list's users (FindKept).
+    DWORD LookUp(const CStringW& name, bool trims) const {
+        return FindKept(name, trims, [this](const CStringW& n) { return IDOf(n); });
     }
     CStringW NameOf(DWORD id) const {
         int i = 0;

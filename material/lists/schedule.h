@@ -58,10 +58,10 @@ public:
             }
         return false;
     }
+    // The last row with the name as an add holds it (kivlists::FindKept;
+    // the column schedule trims the names it adds).
     DWORD FindName(const CStringW& name) const {
-        for (int i = GetSize() - 1; i >= 0; --i)
-            if (m_Names[i]->m_strName == name) return m_Names[i]->m_dwID;
-        return kNoListID;
+        return kivlists::FindKept(name, m_bStoreys, [this](const CStringW& n) { return HeldID(n); });
     }
     CStringW GetName(int index) const { return m_Names[index]->m_strName; }
     CStringW GetName(DWORD id) const {
@@ -88,7 +88,7 @@ public:
         if (name.IsEmpty()) return false;
         Name* row = m_Names[index];
         if (row->m_strName != name) {
-            const DWORD other = FindName(name);
+            const DWORD other = HeldID(name);
             if (other != kNoListID && other != row->m_dwID) return false;
             row->m_strName = name;
             m_bUpdate = true;
@@ -211,7 +211,7 @@ protected:
     template <class Init>
     DWORD AddName(const CStringW& given, Init init) {
         const CStringW name = kivlists::KeptText(given);
-        if (name.IsEmpty() || FindName(name) != kNoListID) return kNoListID;
+        if (name.IsEmpty() || HeldID(name) != kNoListID) return kNoListID;
         m_Names.Add(new Name(m_dwNextID, name));
         const int r = Table::AddRow(nullptr);
         for (int c = 0; c < Table::GetColumnSize(); ++c) {
@@ -249,6 +249,13 @@ protected:
     }
 
 private:
+    // The last row that holds exactly the name.
+    DWORD HeldID(const CStringW& name) const {
+        for (int i = GetSize() - 1; i >= 0; --i)
+            if (m_Names[i]->m_strName == name) return m_Names[i]->m_dwID;
+        return kNoListID;
+    }
+
     static constexpr bool kHasOldRecord = requires(Cell& c, CArchive& ar) { c.SerializeOld(ar); };
 
     void LoadTable(CArchive& ar) {

@@ -22,7 +22,7 @@ void SSpanList::SetDefaultSettings() {
 
 bool SSpanList::Find(int& index, DWORD id) const { return m_Lists.FindID(index, id); }
 bool SSpanList::FindName(int& index, const CStringW& name) const { return m_Lists.FindName(index, name); }
-DWORD SSpanList::Find(const CStringW& name) const { return m_Lists.IDOf(name); }
+DWORD SSpanList::Find(const CStringW& name) const { return m_Lists.LookUp(name, true); }
 CStringW SSpanList::GetName(DWORD id) const { return m_Lists.NameOf(id); }
 int SSpanList::GetListIDs(SArray<DWORD>& ids) const { return m_Lists.GetIDs(ids); }
 bool SSpanList::IsListEmpty(DWORD id) const { return !m_Lists.Has(id); }

@@ -70,6 +70,7 @@ public:
     bool IsUpdated() const;
     void ReleaseUpdate();
 
+    // The span with the name as AddSpan holds it (kivlists::FindKept).
     DWORD Find(const CStringW& name) const;
     CStringW GetName(DWORD id) const;
     CStringW operator[](DWORD id) const { return GetName(id); }

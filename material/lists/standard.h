@@ -61,10 +61,9 @@ public:
             }
         return false;
     }
+    // The row with the name as Add holds it (kivlists::FindKept).
     DWORD FindName(const CStringW& name) const {
-        for (int i = 0; i < GetSize(); ++i)
-            if (GetData(i)->m_strName == name) return GetData(i)->m_dwID;
-        return kNoListID;
+        return kivlists::FindKept(name, false, [this](const CStringW& n) { return HeldID(n); });
     }
     int GetListIDs(SArray<DWORD>& ids) const {
         ids.RemoveAll();
@@ -76,7 +75,7 @@ public:
     bool SetName(int index, const CStringW& given) {
         const CStringW name = kivlists::KeptText(given);
         if (name.IsEmpty()) return false;
-        const DWORD other = FindName(name);
+        const DWORD other = HeldID(name);
         if (other != kNoListID && other != GetID(index)) return false;
         GetData(index)->m_strName = name;
         m_bUpdate = true;
@@ -151,7 +150,7 @@ protected:
     template <class Make>
     DWORD AddRow(const CStringW& given, Make make) {
         const CStringW name = kivlists::KeptText(given);
-        if (name.IsEmpty() || FindName(name) != kNoListID) return kNoListID;
+        if (name.IsEmpty() || HeldID(name) != kNoListID) return kNoListID;
         Base::Add(make(m_dwNextID, name));
         m_bUpdate = true;
         return m_dwNextID++;
@@ -204,6 +203,12 @@ protected:
     SList* m_pList = nullptr;
 
 private:
+    // The first row that holds exactly the name.
+    DWORD HeldID(const CStringW& name) const {
+        for (int i = 0; i < GetSize(); ++i)
+            if (GetData(i)->m_strName == name) return GetData(i)->m_dwID;
+        return kNoListID;
+    }
     static int CompareRows(const void* a, const void* b) {
         return kivlists::CompareNames((*static_cast<Row* const*>(a))->m_strName,
                                       (*static_cast<Row* const*>(b))->m_strName);

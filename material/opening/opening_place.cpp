@@ -52,10 +52,6 @@ void SOpening::UpdateFrame() {
             if (d < 0.0) d = -t;
             if (d > L + t) d = L + t;
         }
-        if (m_dwOrigin != kNone && !m_bRotate && L > 0.0) {
-            const GPoint3d p = GetPoint(m_dwFixPointID);
-            m_dRatio = frame.GetLengthToPt(i, GPoint2d(p.x, p.y)) / L;
-        }
     } else {
         if (m_dwOrigin == 0) d = d + L - m_dEdgeLength;
         if (m_bCheckWallThickness) {
@@ -66,6 +62,17 @@ void SOpening::UpdateFrame() {
             d = std::fmod(d, L);
             if (d < 0.0) d += L;
         }
+    }
+    // A place kept by its distance to an end of the edge while the wall
+    // changed: the ratio becomes the one of the place shown (a placement
+    // from the ratio alone, as after reading, finds the opening where it
+    // stands), and the place the one the ratio gives, so that the next
+    // placement changes neither. A ratio that already gives the place is
+    // kept as it is; a turn keeps the ratio.
+    if (m_dwOrigin != kNone && L > 0.0) {
+        constexpr double kSamePlace = 1e-6;
+        if (!m_bRotate && std::abs(m_dRatio * L - d) > kSamePlace) m_dRatio = d / L;
+        if (std::abs(m_dRatio * L - d) <= kSamePlace) d = m_dRatio * L;
     }
     m_dDistance = d;
 

@@ -526,9 +526,11 @@ void SNormalStaircase::PostUpdate() {
     SMaterial::PostUpdate();
     const GPoint3d s = GetStart();
     GPoint3d e = GetEnd();
-    if (s.z > e.z - kTol) {
-        e.z += 1000.0;
+    const double head = RaisedHead(s.z, e.z, 1000.0);
+    if (head != e.z) {
+        e.z = head;
         m_End.GlobalTo(e, GetBase());
+        SetUpdate(true);  // its solids follow the raised head
     }
 }
 

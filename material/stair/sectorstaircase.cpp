@@ -263,7 +263,11 @@ bool SSectorStaircase::SetParentPointID(DWORD pointID, DWORD parentPointID) {
 void SSectorStaircase::PostUpdate() {
     SMaterial::PostUpdate();
     const double t = GetTopHeight();
-    if (!(GetBottomHeight() <= t - kTol)) m_TopHeight.GlobalTo(t + 400.0, GetBase());
+    const double top = RaisedHead(GetBottomHeight(), t, 400.0);
+    if (top != t) {
+        m_TopHeight.GlobalTo(top, GetBase());
+        SetUpdate(true);  // its solids follow the raised top
+    }
 }
 
 bool SSectorStaircase::IsEnabledUpdateParent(const GBase& base) const {

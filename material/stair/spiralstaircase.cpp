@@ -312,9 +312,11 @@ void SSpiralStaircase::PostUpdate() {
     SMaterial::PostUpdate();
     const GBase base = GetBase();
     GPoint3d e = m_End.ToGlobal(base);
-    if (GetBottomHeight() > e.z - kTol) {
-        e.z += 1000.0;
+    const double head = RaisedHead(GetBottomHeight(), e.z, 1000.0);
+    if (head != e.z) {
+        e.z = head;
         m_End.GlobalTo(e, base);
+        SetUpdate(true);  // its solids follow the raised end
     }
 }
 

@@ -1,5 +1,7 @@
 #include "material/stair/staircase.h"
 
+#include <cmath>
+
 #include "material/element/materials.h"
 #include "material/kit/options.h"
 #include "material/kit/planlabel.h"
@@ -239,6 +241,16 @@ void SStaircase::SetNewFaceFlags() {
     const SList* list = List();
     SetBottom(!(list && list->m_Floor.GetType(m_dwFloorID) == 2));
     SetSide(true);
+}
+
+double SStaircase::RaisedHead(double foot, double head, double step) {
+    constexpr double kGap = 0.0001;
+    if (!(foot > head - kGap) || !std::isfinite(foot) || !std::isfinite(head) || !(step > 0.0)) return head;
+    double raised = head + std::fmax(1.0, std::ceil((foot - head + kGap) / step)) * step;
+    // Rounding may leave the head a hair short; far from the origin a step
+    // may not move it at all, so the few tries are bounded.
+    for (int i = 0; i < 2 && foot > raised - kGap; ++i) raised += step;
+    return std::isfinite(raised) ? raised : head;
 }
 
 double SStaircase::FloorBottom() const {

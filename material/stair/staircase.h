@@ -137,6 +137,12 @@ protected:
         SetUpdate(true);
         return true;
     }
+    // The head height of a flight whose head is not above its foot, raised
+    // by whole steps until it is (at least 0.0001 above the foot), so that
+    // one refresh settles the flight and the next finds nothing to raise.
+    // A head already above the foot, or heights that are not finite, come
+    // back as they are.
+    static double RaisedHead(double foot, double head, double step);
     DWORD TouchID(DWORD id) {
         SetUpdate(true);
         return id;

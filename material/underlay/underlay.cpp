@@ -174,7 +174,10 @@ bool SUnderlay::DecompressData(const SArray<BYTE>& in, SArray<BYTE>& out, DWORD 
 void SUnderlay::SerializeBody(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << kBodyVersion << static_cast<int32_t>(m_nBasePosition);
-        m_ptStoredPosition.Serialize(ar, 0);
+        // Where the underlay stands, which a move changes before the next
+        // conversion catches up; the reader converts there.
+        LPoint3d position = m_ptPosition;
+        position.Serialize(ar, 0);
         ar << m_dHeight << m_dWidth << m_dBaseHeight << m_dBaseWidth << m_dScale << m_UnderlayAngle.GetRadian();
         m_BaseSnaps.Serialize(ar, 0);
         m_Source.SerializeEntities(ar);

@@ -208,46 +208,67 @@ TEST(DxfInsertTakeApart, PlacesLinesTextsAndArcs) {
 
 // A text of a block inserted mirrored is mirrored where the insert puts it
 // (its backward flag for a mirror in x, upside down for one in y); two
-// negative scales turn it half round. It covers the place that the insert
-// puts the block's text on.
+// negative scales turn it half round. Placed, it runs along the place that
+// the insert puts the block's baseline on and lies between the places of
+// its baseline and its top line, its alignment point where the insert puts
+// that: the place of the block's text itself, wherever the insert keeps the
+// text's corners square (even scales, or a baseline along one of the
+// insert's axes); under unequal scales a turned text would slant, which a
+// text does not hold, and its ends stay square to its baseline.
 TEST(DxfInsertTakeApart, TextsOfAMirroredInsertAreMirrored) {
     struct Case {
         double sx, sy, angle;
         int generation;
+        double textAngle = 30.0;
     } cases[] = {
         {-1, 1, 0, SDxfText::kBackward}, {1, -1, 0, SDxfText::kUpsideDown}, {-1, -1, 0, 0},
         {-2, 2, 20, SDxfText::kBackward}, {1, -1, 135, SDxfText::kUpsideDown}, {-1, -1, 70, 0}, {1, 1, 20, 0},
+        // Unequal scales.
+        {2, 1, 0, 0, 0.0}, {-2, 1, 20, SDxfText::kBackward, 0.0}, {1, -3, 0, SDxfText::kUpsideDown, 90.0},
+        {-3, -2, 45, 0, 180.0}, {0.5, 2, 10, 0, 270.0}, {2, 1, 0, 0}, {-1, 3, 20, SDxfText::kBackward},
+        {2, -0.5, 135, SDxfText::kUpsideDown},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sx) + " " + std::to_string(c.sy) + " " + std::to_string(c.angle));
+        SCOPED_TRACE(std::to_string(c.sx) + " " + std::to_string(c.sy) + " " + std::to_string(c.angle) + " " +
+                     std::to_string(c.textAngle));
         for (int base : {0x000, 0x002, 0x201, 0x300}) {
             SCOPED_TRACE(base);
             SDxfData data;
             SDxfBlock* block = AddBlock(data, u"B", GPoint3d(1, 2, 0));
             auto* text = new SDxfText(u"ABC", GPoint3d(4, 3, 0), base, u"0", u"", 256);
             text->SetHeight(2.5);
-            text->SetAngle(SRadian(30.0));
+            text->SetAngle(SRadian(c.textAngle));
             block->Add(text);
             auto* insert = new SDxfInsert(u"B", GPoint3d(100, 50, 0), SRadian(c.angle), 1.0, u"I", u"", SDxfColor(5));
             insert->SetScales(GPoint3d(c.sx, c.sy, 1));  // as read from a file
             data.Add(insert);
-            // The block text's corners placed by the insert.
-            std::vector<GPoint2d> expected = dxftest::TextRegion(*text);
             const double a = c.angle * 3.14159265358979323846 / 180.0;
-            for (GPoint2d& p : expected) {
+            const auto place = [&](const GPoint2d& p) {
                 const double x = c.sx * (p.x - 1), y = c.sy * (p.y - 2);
-                p = GPoint2d(100 + x * std::cos(a) - y * std::sin(a), 50 + x * std::sin(a) + y * std::cos(a));
-            }
+                return GPoint2d(100 + x * std::cos(a) - y * std::sin(a), 50 + x * std::sin(a) + y * std::cos(a));
+            };
+            // The block text's corners placed by the insert: the baseline
+            // from its start, the side from the start to the top line, and
+            // the alignment point in their terms.
+            const std::vector<GPoint2d> corners = dxftest::TextRegion(*text);
+            const GPoint2d start = place(corners[0]), at = place(GPoint2d(4, 3));
+            const GPoint2d along = place(corners[2]) - start, side = place(corners[1]) - start;
+            const double cross = along.x * side.y - along.y * side.x;
+            const GPoint2d d = at - start;
+            const double u = (d.x * side.y - d.y * side.x) / cross, v = (along.x * d.y - along.y * d.x) / cross;
+            // The side square to the baseline, as far as the top line.
+            const double k = (side.x * along.x + side.y * along.y) / (along.x * along.x + along.y * along.y);
+            const GPoint2d up(side.x - k * along.x, side.y - k * along.y);
+            const GPoint2d corner(at.x - u * along.x - v * up.x, at.y - u * along.y - v * up.y);
+            const std::vector<GPoint2d> expected = {corner, corner + up, corner + along, corner + along + up};
             Pieces pieces;
             ASSERT_TRUE(insert->TakeApartBlock(pieces));
             ASSERT_EQ(pieces.GetSize(), 1);
             const auto* placed = dynamic_cast<const SDxfText*>(pieces[0]);
             ASSERT_NE(placed, nullptr);
             EXPECT_EQ(placed->GetGeneration(), c.generation);
-            EXPECT_DOUBLE_EQ(placed->GetHeight(), 2.5 * std::fabs(c.sy));
-            // Unequal scales stretch the text along its baseline, which a
-            // text does not hold apart from its width factor: even ones only.
-            if (std::fabs(c.sx) == std::fabs(c.sy)) EXPECT_TRUE(dxftest::SameCorners(dxftest::TextRegion(*placed), expected));
+            EXPECT_NEAR(placed->GetHeight(), std::hypot(up.x, up.y), 1e-9);
+            EXPECT_TRUE(dxftest::SameCorners(dxftest::TextRegion(*placed), expected));
         }
     }
 }

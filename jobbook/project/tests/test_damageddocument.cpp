@@ -335,6 +335,7 @@ TEST(DamagedDocument, WhatTheWritersMakeStillOpens) {
         {corpus + "doc_two", 1, true},
         {corpus + "doc_span_removed", 1, true},
         {corpus + "doc_twins_one_class", 1, true},
+        {corpus + "doc_twins_extended", 1, true},
         {corpus + "building103", 1, false},
     };
     for (const File& f : files) {

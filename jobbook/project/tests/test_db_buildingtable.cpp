@@ -2,6 +2,9 @@
 // and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "jobbook/project/buildingreference.h"
 #include "jobbook/project/buildingtable.h"
 #include "jobbook/project/inputdata.h"
@@ -135,6 +138,49 @@ TEST_P(BuildingTable, RemovedBuildingsAreNotListed) {
     SBuildingTable::ReleaseData(list);
     EXPECT_FALSE(SBuildingTable::RemoveData(&db, 77));
     EXPECT_FALSE(SBuildingTable::RestoreData(&db, 77));
+}
+
+TEST_P(BuildingTable, BuildingsMadeInOneSecondListInTheOrderOfMakingAfterTheyAreSavedBack) {
+    // Made in one second (stamps are kept to the second), then each opened
+    // whole, saved and written back as a program saves an edited building,
+    // the last made first.
+    std::vector<DWORD> made;
+    for (const char16_t* name : {u"本館", u"別館", u"本館のコピー"}) made.push_back(Create(name));
+    const std::vector<CStringW> order = {u"本館", u"別館", u"本館のコピー"};
+    clock.SetLocal(2024, 5, 6, 9, 0, 0);
+    for (DWORD id : {made[2], made[0], made[1]}) {
+        SBuildingData b;
+        ASSERT_TRUE(SBuildingTable::LoadData(&b, &db, id));
+        ASSERT_TRUE(SBuildingTable::ReadData(&b, &db));
+        b.FloorSpace += 1.0;
+        ASSERT_TRUE(SBuildingTable::SaveData(&b, &db, 12, true));
+        ASSERT_TRUE(SBuildingTable::WriteData(&b, &db));
+    }
+    auto names = [&](const std::function<int(SPArray<SBuildingData>&)>& list) {
+        SPArray<SBuildingData> buildings;
+        list(buildings);
+        std::vector<CStringW> out;
+        for (INT_PTR i = 0; i < buildings.GetSize(); ++i) out.push_back(buildings[i]->Name);
+        SBuildingTable::ReleaseData(buildings);
+        return out;
+    };
+    auto loaded = [&](SPArray<SBuildingData>& b) { return SBuildingTable::LoadData(b, &db, 3); };
+    EXPECT_EQ(names(loaded), order);
+    // A caller's sort that ties them lists them alike.
+    EXPECT_EQ(names([&](SPArray<SBuildingData>& b) { return SBuildingTable::ListupData(b, &db, u"", u"[FF]"); }),
+              order);
+    // So do the building IDs of the project.
+    SFindBuildingID find(&db);
+    ASSERT_TRUE(find.OpenProject(3));
+    std::vector<DWORD> ids;
+    for (; !find.IsEOF(); find.MoveNext()) ids.push_back(static_cast<DWORD>(find.m_BuildingID));
+    find.Close();
+    EXPECT_EQ(ids, made);
+    // A row another writer left without a stamp comes first on every engine.
+    Exec(u"INSERT INTO [Building] ([BuildingID], [ProjectID], [Name]) VALUES (?, ?, ?)", {I(40), I(3), T(u"無印")});
+    std::vector<CStringW> withUnstamped = order;
+    withUnstamped.insert(withUnstamped.begin(), CStringW(u"無印"));
+    EXPECT_EQ(names(loaded), withUnstamped);
 }
 
 TEST_P(BuildingTable, ListingKeepsLongNamesAndNullValues) {

@@ -139,6 +139,134 @@ TEST_P(ProjectStore, ADocumentStoredInTheDatabaseComesBackWhole) {
     EXPECT_EQ(projectrecords::StoreDocument(*loaded), projectrecords::StoreDocument(*document));
 }
 
+TEST_P(ProjectStore, AHalfSurrogatePairIsRefusedWithTheReasonAndNothingIsWritten) {
+    SProjectData project;
+    project.Name = u"現場";
+    ASSERT_TRUE(SProjectTable::CreateData(&project, &db, 1));
+    SBuildingData building;
+    building.ProjectID = project.ProjectID;
+    building.Name = u"本館";
+    ASSERT_TRUE(SBuildingTable::CreateData(&building, &db, 1));
+    // A pair whole is a character like any other.
+    project.Address = u"棟😀";
+    building.Name = u"棟😀";
+    ASSERT_TRUE(SProjectTable::SaveData(&project, &db, 1));
+    ASSERT_TRUE(SBuildingTable::SaveData(&building, &db, 1, true));
+    ASSERT_EQ(std::unique_ptr<SProjectData>(SProjectTable::LoadData(&db, project.ProjectID))->Address,
+              CStringW(u"棟😀"));
+    ASSERT_EQ(std::unique_ptr<SBuildingData>(SBuildingTable::LoadData(&db, building.BuildingID))->Name,
+              CStringW(u"棟😀"));
+
+    // Each text with half a pair: before a character (which the engines
+    // would join it to), at the end, or the second half alone.
+    const CStringW halves[] = {CStringW(u"棟\xD83D" u"A"), CStringW(u"棟\xD83D"), CStringW(u"\xDE00棟")};
+    struct Case {
+        const char16_t* label;
+        CStringW SProjectData::*projectText;  // null: the building's name
+    };
+    const Case cases[] = {{u"プロジェクト名", &SProjectData::Name},
+                          {u"郵便番号", &SProjectData::PostalCode},
+                          {u"住所", &SProjectData::Address},
+                          {u"建物名", nullptr}};
+    for (const Case& c : cases)
+        for (const CStringW& half : halves) {
+            SCOPED_TRACE(CStringW(c.label).ToUtf8());
+            const CStringW expected = CStringW(c.label) + u"に文字として読めない符号（対のないサロゲート）が含まれています。";
+            CStringW created, saved;
+            if (c.projectText) {
+                SProjectData fresh;
+                fresh.*c.projectText = half;
+                EXPECT_FALSE(SProjectTable::CreateData(&fresh, &db, 2, &created));
+                EXPECT_FALSE(fresh.IsDatabase());
+                SProjectData edited(&project);
+                edited.*c.projectText = half;
+                EXPECT_FALSE(SProjectTable::SaveData(&edited, &db, 2, &saved));
+            } else {
+                SBuildingData fresh;
+                fresh.ProjectID = project.ProjectID;
+                fresh.Name = half;
+                EXPECT_FALSE(SBuildingTable::CreateData(&fresh, &db, 2, &created));
+                EXPECT_FALSE(fresh.IsDatabase());
+                SBuildingData edited;
+                ASSERT_TRUE(SBuildingTable::LoadData(&edited, &db, building.BuildingID));
+                edited.Name = half;
+                EXPECT_FALSE(SBuildingTable::SaveData(&edited, &db, 2, true, &saved));
+            }
+            EXPECT_EQ(created, expected);
+            EXPECT_EQ(saved, expected);
+            // Nothing written: the rows are the ones there were.
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 1);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [UpdaterID] = 2"), 0);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [UpdaterID] = 2"), 0);
+        }
+    std::unique_ptr<SProjectData> stored(SProjectTable::LoadData(&db, project.ProjectID));
+    EXPECT_EQ(stored->Name, CStringW(u"現場"));
+    EXPECT_EQ(stored->PostalCode, CStringW());
+    EXPECT_EQ(stored->Address, CStringW(u"棟😀"));
+    std::unique_ptr<SBuildingData> row(SBuildingTable::LoadData(&db, building.BuildingID));
+    EXPECT_EQ(row->Name, CStringW(u"棟😀"));
+}
+
+TEST_P(ProjectStore, ASaveTellsEveryTextTheDocumentKeepsOtherwiseThanMemory) {
+    // Texts as the columns give them, which code page 932 keeps otherwise:
+    // a best fit, a character outside it, a mark it holds as its own twin.
+    SProjectData project;
+    project.Name = u"Über";
+    project.PostalCode = u"1−2−3";
+    project.Address = u"千代田区千代田1-1";
+    ASSERT_TRUE(SProjectTable::CreateData(&project, &db, 5));
+    for (const char16_t* name : {u"棟😀", u"本館", u"別館〜東"}) {
+        SBuildingData b;
+        b.ProjectID = project.ProjectID;
+        b.Name = name;
+        b.FL = 2;
+        ASSERT_TRUE(SBuildingTable::CreateData(&b, &db, 5));
+        ASSERT_TRUE(b.CreateInputData());
+        ASSERT_TRUE(SBuildingTable::WriteData(&b, &db));
+    }
+    std::unique_ptr<SProjectData> loaded = LoadFromDatabase(project.ProjectID);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->GetBuildingSize(), 3);
+    ASSERT_EQ(loaded->Name, CStringW(u"Über"));
+    const DWORD first = (*loaded)[0]->BuildingID, third = (*loaded)[2]->BuildingID;
+    using Text = SProjectData::ChangedText;
+    using Field = Text::Field;
+    const std::vector<Text> changed = {
+        {SProjectData::kNone, Field::Name, u"Über", u"Uber"},
+        {SProjectData::kNone, Field::PostalCode, u"1−2−3", u"1－2－3"},
+        {first, Field::Name, u"棟😀", u"棟?"},
+        {third, Field::Name, u"別館〜東", u"別館～東"},
+    };
+
+    const std::string file = scratch->dir.path + "/現場.kiv";
+    const CStringW path = CStringW::FromUtf8(file);
+    kivfile::Saved saved;
+    ASSERT_NO_THROW(saved = kivfile::SaveFile(path, *loaded));
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(saved.texts, changed);
+    // Memory is as it was; the document holds what the save told.
+    EXPECT_EQ(loaded->Name, CStringW(u"Über"));
+    EXPECT_EQ((*loaded)[0]->Name, CStringW(u"棟😀"));
+    std::unique_ptr<SProjectData> reopened = kivfile::OpenFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->Name, CStringW(u"Uber"));
+    EXPECT_EQ(reopened->PostalCode, CStringW(u"1－2－3"));
+    EXPECT_EQ(reopened->Address, project.Address);
+    EXPECT_EQ((*reopened)[0]->Name, CStringW(u"棟?"));
+    EXPECT_EQ((*reopened)[1]->Name, CStringW(u"本館"));
+    EXPECT_EQ((*reopened)[2]->Name, CStringW(u"別館～東"));
+    // What the document holds saves again without a word.
+    EXPECT_TRUE(kivfile::SaveFile(path, *reopened).texts.empty());
+
+    // A backup of chosen buildings tells the project's texts and theirs.
+    ASSERT_NO_THROW(saved = kivfile::SaveFile(path, *loaded, kivfile::Kind::Backup, &third, 1));
+    EXPECT_EQ(saved.texts, (std::vector<Text>{changed[0], changed[1], changed[3]}));
+    // Existing callers keep taking what was left out alone.
+    std::vector<SProjectData::LeftOut> left = kivfile::SaveFile(path, *loaded);
+    EXPECT_TRUE(left.empty());
+}
+
 KIV_DB_ENGINES(ProjectStore);
 
 }  // namespace

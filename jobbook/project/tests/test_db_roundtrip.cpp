@@ -6,14 +6,18 @@
 // records (geometry and properties), hosts, floors, rows and children, the
 // floors, spans and schedules; the others elements' hollow-out states; the
 // parts each building holds; every statement's records by floor and span
-// with their quantities. On SQLite and PostgreSQL; with plain names (with
+// with their quantities, and each record field by field; the estimations'
+// issuer texts and schedule copies. On SQLite and PostgreSQL; with plain names (with
 // tabs), with the marks of the JIS mapping in the names, and with estimation
 // records on a span that was removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <sstream>
 
+#include "jobbook/estimation/recordlists.h"
 #include "jobbook/project/kivfile.h"
 #include "jobbook/project/tests/every_family.h"
 #include "jobbook/project/tests/store_db.h"
@@ -26,6 +30,20 @@ namespace {
 
 using namespace storetest;
 
+// An estimation as its statements show it: the issuer texts of the covers,
+// the names in the schedule copies and each copy as stored, and every record
+// of every list field by field: its element, floor, span and parts code, its
+// name, schedule name and size, and its stored record (the quantities). The
+// records of a list are compared as a set, whatever their order.
+struct Estimation {
+    bool held = false;
+    std::vector<std::u16string> issuer;
+    std::vector<std::string> names;
+    std::vector<std::vector<BYTE>> copies;
+    std::vector<std::vector<std::string>> records;
+    bool operator==(const Estimation&) const = default;
+};
+
 // The picture of a project its user sees.
 struct Picture {
     std::vector<std::u16string> texts;
@@ -36,6 +54,7 @@ struct Picture {
         bool input = false;
         modelsnapshot::Snapshot model;
         std::map<DWORD, std::vector<int>> states;
+        Estimation actual, standard;
     };
     std::vector<Building> buildings;
     projectrecords::Records records;
@@ -51,6 +70,87 @@ bool Parked(const std::string& name) {
                              ".hosts.parked", ".underlayEntities", ".othersRecords."})
         if (name.find(part) != std::string::npos) return true;
     return false;
+}
+
+std::string Utf8(const std::u16string& s) { return CStringW(s.c_str()).ToUtf8(); }
+
+std::string Hex(const std::vector<BYTE>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (BYTE b : bytes) out += {digits[b >> 4], digits[b & 15]};
+    return out;
+}
+
+Estimation TakeEstimation(const SEstimationData* e) {
+    Estimation pe;
+    if (!e) return pe;
+    SEstimationData& m = const_cast<SEstimationData&>(*e);
+    pe.held = true;
+    for (const CStringW* t : {&m.m_strIssuer, &m.m_strPostalCode, &m.m_strAddress, &m.m_strTel, &m.m_strFax})
+        pe.issuer.push_back(Text(*t));
+    for (int i = 0; i < m.m_Floor.GetSize(); ++i)
+        pe.names.push_back("floor " + std::to_string(m.m_Floor.GetID(i)) + " " + m.m_Floor.GetAt(i)->m_strName.ToUtf8());
+    for (INT_PTR i = 0; i < m.m_Parts.GetSize(); ++i)
+        pe.names.push_back("parts " + std::to_string(i) + " " + m.m_Parts[static_cast<int>(i)].ToUtf8());
+    for (int i = 0; i < m.m_Span.GetSize(); ++i)
+        pe.names.push_back("span " + std::to_string(m.m_Span.GetAt(i).m_dwID) + " " + m.m_Span.GetAt(i).m_strName.ToUtf8());
+    for (int i = 0; i < m.m_Concrete.GetSize(); ++i)
+        pe.names.push_back("concrete " + std::to_string(m.m_Concrete.GetAt(i).m_dwID) + " " +
+                           m.m_Concrete.GetAt(i).m_strName.ToUtf8());
+    using modelsnapshot::detail::Stored;
+    pe.copies = {Stored([&](CArchive& ar) { m.m_Floor.Serialize(ar); }),
+                 Stored([&](CArchive& ar) { m.m_Parts.Serialize(ar, 1); }),
+                 Stored([&](CArchive& ar) { m.m_Span.Serialize(ar); }),
+                 Stored([&](CArchive& ar) { m.m_Concrete.Serialize(ar); }),
+                 Stored([&](CArchive& ar) { m.m_ConcreteShared.Serialize(ar, 1); }),
+                 Stored([&](CArchive& ar) { m.m_UnderConcrete.Serialize(ar); }),
+                 Stored([&](CArchive& ar) { m.m_EntityList.Serialize(ar); })};
+    estimation::EachRecordList(m, [&](auto& records, DWORD) {
+        std::vector<std::string> list;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+            auto& r = *records[i];
+            list.push_back("element " + std::to_string(r.GetMaterialID()) + " floor " + std::to_string(r.GetFloorID()) +
+                           " span " + std::to_string(r.GetSpanID()) + " parts " + std::to_string(r.GetParts()) +
+                           " name '" + r.GetName().ToUtf8() + "' schedule '" + r.GetListName().ToUtf8() +
+                           "' size '" + r.GetListSize().ToUtf8() + "' record " +
+                           Hex(Stored([&](CArchive& ar) { r.Serialize(ar, SEstimationData::kVersion); })));
+        }
+        std::sort(list.begin(), list.end());
+        pe.records.push_back(std::move(list));
+    });
+    return pe;
+}
+
+// What the estimation b shows otherwise than a, first of each kind.
+void EstimationDifferences(std::ostream& out, const std::string& at, const Estimation& a, const Estimation& b) {
+    if (a.held != b.held) out << at << "held / not\n";
+    if (a.issuer != b.issuer)
+        for (size_t i = 0; i < a.issuer.size() && i < b.issuer.size(); ++i)
+            if (a.issuer[i] != b.issuer[i]) out << at << "issuer text " << i << ": " << Utf8(a.issuer[i]) << " / " << Utf8(b.issuer[i]) << "\n";
+    if (a.names != b.names) {
+        size_t i = 0;
+        while (i < a.names.size() && i < b.names.size() && a.names[i] == b.names[i]) ++i;
+        out << at << "schedule copy names: " << (i < a.names.size() ? a.names[i] : "(none)") << " / "
+            << (i < b.names.size() ? b.names[i] : "(none)") << "\n";
+    }
+    for (size_t k = 0; k < a.copies.size() && k < b.copies.size(); ++k)
+        if (a.copies[k] != b.copies[k]) out << at << "schedule copy " << k << " differs\n";
+    if (a.records.size() != b.records.size()) {
+        out << at << "the record lists differ\n";
+        return;
+    }
+    for (size_t k = 0, shown = 0; k < a.records.size() && shown < 3; ++k) {
+        if (a.records[k] == b.records[k]) continue;
+        ++shown;
+        std::vector<std::string> gone, other;
+        std::set_difference(a.records[k].begin(), a.records[k].end(), b.records[k].begin(), b.records[k].end(),
+                            std::back_inserter(gone));
+        std::set_difference(b.records[k].begin(), b.records[k].end(), a.records[k].begin(), a.records[k].end(),
+                            std::back_inserter(other));
+        out << at << "record list " << k << ": " << gone.size() << " records otherwise, e.g. "
+            << (gone.empty() ? "(none)" : gone[0].substr(0, 200)) << " / "
+            << (other.empty() ? "(none)" : other[0].substr(0, 200)) << "\n";
+    }
 }
 
 Picture Take(const SProjectData& p) {
@@ -73,14 +173,14 @@ Picture Take(const SProjectData& p) {
                 if (const auto* s = dynamic_cast<const SHollowOutStates*>(ms.GetDataByIndex(k)))
                     pb.states[ms.GetDataByIndex(k)->GetMaterialID()] = s->GetHollowOutPartsCheckStates();
         }
+        pb.actual = TakeEstimation(b.GetActualEstimationData());
+        pb.standard = TakeEstimation(b.GetStandardEstimationData());
         pic.buildings.push_back(std::move(pb));
     }
     for (const auto& [name, count] : projectrecords::Of(p))
         if (!Parked(name)) pic.records[name] = count;
     return pic;
 }
-
-std::string Utf8(const std::u16string& s) { return CStringW(s.c_str()).ToUtf8(); }
 
 // What b shows otherwise than a ("" when nothing).
 std::string Differences(const Picture& a, const Picture& b) {
@@ -98,6 +198,8 @@ std::string Differences(const Picture& a, const Picture& b) {
         if (x.input != y.input) out << at << "input part held / not\n";
         if (!(x.model == y.model)) out << at << modelsnapshot::Differences(x.model, y.model) << "\n";
         if (x.states != y.states) out << at << "hollow-out states differ\n";
+        EstimationDifferences(out, at + "actual estimation: ", x.actual, y.actual);
+        EstimationDifferences(out, at + "standard estimation: ", x.standard, y.standard);
     }
     const projectrecords::Outcome o = projectrecords::Compare(a.records, b.records);
     if (o.opened != projectrecords::Opened::Whole) out << "records: " << o.first << " differs\n";
@@ -183,6 +285,16 @@ protected:
     void Legs(bool jis, bool removeSpan) {
         SProjectData memory;
         everyfamily::Fill(memory, everyfamily::NamesWith(jis), removeSpan);
+        // The statements' covers name their issuer.
+        for (int i = 0; i < memory.GetBuildingSize(); ++i)
+            for (SEstimationData* e : {memory[i]->GetActualEstimationData(), memory[i]->GetStandardEstimationData()})
+                if (e) {
+                    e->m_strIssuer = u"大阪建設株式会社";
+                    e->m_strPostalCode = u"530-0001";
+                    e->m_strAddress = u"大阪市北区梅田1-1";
+                    e->m_strTel = u"06-1234-5678";
+                    e->m_strFax = u"06-1234-5679";
+                }
         const Picture expected = Take(memory);
         // Every family is there.
         std::set<std::string> classes;

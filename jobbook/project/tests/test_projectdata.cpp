@@ -3,6 +3,8 @@
 #include "project_test.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "jobbook/project/tests/records.h"
 #include "material/opening/opening.h"
@@ -174,6 +176,63 @@ TEST(ProjectBody, TwinsOfOneClassOpenAsTheLookupsFindThemOthersAreRefused) {
     // Without twins nothing is merged.
     ASSERT_NO_THROW(q = LoadObject<SProjectData>(body));
     EXPECT_TRUE(q->GetMergedOnOpen().empty());
+}
+
+// A document as a writer that kept the deleted remains of a bearing wall
+// beside its copy recreated by undo writes it: the remains stood first in
+// its element array, the copy last; the bearing walls, collected from the
+// end, put the copy first in the extended materials chunk and the remains
+// after it. Made here from two walls, the remains' ID then set to the
+// copy's. The document the fuzz target keeps as doc_twins_extended.
+std::vector<BYTE> ExtendedTwinsDocument() {
+    SProjectData p;
+    SBuildingData& b = OneBuilding(p);
+    b.CreateInputData();
+    SMaterials& ms = b.GetInputData()->GetMaterials();
+    auto* remains = new SBearingWall;
+    ms.Add(remains);
+    auto* copy = new SBearingWall;
+    ms.Add(copy);
+    EXPECT_TRUE(remains->SetExtraUpperLeft(77.0));  // the copy keeps 0.0
+    return WithID(Bytes(projectrecords::StoreDocument(p)), remains, copy->GetMaterialID());
+}
+
+void ExpectTheCopyOpens(const std::vector<BYTE>& bytes) {
+    std::unique_ptr<SProjectData> q;
+    ASSERT_NO_THROW(q = projectrecords::OpenDocument(bytes));
+    ASSERT_TRUE(q);
+    SMaterials& m = (*q)[0]->GetInputData()->GetMaterials();
+    ASSERT_EQ(m.GetSize(), 1);
+    const auto* wall = dynamic_cast<const SBearingWall*>(m.GetDataByIndex(0));
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->GetExtraUpperLeft(), 0.0);
+    EXPECT_EQ(q->GetMergedOnOpen(), (std::vector<SProjectData::Merged>{{1, 1}}));
+    ASSERT_EQ(m.GetExtendMaterialArray().GetSize(), 1);
+    EXPECT_EQ(m.GetExtendMaterialArray()[0], wall);
+    m.BuildFloorDataMap();
+    EXPECT_TRUE(m.FindBreaches(true).empty());
+    // Saved again, it holds the copy alone and opens as it was.
+    std::unique_ptr<SProjectData> again = projectrecords::OpenDocument(projectrecords::StoreDocument(*q));
+    SMaterials& back = (*again)[0]->GetInputData()->GetMaterials();
+    ASSERT_EQ(back.GetSize(), 1);
+    EXPECT_EQ(dynamic_cast<const SBearingWall*>(back.GetDataByIndex(0))->GetExtraUpperLeft(), 0.0);
+    EXPECT_TRUE(again->GetMergedOnOpen().empty());
+}
+
+// Of twins in the extended materials chunk the copy that stood last in the
+// writer's element array (the first in the chunk) opens, and is counted as
+// merged; the main element chunk keeps the last of each ID.
+TEST(ProjectBody, TwinsInTheExtendedChunkOpenAsTheCopyThatStoodLast) {
+    // Made here, and as the fuzz target keeps it (after its mode byte).
+    std::ifstream in(KIV_TEST_DATA "/../../fuzz/corpus/kivbody/doc_twins_extended", std::ios::binary);
+    const std::vector<BYTE> seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(seed.size(), 1u);
+    {
+        SCOPED_TRACE("made here");
+        ExpectTheCopyOpens(ExtendedTwinsDocument());
+    }
+    SCOPED_TRACE("the fuzz seed");
+    ExpectTheCopyOpens(std::vector<BYTE>(seed.begin() + 1, seed.end()));
 }
 
 // Opened, a building's walls know their windows (the children arrays a

@@ -257,8 +257,11 @@ TEST(SMaterialsStore, LeavesOutWhatCannotBeWrittenAndNamesItWritesOnlyLiveElemen
         // (the window's parent ID then finds the column, which hosts nothing)
         {"ID held twice by live elements", [](Stored& b, SMaterial*, SMaterial*) { b.ms[2u]->m_dwMaterialID = 0; },
          {0, 1}, 1},
+        // (a live wall hosts on whatever floor it stands)
         {"window on another floor than its wall",
-         [](Stored& b, SMaterial*, SMaterial* window) { ASSERT_TRUE(window->SetFloorID(b.f2)); }, {1}, 2},
+         [](Stored& b, SMaterial*, SMaterial* window) { ASSERT_TRUE(window->SetFloorID(b.f2)); }, {}, 3},
+        {"wall moved to another floor, its window left",
+         [](Stored& b, SMaterial* wall, SMaterial*) { ASSERT_TRUE(wall->SetFloorID(b.f2)); }, {}, 3},
     };
     for (const Case& c : cases) {
         Stored b;
@@ -605,9 +608,11 @@ TEST(SMaterialsWhole, EachBreachIsFoundByTheElementThatShowsIt) {
         // (one rule for a host, as read and as edited)
         {"host deleted, window left", [](Stored&, SMaterial* wall, SMaterial*) { wall->m_dwState |= SMaterial::kDeleted; },
          {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
+        // (a live wall hosts on whatever floor it stands)
         {"window on another floor than its wall",
-         [](Stored& b, SMaterial*, SMaterial* window) { ASSERT_TRUE(window->SetFloorID(b.f2)); },
-         {{B::kOpeningWithoutHost, 1}}, {{B::kOpeningWithoutHost, 1}}},
+         [](Stored& b, SMaterial*, SMaterial* window) { ASSERT_TRUE(window->SetFloorID(b.f2)); }, {}, {}},
+        {"wall moved to another floor, its window left",
+         [](Stored& b, SMaterial* wall, SMaterial*) { ASSERT_TRUE(wall->SetFloorID(b.f2)); }, {}, {}},
         {"window and wall moved to another floor together",
          [](Stored& b, SMaterial* wall, SMaterial* window) {
              ASSERT_TRUE(wall->SetFloorID(b.f2));

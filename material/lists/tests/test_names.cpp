@@ -246,6 +246,91 @@ TEST(ListNames, ALookAlikeIsTheNameItsTwinIs) {
     EXPECT_EQ(lists.list.m_Span.GetName(ids.span), u"A");
 }
 
+// Every lookup by name of a schedule, with the add that makes a row under
+// the name: the row's ID (the pile's index), kNoListID when none.
+struct LookupKind {
+    const char* what;
+    DWORD (*add)(Lists&, const CStringW&);
+    DWORD (*find)(const Lists&, const CStringW&);
+    bool trims = true;  // the add trims the name
+};
+
+const LookupKind kLookups[] = {
+    {"floor", [](Lists& l, const CStringW& n) { return l.list.m_Floor.Add(n); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Floor.Find(n); }, false},
+    {"span", [](Lists& l, const CStringW& n) { return l.list.m_Span.AddSpan(n); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Span.Find(n); }},
+    {"concrete kind", [](Lists& l, const CStringW& n) { return l.list.m_Concrete.AddList(n, false, false); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Concrete.Find(n); }},
+    {"column schedule", [](Lists& l, const CStringW& n) { return l.list.m_Column.Add(n, 0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Column.FindName(n); }},
+    {"girder schedule", [](Lists& l, const CStringW& n) { return l.list.m_Girder.Add(n, 1); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Girder.FindName(n); }, false},
+    {"precast girder schedule", [](Lists& l, const CStringW& n) { return l.list.m_GirderPC.Add(n); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_GirderPC.FindName(n); }, false},
+    {"foundation list", [](Lists& l, const CStringW& n) { return l.list.m_Foundation.Add(n, 0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Foundation.FindName(n); }, false},
+    {"slab list", [](Lists& l, const CStringW& n) { return l.list.m_Slab.Add(n, 0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Slab.FindName(n); }, false},
+    {"wall list", [](Lists& l, const CStringW& n) { return l.list.m_Wall.Add(n, 0, 150.0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Wall.FindName(n); }, false},
+    {"staircase list", [](Lists& l, const CStringW& n) { return l.list.m_Staircase.Add(n, 0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Staircase.FindName(n); }, false},
+    {"others list", [](Lists& l, const CStringW& n) { return l.list.m_Others.Add(n, 0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Others.FindName(n); }, false},
+    {"opening list", [](Lists& l, const CStringW& n) { return l.list.m_Opening.Add(n, 0); },
+     [](const Lists& l, const CStringW& n) { return l.list.m_Opening.FindName(n); }, false},
+    {"pile", [](Lists& l, const CStringW& n) { return static_cast<DWORD>(l.piles.Add(kivPileList(n, 450.0))); },
+     [](const Lists& l, const CStringW& n) { return static_cast<DWORD>(l.piles.Find(kivPileList(n, 450.0))); },
+     false},
+};
+
+// A lookup finds the row that an add of a name made, the name typed as given
+// or as the list holds it (a look-alike or its twin, a character the code
+// page lacks or the '?' it becomes), as the add's check for a name taken
+// would: the add of the other form is refused, or numbered in the floor list.
+TEST(ListNames, ALookupTakesANameAsTheAddDoes) {
+    for (const LookupKind& kind : kLookups) {
+        for (size_t k = 0; k < std::size(kCases); ++k) {
+            const NameCase& c = kCases[k];
+            const CStringW held = Held(c, kind.trims);
+            SCOPED_TRACE(::testing::Message() << kind.what << ", case " << k);
+            for (const CStringW& added : {c.given, held}) {
+                Lists lists;
+                Fill(lists);
+                const DWORD id = kind.add(lists, added);
+                if (id == kNoListID) {
+                    ADD_FAILURE() << "refused";
+                    continue;
+                }
+                EXPECT_EQ(kind.find(lists, c.given), id);
+                EXPECT_EQ(kind.find(lists, held), id);
+            }
+        }
+        Lists lists;
+        Fill(lists);
+        EXPECT_EQ(kind.find(lists, u"1F〜2F"), kNoListID) << kind.what;
+    }
+}
+
+// Where the list trims the names it adds, a lookup trims too; a row renamed
+// to a name with blanks (the lists that do not trim on renaming) is found by
+// that name.
+TEST(ListNames, ALookupTrimsWhereTheAddTrims) {
+    Lists lists;
+    const RowIDs ids = Fill(lists);
+    SList& list = lists.list;
+    EXPECT_EQ(list.m_Span.Find(u" A\t"), ids.span);
+    EXPECT_EQ(list.m_Concrete.Find(u"FC24 "), ids.concrete);
+    EXPECT_EQ(list.m_Column.FindName(u" C1\n"), ids.column);
+    const DWORD spaced = list.m_Column.Add(u"C2", 0);
+    ASSERT_TRUE(list.m_Column.SetName(spaced, u" C1"));
+    EXPECT_EQ(list.m_Column.FindName(u" C1"), spaced);
+    EXPECT_EQ(list.m_Column.FindName(u"C1"), ids.column);
+    EXPECT_EQ(list.m_Slab.FindName(u" S1"), kNoListID);  // a blank is part of a slab type's name
+    EXPECT_EQ(list.m_Floor.Find(u"1F "), kNoListID);
+}
+
 // The span record: a look-alike is written as the bytes of its twin.
 TEST(ListNames, ALookAlikeIsStoredAsItsTwin) {
     auto record = [](const CStringW& name) {

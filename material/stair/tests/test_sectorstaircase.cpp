@@ -177,13 +177,15 @@ TEST_F(Sector, MovingTheArcAndHeights) {
     st->MoveTo(3, GPoint3d(0, 0, 50), false);
     EXPECT_NEAR(st->GetTopHeight(), 2900, 1e-9);
 
-    // The bottom 500 above the top: one raise of 400 leaves it 100 below.
+    // The bottom 500 above the top: raised twice by 400 in one go, 300 above.
     st->SetBottomHeight(3400);
+    st->SetUpdate(false);
     st->PostUpdate();
-    EXPECT_NEAR(st->GetTopHeight(), 3300, 1e-9);
-    EXPECT_FALSE(st->IsEnabledUpdateParent(st->GetBase()));
-    st->SetTopHeight(4000);
+    EXPECT_NEAR(st->GetTopHeight(), 3700, 1e-9);
+    EXPECT_TRUE(st->IsUpdate());
     EXPECT_TRUE(st->IsEnabledUpdateParent(st->GetBase()));
+    st->SetTopHeight(3400);
+    EXPECT_FALSE(st->IsEnabledUpdateParent(st->GetBase()));
 }
 
 TEST_F(Sector, RotateMoveMirrorCopy) {

@@ -1,0 +1,253 @@
+// Handles of a wall that hosts windows dragged through the editing state as
+// the user drags them, the model brought up to date as the program does
+// after the drag: each window's stored ratio along its wall is the one of
+// the place shown, so that one refresh settles it, a second changes
+// nothing, a save and reopen shows every window where it stood, and undo
+// and redo give back what the user had.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "material/edit/active.h"
+#include "material/element/tests/model_snapshot.h"
+#include "material/lists/tests/lists_testenv.h"
+#include "material/opening/tests/opening_fixture.h"
+#include "material/view/view.h"
+#include "material/wall/bearingwall.h"
+
+using namespace openingtest;
+
+namespace {
+
+struct DragCase {
+    const char* name;
+    std::vector<normalwalltest::Vertex> wall;
+    bool arc;       // the first edge an arc through `pass`
+    GPoint2d pass;
+    std::vector<GPoint2d> windows;  // clicked on the wall's line
+    DWORD handle;   // the plan handle dragged: vertex k is 2k, an arc's middle 2k + 1
+    GPoint2d to;
+    bool bearing = false;  // a bearing wall on the same line in place of a normal wall
+};
+
+// Straight walls 4000 long, a wall bent at (4000, 0) and a wall whose first
+// edge is an arc, each with a window near either end.
+const std::vector<DragCase>& Cases() {
+    static const std::vector<DragCase> cases = {
+        {"straight, start out", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 0,
+         {-1000, 0}},
+        {"straight, start in", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 0,
+         {253, 0}},
+        {"straight, end out", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 2,
+         {5000, 0}},
+        {"straight, end in", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 2,
+         {3641, 0}},
+        {"straight, end turned", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 2,
+         {3700, 1900}},
+        {"bent, start", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}, {4000, 3000, 3000, 0}}, false, {},
+         {{700, 0}, {3300, 0}, {4000, 600}, {4000, 2400}}, 0, {-777, 0}},
+        {"bent, corner", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}, {4000, 3000, 3000, 0}}, false, {},
+         {{700, 0}, {3300, 0}, {4000, 600}, {4000, 2400}}, 2, {4613, -388}},
+        {"bent, end", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}, {4000, 3000, 3000, 0}}, false, {},
+         {{700, 0}, {3300, 0}, {4000, 600}, {4000, 2400}}, 4, {4000, 3777}},
+        {"arc, middle", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 1, {2000, 1600}},
+        {"arc, start", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 0, {-611, 0}},
+        {"arc, end", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 2, {4523, 0}},
+        {"bearing, end turned", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 2,
+         {3700, 1900}, true},
+        {"bearing arc, middle", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 1, {2000, 1600},
+         true},
+    };
+    return cases;
+}
+
+// One case's building: the wall with its windows, refreshed, and the
+// editing state on it.
+struct Scene {
+    OpeningBuilding b;
+    SActive active;
+    SView view;  // plan view, scale 1
+    SWall* wall = nullptr;
+    std::vector<SOpening*> windows;
+
+    explicit Scene(const DragCase& c) {
+        if (c.bearing) {
+            auto* w = b.Add<SBearingWall>(b.f1, b.wall);
+            const GBase base = w->GetBase();
+            for (const normalwalltest::Vertex& v : c.wall) {
+                w->GetBottomFrame().Add(GPoint3d(v.x, v.y, v.bottom), base, 0);
+                w->GetTopFrame().Add(GPoint3d(v.x, v.y, v.top), base, 0);
+            }
+            w->GetBottomFrame().SetLoop(false);
+            w->GetTopFrame().SetLoop(false);
+            if (c.arc) {
+                w->GetBottomFrame().InsertCircle(0, GPoint3d(c.pass.x, c.pass.y, c.wall[0].bottom), base);
+                w->GetTopFrame().InsertCircle(0, GPoint3d(c.pass.x, c.pass.y, c.wall[0].top), base);
+            }
+            wall = w;
+        } else {
+            auto* w = b.Put(b.f1, b.wall, {c.wall[0], c.wall[1]});
+            for (size_t k = 2; k < c.wall.size(); ++k)
+                w->GetFrame().Add(GPoint2d(c.wall[k].x, c.wall[k].y), c.wall[k].top, c.wall[k].bottom, w->GetBase());
+            if (c.arc) EXPECT_TRUE(w->SetCurve(0x1000000, GPoint3d(c.pass.x, c.pass.y, 0)));
+            wall = w;
+        }
+        std::vector<GPoint2d> at = c.windows;
+        if (c.arc) {
+            // Near either end of the arc, on its line.
+            const GFrame2d f = wall->GetWallFrame();
+            const double L = f.GetLineLength(0);
+            for (double d : {0.17 * L, 0.83 * L}) at.push_back(f.GetPosition(0, d));
+        }
+        for (const GPoint2d& p : at) windows.push_back(b.Place(b.window, p.x, p.y));
+        Refresh();
+        active.Setup(&b.ms, nullptr);
+    }
+    // The model brought up to date as the program does after a command.
+    void Refresh() {
+        b.ms.PostUpdateAll();
+        for (int i = 0; i < b.ms.GetSize(); ++i) {
+            SMaterial* m = b.ms.GetDataByIndex(i);
+            if (m->IsUpdate()) m->MakeObject();
+            m->SetUpdate(false);
+        }
+    }
+    // The model as it stands, without a refresh of its own.
+    modelsnapshot::Snapshot Stored() const { return modelsnapshot::Take(b.list, b.ms); }
+    CPoint Cursor(const GPoint3d& p) const {
+        const GPoint2d d = view.GetPoint2d(p);
+        return CPoint(static_cast<LONG>(std::lround(d.x)), static_cast<LONG>(std::lround(d.y)));
+    }
+    // The user selects the wall, presses on the handle, drags it and lets go.
+    void Drag(DWORD handle, const GPoint2d& to) {
+        active.RemoveAll();
+        active.Add(wall->GetMaterialID());
+        active.SetFocus(wall->GetMaterialID());
+        const GPoint3d from = wall->GetPoint(handle);
+        DWORD hit = kNone;
+        ASSERT_EQ(active.IsHit(view, view.GetPoint2d(from), b.f1, true, &hit), handle);
+        ASSERT_EQ(hit, wall->GetMaterialID());
+        active.SetFocusID(handle);
+        ASSERT_TRUE(active.Select(handle, view, Cursor(from), 0));
+        const GPoint3d target(to.x, to.y, from.z);
+        ASSERT_TRUE(active.MoveTo(target, 0));
+        ASSERT_TRUE(active.ReleaseMove(target, 0));
+    }
+    // How far each window's stored place (its ratio times its edge's
+    // length) lies from the place it is shown at, in millimetres: the
+    // largest.
+    double Behind() const {
+        double most = 0.0;
+        for (const SOpening* o : windows) {
+            const GFrame2d f = o->GetHost()->GetWallFrame();
+            const double L = f.GetLineLength(o->GetSectionIndex());
+            most = std::max(most, std::abs(o->GetSectionRatio() * L - o->GetEdgeDistance()));
+        }
+        return most;
+    }
+    // Bearing walls and the openings on them are left to the project
+    // store, which keeps each one's record apart.
+    bool Parked(const SMaterial& m) const {
+        if (dynamic_cast<const SBearingWall*>(&m)) return true;
+        const SMaterial* host = m.GetParentID() == kNone ? nullptr : b.ms[m.GetParentID()];
+        return dynamic_cast<const SBearingWall*>(host) != nullptr;
+    }
+    // The building saved and read again, brought up to date as after opening.
+    modelsnapshot::Snapshot Reopened() {
+        const std::vector<BYTE> bytes = liststest::Store([&](CArchive& ar) {
+            b.list.Serialize(ar);
+            b.ms.Serialize(ar);
+        });
+        SList again;
+        SMaterials back;
+        EXPECT_TRUE(liststest::Load(bytes, [&](CArchive& ar) {
+            again.Serialize(ar);
+            back.Setup(&again);
+            back.Serialize(ar);
+        }));
+        SPArray<SMaterial> parked;
+        for (int i = 0; i < b.ms.GetSize(); ++i) {
+            SMaterial* m = b.ms.GetDataByIndex(i);
+            if (!Parked(*m)) continue;
+            const std::vector<BYTE> record = liststest::Store([&](CArchive& ar) { m->Serialize(ar); });
+            auto* read = static_cast<SMaterial*>(m->GetRuntimeClass()->CreateObject());
+            EXPECT_TRUE(liststest::Load(record, [&](CArchive& ar) { read->Serialize(ar); }));
+            parked.Add(read);
+        }
+        back.Attach(parked);
+        back.PostUpdateAll();
+        return modelsnapshot::Take(again, back);
+    }
+};
+
+TEST(HandleDrags, OneRefreshSettlesEveryWindowWhereItIsShown) {
+    for (const DragCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Scene s(c);
+        ASSERT_EQ(s.windows.size(), c.arc ? 2u : c.windows.size());
+        s.Drag(c.handle, c.to);
+        s.Refresh();
+        EXPECT_LT(s.Behind(), 1e-6);
+        const modelsnapshot::Snapshot once = s.Stored();
+        s.Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(once, s.Stored()), "");
+    }
+}
+
+TEST(HandleDrags, SaveAndReopenShowEveryWindowWhereItStood) {
+    for (const DragCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Scene s(c);
+        s.Drag(c.handle, c.to);
+        s.Refresh();
+        const modelsnapshot::Snapshot shown = s.Stored();
+        EXPECT_EQ(modelsnapshot::Differences(shown, s.Reopened()), "");
+    }
+}
+
+TEST(HandleDrags, UndoAndRedoGiveBackTheWindows) {
+    for (const DragCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Scene s(c);
+        const modelsnapshot::Snapshot before = s.Stored();
+        s.Drag(c.handle, c.to);
+        s.Refresh();
+        const modelsnapshot::Snapshot after = s.Stored();
+        ASSERT_TRUE(s.active.CanUndo());
+        s.active.Undo();
+        s.Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(before, s.Stored()), "") << "undo";
+        ASSERT_TRUE(s.active.CanRedo());
+        s.active.Redo();
+        s.Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(after, s.Stored()), "") << "redo";
+        EXPECT_EQ(modelsnapshot::Differences(after, s.Reopened()), "") << "redo, saved and reopened";
+    }
+}
+
+// Windows on an edge the drag leaves as it was keep their place and their
+// stored bytes to the last bit (an oblique edge, where ratio and lengths
+// are not whole numbers).
+TEST(HandleDrags, WindowsOffTheDraggedEdgesKeepTheirBytes) {
+    const DragCase c{"oblique, end",
+                     {{0, 0, 3000, 0}, {3917, 1289, 3000, 0}, {4400, 3911, 3000, 0}},
+                     false,
+                     {},
+                     {{613.7, 201.9}, {1999.3, 657.9}, {3301.1, 1086.3}},
+                     4,
+                     {5123, 4321}};
+    Scene s(c);
+    const modelsnapshot::Snapshot before = s.Stored();
+    s.Drag(c.handle, c.to);
+    s.Refresh();
+    const modelsnapshot::Snapshot after = s.Stored();
+    for (const SOpening* o : s.windows) {
+        ASSERT_EQ(o->GetSectionIndex(), 0);
+        EXPECT_TRUE(after.elements.at(o->GetMaterialID()) == before.elements.at(o->GetMaterialID()))
+            << modelsnapshot::Differences(before, after);
+    }
+}
+
+}  // namespace
