@@ -85,24 +85,40 @@ struct EditProject {
         SInputData& input = *building->GetInputData();
         return SaveAndReopen(editsession::Session::Take(input.GetList(), input.GetMaterials()));
     }
-    std::string SaveAndReopen(const modelsnapshot::Snapshot& now) {
-        SInputData& input = *building->GetInputData();
-        building->GetActualEstimationData()->CopyListData(&input.GetList());
+    // The project saved as a document and opened again (into `again`); ""
+    // when the save left nothing out and the bytes open.
+    static std::string StoreAndOpen(SProjectData& saved, const SMaterials& ms, std::unique_ptr<SProjectData>& again) {
         std::vector<BYTE> bytes;
         try {
-            bytes = projectrecords::StoreDocument(project);
+            bytes = projectrecords::StoreDocument(saved);
         } catch (CException&) {
             return "the project was not saved";
         }
-        if (!input.GetMaterials().GetDroppedIDs().empty())
-            return "the save left out element " + std::to_string(input.GetMaterials().GetDroppedIDs()[0]);
-        std::unique_ptr<SProjectData> again;
+        if (!ms.GetDroppedIDs().empty()) return "the save left out element " + std::to_string(ms.GetDroppedIDs()[0]);
         try {
             again = projectrecords::OpenDocument(bytes);
         } catch (CException&) {
             return "the saved project does not open";
         }
         if (again->GetBuildingSize() != 1 || !(*again)[0]->GetInputData()) return "the building did not open";
+        return "";
+    }
+
+    // With `refresh` the building is saved as the program saves it after a
+    // command, brought up to date first (a copy, as the picture's refreshed
+    // copy is): the project as saved and opened takes that copy in place
+    // of the building's elements and is saved and opened again.
+    std::string SaveAndReopen(const modelsnapshot::Snapshot& now, bool refresh = false) {
+        SInputData& input = *building->GetInputData();
+        building->GetActualEstimationData()->CopyListData(&input.GetList());
+        std::unique_ptr<SProjectData> again;
+        if (std::string f = StoreAndOpen(project, input.GetMaterials(), again); !f.empty()) return f;
+        if (refresh) {
+            SInputData& stored = *(*again)[0]->GetInputData();
+            modelsnapshot::RefreshedCopy(stored.GetList(), input.GetMaterials(), stored.GetMaterials());
+            std::unique_ptr<SProjectData> saved = std::move(again);
+            if (std::string f = StoreAndOpen(*saved, stored.GetMaterials(), again); !f.empty()) return f;
+        }
         SInputData& opened = *(*again)[0]->GetInputData();
         const std::string d =
             modelsnapshot::Differences(modelsnapshot::WithoutBodies(now),
@@ -116,7 +132,7 @@ struct EditProject {
     std::string Run(const uint8_t* data, size_t size) {
         editsession::Input in(data, size);
         const std::string fault =
-            session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now); });
+            session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now, !session->Refreshes()); });
         return fault.empty() ? "" : fault + " | " + session->Trace();
     }
 };

@@ -29,7 +29,10 @@
 // element's body measured as the model holds it; a save and reopen must
 // show the same after the one refresh the program gives an opened model
 // (the bodies built where the session reopens the building itself).
-// Elsewhere the bodies are not kept up and not compared.
+// Elsewhere the bodies are not kept up and not compared, and a save (the
+// check's or the session's own reopen) stores the model brought up to date
+// first, as the program refreshes after every command before the user can
+// save.
 #pragma once
 
 #include <cmath>
@@ -160,8 +163,13 @@ inline SMaterial* StoredCopy(const SMaterial& m) {
 // them and read into `again` and `back` (empty, `back` not set up), with
 // copies of the parked elements put back as the project store would read
 // them (an underlay as its record gives it back); false when the stored
-// building does not open.
-inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) {
+// building does not open. With `refresh` what is stored is a copy of the
+// model brought up to date as the program does after a command (as the
+// picture's refreshed copy is), the model left as it is.
+inline bool Reread(SList& list, SMaterials& model, SList& again, SMaterials& back, bool refresh = false) {
+    SMaterials refreshed;
+    if (refresh) modelsnapshot::RefreshedCopy(list, model, refreshed);
+    SMaterials& ms = refresh ? refreshed : model;
     SPArray<SMaterial> parked;
     for (int i = 0; i < ms.GetSize(); ++i) {
         const SMaterial* m = ms.GetDataByIndex(i);
@@ -193,11 +201,15 @@ inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) 
 // The building stored and read again (Reread): the reopened building must
 // show what `before` (the picture of the edited one) shows, records,
 // geometry and children included (the bodies are compared where the
-// session's own reopen builds them). "" when it does.
-inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
+// session's own reopen builds them). "" when it does. With `refresh` the
+// building is stored as the program stores it after a command, brought up
+// to date first (a copy, as the picture's refreshed copy is), for a model
+// the session does not refresh itself.
+inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before,
+                                 bool refresh = false) {
     SList again;
     SMaterials back;
-    if (!Reread(list, ms, again, back)) return "the stored building does not open";
+    if (!Reread(list, ms, again, back, refresh)) return "the stored building does not open";
     const std::string d = modelsnapshot::Differences(modelsnapshot::WithoutBodies(before), Opened(again, back));
     return d.empty() ? "" : "reopened: " + d;
 }
@@ -245,6 +257,12 @@ public:
         m_Statements = std::move(statements);
     }
     const std::string& Trace() const { return m_Trace; }
+    // Whether the program's refresh runs between the session's actions
+    // (known once the session runs): elsewhere the model is left as the
+    // commands leave it, and what a save stores after a command is that
+    // model brought up to date, as the program refreshes before the user
+    // can save.
+    bool Refreshes() const { return m_bProtocol; }
 
     // Runs the session; after every command check() is asked with the
     // picture of the model, and the first fault it, the model's own checks
@@ -690,7 +708,7 @@ private:
     void Reopen() {
         SList again;
         SMaterials back;
-        if (!Reread(m_List, m_Ms, again, back)) {
+        if (!Reread(m_List, m_Ms, again, back, !m_bProtocol)) {
             Fault("the stored building does not open");
             return;
         }

@@ -27,7 +27,9 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
     editsession::Session session(list, ms);
     editsession::Input in(bytes.data(), bytes.size());
     const std::string fault =
-        session.Run(in, [&](const modelsnapshot::Snapshot& now) { return editsession::SaveAndReopen(list, ms, now); });
+        session.Run(in, [&](const modelsnapshot::Snapshot& now) {
+            return editsession::SaveAndReopen(list, ms, now, !session.Refreshes());
+        });
     for (int k = 0; k < editsession::Session::kAllCommands; ++k) {
         g_Given[static_cast<size_t>(k)] += session.Given()[static_cast<size_t>(k)];
         g_Changed[static_cast<size_t>(k)] += session.Changed()[static_cast<size_t>(k)];

@@ -151,17 +151,24 @@ inline std::string Parting(const std::vector<BYTE>& a, const std::vector<BYTE>& 
 
 }  // namespace detail
 
+// A copy of the model (into `copy`, empty) brought up to date as the
+// program does before it shows it (see Options::refreshed), with every
+// body built or none; the model is left as it is.
+inline void RefreshedCopy(const SList& list, const SMaterials& ms, SMaterials& copy, bool bodies = false) {
+    copy.Setup(const_cast<SList*>(&list));
+    copy = ms;
+    copy.PostUpdateAll();
+    if (bodies)
+        for (int i = 0; i < copy.GetSize(); ++i)
+            if (SMaterial* m = copy.GetDataByIndex(i)) m->MakeObject();
+}
+
 // The picture of the building. Storing changes nothing an element or a
 // schedule keeps, so both are taken as they are.
 inline Snapshot Take(const SList& list, const SMaterials& ms, const Options& options = {}) {
     if (options.refreshed) {
         SMaterials copy;
-        copy.Setup(const_cast<SList*>(&list));
-        copy = ms;
-        copy.PostUpdateAll();
-        if (options.bodies)
-            for (int i = 0; i < copy.GetSize(); ++i)
-                if (SMaterial* m = copy.GetDataByIndex(i)) m->MakeObject();
+        RefreshedCopy(list, ms, copy, options.bodies);
         Options plain = options;
         plain.refreshed = false;
         return Take(list, copy, plain);
