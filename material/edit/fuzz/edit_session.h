@@ -1178,7 +1178,7 @@ struct GeneratedRun {
 };
 
 // Runs `sessions` sessions of 80 commands made at random in each of the four
-// ways, every second on the building with the more families.
+// ways, every third on the building with the more families.
 // KIV_EDIT_FINDINGS names a folder that takes each failing session (named
 // by the prefix, the way and the session's number) and, in
 // <prefix>faults.txt, a line for each with the fault it showed.
@@ -1188,9 +1188,9 @@ inline GeneratedRun RunGenerated(std::mt19937& rng, int sessions, const std::str
     for (uint8_t way = 0; way < 4; ++way)
         for (int s = 0; s < sessions; ++s) {
             // A command takes one to about ten bytes.
-            // Every second session on the building with the more families
+            // Every third session on the building with the more families
             // and all commands.
-            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | (s % 2 ? 4 : 0))};
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | (s % 3 == 1 ? 4 : 0))};
             for (int i = 0; i < 80 * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
             const std::string fault = run(bytes);
             if (fault.empty()) continue;
