@@ -104,18 +104,18 @@ struct EditProject {
         return "";
     }
 
-    // With `refresh` the building is saved as the program saves it after a
-    // command, brought up to date first (a copy, as the picture's refreshed
-    // copy is): the project as saved and opened takes that copy in place
-    // of the building's elements and is saved and opened again.
-    std::string SaveAndReopen(const modelsnapshot::Snapshot& now, bool refresh = false) {
+    // Where the session's model is not what the program stores (its
+    // refresh does not run between actions), the project as saved and
+    // opened takes what the program stores (Session::Stored) in place of
+    // the building's elements and is saved and opened again.
+    std::string SaveAndReopen(const modelsnapshot::Snapshot& now) {
         SInputData& input = *building->GetInputData();
         building->GetActualEstimationData()->CopyListData(&input.GetList());
         std::unique_ptr<SProjectData> again;
         if (std::string f = StoreAndOpen(project, input.GetMaterials(), again); !f.empty()) return f;
-        if (refresh) {
+        if (SMaterials& shown = session->Stored(); &shown != &input.GetMaterials()) {
             SInputData& stored = *(*again)[0]->GetInputData();
-            modelsnapshot::RefreshedCopy(stored.GetList(), input.GetMaterials(), stored.GetMaterials());
+            stored.GetMaterials() = shown;
             std::unique_ptr<SProjectData> saved = std::move(again);
             if (std::string f = StoreAndOpen(*saved, stored.GetMaterials(), again); !f.empty()) return f;
         }
@@ -132,7 +132,7 @@ struct EditProject {
     std::string Run(const uint8_t* data, size_t size) {
         editsession::Input in(data, size);
         const std::string fault =
-            session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now, !session->Refreshes()); });
+            session->Run(in, [&](const modelsnapshot::Snapshot& now) { return SaveAndReopen(now); });
         return fault.empty() ? "" : fault + " | " + session->Trace();
     }
 };

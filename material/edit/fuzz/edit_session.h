@@ -163,13 +163,8 @@ inline SMaterial* StoredCopy(const SMaterial& m) {
 // them and read into `again` and `back` (empty, `back` not set up), with
 // copies of the parked elements put back as the project store would read
 // them (an underlay as its record gives it back); false when the stored
-// building does not open. With `refresh` what is stored is a copy of the
-// model brought up to date as the program does after a command (as the
-// picture's refreshed copy is), the model left as it is.
-inline bool Reread(SList& list, SMaterials& model, SList& again, SMaterials& back, bool refresh = false) {
-    SMaterials refreshed;
-    if (refresh) modelsnapshot::RefreshedCopy(list, model, refreshed);
-    SMaterials& ms = refresh ? refreshed : model;
+// building does not open.
+inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) {
     SPArray<SMaterial> parked;
     for (int i = 0; i < ms.GetSize(); ++i) {
         const SMaterial* m = ms.GetDataByIndex(i);
@@ -201,15 +196,12 @@ inline bool Reread(SList& list, SMaterials& model, SList& again, SMaterials& bac
 // The building stored and read again (Reread): the reopened building must
 // show what `before` (the picture of the edited one) shows, records,
 // geometry and children included (the bodies are compared where the
-// session's own reopen builds them). "" when it does. With `refresh` the
-// building is stored as the program stores it after a command, brought up
-// to date first (a copy, as the picture's refreshed copy is), for a model
-// the session does not refresh itself.
-inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before,
-                                 bool refresh = false) {
+// session's own reopen builds them). "" when it does. `ms` is what the
+// program stores (Session::Stored).
+inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
     SList again;
     SMaterials back;
-    if (!Reread(list, ms, again, back, refresh)) return "the stored building does not open";
+    if (!Reread(list, ms, again, back)) return "the stored building does not open";
     const std::string d = modelsnapshot::Differences(modelsnapshot::WithoutBodies(before), Opened(again, back));
     return d.empty() ? "" : "reopened: " + d;
 }
@@ -257,12 +249,12 @@ public:
         m_Statements = std::move(statements);
     }
     const std::string& Trace() const { return m_Trace; }
-    // Whether the program's refresh runs between the session's actions
-    // (known once the session runs): elsewhere the model is left as the
-    // commands leave it, and what a save stores after a command is that
-    // model brought up to date, as the program refreshes before the user
-    // can save.
-    bool Refreshes() const { return m_bProtocol; }
+    // What a save stores after the last action: where the program's
+    // refresh runs between actions, the model; elsewhere (the model left as
+    // the commands leave it) the copy brought up to date that the picture
+    // is of, as the program refreshes after every command before the user
+    // can save. Before the first picture, the model.
+    SMaterials& Stored() { return m_bShown ? m_Shown : m_Ms; }
 
     // Runs the session; after every command check() is asked with the
     // picture of the model, and the first fault it, the model's own checks
@@ -337,6 +329,8 @@ public:
 private:
     SList& m_List;
     SMaterials& m_Ms;
+    SMaterials m_Shown;  // the refreshed copy of the last picture, without the protocol
+    bool m_bShown = false;
     std::unique_ptr<SActive> m_Active = std::make_unique<SActive>();  // a new one for each opened model
     SView m_View;
     DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
@@ -602,7 +596,10 @@ private:
             m_bFresh = true;
             p.model = Measured(m_List, m_Ms, false, true);
         } else {
-            p.model = Take(m_List, m_Ms);
+            m_Shown.RemoveAll();
+            modelsnapshot::RefreshedCopy(m_List, m_Ms, m_Shown);
+            m_bShown = true;
+            p.model = Measured(m_List, m_Shown, false, false);
         }
         if (m_Statements) p.statements = m_Statements(m_List, m_Ms);
         return p;
@@ -708,7 +705,7 @@ private:
     void Reopen() {
         SList again;
         SMaterials back;
-        if (!Reread(m_List, m_Ms, again, back, !m_bProtocol)) {
+        if (!Reread(m_List, Stored(), again, back)) {
             Fault("the stored building does not open");
             return;
         }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editsession::Input in(data, size);
     const std::string fault =
         session.Run(in, [&](const modelsnapshot::Snapshot& now) {
-            return editsession::SaveAndReopen(list, ms, now, !session.Refreshes());
+            return editsession::SaveAndReopen(list, session.Stored(), now);
         });
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n%s\n", fault.c_str(), session.Trace().c_str());

@@ -28,7 +28,7 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
     editsession::Input in(bytes.data(), bytes.size());
     const std::string fault =
         session.Run(in, [&](const modelsnapshot::Snapshot& now) {
-            return editsession::SaveAndReopen(list, ms, now, !session.Refreshes());
+            return editsession::SaveAndReopen(list, session.Stored(), now);
         });
     for (int k = 0; k < editsession::Session::kAllCommands; ++k) {
         g_Given[static_cast<size_t>(k)] += session.Given()[static_cast<size_t>(k)];
