@@ -45,16 +45,21 @@ void SOpening::UpdateFrame() {
     const double t = HostThickness();
     double d = m_dDistance;
     if (m_dwOrigin == kNone) d = m_dRatio * L;
+    // A place tracked from an end of the edge is drawn to the wall's
+    // thickness by whichever placement works it out: the one after the
+    // wall's handle was taken, or one after undo or redo, whose copy keeps
+    // the tracking but not the one-shot switch.
+    const bool check = m_bCheckWallThickness || m_dwOrigin != kNone;
 
     if (!frame.IsCircle(i)) {
         if (m_dwOrigin == 0) d = L - m_dDistanceToEnd;
-        if (m_bCheckWallThickness) {
+        if (check) {
             if (d < 0.0) d = -t;
             if (d > L + t) d = L + t;
         }
     } else {
         if (m_dwOrigin == 0) d = d + L - m_dEdgeLength;
-        if (m_bCheckWallThickness) {
+        if (check) {
             if (d < -t) d = -t;
             if (d > L + t) d = L + t;
         }
@@ -73,6 +78,11 @@ void SOpening::UpdateFrame() {
         constexpr double kSamePlace = 1e-6;
         if (!m_bRotate && std::abs(m_dRatio * L - d) > kSamePlace) m_dRatio = d / L;
         if (std::abs(m_dRatio * L - d) <= kSamePlace) d = m_dRatio * L;
+        // The distance to the edge's end and the edge length the next
+        // placement starts from give this place again: a place drawn to
+        // the wall's thickness stays where it was drawn.
+        m_dDistanceToEnd = L - d;
+        m_dEdgeLength = L;
     }
     m_dDistance = d;
 

@@ -3,11 +3,11 @@
 // every command the project is saved as a document and opened again, and the
 // opened project must show what the edited one shows: each live element by
 // ID with its class, host, floor, list row, stored record (geometry
-// included) and children (the bearing wall and its window too, which the
-// document keeps in its own chunk), the floors, spans and schedules, and
-// what every statement shows (each record on a listed floor and span, by
-// floor and span, with its quantities). The store must leave no element
-// out. As every estimation run does, the estimation takes the building's
+// included, after the one refresh the program gives an opened model) and
+// children (the bearing wall and its window too, which the document keeps
+// in its own chunk), the floors, spans and schedules, and what every
+// statement shows (each record on a listed floor and span, by floor and
+// span, with its quantities). The store must leave no element out. As every estimation run does, the estimation takes the building's
 // lists anew before each save. The undo oracle compares, beside the model,
 // the statements worked out anew from the model as it stands.
 #pragma once
@@ -85,27 +85,44 @@ struct EditProject {
         SInputData& input = *building->GetInputData();
         return SaveAndReopen(editsession::Session::Take(input.GetList(), input.GetMaterials()));
     }
-    std::string SaveAndReopen(const modelsnapshot::Snapshot& now) {
-        SInputData& input = *building->GetInputData();
-        building->GetActualEstimationData()->CopyListData(&input.GetList());
+    // The project saved as a document and opened again (into `again`); ""
+    // when the save left nothing out and the bytes open.
+    static std::string StoreAndOpen(SProjectData& saved, const SMaterials& ms, std::unique_ptr<SProjectData>& again) {
         std::vector<BYTE> bytes;
         try {
-            bytes = projectrecords::StoreDocument(project);
+            bytes = projectrecords::StoreDocument(saved);
         } catch (CException&) {
             return "the project was not saved";
         }
-        if (!input.GetMaterials().GetDroppedIDs().empty())
-            return "the save left out element " + std::to_string(input.GetMaterials().GetDroppedIDs()[0]);
-        std::unique_ptr<SProjectData> again;
+        if (!ms.GetDroppedIDs().empty()) return "the save left out element " + std::to_string(ms.GetDroppedIDs()[0]);
         try {
             again = projectrecords::OpenDocument(bytes);
         } catch (CException&) {
             return "the saved project does not open";
         }
         if (again->GetBuildingSize() != 1 || !(*again)[0]->GetInputData()) return "the building did not open";
+        return "";
+    }
+
+    // Where the session's model is not what the program stores (its
+    // refresh does not run between actions), the project as saved and
+    // opened takes what the program stores (Session::Stored) in place of
+    // the building's elements and is saved and opened again.
+    std::string SaveAndReopen(const modelsnapshot::Snapshot& now) {
+        SInputData& input = *building->GetInputData();
+        building->GetActualEstimationData()->CopyListData(&input.GetList());
+        std::unique_ptr<SProjectData> again;
+        if (std::string f = StoreAndOpen(project, input.GetMaterials(), again); !f.empty()) return f;
+        if (SMaterials& shown = session->Stored(); &shown != &input.GetMaterials()) {
+            SInputData& stored = *(*again)[0]->GetInputData();
+            stored.GetMaterials() = shown;
+            std::unique_ptr<SProjectData> saved = std::move(again);
+            if (std::string f = StoreAndOpen(*saved, stored.GetMaterials(), again); !f.empty()) return f;
+        }
         SInputData& opened = *(*again)[0]->GetInputData();
         const std::string d =
-            modelsnapshot::Differences(now, editsession::Session::Take(opened.GetList(), opened.GetMaterials()));
+            modelsnapshot::Differences(modelsnapshot::WithoutBodies(now),
+                                       editsession::Opened(opened.GetList(), opened.GetMaterials()));
         if (!d.empty()) return "reopened: " + d;
         if (Statements(project) != Statements(*again)) return "reopened: the statements show other records";
         return "";

@@ -14,9 +14,25 @@
 // The first byte sets the way of the session: bit 0 lets floors be added,
 // copied and removed; bit 1 runs the program's protocol between actions
 // (the model brought up to date, the update marks taken over, the editing
-// state set up again after a floor change). Every later command takes one
-// byte for its kind and more for its choices; past the end of the input
-// the session ends.
+// state set up again after a floor change); bit 2 adds to the building a
+// floor below the first, a group standing away from the origin with a slab
+// and a precast slab in it, a straight staircase on the first floor and a
+// sector staircase on the second, and an underlay on the first, and to the
+// commands membership changes with either group focused (each maybe undone
+// and redone at once), handle drags as a user drags a handle (the walls
+// that host windows likelier), staircases pasted onto other floors and
+// underlay moves. Every later command takes one byte for its kind and more
+// for its choices; past the end of the input the session ends.
+//
+// Where the protocol runs, the model is pictured as it stands after the
+// program's one refresh (nothing refreshed for the picture), each
+// element's body measured as the model holds it; a save and reopen must
+// show the same after the one refresh the program gives an opened model
+// (the bodies built where the session reopens the building itself).
+// Elsewhere the bodies are not kept up and not compared, and a save (the
+// check's or the session's own reopen) stores the model brought up to date
+// first, as the program refreshes after every command before the user can
+// save.
 #pragma once
 
 #include <cmath>
@@ -42,6 +58,12 @@
 #include "material/grid/group.h"
 #include "material/lists/list.h"
 #include "material/opening/opening.h"
+#include "material/slab/normalslab.h"
+#include "material/slab/slabpc.h"
+#include "material/stair/normalstaircase.h"
+#include "material/stair/sectorstaircase.h"
+#include "material/underlay/underlay.h"
+#include "material/underlay/underlayinfo.h"
 #include "material/view/view.h"
 #include "material/wall/bearingwall.h"
 #include "material/wall/normalwall.h"
@@ -72,13 +94,43 @@ private:
     size_t m_at = 0;
 };
 
-// Whether the element takes part in what the container itself writes (the
-// bearing walls and the openings on them are parked for the project store).
+// Whether the element is left out of what the container itself writes (the
+// bearing walls, the openings on them and the underlays are parked for the
+// project store).
 inline bool Parked(const SMaterials& ms, const SMaterial& m) {
     const CRuntimeClass* bearing = SMaterials::GetMadeClass(SWall::kCastInPlace, 3);
     if (bearing && m.IsKindOf(bearing)) return true;
+    if (dynamic_cast<const SUnderlay*>(&m)) return true;
     const SMaterial* host = m.GetParentID() == kNone ? nullptr : ms[m.GetParentID()];
     return dynamic_cast<const SOpening*>(&m) && host && bearing && host->IsKindOf(bearing);
+}
+
+// The model brought up to date as the program does between commands: the
+// derived values worked out anew, the bodies of the changed elements (or
+// of all) built, the update marks taken over.
+inline void Refresh(SMaterials& ms, bool all) {
+    ms.PostUpdateAll();
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        SMaterial* m = ms.GetDataByIndex(i);
+        if (all || m->IsUpdate()) m->MakeObject();
+        m->SetUpdate(false);
+    }
+}
+
+// The picture of a model as it stands (or of a refreshed copy), with the
+// bodies measured or not.
+inline modelsnapshot::Snapshot Measured(const SList& list, const SMaterials& ms, bool refreshed, bool bodies) {
+    modelsnapshot::Options o;
+    o.refreshed = refreshed;
+    o.bodies = bodies;
+    return modelsnapshot::Take(list, ms, o);
+}
+
+// An opened building as the program shows it, brought up to date once
+// (its bodies not built).
+inline modelsnapshot::Snapshot Opened(const SList& list, SMaterials& ms) {
+    ms.PostUpdateAll();
+    return Measured(list, ms, false, false);
 }
 
 inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
@@ -90,15 +142,34 @@ inline std::string DescribeBreaches(const std::vector<SMaterialsBreach>& bs) {
     return out;
 }
 
+// The element as its own record gives it back (as the project store keeps
+// an underlay): stored and read into a new element of its class.
+inline SMaterial* StoredCopy(const SMaterial& m) {
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        const_cast<SMaterial&>(m).Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(out.GetData(), out.GetData() + out.GetLength());
+    auto* copy = static_cast<SMaterial*>(m.GetRuntimeClass()->CreateObject());
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    copy->Serialize(ar);
+    return copy;
+}
+
 // The schedules and the elements stored as the building's input stores
 // them and read into `again` and `back` (empty, `back` not set up), with
 // copies of the parked elements put back as the project store would read
-// them; false when the stored building does not open.
+// them (an underlay as its record gives it back); false when the stored
+// building does not open.
 inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) {
     SPArray<SMaterial> parked;
     for (int i = 0; i < ms.GetSize(); ++i) {
         const SMaterial* m = ms.GetDataByIndex(i);
-        if (m && !m->IsDelete() && Parked(ms, *m)) parked.Add(SActive::Clone(*m));
+        if (m && !m->IsDelete() && Parked(ms, *m))
+            parked.Add(dynamic_cast<const SUnderlay*>(m) ? StoredCopy(*m) : SActive::Clone(*m));
     }
     CMemFile out;
     {
@@ -124,13 +195,14 @@ inline bool Reread(SList& list, SMaterials& ms, SList& again, SMaterials& back) 
 
 // The building stored and read again (Reread): the reopened building must
 // show what `before` (the picture of the edited one) shows, records,
-// geometry and children included. "" when it does.
+// geometry and children included (the bodies are compared where the
+// session's own reopen builds them). "" when it does. `ms` is what the
+// program stores (Session::Stored).
 inline std::string SaveAndReopen(SList& list, SMaterials& ms, const modelsnapshot::Snapshot& before) {
     SList again;
     SMaterials back;
     if (!Reread(list, ms, again, back)) return "the stored building does not open";
-    back.PostUpdateAll();
-    const std::string d = modelsnapshot::Differences(before, modelsnapshot::Take(again, back));
+    const std::string d = modelsnapshot::Differences(modelsnapshot::WithoutBodies(before), Opened(again, back));
     return d.empty() ? "" : "reopened: " + d;
 }
 
@@ -177,6 +249,12 @@ public:
         m_Statements = std::move(statements);
     }
     const std::string& Trace() const { return m_Trace; }
+    // What a save stores after the last action: where the program's
+    // refresh runs between actions, the model; elsewhere (the model left as
+    // the commands leave it) the copy brought up to date that the picture
+    // is of, as the program refreshes after every command before the user
+    // can save. Before the first picture, the model.
+    SMaterials& Stored() { return m_bShown ? m_Shown : m_Ms; }
 
     // Runs the session; after every command check() is asked with the
     // picture of the model, and the first fault it, the model's own checks
@@ -186,13 +264,17 @@ public:
         const uint8_t way = in.Byte();
         m_bFloors = (way & 1) != 0;
         m_bProtocol = (way & 2) != 0;
-        m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") + ": ";
+        m_bMore = (way & 4) != 0;
+        m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") +
+                  (m_bMore ? "more " : "") + ": ";
+        if (m_bMore) AddMore();
+        const size_t kinds = m_bMore ? kAllCommands : kCommands;
         m_Now = Now();
         m_nSteps = m_Active->GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
         m_Saved = m_Now.model;
         for (int step = 0; step < commands && !in.Done(); ++step) {
-            const int op = in.Pick(kCommands);
+            const int op = in.Pick(kinds);
             m_Trace += std::to_string(op) + " ";
             if (std::getenv("KIV_EDIT_VERBOSE")) std::fprintf(stderr, "---- before %d\n%s", op, Dump().c_str());
             const auto before = Footprint();
@@ -215,7 +297,9 @@ public:
         return "";
     }
 
+    // The commands of the first building, and with the more families.
     static constexpr int kCommands = 26;
+    static constexpr int kAllCommands = 30;
 
     // Per command kind: how often it was given, and how often it changed
     // the model or the undo history (to see that the sessions reach what
@@ -245,15 +329,17 @@ public:
 private:
     SList& m_List;
     SMaterials& m_Ms;
+    SMaterials m_Shown;  // the refreshed copy of the last picture, without the protocol
+    bool m_bShown = false;
     std::unique_ptr<SActive> m_Active = std::make_unique<SActive>();  // a new one for each opened model
     SView m_View;
     DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
     DWORD m_dwFloor = kNone;  // the floor the user works on
-    bool m_bFloors = false, m_bProtocol = false;
+    bool m_bFloors = false, m_bProtocol = false, m_bMore = false;
     bool m_bFloorChanged = false;
     std::string m_Trace;
-    std::vector<int> m_Given = std::vector<int>(kCommands, 0);
-    std::vector<int> m_Changed = std::vector<int>(kCommands, 0);
+    std::vector<int> m_Given = std::vector<int>(kAllCommands, 0);
+    std::vector<int> m_Changed = std::vector<int>(kAllCommands, 0);
     // The undo oracle: the pictures undo must give back (the last step's
     // last), those redo must give back (the next one's last), the model now.
     std::vector<Picture> m_Past, m_Future;
@@ -351,15 +437,61 @@ private:
         m_Active->Setup(&m_Ms, nullptr);
     }
 
-    // The model brought up to date as the program does between commands.
-    void Refresh(bool all) {
-        m_Ms.PostUpdateAll();
-        for (int i = 0; i < m_Ms.GetSize(); ++i) {
-            SMaterial* m = m_Ms.GetDataByIndex(i);
-            if (all || m->IsUpdate()) m->MakeObject();
-            m->SetUpdate(false);
+    // The more families (see the top of the file), on the building made.
+    void AddMore() {
+        DWORD f1 = kNone, f2 = kNone;  // the first floor and the one above it
+        for (DWORD f : Floors()) {
+            if (m_List.m_Floor.GetBottom(f) == 0.0) f1 = f;
+            if (m_List.m_Floor.GetBottom(f) == 3000.0) f2 = f;
         }
+        if (f1 == kNone || f2 == kNone) return;
+        Levels(m_List.m_Floor.Add(u"B1"), -1000, 0);
+        const DWORD slabRow = m_List.m_Slab.Add(u"S15", 0);
+        if (kivSlabList* row = m_List.m_Slab.GetData(slabRow)) {
+            row->SetStartThickness(125.0);
+            row->SetEndThickness(125.0);
+        }
+        const DWORD stairRow = m_List.m_Staircase.Add(u"K1", 0);
+        m_List.ReleaseUpdate();
+        // The group at (2000, 1000) with a slab and a precast slab taken in
+        // (each moved onto the group's base as it joins).
+        SActive a;
+        a.Setup(&m_Ms, nullptr);
+        auto* g = new SGroup;
+        g->m_dwFloorID = f1;
+        if (a.InsertGroup(g, nullptr, 0) == kNone) {
+            delete g;
+        } else {
+            g->New(GPoint3d(2000, 1000, 3000));
+            SArray<DWORD> members;
+            members.Add(Put<SNormalSlab>(f1, slabRow)->GetMaterialID());
+            members.Add(Put<SSlabPC>(f1, slabRow)->GetMaterialID());
+            m_Ms[members[0]]->New(GPoint3d(0, 0, 0));
+            m_Ms[members[1]]->New(GPoint3d(-1000, -1000, 0));
+            a.AppendGroup(members, false);
+            a.RemoveAll();
+        }
+        Put<SNormalStaircase>(f1, stairRow)->New(GPoint3d(10000, 1000, 1000));
+        Put<SSectorStaircase>(f2, stairRow)->New(GPoint3d(12000, 1000, 4000));
+        auto* u = new SUnderlay;
+        u->m_dwFloorID = f1;
+        UnderlayInfo info;
+        for (int i = 0; i < 2; ++i) {
+            UnderlayPolyline line;
+            line.layer = u"通り芯";
+            line.points.Add(GPoint3d(0, 4000.0 * i, 0));
+            line.points.Add(GPoint3d(8000, 4000.0 * i, 0));
+            info.polylines.Add(line);
+        }
+        info.layers[u"通り芯"] = true;
+        u->SetMapObject(info);
+        m_Ms.Add(u);
+        Refresh(true);
+        m_Active->Setup(&m_Ms, nullptr);
     }
+
+    // The model brought up to date as the program does between commands.
+    void Refresh(bool all) { editsession::Refresh(m_Ms, all); }
     void Protocol() {
         Refresh(false);
         if (m_bFloorChanged) m_Active->Setup(&m_Ms, nullptr);
@@ -390,6 +522,14 @@ private:
             SMaterial* m = m_Ms.GetDataByIndex(i);
             if (m && !m->IsDelete() && (floor == kNone || m->GetFloorID() == floor)) out.push_back(m);
         }
+        return out;
+    }
+    // The live elements of the class T on the floor (kNone: on any).
+    template <class T>
+    std::vector<SMaterial*> LiveOf(DWORD floor) const {
+        std::vector<SMaterial*> out;
+        for (SMaterial* m : Live(floor))
+            if (dynamic_cast<T*>(m)) out.push_back(m);
         return out;
     }
     SMaterial* PickLive(Input& in, DWORD floor) {
@@ -442,22 +582,24 @@ private:
 public:
     // The picture of a building as the oracle compares it.
     static modelsnapshot::Snapshot Take(const SList& list, const SMaterials& ms) {
-        modelsnapshot::Options o;
-        o.refreshed = true;
-        return modelsnapshot::Take(list, ms, o);
+        return Measured(list, ms, true, false);
     }
 
 private:
     // The model after an action as the user sees it: where the program's
-    // refresh runs between actions, after it; elsewhere a refreshed copy.
+    // refresh runs between actions, after it, with its bodies; elsewhere a
+    // refreshed copy.
     Picture Now() {
         Picture p;
         if (m_bProtocol) {
             Protocol();
             m_bFresh = true;
-            p.model = modelsnapshot::Take(m_List, m_Ms);
+            p.model = Measured(m_List, m_Ms, false, true);
         } else {
-            p.model = Take(m_List, m_Ms);
+            m_Shown.RemoveAll();
+            modelsnapshot::RefreshedCopy(m_List, m_Ms, m_Shown);
+            m_bShown = true;
+            p.model = Measured(m_List, m_Shown, false, false);
         }
         if (m_Statements) p.statements = m_Statements(m_List, m_Ms);
         return p;
@@ -563,7 +705,7 @@ private:
     void Reopen() {
         SList again;
         SMaterials back;
-        if (!Reread(m_List, m_Ms, again, back)) {
+        if (!Reread(m_List, Stored(), again, back)) {
             Fault("the stored building does not open");
             return;
         }
@@ -573,6 +715,7 @@ private:
         m_Ms.Setup(&m_List);
         m_Ms = back;
         for (int i = 0; i < m_Ms.GetSize(); ++i) m_Ms.GetDataByIndex(i)->m_Children.RemoveAll();
+        Refresh(true);
         m_Active = std::make_unique<SActive>();
         m_Active->Setup(&m_Ms, nullptr);
         const modelsnapshot::Snapshot was = m_Now.model;
@@ -695,9 +838,7 @@ private:
             }
             case 8: {  // mirror about a line, moved and turned, pasted on a floor
                 if (in.Byte() & 1) {  // a group clicked first
-                    std::vector<SMaterial*> groups;
-                    for (SMaterial* m : Live(floor))
-                        if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
+                    const std::vector<SMaterial*> groups = LiveOf<SGroup>(floor);
                     if (!groups.empty())
                         SelectOnly(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
                 }
@@ -835,9 +976,7 @@ private:
                     Group(ids);
                     break;
                 }
-                std::vector<SMaterial*> groups;
-                for (SMaterial* m : Live(floor))
-                    if (dynamic_cast<SGroup*>(m)) groups.push_back(m);
+                const std::vector<SMaterial*> groups = LiveOf<SGroup>(floor);
                 if (groups.empty()) break;
                 SMaterial* g = groups[static_cast<size_t>(in.Pick(groups.size()))];
                 SArray<DWORD> members;
@@ -920,6 +1059,76 @@ private:
                 Did(m_Active->SetListID(rows[in.Pick(4)]) ? Action::kChange : Action::kRefused);
                 break;
             }
+            case 26: {  // a membership change, with the group or another one focused
+                const std::vector<SMaterial*> groups = LiveOf<SGroup>(floor);
+                if (groups.empty()) break;
+                SMaterial* g = groups[static_cast<size_t>(in.Pick(groups.size()))];
+                SArray<DWORD> members;
+                g->GetChildIDs(members, false);
+                const SMaterial* focus = in.Byte() & 1 ? groups[static_cast<size_t>(in.Pick(groups.size()))] : g;
+                SelectOnly(focus->GetMaterialID());
+                switch (in.Pick(3)) {
+                    case 0:
+                        if (members.GetSize() == 0) break;
+                        m_Active->RemoveGroup(members[in.Pick(static_cast<size_t>(members.GetSize()))]);
+                        Did(Action::kEdit);
+                        break;
+                    case 1: {
+                        SArray<DWORD> ids;
+                        for (int k = 1 + in.Pick(2); k > 0; --k)
+                            if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
+                        m_Active->AppendGroup(ids, in.Byte() & 1);
+                        Did(Action::kEdit);
+                        break;
+                    }
+                    default:  // ungrouped
+                        Did(m_Active->DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused);
+                        break;
+                }
+                if (in.Byte() & 1 && m_Fault.empty()) {  // undone and redone at once
+                    Walk(true);
+                    Walk(false);
+                }
+                break;
+            }
+            case 27: {  // a handle dragged as a user drags it
+                std::vector<SMaterial*> hosts;
+                for (SMaterial* m : Live(floor))
+                    if (dynamic_cast<SWall*>(m) && m->GetChildArray().GetSize() > 0) hosts.push_back(m);
+                SMaterial* m =
+                    in.Pick(4) && !hosts.empty() ? hosts[static_cast<size_t>(in.Pick(hosts.size()))] : PickLive(in, floor);
+                if (!m) break;
+                SelectOnly(m->GetMaterialID());
+                const SArray<DWORD> handles = m->GetIDs(m_View.GetViewType(), SMaterial::kPoint);
+                if (handles.GetSize() == 0) break;
+                const GPoint3d at = m->GetPoint(handles[in.Pick(static_cast<size_t>(handles.GetSize()))]);
+                const DWORD pick = m_Active->IsHit(m_View, m_View.GetPoint2d(at), floor, true, nullptr);
+                if (pick == kNone) break;
+                m_Active->SetFocusID(pick);
+                if (!m_Active->Select(pick, m_View, Cursor(at), 0)) break;
+                const GPoint3d to = at + GPoint3d(in.Step(), in.Step(), 0);
+                m_Active->MoveTo(to, 0);
+                m_Active->ReleaseMove(to, 0);
+                Did(Action::kEdit);
+                break;
+            }
+            case 28: {  // a staircase copied and pasted onto a floor
+                const std::vector<SMaterial*> stairs = LiveOf<SStaircase>(kNone);
+                if (stairs.empty()) break;
+                SelectOnly(stairs[static_cast<size_t>(in.Pick(stairs.size()))]->GetMaterialID());
+                m_Active->Copy();
+                Did(m_Active->Paste(OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                break;
+            }
+            case 29: {  // an underlay moved as the program moves it
+                const std::vector<SMaterial*> underlays = LiveOf<SUnderlay>(kNone);
+                if (underlays.empty()) break;
+                SelectOnly(underlays[static_cast<size_t>(in.Pick(underlays.size()))]->GetMaterialID());
+                const bool moved = m_Active->MoveBy(GPoint3d(in.Step(), in.Step(), 0));
+                if (moved) m_Active->Release();
+                Did(moved ? Action::kEdit : Action::kRefused);
+                break;
+            }
             default: break;
         }
     }
@@ -966,24 +1175,30 @@ struct GeneratedRun {
 };
 
 // Runs `sessions` sessions of 80 commands made at random in each of the four
-// ways. KIV_EDIT_FINDINGS names a folder that takes each failing session
-// (named by the prefix, the way and the session's number).
+// ways, every third on the building with the more families.
+// KIV_EDIT_FINDINGS names a folder that takes each failing session (named
+// by the prefix, the way and the session's number) and, in
+// <prefix>faults.txt, a line for each with the fault it showed.
 inline GeneratedRun RunGenerated(std::mt19937& rng, int sessions, const std::string& prefix,
                                  const std::function<std::string(const std::vector<uint8_t>&)>& run) {
     GeneratedRun result;
     for (uint8_t way = 0; way < 4; ++way)
         for (int s = 0; s < sessions; ++s) {
             // A command takes one to about ten bytes.
-            std::vector<uint8_t> bytes{way};
+            // Every third session on the building with the more families
+            // and all commands.
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | (s % 3 == 1 ? 4 : 0))};
             for (int i = 0; i < 80 * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
             const std::string fault = run(bytes);
             if (fault.empty()) continue;
             if (++result.faults <= 5)
                 result.first.push_back("way " + std::to_string(way) + " session " + std::to_string(s) + ": " + fault);
             if (const char* dir = std::getenv("KIV_EDIT_FINDINGS")) {
-                std::ofstream f(std::filesystem::path(dir) / (prefix + std::to_string(way) + "-" + std::to_string(s)),
-                                std::ios::binary);
+                const std::string name = prefix + std::to_string(way) + "-" + std::to_string(s);
+                std::ofstream f(std::filesystem::path(dir) / name, std::ios::binary);
                 f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                std::ofstream(std::filesystem::path(dir) / (prefix + "faults.txt"), std::ios::app)
+                    << name << ": " << fault << "\n";
             }
         }
     return result;

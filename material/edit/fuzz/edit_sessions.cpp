@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editsession::Session session(list, ms);
     editsession::Input in(data, size);
     const std::string fault =
-        session.Run(in, [&](const modelsnapshot::Snapshot& now) { return editsession::SaveAndReopen(list, ms, now); });
+        session.Run(in, [&](const modelsnapshot::Snapshot& now) {
+            return editsession::SaveAndReopen(list, session.Stored(), now);
+        });
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n%s\n", fault.c_str(), session.Trace().c_str());
         std::abort();

@@ -1,7 +1,8 @@
 // A test's picture of one building as its user sees it: every live element
 // by ID with its class, parent, floor, schedule row, children and its own
 // stored record (geometry, heights, an opening's place on its host and
-// every property the element keeps), the place of its fix point, the floors
+// every property the element keeps), the place of its fix point, the volume
+// and area of the body it holds where asked (none: both 0), the floors
 // with their levels, the spans and the schedules as they are stored. Two
 // pictures are equal when nothing the user could see or save differs; the
 // element order in the container, run-time marks and the solids built from
@@ -20,6 +21,7 @@
 
 #include "material/element/materials.h"
 #include "material/lists/list.h"
+#include "object/solid.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 
@@ -35,10 +37,16 @@ struct Element {
     std::vector<DWORD> children;  // the live children in its children array, sorted
     GPoint3d fixPoint;            // where the element's fix point lies (global)
     std::vector<BYTE> record;     // the element's stored record
+    double volume = 0.0;          // of its body (mm3; 0 without one)
+    double area = 0.0;            // of its body's faces (mm2)
+    // Two measures of bodies built from one record: the same up to the
+    // rounding of the order the faces were summed in.
+    static bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+    bool SameBody(const Element& o) const { return Near(volume, o.volume) && Near(area, o.area); }
     bool operator==(const Element& o) const {
         return cls == o.cls && parent == o.parent && floor == o.floor && list == o.list && children == o.children &&
                fixPoint.x == o.fixPoint.x && fixPoint.y == o.fixPoint.y && fixPoint.z == o.fixPoint.z &&
-               record == o.record;
+               record == o.record && SameBody(o);
     }
 };
 
@@ -55,6 +63,7 @@ struct Snapshot {
     std::vector<std::pair<DWORD, Floor>> floors;  // in the list's order, rows marked deleted left out
     std::vector<std::pair<DWORD, std::u16string>> spans;
     std::vector<BYTE> schedules;  // every schedule as the building stores it
+    bool bodies = false;          // whether the elements' bodies were measured
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -71,9 +80,13 @@ struct Options {
     // before it shows it (a copy refreshed: derived values such as an
     // opening's place taken from its moved wall or a group's common parts
     // code worked out anew, children arrays made from the parent IDs, the
-    // remains of deleted elements gone); the model itself is left as it is.
-    // Without it, the values the model holds now.
+    // remains of deleted elements gone, with `bodies` every body built);
+    // the model itself is left as it is. Without it, the values the model
+    // holds now.
     bool refreshed = false;
+    // The volume and area of each element's body as it holds it (left out:
+    // 0, as for an element without one).
+    bool bodies = false;
 };
 
 namespace detail {
@@ -138,19 +151,30 @@ inline std::string Parting(const std::vector<BYTE>& a, const std::vector<BYTE>& 
 
 }  // namespace detail
 
+// A copy of the model (into `copy`, empty) brought up to date as the
+// program does before it shows it (see Options::refreshed), with every
+// body built or none; the model is left as it is.
+inline void RefreshedCopy(const SList& list, const SMaterials& ms, SMaterials& copy, bool bodies = false) {
+    copy.Setup(const_cast<SList*>(&list));
+    copy = ms;
+    copy.PostUpdateAll();
+    if (bodies)
+        for (int i = 0; i < copy.GetSize(); ++i)
+            if (SMaterial* m = copy.GetDataByIndex(i)) m->MakeObject();
+}
+
 // The picture of the building. Storing changes nothing an element or a
 // schedule keeps, so both are taken as they are.
 inline Snapshot Take(const SList& list, const SMaterials& ms, const Options& options = {}) {
     if (options.refreshed) {
         SMaterials copy;
-        copy.Setup(const_cast<SList*>(&list));
-        copy = ms;
-        copy.PostUpdateAll();
+        RefreshedCopy(list, ms, copy, options.bodies);
         Options plain = options;
         plain.refreshed = false;
         return Take(list, copy, plain);
     }
     Snapshot s;
+    s.bodies = options.bodies;
     for (int i = 0; i < ms.GetSize(); ++i) {
         SMaterial* m = ms.GetDataByIndex(i);
         if (!m || m->IsDelete()) continue;
@@ -166,6 +190,10 @@ inline Snapshot Take(const SList& list, const SMaterials& ms, const Options& opt
                 e.children.push_back(child->GetMaterialID());
         std::sort(e.children.begin(), e.children.end());
         e.fixPoint = m->GetFocusPoint();
+        if (const SObject* body = options.bodies ? m->GetObjectW(SMaterial::kBody) : nullptr) {
+            e.volume = body->GetVolume();
+            e.area = body->GetSpace();
+        }
         const COleDateTime stamp = m->m_dtUpdate;
         if (!options.updateTimes) m->m_dtUpdate = COleDateTime();
         e.record = detail::Stored([&](CArchive& ar) { m->Serialize(ar); });
@@ -185,6 +213,13 @@ inline Snapshot Take(const SList& list, const SMaterials& ms, const Options& opt
         s.spans.emplace_back(spans[i], std::u16string(list.m_Span.GetName(spans[i]).GetString()));
     if (options.schedules)
         s.schedules = detail::Stored([&](CArchive& ar) { const_cast<SList&>(list).Serialize(ar); });
+    return s;
+}
+
+// The same picture with the bodies left out (as if not measured).
+inline Snapshot WithoutBodies(Snapshot s) {
+    s.bodies = false;
+    for (auto& [id, e] : s.elements) e.volume = e.area = 0.0;
     return s;
 }
 
@@ -213,6 +248,9 @@ inline std::string Differences(const Snapshot& a, const Snapshot& b, size_t most
         if (!(e.fixPoint.x == o.fixPoint.x && e.fixPoint.y == o.fixPoint.y && e.fixPoint.z == o.fixPoint.z))
             d += " fix point " + detail::Point(e.fixPoint) + " / " + detail::Point(o.fixPoint) + ";";
         if (e.record != o.record) d += " record " + detail::Parting(e.record, o.record) + ";";
+        if (!e.SameBody(o))
+            d += " body " + detail::Number(e.volume) + " mm3 " + detail::Number(e.area) + " mm2 / " +
+                 detail::Number(o.volume) + " mm3 " + detail::Number(o.area) + " mm2;";
         note(name + " differs:" + d);
     }
     for (const auto& [id, e] : b.elements)

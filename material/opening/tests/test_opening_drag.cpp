@@ -33,7 +33,9 @@ struct DragCase {
 };
 
 // Straight walls 4000 long, a wall bent at (4000, 0) and a wall whose first
-// edge is an arc, each with a window near either end.
+// edge is an arc, each with a window near either end (one put just before
+// the wall's start, which a drag of the start towards the end leaves drawn
+// to the wall's thickness).
 const std::vector<DragCase>& Cases() {
     static const std::vector<DragCase> cases = {
         {"straight, start out", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 0,
@@ -55,8 +57,12 @@ const std::vector<DragCase>& Cases() {
         {"arc, middle", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 1, {2000, 1600}},
         {"arc, start", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 0, {-611, 0}},
         {"arc, end", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 2, {4523, 0}},
+        {"straight, window past the start, start in", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {},
+         {{-60, 0}, {3300, 0}}, 0, {253, 0}},
         {"bearing, end turned", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {}, {{700, 0}, {3300, 0}}, 2,
          {3700, 1900}, true},
+        {"bearing, window past the start, start in", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, false, {},
+         {{-60, 0}, {3300, 0}}, 0, {253, 0}, true},
         {"bearing arc, middle", {{0, 0, 3000, 0}, {4000, 0, 3000, 0}}, true, {2000, 1000}, {}, 1, {2000, 1600},
          true},
     };
