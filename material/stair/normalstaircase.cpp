@@ -512,9 +512,16 @@ void SNormalStaircase::PostUpdateParent(const GBase& base) {
     world.Setup(r.nx, r.ny, false);
     m_Angle = world - base.angle;
     const GPoint2d ps = Plan(s), pe = Plan(e);
+    // A corner already on its line stays as it is: placed again, it would
+    // move by the rounding of the projection, so that every refresh (and a
+    // reopened copy) could give another last digit.
+    constexpr double kOnItsLine = 1e-6;
     const auto place = [&](LPoint2d& q, const GPoint2d& from) {
-        const double off = Dot(q.ToGlobal(base) - from, r.nx, r.ny);
-        q.GlobalTo(GPoint2d(from.x + off * r.nx, from.y + off * r.ny), base);
+        const GPoint2d now = q.ToGlobal(base);
+        const double off = Dot(now - from, r.nx, r.ny);
+        const GPoint2d to(from.x + off * r.nx, from.y + off * r.ny);
+        if (std::abs(to.x - now.x) <= kOnItsLine && std::abs(to.y - now.y) <= kOnItsLine) return;
+        q.GlobalTo(to, base);
     };
     place(m_StartLeft, ps);
     place(m_StartRight, ps);
