@@ -108,14 +108,7 @@ inline bool Parked(const SMaterials& ms, const SMaterial& m) {
 // The model brought up to date as the program does between commands: the
 // derived values worked out anew, the bodies of the changed elements (or
 // of all) built, the update marks taken over.
-inline void Refresh(SMaterials& ms, bool all) {
-    ms.PostUpdateAll();
-    for (int i = 0; i < ms.GetSize(); ++i) {
-        SMaterial* m = ms.GetDataByIndex(i);
-        if (all || m->IsUpdate()) m->MakeObject();
-        m->SetUpdate(false);
-    }
-}
+inline void Refresh(SMaterials& ms, bool all) { modelsnapshot::Refresh(ms, all); }
 
 // The picture of a model as it stands (or of a refreshed copy), with the
 // bodies measured or not.

@@ -59,14 +59,7 @@ struct Bench {
     Bench& operator=(const Bench&) = delete;
 
     // The refresh of the editing program between commands.
-    void Refresh() {
-        b.ms.PostUpdateAll();
-        for (int i = 0; i < b.ms.GetSize(); ++i) {
-            SMaterial* m = b.ms.GetDataByIndex(i);
-            if (m->IsUpdate()) m->MakeObject();
-            m->SetUpdate(false);
-        }
-    }
+    void Refresh() { modelsnapshot::Refresh(b.ms); }
     Picture Now() {
         Picture p;
         p.model = modelsnapshot::Take(b.list, b.ms);

@@ -151,6 +151,18 @@ inline std::string Parting(const std::vector<BYTE>& a, const std::vector<BYTE>& 
 
 }  // namespace detail
 
+// The model brought up to date as the program does between commands: the
+// derived values worked out anew, the bodies of the changed elements (or of
+// all) built, the update marks taken over.
+inline void Refresh(SMaterials& ms, bool all = false) {
+    ms.PostUpdateAll();
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        SMaterial* m = ms.GetDataByIndex(i);
+        if (all || m->IsUpdate()) m->MakeObject();
+        m->SetUpdate(false);
+    }
+}
+
 // A copy of the model (into `copy`, empty) brought up to date as the
 // program does before it shows it (see Options::refreshed), with every
 // body built or none; the model is left as it is.

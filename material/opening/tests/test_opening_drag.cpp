@@ -112,14 +112,7 @@ struct Scene {
         active.Setup(&b.ms, nullptr);
     }
     // The model brought up to date as the program does after a command.
-    void Refresh() {
-        b.ms.PostUpdateAll();
-        for (int i = 0; i < b.ms.GetSize(); ++i) {
-            SMaterial* m = b.ms.GetDataByIndex(i);
-            if (m->IsUpdate()) m->MakeObject();
-            m->SetUpdate(false);
-        }
-    }
+    void Refresh() { modelsnapshot::Refresh(b.ms); }
     // The model as it stands, without a refresh of its own.
     modelsnapshot::Snapshot Stored() const { return modelsnapshot::Take(b.list, b.ms); }
     CPoint Cursor(const GPoint3d& p) const {
