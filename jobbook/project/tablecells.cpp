@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/surrogates.h"
 #include "platform/db/dialect.h"
 
 namespace kivtable {
@@ -70,24 +71,6 @@ void SStoreRecordset::Close() {
 
 CStringW SStoreRecordset::GetDefaultConnect() { return CStringW(u"ODBC;DSN=Kiv Document"); }
 
-namespace {
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Whether the text holds a surrogate without its partner.
-bool HasLoneSurrogate(const CStringW& text) {
-    const int n = text.GetLength();
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (IsHigh(c) && i + 1 < n && IsLow(text[i + 1]))
-            ++i;
-        else if (IsHigh(c) || IsLow(c))
-            return true;
-    }
-    return false;
-}
-}  // namespace
-
 bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason) {
     if (text.GetLength() > length) {
         if (reason) {
@@ -99,7 +82,8 @@ bool FitsColumn(const CStringW& text, const char16_t* label, int length, CString
     }
     // The engines' text columns hold characters, not UTF-16 units: half a
     // pair would be stored joined to the character after it.
-    if (HasLoneSurrogate(text)) {
+    if (LoneSurrogate(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength()))) !=
+        std::u16string_view::npos) {
         if (reason) *reason = CStringW(label) + u"に文字として読めない符号（対のないサロゲート）が含まれています。";
         return false;
     }

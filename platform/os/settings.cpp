@@ -1,4 +1,5 @@
 #include "platform/os/settings.h"
+#include "platform/core/surrogates.h"
 
 #include "platform/os/paths.h"
 #include "platform/os/uihook.h"
@@ -291,17 +292,6 @@ void Replay(Tree& t, const Op& op) {
 // ---- registry-export text ----
 
 const char* RootName(int scope) { return scope == 0 ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE"; }
-
-// Where the text holds a surrogate without its partner (npos for none). UTF-8
-// has no form for one.
-size_t LoneSurrogate(std::u16string_view s) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
-        else if (c >= 0xD800 && c <= 0xDFFF) return i;
-    }
-    return std::u16string_view::npos;
-}
 
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7f; }
 
