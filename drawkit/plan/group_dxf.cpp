@@ -42,9 +42,11 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     auto* insert = new SDxfInsert(name.GetString(), GPoint3d(at.x, at.y, 0.0), u.layer.GetString(),
                                   lineType.GetString(), u.color);
     insert->SetAngle(total);
-    const double own = std::fabs(m_dScale) > 0.0001 ? m_dScale : (m_pParent ? m_pParent->GetScale() : 1.0);
-    insert->SetRatioX(own / u.s);
-    insert->SetRatioY(own / u.s);
+    const double own = IsOwnScale(m_dScale) ? m_dScale : (m_pParent ? m_pParent->GetScale() : 1.0);
+    // The scale as the group holds it, also where it lies beyond the range
+    // the insert's setters keep for what a user types.
+    const double ratio = own / u.s;
+    if (IsOwnScale(ratio)) insert->SetScales(GPoint3d(ratio, ratio, insert->GetRatio().z));
     objects->Add(insert);
 }
 
@@ -68,6 +70,22 @@ struct Nesting {
 };
 
 bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
+
+// The layer the members of an insert are made in: a copy of the group's
+// layer drawn at the scale the insert places them at, whatever a drawing
+// holds (the layer's own setter takes only what a user may type); 0 keeps
+// the document's.
+class InsertMembersLayer : public SPlanLayer {
+public:
+    InsertMembersLayer(const SPlanLayer* layer, double scale)
+        : SPlanLayer(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
+                     layer ? layer->GetColor() : SPlanColor(SPlanColor::White)),
+          m_scale(scale) {}
+    double GetScale() const override { return m_scale > 0.0 ? m_scale : SPlanLayer::GetScale(); }
+
+private:
+    double m_scale;
+};
 
 // A dimension of a kind the plan has none for is the drawing of its block,
 // placed where the dimension places it.
@@ -104,11 +122,10 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     // mirror nothing: they turn the block half round.
     const bool mirrored = ratio.x * ratio.y < 0.0;
     const bool halfTurn = ratio.y < 0.0;
-    const double ownScale = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
-    SPlanLayer work(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
-                    layer ? layer->GetColor() : SPlanColor(SPlanColor::White));
+    const double placed = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
+    const double ownScale = IsOwnScale(placed) ? placed : 0.0;
+    InsertMembersLayer work(layer, ownScale);
     work.SetParent(doc);
-    work.SetScale(ownScale);
     const GPoint3d& at = insert->GetPosition();
     const GPoint2d position = GPoint2d(at.x, at.y) - DxfLowerLimit(&entity);
 
