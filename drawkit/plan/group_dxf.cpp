@@ -1,6 +1,7 @@
 // Groups to DXF as a block of their members and an INSERT of it, and back.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
@@ -10,6 +11,7 @@
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/group.h"
+#include "drawkit/plan/text.h"
 
 void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     SDxfData* data = objects ? objects->GetDxfData() : nullptr;
@@ -159,7 +161,12 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
 
     // The members, from the block's last entity to its first.
     SPArray<SPlanObject> converted;
-    SArray<CString> tags, defaults;
+    // The block's attribute definitions: tag, default and the text made of it.
+    struct Definition {
+        CString tag, value;
+        SPlanText* text;
+    };
+    std::vector<Definition> definitions;
     for (int i = block->GetSize() - 1; i >= 0; --i) {
         const SDxfObject* item = (*block)[i];
         if (++t_members > kMaxMembers) break;
@@ -193,10 +200,8 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
             continue;
         }
         converted.Add(object);
-        if (const auto* definition = dynamic_cast<const kivDxfBlock*>(item)) {
-            tags.Add(definition->GetKeyText());
-            defaults.Add(definition->GetText());
-        }
+        if (const auto* definition = dynamic_cast<const kivDxfBlock*>(item))
+            definitions.push_back({definition->GetKeyText(), definition->GetText(), dynamic_cast<SPlanText*>(object)});
         const CString itemLayer = item->GetLayer();
         if (itemLayer != CString(u"0") && doc) {
             if (const SPlanLayer* named = doc->GetLayer(itemLayer)) {
@@ -215,12 +220,27 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     m_Corner.ChangeBase(oldBase, newBase);
     m_Opposite.ChangeBase(oldBase, newBase);
 
-    for (int i = 0; i < insert->GetSize(); ++i) {
-        const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i]);
-        if (!attribute) continue;
-        for (int k = 0; k < tags.GetSize(); ++k) {
-            if (tags[k] == attribute->GetKeyText()) {
-                ReplaceTextW(defaults[k], attribute->GetText());
+    // Attribute values: the default of the first definition of the tag is
+    // replaced by the value in every text of the group; then each definition
+    // shows the value of the insert's first attribute of its tag, whatever
+    // its default (empty, or the same as another's, leaves nothing to
+    // replace); a definition without one keeps what it has.
+    std::vector<const kivDxfInsert*> values;
+    for (int i = 0; i < insert->GetSize(); ++i)
+        if (const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i])) values.push_back(attribute);
+    for (const kivDxfInsert* attribute : values) {
+        for (const Definition& definition : definitions) {
+            if (definition.tag == attribute->GetKeyText()) {
+                ReplaceTextW(definition.value, attribute->GetText());
+                break;
+            }
+        }
+    }
+    for (const Definition& definition : definitions) {
+        if (!definition.text) continue;
+        for (const kivDxfInsert* attribute : values) {
+            if (attribute->GetKeyText() == definition.tag) {
+                definition.text->SetText(attribute->GetConvertText());
                 break;
             }
         }
