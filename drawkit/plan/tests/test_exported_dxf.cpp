@@ -29,6 +29,7 @@
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/strdim.h"
 #include "drawkit/plan/tests/fake_font.h"
+#include "drawkit/plan/tests/plan_bytes.h"
 #include "drawkit/plan/text.h"
 
 using dxftest::Files;
@@ -464,7 +465,7 @@ TEST(PlanExportedDxf, ABlockInsertedAtAnyScaleComesOutAtThatScale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ThroughEveryWay(c.bytes, c.versions, [&c](const SDrawkit& doc, const std::string& what) {
+        const auto check = [&c](const SDrawkit& doc, const std::string& what) {
             const std::vector<ShownText> texts = TextsOf(doc);
             ASSERT_EQ(texts.size(), 1u) << what;
             EXPECT_EQ(texts[0].text, "AB") << what;
@@ -472,7 +473,18 @@ TEST(PlanExportedDxf, ABlockInsertedAtAnyScaleComesOutAtThatScale) {
             const std::vector<std::vector<GPoint2d>> lines = OutlinesOf(doc).lines;
             ASSERT_EQ(lines.size(), 1u) << what;
             ExpectBox(Box(lines[0]), 100, 100, c.lineEnd, 100, what);
+        };
+        ThroughEveryWay(c.bytes, c.versions, check);
+        // The plan stored and loaded again shows the same.
+        const std::unique_ptr<SDxfData> data = Read(c.bytes);
+        const std::unique_ptr<SDrawkit> plan = PlanOf(*data);
+        const plantest::Bytes stored = plantest::Store([&plan](CArchive& ar) { ar.WriteObject(plan.get()); });
+        std::unique_ptr<SDrawkit> loaded;
+        plantest::Load(stored, [&loaded](CArchive& ar) {
+            loaded.reset(static_cast<SDrawkit*>(ar.ReadObject(RUNTIME_CLASS(SDrawkit))));
         });
+        ASSERT_TRUE(loaded);
+        check(*loaded, "stored and loaded");
     }
 }
 
