@@ -295,6 +295,9 @@ bool SDxfMultiText::ReadDxf(SDxfFile& file) {
     m_text.Empty();
     m_plane = DxfOcs();
     double vx = 0.0, vy = 0.0, vz = 0.0;
+    // The rotation in degrees (group 50), which turns the text when no
+    // direction is given.
+    double rotation = 0.0;
     // Newer versions may end an MTEXT with an embedded object (group 101)
     // whose groups describe its columns with the same codes as the text's
     // own position, height and width: they are skipped up to the next 0.
@@ -319,6 +322,7 @@ bool SDxfMultiText::ReadDxf(SDxfFile& file) {
         case 31: vz = file.ReadFloat(); break;
         case 40: m_height = file.ReadFloat(); break;
         case 41: m_width = file.ReadFloat(); break;
+        case 50: rotation = file.ReadFloat(); break;
         case 62: m_color = file.ReadInt() & 0x1FF; break;
         case 67: m_nPaperSpace = file.ReadInt(); break;
         case 71: m_base = static_cast<signed char>(file.ReadInt() & 0xFF); break;
@@ -331,10 +335,11 @@ bool SDxfMultiText::ReadDxf(SDxfFile& file) {
     }
     if (std::fabs(vx) > 0.0001 || std::fabs(vy) > 0.0001 || std::fabs(vz) > 0.0001) {
         m_vector = GVector3d(vx, vy, vz);
-    } else if (!m_plane.IsWorld()) {
-        // Without a direction the text runs along its plane's x axis.
+    } else if (!m_plane.IsWorld() || (std::isfinite(rotation) && rotation != 0.0)) {
+        // Without a direction the text runs along its plane's x axis turned
+        // by the rotation.
         double x, y, z;
-        m_plane.XAxis(x, y, z);
+        m_plane.Direction(std::isfinite(rotation) ? SRadian(rotation) : SRadian(), x, y, z);
         m_vector = GVector3d(x, y, z);
     }
     CheckDxfEntityLayer(file, m_layer);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "object/vector.h"
+
 namespace {
 
 void Cross(const double a[3], const double b[3], double out[3]) {
@@ -91,4 +93,13 @@ void DxfOcs::XAxis(double& x, double& y, double& z) const {
     double ax[3], ay[3], n[3];
     Axes(ax, ay, n);
     x = ax[0], y = ax[1], z = ax[2];
+}
+
+void DxfOcs::Direction(const SRadian& a, double& x, double& y, double& z) const {
+    double ax[3], ay[3], n[3];
+    Axes(ax, ay, n);
+    const GVector3d d(a, false);
+    x = d.x * ax[0] + d.y * ay[0];
+    y = d.x * ax[1] + d.y * ay[1];
+    z = d.x * ax[2] + d.y * ay[2];
 }

@@ -4,6 +4,7 @@
 // coordinates; the plan view of the drawing is the world x-y plane.
 #pragma once
 
+#include "object/angle.h"
 #include "object/point.h"
 
 class DxfOcs {
@@ -26,6 +27,9 @@ public:
     void Normal(double& x, double& y, double& z) const;
     // The object's x axis in the world, unit length.
     void XAxis(double& x, double& y, double& z) const;
+    // The direction in the world of the object's x axis turned by a within
+    // its plane, unit length.
+    void Direction(const SRadian& a, double& x, double& y, double& z) const;
 
 private:
     void Axes(double ax[3], double ay[3], double n[3]) const;

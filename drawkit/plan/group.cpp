@@ -92,8 +92,14 @@ void SPlanGroup::Serialize(CArchive& ar) {
 
 // ---- bases and rectangle ---------------------------------------------------------
 
+bool SPlanGroup::IsOwnScale(double scale) {
+    return scale > 0.0 && std::isfinite(scale) && std::isfinite(1.0 / scale);
+}
+
 double SPlanGroup::GetScale() const {
-    if (m_dScale > 0.0001) return m_dScale;
+    // A block may be inserted at any scale, also far below what a user
+    // types for a layer: every usable scale is the group's own.
+    if (IsOwnScale(m_dScale)) return m_dScale;
     return SPlanObjects::GetScale();
 }
 

@@ -77,6 +77,9 @@ public:
     void SetName(const CString& name) { m_strName = name; }
     // The stored scale (0: the parent's applies).
     double GetOwnScale() const { return m_dScale; }
+    // True for a scale a group is drawn at: positive and finite, with a
+    // finite reciprocal. An own scale that is not one means the parent's.
+    static bool IsOwnScale(double scale);
     void SetOwnScale(double scale) { m_dScale = scale; }
     // The own angle, without the parent's.
     const SRadian& GetOwnAngle() const { return m_Angle; }

@@ -1,6 +1,7 @@
 // Groups to DXF as a block of their members and an INSERT of it, and back.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
@@ -10,6 +11,7 @@
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/group.h"
+#include "drawkit/plan/text.h"
 
 void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     SDxfData* data = objects ? objects->GetDxfData() : nullptr;
@@ -42,9 +44,11 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     auto* insert = new SDxfInsert(name.GetString(), GPoint3d(at.x, at.y, 0.0), u.layer.GetString(),
                                   lineType.GetString(), u.color);
     insert->SetAngle(total);
-    const double own = std::fabs(m_dScale) > 0.0001 ? m_dScale : (m_pParent ? m_pParent->GetScale() : 1.0);
-    insert->SetRatioX(own / u.s);
-    insert->SetRatioY(own / u.s);
+    const double own = IsOwnScale(m_dScale) ? m_dScale : (m_pParent ? m_pParent->GetScale() : 1.0);
+    // The scale as the group holds it, also where it lies beyond the range
+    // the insert's setters keep for what a user types.
+    const double ratio = own / u.s;
+    if (IsOwnScale(ratio)) insert->SetScales(GPoint3d(ratio, ratio, insert->GetRatio().z));
     objects->Add(insert);
 }
 
@@ -68,6 +72,22 @@ struct Nesting {
 };
 
 bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
+
+// The layer the members of an insert are made in: a copy of the group's
+// layer drawn at the scale the insert places them at, whatever a drawing
+// holds (the layer's own setter takes only what a user may type); 0 keeps
+// the document's.
+class InsertMembersLayer : public SPlanLayer {
+public:
+    InsertMembersLayer(const SPlanLayer* layer, double scale)
+        : SPlanLayer(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
+                     layer ? layer->GetColor() : SPlanColor(SPlanColor::White)),
+          m_scale(scale) {}
+    double GetScale() const override { return m_scale > 0.0 ? m_scale : SPlanLayer::GetScale(); }
+
+private:
+    double m_scale;
+};
 
 // A dimension of a kind the plan has none for is the drawing of its block,
 // placed where the dimension places it.
@@ -104,11 +124,10 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     // mirror nothing: they turn the block half round.
     const bool mirrored = ratio.x * ratio.y < 0.0;
     const bool halfTurn = ratio.y < 0.0;
-    const double ownScale = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
-    SPlanLayer work(layer ? layer->GetName() : CString(), layer ? layer->GetLineTypeID() : kPlanNoID,
-                    layer ? layer->GetColor() : SPlanColor(SPlanColor::White));
+    const double placed = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
+    const double ownScale = IsOwnScale(placed) ? placed : 0.0;
+    InsertMembersLayer work(layer, ownScale);
     work.SetParent(doc);
-    work.SetScale(ownScale);
     const GPoint3d& at = insert->GetPosition();
     const GPoint2d position = GPoint2d(at.x, at.y) - DxfLowerLimit(&entity);
 
@@ -142,7 +161,12 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
 
     // The members, from the block's last entity to its first.
     SPArray<SPlanObject> converted;
-    SArray<CString> tags, defaults;
+    // The block's attribute definitions: tag, default and the text made of it.
+    struct Definition {
+        CString tag, value;
+        SPlanText* text;
+    };
+    std::vector<Definition> definitions;
     for (int i = block->GetSize() - 1; i >= 0; --i) {
         const SDxfObject* item = (*block)[i];
         if (++t_members > kMaxMembers) break;
@@ -176,10 +200,8 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
             continue;
         }
         converted.Add(object);
-        if (const auto* definition = dynamic_cast<const kivDxfBlock*>(item)) {
-            tags.Add(definition->GetKeyText());
-            defaults.Add(definition->GetText());
-        }
+        if (const auto* definition = dynamic_cast<const kivDxfBlock*>(item))
+            definitions.push_back({definition->GetKeyText(), definition->GetText(), dynamic_cast<SPlanText*>(object)});
         const CString itemLayer = item->GetLayer();
         if (itemLayer != CString(u"0") && doc) {
             if (const SPlanLayer* named = doc->GetLayer(itemLayer)) {
@@ -198,12 +220,27 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     m_Corner.ChangeBase(oldBase, newBase);
     m_Opposite.ChangeBase(oldBase, newBase);
 
-    for (int i = 0; i < insert->GetSize(); ++i) {
-        const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i]);
-        if (!attribute) continue;
-        for (int k = 0; k < tags.GetSize(); ++k) {
-            if (tags[k] == attribute->GetKeyText()) {
-                ReplaceTextW(defaults[k], attribute->GetText());
+    // Attribute values: the default of the first definition of the tag is
+    // replaced by the value in every text of the group; then each definition
+    // shows the value of the insert's first attribute of its tag, whatever
+    // its default (empty, or the same as another's, leaves nothing to
+    // replace); a definition without one keeps what it has.
+    std::vector<const kivDxfInsert*> values;
+    for (int i = 0; i < insert->GetSize(); ++i)
+        if (const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i])) values.push_back(attribute);
+    for (const kivDxfInsert* attribute : values) {
+        for (const Definition& definition : definitions) {
+            if (definition.tag == attribute->GetKeyText()) {
+                ReplaceTextW(definition.value, attribute->GetText());
+                break;
+            }
+        }
+    }
+    for (const Definition& definition : definitions) {
+        if (!definition.text) continue;
+        for (const kivDxfInsert* attribute : values) {
+            if (attribute->GetKeyText() == definition.tag) {
+                definition.text->SetText(attribute->GetConvertText());
                 break;
             }
         }

@@ -143,7 +143,8 @@ TEST_F(DxfMultiText, Reading) {
     EXPECT_EQ(t.GetTextDirection(), 3);
     EXPECT_EQ(static_cast<int>(t.GetColor()), 488);
     EXPECT_DOUBLE_EQ(t.GetWidth(), 30.0);
-    EXPECT_DOUBLE_EQ(t.GetVector().x, 1.0);  // group 50 alone does not turn it
+    EXPECT_NEAR(t.GetVector().x, std::sqrt(0.5), 1e-12);  // group 50 alone turns it
+    EXPECT_NEAR(t.GetVector().y, std::sqrt(0.5), 1e-12);
     EXPECT_EQ(U8(t.GetStyle()), "ST");
 
     SDxfMultiText turned;
@@ -330,6 +331,69 @@ TEST_F(DxfMultiText, SeenFromBelow) {
     up->SetHeight(1);
     data.Add(up);
     EXPECT_EQ(Write(data, up, 258).find(" 210\n"), std::string::npos);
+}
+
+// The rotation (group 50, degrees) turns a text that has no direction
+// (group 11) within its plane; a direction wins. AC1012 and later write the
+// turn as the direction, older versions as the angle of each TEXT line; a
+// text without either writes what it always did.
+TEST_F(DxfMultiText, TurnedByItsRotationWithoutADirection) {
+    const std::string turned = dxftest::GetBytes(std::string(KIV_TEST_DATA) + "/mtext-rotation-group50.dxf");
+    const std::string rotation = " 50\n30.0\n";
+    ASSERT_NE(turned.find(rotation), std::string::npos);
+    const auto with = [&turned, &rotation](const std::string& groups) {
+        std::string bytes = turned;
+        bytes.replace(bytes.find(rotation), rotation.size(), groups);
+        return bytes;
+    };
+    const double c = std::sqrt(3.0) / 2.0;
+    const struct {
+        const char* name;
+        std::string bytes;
+        double x, y;
+        const char* direction;  // groups 11 and 21 as AC1014 writes them; "" for none
+        const char* angle;      // the TEXT's group 50 as AC1009 writes it; "" for none
+    } cases[] = {
+        {"rotation alone", turned, c, 0.5, " 11\n0.8660254038\n 21\n0.5\n", " 50\n30.0\n"},
+        {"rotation and direction", with(" 11\n0\n 21\n2\n 50\n30\n"), 0.0, 1.0, " 11\n0.0\n 21\n1.0\n",
+         " 50\n90.0\n"},
+        {"rotation -90", with(" 50\n-90\n"), 0.0, -1.0, " 11\n0.0\n 21\n-1.0\n", " 50\n270.0\n"},
+        {"rotation 0", with(" 50\n0\n"), 1.0, 0.0, "", ""},
+        {"no rotation", with(""), 1.0, 0.0, "", ""},
+        {"rotation seen from below", with(" 50\n30\n 210\n0\n 220\n0\n 230\n-1\n"), -c, 0.5,
+         " 11\n-0.8660254038\n 21\n0.5\n", " 50\n330.0\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SDxfData data;
+        Files files;
+        SDxfFile file;
+        file.SetShowInterface(false);
+        files.OpenRead(file, k.bytes);
+        ASSERT_TRUE(data.ReadDxf(file));
+        ASSERT_EQ(data.GetSize(), 1);
+        auto* t = dynamic_cast<SDxfMultiText*>(data[0]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(t->GetVector().x, k.x, 1e-12);
+        EXPECT_NEAR(t->GetVector().y, k.y, 1e-12);
+        EXPECT_NEAR(t->GetVector().z, 0.0, 1e-12);
+        for (int version : {257, 258}) {
+            const std::string written = Write(data, t, version);
+            if (*k.direction)
+                EXPECT_NE(written.find(k.direction), std::string::npos) << written;
+            else
+                EXPECT_EQ(written.find(" 11\n"), std::string::npos) << written;
+            EXPECT_EQ(written.find(" 50\n"), std::string::npos) << written;
+        }
+        for (int version : {0, 256}) {
+            const std::string written = Write(data, t, version);
+            ASSERT_NE(written.find(" 0\nTEXT\n"), std::string::npos) << written;
+            if (*k.angle)
+                EXPECT_NE(written.find(k.angle), std::string::npos) << version << "\n" << written;
+            else
+                EXPECT_EQ(written.find(" 50\n"), std::string::npos) << version << "\n" << written;
+        }
+    }
 }
 
 TEST_F(DxfMultiText, PlacedByAnInsert) {

@@ -2,8 +2,10 @@
 // mirrored (hatches, splines, nested blocks and dimensions among their
 // members), two-line angular dimensions drawn from the crossing, a solid
 // hatch whose path repeats its first vertex, a circle in an upright plane,
-// a polyface mesh and a text seen from below; each read, written back in
-// every flavour, and taken through the plan drawing and back.
+// a polyface mesh and a text seen from below, blocks inserted at scales
+// beyond a layer's range, attribute values over empty defaults and a
+// multiline text turned by its rotation; each read, written back in every
+// flavour, and taken through the plan drawing and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/strdim.h"
 #include "drawkit/plan/tests/fake_font.h"
+#include "drawkit/plan/tests/plan_bytes.h"
 #include "drawkit/plan/text.h"
 
 using dxftest::Files;
@@ -411,6 +414,148 @@ TEST(PlanExportedDxf, TextsOfMirroredInsertsCoverThePlacesTheInsertsPutThemOn) {
                                       what + " " + std::to_string(i));
                         }
                     });
+}
+
+// ---- inserts at any scale, attribute values, turned multiline text -------------------------
+
+// A fixture with one value put in place of another, which must stand there.
+std::string Replaced(std::string bytes, const std::string& from, const std::string& to) {
+    const size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+struct ShownText {
+    std::string text;
+    GPoint2d at;
+    double height;
+    SRadian angle;
+};
+
+std::vector<ShownText> TextsOf(const SDrawkit& doc) {
+    std::vector<ShownText> texts;
+    VisitPlan(doc, [&texts](const SPlanObject& object, const GBase& base) {
+        if (const auto* t = dynamic_cast<const SPlanText*>(&object))
+            texts.push_back({t->GetText(kPlanTextKind).ToUtf8(), t->GetPosition().ToGlobal(base), t->GetHeight(),
+                             t->GetAngle()});
+    });
+    return texts;
+}
+
+// Block B: a LINE from (0, 0) to (10, 0) and a TEXT "AB" 2.5 high at (0, 1),
+// inserted at (100, 100): the plan shows both at the insert's scale, the
+// mean of its two for an uneven one (mirrored in y: turned half round and
+// mirrored in x). The flavour without blocks breaks the insert up, the
+// text then taking the y scale: it is left out for the uneven scale; there
+// a tiny text's height comes to the writer's fifth decimal.
+TEST(PlanExportedDxf, ABlockInsertedAtAnyScaleComesOutAtThatScale) {
+    const std::string scale101 = Fixture("insert-text-scale-101.dxf");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> versions;
+        double height, tolerance, lineEnd;
+    } cases[] = {
+        {"101", scale101, {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14}, 252.5, 1e-9, 1110},
+        {"0.00005", Fixture("insert-scale-tiny.dxf"), {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+         0.000125, 1e-5, 100.0005},
+        {"(3256.5, -1843.5)", Replaced(scale101, " 41\n101\n 42\n101\n", " 41\n3256.5\n 42\n-1843.5\n"),
+         {DXF_VERSION_R12, DXF_VERSION_R14}, 2.5 * 2550, 1e-9, 100 + 10 * 2550},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto check = [&c](const SDrawkit& doc, const std::string& what) {
+            const std::vector<ShownText> texts = TextsOf(doc);
+            ASSERT_EQ(texts.size(), 1u) << what;
+            EXPECT_EQ(texts[0].text, "AB") << what;
+            EXPECT_NEAR(texts[0].height, c.height, c.tolerance) << what;
+            const std::vector<std::vector<GPoint2d>> lines = OutlinesOf(doc).lines;
+            ASSERT_EQ(lines.size(), 1u) << what;
+            ExpectBox(Box(lines[0]), 100, 100, c.lineEnd, 100, what);
+        };
+        ThroughEveryWay(c.bytes, c.versions, check);
+        // The plan stored and loaded again shows the same.
+        const std::unique_ptr<SDxfData> data = Read(c.bytes);
+        const std::unique_ptr<SDrawkit> plan = PlanOf(*data);
+        const plantest::Bytes stored = plantest::Store([&plan](CArchive& ar) { ar.WriteObject(plan.get()); });
+        std::unique_ptr<SDrawkit> loaded;
+        plantest::Load(stored, [&loaded](CArchive& ar) {
+            loaded.reset(static_cast<SDrawkit*>(ar.ReadObject(RUNTIME_CLASS(SDrawkit))));
+        });
+        ASSERT_TRUE(loaded);
+        check(*loaded, "stored and loaded");
+    }
+}
+
+// Block TAG: a LINE and an ATTDEF NO with an empty default at (10, 10),
+// inserted at (1000, 2000) with the ATTRIB NO "888": the plan shows "888"
+// there, also when a second definition shares the empty default and its
+// own attribute ("456") stands at (1010, 2020); a default that is a value
+// of its own ("000") does the same.
+TEST(PlanExportedDxf, EveryAttributeValueIsShownWhereItsAttributeStands) {
+    const std::string empty = Fixture("attrib-empty-default.dxf");
+    const std::string second =
+        Replaced(Replaced(empty, "  0\nENDBLK\n",
+                          "  0\nATTDEF\n  8\n0\n 10\n10.0\n 20\n20.0\n 30\n0.0\n 40\n5.0\n  1\n\n  3\nNEXT\n"
+                          "  2\nNO2\n 70\n0\n  0\nENDBLK\n"),
+                 "  0\nSEQEND\n",
+                 "  0\nATTRIB\n  8\n0\n 10\n1010.0\n 20\n2020.0\n 30\n0.0\n 40\n5.0\n  1\n456\n  2\nNO2\n 70\n0\n"
+                 "  0\nSEQEND\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::pair<std::string, GPoint2d>> shown;
+    } cases[] = {
+        {"an empty default", empty, {{"888", GPoint2d(1010, 2010)}}},
+        {"two empty defaults", second, {{"888", GPoint2d(1010, 2010)}, {"456", GPoint2d(1010, 2020)}}},
+        {"a default 000", Replaced(empty, "  1\n\n  3\nNUMBER\n", "  1\n000\n  3\nNUMBER\n"),
+         {{"888", GPoint2d(1010, 2010)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThroughEveryWay(c.bytes, {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+                        [&c](const SDrawkit& doc, const std::string& what) {
+                            const std::vector<ShownText> texts = TextsOf(doc);
+                            ASSERT_EQ(texts.size(), c.shown.size()) << what;
+                            std::string all;
+                            for (const ShownText& t : texts) all += " \"" + t.text + "\"";
+                            for (const auto& [value, at] : c.shown) {
+                                const auto found = std::find_if(texts.begin(), texts.end(), [&](const ShownText& t) {
+                                    return t.text == value;
+                                });
+                                ASSERT_TRUE(found != texts.end()) << what << ": no " << value << " among" << all;
+                                EXPECT_NEAR(found->at.x, at.x, 1e-6) << what << ": " << value;
+                                EXPECT_NEAR(found->at.y, at.y, 1e-6) << what << ": " << value;
+                            }
+                        });
+    }
+}
+
+// An MTEXT "TURNED" at (100, 200) turned only by its rotation, 30 degrees;
+// a direction given as well wins.
+TEST(PlanExportedDxf, AMultilineTextIsTurnedByItsRotation) {
+    const std::string turned = Fixture("mtext-rotation-group50.dxf");
+    const struct {
+        const char* name;
+        std::string bytes;
+        double degrees;
+    } cases[] = {
+        {"rotation alone", turned, 30},
+        {"a direction as well", Replaced(turned, " 50\n30.0\n", " 11\n0.0\n 21\n1.0\n 50\n30.0\n"), 90},
+        {"no rotation", Replaced(turned, " 50\n30.0\n", ""), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThroughEveryWay(c.bytes, {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
+                        [&c](const SDrawkit& doc, const std::string& what) {
+                            const std::vector<ShownText> texts = TextsOf(doc);
+                            ASSERT_EQ(texts.size(), 1u) << what;
+                            EXPECT_EQ(texts[0].text, "TURNED") << what;
+                            EXPECT_EQ(texts[0].angle, SRadian(c.degrees))
+                                << what << ": " << texts[0].angle.GetRadian() * 180 / kGeomPi;
+                        });
+    }
 }
 
 }  // namespace
