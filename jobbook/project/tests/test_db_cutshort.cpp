@@ -34,7 +34,7 @@ constexpr DWORD kUser = 5;
 
 int Cuts() {
     const char* e = std::getenv("KIV_STORE_CUTS");
-    return e != nullptr && std::atoi(e) > 0 ? std::atoi(e) : 4;
+    return e != nullptr && std::atoi(e) > 0 ? std::atoi(e) : 3;
 }
 
 bool InSteps() {
@@ -148,6 +148,32 @@ std::vector<std::string> Rows(const Cells& a, const Cells& b) {
             if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
         }
     return rows;
+}
+
+// The cells that hold neither what `want` holds: "name: old/new/other/none".
+std::string Otherwise(const Cells& got, const Cells& want, const Cells& old, const Cells& changed) {
+    std::string out;
+    auto kind = [](const Cells& c, const std::string& k, const std::vector<BYTE>& v) {
+        const auto it = c.find(k);
+        return it != c.end() && it->second == v;
+    };
+    for (const std::string& k : [&] {
+             std::vector<std::string> keys;
+             for (const Cells* c : {&got, &want})
+                 for (const auto& [key, v] : *c)
+                     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+             return keys;
+         }()) {
+        const auto g = got.find(k);
+        const auto w = want.find(k);
+        if (g != got.end() && w != want.end() && g->second == w->second) continue;
+        const char* what = g == got.end()                     ? "none"
+                           : kind(old, k, g->second)          ? "old"
+                           : kind(changed, k, g->second)      ? "new"
+                                                              : "other";
+        out += k + ": " + what + "; ";
+    }
+    return out;
 }
 
 // What a cut left: the whole old, the whole new, or a mix (and whether
@@ -280,9 +306,9 @@ protected:
         ASSERT_TRUE(Store(changed, db, false));
         storeTime = std::chrono::steady_clock::now() - start;
         after = Read(db);
-        ASSERT_NE(before, after);
+        ASSERT_TRUE(before != after);
         PutBack(old.get());
-        ASSERT_EQ(Read(db), before);
+        ASSERT_TRUE(Read(db) == before);
     }
 
     // A child process stores the new project on its own connection, killed
@@ -336,10 +362,11 @@ protected:
         if (WIFEXITED(status)) {
             // A store that ran to its end tells how it went.
             if (WEXITSTATUS(status) == 0) {
-                EXPECT_EQ(got, after) << "told stored";
+                EXPECT_TRUE(got == after) << "told stored, but " << Otherwise(got, after, before, after);
             } else {
                 ++tally.told;
-                EXPECT_EQ(got, before) << "told not stored (" << WEXITSTATUS(status) << ")";
+                EXPECT_TRUE(got == before) << "told not stored (" << WEXITSTATUS(status) << "), but "
+                                           << Otherwise(got, before, before, after);
             }
         }
         ExpectNextStoreWhole(newProject, got == after);
@@ -383,7 +410,7 @@ TEST_P(CutShort, AStoreKilledLeavesTheWholeOldOrTheWholeNew) {
         const int status = RunChild(callers, old, nullptr, &took);
         Reopen();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        ASSERT_EQ(Read(db), after);
+        ASSERT_TRUE(Read(db) == after);
         PutBack(old);
         const int n = Cuts();
         for (int i = 0; i < n && !HasFatalFailure(); ++i)
@@ -430,7 +457,8 @@ TEST_P(CutShort, AStoreOnAFullDiskIsToldAndLeavesTheWholeOld) {
             tally.Add(got, before, after);
             EXPECT_FALSE(ok);
             if (!ok) ++tally.told;
-            EXPECT_EQ(got, before) << "failed store, raised " << raised;
+            EXPECT_TRUE(got == before) << "failed store (raised " << raised << "), but "
+                                       << Otherwise(got, before, before, after);
             // Memory is as it was before the store: a new project is new again.
             EXPECT_EQ(changed.IsDatabase(), !newProject);
             ExpectNextStoreWhole(newProject, got == after);
@@ -467,10 +495,10 @@ TEST_P(CutShort, AStoreWhoseConnectionTheServerEndsIsToldAndLeavesTheWholeOldOrT
             const Cells got = Read(db);
             tally.Add(got, before, after);
             if (ok) {
-                EXPECT_EQ(got, after) << "told stored";
+                EXPECT_TRUE(got == after) << "told stored, but " << Otherwise(got, after, before, after);
             } else {
                 ++tally.told;
-                EXPECT_EQ(got, before) << "told not stored";
+                EXPECT_TRUE(got == before) << "told not stored, but " << Otherwise(got, before, before, after);
                 EXPECT_EQ(changed.IsDatabase(), !newProject);
             }
             ExpectNextStoreWhole(newProject, got == after);

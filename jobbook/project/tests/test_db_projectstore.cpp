@@ -267,19 +267,22 @@ TEST_P(ProjectStore, ANulInATextIsRefusedWithTheReasonAndTheListsReadAColumnWhol
     // listed and saved back is refused rather than written cut.
     if (Pg()) return;
     const std::u16string nul(u"A\0B", 3);
-    Exec(u"UPDATE [Project] SET [Name] = ?, [PostalCode] = ?, [Address] = ?",
-         {DbValue::FromText(nul), DbValue::FromText(nul), DbValue::FromText(nul)});
-    Exec(u"UPDATE [Building] SET [Name] = ?", {DbValue::FromText(nul)});
+    Exec(u"UPDATE [Project] SET [Name] = ?, [PostalCode] = ?, [Address] = ? WHERE [ProjectID] = ?",
+         {DbValue::FromText(nul), DbValue::FromText(nul), DbValue::FromText(nul), I(project.ProjectID)});
+    Exec(u"UPDATE [Building] SET [Name] = ? WHERE [BuildingID] = ?", {DbValue::FromText(nul), I(building.BuildingID)});
+    CStringW filter;
+    filter.Format(u"[ProjectID] = %d", static_cast<int>(project.ProjectID));
     SPArray<SProjectData> projects;
-    ASSERT_EQ(SProjectTable::ListupData(projects, &db, nullptr, nullptr), 1);
+    ASSERT_EQ(SProjectTable::ListupData(projects, &db, filter, nullptr), 1);
     EXPECT_EQ(projects[0]->Name, withNul);
     EXPECT_EQ(projects[0]->PostalCode, withNul);
     EXPECT_EQ(projects[0]->Address, withNul);
     SProjectTable::ReleaseData(projects);
     std::unique_ptr<SProjectData> row(SProjectTable::LoadData(&db, project.ProjectID));
     EXPECT_EQ(row->Name, withNul);
+    filter.Format(u"[BuildingID] = %d", static_cast<int>(building.BuildingID));
     SPArray<SBuildingData> buildings;
-    ASSERT_EQ(SBuildingTable::LoadData(buildings, &db, project.ProjectID), 1);
+    ASSERT_EQ(SBuildingTable::ListupData(buildings, &db, filter, nullptr), 1);
     EXPECT_EQ(buildings[0]->Name, withNul);
     CStringW reason;
     EXPECT_FALSE(SBuildingTable::SaveData(buildings[0], &db, 3, true, &reason));
