@@ -176,10 +176,20 @@ std::string Otherwise(const Cells& got, const Cells& want, const Cells& old, con
     return out;
 }
 
-// What a cut left: the whole old, the whole new, or a mix (and whether
-// some building's row holds a mix by itself).
+// The part columns of one building's row.
+Cells PartsOf(const Cells& cells, const std::string& row) {
+    Cells out;
+    for (const auto& [k, v] : RowOf(cells, row))
+        if (k.find(" [") != std::string::npos) out[k] = v;
+    return out;
+}
+
+// What a cut left: the whole old, the whole new, or a mix; of the mixes,
+// those where one building's parts are some old and some new (or some
+// missing), and those where a building's row and its parts are apart (a
+// new row without its parts, new fields over old parts).
 struct Tally {
-    int old = 0, whole = 0, mixed = 0, insideOne = 0, told = 0;
+    int old = 0, whole = 0, mixed = 0, partsMixed = 0, rowApart = 0, told = 0;
     void Add(const Cells& got, const Cells& before, const Cells& after) {
         if (got == before) {
             ++old;
@@ -190,18 +200,23 @@ struct Tally {
             return;
         }
         ++mixed;
+        bool parts = false, apart = false;
         for (const std::string& row : Rows(before, after)) {
             if (row.rfind("building", 0) != 0) continue;
             const Cells g = RowOf(got, row);
-            if (!g.empty() && g != RowOf(before, row) && g != RowOf(after, row)) {
-                ++insideOne;
-                return;
-            }
+            if (g.empty() || g == RowOf(before, row) || g == RowOf(after, row)) continue;
+            const Cells gp = PartsOf(got, row), bp = PartsOf(before, row), ap = PartsOf(after, row);
+            const bool noParts = std::all_of(gp.begin(), gp.end(), [](const auto& c) { return c.second.empty(); });
+            if (gp != ap && gp != bp && !(bp.empty() && noParts)) parts = true;
+            else apart = true;
         }
+        partsMixed += parts;
+        rowApart += apart && !parts;
     }
     std::string Text() const {
         return "whole old " + std::to_string(old) + ", whole new " + std::to_string(whole) + ", mixed " +
-               std::to_string(mixed) + " (inside one building " + std::to_string(insideOne) + "), failure told " +
+               std::to_string(mixed) + " (a building's parts mixed " + std::to_string(partsMixed) +
+               ", a building's row apart from its parts " + std::to_string(rowApart) + "), failure told " +
                std::to_string(told);
     }
 };
