@@ -101,6 +101,80 @@ BOOL CDatabaseEx::Connect(DWORD options) { return CDatabase::Connect(options); }
 
 void CDatabaseEx::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) { CDatabase::ThrowDBException(retCode, hstmt); }
 
+// ---- SStoreTransaction -------------------------------------------------------------
+
+namespace {
+
+// The savepoint statements of the engines that have them; null where an
+// engine has none (or needs none to keep it).
+struct SavepointSql {
+    const char16_t* mark;
+    const char16_t* release;
+    const char16_t* back;
+};
+
+const SavepointSql* SavepointOf(platform::db::DbEngine engine) {
+    using platform::db::DbEngine;
+    static const SavepointSql standard{u"SAVEPOINT kiv_store", u"RELEASE SAVEPOINT kiv_store",
+                                       u"ROLLBACK TO SAVEPOINT kiv_store"};
+    static const SavepointSql sqlServer{u"SAVE TRANSACTION kiv_store", nullptr, u"ROLLBACK TRANSACTION kiv_store"};
+    switch (engine) {
+    case DbEngine::SQLite:
+    case DbEngine::PostgreSQL: return &standard;
+    case DbEngine::SqlServer: return &sqlServer;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+SStoreTransaction::SStoreTransaction(CDatabase* database) : m_database(database) {
+    if (database == nullptr || !database->IsOpen()) return;
+    if (!database->InTransaction()) {
+        if (database->BeginTrans()) m_kind = Kind::Own;
+        return;
+    }
+    if (const SavepointSql* sql = SavepointOf(database->GetEngine())) {
+        database->ExecuteSQL(sql->mark);
+        m_kind = Kind::Savepoint;
+    }
+}
+
+SStoreTransaction::~SStoreTransaction() { Rollback(); }
+
+void SStoreTransaction::Commit() {
+    const Kind kind = m_kind;
+    m_kind = Kind::None;
+    try {
+        if (kind == Kind::Own) m_database->CommitTrans();
+        else if (kind == Kind::Savepoint) {
+            if (const char16_t* release = SavepointOf(m_database->GetEngine())->release) m_database->ExecuteSQL(release);
+        }
+    } catch (CException&) {
+        // A commit that failed has ended the transaction, rolled back; a
+        // release that failed leaves the savepoint to be taken back.
+        m_kind = kind == Kind::Savepoint ? kind : Kind::None;
+        Rollback();
+        throw;
+    }
+}
+
+void SStoreTransaction::Rollback() {
+    const Kind kind = m_kind;
+    m_kind = Kind::None;
+    try {
+        if (kind == Kind::Own) {
+            m_database->Rollback();
+        } else if (kind == Kind::Savepoint) {
+            const SavepointSql* sql = SavepointOf(m_database->GetEngine());
+            m_database->ExecuteSQL(sql->back);
+            if (sql->release != nullptr) m_database->ExecuteSQL(sql->release);
+        }
+    } catch (CException& e) {
+        e.Delete();
+    }
+}
+
 // ---- SIDManager -------------------------------------------------------------------
 
 SIDManager::SIDManager(CDatabase* database) : CRecordset(database) { m_nDefaultType = dynaset; }

@@ -30,6 +30,39 @@ protected:
     BOOL Connect(DWORD options) override;
 };
 
+// ---- all or none --------------------------------------------------------------
+
+// The writes of one store on the caller's connection, all or none. Without a
+// transaction of the caller's the store runs in one of its own, which
+// Commit commits. Inside the caller's it marks a savepoint there: Commit
+// only releases it and a failure takes back the store's own writes to it,
+// so that nothing of the caller's is committed or taken back (the caller's
+// transaction decides). What was not committed is rolled back when the
+// object goes, also while an exception passes. A connection without
+// transactions writes as it goes.
+class SStoreTransaction {
+public:
+    // Database errors of the begin pass to the caller.
+    explicit SStoreTransaction(CDatabase* database);
+    ~SStoreTransaction();
+    SStoreTransaction(const SStoreTransaction&) = delete;
+    SStoreTransaction& operator=(const SStoreTransaction&) = delete;
+
+    // Keeps the writes. A database error passes to the caller, with the
+    // writes rolled back.
+    void Commit();
+    // Takes the writes back; raises nothing (a connection that is gone has
+    // taken them back itself).
+    void Rollback();
+    // Whether the store runs in a transaction of its own.
+    bool IsOwn() const { return m_kind == Kind::Own; }
+
+private:
+    enum class Kind { None, Own, Savepoint };
+    CDatabase* m_database;
+    Kind m_kind = Kind::None;
+};
+
 // ---- ID counters --------------------------------------------------------------
 
 // The one-row table [IDManager]: the next ID of each kind.

@@ -247,7 +247,10 @@ bool SBuildingTable::FitsColumns(const SBuildingData* building, CStringW* reason
 
 bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason) {
     if (!FitsColumns(source, reason)) return false;
-    const DWORD id = SIDManager::IncBuildingID(database);
+    return CreateRow(source, database, userID, SIDManager::IncBuildingID(database));
+}
+
+bool SBuildingTable::CreateRow(SBuildingData* source, CDatabase* database, DWORD userID, DWORD id) {
     // Without a new ID no row is added: "none" is never a row's ID.
     if (id == kivtable::kNone) return false;
     SBuildingTable rs(database);
@@ -334,7 +337,15 @@ bool SBuildingTable::WritePart(SBuildingData* b, CDatabase* database, const Part
     CObject* held = part.get(*b);
     if (!held) return column.Write(b->BuildingID, nullptr);
     PartImage image(held, part.store);
-    return column.Write(b->BuildingID, &image);
+    try {
+        return column.Write(b->BuildingID, &image);
+    } catch (CDBException&) {
+        throw;
+    } catch (CException& e) {
+        // The part's record could not be made: its column keeps what it had.
+        e.Delete();
+        return false;
+    }
 }
 
 #define KIV_PART_COLUMN(Name, index)                                                                   \
@@ -386,6 +397,11 @@ bool SBuildingTable::ReadData(SBuildingData* b, CDatabase* database, bool force)
 }
 
 bool SBuildingTable::WriteData(SBuildingData* b, CDatabase* database) {
+    // The parts go together or not at all, so that the statements always
+    // match the model they came from. A part whose record cannot be made
+    // keeps its column and the others go on (false at the end); a database
+    // error takes back what was written and passes to the caller.
+    SStoreTransaction store(database);
     bool ok = true;
     for (int i = 0; i < 8; ++i)
         if (b->m_dwOpened & kParts[i].bit) ok = WritePart(b, database, kParts[i]) && ok;
@@ -394,6 +410,7 @@ bool SBuildingTable::WriteData(SBuildingData* b, CDatabase* database) {
     if (b->GetInputData() && (b->m_dwOpened & SBuildingData::kInputData) && !b->IsFileSaveAs())
         b->m_dwOpened |= SBuildingData::kBuildingReference;
     if (b->m_dwOpened & SBuildingData::kBuildingReference) ok = WriteBuildingReferenceData(b, database) && ok;
+    store.Commit();
     return ok;
 }
 

@@ -46,11 +46,14 @@ public:
     static bool LoadData(SBuildingData* building, CDatabase* database, DWORD buildingID);
     static void ReleaseData(SPArray<SBuildingData>& buildings);
     // Whether the building's name fits its column (kivtable::FitsColumn: not
-    // too long, no half surrogate pair); otherwise false with the reason.
+    // too long, no half surrogate pair, no NUL); otherwise false with the reason.
     static bool FitsColumns(const SBuildingData* building, CStringW* reason = nullptr);
     // A name that does not fit its column is refused (false and the reason,
     // nothing written).
     static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
+    // The row of CreateData under an ID the caller took from the counter
+    // (false for "none"); the name is not checked here.
+    static bool CreateRow(SBuildingData* source, CDatabase* database, DWORD userID, DWORD id);
     // True whenever the row exists and the name fits its column.
     static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
                          CStringW* reason = nullptr);
@@ -90,6 +93,11 @@ public:
     // and with a held input part its reference part (unless the save-as
     // flag is set), which carries what the input part's record leaves out.
     static bool ReadData(SBuildingData* b, CDatabase* database, bool force = false);
+    // The parts go all or none: in one transaction, or inside the caller's
+    // transaction behind a savepoint of their own, which commits nothing of
+    // the caller's (morv/database.h SStoreTransaction). A part whose record
+    // cannot be made keeps its column while the others are written (false);
+    // a database error takes back every part and passes to the caller.
     static bool WriteData(SBuildingData* b, CDatabase* database);
 
     LONG m_BuildingID = 0x7fffffff;

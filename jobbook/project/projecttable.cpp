@@ -1,5 +1,9 @@
 #include "jobbook/project/projecttable.h"
 
+#include <memory>
+#include <vector>
+
+#include "jobbook/project/buildingtable.h"
 #include "jobbook/project/tablecells.h"
 #include "morv/database.h"
 
@@ -126,7 +130,10 @@ bool SProjectTable::FitsColumns(const SProjectData* p, CStringW* reason) {
 
 bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason) {
     if (!FitsColumns(project, reason)) return false;
-    const DWORD id = SIDManager::IncProjectID(database);
+    return CreateRow(project, database, creatorID, SIDManager::IncProjectID(database));
+}
+
+bool SProjectTable::CreateRow(SProjectData* project, CDatabase* database, DWORD creatorID, DWORD id) {
     // Without a new ID no row is added: "none" is never a row's ID.
     if (id == kivtable::kNone) return false;
     SProjectTable rs(database);
@@ -181,6 +188,84 @@ bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD u
     rs.CopyTo(project);
     rs.Close();
     return true;
+}
+
+namespace {
+
+// What a store changes of a project and its buildings in memory (IDs,
+// stamps, database flags), to be put back when the store fails.
+class StoredFields {
+public:
+    explicit StoredFields(SProjectData* project) : m_project(project), m_wasDatabase(project->IsDatabase()) {
+        m_row.CopyRecord(project);
+        for (int i = 0; i < project->GetBuildingSize(); ++i) {
+            SBuildingData* b = (*project)[i];
+            auto row = std::make_unique<SBuildingData>();
+            row->CopyRecord(b);
+            row->SetDatabase(b->IsDatabase());
+            m_buildings.push_back(std::move(row));
+        }
+    }
+    void PutBack() {
+        m_project->CopyRecord(&m_row);
+        m_project->SetDatabase(m_wasDatabase);
+        for (int i = 0; i < m_project->GetBuildingSize() && i < static_cast<int>(m_buildings.size()); ++i) {
+            SBuildingData* b = (*m_project)[i];
+            b->CopyRecord(m_buildings[static_cast<size_t>(i)].get());
+            b->SetDatabase(m_buildings[static_cast<size_t>(i)]->IsDatabase());
+        }
+    }
+
+private:
+    SProjectData* m_project;
+    SProjectData m_row;
+    bool m_wasDatabase;
+    std::vector<std::unique_ptr<SBuildingData>> m_buildings;
+};
+
+}  // namespace
+
+bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason) {
+    if (project == nullptr || !FitsColumns(project, reason)) return false;
+    const int count = project->GetBuildingSize();
+    for (int i = 0; i < count; ++i)
+        if (!SBuildingTable::FitsColumns((*project)[i], reason)) return false;
+    // New rows take their IDs first, each under the counter's own lock: IDs
+    // of a store that fails are not handed out again, which costs nothing.
+    const bool newProject = !project->IsDatabase();
+    DWORD projectID = project->ProjectID;
+    if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) return false;
+    std::vector<DWORD> buildingIDs(static_cast<size_t>(count), kivtable::kNone);
+    for (int i = 0; i < count; ++i) {
+        if ((*project)[i]->IsDatabase()) continue;
+        buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database);
+        if (buildingIDs[static_cast<size_t>(i)] == kivtable::kNone) return false;
+    }
+
+    StoredFields before(project);
+    try {
+        SStoreTransaction store(database);
+        bool ok = newProject ? CreateRow(project, database, userID, projectID) : SaveData(project, database, userID);
+        for (int i = 0; ok && i < count; ++i) {
+            SBuildingData* b = (*project)[i];
+            if (b->IsDatabase()) {
+                ok = SBuildingTable::SaveData(b, database, userID, true);
+            } else {
+                b->ProjectID = project->ProjectID;
+                ok = SBuildingTable::CreateRow(b, database, userID, buildingIDs[static_cast<size_t>(i)]);
+            }
+            ok = ok && SBuildingTable::WriteData(b, database);
+        }
+        if (ok) {
+            store.Commit();
+            return true;
+        }
+    } catch (...) {
+        before.PutBack();
+        throw;
+    }
+    before.PutBack();
+    return false;
 }
 
 bool SProjectTable::RemoveData(CDatabase* database, DWORD projectID) {

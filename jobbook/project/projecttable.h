@@ -37,7 +37,7 @@ public:
 
     // ---- row operations on the caller's connection ----
     // Whether the project's texts fit their columns (kivtable::FitsColumn:
-    // not too long, no half surrogate pair); otherwise false with the reason.
+    // not too long, no half surrogate pair, no NUL); otherwise false with the reason.
     static bool FitsColumns(const SProjectData* project, CStringW* reason = nullptr);
     // A new row for the project under a new ID; the project then holds the
     // stored row and the database flag. A text that does not fit its column
@@ -49,6 +49,20 @@ public:
     // Writes the project's fields into its row; false when there is none,
     // or when a text does not fit its column (with the reason).
     static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
+    // Stores the whole project all or none: its row (a new one under a new
+    // ID for a project that is not from the database), each building's row
+    // (likewise) and every part each building has opened, stamped with the
+    // user. Texts that do not fit their columns refuse the store before
+    // anything is written (false and the reason). When a step fails (false)
+    // or a database error passes (CDBException, passed on), nothing of the
+    // store stays in the database and the project and its buildings keep
+    // their IDs, stamps and database flags as they were, so that the next
+    // store starts over (a new project is again new). Inside a transaction
+    // of the caller's nothing of the caller's is committed or taken back.
+    static bool StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
+    // The row of CreateData under an ID the caller took from the counter
+    // (false for "none"); the texts are not checked here.
+    static bool CreateRow(SProjectData* project, CDatabase* database, DWORD creatorID, DWORD id);
     static bool RemoveData(CDatabase* database, DWORD projectID);
     // `projectID` as stored in the removed row (bit 31 set).
     static bool RestoreData(CDatabase* database, DWORD projectID);

@@ -25,10 +25,9 @@ CStringW TextAt(const char16_t* values, const LONG* lengths, int row, int width)
     if (IsNullCell(lengths, row)) return CStringW();
     const int room = std::max(width - 1, 0);
     const int chars = std::clamp(static_cast<int>(lengths[row] / 2), 0, room);
-    const char16_t* text = values + static_cast<size_t>(row) * static_cast<size_t>(width);
-    int n = 0;
-    while (n < chars && text[n] != 0) ++n;
-    return CStringW(text, n);
+    // The column whole, as its length gives it: a NUL inside is a character
+    // of the text, not its end.
+    return CStringW(values + static_cast<size_t>(row) * static_cast<size_t>(width), chars);
 }
 
 COleDateTime NullDate() {
@@ -85,6 +84,11 @@ bool FitsColumn(const CStringW& text, const char16_t* label, int length, CString
     if (LoneSurrogate(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength()))) !=
         std::u16string_view::npos) {
         if (reason) *reason = CStringW(label) + u"に文字として読めない符号（対のないサロゲート）が含まれています。";
+        return false;
+    }
+    // A NUL ends the text on one engine and in the C strings of the others.
+    if (text.Find(u'\0') >= 0) {
+        if (reason) *reason = CStringW(label) + u"に文字として保存できない符号（NUL）が含まれています。";
         return false;
     }
     return true;

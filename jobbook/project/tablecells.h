@@ -21,7 +21,8 @@ int IntAt(const int* values, const LONG* lengths, int row, int none);
 BYTE ByteAt(const BYTE* values, const LONG* lengths, int row);
 double DoubleAt(const double* values, const LONG* lengths, int row);
 // The row's text from a column buffer of `width` characters per row
-// (terminator included); empty when NULL.
+// (terminator included), as long as the column gives it (a NUL inside is
+// kept); empty when NULL.
 CStringW TextAt(const char16_t* values, const LONG* lengths, int row, int width);
 // A null date when NULL; otherwise the stamp to the second (invalid when it
 // is no date).
@@ -37,11 +38,12 @@ COleDateTime NullDate();
 bool OpenRow(CRecordset& rs, const char16_t* column, DWORD id, UINT openType, DWORD options);
 
 // Whether a text fits a column of `length` characters, counted as UTF-16
-// units (no engine counts more), and holds no surrogate without its partner;
-// otherwise false, with the reason naming the field (`label`) in *reason. A
-// longer text would be cut or refused by the database, and half a pair
-// stored joined to the character after it, so the store refuses such a text
-// before it writes anything.
+// units (no engine counts more), and holds no surrogate without its partner
+// and no NUL; otherwise false, with the reason naming the field (`label`) in
+// *reason. A longer text would be cut or refused by the database, half a
+// pair stored joined to the character after it, and a NUL kept by one
+// engine and cut off by another, so the store refuses such a text before it
+// writes anything.
 bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason);
 
 // Whether a caller's filter or sort text is one clause (nothing after it

@@ -352,6 +352,55 @@ TEST_P(BuildingTable, ANameLongerThanItsColumnIsRefusedWithTheReasonAndNothingIs
     }
 }
 
+TEST_P(BuildingTable, APartTheDatabaseRefusesTakesBackTheOtherPartsAndNothingOfTheCallers) {
+    const DWORD id = Create();
+    // The database refuses a stored error log.
+    if (Pg())
+        Exec(u"ALTER TABLE [Building] ADD CONSTRAINT kiv_no_logs CHECK ([ErrorLogs] IS NULL)");
+    else
+        Exec(u"CREATE TRIGGER kiv_no_logs BEFORE UPDATE OF [ErrorLogs] ON [Building] "
+             u"WHEN NEW.[ErrorLogs] IS NOT NULL BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    SBuildingData b;
+    ASSERT_TRUE(SBuildingTable::LoadData(&b, &db, id));
+    ASSERT_TRUE(b.CreateInputData());
+    ASSERT_TRUE(b.CreateErrorLogs());
+    for (const bool callers : {false, true}) {
+        SCOPED_TRACE(callers ? "in the caller's transaction" : "on its own");
+        if (callers) {
+            ASSERT_TRUE(db.BeginTrans());
+            Exec(u"UPDATE [Building] SET [FL] = 9 WHERE [BuildingID] = ?", {I(id)});
+        }
+        // The input part goes before the error logs: it is taken back too.
+        EXPECT_THROW(SBuildingTable::WriteData(&b, &db), CDBException);
+        if (callers) {
+            // The caller's own write is the caller's to keep.
+            EXPECT_TRUE(db.InTransaction());
+            db.CommitTrans();
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [FL] = 9"), 1);
+        }
+        EXPECT_TRUE(IsNull(u"[InputData]", id));
+        EXPECT_TRUE(IsNull(u"[ErrorLogs]", id));
+        EXPECT_TRUE(IsNull(u"[BuildingReference]", id));
+    }
+    Exec(Pg() ? u"ALTER TABLE [Building] DROP CONSTRAINT kiv_no_logs" : u"DROP TRIGGER kiv_no_logs");
+
+    // Inside the caller's transaction the parts commit nothing: the caller
+    // rolls back, and they are gone with its own writes.
+    ASSERT_TRUE(db.BeginTrans());
+    Exec(u"UPDATE [Building] SET [FL] = 10 WHERE [BuildingID] = ?", {I(id)});
+    EXPECT_TRUE(SBuildingTable::WriteData(&b, &db));
+    EXPECT_TRUE(db.InTransaction());
+    db.Rollback();
+    EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [FL] = 9"), 1);
+    EXPECT_TRUE(IsNull(u"[InputData]", id));
+    EXPECT_TRUE(IsNull(u"[ErrorLogs]", id));
+    // On their own they are written.
+    EXPECT_TRUE(SBuildingTable::WriteData(&b, &db));
+    EXPECT_FALSE(IsNull(u"[InputData]", id));
+    EXPECT_FALSE(IsNull(u"[ErrorLogs]", id));
+    EXPECT_FALSE(IsNull(u"[BuildingReference]", id));
+}
+
 TEST_P(BuildingTable, WrittenPartsTakeTheReferencePartMadeFromTheModel) {
     // A building that never had a reference part: writing it makes one from
     // the model, so that what the input part parks beside its record (here

@@ -208,6 +208,90 @@ TEST_P(ProjectStore, AHalfSurrogatePairIsRefusedWithTheReasonAndNothingIsWritten
     EXPECT_EQ(row->Name, CStringW(u"棟😀"));
 }
 
+TEST_P(ProjectStore, ANulInATextIsRefusedWithTheReasonAndTheListsReadAColumnWhole) {
+    const CStringW withNul(u"A\0B", 3);
+    SProjectData project;
+    project.Name = u"現場";
+    ASSERT_TRUE(SProjectTable::CreateData(&project, &db, 1));
+    SBuildingData building;
+    building.ProjectID = project.ProjectID;
+    building.Name = u"本館";
+    ASSERT_TRUE(SBuildingTable::CreateData(&building, &db, 1));
+    struct Case {
+        const char16_t* label;
+        CStringW SProjectData::*projectText;  // null: the building's name
+    };
+    const Case cases[] = {{u"プロジェクト名", &SProjectData::Name},
+                          {u"郵便番号", &SProjectData::PostalCode},
+                          {u"住所", &SProjectData::Address},
+                          {u"建物名", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringW(c.label).ToUtf8());
+        const CStringW expected = CStringW(c.label) + u"に文字として保存できない符号（NUL）が含まれています。";
+        CStringW created, saved, stored;
+        SProjectData fresh;
+        fresh.Name = u"新規";
+        if (c.projectText) {
+            fresh.*c.projectText = withNul;
+            EXPECT_FALSE(SProjectTable::CreateData(&fresh, &db, 2, &created));
+            SProjectData edited(&project);
+            edited.*c.projectText = withNul;
+            EXPECT_FALSE(SProjectTable::SaveData(&edited, &db, 2, &saved));
+        } else {
+            SBuildingData row;
+            row.ProjectID = project.ProjectID;
+            row.Name = withNul;
+            EXPECT_FALSE(SBuildingTable::CreateData(&row, &db, 2, &created));
+            SBuildingData edited;
+            ASSERT_TRUE(SBuildingTable::LoadData(&edited, &db, building.BuildingID));
+            edited.Name = withNul;
+            EXPECT_FALSE(SBuildingTable::SaveData(&edited, &db, 2, true, &saved));
+            auto* b = new SBuildingData;
+            b->Name = withNul;
+            fresh.Add(b);
+        }
+        // Nor does the whole project's store take it.
+        EXPECT_FALSE(SProjectTable::StoreProject(&fresh, &db, 2, &stored));
+        EXPECT_FALSE(fresh.IsDatabase());
+        EXPECT_EQ(created, expected);
+        EXPECT_EQ(saved, expected);
+        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 1);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [UpdaterID] = 2"), 0);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [UpdaterID] = 2"), 0);
+    }
+
+    // A NUL that reached a column of SQLite (which keeps it) is read as part
+    // of the text by the lists and the row readers alike, so that a project
+    // listed and saved back is refused rather than written cut.
+    if (Pg()) return;
+    const std::u16string nul(u"A\0B", 3);
+    Exec(u"UPDATE [Project] SET [Name] = ?, [PostalCode] = ?, [Address] = ? WHERE [ProjectID] = ?",
+         {DbValue::FromText(nul), DbValue::FromText(nul), DbValue::FromText(nul), I(project.ProjectID)});
+    Exec(u"UPDATE [Building] SET [Name] = ? WHERE [BuildingID] = ?", {DbValue::FromText(nul), I(building.BuildingID)});
+    CStringW filter;
+    filter.Format(u"[ProjectID] = %d", static_cast<int>(project.ProjectID));
+    SPArray<SProjectData> projects;
+    ASSERT_EQ(SProjectTable::ListupData(projects, &db, filter, nullptr), 1);
+    EXPECT_EQ(projects[0]->Name, withNul);
+    EXPECT_EQ(projects[0]->PostalCode, withNul);
+    EXPECT_EQ(projects[0]->Address, withNul);
+    SProjectTable::ReleaseData(projects);
+    std::unique_ptr<SProjectData> row(SProjectTable::LoadData(&db, project.ProjectID));
+    EXPECT_EQ(row->Name, withNul);
+    filter.Format(u"[BuildingID] = %d", static_cast<int>(building.BuildingID));
+    SPArray<SBuildingData> buildings;
+    ASSERT_EQ(SBuildingTable::ListupData(buildings, &db, filter, nullptr), 1);
+    EXPECT_EQ(buildings[0]->Name, withNul);
+    CStringW reason;
+    EXPECT_FALSE(SBuildingTable::SaveData(buildings[0], &db, 3, true, &reason));
+    EXPECT_EQ(reason, CStringW(u"建物名に文字として保存できない符号（NUL）が含まれています。"));
+    SBuildingTable::ReleaseData(buildings);
+    std::unique_ptr<SBuildingData> stored(SBuildingTable::LoadData(&db, building.BuildingID));
+    EXPECT_EQ(stored->Name, withNul);
+}
+
 TEST_P(ProjectStore, ASaveTellsEveryTextTheDocumentKeepsOtherwiseThanMemory) {
     // Texts as the columns give them, which code page 932 keeps otherwise:
     // a best fit, a character outside it, a mark it holds as its own twin.

@@ -247,12 +247,10 @@ protected:
         }
         EXPECT_TRUE(restored);
         EXPECT_EQ(Differences(expected, Take(*target)), "") << "restored";
+        // Written back whole: the project's row, its buildings' rows and
+        // their parts in one store.
         CStringW reason;
-        EXPECT_TRUE(SProjectTable::SaveData(target.get(), &db, 6, &reason)) << reason.ToUtf8();
-        for (int i = 0; i < target->GetBuildingSize(); ++i) {
-            EXPECT_TRUE(SBuildingTable::SaveData((*target)[i], &db, 6, true, &reason)) << reason.ToUtf8();
-            EXPECT_TRUE(SBuildingTable::WriteData((*target)[i], &db));
-        }
+        EXPECT_TRUE(SProjectTable::StoreProject(target.get(), &db, 6, &reason)) << reason.ToUtf8();
         return LoadFromDatabase(target->ProjectID);
     }
 
@@ -321,7 +319,10 @@ protected:
         ASSERT_TRUE(document);
         EXPECT_EQ(Differences(expected, Take(memory)), "") << "the save changed the project";
         std::unique_ptr<SProjectData> database = leg("document → database", [&] {
-            StoreInDatabase(*document);
+            // A new project of the database, stored whole.
+            CStringW reason;
+            EXPECT_TRUE(SProjectTable::StoreProject(document.get(), &db, 5, &reason)) << reason.ToUtf8();
+            EXPECT_TRUE(document->IsDatabase());
             return LoadFromDatabase(document->ProjectID);
         });
         ASSERT_TRUE(database);

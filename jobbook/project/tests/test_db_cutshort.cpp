@@ -1,0 +1,527 @@
+// A store of a whole project cut short leaves the whole old or the whole new
+// project, and the caller is told: the storing process killed at points
+// spread over the store, the disk full (SQLite's page limit), the server's
+// end of the connection ended from a second connection (PostgreSQL); for a
+// project saved back and a new one, on its own and inside a transaction of
+// the caller's. The next store succeeds and loads whole; a new project
+// stored again after a failed store is there once.
+//
+// KIV_STORE_CUTS=n cuts each way n times (a handful by default) and prints
+// the counts of what was left; KIV_STORE_STEPS=1 stores as the row and part
+// calls one by one instead of the whole-project store, for comparison.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include "jobbook/project/tests/full_project.h"
+#include "jobbook/project/tests/store_db.h"
+#include "morv/database.h"
+#include "platform/db/sqlitedirect.h"
+
+namespace {
+
+using namespace storetest;
+
+constexpr DWORD kUser = 5;
+
+int Cuts() {
+    const char* e = std::getenv("KIV_STORE_CUTS");
+    return e != nullptr && std::atoi(e) > 0 ? std::atoi(e) : 3;
+}
+
+bool InSteps() {
+    const char* e = std::getenv("KIV_STORE_STEPS");
+    return e != nullptr && e[0] == '1';
+}
+
+// The project's rows one call after another, as the row and part calls
+// give them to a program.
+bool StoreInSteps(SProjectData& p, CDatabase& db) {
+    bool ok = p.IsDatabase() ? SProjectTable::SaveData(&p, &db, kUser) : SProjectTable::CreateData(&p, &db, kUser);
+    for (int i = 0; ok && i < p.GetBuildingSize(); ++i) {
+        SBuildingData* b = p[i];
+        if (b->IsDatabase()) {
+            ok = SBuildingTable::SaveData(b, &db, kUser, true);
+        } else {
+            b->ProjectID = p.ProjectID;
+            ok = SBuildingTable::CreateData(b, &db, kUser);
+        }
+        ok = ok && SBuildingTable::WriteData(b, &db);
+    }
+    return ok;
+}
+
+// Stores the project; inside a transaction of the caller's when asked,
+// which the caller commits when the store succeeded and rolls back when not.
+bool Store(SProjectData& p, CDatabase& db, bool callers) {
+    if (callers) db.BeginTrans();
+    bool ok = false;
+    try {
+        ok = InSteps() ? StoreInSteps(p, db) : SProjectTable::StoreProject(&p, &db, kUser);
+    } catch (CException&) {
+        if (callers) db.Rollback();
+        throw;
+    }
+    if (callers) {
+        if (ok) db.CommitTrans();
+        else db.Rollback();
+    }
+    return ok;
+}
+
+// What the database holds, cell by cell: each project's name and update
+// stamp, each building's project, name and update stamp and each of its
+// part columns as stored.
+using Cells = std::map<std::string, std::vector<BYTE>>;
+
+std::vector<BYTE> Bytes(const CStringW& s) {
+    const std::string u = s.ToUtf8();
+    return std::vector<BYTE>(u.begin(), u.end());
+}
+
+std::vector<BYTE> Bytes(const COleDateTime& d) {
+    if (d.GetStatus() == COleDateTime::null) return Bytes(CStringW(u"null"));
+    CStringW text;
+    text.Format(u"%04d-%02d-%02d %02d:%02d:%02d", d.GetYear(), d.GetMonth(), d.GetDay(), d.GetHour(), d.GetMinute(),
+                d.GetSecond());
+    return Bytes(text);
+}
+
+const char16_t* const kPartColumns[] = {u"[InputData]",         u"[ActualEstimationData]", u"[StandardEstimationData]",
+                                        u"[PlanningData]",      u"[ModuleData]",           u"[ActualObjectsData]",
+                                        u"[StandardObjectsData]", u"[ErrorLogs]",          u"[BuildingReference]"};
+
+Cells Read(CDatabase& db) {
+    Cells cells;
+    SPArray<SProjectData> projects;
+    SProjectTable::ListupData(projects, &db, nullptr, nullptr);
+    for (INT_PTR i = 0; i < projects.GetSize(); ++i) {
+        const std::string at = "project " + std::to_string(projects[i]->ProjectID);
+        cells[at + " name"] = Bytes(projects[i]->Name);
+        cells[at + " updated"] = Bytes(projects[i]->UpdatedDate);
+    }
+    SProjectTable::ReleaseData(projects);
+    SPArray<SBuildingData> buildings;
+    SBuildingTable::ListupData(buildings, &db, nullptr, nullptr);
+    for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
+        const SBuildingData& b = *buildings[i];
+        const std::string at = "building " + std::to_string(b.BuildingID);
+        cells[at + " project"] = Bytes(CStringW::FromUtf8(std::to_string(b.ProjectID)));
+        cells[at + " name"] = Bytes(b.Name);
+        cells[at + " updated"] = Bytes(b.UpdatedDate);
+        for (const char16_t* column : kPartColumns) {
+            SRecordLongBinary rs(&db, u"[Building]", column, u"[BuildingID]");
+            std::vector<BYTE> bytes;
+            if (rs.Read(b.BuildingID) && !rs.IsEOF() && rs.m_data.m_hData != nullptr) {
+                const auto* p = static_cast<const BYTE*>(GlobalLock(rs.m_data.m_hData));
+                bytes.assign(p, p + rs.m_data.m_dwDataLength);
+                GlobalUnlock(rs.m_data.m_hData);
+            }
+            cells[at + " " + CStringW(column).ToUtf8()] = bytes;
+        }
+    }
+    SBuildingTable::ReleaseData(buildings);
+    return cells;
+}
+
+// The cells of one row ("project 3", "building 7").
+Cells RowOf(const Cells& cells, const std::string& row) {
+    Cells out;
+    for (const auto& [k, v] : cells)
+        if (k.compare(0, row.size() + 1, row + " ") == 0) out[k] = v;
+    return out;
+}
+
+std::vector<std::string> Rows(const Cells& a, const Cells& b) {
+    std::vector<std::string> rows;
+    for (const Cells* c : {&a, &b})
+        for (const auto& [k, v] : *c) {
+            const std::string row = k.substr(0, k.find(' ', k.find(' ') + 1));
+            if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+        }
+    return rows;
+}
+
+// The cells that hold neither what `want` holds: "name: old/new/other/none".
+std::string Otherwise(const Cells& got, const Cells& want, const Cells& old, const Cells& changed) {
+    std::string out;
+    auto kind = [](const Cells& c, const std::string& k, const std::vector<BYTE>& v) {
+        const auto it = c.find(k);
+        return it != c.end() && it->second == v;
+    };
+    for (const std::string& k : [&] {
+             std::vector<std::string> keys;
+             for (const Cells* c : {&got, &want})
+                 for (const auto& [key, v] : *c)
+                     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+             return keys;
+         }()) {
+        const auto g = got.find(k);
+        const auto w = want.find(k);
+        if (g != got.end() && w != want.end() && g->second == w->second) continue;
+        const char* what = g == got.end()                     ? "none"
+                           : kind(old, k, g->second)          ? "old"
+                           : kind(changed, k, g->second)      ? "new"
+                                                              : "other";
+        out += k + ": " + what + "; ";
+    }
+    return out;
+}
+
+// The part columns of one building's row.
+Cells PartsOf(const Cells& cells, const std::string& row) {
+    Cells out;
+    for (const auto& [k, v] : RowOf(cells, row))
+        if (k.find(" [") != std::string::npos) out[k] = v;
+    return out;
+}
+
+// What a cut left: the whole old, the whole new, or a mix; of the mixes,
+// those where one building's parts are some old and some new (or some
+// missing), and those where a building's row and its parts are apart (a
+// new row without its parts, new fields over old parts).
+struct Tally {
+    int old = 0, whole = 0, mixed = 0, partsMixed = 0, rowApart = 0, told = 0;
+    void Add(const Cells& got, const Cells& before, const Cells& after) {
+        if (got == before) {
+            ++old;
+            return;
+        }
+        if (got == after) {
+            ++whole;
+            return;
+        }
+        ++mixed;
+        bool parts = false, apart = false;
+        for (const std::string& row : Rows(before, after)) {
+            if (row.rfind("building", 0) != 0) continue;
+            const Cells g = RowOf(got, row);
+            if (g.empty() || g == RowOf(before, row) || g == RowOf(after, row)) continue;
+            const Cells gp = PartsOf(got, row), bp = PartsOf(before, row), ap = PartsOf(after, row);
+            const bool noParts = std::all_of(gp.begin(), gp.end(), [](const auto& c) { return c.second.empty(); });
+            if (gp != ap && gp != bp && !(bp.empty() && noParts)) parts = true;
+            else apart = true;
+        }
+        partsMixed += parts;
+        rowApart += apart && !parts;
+    }
+    std::string Text() const {
+        return "whole old " + std::to_string(old) + ", whole new " + std::to_string(whole) + ", mixed " +
+               std::to_string(mixed) + " (a building's parts mixed " + std::to_string(partsMixed) +
+               ", a building's row apart from its parts " + std::to_string(rowApart) + "), failure told " +
+               std::to_string(told);
+    }
+};
+
+class CutShort : public StoreDb {
+protected:
+    // The project as first stored, and as its user changed it: other names,
+    // more elements, so other models, statements and references.
+    static void FillOld(SProjectData& p) {
+        p.Name = u"二棟";
+        p.Add(fullproject::Building(kivtable::kNone, u"本館", 2));
+        p.Add(fullproject::Building(kivtable::kNone, u"別館", 1));
+        for (int i = 0; i < p.GetBuildingSize(); ++i) p[i]->CreateBuildingReferenceData();
+    }
+    static void FillNew(SProjectData& p, const SProjectData* saved) {
+        p.Name = u"二棟（改）";
+        p.Add(fullproject::Building(kivtable::kNone, u"本館（改）", 3));
+        p.Add(fullproject::Building(kivtable::kNone, u"別館（改）", 2));
+        for (int i = 0; i < p.GetBuildingSize(); ++i) p[i]->CreateBuildingReferenceData();
+        if (!saved) return;
+        // Saved back over the rows of the saved project.
+        p.ProjectID = saved->ProjectID;
+        p.CreatedDate = saved->CreatedDate;
+        p.CreatorID = saved->CreatorID;
+        p.SetDatabase(true);
+        for (int i = 0; i < p.GetBuildingSize(); ++i) {
+            SBuildingData* b = p[i];
+            const SBuildingData* s = (*saved)[i];
+            b->BuildingID = s->BuildingID;
+            b->ProjectID = s->ProjectID;
+            b->CreatedDate = s->CreatedDate;
+            b->CreatorID = s->CreatorID;
+            b->SetDatabase(true);
+        }
+    }
+
+    void Reopen() {
+        try {
+            db.Close();
+        } catch (CException&) {
+        }
+        ASSERT_TRUE(db.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog));
+    }
+
+    // Puts the database back as the cut found it: the old project saved
+    // back (or, for a new project, no project and the counters where they
+    // were), at the old project's time.
+    void PutBack(SProjectData* old) {
+        clock.SetLocal(2024, 5, 6, 7, 8, 9);
+        if (old) {
+            ASSERT_TRUE(Store(*old, db, false));
+        } else {
+            Exec(u"DELETE FROM [Building]");
+            Exec(u"DELETE FROM [Project]");
+            Exec(u"DELETE FROM [IDManager]");
+            Exec(u"INSERT INTO [IDManager] ([UserID], [CompanyID], [ProjectID], [BuildingID], [ChargeID]) "
+                 u"VALUES (0, 0, 100, 200, 0)");
+        }
+        if (!Pg()) Exec(u"VACUUM");
+    }
+
+    // The new project stored once more after the cut (saved back over the
+    // rows when the cut left it stored): told it was stored, loads whole,
+    // and is there once.
+    void ExpectNextStoreWhole(bool newProject, bool leftNew) {
+        clock.SetLocal(2024, 6, 7, 8, 9, 10);
+        SProjectData retry;
+        std::unique_ptr<SProjectData> saved;
+        if (!newProject || leftNew) saved = LoadFromDatabase(newProject ? 100 : firstID);
+        FillNew(retry, saved.get());
+        bool ok = false;
+        try {
+            ok = Store(retry, db, false);
+        } catch (CException& e) {
+            ADD_FAILURE() << "the next store raised " << e.GetMessageText().ToUtf8();
+        }
+        EXPECT_TRUE(ok) << "the next store";
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(u"二棟（改）")}), 1);
+        std::unique_ptr<SProjectData> loaded = LoadFromDatabase(retry.ProjectID);
+        if (loaded) {
+            EXPECT_EQ(Shown(*loaded), Shown(retry));
+        }
+    }
+
+    // Stores the old project (unless the cut is of a new one) and takes the
+    // cells before and after a whole store of the new one.
+    void Prepare(bool newProject, std::unique_ptr<SProjectData>& old, Cells& before, Cells& after) {
+        old.reset();
+        if (!newProject) {
+            old = std::make_unique<SProjectData>();
+            FillOld(*old);
+            clock.SetLocal(2024, 5, 6, 7, 8, 9);
+            ASSERT_TRUE(Store(*old, db, false));
+            firstID = old->ProjectID;
+        }
+        PutBack(old.get());
+        before = Read(db);
+        clock.SetLocal(2024, 6, 7, 8, 9, 10);
+        SProjectData changed;
+        FillNew(changed, old.get());
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Store(changed, db, false));
+        storeTime = std::chrono::steady_clock::now() - start;
+        after = Read(db);
+        ASSERT_TRUE(before != after);
+        PutBack(old.get());
+        ASSERT_TRUE(Read(db) == before);
+    }
+
+    // A child process stores the new project on its own connection, killed
+    // `delay` after it starts (never when null); how it ended, and the time
+    // from its start to its end.
+    int RunChild(bool callers, SProjectData* old, const std::chrono::nanoseconds* delay,
+                 std::chrono::nanoseconds* took = nullptr) {
+        clock.SetLocal(2024, 6, 7, 8, 9, 10);
+        SProjectData changed;
+        FillNew(changed, old);
+        // The child gets no connection of ours: SQLite's locks and a
+        // server's socket belong to one process.
+        db.Close();
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            int code = 3;
+            try {
+                CDatabase own;
+                if (own.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog)) {
+                    const char go = 1;
+                    if (write(ready[1], &go, 1) == 1) code = Store(changed, own, callers) ? 0 : 2;
+                }
+            } catch (CException&) {
+                code = 4;
+            }
+            _exit(code);
+        }
+        close(ready[1]);
+        char go = 0;
+        const bool started = pid > 0 && read(ready[0], &go, 1) == 1;
+        close(ready[0]);
+        const auto start = std::chrono::steady_clock::now();
+        if (started && delay) std::this_thread::sleep_for(*delay);
+        if (pid > 0 && delay) kill(pid, SIGKILL);
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
+        if (took) *took = std::chrono::steady_clock::now() - start;
+        return status;
+    }
+
+    void KillTrial(bool newProject, bool callers, SProjectData* old, std::chrono::nanoseconds delay, const Cells& before,
+                   const Cells& after, Tally& tally) {
+        const int status = RunChild(callers, old, &delay);
+        Reopen();
+        if (HasFatalFailure()) return;
+        const Cells got = Read(db);
+        tally.Add(got, before, after);
+        if (WIFEXITED(status)) {
+            // A store that ran to its end tells how it went.
+            if (WEXITSTATUS(status) == 0) {
+                EXPECT_TRUE(got == after) << "told stored, but " << Otherwise(got, after, before, after);
+            } else {
+                ++tally.told;
+                EXPECT_TRUE(got == before) << "told not stored (" << WEXITSTATUS(status) << "), but "
+                                           << Otherwise(got, before, before, after);
+            }
+        }
+        ExpectNextStoreWhole(newProject, got == after);
+        PutBack(old);
+    }
+
+    void Report(const std::string& way, const Tally& t) {
+        std::cout << "[cuts] " << (Pg() ? "PostgreSQL" : "SQLite") << " " << way << (InSteps() ? " (in steps)" : "")
+                  << ": " << t.Text() << std::endl;
+    }
+
+    template <class Trial>
+    void EachWay(const char* cut, Trial trial) {
+        for (const bool newProject : {false, true})
+            for (const bool callers : {false, true}) {
+                const std::string way = std::string(cut) + (newProject ? ", new project" : ", saved back") +
+                                        (callers ? ", in the caller's transaction" : "");
+                SCOPED_TRACE(way);
+                std::unique_ptr<SProjectData> old;
+                Cells before, after;
+                Prepare(newProject, old, before, after);
+                if (HasFatalFailure()) return;
+                Tally tally;
+                trial(newProject, callers, old.get(), before, after, tally);
+                Report(way, tally);
+                EXPECT_EQ(tally.mixed, 0) << tally.Text();
+                if (HasFatalFailure()) return;
+            }
+    }
+
+    DWORD firstID = kivtable::kNone;
+    std::chrono::nanoseconds storeTime{};
+};
+
+TEST_P(CutShort, AStoreKilledLeavesTheWholeOldOrTheWholeNew) {
+    EachWay("killed", [&](bool newProject, bool callers, SProjectData* old, const Cells& before, const Cells& after,
+                          Tally& tally) {
+        // Points spread over the time a child takes to store, and a little
+        // beyond.
+        std::chrono::nanoseconds took{};
+        const int status = RunChild(callers, old, nullptr, &took);
+        Reopen();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_TRUE(Read(db) == after);
+        PutBack(old);
+        const int n = Cuts();
+        for (int i = 0; i < n && !HasFatalFailure(); ++i)
+            KillTrial(newProject, callers, old, took * 11 * (2 * i + 1) / (20 * n), before, after, tally);
+    });
+}
+
+TEST_P(CutShort, AStoreOnAFullDiskIsToldAndLeavesTheWholeOld) {
+    if (Pg()) GTEST_SKIP() << "a full disk is tried on SQLite's page limit";
+    const std::string file = scratch->dir.path + "/test.db";
+    auto pages = [&] { return static_cast<long>(std::filesystem::file_size(file) / 4096); };
+    auto limit = [&](long n) {
+        const std::string sql = "PRAGMA max_page_count = " + std::to_string(n);
+        if (db.Direct()) db.Direct()->Run(sql.c_str());
+        else db.ExecuteSQL(CStringW::FromUtf8(sql));
+    };
+    EachWay("disk full", [&](bool newProject, bool callers, SProjectData* old, const Cells& before, const Cells& after,
+                             Tally& tally) {
+        // The pages the new project takes beyond the old one's.
+        const long start = pages();
+        {
+            clock.SetLocal(2024, 6, 7, 8, 9, 10);
+            SProjectData changed;
+            FillNew(changed, old);
+            ASSERT_TRUE(Store(changed, db, false));
+        }
+        const long grown = pages() - start;
+        PutBack(old);
+        ASSERT_GT(grown, 2);
+        const int n = Cuts();
+        for (int i = 0; i < n && !HasFatalFailure(); ++i) {
+            clock.SetLocal(2024, 6, 7, 8, 9, 10);
+            SProjectData changed;
+            FillNew(changed, old);
+            limit(pages() + grown * i / n);
+            bool ok = false, raised = false;
+            try {
+                ok = Store(changed, db, callers);
+            } catch (CException&) {
+                raised = true;
+            }
+            limit(1073741823);
+            const Cells got = Read(db);
+            tally.Add(got, before, after);
+            EXPECT_FALSE(ok);
+            if (!ok) ++tally.told;
+            EXPECT_TRUE(got == before) << "failed store (raised " << raised << "), but "
+                                       << Otherwise(got, before, before, after);
+            // Memory is as it was before the store: a new project is new again.
+            EXPECT_EQ(changed.IsDatabase(), !newProject);
+            ExpectNextStoreWhole(newProject, got == after);
+            PutBack(old);
+        }
+    });
+}
+
+TEST_P(CutShort, AStoreWhoseConnectionTheServerEndsIsToldAndLeavesTheWholeOldOrTheWholeNew) {
+    if (!Pg()) GTEST_SKIP() << "a server's end of the connection is tried on PostgreSQL";
+    const std::u16string name = u"kiv_store_" + dbtest::Widen(scratch->schema);
+    EachWay("connection ended", [&](bool newProject, bool callers, SProjectData* old, const Cells& before,
+                                    const Cells& after, Tally& tally) {
+        const int n = Cuts();
+        for (int i = 0; i < n && !HasFatalFailure(); ++i) {
+            clock.SetLocal(2024, 6, 7, 8, 9, 10);
+            SProjectData changed;
+            FillNew(changed, old);
+            Exec((u"SET application_name = '" + name + u"'").c_str());
+            const auto delay = storeTime * (2 * i + 1) / (2 * n);
+            std::thread ender([&] {
+                std::this_thread::sleep_for(delay);
+                scratch->admin->CountRows(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = ?",
+                                          {T(name.c_str())});
+            });
+            bool ok = false;
+            try {
+                ok = Store(changed, db, callers);
+            } catch (CException&) {
+            }
+            ender.join();
+            Reopen();
+            if (HasFatalFailure()) return;
+            const Cells got = Read(db);
+            tally.Add(got, before, after);
+            if (ok) {
+                EXPECT_TRUE(got == after) << "told stored, but " << Otherwise(got, after, before, after);
+            } else {
+                ++tally.told;
+                EXPECT_TRUE(got == before) << "told not stored, but " << Otherwise(got, before, before, after);
+                EXPECT_EQ(changed.IsDatabase(), !newProject);
+            }
+            ExpectNextStoreWhole(newProject, got == after);
+            PutBack(old);
+        }
+    });
+}
+
+KIV_DB_ENGINES(CutShort);
+
+}  // namespace
