@@ -145,6 +145,18 @@ struct Scene {
         ASSERT_TRUE(active.MoveTo(target, 0));
         ASSERT_TRUE(active.ReleaseMove(target, 0));
     }
+    // The last step undone and done again, each followed by the program's
+    // refresh, gives back the model before and after it.
+    void UndoAndRedo(const modelsnapshot::Snapshot& before, const modelsnapshot::Snapshot& after) {
+        ASSERT_TRUE(active.CanUndo());
+        active.Undo();
+        Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(before, Stored()), "") << "undo";
+        ASSERT_TRUE(active.CanRedo());
+        active.Redo();
+        Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(after, Stored()), "") << "redo";
+    }
     // How far each window's stored place (its ratio times its edge's
     // length) lies from the place it is shown at, in millimetres: the
     // largest.
@@ -225,14 +237,7 @@ TEST(HandleDrags, UndoAndRedoGiveBackTheWindows) {
         s.Drag(c.handle, c.to);
         s.Refresh();
         const modelsnapshot::Snapshot after = s.Stored();
-        ASSERT_TRUE(s.active.CanUndo());
-        s.active.Undo();
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(before, s.Stored()), "") << "undo";
-        ASSERT_TRUE(s.active.CanRedo());
-        s.active.Redo();
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(after, s.Stored()), "") << "redo";
+        s.UndoAndRedo(before, after);
         EXPECT_EQ(modelsnapshot::Differences(after, s.Reopened()), "") << "redo, saved and reopened";
     }
 }
@@ -446,13 +451,6 @@ TEST(HandleDrags, WallEditsAfterADragKeepEveryWindowWhereItStood) {
         s.Refresh();
         EXPECT_EQ(modelsnapshot::Differences(once, s.Stored()), "") << "a second refresh";
         EXPECT_EQ(modelsnapshot::Differences(once, s.Reopened()), "") << "saved and reopened";
-        ASSERT_TRUE(s.active.CanUndo());
-        s.active.Undo();
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(before, s.Stored()), "") << "undo";
-        ASSERT_TRUE(s.active.CanRedo());
-        s.active.Redo();
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(once, s.Stored()), "") << "redo";
+        s.UndoAndRedo(before, once);
     }
 }
