@@ -42,9 +42,18 @@ void SOpening::UpdateFrame() {
     // A kept index that no longer names an edge has nothing to stand on.
     if (i < 0 || i >= edges) return;
     const double L = frame.GetLineLength(i);
-    const double t = HostThickness();
+    // A place kept from an end of the edge is worked out from what the
+    // taking of the wall's handle recorded (the edge's length then and the
+    // distance to its end), never from a place drawn since: a placement
+    // while the handle is held, which may draw the opening to the wall's
+    // thickness, leaves the place the drag ends at as it was. It is drawn
+    // to the thickness the wall had then, so that a later change of the
+    // wall's type leaves it where the drag put it.
+    const double t = m_dwOrigin != kNone ? m_dKeptThickness : HostThickness();
     double d = m_dDistance;
     if (m_dwOrigin == kNone) d = m_dRatio * L;
+    if (m_dwOrigin == 1) d = m_dEdgeLength - m_dDistanceToEnd;
+    if (m_dwOrigin == 0) d = L - m_dDistanceToEnd;
     // A place tracked from an end of the edge is drawn to the wall's
     // thickness by whichever placement works it out: the one after the
     // wall's handle was taken, or one after undo or redo, whose copy keeps
@@ -52,13 +61,11 @@ void SOpening::UpdateFrame() {
     const bool check = m_bCheckWallThickness || m_dwOrigin != kNone;
 
     if (!frame.IsCircle(i)) {
-        if (m_dwOrigin == 0) d = L - m_dDistanceToEnd;
         if (check) {
             if (d < 0.0) d = -t;
             if (d > L + t) d = L + t;
         }
     } else {
-        if (m_dwOrigin == 0) d = d + L - m_dEdgeLength;
         if (check) {
             if (d < -t) d = -t;
             if (d > L + t) d = L + t;
@@ -78,11 +85,6 @@ void SOpening::UpdateFrame() {
         constexpr double kSamePlace = 1e-6;
         if (!m_bRotate && std::abs(m_dRatio * L - d) > kSamePlace) m_dRatio = d / L;
         if (std::abs(m_dRatio * L - d) <= kSamePlace) d = m_dRatio * L;
-        // The distance to the edge's end and the edge length the next
-        // placement starts from give this place again: a place drawn to
-        // the wall's thickness stays where it was drawn.
-        m_dDistanceToEnd = L - d;
-        m_dEdgeLength = L;
     }
     m_dDistance = d;
 
@@ -156,4 +158,5 @@ void SOpening::SetDistanceSection() {
     const int i = m_nSectionIndex;
     m_dEdgeLength = (frame.GetLineSize() > 0 && i >= 0 && i < frame.GetLineSize()) ? frame.GetLineLength(i) : 0.0;
     m_dDistanceToEnd = m_dEdgeLength - m_dDistance;
+    m_dKeptThickness = HostThickness();
 }
