@@ -19,5 +19,8 @@ timed configure cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWith
 timed build cmake --build "$build" -j "$jobs"
 # GUI tests need a display: every test runs under a virtual X server, whose
 # own messages (a client refused, the server ending) are kept in xvfb.log.
+# -noreset: left to itself the server starts over whenever its last client
+# leaves, and drops the clients connecting meanwhile (a test started then
+# cannot connect).
 cd "$build"
-timed tests xvfb-run -a -e "$build/xvfb.log" -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+timed tests xvfb-run -a -e "$build/xvfb.log" -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs" "$@"

@@ -1,6 +1,7 @@
 #include "drawkit/plan/document.h"
 
 #include "drawkit/plan/view.h"
+#include "morv/text.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 
@@ -28,7 +29,7 @@ SDrawkit::SDrawkit() : SPlanObjects(kPlanNoID, SPlanColor::ByParent) {
 }
 
 SDrawkit::SDrawkit(DWORD layoutID, const CString& name)
-    : SPlanObjects(kPlanNoID, SPlanColor::ByParent), m_nLayoutID(layoutID), m_strName(name), m_nType(0) {
+    : SPlanObjects(kPlanNoID, SPlanColor::ByParent), m_nLayoutID(layoutID), m_strName(MBSCRoundTrip(name)), m_nType(0) {
     InitTables();
     SetWidths(16, kDefaultLineWidth);
     AddStyle(new SPlanStyle(CString(u"標準フォント"), CString(u"ＭＳ Ｐゴシック"), true));
@@ -92,7 +93,11 @@ bool SDrawkit::SetType(int type) {
     return true;
 }
 
+// The name is held as the document stores it, in code page 932 (a mark the
+// code page holds under another code point as its own, "1F〜2F" as
+// "1F～2F"), so that memory equals the reopened document.
 bool SDrawkit::SetName(CString name) {
+    name = MBSCRoundTrip(name);
     name.Trim();
     if (name.IsEmpty()) return false;
     m_strName = name;
@@ -271,7 +276,11 @@ void SDrawkit::Serialize(CArchive& ar) {
     SerializeContainer(ar);
     if (ar.IsStoring()) {
         ar << int32_t(14) << int32_t(m_nType);
-        if (m_nType == 0) ar << m_nPlanID << m_nLayoutID << CStringA(m_strName);
+        if (m_nType == 0) {
+            CStringA name;
+            UnicodeToMBSC(name, m_strName.GetString());
+            ar << m_nPlanID << m_nLayoutID << name;
+        }
         ar << int32_t(m_nNextObjectID) << int32_t(m_FormType.GetCode()) << int32_t(m_FormType.GetWidth())
            << int32_t(m_FormType.GetHeight()) << m_dScale;
         m_TileSettings.Serialize(ar);
@@ -288,7 +297,9 @@ void SDrawkit::Serialize(CArchive& ar) {
     if (m_nType == 0) {
         CStringA name;
         ar >> m_nPlanID >> m_nLayoutID >> name;
-        m_strName = CString(name);
+        CString wide;
+        MBSCToUnicode(wide, name.GetString());
+        m_strName = wide;
     } else {
         CFile* file = ar.GetFile();
         m_strName = file ? file->GetFileName() : CString();

@@ -1,6 +1,5 @@
 #include "jobbook/project/kivfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/os/paths.h"
 
 namespace kivfile {
 
@@ -39,20 +39,11 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// Temporaries of a save: ".kivsave." and six characters. A save holds a
-// write lock on its temporary until it is done, so one that nobody holds was
-// left by a save that did not end (a killed program). The locks are record
-// locks of the open file: the files' share modes use flock, which they do
-// not meet.
+// Temporaries of a save: ".kivsave." and six characters, held by the save
+// until it is done (platform::os::HoldTemporary), so one that nobody holds
+// was left by a save that did not end (a killed program).
 constexpr char kTempPrefix[] = ".kivsave.";
 constexpr size_t kTempSuffix = 6;
-
-bool LockWhole(int fd, short type, bool wait) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0;
-}
 
 bool IsTempName(const char* name) {
     const size_t prefix = sizeof kTempPrefix - 1;
@@ -60,41 +51,18 @@ bool IsTempName(const char* name) {
 }
 
 // Removes the folder's stale temporaries: regular files of this user, not
-// locked by a save in progress. Links and anything else are left alone.
-void RemoveStaleTemporaries(const std::string& folder) {
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        if (!IsTempName(e->d_name)) continue;
-        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::getuid() &&
-            LockWhole(fd, F_RDLCK, false) && ::fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            ::unlinkat(dirFd, e->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
+// held by a save in progress. Links and anything else are left alone.
+void RemoveStaleTemporaries(const std::string& folder) { platform::os::RemoveStaleTemporaries(folder, IsTempName); }
 
-// A new temporary in the folder, locked for the save; its descriptor.
+// A new temporary in the folder, held for the save; its descriptor.
 int MakeTemporary(const std::string& folder, std::string& name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         name = folder + "/" + kTempPrefix + std::string(kTempSuffix, 'X');
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) return -1;
         // Another save's clean-up may have taken it between its making and
-        // the lock: then it is no longer under its name, and another is made.
-        struct stat held {}, named {};
-        if (LockWhole(fd, F_WRLCK, true) && ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            return fd;
+        // the lock: then another is made.
+        if (platform::os::HoldTemporary(fd, name)) return fd;
         ::close(fd);
     }
     errno = EEXIST;

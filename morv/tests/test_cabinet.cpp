@@ -2,9 +2,14 @@
 // and extracting members, error texts and progress messages.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "morv/cabinet.h"
 #include "platform/cab/cab_format.h"
@@ -292,6 +297,57 @@ TEST(SCabinetTest, ErrorCodesAndTexts) {
     ASSERT_TRUE(quantum.Open(dir.Path16("q.kivc").c_str(), SCabinet::ModeCompress));
     EXPECT_FALSE(quantum.Compression(dir.Path16("x.kiv").c_str(), nullptr));
     EXPECT_EQ(quantum.GetLastError(), 5u);
+}
+
+// An extraction over an existing file that the disk cannot hold (here a file
+// size limit, as a full disk would, set in a child where it stays) fails
+// with the write error and leaves the file as it was, and no temporary.
+TEST(SCabinetTest, ExtractionOnAFullDiskLeavesTheExistingFile) {
+    cabtest::ScratchDir dir;
+    const std::vector<uint8_t> member = cabtest::RandomBytes(40000, 5), kept = cabtest::RandomBytes(100, 6);
+    MakeCabinet(dir.Path("in.kivc"), {{"a.kiv", member}});
+    std::filesystem::create_directories(dir.Path("all"));
+    const std::vector<std::tuple<const char*, std::string, std::function<bool(SCabinet&)>>> calls = {
+        {"one member to a path", dir.Path("copy.kiv"),
+         [&](SCabinet& cab) { return cab.Decompression(u"a.kiv", dir.Path16("copy.kiv").c_str(), nullptr); }},
+        {"every member into a folder", dir.Path("all/a.kiv"),
+         [&](SCabinet& cab) { return cab.Decompression(dir.Path16("all").c_str(), nullptr); }},
+    };
+    for (const auto& [what, target, extract] : calls) {
+        SCOPED_TRACE(what);
+        WriteBytes(target, kept);
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);
+            ::signal(SIGXFSZ, SIG_IGN);
+            SCabinet cab;
+            if (!cab.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract)) std::_Exit(4);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (extract(cab)) std::_Exit(2);
+            std::_Exit(cab.GetErrorText() == u"データの書込みに失敗しました。" ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: extracted, 3: another error text, 4: not opened";
+        EXPECT_TRUE(ReadBytes(target) == kept) << "the existing file was lost";
+        const std::string folder = std::filesystem::path(target).parent_path().string();
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(e.path().extension().string(), ".TMP") << e.path();
+
+        // With room on the disk the member takes the file's place, which
+        // keeps its permissions.
+        SCabinet cab;
+        ASSERT_TRUE(cab.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract));
+        EXPECT_TRUE(extract(cab));
+        EXPECT_TRUE(ReadBytes(target) == member);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include "platform/core/cstring.h"
 #include "platform/core/datetime.h"
 #include "platform/core/file.h"
+#include "platform/core/lasterror.h"
+#include "platform/os/paths.h"
 
 namespace platform::cab {
 
@@ -159,6 +161,7 @@ bool CabReader::Open(const std::u16string& path) {
     decompressor_ = mspack_create_cab_decompressor(&system_->base);
     if (!decompressor_) return Fail(kExtractNoMemory);
     path_ = CFile::SystemPath(path.c_str());
+    platform::os::RemoveStaleTempFilesBeside(path_, kTempPrefix);
     // The signature and the format version first.
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Fail(kExtractNoCabinet);
@@ -191,9 +194,25 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
     if (!cabinet_ || index >= members_.size()) return Fail(kExtractBadCabinet);
     const CabMember& m = members_[index];
     const std::string out = CFile::SystemPath(target.c_str());
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The member goes into a new file beside the target, which takes the
+    // target's place only when whole: a failed extraction (a full disk)
+    // leaves an existing file as it was. A file the user may not write, a
+    // folder or a device is not replaced, as when the target was opened for
+    // writing; a link is replaced, never written through.
+    struct stat existing {};
+    const bool exists = ::lstat(out.c_str(), &existing) == 0;
+    const bool replacing = exists && S_ISREG(existing.st_mode);
+    const bool allowed = replacing ? platform::os::MayAccess(out, W_OK) : exists ? S_ISLNK(existing.st_mode) : errno == ENOENT;
     // A target that cannot be made stops the pass, as a refused member does.
-    if (fd < 0) return Fail(kExtractUserAbort);
+    if (!allowed) return Fail(kExtractUserAbort);
+    platform::os::ReplacementFile file;
+    DWORD fileError = 0;
+    if (!file.Create(out, kTempPrefix, &fileError))
+        return Fail(fileError == ERROR_DISK_FULL ? kExtractWrite : kExtractUserAbort);
+    const int fd = file.Descriptor();
+    // An existing file keeps its permissions; a new one gets those a newly
+    // created file would.
+    ::fchmod(fd, replacing ? existing.st_mode & 07777 : platform::os::NewFileMode());
     system_->targetFd = fd;
     system_->written = 0;
     const int result = decompressor_->extract(decompressor_, static_cast<mscabd_file*>(records_[index]), kTargetKey);
@@ -210,12 +229,9 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
         struct stat st {};
         if ((m.attributes & kAttributeReadOnly) && ::fstat(fd, &st) == 0)
             ::fchmod(fd, st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
+        if (file.Replace() != 0) code = kExtractWrite;
     }
-    if (::close(fd) != 0 && code == kExtractOk) code = kExtractWrite;
-    if (code != kExtractOk) {
-        ::unlink(out.c_str());
-        return Fail(code);
-    }
+    if (code != kExtractOk) return Fail(code);
     return true;
 }
 

@@ -5,8 +5,11 @@
 // UTF-8 when the member's name flag says so). Extract writes one member to
 // a target path, counts every byte written through onWrite, sets the
 // member's modification time (its DOS date and time taken as local time)
-// and its read-only attribute, and removes the target again when the
-// extraction fails.
+// and its read-only attribute. The member is written into a new file beside
+// the target that takes the target's place only when whole, so a failed
+// extraction leaves the target as it was. Open removes the temporaries that
+// a cabinet write or an extraction killed on its way left in the cabinet's
+// folder.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +46,7 @@ public:
 
     const std::vector<CabMember>& Members() const { return members_; }
 
-    // Writes member `index` to target (created, or truncated when it exists).
+    // Writes member `index` to target (made, or replaced when it exists).
     bool Extract(size_t index, const std::u16string& target);
 
     // The extraction code of the last failure, kExtractOk after success.

@@ -267,19 +267,15 @@ bool CabWriter::Flush(const std::u16string& path) {
     }
 
     // Into a new file beside the target, which then takes the target's place.
-    std::u16string folder;
-    const size_t cut = path.find_last_of(u"/\\");
-    folder = cut == std::u16string::npos ? std::u16string(u"./") : path.substr(0, cut + 1);
-    std::u16string temp;
+    platform::os::ReplacementFile file;
     DWORD tempError = 0;
-    if (!platform::os::CreateTempFile(folder, u"cab", temp, &tempError)) {
+    if (!file.Create(CFile::SystemPath(path.c_str()), kTempPrefix, &tempError)) {
         Reset();
         return Fail(kCompressCabFile, tempError);
     }
-    const std::string tempPath = CFile::SystemPath(temp.c_str());
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    bool ok = fd >= 0;
-    int e = ok ? 0 : errno;
+    const int fd = file.Descriptor();
+    bool ok = true;
+    int e = 0;
     auto put = [&](const uint8_t* p, size_t n) {
         while (ok && n > 0) {
             const ssize_t w = ::write(fd, p, n);
@@ -302,22 +298,7 @@ bool CabWriter::Flush(const std::u16string& path) {
         e = errno;
         ok = false;
     }
-    // On disk before it takes the target's name, so that a crash leaves
-    // either the old cabinet or the whole new one.
-    if (ok && ::fsync(fd) != 0) {
-        e = errno;
-        ok = false;
-    }
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-        e = errno;
-        ok = false;
-    }
-    if (ok && ::rename(tempPath.c_str(), CFile::SystemPath(path.c_str()).c_str()) != 0) {
-        e = errno;
-        ok = false;
-    }
-    if (ok) platform::os::SyncFolderOf(tempPath);
-    if (!ok) ::unlink(tempPath.c_str());
+    if (ok && (e = file.Replace()) != 0) ok = false;
     Reset();
     if (!ok) return Fail(kCompressCabFile, ErrnoToLastError(e));
     error_ = kCompressOk;

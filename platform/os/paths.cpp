@@ -1,5 +1,6 @@
 #include "platform/os/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/lasterror.h"
 #include "platform/os/process.h"
@@ -24,11 +26,17 @@ std::u16string TempFolder() {
     return Utf16(dir == "/" ? dir : dir + "/");
 }
 
-bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path, DWORD* error) {
+namespace {
+
+std::u16string TempNamePrefix(const std::u16string& prefix) { return prefix.substr(0, 3); }
+
+// A new temporary of CreateTempFile's naming in `folder`: its descriptor,
+// open for writing and, when `hold`, held (HoldTemporary); -1 with errno.
+int MakeTempFile(const std::u16string& folder, const std::u16string& prefix, bool hold, std::u16string& path) {
     std::u16string dir = folder.empty() ? TempFolder() : folder;
     if (dir.empty()) {
-        if (error) *error = ERROR_PATH_NOT_FOUND;
-        return false;
+        errno = ENOTDIR;  // no temporary folder
+        return -1;
     }
     for (char16_t& c : dir)
         if (c == u'\\') c = u'/';
@@ -36,25 +44,134 @@ bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, 
     static std::atomic<uint32_t> counter{0};
     // Start from a number that differs between processes and calls.
     uint32_t seed = static_cast<uint32_t>(getpid()) * 2654435761u + counter.fetch_add(0x9E37u);
-    std::u16string pre = prefix.substr(0, 3);
-    int last = 0;
+    const std::u16string pre = TempNamePrefix(prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint32_t n = (seed + static_cast<uint32_t>(attempt) * 7919u) & 0xFFFFu;
         if (n == 0) n = 1;
         char hex[8];
         snprintf(hex, sizeof hex, "%X", n);
-        std::u16string name = dir + pre + Utf16(hex) + u".TMP";
-        int fd = open(Utf8(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            close(fd);
-            path = name;
-            return true;
+        const std::u16string name = dir + pre + Utf16(hex) + u".TMP";
+        const std::string system = Utf8(name);
+        const int fd = open(system.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
         }
-        last = errno;
-        if (last != EEXIST) break;
+        if (hold && !HoldTemporary(fd, system)) {
+            close(fd);
+            continue;
+        }
+        path = name;
+        return fd;
     }
-    if (error) *error = ErrnoToLastError(last);
-    return false;
+    errno = EEXIST;
+    return -1;
+}
+
+bool LockWhole(int fd, short type, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path, DWORD* error) {
+    const int fd = MakeTempFile(folder, prefix, false, path);
+    if (fd < 0) {
+        if (error) *error = ErrnoToLastError(errno);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+bool IsTempFileName(const char* name, const std::u16string& prefix) {
+    const std::string pre = Utf8(TempNamePrefix(prefix));
+    if (std::strncmp(name, pre.c_str(), pre.size()) != 0) return false;
+    const char* hex = name + pre.size();
+    size_t digits = 0;
+    while (digits < 5 && ((hex[digits] >= '0' && hex[digits] <= '9') || (hex[digits] >= 'A' && hex[digits] <= 'F')))
+        ++digits;
+    return digits >= 1 && digits <= 4 && hex[0] != '0' && std::strcmp(hex + digits, ".TMP") == 0;
+}
+
+bool HoldTemporary(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return LockWhole(fd, F_WRLCK, true) && fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(const char* name)>& isTemporary) {
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return;
+    }
+    while (const dirent* e = readdir(dir)) {
+        if (!isTemporary(e->d_name)) continue;
+        const int fd = openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == getuid() &&
+            LockWhole(fd, F_RDLCK, false) && fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            unlinkat(dirFd, e->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+void RemoveStaleTempFilesBeside(const std::string& path, const std::u16string& prefix) {
+    RemoveStaleTemporaries(FolderOf(path), [&](const char* name) { return IsTempFileName(name, prefix); });
+}
+
+ReplacementFile::~ReplacementFile() { Discard(); }
+
+void ReplacementFile::Discard() {
+    if (fd_ < 0) return;
+    unlink(path_.c_str());
+    close(fd_);
+    fd_ = -1;
+}
+
+bool ReplacementFile::Create(const std::string& target, const std::u16string& prefix, DWORD* error) {
+    Discard();
+    RemoveStaleTempFilesBeside(target, prefix);
+    std::u16string path;
+    fd_ = MakeTempFile(Utf16(FolderOf(target)), prefix, true, path);
+    if (fd_ < 0) {
+        if (error) *error = ErrnoToLastError(errno);
+        return false;
+    }
+    path_ = Utf8(path);
+    target_ = target;
+    return true;
+}
+
+int ReplacementFile::Replace() {
+    if (fd_ < 0) return EBADF;
+    // On disk before it takes the target's name, so that a crash leaves
+    // either the old file or the whole new one; held until renamed, so that
+    // no clean-up takes it meanwhile.
+    int e = 0;
+    if (fsync(fd_) != 0 || rename(path_.c_str(), target_.c_str()) != 0) {
+        e = errno;
+        Discard();
+        return e;
+    }
+    close(fd_);
+    fd_ = -1;
+    SyncFolderOf(target_);
+    return 0;
 }
 
 bool LongPath(const std::u16string& path, std::u16string& out) {

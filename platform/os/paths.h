@@ -1,6 +1,7 @@
 // Temporary files and long path names.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/types.h"
@@ -18,6 +19,57 @@ std::u16string TempFolder();
 // Returns false (and errno's Win32 code in *error) when none could be made.
 bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path,
                     DWORD* error = nullptr);
+
+// Whether a file name (without its folder) is one CreateTempFile makes with
+// `prefix`.
+bool IsTempFileName(const char* name, const std::u16string& prefix);
+
+// Temporaries held by their writer. A writer keeps a write lock on its
+// temporary from its making until it takes the target's place or is removed,
+// so one that nobody holds was left by a writer that did not end (a killed
+// program). The locks are record locks of the open file: the files' share
+// modes use flock, which they do not meet.
+//
+// Locks the open temporary `path` for its writer, waiting while a clean-up
+// looks at it. False when its name no longer leads to it (a clean-up took it
+// in between): the writer makes another.
+bool HoldTemporary(int fd, const std::string& path);
+
+// Removes the folder's temporaries that nobody holds: regular files of this
+// user whose name `isTemporary` takes. Links and anything else are left alone.
+void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(const char* name)>& isTemporary);
+
+// The same for CreateTempFile's temporaries of `prefix` in the folder that
+// holds `path`.
+void RemoveStaleTempFilesBeside(const std::string& path, const std::u16string& prefix);
+
+// A new file that takes a target's place only when whole. It is made beside
+// the target (CreateTempFile's name with the prefix, after the folder's
+// stale temporaries of that prefix have gone), held while it is written, and
+// Replace syncs it to disk, renames it over the target and makes the rename
+// durable. Until then the target stays as it was; a file not put in place is
+// removed by the destructor.
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Makes the file beside `target` (a system path, '/' between folders).
+    // False, with errno's Win32 code in *error, when none could be made.
+    bool Create(const std::string& target, const std::u16string& prefix, DWORD* error = nullptr);
+    // Open for writing while the file is being made.
+    int Descriptor() const { return fd_; }
+    // Puts the file in the target's place: 0, or the errno of the failure
+    // (the file is then removed and the target left as it was).
+    int Replace();
+
+private:
+    void Discard();
+    int fd_ = -1;
+    std::string path_, target_;
+};
 
 // The resolved absolute form of an existing path ('\\' taken as '/');
 // false for a relative path or one that does not exist.

@@ -1,20 +1,30 @@
 // How the cabinet writer puts a cabinet on disk: the new file is synced
 // before it takes the target's name, and its permissions are set without
-// touching the process-wide umask. The test program stands in for umask,
-// fsync and rename (the library calls them through the dynamic linker) and
-// records what the writer asks of the system.
+// touching the process-wide umask; the temporary of a write that was killed
+// goes at the next write or open in its folder. The test program stands in
+// for umask, fsync and rename (the library calls them through the dynamic
+// linker), records what the writer asks of the system, and can kill the
+// process as it syncs.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "cab_testenv.h"
+#include "platform/cab/cab_reader.h"
 #include "platform/cab/cab_writer.h"
 
 namespace {
@@ -22,6 +32,7 @@ namespace {
 std::mutex gMutex;
 std::vector<std::string> gCalls;  // "umask", "fsync <path>", "rename <from>"
 bool gRecording = false;
+bool gKillAtSync = false;  // the process dies as it syncs a file
 
 void Record(const std::string& call) {
     std::lock_guard lock(gMutex);
@@ -48,6 +59,7 @@ extern "C" mode_t umask(mode_t mask) {
 }
 
 extern "C" int fsync(int fd) {
+    if (gKillAtSync) ::raise(SIGKILL);
     Record("fsync " + PathOfFd(fd));
     static auto real = Next<int (*)(int)>("fsync");
     return real(fd);
@@ -98,6 +110,84 @@ TEST(CabWriterDisk, SyncedBeforeRenamedAndUmaskLeftAlone) {
     ASSERT_EQ(::stat(dir.Path("out.kivc").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(cabtest::ReadBytes(dir.Path("out.kivc")).size() > data.size(), true);
+}
+
+}  // namespace
+
+namespace {
+
+bool IsCabinetTemporary(const std::string& name) {
+    static const std::regex pattern("cab[0-9A-F]{1,4}\\.TMP");
+    return std::regex_match(name, pattern);
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes a cabinet of the bytes to path; with `killed`, in a child killed as
+// it syncs the new file, which is left beside the target.
+bool WriteCabinet(const std::u16string& path, const std::vector<uint8_t>& data, bool killed) {
+    const auto write = [&] {
+        platform::cab::CabWriter writer(0);
+        return writer.AddData(data.data(), data.size(), "a.kiv", 0x5821, 0x6000, 0x20) && writer.Flush(path);
+    };
+    if (!killed) return write();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        gKillAtSync = true;
+        write();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(CabWriterDisk, KilledWritesTemporaryGoesAtTheNextWriteOrOpen) {
+    const std::vector<uint8_t> old = cabtest::RandomBytes(3000, 1), fresh = cabtest::RandomBytes(4000, 2);
+    const std::vector<std::pair<const char*, std::function<bool(const cabtest::ScratchDir&)>>> next = {
+        {"open", [](const cabtest::ScratchDir& dir) {
+             platform::cab::CabReader reader;
+             return reader.Open(dir.Path16("out.kivc")) && reader.Members().size() == 1 &&
+                    reader.Members()[0].size == 3000;  // the old cabinet, whole
+         }},
+        {"write", [&](const cabtest::ScratchDir& dir) { return WriteCabinet(dir.Path16("other.kivc"), fresh, false); }},
+    };
+    for (const auto& [what, step] : next) {
+        SCOPED_TRACE(what);
+        cabtest::ScratchDir dir;
+        ASSERT_TRUE(WriteCabinet(dir.Path16("out.kivc"), old, false));
+        ASSERT_TRUE(WriteCabinet(dir.Path16("out.kivc"), fresh, true));
+        std::vector<std::string> left;
+        for (const std::string& n : Names(dir.Root()))
+            if (IsCabinetTemporary(n)) left.push_back(n);
+        ASSERT_EQ(left.size(), 1u) << "the killed write left its temporary";
+
+        // What is not a stale temporary of a cabinet write stays: one being
+        // written (held by its writer), other names, a folder and a link.
+        cabtest::WriteBytes(dir.Path("cab7777.TMP"), {1});
+        const int held = ::open(dir.Path("cab7777.TMP").c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+        for (const char* other : {"cab1.txt", "mycab12.TMP", "cab12345.TMP", "cabG1.TMP", "kiv1.TMP"})
+            cabtest::WriteBytes(dir.Path(other), {2});
+        std::filesystem::create_directory(dir.Path("cabFF.TMP"));
+        std::filesystem::create_symlink(dir.Path("cab1.txt"), dir.Path("cabAB.TMP"));
+        std::vector<std::string> kept = Names(dir.Root());
+        kept.erase(std::find(kept.begin(), kept.end(), left[0]));
+
+        EXPECT_TRUE(step(dir));
+        std::vector<std::string> after = Names(dir.Root());
+        after.erase(std::remove(after.begin(), after.end(), "other.kivc"), after.end());
+        EXPECT_EQ(after, kept);
+        ::close(held);
+    }
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ Rec& EmptyLayerRecord(Rec& r) {
     return r.i32(12).str("").f64(0.0).i32(0x7fffffff).i32(7);
 }
 
-// A type-0 document "図1" with one layer "A" and its default style, as a
-// top-level archive object.
-Bytes LayoutDocument() {
+// A type-0 document "図1" (or of the name's bytes) with one layer "A" and its
+// default style, as a top-level archive object.
+Bytes LayoutDocument(const std::string& name = kZu1) {
     Rec r;
     r.newClass("SDrawkit").base(kNone, kNone, 0).i32(11).u16(1);
     r.newClass("SPlanLayer").base(1, kNone, 7).i32(11).u16(0).i32(12).str("A").f64(0.0).i32(0x7fffffff).i32(7);
-    r.i32(14).i32(0).u32(kNone).u32(0x20).str(kZu1).i32(2).i32(1).i32(841).i32(594).f64(0.02);
+    r.i32(14).i32(0).u32(kNone).u32(0x20).str(name).i32(2).i32(1).i32(841).i32(594).f64(0.02);
     TileSettings(r);
     EmptyContainer(r);   // line types
     EmptyLayerRecord(r);  // group list
@@ -70,6 +70,37 @@ TEST(PlanDocument, StoredRecordVersion14) {
     EXPECT_EQ(back->GetDefaultStyle()->GetName(), CString(u"標準フォント"));
     EXPECT_EQ(back->GetLayer(CString(u"A"))->GetParent(), back.get());
     EXPECT_EQ(plantest::Store([&](CArchive& ar) { ar.WriteObject(back.get()); }), bytes);
+}
+
+// Marks that code page 932 holds under other code points than the JIS
+// mapping gives them: a document's name keeps them as the code page's own,
+// as every stored name does, in memory as in the stored document.
+TEST(PlanDocument, NameKeepsLookAlikeMarks) {
+    struct Case {
+        const char16_t* given;
+        const char16_t* held;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {u"1F〜2F", u"1F～2F", "1F\x81\x60" "2F"},
+        {u"A−B", u"A－B", "A\x81\x7c" "B"},
+        {u"X‖Y", u"X∥Y", "X\x81\x61" "Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.given).ToUtf8());
+        SDrawkit made(0x20, CString(c.given));
+        SDrawkit renamed(0x20, CString(u"図1"));
+        ASSERT_TRUE(renamed.SetName(CString(c.given)));
+        for (SDrawkit* doc : {&made, &renamed}) {
+            EXPECT_EQ(doc->GetName(), CString(c.held));
+            doc->Add(new SPlanLayer(CString(u"A"), kNone, SPlanColor::White));
+            const Bytes bytes = plantest::Store([&](CArchive& ar) { ar.WriteObject(doc); });
+            EXPECT_EQ(bytes, LayoutDocument(c.stored));
+            auto back = ReadDocument(bytes);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->GetName(), doc->GetName());
+        }
+    }
 }
 
 TEST(PlanDocument, ConstructorDefaults) {
