@@ -7,6 +7,7 @@
 
 #include <mutex>
 
+#include "material/element/materials.h"
 #include "morv/containers.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
@@ -51,7 +52,8 @@ private:
     void Apply(SActive& active, bool undo);
 };
 
-class SUndoData : public CObject {
+// The history holds for the model of its editing state (SActive::Setup).
+class SUndoData : public CObject, public SMaterialsHolder {
     DECLARE_SERIAL(SUndoData)
 
 public:
