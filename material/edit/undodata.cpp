@@ -120,6 +120,13 @@ bool kivUndoData::IsSkipped(const SActive& active) const {
     return false;
 }
 
+bool kivUndoData::CancelDeleteList(const SMaterials& ms) {
+    bool any = false;
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i)
+        if (SMaterial* c = m_Copies[i]; c && c->Materials() == &ms && c->CancelDeleteList()) any = true;
+    return any;
+}
+
 void kivUndoData::ApplyUndo(SActive& active) { Apply(active, true); }
 void kivUndoData::ApplyRedo(SActive& active) { Apply(active, false); }
 
@@ -485,6 +492,13 @@ void SUndoData::Redo(SActive& active) {
         break;
     }
     StoreSelection(active);
+}
+
+bool SUndoData::CancelDeleteList(SMaterials& ms) {
+    bool any = m_pKeptSelection && m_pKeptSelection->CancelDeleteList(ms);
+    for (INT_PTR i = 0; i < m_Records.GetSize(); ++i)
+        if (m_Records[i]->CancelDeleteList(ms)) any = true;
+    return any;
 }
 
 void SUndoData::SetDepth(int depth) {

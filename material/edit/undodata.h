@@ -40,6 +40,9 @@ public:
     bool IsSkipped(const SActive& active) const;
     void ApplyUndo(SActive& active);
     void ApplyRedo(SActive& active);
+    // The rows marked deleted that a copy of an element of ms uses keep
+    // their place (SMaterial::CancelDeleteList); true when one was marked.
+    bool CancelDeleteList(const SMaterials& ms);
 
     int m_nKind = kOpen;
     SArray<DWORD> m_ActiveIDs;
@@ -103,6 +106,9 @@ public:
     bool Undo(SActive& active);
     void Redo(SActive& active);
     void SetDepth(int depth);
+    // Undo and redo can bring back any element a record holds, and with it
+    // the rows it uses: those rows stay while the history holds it.
+    bool CancelDeleteList(SMaterials& ms) override;
     // The elements made from here on are new to the next added record (the
     // editing state tells the model's next ID whenever a step closes).
     void SetNewFrom(DWORD id) { m_dwNewFrom = id; }
