@@ -6,6 +6,7 @@
 #pragma once
 
 #include <mutex>
+#include <unordered_set>
 
 #include "material/element/materials.h"
 #include "morv/containers.h"
@@ -50,6 +51,13 @@ public:
     int m_nFocusPointID = 0;
     SPArray<SMaterial> m_Copies;  // owned
     std::mutex m_Lock;
+    // False while the copies were taken after a change that the model's
+    // next refresh may carry further (a step's addition or change, the
+    // selection an undo or redo leaves): that refresh takes them over.
+    bool m_bSettled = true;
+    // The copies of the elements of ms not among `taken` become copies of
+    // the elements as they stand now; their IDs join `taken`.
+    void Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken);
 
 private:
     void Apply(SActive& active, bool undo);
@@ -92,6 +100,13 @@ public:
     // The brackets of a compound step.
     void BeginGroup();
     void EndGroup();
+    // The model was brought up to date after a step: the records taken
+    // since the last refresh (the step's, the selection an undo or redo
+    // left) take over the elements as the refresh left them, each element
+    // in the last record that holds it, so that undo and redo give them
+    // back so (a floor's level changed later, which records nothing, does
+    // not move what they give back).
+    void Refreshed(SMaterials& ms) override;
 
     // A step needs the record before it to be taken back, but for a first
     // step that made or deleted elements, which is taken back by itself.
@@ -135,6 +150,9 @@ private:
     // of the record at the index (the redo tail goes with the next record).
     void TakeKeptSelection();
     void DropKeptSelection();
+    // The selection an undo or redo leaves (StoreSelection), which the
+    // next refresh takes over.
+    void LeaveSelection(SActive& active);
     void NewFromNow(const SActive& active);
     void DeleteFront();
 
