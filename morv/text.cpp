@@ -229,19 +229,22 @@ char16_t Cp932Twin(char16_t c) {
 }
 }  // namespace
 
-int UnicodeToMBSC(CStringA& out, const char16_t* text) {
+int UnicodeToMBSC(CStringA& out, const char16_t* text) { return UnicodeToMBSC(out, text, -1); }
+
+int UnicodeToMBSC(CStringA& out, const char16_t* text, int length) {
     if (!text) return 0;
-    const char16_t* p = text;
-    while (*p && Cp932Twin(*p) == *p) ++p;
-    if (!*p) {
-        out = cp932::ToNarrow(text);
+    if (length < 0) length = Len(text);
+    int first = 0;
+    while (first < length && Cp932Twin(text[first]) == text[first]) ++first;
+    if (first == length) {
+        out = cp932::ToNarrow(text, length);
         return out.GetLength();
     }
-    CStringW twins(text);
+    CStringW twins(text, length);
     char16_t* q = twins.GetBuffer();
-    for (int i = static_cast<int>(p - text); i < twins.GetLength(); ++i) q[i] = Cp932Twin(q[i]);
-    twins.ReleaseBuffer(twins.GetLength());
-    out = cp932::ToNarrow(twins.GetString(), twins.GetLength());
+    for (int i = first; i < length; ++i) q[i] = Cp932Twin(q[i]);
+    twins.ReleaseBuffer(length);
+    out = cp932::ToNarrow(twins.GetString(), length);
     return out.GetLength();
 }
 
@@ -253,9 +256,11 @@ CStringW MBSCRoundTrip(const CStringW& text) {
     return kept;
 }
 
-int MBSCToUnicode(CStringW& out, const char* text) {
+int MBSCToUnicode(CStringW& out, const char* text) { return MBSCToUnicode(out, text, -1); }
+
+int MBSCToUnicode(CStringW& out, const char* text, int length) {
     if (!text) return 0;
-    out = cp932::ToWide(text);
+    out = cp932::ToWide(text, length);
     return out.GetLength();
 }
 

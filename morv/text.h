@@ -19,6 +19,10 @@
 // mapping gives them (〜 ‖ − — ¢ £ ¬) as its own (～ ∥ － ― ￠ ￡ ￢).
 int UnicodeToMBSC(CStringA& out, const char16_t* text);
 int MBSCToUnicode(CStringW& out, const char* text);
+// The same over `length` units or bytes (-1: up to the NUL): a NUL inside is
+// converted as any other character, for texts whose stored form keeps it.
+int UnicodeToMBSC(CStringA& out, const char16_t* text, int length);
+int MBSCToUnicode(CStringW& out, const char* text, int length);
 // The text as a store in code page 932 keeps it: what MBSCToUnicode reads
 // back from the bytes of UnicodeToMBSC (nothing after a NUL inside). Stored
 // names are held in this form, so that memory equals the reopened file.

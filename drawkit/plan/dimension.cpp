@@ -58,7 +58,7 @@ CString SPlanDimension::GetText(DWORD id) const {
 bool SPlanDimension::SetText(DWORD id, const CString& text) {
     const DWORD j = id & kDimIndexMask;
     if (j >= static_cast<DWORD>(m_Texts.GetSize())) return false;
-    CString trimmed = text;
+    CString trimmed = PlanKeptText(text);
     trimmed.Trim();
     if (trimmed.FindOneOf(u"\n\r\t") >= 0) return false;
     m_Texts[j] = trimmed;
@@ -255,7 +255,7 @@ void SPlanDimension::Serialize(CArchive& ar) {
            << static_cast<int32_t>(n);
         for (int i = 0; i < n; ++i) {
             m_Points[i].Serialize(ar, 0);
-            ar << CStringA(m_Texts[i]);
+            ar << PlanTextToStore(m_Texts[i]);
             ar << m_TextOffsets[i].x << m_TextOffsets[i].y;
         }
         return;
@@ -289,7 +289,7 @@ void SPlanDimension::Serialize(CArchive& ar) {
             points[i].Serialize(ar, 0);
             CStringA text;
             ar >> text;
-            texts[i] = CString(text);
+            texts[i] = PlanTextFromStore(text);
             ar >> offsets[i].x >> offsets[i].y;
         }
     } else {

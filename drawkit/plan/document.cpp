@@ -1,7 +1,6 @@
 #include "drawkit/plan/document.h"
 
 #include "drawkit/plan/view.h"
-#include "morv/text.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 
@@ -29,7 +28,7 @@ SDrawkit::SDrawkit() : SPlanObjects(kPlanNoID, SPlanColor::ByParent) {
 }
 
 SDrawkit::SDrawkit(DWORD layoutID, const CString& name)
-    : SPlanObjects(kPlanNoID, SPlanColor::ByParent), m_nLayoutID(layoutID), m_strName(MBSCRoundTrip(name)), m_nType(0) {
+    : SPlanObjects(kPlanNoID, SPlanColor::ByParent), m_nLayoutID(layoutID), m_strName(PlanKeptText(name)), m_nType(0) {
     InitTables();
     SetWidths(16, kDefaultLineWidth);
     AddStyle(new SPlanStyle(CString(u"標準フォント"), CString(u"ＭＳ Ｐゴシック"), true));
@@ -97,7 +96,7 @@ bool SDrawkit::SetType(int type) {
 // code page holds under another code point as its own, "1F〜2F" as
 // "1F～2F"), so that memory equals the reopened document.
 bool SDrawkit::SetName(CString name) {
-    name = MBSCRoundTrip(name);
+    name = PlanKeptText(name);
     name.Trim();
     if (name.IsEmpty()) return false;
     m_strName = name;
@@ -157,7 +156,8 @@ bool SDrawkit::GetLayer(SPlanLayer*& out, DWORD id) const {
     return out != nullptr;
 }
 
-bool SDrawkit::GetLayer(SPlanLayer*& out, const CString& name) const {
+bool SDrawkit::GetLayer(SPlanLayer*& out, const CString& asked) const {
+    const CString name = PlanKeptText(asked);
     for (int i = 0; i < GetSize(); ++i) {
         SPlanLayer* layer = dynamic_cast<SPlanLayer*>(const_cast<SPlanObject*>(m_Children[i]));
         if (layer && layer->GetName() == name) {
@@ -203,7 +203,8 @@ SPlanLineType* SDrawkit::GetLineType(DWORD id) { return FirstOrByID<SPlanLineTyp
 
 const SPlanLineType* SDrawkit::GetLineType(DWORD id) const { return FirstOrByID<SPlanLineType>(m_LineTypes, id); }
 
-SPlanLineType* SDrawkit::GetLineType(const CString& name) {
+SPlanLineType* SDrawkit::GetLineType(const CString& asked) {
+    const CString name = PlanKeptText(asked);
     for (int i = 0; i < m_LineTypes.GetSize(); ++i) {
         SPlanLineType* lt = dynamic_cast<SPlanLineType*>(m_LineTypes[i]);
         if (lt && lt->GetName() == name) return lt;
@@ -227,7 +228,8 @@ bool SDrawkit::RemoveLineType(DWORD id) {
 
 bool SDrawkit::GetGroup(SPlanObject*& out, DWORD id) const { return m_GroupList.GetObjectW(out, id, false); }
 
-bool SDrawkit::GetGroup(SPlanObject*& out, const CString& name) const {
+bool SDrawkit::GetGroup(SPlanObject*& out, const CString& asked) const {
+    const CString name = PlanKeptText(asked);
     for (int i = 0; i < m_GroupList.GetSize(); ++i) {
         auto* group = dynamic_cast<SPlanGroup*>(const_cast<SPlanObject*>(m_GroupList[i]));
         if (group && group->GetName() == name) {
@@ -252,7 +254,8 @@ SPlanStyle* SDrawkit::GetStyle(DWORD id) { return FirstOrByID<SPlanStyle>(m_Styl
 
 const SPlanStyle* SDrawkit::GetStyle(DWORD id) const { return FirstOrByID<SPlanStyle>(m_Styles, id); }
 
-SPlanStyle* SDrawkit::GetStyle(const CString& name) {
+SPlanStyle* SDrawkit::GetStyle(const CString& asked) {
+    const CString name = PlanKeptText(asked);
     for (int i = 0; i < m_Styles.GetSize(); ++i) {
         SPlanStyle* style = dynamic_cast<SPlanStyle*>(m_Styles[i]);
         if (style && style->GetName() == name) return style;
@@ -276,11 +279,7 @@ void SDrawkit::Serialize(CArchive& ar) {
     SerializeContainer(ar);
     if (ar.IsStoring()) {
         ar << int32_t(14) << int32_t(m_nType);
-        if (m_nType == 0) {
-            CStringA name;
-            UnicodeToMBSC(name, m_strName.GetString());
-            ar << m_nPlanID << m_nLayoutID << name;
-        }
+        if (m_nType == 0) ar << m_nPlanID << m_nLayoutID << PlanTextToStore(m_strName);
         ar << int32_t(m_nNextObjectID) << int32_t(m_FormType.GetCode()) << int32_t(m_FormType.GetWidth())
            << int32_t(m_FormType.GetHeight()) << m_dScale;
         m_TileSettings.Serialize(ar);
@@ -297,9 +296,7 @@ void SDrawkit::Serialize(CArchive& ar) {
     if (m_nType == 0) {
         CStringA name;
         ar >> m_nPlanID >> m_nLayoutID >> name;
-        CString wide;
-        MBSCToUnicode(wide, name.GetString());
-        m_strName = wide;
+        m_strName = PlanTextFromStore(name);
     } else {
         CFile* file = ar.GetFile();
         m_strName = file ? file->GetFileName() : CString();

@@ -70,7 +70,8 @@ public:
     SPlanObject* operator[](DWORD id);
     const SPlanObject* operator[](DWORD id) const;
 
-    // Layers (the document's direct children).
+    // Layers (the document's direct children). A layer, line type, group or
+    // style is found by its name as the drawing holds it (PlanKeptText).
     SPlanLayer* GetLayer(DWORD id);
     const SPlanLayer* GetLayer(DWORD id) const;
     SPlanLayer* GetLayer(const CString& name);

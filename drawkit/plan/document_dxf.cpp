@@ -112,7 +112,7 @@ void SPlanLayer::MakeDxfData(SDxfObjects* table) {
 bool SPlanLayer::MakeDrawkit(const SDxfObject* object) {
     const auto* entry = dynamic_cast<const SDxfLayer*>(object);
     if (!entry) return false;
-    m_strName = entry->GetName();
+    m_strName = PlanKeptText(entry->GetName());
     SetColor(SPlanColor(entry->GetColor()));
     const SDrawkit* doc = GetDrawkit();
     const CString lineType = entry->GetLineType();
@@ -145,8 +145,8 @@ bool SPlanLineType::MakeDrawkit(const SDxfObject* object) {
     const SDxfData* data = entry->GetDxfData();
     double factor = 1.0;
     if (data && data->GetLineScale() != 0.0) factor = data->GetScale() / data->GetLineScale();
-    m_strName = entry->GetName();
-    m_strComment = entry->GetComment();
+    m_strName = PlanKeptText(entry->GetName());
+    m_strComment = PlanKeptText(entry->GetComment());
     m_nType = kCustom;
     m_Pattern.RemoveAll();
     for (int i = 0; i < entry->GetDashSize(); ++i) {

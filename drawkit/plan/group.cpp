@@ -27,7 +27,7 @@ SPlanGroup::SPlanGroup() : SPlanGroup(kPlanNoID, SPlanColor(0)) {}
 SPlanGroup::SPlanGroup(DWORD lineTypeID, SPlanColor color) : SPlanObjects(lineTypeID, color) {}
 
 SPlanGroup::SPlanGroup(const CString& name, double scale)
-    : SPlanObjects(kPlanNoID, SPlanColor(0)), m_strName(name), m_dScale(scale) {}
+    : SPlanObjects(kPlanNoID, SPlanColor(0)), m_strName(PlanKeptText(name)), m_dScale(scale) {}
 
 SPlanGroup::SPlanGroup(const SPlanGroup& other) : SPlanObjects(kPlanNoID, SPlanColor(0)) { *this = other; }
 
@@ -56,7 +56,7 @@ SPlanObject& SPlanGroup::operator=(const SPlanObject& other) {
 void SPlanGroup::Serialize(CArchive& ar) {
     SerializeContainer(ar);
     if (ar.IsStoring()) {
-        ar << int32_t(11) << CStringA(m_strName) << m_Angle.GetRadian();
+        ar << int32_t(11) << PlanTextToStore(m_strName) << m_Angle.GetRadian();
         m_Corner.SerializeOld(ar);
         m_Opposite.SerializeOld(ar);
         m_BasePoint.SerializeOld(ar);
@@ -67,7 +67,7 @@ void SPlanGroup::Serialize(CArchive& ar) {
     CStringA name;
     double angle = 0.0;
     ar >> version >> name >> angle;
-    m_strName = CString(name);
+    m_strName = PlanTextFromStore(name);
     m_Angle.SetRadian(angle);
     if (version >= 12) {
         m_Corner.Serialize(ar, 0);

@@ -74,7 +74,7 @@ public:
     int ReplaceTextW(const CString& oldText, const CString& newText);
 
     const CString& GetName() const { return m_strName; }
-    void SetName(const CString& name) { m_strName = name; }
+    void SetName(const CString& name) { m_strName = PlanKeptText(name); }
     // The stored scale (0: the parent's applies).
     double GetOwnScale() const { return m_dScale; }
     // True for a scale a group is drawn at: positive and finite, with a

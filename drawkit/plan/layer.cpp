@@ -17,7 +17,7 @@ SPlanLayer::SPlanLayer(DWORD lineTypeID, SPlanColor) : SPlanObjects(lineTypeID, 
 
 SPlanLayer::SPlanLayer(const CString& name, DWORD lineTypeID, SPlanColor color)
     : SPlanObjects(lineTypeID, color == SPlanColor::ByParent ? SPlanColor(SPlanColor::White) : color),
-      m_strName(name) {}
+      m_strName(PlanKeptText(name)) {}
 
 SPlanLayer::SPlanLayer(const SPlanLayer& other) : SPlanObjects(other) { CopyLayerFields(other); }
 
@@ -45,13 +45,13 @@ SPlanObject& SPlanLayer::operator=(const SPlanObject& other) {
 void SPlanLayer::SerializeLayer(CArchive& ar) {
     SerializeContainer(ar);
     if (ar.IsStoring()) {
-        ar << int32_t(12) << CStringA(m_strName) << m_dScale << int32_t(m_nDefaultType) << int32_t(m_nFlags);
+        ar << int32_t(12) << PlanTextToStore(m_strName) << m_dScale << int32_t(m_nDefaultType) << int32_t(m_nFlags);
         return;
     }
     int32_t version = 0;
     CStringA name;
     ar >> version >> name >> m_dScale;
-    m_strName = CString(name);
+    m_strName = PlanTextFromStore(name);
     if (version >= 12) ar >> m_nDefaultType;
     if (version >= 11) ar >> m_nFlags;
 }
@@ -71,7 +71,7 @@ double SPlanLayer::GetScale() const {
 
 bool SPlanLayer::SetName(const CString& name) {
     if (name.IsEmpty()) return false;
-    m_strName = name;
+    m_strName = PlanKeptText(name);
     return true;
 }
 

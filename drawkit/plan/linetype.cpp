@@ -34,14 +34,14 @@ SPlanLineType::SPlanLineType(const SPlanLineType* other) : SPlanObject(other) {
 }
 
 SPlanLineType::SPlanLineType(const CString& name, int type, double length, const CString& comment)
-    : m_strName(name), m_strComment(comment), m_nType(type) {
+    : m_strName(PlanKeptText(name)), m_strComment(PlanKeptText(comment)), m_nType(type) {
     Setup(type, length);
 }
 
 void SPlanLineType::Serialize(CArchive& ar) {
     SerializeBase(ar);
     if (ar.IsStoring()) {
-        ar << int32_t(10) << CStringA(m_strName) << CStringA(m_strComment) << int32_t(m_nType)
+        ar << int32_t(10) << PlanTextToStore(m_strName) << PlanTextToStore(m_strComment) << int32_t(m_nType)
            << int32_t(m_Pattern.GetSize());
         for (int i = 0; i < GetSize(); ++i) ar << m_Pattern[i].length;
         return;
@@ -53,8 +53,8 @@ void SPlanLineType::Serialize(CArchive& ar) {
     ar >> version >> name >> comment >> m_nType >> count;
     if (count < 0) ar.ThrowArchive(CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(count), sizeof(double));
-    m_strName = CString(name);
-    m_strComment = CString(comment);
+    m_strName = PlanTextFromStore(name);
+    m_strComment = PlanTextFromStore(comment);
     m_Pattern.SetSize(count);
     for (int i = 0; i < count; ++i) ar >> m_Pattern[i].length;
     Setup();
@@ -84,7 +84,7 @@ SPlanObject& SPlanLineType::operator=(const SPlanObject& other) {
 
 bool SPlanLineType::SetName(const CString& name) {
     if (name.IsEmpty()) return false;
-    m_strName = name;
+    m_strName = PlanKeptText(name);
     return true;
 }
 
@@ -102,7 +102,7 @@ CString SPlanLineType::GetComment() const {
 
 bool SPlanLineType::SetComment(const CString& comment) {
     if (comment.IsEmpty()) return false;
-    m_strComment = comment;
+    m_strComment = PlanKeptText(comment);
     return true;
 }
 

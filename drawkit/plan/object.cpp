@@ -4,10 +4,27 @@
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/layer.h"
 #include "drawkit/plan/view.h"
+#include "morv/text.h"
 #include "platform/core/exceptions.h"
 
 IMPLEMENT_SERIAL(SPlanObject, CObject, kPlanSchema)
 IMPLEMENT_SERIAL(SPlanObjects, SPlanObject, kPlanSchema)
+
+// ---- stored texts ----------------------------------------------------------------
+
+CStringA PlanTextToStore(const CString& text) {
+    CStringA stored;
+    UnicodeToMBSC(stored, text.GetString(), text.GetLength());
+    return stored;
+}
+
+CString PlanTextFromStore(const CStringA& stored) {
+    CString text;
+    MBSCToUnicode(text, stored.GetString(), stored.GetLength());
+    return text;
+}
+
+CString PlanKeptText(const CString& text) { return PlanTextFromStore(PlanTextToStore(text)); }
 
 // ---- SPlanDrawData -------------------------------------------------------------
 

@@ -31,6 +31,16 @@ constexpr DWORD kPlanHandleKind = 0;
 constexpr DWORD kPlanSegmentKind = 0x100000;
 constexpr DWORD kPlanTextKind = 0x200000;
 
+// The drawing's texts (names, comments, faces, the texts of dimensions and
+// text objects) are stored in code page 932, a mark the code page holds under
+// another code point as its own ("1F〜2F" as "1F～2F"); every text is taken
+// whole, a NUL inside included.
+CStringA PlanTextToStore(const CString& text);
+CString PlanTextFromStore(const CStringA& stored);
+// The text as a store and reopen give it back: what the drawing holds, so
+// that memory equals the reopened drawing.
+CString PlanKeptText(const CString& text);
+
 // The prepared drawing primitives of one object, in sheet millimetres.
 class SPlanDrawData {
 public:

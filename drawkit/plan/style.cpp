@@ -32,7 +32,7 @@ double Binomial(int n, int k) {
 SPlanStyle::SPlanStyle() { Setup(); }
 
 SPlanStyle::SPlanStyle(const CString& name, const CString& face, bool fullHeight)
-    : m_strName(name), m_strFace(face), m_dBetweenLines(fullHeight ? 1.0 : 0.0),
+    : m_strName(PlanKeptText(name)), m_strFace(PlanKeptText(face)), m_dBetweenLines(fullHeight ? 1.0 : 0.0),
       m_dwFlags(fullHeight ? kFullHeight : 0) {
     Setup();
 }
@@ -58,15 +58,15 @@ SPlanStyle::~SPlanStyle() { DeleteCache(); }
 void SPlanStyle::Serialize(CArchive& ar) {
     SerializeBase(ar);
     if (ar.IsStoring()) {
-        ar << int32_t(11) << CStringA(m_strName) << CStringA(m_strFace) << m_dBetweenLines << m_dwFlags;
+        ar << int32_t(11) << PlanTextToStore(m_strName) << PlanTextToStore(m_strFace) << m_dBetweenLines << m_dwFlags;
         return;
     }
     int32_t version = 0;
     CStringA name;
     CStringA face;
     ar >> version >> name >> face;
-    m_strName = CString(name);
-    m_strFace = CString(face);
+    m_strName = PlanTextFromStore(name);
+    m_strFace = PlanTextFromStore(face);
     if (version < 11) {
         m_dBetweenLines = 1.0;
         m_dwFlags = kFullHeight;
@@ -105,6 +105,7 @@ SPlanObject& SPlanStyle::operator=(const SPlanObject& other) {
 }
 
 bool SPlanStyle::SetName(CString name) {
+    name = PlanKeptText(name);
     name.Trim();
     if (name.IsEmpty()) return false;
     if (name == m_strName) return true;
@@ -115,6 +116,7 @@ bool SPlanStyle::SetName(CString name) {
 }
 
 bool SPlanStyle::SetFontName(CString face) {
+    face = PlanKeptText(face);
     face.Trim();
     if (face.IsEmpty()) return false;
     if (face == m_strFace) return true;

@@ -9,8 +9,8 @@ void SPlanStyle::MakeDxfData(SDxfStyle* entry) const {
 }
 
 void SPlanStyle::MakeDrawkit(const SDxfStyle& entry) {
-    m_strName = entry.GetName();
-    m_strFace = entry.GetDoubleByteFont();
+    m_strName = PlanKeptText(entry.GetName());
+    m_strFace = PlanKeptText(entry.GetDoubleByteFont());
     DeleteCache();  // the fonts were made for the old face
 }
 

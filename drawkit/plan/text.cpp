@@ -87,7 +87,7 @@ SPlanText::SPlanText(DWORD lineTypeID, SPlanColor color) : SPlanObject(lineTypeI
 
 SPlanText::SPlanText(const CString& text, const GPoint2d& point, double height, int anchor, const SRadian& angle,
                      DWORD lineTypeID, SPlanColor color)
-    : SPlanObject(lineTypeID, color), m_strText(text), m_Angle(angle), m_dHeight(height), m_nAnchor(anchor),
+    : SPlanObject(lineTypeID, color), m_strText(PlanKeptText(text)), m_Angle(angle), m_dHeight(height), m_nAnchor(anchor),
       m_nFocusPointID(static_cast<DWORD>(anchor)) {
     m_Position.x = point.x;
     m_Position.y = point.y;
@@ -130,7 +130,7 @@ void SPlanText::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << int32_t(12);
         m_Position.Serialize(ar, 0);
-        ar << int32_t(m_nAnchor) << m_Angle.GetRadian() << m_dHeight << CStringA(m_strText)
+        ar << int32_t(m_nAnchor) << m_Angle.GetRadian() << m_dHeight << PlanTextToStore(m_strText)
            << BYTE(m_pArrow ? 1 : 0);
         if (m_pArrow) m_pArrow->Serialize(ar, 0);
         return;
@@ -147,7 +147,7 @@ void SPlanText::Serialize(CArchive& ar) {
     CStringA text;
     ar >> m_nAnchor >> angle >> m_dHeight >> text;
     m_Angle.SetRadian(angle);
-    m_strText = CString(text);
+    m_strText = PlanTextFromStore(text);
     bool present = false;
     if (version < 12) {
         DWORD flag = 0;

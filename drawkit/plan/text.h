@@ -57,7 +57,7 @@ public:
     void AdjustScale(double ratio) override { m_dHeight *= ratio; }
 
     bool SetText(const CString& text) {
-        m_strText = text;
+        m_strText = PlanKeptText(text);
         return true;
     }
     // The display lines: cut at line feeds, placeholders filled in.

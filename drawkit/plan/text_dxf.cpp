@@ -123,7 +123,7 @@ bool SPlanText::MakeDrawkit(const SDxfObject* entity) {
     int anchor = -1;
 
     if (text) {
-        m_strText = text->GetConvertText();
+        m_strText = PlanKeptText(text->GetConvertText());
         if (std::fabs(text->GetRatio()) > 0.0001)
             m_dWidth = text->GetRatio();
         else if (dxfStyle)
@@ -137,7 +137,7 @@ bool SPlanText::MakeDrawkit(const SDxfObject* entity) {
     } else {
         // The multiline text's lines still carry the single-line codes (%%d,
         // %%%, ...): they are decoded too, so that the plan shows the characters.
-        m_strText = SDxfText::ConvertText(mtext->ConvertText());
+        m_strText = PlanKeptText(SDxfText::ConvertText(mtext->ConvertText()));
         // A text written seen from below is taken as it reads from above.
         GVector3d v;
         int attachment = 0;

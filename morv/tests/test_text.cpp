@@ -88,6 +88,14 @@ TEST(Text, LookAlikesAreWrittenAsTheCodePagesOwnMarks) {
     CStringA mixed;
     EXPECT_EQ(UnicodeToMBSC(mixed, u"1F\u301C2F \u2212\u00E9"), 10);
     EXPECT_EQ(Hex(mixed), "3146816032462081" "7C65");
+
+    // Over a length, a NUL inside is converted as any other character.
+    CStringA whole;
+    EXPECT_EQ(UnicodeToMBSC(whole, u"A\0\u301C", 3), 4);
+    EXPECT_EQ(Hex(whole), "41008160");
+    CStringW wide;
+    EXPECT_EQ(MBSCToUnicode(wide, whole.GetString(), whole.GetLength()), 3);
+    EXPECT_EQ(wide, CStringW(u"A\0\uFF5E", 3));
 }
 
 // What a store in the code page gives back, NUL inside included.

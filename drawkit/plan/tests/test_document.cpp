@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/strdim.h"
+#include "drawkit/plan/text.h"
+#include "drawkit/plan/tests/fake_font.h"
 #include "drawkit/plan/tests/plan_bytes.h"
 
 using plantest::Bytes;
@@ -99,6 +105,135 @@ TEST(PlanDocument, NameKeepsLookAlikeMarks) {
             auto back = ReadDocument(bytes);
             ASSERT_TRUE(back);
             EXPECT_EQ(back->GetName(), doc->GetName());
+        }
+    }
+}
+
+// Every other text the drawing stores keeps the marks as the document's name
+// does: held so from its constructor or setter, stored in the code page's
+// own bytes, read back as held. Texts the code page holds as they stand (a
+// NUL inside included) keep the bytes they always had.
+TEST(PlanDocument, TextsKeepLookAlikeMarks) {
+    plantest::FakeFontEngine engine;
+    struct Name {
+        std::u16string given;
+        std::u16string held;
+        std::string stored;
+    };
+    const Name names[] = {
+        {u"1F〜2F", u"1F～2F", "1F\x81\x60" "2F"},
+        {u"A−B", u"A－B", "A\x81\x7c" "B"},
+        {u"X‖Y", u"X∥Y", "X\x81\x61" "Y"},
+        {u"通り芯", u"通り芯", "\x92\xca\x82\xe8\x90\x63"},
+        {std::u16string(u"A\0B", 3), std::u16string(u"A\0B", 3), std::string("A\0B", 3)},
+    };
+    using Make = std::function<DWORD(SDrawkit&, const CString&)>;
+    using Read = std::function<CString(const SDrawkit&, DWORD)>;
+    // A layer "L" for the objects that a layer holds.
+    auto inLayer = [](SDrawkit& doc, SPlanObject* object) {
+        auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::White);
+        doc.Add(layer);
+        return layer->Add(object);
+    };
+    auto object = [](const SDrawkit& doc, DWORD id) {
+        SPlanObject* found = nullptr;
+        return doc.GetObjectW(found, id, true) ? found->GetText(kPlanTextKind) : CString(u"(none)");
+    };
+    auto layerName = [](const SDrawkit& doc, DWORD id) { return doc.GetLayer(id)->GetName(); };
+    auto groupName = [](const SDrawkit& doc, DWORD id) { return doc.GetGroupList(id)->GetName(); };
+    auto lineTypeName = [](const SDrawkit& doc, DWORD id) { return doc.GetLineType(id)->GetName(); };
+    auto comment = [](const SDrawkit& doc, DWORD id) { return doc.GetLineType(id)->GetComment(); };
+    auto styleName = [](const SDrawkit& doc, DWORD id) { return doc.GetStyle(id)->GetName(); };
+    auto face = [](const SDrawkit& doc, DWORD id) { return doc.GetStyle(id)->GetFontName(); };
+    auto newLineType = [](const CString& name, const CString& note) {
+        return new SPlanLineType(name, SPlanLineType::kSolid, 0.0, note);
+    };
+    auto newText = [](const CString& text) {
+        return new SPlanText(text, GPoint2d(), 3.0, 4, SRadian(), kNone, SPlanColor::ByParent);
+    };
+    // A line type or style made with other texts, then given the text by a setter.
+    auto setOnLineType = [&](bool (SPlanLineType::*set)(const CString&)) -> Make {
+        return [=](SDrawkit& d, const CString& t) {
+            SPlanLineType* type = newLineType(CString(u"T"), CString(u"c"));
+            const DWORD id = d.AddLineType(type);
+            return (type->*set)(t) ? id : kNone;
+        };
+    };
+    auto setOnStyle = [](bool (SPlanStyle::*set)(CString)) -> Make {
+        return [=](SDrawkit& d, const CString& t) {
+            auto* style = new SPlanStyle(CString(u"S"), CString(u"F"), false);
+            const DWORD id = d.AddStyle(style);
+            return (style->*set)(t) ? id : kNone;
+        };
+    };
+    const struct {
+        const char* kind;
+        Make make;
+        Read read;
+    } kinds[] = {
+        {"layer name, made",
+         [](SDrawkit& d, const CString& t) { return d.Add(new SPlanLayer(t, kNone, SPlanColor::White)); }, layerName},
+        {"layer name, set",
+         [](SDrawkit& d, const CString& t) {
+             auto* layer = new SPlanLayer(CString(u"L"), kNone, SPlanColor::White);
+             const DWORD id = d.Add(layer);
+             return layer->SetName(t) ? id : kNone;
+         },
+         layerName},
+        {"group name, made", [](SDrawkit& d, const CString& t) { return d.AddGroup(new SPlanGroup(t, 1.0)); },
+         groupName},
+        {"group name, set",
+         [](SDrawkit& d, const CString& t) {
+             auto* group = new SPlanGroup(CString(u"G"), 1.0);
+             group->SetName(t);
+             return d.AddGroup(group);
+         },
+         groupName},
+        {"line type name, made",
+         [&](SDrawkit& d, const CString& t) { return d.AddLineType(newLineType(t, CString(u"c"))); }, lineTypeName},
+        {"line type name, set", setOnLineType(&SPlanLineType::SetName), lineTypeName},
+        {"line type comment, made",
+         [&](SDrawkit& d, const CString& t) { return d.AddLineType(newLineType(CString(u"T"), t)); }, comment},
+        {"line type comment, set", setOnLineType(&SPlanLineType::SetComment), comment},
+        {"style name, made",
+         [](SDrawkit& d, const CString& t) { return d.AddStyle(new SPlanStyle(t, CString(u"F"), false)); }, styleName},
+        {"style name, set", setOnStyle(&SPlanStyle::SetName), styleName},
+        {"style face, made",
+         [](SDrawkit& d, const CString& t) { return d.AddStyle(new SPlanStyle(CString(u"S"), t, false)); }, face},
+        {"style face, set", setOnStyle(&SPlanStyle::SetFontName), face},
+        {"dimension text, set",
+         [&](SDrawkit& d, const CString& t) {
+             auto* dim = new SPlanStrDim(GPoint2d(0, 0), GPoint2d(10, 0), GPoint2d(0, 0), GPoint2d(10, 0), kNone,
+                                         SPlanColor::ByParent);
+             const DWORD id = inLayer(d, dim);
+             return dim->SetText(kPlanTextKind, t) ? id : kNone;
+         },
+         object},
+        {"text, made", [&](SDrawkit& d, const CString& t) { return inLayer(d, newText(t)); }, object},
+        {"text, set",
+         [&](SDrawkit& d, const CString& t) {
+             SPlanText* text = newText(CString(u"T"));
+             const DWORD id = inLayer(d, text);
+             return text->SetText(t) ? id : kNone;
+         },
+         object},
+    };
+    for (const auto& k : kinds) {
+        for (const Name& n : names) {
+            const CString given(std::u16string_view(n.given));
+            const CString held(std::u16string_view(n.held));
+            SCOPED_TRACE(std::string(k.kind) + ": " + given.ToUtf8());
+            SDrawkit doc(0x20, CString(u"図1"));
+            const DWORD id = k.make(doc, given);
+            ASSERT_NE(id, kNone);
+            EXPECT_EQ(k.read(doc, id), held);
+            const Bytes bytes = plantest::Store([&](CArchive& ar) { ar.WriteObject(&doc); });
+            const Bytes stored = Rec().str(n.stored).bytes;
+            EXPECT_TRUE(std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end()) != bytes.end())
+                << "the stored document holds no string of the expected bytes";
+            auto back = ReadDocument(bytes);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(k.read(*back, id), held);
         }
     }
 }

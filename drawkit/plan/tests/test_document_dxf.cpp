@@ -6,8 +6,10 @@
 #include "drawkit/dxf/dxfdimstyle.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/dxftext.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/shapes.h"
+#include "drawkit/plan/text.h"
 
 namespace {
 
@@ -203,6 +205,32 @@ TEST(PlanDocumentDxf, ImportPlacesEntitiesOnTheirLayers) {
     ExpectNear(first->GetFrame().GetPoint(1, identity), GPoint2d(110, 20));
     EXPECT_EQ(first->GetColor(), SPlanColor(SPlanColor::ByLayer));
     EXPECT_EQ((*a)[0]->GetColor(), SPlanColor(SPlanColor::Green));
+}
+
+// A drawing read in with look-alike marks in its names and texts holds them
+// as it stores them, and an entity finds its layer by either form.
+TEST(PlanDocumentDxf, ImportHoldsLookAlikeMarksAsTheDrawingStoresThem) {
+    SDxfData data;
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"A〜B", u"1F〜2F"));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"A−B", u"A〜B", SDxfColor(1)));
+    data.Add(new SDxfText(u"1F〜2F", GPoint3d(1, 1, 0), 0, u"A−B", u"", SDxfColor(256)));
+    data.Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(1, 1), u"X‖Y", u"", SDxfColor(256)));
+    data.Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(2, 2), u"X∥Y", u"", SDxfColor(256)));
+
+    SDrawkit doc(SFormType(), 0.02);
+    ASSERT_TRUE(doc.MakeDrawkit(data));
+    const SPlanLineType* type = doc.GetLineType(kPlanNoID);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetName(), CString(u"A～B"));
+    EXPECT_EQ(type->GetComment(), CString(u"1F～2F"));
+    ASSERT_EQ(doc.GetSize(), 2);
+    const SPlanLayer* named = doc[0];
+    EXPECT_EQ(named->GetName(), CString(u"A－B"));
+    EXPECT_EQ(named->GetLineTypeID(), type->GetObjectID());
+    ASSERT_EQ(named->GetSize(), 1);
+    EXPECT_EQ((*named)[0]->GetText(kPlanTextKind), CString(u"1F～2F"));
+    EXPECT_EQ(doc[1]->GetName(), CString(u"X∥Y"));
+    EXPECT_EQ(doc[1]->GetSize(), 2);
 }
 
 TEST(PlanDocumentDxf, EntityOnAnUnknownLayerIsKeptWithoutAContinuousLineType) {
