@@ -428,8 +428,13 @@ bool SOpening::ChangeParent(const SMaterial* oldParent, const SMaterial* newPare
             m_dRatio = length > 0.0 ? along / length : 0.0;
             const GPoint2d on = frame.GetPosition(0, along);
             ReferBottomHeight(newParent->GetBase(), GPoint3d(on.x, on.y, z), z);
+            m_dDistance = m_dRatio * length;
         }
     }
+    // The place on the new wall is the one of p: a distance to an end of
+    // the old wall's edge, kept from a drag of its handle, belongs to that
+    // wall and that drag.
+    m_dwOrigin = kNone;
     SetLid(false);
     SetBottom(false);
     SetSide(true);

@@ -43,8 +43,15 @@ void SOpening::UpdateFrame() {
     if (i < 0 || i >= edges) return;
     const double L = frame.GetLineLength(i);
     const double t = HostThickness();
+    // A place kept from an end of the edge is worked out from what the
+    // taking of the wall's handle recorded (the edge's length then and the
+    // distance to its end), never from a place drawn since: a placement
+    // while the handle is held, which may draw the opening to the wall's
+    // thickness, leaves the place the drag ends at as it was.
     double d = m_dDistance;
     if (m_dwOrigin == kNone) d = m_dRatio * L;
+    if (m_dwOrigin == 1) d = m_dEdgeLength - m_dDistanceToEnd;
+    if (m_dwOrigin == 0) d = L - m_dDistanceToEnd;
     // A place tracked from an end of the edge is drawn to the wall's
     // thickness by whichever placement works it out: the one after the
     // wall's handle was taken, or one after undo or redo, whose copy keeps
@@ -52,13 +59,11 @@ void SOpening::UpdateFrame() {
     const bool check = m_bCheckWallThickness || m_dwOrigin != kNone;
 
     if (!frame.IsCircle(i)) {
-        if (m_dwOrigin == 0) d = L - m_dDistanceToEnd;
         if (check) {
             if (d < 0.0) d = -t;
             if (d > L + t) d = L + t;
         }
     } else {
-        if (m_dwOrigin == 0) d = d + L - m_dEdgeLength;
         if (check) {
             if (d < -t) d = -t;
             if (d > L + t) d = L + t;
@@ -78,11 +83,6 @@ void SOpening::UpdateFrame() {
         constexpr double kSamePlace = 1e-6;
         if (!m_bRotate && std::abs(m_dRatio * L - d) > kSamePlace) m_dRatio = d / L;
         if (std::abs(m_dRatio * L - d) <= kSamePlace) d = m_dRatio * L;
-        // The distance to the edge's end and the edge length the next
-        // placement starts from give this place again: a place drawn to
-        // the wall's thickness stays where it was drawn.
-        m_dDistanceToEnd = L - d;
-        m_dEdgeLength = L;
     }
     m_dDistance = d;
 

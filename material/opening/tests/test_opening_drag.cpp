@@ -4,6 +4,7 @@
 // the place shown, so that one refresh settles it, a second changes
 // nothing, a save and reopen shows every window where it stood, and undo
 // and redo give back what the user had.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -119,20 +120,42 @@ struct Scene {
         const GPoint2d d = view.GetPoint2d(p);
         return CPoint(static_cast<LONG>(std::lround(d.x)), static_cast<LONG>(std::lround(d.y)));
     }
-    // The user selects the wall, presses on the handle, drags it and lets go.
-    void Drag(DWORD handle, const GPoint2d& to) {
+    // The user selects the wall.
+    void SelectWall() {
         active.RemoveAll();
         active.Add(wall->GetMaterialID());
         active.SetFocus(wall->GetMaterialID());
+    }
+    // The user selects the wall, presses on the handle, drags it and lets
+    // go; with a stop, the handle is held there while the program refreshes
+    // the model (a host redraws during a drag).
+    void Drag(DWORD handle, const GPoint2d& to, const GPoint2d* stop = nullptr) {
+        SelectWall();
         const GPoint3d from = wall->GetPoint(handle);
         DWORD hit = kNone;
         ASSERT_EQ(active.IsHit(view, view.GetPoint2d(from), b.f1, true, &hit), handle);
         ASSERT_EQ(hit, wall->GetMaterialID());
         active.SetFocusID(handle);
         ASSERT_TRUE(active.Select(handle, view, Cursor(from), 0));
+        if (stop) {
+            ASSERT_TRUE(active.MoveTo(GPoint3d(stop->x, stop->y, from.z), 0));
+            Refresh();
+        }
         const GPoint3d target(to.x, to.y, from.z);
         ASSERT_TRUE(active.MoveTo(target, 0));
         ASSERT_TRUE(active.ReleaseMove(target, 0));
+    }
+    // The last step undone and done again, each followed by the program's
+    // refresh, gives back the model before and after it.
+    void UndoAndRedo(const modelsnapshot::Snapshot& before, const modelsnapshot::Snapshot& after) {
+        ASSERT_TRUE(active.CanUndo());
+        active.Undo();
+        Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(before, Stored()), "") << "undo";
+        ASSERT_TRUE(active.CanRedo());
+        active.Redo();
+        Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(after, Stored()), "") << "redo";
     }
     // How far each window's stored place (its ratio times its edge's
     // length) lies from the place it is shown at, in millimetres: the
@@ -214,14 +237,7 @@ TEST(HandleDrags, UndoAndRedoGiveBackTheWindows) {
         s.Drag(c.handle, c.to);
         s.Refresh();
         const modelsnapshot::Snapshot after = s.Stored();
-        ASSERT_TRUE(s.active.CanUndo());
-        s.active.Undo();
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(before, s.Stored()), "") << "undo";
-        ASSERT_TRUE(s.active.CanRedo());
-        s.active.Redo();
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(after, s.Stored()), "") << "redo";
+        s.UndoAndRedo(before, after);
         EXPECT_EQ(modelsnapshot::Differences(after, s.Reopened()), "") << "redo, saved and reopened";
     }
 }
@@ -250,3 +266,191 @@ TEST(HandleDrags, WindowsOffTheDraggedEdgesKeepTheirBytes) {
 }
 
 }  // namespace
+
+// ---- wall edits after a drag ----
+
+namespace edits {
+
+enum class Edit {
+    kCut,         // cut out between two crossing walls, around `at`
+    kTrim,        // trimmed at `at` beyond one crossing wall
+    kExplode,     // exploded into its edges
+    kPaste,       // copied with its windows and pasted where it stands
+    kPasteBelow,  // copied with its windows and pasted onto the foundation floor
+    kCopyMove,    // dragged by itself with the copy key 1 m aside
+    kHeld,        // the program refreshes while the handle is held at `held`
+};
+
+struct EditCase {
+    const char* name;
+    DragCase drag;
+    Edit edit;
+    std::vector<double> crossings;   // x of walls crossing the wall's first edge
+    GPoint2d at;                     // where the cut or trim is picked
+    GPoint2d held;                   // the kHeld drag's first stop
+    std::vector<GPoint2d> expected;  // every window's centre after the edit
+};
+
+// The bundled sample's wall across the middle (8000 long at y = 3000, the
+// window at 4000), its end dragged 2 m outwards or its start 2 m back, and
+// a wall bent at its end.
+const std::vector<normalwalltest::Vertex> kMiddle = {{0, 3000, 3000, 0}, {8000, 3000, 3000, 0}};
+const std::vector<normalwalltest::Vertex> kBent = {{0, 3000, 3000, 0}, {8000, 3000, 3000, 0}, {8000, 8000, 3000, 0}};
+
+DragCase Dragged(const std::vector<normalwalltest::Vertex>& wall, std::vector<GPoint2d> windows, DWORD handle,
+                 GPoint2d to, bool bearing = false) {
+    return DragCase{"", wall, false, {}, std::move(windows), handle, to, bearing};
+}
+
+const std::vector<EditCase>& EditCases() {
+    const GPoint2d w(4000, 3000);
+    static const std::vector<EditCase> cases = {
+        {"end out, cut before the window", Dragged(kMiddle, {w}, 2, {10000, 3000}), Edit::kCut, {1500, 2500},
+         {2000, 3000}, {}, {w}},
+        {"end out, cut after the window", Dragged(kMiddle, {w}, 2, {10000, 3000}), Edit::kCut, {5500, 6500},
+         {6000, 3000}, {}, {w}},
+        {"start back, cut before the window", Dragged(kMiddle, {w}, 0, {-2000, 3000}), Edit::kCut, {1500, 2500},
+         {2000, 3000}, {}, {w}},
+        {"start back, cut after the window", Dragged(kMiddle, {w}, 0, {-2000, 3000}), Edit::kCut, {5500, 6500},
+         {6000, 3000}, {}, {w}},
+        {"end out, start trimmed", Dragged(kMiddle, {w}, 2, {10000, 3000}), Edit::kTrim, {1500}, {700, 3000}, {},
+         {w}},
+        {"end out, end trimmed", Dragged(kMiddle, {w}, 2, {10000, 3000}), Edit::kTrim, {6500}, {9000, 3000}, {},
+         {w}},
+        {"start back, start trimmed", Dragged(kMiddle, {w}, 0, {-2000, 3000}), Edit::kTrim, {1500}, {700, 3000},
+         {}, {w}},
+        {"start back, end trimmed", Dragged(kMiddle, {w}, 0, {-2000, 3000}), Edit::kTrim, {6500}, {7500, 3000},
+         {}, {w}},
+        {"bent, start back, exploded", Dragged(kBent, {w, {8000, 5500}}, 0, {-2000, 3000}), Edit::kExplode, {}, {},
+         {}, {w, {8000, 5500}}},
+        {"bent, end out, exploded", Dragged(kBent, {w, {8000, 5500}}, 4, {8000, 10000}), Edit::kExplode, {}, {},
+         {}, {w, {8000, 5500}}},
+        {"bent, corner out, exploded", Dragged(kBent, {w, {8000, 5500}}, 2, {9000, 3000}), Edit::kExplode, {}, {},
+         {}, {w, {8000 + 1000 * 2500 / std::sqrt(26e6), 8000 - 5000 * 2500 / std::sqrt(26e6)}}},
+        {"end out, copied and pasted", Dragged(kMiddle, {w}, 2, {10000, 3000}), Edit::kPaste, {}, {}, {}, {w, w}},
+        {"start back, copied and pasted", Dragged(kMiddle, {w}, 0, {-2000, 3000}), Edit::kPaste, {}, {}, {},
+         {w, w}},
+        {"end out, pasted onto the floor below", Dragged(kMiddle, {w}, 2, {10000, 3000}), Edit::kPasteBelow, {}, {},
+         {}, {w, w}},
+        {"start back, copied by a drag", Dragged(kMiddle, {w}, 0, {-2000, 3000}), Edit::kCopyMove, {}, {}, {},
+         {w, {4000, 4000}}},
+        {"start past the window and back", Dragged(kMiddle, {w}, 0, {-500, 3000}), Edit::kHeld, {}, {},
+         {4500, 3000}, {w}},
+        {"end past the window and back", Dragged(kMiddle, {w}, 2, {8500, 3000}), Edit::kHeld, {}, {}, {3500, 3000},
+         {w}},
+        {"bearing, end out, cut before the window", Dragged(kMiddle, {w}, 2, {10000, 3000}, true), Edit::kCut,
+         {1500, 2500}, {2000, 3000}, {}, {w}},
+        {"bearing, start back, start trimmed", Dragged(kMiddle, {w}, 0, {-2000, 3000}, true), Edit::kTrim, {1500},
+         {700, 3000}, {}, {w}},
+        {"bearing, end out, copied and pasted", Dragged(kMiddle, {w}, 2, {10000, 3000}, true), Edit::kPaste, {},
+         {}, {}, {w, w}},
+        {"bearing, start past the window and back", Dragged(kMiddle, {w}, 0, {-500, 3000}, true), Edit::kHeld, {},
+         {}, {4500, 3000}, {w}},
+    };
+    return cases;
+}
+
+// Every live window's centre on the plan, in order.
+std::vector<GPoint2d> Windows(const SMaterials& ms) {
+    std::vector<GPoint2d> at;
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const auto* o = dynamic_cast<const SOpening*>(ms.GetDataByIndex(i));
+        if (!o || o->IsDelete()) continue;
+        const GPoint3d p = o->GetCenterPoint();
+        at.emplace_back(p.x, p.y);
+    }
+    std::sort(at.begin(), at.end(), [](const GPoint2d& a, const GPoint2d& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    return at;
+}
+
+std::string Text(const std::vector<GPoint2d>& at) {
+    std::string s;
+    for (const GPoint2d& p : at) s += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") ";
+    return s;
+}
+
+bool Near(const std::vector<GPoint2d>& a, const std::vector<GPoint2d>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i].x - b[i].x) > 1e-6 || std::abs(a[i].y - b[i].y) > 1e-6) return false;
+    return true;
+}
+
+// The case's building after its drag (for kHeld, before it), with the
+// walls that cross the dragged wall.
+struct EditScene : Scene {
+    explicit EditScene(const EditCase& c) : Scene(c.drag) {
+        for (double x : c.crossings) b.Put(b.f1, b.wall, {{x, 1000, 3000, 0}, {x, 5000, 3000, 0}});
+        modelsnapshot::Refresh(b.ms, true);
+    }
+    void Apply(const EditCase& c) {
+        const DWORD id = wall->GetMaterialID();
+        switch (c.edit) {
+            case Edit::kCut:
+            case Edit::kTrim: {
+                const GPoint3d p(c.at.x, c.at.y, 0);
+                wall->m_Intersections.clear();
+                b.ms.FindIntersectionMaterial(view, b.f1, id);
+                wall->UpdateIntersectPoints(p);
+                if (c.edit == Edit::kCut) {
+                    ASSERT_TRUE(wall->IsMiddleSectionTrim());
+                    ASSERT_TRUE(active.TrimMiddleMaterial(id, b.f1));
+                } else {
+                    ASSERT_TRUE(active.TrimMaterial(id, p));
+                }
+                break;
+            }
+            case Edit::kExplode:
+                SelectWall();
+                ASSERT_TRUE(active.DoExplodeSelectedMaterial());
+                break;
+            case Edit::kPaste:
+            case Edit::kPasteBelow:
+                SelectWall();
+                ASSERT_TRUE(active.Copy());
+                ASSERT_TRUE(active.Paste(c.edit == Edit::kPaste ? kNone : b.fFnd));
+                break;
+            case Edit::kCopyMove: {
+                SelectWall();
+                active.SetFocusID(SActive::kElementPick);
+                const GPoint3d from = wall->GetPoint(wall->GetFixPointID());
+                const GPoint3d to = from + GPoint3d(0, 1000, 0);
+                ASSERT_TRUE(active.Select(SActive::kElementPick, view, Cursor(from), SActive::kCopyModifier));
+                ASSERT_TRUE(active.MoveTo(to, SActive::kCopyModifier));
+                ASSERT_TRUE(active.ReleaseMove(to, SActive::kCopyModifier));
+                break;
+            }
+            case Edit::kHeld: Drag(c.drag.handle, c.drag.to, &c.held); break;
+        }
+    }
+};
+
+}  // namespace edits
+
+// A wall edit after a drag of one of the wall's handles (or a drag the
+// program refreshed while the handle was held) leaves each window where
+// the user put it: one refresh shows it there, a second changes nothing,
+// a save and reopen give it back, and so do undo and redo.
+TEST(HandleDrags, WallEditsAfterADragKeepEveryWindowWhereItStood) {
+    using namespace edits;
+    for (const EditCase& c : EditCases()) {
+        SCOPED_TRACE(c.name);
+        EditScene s(c);
+        if (c.edit != Edit::kHeld) {
+            s.Drag(c.drag.handle, c.drag.to);
+            s.Refresh();
+        }
+        const modelsnapshot::Snapshot before = s.Stored();
+        s.Apply(c);
+        s.Refresh();
+        const std::vector<GPoint2d> shown = Windows(s.b.ms);
+        EXPECT_TRUE(Near(shown, c.expected)) << "shown at " << Text(shown) << "expected " << Text(c.expected);
+        const modelsnapshot::Snapshot once = s.Stored();
+        s.Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(once, s.Stored()), "") << "a second refresh";
+        EXPECT_EQ(modelsnapshot::Differences(once, s.Reopened()), "") << "saved and reopened";
+        s.UndoAndRedo(before, once);
+    }
+}
