@@ -36,6 +36,7 @@ void SActive::Setup(SMaterials* materials, SDocument* document) {
     DeleteClones(m_MirrorBuffer);
     m_pMaterials = materials;
     m_pDocument = document;
+    m_Undo.HoldFor(materials);
     m_dwFocusID = m_dwFocusPickID = m_dwAnchorID = kNone;
     m_ActiveIDs.RemoveAll();
     m_Active.RemoveAll();

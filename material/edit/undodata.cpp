@@ -79,6 +79,7 @@ kivUndoData::~kivUndoData() {
 
 void kivUndoData::Store(int kind, SActive& active, DWORD newFrom, const SArray<DWORD>* also) {
     m_nKind = kind;
+    m_bSettled = kind != kAdded && kind != kChanged;
     m_ActiveIDs.Copy(active.m_ActiveIDs);
     m_dwFocusID = active.m_dwFocusID;
     m_nFocusPointID = static_cast<int>(active.m_dwFocusPickID);
@@ -118,6 +119,13 @@ bool kivUndoData::IsSkipped(const SActive& active) const {
     for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i)
         if (m_Copies[i] && m_Copies[i]->GetBaseParts() == 27) return true;
     return false;
+}
+
+bool kivUndoData::CancelDeleteList(const SMaterials& ms) {
+    bool any = false;
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i)
+        if (SMaterial* c = m_Copies[i]; c && c->Materials() == &ms && c->CancelDeleteList()) any = true;
+    return any;
 }
 
 void kivUndoData::ApplyUndo(SActive& active) { Apply(active, true); }
@@ -295,6 +303,21 @@ void kivUndoData::Apply(SActive& a, bool undo) {
     ms.RelinkChildren();
 }
 
+void kivUndoData::Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken) {
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) {
+        SMaterial*& c = m_Copies[i];
+        if (!c || c->Materials() != &ms || !taken.insert(c->GetMaterialID()).second || m_bSettled) continue;
+        // Only the element the copy was taken of, still in the model.
+        const SMaterial* live = ms[c->GetMaterialID()];
+        if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass()) continue;
+        if (SMaterial* now = SActive::Clone(*live)) {
+            delete c;
+            c = now;
+        }
+    }
+    m_bSettled = true;
+}
+
 // ---- the history ----
 
 SUndoData::SUndoData() { AddRecord(); }
@@ -450,8 +473,15 @@ bool SUndoData::Undo(SActive& active) {
     }
     // What is selected now, as it is now, is the record before whatever
     // step comes next, should one come before a selection does.
-    StoreSelection(active);
+    LeaveSelection(active);
     return m_nIndex == 0 && m_bComplete;
+}
+
+void SUndoData::LeaveSelection(SActive& active) {
+    StoreSelection(active);
+    if (active.GetSize() == 0) return;
+    kivUndoData* r = CanRedo() ? m_pKeptSelection : Open();
+    if (r && r->m_nKind == kivUndoData::kSelection) r->m_bSettled = false;
 }
 
 void SUndoData::Redo(SActive& active) {
@@ -484,7 +514,14 @@ void SUndoData::Redo(SActive& active) {
         }
         break;
     }
-    StoreSelection(active);
+    LeaveSelection(active);
+}
+
+bool SUndoData::CancelDeleteList(SMaterials& ms) {
+    bool any = m_pKeptSelection && m_pKeptSelection->CancelDeleteList(ms);
+    for (INT_PTR i = 0; i < m_Records.GetSize(); ++i)
+        if (m_Records[i]->CancelDeleteList(ms)) any = true;
+    return any;
 }
 
 void SUndoData::SetDepth(int depth) {
@@ -492,4 +529,19 @@ void SUndoData::SetDepth(int depth) {
     // The open record stays: at most the records before it are dropped.
     while (depth < GetSize() && m_nIndex > 0) DeleteFront();
     m_nDepth = depth;
+}
+
+void SUndoData::Refreshed(SMaterials& ms) {
+    // The records done, the newest first: the selection kept after an
+    // undo, the open record, then the closed ones.
+    std::vector<kivUndoData*> done;
+    if (m_pKeptSelection) done.push_back(m_pKeptSelection);
+    if (!CanRedo()) done.push_back(Open());
+    for (int i = m_nIndex - 1; i >= 0; --i) done.push_back(m_Records[i]);
+    size_t last = done.size();
+    while (last > 0 && done[last - 1]->m_bSettled) --last;
+    // A newer record holds an element as a later step left it: an older
+    // one keeps its own copy.
+    std::unordered_set<DWORD> taken;
+    for (size_t i = 0; i < last; ++i) done[i]->Settle(ms, taken);
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <mutex>
+#include <unordered_set>
 
+#include "material/element/materials.h"
 #include "morv/containers.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
@@ -39,6 +41,9 @@ public:
     bool IsSkipped(const SActive& active) const;
     void ApplyUndo(SActive& active);
     void ApplyRedo(SActive& active);
+    // The rows marked deleted that a copy of an element of ms uses keep
+    // their place (SMaterial::CancelDeleteList); true when one was marked.
+    bool CancelDeleteList(const SMaterials& ms);
 
     int m_nKind = kOpen;
     SArray<DWORD> m_ActiveIDs;
@@ -46,12 +51,20 @@ public:
     int m_nFocusPointID = 0;
     SPArray<SMaterial> m_Copies;  // owned
     std::mutex m_Lock;
+    // False while the copies were taken after a change that the model's
+    // next refresh may carry further (a step's addition or change, the
+    // selection an undo or redo leaves): that refresh takes them over.
+    bool m_bSettled = true;
+    // The copies of the elements of ms not among `taken` become copies of
+    // the elements as they stand now; their IDs join `taken`.
+    void Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken);
 
 private:
     void Apply(SActive& active, bool undo);
 };
 
-class SUndoData : public CObject {
+// The history holds for the model of its editing state (SActive::Setup).
+class SUndoData : public CObject, public SMaterialsHolder {
     DECLARE_SERIAL(SUndoData)
 
 public:
@@ -87,6 +100,13 @@ public:
     // The brackets of a compound step.
     void BeginGroup();
     void EndGroup();
+    // The model was brought up to date after a step: the records taken
+    // since the last refresh (the step's, the selection an undo or redo
+    // left) take over the elements as the refresh left them, each element
+    // in the last record that holds it, so that undo and redo give them
+    // back so (a floor's level changed later, which records nothing, does
+    // not move what they give back).
+    void Refreshed(SMaterials& ms) override;
 
     // A step needs the record before it to be taken back, but for a first
     // step that made or deleted elements, which is taken back by itself.
@@ -101,6 +121,9 @@ public:
     bool Undo(SActive& active);
     void Redo(SActive& active);
     void SetDepth(int depth);
+    // Undo and redo can bring back any element a record holds, and with it
+    // the rows it uses: those rows stay while the history holds it.
+    bool CancelDeleteList(SMaterials& ms) override;
     // The elements made from here on are new to the next added record (the
     // editing state tells the model's next ID whenever a step closes).
     void SetNewFrom(DWORD id) { m_dwNewFrom = id; }
@@ -127,6 +150,9 @@ private:
     // of the record at the index (the redo tail goes with the next record).
     void TakeKeptSelection();
     void DropKeptSelection();
+    // The selection an undo or redo leaves (StoreSelection), which the
+    // next refresh takes over.
+    void LeaveSelection(SActive& active);
     void NewFromNow(const SActive& active);
     void DeleteFront();
 

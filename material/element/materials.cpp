@@ -58,7 +58,33 @@ SMaterials::SMaterials() {
     std::fill(std::begin(m_dwDefaultListIDs), std::end(m_dwDefaultListIDs), kNone);
 }
 
+// ---- holders ----
+
+SMaterialsHolder::~SMaterialsHolder() { HoldFor(nullptr); }
+
+void SMaterialsHolder::HoldFor(SMaterials* ms) {
+    if (ms == m_pHeldFor) return;
+    if (m_pHeldFor) {
+        std::vector<SMaterialsHolder*>& hs = m_pHeldFor->m_Holders;
+        hs.erase(std::remove(hs.begin(), hs.end(), this), hs.end());
+    }
+    m_pHeldFor = ms;
+    if (ms) ms->m_Holders.push_back(this);
+}
+
+bool SMaterialsHolder::CancelDeleteList(SMaterials&) { return false; }
+
+void SMaterialsHolder::Refreshed(SMaterials&) {}
+
+void SMaterials::TellRefreshed() {
+    // A holder may leave while it is told.
+    const std::vector<SMaterialsHolder*> holders(m_Holders);
+    for (SMaterialsHolder* h : holders)
+        if (std::find(m_Holders.begin(), m_Holders.end(), h) != m_Holders.end()) h->Refreshed(*this);
+}
+
 SMaterials::~SMaterials() {
+    for (SMaterialsHolder* h : m_Holders) h->m_pHeldFor = nullptr;
     for (INT_PTR i = m_Materials.GetSize() - 1; i >= 0; --i) delete m_Materials[i];
     delete m_pPrototype;
     ClearExtendOthers();
@@ -691,30 +717,38 @@ void SMaterials::PostUpdateOne(int index) {
 }
 
 void SMaterials::PostUpdateAll() {
-    const UpdatePass pass(*this);
-    for (int i = GetSize() - 1; i >= 0; --i)
-        if (i < GetSize()) PostUpdateOne(i);
+    {
+        const UpdatePass pass(*this);
+        for (int i = GetSize() - 1; i >= 0; --i)
+            if (i < GetSize()) PostUpdateOne(i);
+    }
+    TellRefreshed();
 }
 
 void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
     const std::set<DWORD> changed(ids.begin(), ids.end());
-    const UpdatePass pass(*this);
-    for (int i = GetSize() - 1; i >= 0; --i) {
-        if (i >= GetSize()) continue;
-        SMaterial* m = m_Materials[i];
-        if (!m) continue;
-        if (!changed.count(m->m_dwMaterialID)) {
-            const int code = m->GetBaseParts();
-            if (m->IsMakeObject(0) || code == 22 || code == 23) continue;
+    {
+        const UpdatePass pass(*this);
+        for (int i = GetSize() - 1; i >= 0; --i) {
+            if (i >= GetSize()) continue;
+            SMaterial* m = m_Materials[i];
+            if (!m) continue;
+            if (!changed.count(m->m_dwMaterialID)) {
+                const int code = m->GetBaseParts();
+                if (m->IsMakeObject(0) || code == 22 || code == 23) continue;
+            }
+            PostUpdateOne(i);
         }
-        PostUpdateOne(i);
     }
+    TellRefreshed();
 }
 
 bool SMaterials::CancelDeleteList() {
     bool any = false;
     for (INT_PTR i = 0; i < m_Materials.GetSize(); ++i)
         if (m_Materials[i] && m_Materials[i]->CancelDeleteList()) any = true;
+    for (SMaterialsHolder* h : m_Holders)
+        if (h->CancelDeleteList(*this)) any = true;
     return any;
 }
 

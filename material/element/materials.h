@@ -70,6 +70,33 @@ struct SMaterialsBreach {
     bool operator==(const SMaterialsBreach&) const = default;
 };
 
+// What besides the container holds elements of the building that can come
+// back into it (the undo history of an editing state). The container asks
+// every holder set on it along with its own elements whether a row marked
+// deleted is still used, and tells it when the container was brought up to
+// date. A holder leaves its container when either of them goes.
+class SMaterialsHolder {
+public:
+    SMaterialsHolder() = default;
+    virtual ~SMaterialsHolder();
+    SMaterialsHolder(const SMaterialsHolder&) = delete;
+    SMaterialsHolder& operator=(const SMaterialsHolder&) = delete;
+
+    // Holds for the container (null: for none), leaving the one before.
+    void HoldFor(SMaterials* ms);
+    SMaterials* GetHeldFor() const { return m_pHeldFor; }
+
+    // As the container's own elements answer it: the marks of the rows
+    // that the elements held for ms use are cleared; true when one was set.
+    virtual bool CancelDeleteList(SMaterials& ms);
+    // ms was brought up to date (PostUpdateAll, PostUpdateByChangeIds).
+    virtual void Refreshed(SMaterials& ms);
+
+private:
+    friend class SMaterials;
+    SMaterials* m_pHeldFor = nullptr;
+};
+
 class SMaterials : public CObject {
     DECLARE_SERIAL(SMaterials)
 
@@ -197,7 +224,12 @@ public:
     void BuildFloorDataMap();
     void PostUpdateAll();
     void PostUpdateByChangeIds(std::vector<DWORD> ids);
+    // Whether a row marked deleted is still used, by an element or by what
+    // a holder holds (the marks of those rows are cleared).
     bool CancelDeleteList();
+    // The holders set on the container (SMaterialsHolder::HoldFor), in the
+    // order they joined; a copy of the container takes none of them.
+    const std::vector<SMaterialsHolder*>& GetHolders() const { return m_Holders; }
 
     // ---- wholeness (materials_whole.cpp) ----
     // Every way the elements are not whole, in container order per check.
@@ -339,6 +371,10 @@ private:
     // Whether two elements hold one ID (the index has fewer entries than
     // there are elements).
     bool SharesIDs() const;
+    // The holders tell that an update of the container ended.
+    void TellRefreshed();
+    friend class SMaterialsHolder;
+    std::vector<SMaterialsHolder*> m_Holders;  // not owned
     SMaterialsLeftOut m_LeftOut;
     int m_nMergedTwins = 0;
     SPArray<SMaterial> m_Underlays;

@@ -98,12 +98,13 @@ int SSlab::GetBaseParts() const {
     return row && row->GetType() == 2 ? 12 : 11;
 }
 
-bool SSlab::CancelDeleteList() {
-    SList* list = List();
-    if (!list || !list->m_Slab.IsDelete(m_dwListID)) return false;
-    list->m_Slab.CancelDelete(m_dwListID);
+bool SSlab::KeepRow(SList* list, DWORD listID) {
+    if (!list || !list->m_Slab.IsDelete(listID)) return false;
+    list->m_Slab.CancelDelete(listID);
     return true;
 }
+
+bool SSlab::CancelDeleteList() { return KeepRow(List(), m_dwListID); }
 
 bool SSlab::IsUpdate() const {
     if (SMaterial::IsUpdate()) return true;

@@ -46,6 +46,10 @@ public:
 
     // The mean of the points, coordinate by coordinate; the origin for none.
     static GPoint3d ComputeCenter(const std::vector<GPoint3d>& points);
+    // A slab row marked deleted that an element of this list ID uses stays:
+    // the mark is cleared; true when it was set (the slabs and the precast
+    // slabs, which take their rows from the slab schedule, answer so).
+    static bool KeepRow(SList* list, DWORD listID);
 
     // ---- overrides ----
     CStringW GetListName(DWORD listID) const override;

@@ -241,6 +241,8 @@ bool SSlabPC::SetAngle(const SRadian& a, const GPoint3d& centre) {
 
 // ---- schedule ----
 
+bool SSlabPC::CancelDeleteList() { return SSlab::KeepRow(List(), m_dwListID); }
+
 bool SSlabPC::IsMaking() const {
     const SList* list = List();
     return list && list->m_Slab.GetData(m_dwListID) != nullptr;

@@ -63,6 +63,8 @@ public:
 
     // ---- the element interface ----
     int GetBaseParts() const override { return 9; }
+    // The slab row it uses stays while it uses it, as a slab's does.
+    bool CancelDeleteList() override;
     bool IsUpdate() const override { return SMaterial::IsUpdate(); }
     bool IsMaking() const override;
     bool IsMakeObject(int kind) const override { return kind == kBody; }

@@ -2,6 +2,7 @@
 // single steps and groups, the depth limit, records stepped over while
 // underlays are edited in real time, the underlay link records and the
 // order of elements made again by a redo.
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -9,6 +10,105 @@
 #include "material/element/tests/model_snapshot.h"
 
 using namespace edittest;
+
+namespace undosettle {
+
+// A post that the first refresh after it moved puts on the grid of that
+// time and ties there; later refreshes leave it where it is (as a window
+// is tied to the level nearest to it, and stays when the level moves).
+class TiedPost : public Post {
+    DECLARE_SERIAL(TiedPost)
+
+public:
+    static inline double s_grid = 100.0;
+    bool tied = true;
+
+    void PostUpdate() override {
+        Post::PostUpdate();
+        if (tied) return;
+        at.x = std::round(at.x / s_grid) * s_grid;
+        tied = true;
+    }
+    SMaterial& operator=(const SMaterial& o) override {
+        Post::operator=(o);
+        if (const auto* t = dynamic_cast<const TiedPost*>(&o)) tied = t->tied;
+        return *this;
+    }
+    void Serialize(CArchive& ar) override {
+        Post::Serialize(ar);
+        if (ar.IsStoring())
+            ar << tied;
+        else
+            ar >> tied;
+    }
+};
+IMPLEMENT_SERIAL(TiedPost, Post, VERSIONABLE_SCHEMA | 1)
+
+struct Settle : ::testing::Test, EditBuilding {
+    TiedPost* post = nullptr;
+    void SetUp() override {
+        TiedPost::s_grid = 100.0;
+        post = Add<TiedPost>(f1);
+        post->at = GPoint3d(100, 0, 0);
+        post->m_dwFixPointID = 0;
+        Refresh();
+    }
+    void TearDown() override { TiedPost::s_grid = 100.0; }
+    void Refresh() { modelsnapshot::Refresh(ms); }
+    // Selected alone and dragged to x, untied until the next refresh.
+    void MoveTo(double x) {
+        active.RemoveAll();
+        active.Add(post->GetMaterialID());
+        post->at.x = x;
+        post->tied = false;
+        post->SetUpdate(true);
+        active.Release();
+    }
+    double X() {
+        const auto* p = dynamic_cast<const TiedPost*>(ms[post->GetMaterialID()]);
+        return p ? p->at.x : -1.0;
+    }
+};
+
+// Redo gives back the post as the refresh after its step tied it, though
+// the grid changed since (which records nothing).
+TEST_F(Settle, RedoGivesBackWhatTheRefreshAfterTheStepLeft) {
+    MoveTo(730);
+    Refresh();
+    ASSERT_EQ(X(), 700.0);
+    TiedPost::s_grid = 300.0;
+    Refresh();
+    ASSERT_EQ(X(), 700.0);
+    active.Undo();
+    Refresh();
+    EXPECT_EQ(X(), 100.0);
+    active.Redo();
+    Refresh();
+    EXPECT_EQ(X(), 700.0);
+}
+
+// Two steps without a refresh between: the refresh after the second
+// leaves the first step's record as it was taken, so that redoing the
+// first step gives what undoing the second gave.
+TEST_F(Settle, AnElementALaterStepHoldsIsLeftToTheLaterRecord) {
+    MoveTo(730);
+    MoveTo(1260);
+    Refresh();
+    ASSERT_EQ(X(), 1300.0);
+    TiedPost::s_grid = 1000.0;
+    active.Undo();
+    Refresh();
+    const double afterFirst = X();
+    active.Undo();
+    Refresh();
+    ASSERT_EQ(X(), 100.0);
+    active.Redo();
+    Refresh();
+    EXPECT_EQ(X(), afterFirst);
+    EXPECT_NE(X(), 1300.0);
+}
+
+}  // namespace undosettle
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "material/edit/fuzz/edit_session.h"
+#include "material/element/tests/model_snapshot.h"
 #include "material/lists/tests/lists_testenv.h"
 #include "material/slab/slabpc.h"
 #include "material/slab/tests/slab_fixture.h"
@@ -123,6 +125,39 @@ TEST(SlabPCInContainer, MadeForItsCodeAndRebuiltAfterLoading) {
     ASSERT_NE(read, nullptr);
     read->MakeObject();
     EXPECT_NEAR(Volume(*read->GetObjectW(0)), 3000.0 * 2000.0 * 60.0, 1.0);
+}
+
+// The slab row a precast slab uses stays as the row of a slab does: the
+// slab sharing it deleted, then the row as a program deletes one (marked,
+// kept when the elements answer that it is used, purged), the precast slab
+// is still made, with its body, also once saved and reopened.
+TEST(SlabPCInContainer, KeepsTheSlabRowItUses) {
+    SlabBuilding b;
+    b.list.m_Entity.InitialUpdate();  // every row named, as in a building opened
+    SNormalSlab* slab = b.Rect(b.f1, b.s150, 0, 0, 4000, 3000, 3000);
+    auto* pc = b.Add<SSlabPC>(b.f1, b.s150);
+    ASSERT_TRUE(pc->NewDirect(slab, 60));
+    slab->Delete();
+    modelsnapshot::Refresh(b.ms, true);
+    modelsnapshot::Options bodies;
+    bodies.bodies = true;
+    const modelsnapshot::Snapshot before = modelsnapshot::Take(b.list, b.ms, bodies);
+    ASSERT_EQ(before.elements.size(), 1u);
+    ASSERT_NEAR(before.elements.at(pc->GetMaterialID()).volume, 4000.0 * 3000.0 * 60.0, 1.0);
+
+    b.list.m_Slab.Delete(b.s150);
+    EXPECT_TRUE(b.ms.CancelDeleteList());
+    b.list.RemoveList();
+    b.list.ReleaseUpdate();
+    modelsnapshot::Refresh(b.ms);
+    EXPECT_TRUE(pc->IsMaking());
+    EXPECT_EQ(modelsnapshot::Differences(before, modelsnapshot::Take(b.list, b.ms, bodies)), "");
+
+    SList again;
+    SMaterials back;
+    ASSERT_TRUE(editsession::Reread(b.list, b.ms, again, back));
+    modelsnapshot::Refresh(back, true);
+    EXPECT_EQ(modelsnapshot::Differences(before, modelsnapshot::Take(again, back, bodies)), "") << "reopened";
 }
 
 // ---- data rules ----
