@@ -283,6 +283,7 @@ public:
         m_bProtocol = (way & 2) != 0;
         m_bMore = (way & 4) != 0;
         m_bEvery = (way & 8) != 0;
+        m_bOnFooting = (way & 16) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") +
                   (m_bMore ? "more " : "") + (m_bEvery ? "every " : "") + ": ";
         if (m_bMore) AddMore();
@@ -356,7 +357,7 @@ private:
     SView m_View;
     DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
     DWORD m_dwFloor = kNone;  // the floor the user works on
-    bool m_bFloors = false, m_bProtocol = false, m_bMore = false, m_bEvery = false;
+    bool m_bFloors = false, m_bProtocol = false, m_bMore = false, m_bEvery = false, m_bOnFooting = false;
     bool m_bFloorChanged = false;
     std::string m_Trace;
     std::vector<int> m_Given = std::vector<int>(kEveryCommands, 0);
@@ -547,11 +548,11 @@ private:
         if (kivOpeningList* row = m_List.m_Opening.GetData(windowRow)) row->SetRect(SRect2d(-400, -1800, 400, -900));
         m_List.ReleaseUpdate();
         Put<SDetachedFoundation>(f1, footing)->New(GPoint3d(-3000, 3000, 0));
-        // The column stands apart from the footing: a footing does not
-        // rebuild its body when a column standing on it moves away (left
-        // for its own mend; seed finding-footing-body-after-column-drag, held
-        // apart in fuzz/held).
-        Put<SColumn>(f1, column)->New(GPoint3d(-9000, 3000, 3000));
+        // The column stands apart from the footing unless bit 4 of the way
+        // puts it on it (no generated session does): a footing does not
+        // rebuild its body when a column standing on it moves away, which
+        // is left for a mend of its own (the seed held apart in fuzz/held).
+        Put<SColumn>(f1, column)->New(GPoint3d(m_bOnFooting ? -3000 : -9000, 3000, 3000));
         Put<SGirder>(f1, girder)->New(GPoint3d(-3000, -3000, 0), GPoint3d(-3000, 9000, 0));
         if (finish != kNone) Put<SDecoration>(f1, finish)->New(GPoint3d(-6000, 0, 100));
         SNormalWall* w = Wall(f2, {GPoint2d(0, 10000), GPoint2d(6000, 10000)});

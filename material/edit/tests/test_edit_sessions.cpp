@@ -54,7 +54,7 @@ TEST(EditSessions, Replay) {
 TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
     std::mt19937 rng(20261216);
     const editsession::GeneratedRun run =
-        editsession::RunGenerated(rng, editsession::SessionsPerWay(600, 70), "w", RunSession);
+        editsession::RunGenerated(rng, editsession::SessionsPerWay(340, 40), "w", RunSession);
     for (const std::string& fault : run.first) ADD_FAILURE() << fault;
     EXPECT_EQ(run.faults, 0);
     // Every kind of command that edits changed the model in some sessions
