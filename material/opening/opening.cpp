@@ -107,6 +107,7 @@ void SOpening::CopyFields(const SOpening& o) {
     m_dDistance = o.m_dDistance;
     m_dDistanceToEnd = o.m_dDistanceToEnd;
     m_dwOrigin = o.m_dwOrigin;
+    m_dKeptThickness = o.m_dKeptThickness;
 }
 
 SMaterial& SOpening::operator=(const SMaterial& o) {

@@ -223,4 +223,7 @@ public:
     DWORD m_dwOrigin = kNone;
     bool m_bCheckWallThickness = false;
     bool m_bKeepIndex = false;
+    // The host wall's thickness when the place began to be kept from an end
+    // of the edge; a kept place is drawn to it (not stored).
+    double m_dKeptThickness = 0.0;
 };

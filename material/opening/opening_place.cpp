@@ -42,12 +42,14 @@ void SOpening::UpdateFrame() {
     // A kept index that no longer names an edge has nothing to stand on.
     if (i < 0 || i >= edges) return;
     const double L = frame.GetLineLength(i);
-    const double t = HostThickness();
     // A place kept from an end of the edge is worked out from what the
     // taking of the wall's handle recorded (the edge's length then and the
     // distance to its end), never from a place drawn since: a placement
     // while the handle is held, which may draw the opening to the wall's
-    // thickness, leaves the place the drag ends at as it was.
+    // thickness, leaves the place the drag ends at as it was. It is drawn
+    // to the thickness the wall had then, so that a later change of the
+    // wall's type leaves it where the drag put it.
+    const double t = m_dwOrigin != kNone ? m_dKeptThickness : HostThickness();
     double d = m_dDistance;
     if (m_dwOrigin == kNone) d = m_dRatio * L;
     if (m_dwOrigin == 1) d = m_dEdgeLength - m_dDistanceToEnd;
@@ -156,4 +158,5 @@ void SOpening::SetDistanceSection() {
     const int i = m_nSectionIndex;
     m_dEdgeLength = (frame.GetLineSize() > 0 && i >= 0 && i < frame.GetLineSize()) ? frame.GetLineLength(i) : 0.0;
     m_dDistanceToEnd = m_dEdgeLength - m_dDistance;
+    m_dKeptThickness = HostThickness();
 }

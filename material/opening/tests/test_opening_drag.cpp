@@ -279,6 +279,7 @@ enum class Edit {
     kPasteBelow,  // copied with its windows and pasted onto the foundation floor
     kCopyMove,    // dragged by itself with the copy key 1 m aside
     kHeld,        // the program refreshes while the handle is held at `held`
+    kThinner,     // given the 150 thick wall type
 };
 
 struct EditCase {
@@ -338,6 +339,8 @@ const std::vector<EditCase>& EditCases() {
          {4500, 3000}, {w}},
         {"end past the window and back", Dragged(kMiddle, {w}, 2, {8500, 3000}), Edit::kHeld, {}, {}, {3500, 3000},
          {w}},
+        {"start past the window, thinner", Dragged(kMiddle, {w}, 0, {4500, 3000}), Edit::kThinner, {}, {}, {},
+         {{4300, 3000}}},
         {"bearing, end out, cut before the window", Dragged(kMiddle, {w}, 2, {10000, 3000}, true), Edit::kCut,
          {1500, 2500}, {2000, 3000}, {}, {w}},
         {"bearing, start back, start trimmed", Dragged(kMiddle, {w}, 0, {-2000, 3000}, true), Edit::kTrim, {1500},
@@ -423,6 +426,10 @@ struct EditScene : Scene {
                 break;
             }
             case Edit::kHeld: Drag(c.drag.handle, c.drag.to, &c.held); break;
+            case Edit::kThinner:
+                SelectWall();
+                ASSERT_TRUE(active.SetListID(b.wall150));
+                break;
         }
     }
 };
