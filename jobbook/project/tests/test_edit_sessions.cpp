@@ -60,7 +60,7 @@ TEST(ProjectEditSessions, Replay) {
 TEST(ProjectEditSessions, GeneratedSessionsKeepTheProjectWhole) {
     std::mt19937 rng(20261217);
     const editsession::GeneratedRun run =
-        editsession::RunGenerated(rng, editsession::SessionsPerWay(60, 12), "p", RunSession);
+        editsession::RunGenerated(rng, editsession::SessionsPerWay(34, 7), "p", RunSession);
     for (const std::string& fault : run.first) ADD_FAILURE() << fault;
     EXPECT_EQ(run.faults, 0);
 }

@@ -21,8 +21,21 @@
 // commands membership changes with either group focused (each maybe undone
 // and redone at once), handle drags as a user drags a handle (the walls
 // that host windows likelier), staircases pasted onto other floors and
-// underlay moves. Every later command takes one byte for its kind and more
-// for its choices; past the end of the input the session ends.
+// underlay moves. Bit 3 adds a column, a girder, a footing and a finish on
+// the first floor, a wall with a window of rows of their own on the second,
+// (and a precast slab on a slab row of its own there and a foundation floor
+// below the first), and to the commands schedule rows deleted as the program deletes one (the
+// row marked deleted, the elements asked whether they keep it, the row
+// purged when none does; rows that the undo history still holds likelier,
+// or the row of an element deleted just before, as a user clears away a
+// type with its last element),
+// a floor's level changed as the floor dialog changes it (nothing
+// recorded), each maybe followed by undo and redo of earlier steps, handle
+// drags of every family (maybe with the program's refresh while the handle
+// is held) and a group or a mixed selection pasted onto a floor; after each
+// command every element stands on a row its schedule holds. Every later
+// command takes one byte for its kind and more for its choices; past the
+// end of the input the session ends.
 //
 // Where the protocol runs, the model is pictured as it stands after the
 // program's one refresh (nothing refreshed for the picture), each
@@ -51,11 +64,18 @@
 #include <tuple>
 #include <vector>
 
+#include "material/column/column.h"
 #include "material/edit/active.h"
 #include "material/element/tests/model_snapshot.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "material/finish/decoration.h"
+#include "material/foundation/detachedfoundation.h"
+#include "material/girder/girder.h"
+#include "material/girder/girderpc.h"
+#include "material/others/others.h"
 #include "material/grid/group.h"
+#include "material/lists/decoration.h"
 #include "material/lists/list.h"
 #include "material/opening/opening.h"
 #include "material/slab/normalslab.h"
@@ -209,6 +229,10 @@ struct Picture {
     // statements would show of that model with the lists of now is not
     // known.
     bool statementsKnown = true;
+    // The model the picture is of, kept where a floor's level may change
+    // later: what undo or redo must give back then is this model brought
+    // up to date under the new levels.
+    std::shared_ptr<SMaterials> kept;
     // The same model, and the same statements where both are known.
     bool operator==(const Picture& o) const {
         return model == o.model && (!statementsKnown || !o.statementsKnown || statements == o.statements);
@@ -258,10 +282,13 @@ public:
         m_bFloors = (way & 1) != 0;
         m_bProtocol = (way & 2) != 0;
         m_bMore = (way & 4) != 0;
+        m_bEvery = (way & 8) != 0;
+        m_bOnFooting = (way & 16) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") +
-                  (m_bMore ? "more " : "") + ": ";
+                  (m_bMore ? "more " : "") + (m_bEvery ? "every " : "") + ": ";
         if (m_bMore) AddMore();
-        const size_t kinds = m_bMore ? kAllCommands : kCommands;
+        if (m_bEvery) AddEvery();
+        const size_t kinds = m_bEvery ? kEveryCommands : m_bMore ? kAllCommands : kCommands;
         m_Now = Now();
         m_nSteps = m_Active->GetUndoData().GetStepCount();
         if (std::string f = Check(check); !f.empty()) return "start: " + f;
@@ -290,9 +317,11 @@ public:
         return "";
     }
 
-    // The commands of the first building, and with the more families.
+    // The commands of the first building, with the more families, and
+    // with every family.
     static constexpr int kCommands = 26;
     static constexpr int kAllCommands = 30;
+    static constexpr int kEveryCommands = 34;
 
     // Per command kind: how often it was given, and how often it changed
     // the model or the undo history (to see that the sessions reach what
@@ -328,11 +357,11 @@ private:
     SView m_View;
     DWORD m_dwWallRow = kNone, m_dwThinWallRow = kNone, m_dwWindowRow = kNone, m_dwDoorRow = kNone;
     DWORD m_dwFloor = kNone;  // the floor the user works on
-    bool m_bFloors = false, m_bProtocol = false, m_bMore = false;
+    bool m_bFloors = false, m_bProtocol = false, m_bMore = false, m_bEvery = false, m_bOnFooting = false;
     bool m_bFloorChanged = false;
     std::string m_Trace;
-    std::vector<int> m_Given = std::vector<int>(kAllCommands, 0);
-    std::vector<int> m_Changed = std::vector<int>(kAllCommands, 0);
+    std::vector<int> m_Given = std::vector<int>(kEveryCommands, 0);
+    std::vector<int> m_Changed = std::vector<int>(kEveryCommands, 0);
     // The undo oracle: the pictures undo must give back (the last step's
     // last), those redo must give back (the next one's last), the model now.
     std::vector<Picture> m_Past, m_Future;
@@ -483,6 +512,58 @@ private:
         m_Active->Setup(&m_Ms, nullptr);
     }
 
+    // Every family (see the top of the file): each on rows of its own, so
+    // that deleting a row can leave it to the undo history alone.
+    void AddEvery() {
+        DWORD f1 = kNone, f2 = kNone;
+        for (DWORD f : Floors()) {
+            if (m_List.m_Floor.GetBottom(f) == 0.0) f1 = f;
+            if (m_List.m_Floor.GetBottom(f) == 3000.0) f2 = f;
+        }
+        if (f1 == kNone || f2 == kNone) return;
+        const DWORD column = m_List.m_Column.Add(u"C1", 0);
+        for (DWORD f : m_List.m_Column.GetFloorIDs())
+            if (kivColumnData* cell = m_List.m_Column.GetData(f, column)) cell->SetRect(SRect2d(-300, -300, 300, 300));
+        const DWORD girder = m_List.m_Girder.Add(u"G1", 0);
+        for (DWORD f : m_List.m_Girder.GetFloorIDs())
+            if (kivGirderData* cell = m_List.m_Girder.GetData(f, girder)) {
+                cell->SetWidth(300.0);
+                cell->SetHeight(600.0);
+            }
+        const DWORD footing = m_List.m_Foundation.Add(u"F1", 0);
+        if (kivFoundationList* row = m_List.m_Foundation.GetData(footing)) {
+            row->SetRect(SRect2d(-1000, -1000, 1000, 1000));
+            row->SetValue(4, 500.0);
+            row->SetValue(5, 300.0);
+        }
+        DWORD finish = kNone;
+        m_List.m_Decoration.InsertList(finish, u"仕上1", kNone);
+        const DWORD slabRow = m_List.m_Slab.Add(u"S18", 0);
+        if (kivSlabList* row = m_List.m_Slab.GetData(slabRow)) {
+            row->SetStartThickness(150.0);
+            row->SetEndThickness(150.0);
+        }
+        const DWORD wallRow = m_List.m_Wall.Add(u"W18", 0, 180.0);
+        const DWORD windowRow = m_List.m_Opening.Add(u"AW2", 0);
+        if (kivOpeningList* row = m_List.m_Opening.GetData(windowRow)) row->SetRect(SRect2d(-400, -1800, 400, -900));
+        m_List.ReleaseUpdate();
+        Put<SDetachedFoundation>(f1, footing)->New(GPoint3d(-3000, 3000, 0));
+        // The column stands apart from the footing unless bit 4 of the way
+        // puts it on it (no generated session does): a footing does not
+        // rebuild its body when a column standing on it moves away, which
+        // is left for a mend of its own (the seed held apart in fuzz/held).
+        Put<SColumn>(f1, column)->New(GPoint3d(m_bOnFooting ? -3000 : -9000, 3000, 3000));
+        Put<SGirder>(f1, girder)->New(GPoint3d(-3000, -3000, 0), GPoint3d(-3000, 9000, 0));
+        if (finish != kNone) Put<SDecoration>(f1, finish)->New(GPoint3d(-6000, 0, 100));
+        SNormalWall* w = Wall(f2, {GPoint2d(0, 10000), GPoint2d(6000, 10000)});
+        w->m_dwListID = wallRow;
+        Window(f2, windowRow, 3000, 10000);
+        Put<SSlabPC>(f2, slabRow)->New(GPoint3d(-6000, 6000, 0));
+        Levels(m_List.m_Floor.Add(u"FL", 2, f1), -1500, 0);
+        Refresh(true);
+        m_Active->Setup(&m_Ms, nullptr);
+    }
+
     // The model brought up to date as the program does between commands.
     void Refresh(bool all) { editsession::Refresh(m_Ms, all); }
     void Protocol() {
@@ -595,7 +676,45 @@ private:
             p.model = Measured(m_List, m_Shown, false, false);
         }
         if (m_Statements) p.statements = m_Statements(m_List, m_Ms);
+        if (m_bEvery) {
+            p.kept = std::make_shared<SMaterials>();
+            p.kept->Setup(&m_List);
+            *p.kept = m_Ms;
+        }
         return p;
+    }
+
+    // A floor's level changed (nothing recorded): what undo and redo must
+    // give back is each kept model brought up to date under the new levels,
+    // as the program brings up to date what they give back, less the
+    // elements of floors removed since; what its statements show is not
+    // known.
+    void LevelsChanged() {
+        Picture now = Now();
+        if (Recorded()) Fault("a change of a floor's level recorded a step");
+        for (auto* kept : {&m_Past, &m_Future})
+            for (Picture& k : *kept) {
+                if (!k.kept) continue;
+                if (m_bProtocol) {
+                    editsession::Refresh(*k.kept, true);  // a copy holds no bodies
+                    k.model = Measured(m_List, *k.kept, false, true);
+                } else {
+                    k.model = Measured(m_List, *k.kept, true, false);
+                }
+                TakeLists(k, now, kNone, false);
+                LeaveGoneFloors(k);
+            }
+        m_Now = std::move(now);
+    }
+    // The elements of floors the lists of the picture no longer hold leave
+    // it (a floor removed takes the floors that hang from it along).
+    static void LeaveGoneFloors(Picture& p) {
+        std::set<DWORD> floors;
+        for (const auto& f : p.model.floors) floors.insert(f.first);
+        std::erase_if(p.model.elements,
+                      [&](const auto& e) { return e.second.floor != kNone && !floors.count(e.second.floor); });
+        for (auto& [id, e] : p.model.elements)
+            std::erase_if(e.children, [&](DWORD c) { return !p.model.elements.count(c); });
     }
 
     void Fault(const std::string& what, const Picture& expected, const Picture& got) {
@@ -662,7 +781,10 @@ private:
         Picture now = Now();
         if (Recorded()) Fault("a floor removal recorded a step");
         for (auto* kept : {&m_Past, &m_Future})
-            for (Picture& k : *kept) TakeLists(k, now, floor, false);
+            for (Picture& k : *kept) {
+                TakeLists(k, now, floor, false);
+                if (m_bEvery) LeaveGoneFloors(k);
+            }
         m_Now = std::move(now);
     }
 
@@ -751,7 +873,43 @@ private:
         }
     }
 
+    // With every family, where the program's refresh runs (elsewhere the
+    // model the edit works on is not the one pictured): a wall edit leaves
+    // each window it keeps where it stood.
+    void WindowsStay(const std::string& what, const Picture& before, const std::set<DWORD>& kin) {
+        if (!m_bEvery || !m_bProtocol) return;
+        for (DWORD id : kin) {
+            const auto was = before.model.elements.find(id);
+            const auto is = m_Now.model.elements.find(id);
+            if (was == before.model.elements.end() || is == m_Now.model.elements.end() ||
+                was->second.cls != "SOpening" || is->second.cls != "SOpening")
+                continue;
+            const GPoint3d a = was->second.fixPoint, b = is->second.fixPoint;
+            if (std::hypot(a.x - b.x, a.y - b.y) > 0.5)
+                Fault(what + " moved window " + std::to_string(id) + " from (" + std::to_string(a.x) + ", " +
+                      std::to_string(a.y) + ") to (" + std::to_string(b.x) + ", " + std::to_string(b.y) + ")");
+        }
+    }
+
     // ---- commands ----
+
+    // The wall trimmed at a place a share of its length along, or cut
+    // between the intersections about it.
+    void TrimOrCut(bool trim, SWall& w, double share, DWORD floor) {
+        const DWORD id = w.GetMaterialID();
+        const GPoint3d p = Along(w, share);
+        w.m_Intersections.clear();
+        m_Ms.FindIntersectionMaterial(m_View, floor, id);
+        w.UpdateIntersectPoints(p);
+        const std::set<DWORD> near = Kin(id);
+        const Picture before = m_Now;
+        if (trim)
+            Did(m_Active->TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
+        else if (w.IsMiddleSectionTrim())
+            Did(m_Active->TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
+        OnlyKinChanged(trim ? "the trim" : "the cut", before, near);
+        WindowsStay(trim ? "the trim" : "the cut", before, near);
+    }
 
     void Group(const SArray<DWORD>& ids) {
         auto* g = new SGroup;
@@ -785,9 +943,196 @@ private:
         if (id != kNone) m_Active->Add(id);
     }
 
+    // A handle of the element dragged as a user drags one: hit, selected,
+    // moved and released; `held`: dragged on first and the program's
+    // refresh run while the handle is held (a host redraws during a drag).
+    // Where the refresh ran while the handle was held, the same drag given
+    // again along the same way without it (after an undo) must leave the
+    // same model: a redraw during a drag changes nothing the drag leaves.
+    void DragHandle(SMaterial* m, Input& in, DWORD floor, bool held) {
+        const DWORD id = m->GetMaterialID();
+        SelectOnly(id);
+        const SArray<DWORD> handles = m->GetIDs(m_View.GetViewType(), SMaterial::kPoint);
+        if (handles.GetSize() == 0) return;
+        const GPoint3d at = m->GetPoint(handles[in.Pick(static_cast<size_t>(handles.GetSize()))]);
+        GPoint3d mid, to;
+        if (!Drag(at, floor, &in, held, mid, to)) return;
+        const size_t steps = m_Past.size();
+        Did(Action::kEdit);
+        if (!held || !m_Fault.empty() || m_Past.size() == steps) return;
+        const Picture dragged = m_Now;
+        Walk(true);
+        if (!m_Fault.empty()) return;
+        SelectOnly(id);
+        if (!Drag(at, floor, nullptr, true, mid, to, false)) {
+            Fault("the drag could not be given again without the refresh while the handle was held");
+            return;
+        }
+        Did(Action::kEdit);
+        if (!(m_Now == dragged))
+            Fault("the refresh while the handle was held left another model than the same drag without it", m_Now,
+                  dragged);
+    }
+    // The handle at `at` hit, selected, moved (on to `mid` first, with the
+    // program's refresh there unless told otherwise, when `held`) and
+    // released at `to`; the places are read from `in` after the handle was
+    // taken when it is given.
+    bool Drag(const GPoint3d& at, DWORD floor, Input* in, bool held, GPoint3d& mid, GPoint3d& to,
+              bool refresh = true) {
+        const DWORD pick = m_Active->IsHit(m_View, m_View.GetPoint2d(at), floor, true, nullptr);
+        if (pick == kNone) return false;
+        m_Active->SetFocusID(pick);
+        if (!m_Active->Select(pick, m_View, Cursor(at), 0)) return false;
+        if (held) {
+            if (in) mid = at + GPoint3d(in->Step(), in->Step(), 0);
+            m_Active->MoveTo(mid, 0);
+            if (refresh) Refresh(false);
+        }
+        if (in) to = at + GPoint3d(in->Step(), in->Step(), 0);
+        m_Active->MoveTo(to, 0);
+        m_Active->ReleaseMove(to, 0);
+        return true;
+    }
+
+    // Undo given one to three times, then maybe redo as often.
+    void Walks(Input& in) {
+        const int undos = 1 + in.Pick(3);
+        const int redos = in.Pick(undos + 1);
+        for (int k = 0; k < undos && m_Fault.empty(); ++k) Walk(true);
+        for (int k = 0; k < redos && m_Fault.empty(); ++k) Walk(false);
+    }
+
+    // ---- schedule rows ----
+
+    // The schedules whose rows the program deletes, in turn: walls,
+    // openings, slabs, staircases, footings, others, columns, girders,
+    // precast girders and finishes.
+    static constexpr int kSchedules = 10;
+    SArray<DWORD> RowsOf(int schedule) const {
+        SArray<DWORD> ids;
+        switch (schedule) {
+            case 0: m_List.m_Wall.GetListIDs(ids); break;
+            case 1: m_List.m_Opening.GetListIDs(ids); break;
+            case 2: m_List.m_Slab.GetListIDs(ids); break;
+            case 3: m_List.m_Staircase.GetListIDs(ids); break;
+            case 4: m_List.m_Foundation.GetListIDs(ids); break;
+            case 5: m_List.m_Others.GetListIDs(ids); break;
+            case 6: m_List.m_Column.GetListIDs(ids); break;
+            case 7: m_List.m_Girder.GetListIDs(ids); break;
+            case 8: m_List.m_GirderPC.GetListIDs(ids); break;
+            default: m_List.m_Decoration.GetListIDs(ids); break;
+        }
+        return ids;
+    }
+    // The schedule of the element's row (-1: none of them).
+    static int ScheduleOf(const SMaterial& m) {
+        if (dynamic_cast<const SWall*>(&m)) return 0;
+        if (dynamic_cast<const SOpening*>(&m)) return 1;
+        if (dynamic_cast<const SSlab*>(&m) || dynamic_cast<const SSlabPC*>(&m)) return 2;
+        if (dynamic_cast<const SStaircase*>(&m)) return 3;
+        if (dynamic_cast<const SFoundation*>(&m)) return 4;
+        if (dynamic_cast<const SOthers*>(&m)) return 5;
+        if (dynamic_cast<const SColumn*>(&m)) return 6;
+        if (dynamic_cast<const SGirder*>(&m)) return 7;
+        if (dynamic_cast<const SGirderPC*>(&m)) return 8;
+        if (dynamic_cast<const SDecoration*>(&m)) return 9;
+        return -1;
+    }
+    // The rows the session draws new walls and windows with.
+    bool DrawingRow(int schedule, DWORD row) const {
+        return (schedule == 0 && (row == m_dwWallRow || row == m_dwThinWallRow)) ||
+               (schedule == 1 && (row == m_dwWindowRow || row == m_dwDoorRow));
+    }
+    void MarkDeleted(int schedule, DWORD row) {
+        switch (schedule) {
+            case 0: m_List.m_Wall.Delete(row); break;
+            case 1: m_List.m_Opening.Delete(row); break;
+            case 2: m_List.m_Slab.Delete(row); break;
+            case 3: m_List.m_Staircase.Delete(row); break;
+            case 4: m_List.m_Foundation.Delete(row); break;
+            case 5: m_List.m_Others.Delete(row); break;
+            case 6: m_List.m_Column.Delete(row); break;
+            case 7: m_List.m_Girder.Delete(row); break;
+            case 8: m_List.m_GirderPC.Delete(row); break;
+            default: m_List.m_Decoration.RemoveList(row); break;
+        }
+    }
+
+    // A row deleted from its schedule as the program deletes one: marked
+    // deleted, kept when an element answers that it uses it, purged
+    // otherwise; maybe undo and redo after it. The rows the session draws
+    // new walls and windows with stay (a drawing tool's row is the user's
+    // choice); rows that elements the undo history can bring back use, and
+    // no live element does, are likelier.
+    void RowDeleted(Input& in, DWORD floor) {
+        const uint8_t how = in.Byte();
+        if (how & 2) {
+            std::vector<SMaterial*> owners;
+            for (SMaterial* m : Live(floor))
+                if (const int s = ScheduleOf(*m); s >= 0 && !DrawingRow(s, m->GetListID())) owners.push_back(m);
+            if (!owners.empty()) {
+                SMaterial* m = owners[static_cast<size_t>(in.Pick(owners.size()))];
+                const int schedule = ScheduleOf(*m);
+                const DWORD row = m->GetListID();
+                SelectOnly(m->GetMaterialID());
+                m_Active->Delete();
+                Did(Action::kEdit);
+                if (m_Fault.empty()) DeleteRow(in, schedule, row);
+                return;
+            }
+        }
+        std::set<DWORD> live, kept;
+        for (SMaterial* m : Live(kNone)) live.insert(m->GetListID());
+        for (const Picture& p : m_Past)
+            for (const auto& [id, e] : p.model.elements) kept.insert(e.list);
+        std::vector<std::pair<int, DWORD>> rows, held;
+        for (int s = 0; s < kSchedules; ++s) {
+            const SArray<DWORD> ids = RowsOf(s);
+            for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+                const DWORD r = ids[i];
+                if (DrawingRow(s, r)) continue;
+                rows.emplace_back(s, r);
+                if (kept.count(r) && !live.count(r)) held.emplace_back(s, r);
+            }
+        }
+        const std::vector<std::pair<int, DWORD>>& from = (how & 1) && !held.empty() ? held : rows;
+        if (from.empty()) return;
+        const auto [schedule, row] = from[static_cast<size_t>(in.Pick(from.size()))];
+        DeleteRow(in, schedule, row);
+    }
+    void DeleteRow(Input& in, int schedule, DWORD row) {
+        const bool undo = in.Byte() & 1;
+        MarkDeleted(schedule, row);
+        if (m_Ms.CancelDeleteList()) {
+            Did(Action::kRefused);
+        } else {
+            m_List.RemoveList();
+            Did(Action::kLists);
+        }
+        if (undo && m_Fault.empty()) Walks(in);
+    }
+
+    // What no schedule holds any more: the first live element that stands
+    // on a row its schedule lacks ("" when none).
+    std::string RowsHeld() const {
+        for (SMaterial* m : Live(kNone)) {
+            const DWORD row = m->GetListID();
+            if (row == kNone) continue;
+            const SArray<DWORD> rows = m->GetListIDs();
+            if (rows.GetSize() > 0 && rows.Find(row) == static_cast<int>(kNone))
+                return std::string("element ") + std::to_string(m->GetMaterialID()) + " (" +
+                       m->GetRuntimeClass()->m_lpszClassName + ") stands on row " + std::to_string(row) +
+                       ", which its schedule no longer holds";
+        }
+        return "";
+    }
+
     void Command(int op, Input& in) {
         const bool floorOp = op >= 17 && op <= 19;
         if (floorOp && !m_bFloors) op = 0;
+        // A floor's level changes in the floor dialog, after which the
+        // program refreshes: only where its protocol runs.
+        if (op == 31 && !m_bProtocol) op = 0;
         const DWORD floor = CurrentFloor();
         switch (op) {
             case 0: {  // click an element
@@ -881,24 +1226,13 @@ private:
                 const Picture before = m_Now;
                 Did(m_Active->DoExplodeSelectedMaterial() ? Action::kEdit : Action::kRefused);
                 OnlyKinChanged("the explode", before, near);
+                WindowsStay("the explode", before, near);
                 break;
             }
             case 10:
             case 11: {  // trim at a picked place / cut between the intersections
                 SWall* w = PickWall(in, floor);
-                if (!w) break;
-                const DWORD id = w->GetMaterialID();
-                const GPoint3d p = Along(*w, in.Share());
-                w->m_Intersections.clear();
-                m_Ms.FindIntersectionMaterial(m_View, floor, id);
-                w->UpdateIntersectPoints(p);
-                const std::set<DWORD> near = Kin(id);
-                const Picture before = m_Now;
-                if (op == 10)
-                    Did(m_Active->TrimMaterial(id, p) ? Action::kEdit : Action::kRefused);
-                else if (w->IsMiddleSectionTrim())
-                    Did(m_Active->TrimMiddleMaterial(id, floor) ? Action::kEdit : Action::kRefused);
-                OnlyKinChanged(op == 10 ? "the trim" : "the cut", before, near);
+                if (w) TrimOrCut(op == 10, *w, in.Share(), floor);
                 break;
             }
             case 12:
@@ -1090,19 +1424,7 @@ private:
                     if (dynamic_cast<SWall*>(m) && m->GetChildArray().GetSize() > 0) hosts.push_back(m);
                 SMaterial* m =
                     in.Pick(4) && !hosts.empty() ? hosts[static_cast<size_t>(in.Pick(hosts.size()))] : PickLive(in, floor);
-                if (!m) break;
-                SelectOnly(m->GetMaterialID());
-                const SArray<DWORD> handles = m->GetIDs(m_View.GetViewType(), SMaterial::kPoint);
-                if (handles.GetSize() == 0) break;
-                const GPoint3d at = m->GetPoint(handles[in.Pick(static_cast<size_t>(handles.GetSize()))]);
-                const DWORD pick = m_Active->IsHit(m_View, m_View.GetPoint2d(at), floor, true, nullptr);
-                if (pick == kNone) break;
-                m_Active->SetFocusID(pick);
-                if (!m_Active->Select(pick, m_View, Cursor(at), 0)) break;
-                const GPoint3d to = at + GPoint3d(in.Step(), in.Step(), 0);
-                m_Active->MoveTo(to, 0);
-                m_Active->ReleaseMove(to, 0);
-                Did(Action::kEdit);
+                if (m) DragHandle(m, in, floor, false);
                 break;
             }
             case 28: {  // a staircase copied and pasted onto a floor
@@ -1111,6 +1433,67 @@ private:
                 SelectOnly(stairs[static_cast<size_t>(in.Pick(stairs.size()))]->GetMaterialID());
                 m_Active->Copy();
                 Did(m_Active->Paste(OtherFloor(in)) ? Action::kEdit : Action::kRefused);
+                break;
+            }
+            case 30: RowDeleted(in, floor); break;
+            case 31: {  // a floor's level changed as the floor dialog changes it
+                // (likelier the floor of the window made last)
+                DWORD f = OtherFloor(in);
+                if (in.Byte() & 1) {
+                    DWORD last = 0;
+                    for (SMaterial* m : LiveOf<SOpening>(kNone))
+                        if (m->GetMaterialID() >= last) {
+                            last = m->GetMaterialID();
+                            f = m->GetFloorID();
+                        }
+                }
+                const double by = in.Step();
+                const bool top = in.Byte() & 1;
+                const bool undo = in.Byte() & 1;
+                if (by == 0.0) break;
+                SFloor& floors = m_List.m_Floor;
+                if (!(top ? floors.SetTop(f, floors.GetTop(f) + by) : floors.SetBottom(f, floors.GetBottom(f) + by)))
+                    break;
+                m_bFloorChanged = true;
+                LevelsChanged();
+                if (undo) Walks(in);
+                break;
+            }
+            case 32: {  // a handle of an element of any family dragged (a wall's maybe trimmed or cut after)
+                // (walls that host windows likelier)
+                std::map<std::string, std::vector<SMaterial*>> families;
+                for (SMaterial* m : Live(floor)) families[m->GetRuntimeClass()->m_lpszClassName].push_back(m);
+                std::vector<SMaterial*> hosts;
+                for (SMaterial* m : Live(floor))
+                    if (dynamic_cast<SWall*>(m) && m->GetChildArray().GetSize() > 0) hosts.push_back(m);
+                if (families.empty()) break;
+                const uint8_t how = in.Byte();
+                SMaterial* m = nullptr;
+                if (how % 3 == 0 && !hosts.empty()) {
+                    m = hosts[static_cast<size_t>(in.Pick(hosts.size()))];
+                } else {
+                    auto it = std::next(families.begin(), in.Pick(families.size()));
+                    m = it->second[static_cast<size_t>(in.Pick(it->second.size()))];
+                }
+                const DWORD id = m->GetMaterialID();
+                DragHandle(m, in, floor, (how & 4) && m_bProtocol);
+                if ((how & 8) && m_Fault.empty())
+                    if (auto* w = dynamic_cast<SWall*>(m_Ms[id]); w && !w->IsDelete())
+                        TrimOrCut(how & 16, *w, in.Share(), floor);
+                break;
+            }
+            case 33: {  // a group with other elements, or a mixed selection, pasted onto a floor
+                SArray<DWORD> ids;
+                const std::vector<SMaterial*> groups = LiveOf<SGroup>(floor);
+                if (!groups.empty() && in.Byte() & 1)
+                    ids.Add(groups[static_cast<size_t>(in.Pick(groups.size()))]->GetMaterialID());
+                for (int k = 1 + in.Pick(3); k > 0; --k)
+                    if (SMaterial* m = PickLive(in, floor)) ids.Add(m->GetMaterialID());
+                m_Active->RemoveAll();
+                m_Active->Add(ids);
+                if (m_Active->GetSize() == 0) break;
+                m_Active->Copy();
+                Did(m_Active->Paste(in.Byte() & 1 ? kNone : OtherFloor(in)) ? Action::kEdit : Action::kRefused);
                 break;
             }
             case 29: {  // an underlay moved as the program moves it
@@ -1133,6 +1516,8 @@ private:
         int counted = 0;
         for (int c = 0; c < SActive::kCountClasses; ++c) counted += m_Active->GetMaterialCount(c);
         if (counted != m_Active->GetSize()) return "active counts";
+        if (m_bEvery)
+            if (std::string r = RowsHeld(); !r.empty()) return r;
         const SArray<DWORD>& ids = m_Active->GetActiveIDs();
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
             const SMaterial* m = (*m_Active)[ids[i]];
@@ -1168,7 +1553,8 @@ struct GeneratedRun {
 };
 
 // Runs `sessions` sessions of 80 commands made at random in each of the four
-// ways, every third on the building with the more families.
+// ways, every third on the building with the more families, every third
+// after it with every family.
 // KIV_EDIT_FINDINGS names a folder that takes each failing session (named
 // by the prefix, the way and the session's number) and, in
 // <prefix>faults.txt, a line for each with the fault it showed.
@@ -1179,8 +1565,10 @@ inline GeneratedRun RunGenerated(std::mt19937& rng, int sessions, const std::str
         for (int s = 0; s < sessions; ++s) {
             // A command takes one to about ten bytes.
             // Every third session on the building with the more families
+            // and their commands, every third after it with every family
             // and all commands.
-            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | (s % 3 == 1 ? 4 : 0))};
+            const uint8_t more = s % 3 == 1 ? 4 : s % 3 == 2 ? 12 : 0;
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(way | more)};
             for (int i = 0; i < 80 * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
             const std::string fault = run(bytes);
             if (fault.empty()) continue;

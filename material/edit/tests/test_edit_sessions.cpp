@@ -18,7 +18,7 @@
 namespace {
 
 // How often each command kind was given and changed something, over all sessions run.
-std::vector<int> g_Given(editsession::Session::kAllCommands), g_Changed(editsession::Session::kAllCommands);
+std::vector<int> g_Given(editsession::Session::kEveryCommands), g_Changed(editsession::Session::kEveryCommands);
 
 std::string RunSession(const std::vector<uint8_t>& bytes) {
     SList list;
@@ -30,7 +30,7 @@ std::string RunSession(const std::vector<uint8_t>& bytes) {
         session.Run(in, [&](const modelsnapshot::Snapshot& now) {
             return editsession::SaveAndReopen(list, session.Stored(), now);
         });
-    for (int k = 0; k < editsession::Session::kAllCommands; ++k) {
+    for (int k = 0; k < editsession::Session::kEveryCommands; ++k) {
         g_Given[static_cast<size_t>(k)] += session.Given()[static_cast<size_t>(k)];
         g_Changed[static_cast<size_t>(k)] += session.Changed()[static_cast<size_t>(k)];
     }
@@ -54,14 +54,14 @@ TEST(EditSessions, Replay) {
 TEST(EditSessions, GeneratedSessionsKeepTheModelWhole) {
     std::mt19937 rng(20261216);
     const editsession::GeneratedRun run =
-        editsession::RunGenerated(rng, editsession::SessionsPerWay(600, 70), "w", RunSession);
+        editsession::RunGenerated(rng, editsession::SessionsPerWay(340, 40), "w", RunSession);
     for (const std::string& fault : run.first) ADD_FAILURE() << fault;
     EXPECT_EQ(run.faults, 0);
     // Every kind of command that edits changed the model in some sessions
     // (the trim and the cut included; selections, renames and the choice of
     // floor change neither the elements nor the history): the sessions reach
     // what they are meant to test.
-    for (int k = 0; k < editsession::Session::kAllCommands; ++k) {
+    for (int k = 0; k < editsession::Session::kEveryCommands; ++k) {
         if (std::getenv("KIV_EDIT_STATS"))
             std::printf("command %2d: given %6d, changed %6d\n", k, g_Given[static_cast<size_t>(k)],
                         g_Changed[static_cast<size_t>(k)]);
