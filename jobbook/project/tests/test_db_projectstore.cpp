@@ -22,6 +22,16 @@ using projecttest::Stored;
 
 class ProjectStore : public StoreDb {};
 
+// The texts the store checks, each with the name its reason gives it.
+struct TextCase {
+    const char16_t* label;
+    CStringW SProjectData::*projectText;  // null: the building's name
+};
+const TextCase kTextCases[] = {{u"プロジェクト名", &SProjectData::Name},
+                               {u"郵便番号", &SProjectData::PostalCode},
+                               {u"住所", &SProjectData::Address},
+                               {u"建物名", nullptr}};
+
 TEST_P(ProjectStore, DatabaseAndDocumentAgree) {
     SProjectData project;
     project.Name = u"大阪支店ビル";
@@ -160,15 +170,7 @@ TEST_P(ProjectStore, AHalfSurrogatePairIsRefusedWithTheReasonAndNothingIsWritten
     // Each text with half a pair: before a character (which the engines
     // would join it to), at the end, or the second half alone.
     const CStringW halves[] = {CStringW(u"棟\xD83D" u"A"), CStringW(u"棟\xD83D"), CStringW(u"\xDE00棟")};
-    struct Case {
-        const char16_t* label;
-        CStringW SProjectData::*projectText;  // null: the building's name
-    };
-    const Case cases[] = {{u"プロジェクト名", &SProjectData::Name},
-                          {u"郵便番号", &SProjectData::PostalCode},
-                          {u"住所", &SProjectData::Address},
-                          {u"建物名", nullptr}};
-    for (const Case& c : cases)
+    for (const TextCase& c : kTextCases)
         for (const CStringW& half : halves) {
             SCOPED_TRACE(CStringW(c.label).ToUtf8());
             const CStringW expected = CStringW(c.label) + u"に文字として読めない符号（対のないサロゲート）が含まれています。";
@@ -217,15 +219,7 @@ TEST_P(ProjectStore, ANulInATextIsRefusedWithTheReasonAndTheListsReadAColumnWhol
     building.ProjectID = project.ProjectID;
     building.Name = u"本館";
     ASSERT_TRUE(SBuildingTable::CreateData(&building, &db, 1));
-    struct Case {
-        const char16_t* label;
-        CStringW SProjectData::*projectText;  // null: the building's name
-    };
-    const Case cases[] = {{u"プロジェクト名", &SProjectData::Name},
-                          {u"郵便番号", &SProjectData::PostalCode},
-                          {u"住所", &SProjectData::Address},
-                          {u"建物名", nullptr}};
-    for (const Case& c : cases) {
+    for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(CStringW(c.label).ToUtf8());
         const CStringW expected = CStringW(c.label) + u"に文字として保存できない符号（NUL）が含まれています。";
         CStringW created, saved, stored;
