@@ -37,6 +37,7 @@ void SActive::Setup(SMaterials* materials, SDocument* document) {
     m_pMaterials = materials;
     m_pDocument = document;
     m_Undo.HoldFor(materials);
+    m_Buffers.HoldFor(materials);
     m_dwFocusID = m_dwFocusPickID = m_dwAnchorID = kNone;
     m_ActiveIDs.RemoveAll();
     m_Active.RemoveAll();
@@ -48,6 +49,13 @@ void SActive::Setup(SMaterials* materials, SDocument* document) {
         materials->RelinkChildren();
         m_Undo.SetNewFrom(materials->GetNextMaterialID());
     }
+}
+
+bool SActive::BuffersHolder::CancelDeleteList(SMaterials& ms) {
+    bool any = false;
+    for (const SPArray<SMaterial>* buffer : {&m_Active.m_CopyBuffer, &m_Active.m_MirrorBuffer, &m_Active.m_ChildCopy})
+        if (SMaterialsHolder::CancelDeleteList(*buffer, ms)) any = true;
+    return any;
 }
 
 // ---- accessors ----

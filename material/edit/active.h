@@ -324,6 +324,18 @@ private:
     SPArray<SMaterial> m_PreMove;       // owned
     SUndoData m_Undo;
     SPArray<SMaterial> m_ChildCopy;  // owned
+    // What the user can still paste keeps the rows it uses, as the undo
+    // history keeps those of what it can bring back: the copy, mirror and
+    // child copy buffers hold for the model of the editing state (Setup).
+    class BuffersHolder : public SMaterialsHolder {
+    public:
+        explicit BuffersHolder(const SActive& active) : m_Active(active) {}
+        bool CancelDeleteList(SMaterials& ms) override;
+
+    private:
+        const SActive& m_Active;
+    };
+    BuffersHolder m_Buffers{*this};
     bool m_bSelectRecording = true;
     std::vector<int> m_Counts;
     bool m_bRealTimeUnderlay = false;

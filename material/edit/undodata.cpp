@@ -122,10 +122,7 @@ bool kivUndoData::IsSkipped(const SActive& active) const {
 }
 
 bool kivUndoData::CancelDeleteList(const SMaterials& ms) {
-    bool any = false;
-    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i)
-        if (SMaterial* c = m_Copies[i]; c && c->Materials() == &ms && c->CancelDeleteList()) any = true;
-    return any;
+    return SMaterialsHolder::CancelDeleteList(m_Copies, ms);
 }
 
 void kivUndoData::ApplyUndo(SActive& active) { Apply(active, true); }

@@ -76,6 +76,13 @@ bool SMaterialsHolder::CancelDeleteList(SMaterials&) { return false; }
 
 void SMaterialsHolder::Refreshed(SMaterials&) {}
 
+bool SMaterialsHolder::CancelDeleteList(const SPArray<SMaterial>& copies, const SMaterials& ms) {
+    bool any = false;
+    for (INT_PTR i = 0; i < copies.GetSize(); ++i)
+        if (SMaterial* c = copies.GetAt(i); c && c->Materials() == &ms && c->CancelDeleteList()) any = true;
+    return any;
+}
+
 void SMaterials::TellRefreshed() {
     // A holder may leave while it is told.
     const std::vector<SMaterialsHolder*> holders(m_Holders);

@@ -71,10 +71,10 @@ struct SMaterialsBreach {
 };
 
 // What besides the container holds elements of the building that can come
-// back into it (the undo history of an editing state). The container asks
-// every holder set on it along with its own elements whether a row marked
-// deleted is still used, and tells it when the container was brought up to
-// date. A holder leaves its container when either of them goes.
+// back into it (the undo history of an editing state, the copies it can
+// paste). The container asks every holder set on it along with its own
+// elements whether a row marked deleted is still used, and tells it when
+// the container was brought up to date. A holder leaves its container when either of them goes.
 class SMaterialsHolder {
 public:
     SMaterialsHolder() = default;
@@ -91,6 +91,10 @@ public:
     virtual bool CancelDeleteList(SMaterials& ms);
     // ms was brought up to date (PostUpdateAll, PostUpdateByChangeIds).
     virtual void Refreshed(SMaterials& ms);
+    // The answer of copies kept apart from the container: the copies of
+    // elements of ms clear the marks of the rows they use (copies of another
+    // container's elements are left alone); true when one was set.
+    static bool CancelDeleteList(const SPArray<SMaterial>& copies, const SMaterials& ms);
 
 private:
     friend class SMaterials;
