@@ -203,8 +203,9 @@ void SColumn::ConnectFoundation() {
             if (auto* connector = dynamic_cast<SColumnConnector*>(found[i])) asked.emplace_back(found[i], connector);
     }
     // (What a connection changes may drop the pass index: the list is a copy.)
+    // A deleted column asks too: a footing it stood on loses its pedestal.
     for (const auto& [m, connector] : asked)
-        if (IsUpdate() || m->IsUpdate()) connector->ConnectColumn(this);
+        if (IsUpdate() || IsDelete() || m->IsUpdate()) connector->ConnectColumn(this);
 }
 
 // ---- the element interface ----

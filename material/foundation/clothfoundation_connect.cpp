@@ -59,7 +59,8 @@ bool IsInBand(const GPoint2d& p, const GFrame3d& axis, double uL, double uH, Ban
 }
 
 bool SClothFoundation::ConnectColumn(SColumn* column, const GFrame3d& axis, const SRect2d& band) {
-    if (!column || column->GetLocalFrame().GetSize() == 0) return false;
+    // A deleted column (left in the container until its own refresh) is not lowered.
+    if (!column || column->IsDelete() || column->GetLocalFrame().GetSize() == 0) return false;
     const GPoint3d bottom = column->GetPoint(0);
     const GPoint2d p(bottom.x, bottom.y);
     bool before = false;

@@ -403,7 +403,7 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
     bool reused = false;
     if (column && pass != 0 && kept.pass == pass && kept.owner == m_pMaterials && Same(kept.base, p) &&
         Same(kept.outline, f) && Same(kept.start, start)) {
-        const bool on = StandsOn(*column, o);
+        const bool on = !column->IsDelete() && StandsOn(*column, o);
         const bool listed = std::any_of(kept.columns.begin(), kept.columns.end(),
                                         [column](const ColumnsOn::Entry& e) { return e.column == column; });
         if (on == listed) {
@@ -421,7 +421,8 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
         std::vector<SColumn*> columns;
         ColumnsNear(o, column, columns);
         for (SColumn* c : columns) {
-            if (!StandsOn(*c, o)) continue;
+            // A deleted column stays in the container until its own refresh.
+            if (c->IsDelete() || !StandsOn(*c, o)) continue;
             lower(c);
             ColumnsOn::Entry e;
             e.column = c;
@@ -458,8 +459,14 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
         t.Setup(8, GPoint2d(p.x, p.y));
     }
     if (std::fabs(row->GetValue(5)) > kTol && t != m_Pedestal) {
+        // The body was built up to the pedestal worked out before: it is
+        // built anew when a column on the footing changed, and when the
+        // pedestal changed all the same (a column moved off the footing or
+        // went). The first pedestal of a footing read or copied is the one
+        // its body is built up to, and changes nothing.
+        const bool built = !m_Pedestal.IsRectNull();
         m_Pedestal = t;
-        if (changed) SetUpdate(true);
+        if (changed || (built && !IsUpdate())) SetUpdate(true);
     }
     return handled;
 }

@@ -33,7 +33,9 @@
 // recorded), each maybe followed by undo and redo of earlier steps, handle
 // drags of every family (maybe with the program's refresh while the handle
 // is held) and a group or a mixed selection pasted onto a floor; after each
-// command every element stands on a row its schedule holds. Every later
+// command every element stands on a row its schedule holds. Bit 4 stands
+// that column on the footing (else 6 m beside it), so that its drags and
+// deletions take it off the footing or put it back. Every later
 // command takes one byte for its kind and more for its choices; past the
 // end of the input the session ends.
 //
@@ -285,7 +287,7 @@ public:
         m_bEvery = (way & 8) != 0;
         m_bOnFooting = (way & 16) != 0;
         m_Trace = std::string(m_bFloors ? "floors " : "") + (m_bProtocol ? "protocol " : "") +
-                  (m_bMore ? "more " : "") + (m_bEvery ? "every " : "") + ": ";
+                  (m_bMore ? "more " : "") + (m_bEvery ? "every " : "") + (m_bOnFooting ? "on-footing " : "") + ": ";
         if (m_bMore) AddMore();
         if (m_bEvery) AddEvery();
         const size_t kinds = m_bEvery ? kEveryCommands : m_bMore ? kAllCommands : kCommands;
@@ -548,10 +550,7 @@ private:
         if (kivOpeningList* row = m_List.m_Opening.GetData(windowRow)) row->SetRect(SRect2d(-400, -1800, 400, -900));
         m_List.ReleaseUpdate();
         Put<SDetachedFoundation>(f1, footing)->New(GPoint3d(-3000, 3000, 0));
-        // The column stands apart from the footing unless bit 4 of the way
-        // puts it on it (no generated session does): a footing does not
-        // rebuild its body when a column standing on it moves away, which
-        // is left for a mend of its own (the seed held apart in fuzz/held).
+        // The column on the footing or 6 m beside it (bit 4 of the way).
         Put<SColumn>(f1, column)->New(GPoint3d(m_bOnFooting ? -3000 : -9000, 3000, 3000));
         Put<SGirder>(f1, girder)->New(GPoint3d(-3000, -3000, 0), GPoint3d(-3000, 9000, 0));
         if (finish != kNone) Put<SDecoration>(f1, finish)->New(GPoint3d(-6000, 0, 100));
@@ -1554,7 +1553,8 @@ struct GeneratedRun {
 
 // Runs `sessions` sessions of 80 commands made at random in each of the four
 // ways, every third on the building with the more families, every third
-// after it with every family.
+// after it with every family (in every other one of those the column
+// standing on the footing).
 // KIV_EDIT_FINDINGS names a folder that takes each failing session (named
 // by the prefix, the way and the session's number) and, in
 // <prefix>faults.txt, a line for each with the fault it showed.
@@ -1566,8 +1566,9 @@ inline GeneratedRun RunGenerated(std::mt19937& rng, int sessions, const std::str
             // A command takes one to about ten bytes.
             // Every third session on the building with the more families
             // and their commands, every third after it with every family
-            // and all commands.
-            const uint8_t more = s % 3 == 1 ? 4 : s % 3 == 2 ? 12 : 0;
+            // and all commands, every other one of those with the column
+            // on the footing.
+            const uint8_t more = s % 3 == 1 ? 4 : s % 6 == 2 ? 12 : s % 6 == 5 ? 28 : 0;
             std::vector<uint8_t> bytes{static_cast<uint8_t>(way | more)};
             for (int i = 0; i < 80 * 5; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
             const std::string fault = run(bytes);
