@@ -73,6 +73,7 @@ struct Scene {
     SDetachedFoundation* footing = nullptr;
     SDetachedFoundation* still = nullptr;
     SColumn* column = nullptr;
+    DWORD columnID = 0;  // also once a refresh has taken a deleted column out
 
     explicit Scene(const ColumnCase& c) {
         SetHeights(b, 500, 300);
@@ -80,6 +81,7 @@ struct Scene {
         footing = PutFooting(b, b.fFnd, GPoint2d(0, 0));
         still = PutFooting(b, b.fFnd, GPoint2d(0, 8000));
         if (!c.columnFirst) column = PutColumn(b, b.fFnd, GPoint3d(c.from.x, c.from.y, -1000), 0);
+        columnID = column->GetMaterialID();
         PutColumn(b, b.fFnd, GPoint3d(300, 8000, -1000), 0);
         modelsnapshot::Refresh(b.ms, true);
         active.Setup(&b.ms, nullptr);
@@ -92,7 +94,7 @@ struct Scene {
     std::set<DWORD> rebuilt;
     void Refresh() {
         if (byIds)
-            b.ms.PostUpdateByChangeIds({column->GetMaterialID()});
+            b.ms.PostUpdateByChangeIds({columnID});
         else
             b.ms.PostUpdateAll();
         for (int i = 0; i < b.ms.GetSize(); ++i) {
