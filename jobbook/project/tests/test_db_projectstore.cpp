@@ -20,8 +20,6 @@ namespace {
 using namespace storetest;
 using projecttest::Stored;
 
-class ProjectStore : public StoreDb {};
-
 // The texts the store checks, each with the name its reason gives it.
 struct TextCase {
     const char16_t* label;
@@ -31,6 +29,46 @@ const TextCase kTextCases[] = {{u"プロジェクト名", &SProjectData::Name},
                                {u"郵便番号", &SProjectData::PostalCode},
                                {u"住所", &SProjectData::Address},
                                {u"建物名", nullptr}};
+
+class ProjectStore : public StoreDb {
+protected:
+    // The case's text set to `text` in a new row and in the stored project
+    // or building saved back by user 2, each refused: the reasons given.
+    struct Reasons {
+        CStringW created, saved;
+    };
+    Reasons CreateAndSaveRefused(const TextCase& c, const CStringW& text, SProjectData& project, DWORD buildingID) {
+        Reasons r;
+        if (c.projectText) {
+            SProjectData fresh;
+            fresh.Name = u"新規";
+            fresh.*c.projectText = text;
+            EXPECT_FALSE(SProjectTable::CreateData(&fresh, &db, 2, &r.created));
+            EXPECT_FALSE(fresh.IsDatabase());
+            SProjectData edited(&project);
+            edited.*c.projectText = text;
+            EXPECT_FALSE(SProjectTable::SaveData(&edited, &db, 2, &r.saved));
+        } else {
+            SBuildingData fresh;
+            fresh.ProjectID = project.ProjectID;
+            fresh.Name = text;
+            EXPECT_FALSE(SBuildingTable::CreateData(&fresh, &db, 2, &r.created));
+            EXPECT_FALSE(fresh.IsDatabase());
+            SBuildingData edited;
+            EXPECT_TRUE(SBuildingTable::LoadData(&edited, &db, buildingID));
+            edited.Name = text;
+            EXPECT_FALSE(SBuildingTable::SaveData(&edited, &db, 2, true, &r.saved));
+        }
+        return r;
+    }
+    // Nothing written: the rows are the ones there were.
+    void ExpectNothingWritten() {
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 1);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [UpdaterID] = 2"), 0);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [UpdaterID] = 2"), 0);
+    }
+};
 
 TEST_P(ProjectStore, DatabaseAndDocumentAgree) {
     SProjectData project;
@@ -174,33 +212,10 @@ TEST_P(ProjectStore, AHalfSurrogatePairIsRefusedWithTheReasonAndNothingIsWritten
         for (const CStringW& half : halves) {
             SCOPED_TRACE(CStringW(c.label).ToUtf8());
             const CStringW expected = CStringW(c.label) + u"に文字として読めない符号（対のないサロゲート）が含まれています。";
-            CStringW created, saved;
-            if (c.projectText) {
-                SProjectData fresh;
-                fresh.*c.projectText = half;
-                EXPECT_FALSE(SProjectTable::CreateData(&fresh, &db, 2, &created));
-                EXPECT_FALSE(fresh.IsDatabase());
-                SProjectData edited(&project);
-                edited.*c.projectText = half;
-                EXPECT_FALSE(SProjectTable::SaveData(&edited, &db, 2, &saved));
-            } else {
-                SBuildingData fresh;
-                fresh.ProjectID = project.ProjectID;
-                fresh.Name = half;
-                EXPECT_FALSE(SBuildingTable::CreateData(&fresh, &db, 2, &created));
-                EXPECT_FALSE(fresh.IsDatabase());
-                SBuildingData edited;
-                ASSERT_TRUE(SBuildingTable::LoadData(&edited, &db, building.BuildingID));
-                edited.Name = half;
-                EXPECT_FALSE(SBuildingTable::SaveData(&edited, &db, 2, true, &saved));
-            }
-            EXPECT_EQ(created, expected);
-            EXPECT_EQ(saved, expected);
-            // Nothing written: the rows are the ones there were.
-            EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
-            EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 1);
-            EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [UpdaterID] = 2"), 0);
-            EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [UpdaterID] = 2"), 0);
+            const Reasons r = CreateAndSaveRefused(c, half, project, building.BuildingID);
+            EXPECT_EQ(r.created, expected);
+            EXPECT_EQ(r.saved, expected);
+            ExpectNothingWritten();
         }
     std::unique_ptr<SProjectData> stored(SProjectTable::LoadData(&db, project.ProjectID));
     EXPECT_EQ(stored->Name, CStringW(u"現場"));
@@ -222,24 +237,13 @@ TEST_P(ProjectStore, ANulInATextIsRefusedWithTheReasonAndTheListsReadAColumnWhol
     for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(CStringW(c.label).ToUtf8());
         const CStringW expected = CStringW(c.label) + u"に文字として保存できない符号（NUL）が含まれています。";
-        CStringW created, saved, stored;
+        const Reasons r = CreateAndSaveRefused(c, withNul, project, building.BuildingID);
+        CStringW stored;
         SProjectData fresh;
         fresh.Name = u"新規";
         if (c.projectText) {
             fresh.*c.projectText = withNul;
-            EXPECT_FALSE(SProjectTable::CreateData(&fresh, &db, 2, &created));
-            SProjectData edited(&project);
-            edited.*c.projectText = withNul;
-            EXPECT_FALSE(SProjectTable::SaveData(&edited, &db, 2, &saved));
         } else {
-            SBuildingData row;
-            row.ProjectID = project.ProjectID;
-            row.Name = withNul;
-            EXPECT_FALSE(SBuildingTable::CreateData(&row, &db, 2, &created));
-            SBuildingData edited;
-            ASSERT_TRUE(SBuildingTable::LoadData(&edited, &db, building.BuildingID));
-            edited.Name = withNul;
-            EXPECT_FALSE(SBuildingTable::SaveData(&edited, &db, 2, true, &saved));
             auto* b = new SBuildingData;
             b->Name = withNul;
             fresh.Add(b);
@@ -247,13 +251,10 @@ TEST_P(ProjectStore, ANulInATextIsRefusedWithTheReasonAndTheListsReadAColumnWhol
         // Nor does the whole project's store take it.
         EXPECT_FALSE(SProjectTable::StoreProject(&fresh, &db, 2, &stored));
         EXPECT_FALSE(fresh.IsDatabase());
-        EXPECT_EQ(created, expected);
-        EXPECT_EQ(saved, expected);
+        EXPECT_EQ(r.created, expected);
+        EXPECT_EQ(r.saved, expected);
         EXPECT_EQ(stored, expected);
-        EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), 1);
-        EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), 1);
-        EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [UpdaterID] = 2"), 0);
-        EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [UpdaterID] = 2"), 0);
+        ExpectNothingWritten();
     }
 
     // A NUL that reached a column of SQLite (which keeps it) is read as part
