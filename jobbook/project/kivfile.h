@@ -42,11 +42,13 @@ struct Saved : std::vector<SProjectData::LeftOut> {
     std::vector<SProjectData::ChangedText> texts;
 };
 
-// Saves to path through a temporary file beside it. Failures raise the
-// file's or the archive's exception, naming the document; the old file then
-// stays unchanged and no temporary file is left behind. Saving and opening
-// remove the temporaries that saves which never ended (a killed program)
-// left in the document's folder. A save changes nothing in the project and
+// Saves to path through a temporary file beside it (platform::os::
+// ReplacementFile: a link is written through, a replaced file keeps its
+// permissions). Failures raise the file's or the archive's exception, naming
+// the document; the old file then stays unchanged and no temporary file is
+// left behind. Saving removes the temporaries that saves which never ended
+// (a killed program) left in the document's folder; opening removes nothing.
+// A save changes nothing in the project and
 // never refuses it for one element or one text: what the store could not
 // write it left out of the bytes only, what the document keeps otherwise it
 // wrote so, and it returns both.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -299,6 +300,19 @@ TEST(SCabinetTest, ErrorCodesAndTexts) {
     EXPECT_EQ(quantum.GetLastError(), 5u);
 }
 
+namespace {
+
+// The names in the folder that holds `path`, sorted.
+std::vector<std::string> Names(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
 // An extraction over an existing file that the disk cannot hold (here a file
 // size limit, as a full disk would, set in a child where it stays) fails
 // with the write error and leaves the file as it was, and no temporary.
@@ -317,6 +331,7 @@ TEST(SCabinetTest, ExtractionOnAFullDiskLeavesTheExistingFile) {
         SCOPED_TRACE(what);
         WriteBytes(target, kept);
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        const std::vector<std::string> names = Names(target);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -334,9 +349,7 @@ TEST(SCabinetTest, ExtractionOnAFullDiskLeavesTheExistingFile) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "2: extracted, 3: another error text, 4: not opened";
         EXPECT_TRUE(ReadBytes(target) == kept) << "the existing file was lost";
-        const std::string folder = std::filesystem::path(target).parent_path().string();
-        for (const auto& e : std::filesystem::directory_iterator(folder))
-            EXPECT_NE(e.path().extension().string(), ".TMP") << e.path();
+        EXPECT_EQ(Names(target), names) << "a temporary was left";
 
         // With room on the disk the member takes the file's place, which
         // keeps its permissions.

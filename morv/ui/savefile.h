@@ -13,17 +13,16 @@
 // behind.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 
 #include "platform/core/cstring.h"
+#include "platform/os/paths.h"
 
 // `write` gets the temporary file's path (with the target's extension) and
 // returns whether it wrote it. True when the target now holds the output.
 bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStringW& temporary)>& write);
 
-// The call that gives the new file the replaced file's owner: fchown unless
-// replaced (null restores it). Returns the one it replaces.
-using ChangeOwnerCall = int (*)(int fd, uid_t owner, gid_t group);
-ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner);
+// The call that gives the new file the replaced file's owner (the one every
+// replacement file uses).
+using platform::os::ChangeOwnerCall;
+using platform::os::SetChangeOwner;

@@ -39,12 +39,6 @@ constexpr size_t kFileFixedSize = 16;
 constexpr size_t kDataHeaderSize = 8;
 constexpr size_t kMaxNameBytes = 255;
 
-// The prefix of the temporaries of cabinet writes and extractions, made
-// beside their targets ("cab", a hexadecimal number and ".TMP"; see
-// platform::os::ReplacementFile). Those a killed program left go at the next
-// write or open in their folder.
-constexpr char16_t kTempPrefix[] = u"cab";
-
 // File attribute bits kept in a cabinet (read-only, hidden, system, archive).
 constexpr uint16_t kAttributeMask = 0x27;
 constexpr uint16_t kAttributeReadOnly = 0x01;

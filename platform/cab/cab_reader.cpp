@@ -161,7 +161,6 @@ bool CabReader::Open(const std::u16string& path) {
     decompressor_ = mspack_create_cab_decompressor(&system_->base);
     if (!decompressor_) return Fail(kExtractNoMemory);
     path_ = CFile::SystemPath(path.c_str());
-    platform::os::RemoveStaleTempFilesBeside(path_, kTempPrefix);
     // The signature and the format version first.
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Fail(kExtractNoCabinet);
@@ -193,26 +192,24 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
     error_ = kExtractOk;
     if (!cabinet_ || index >= members_.size()) return Fail(kExtractBadCabinet);
     const CabMember& m = members_[index];
-    const std::string out = CFile::SystemPath(target.c_str());
     // The member goes into a new file beside the target, which takes the
     // target's place only when whole: a failed extraction (a full disk)
-    // leaves an existing file as it was. A file the user may not write, a
-    // folder or a device is not replaced, as when the target was opened for
-    // writing; a link is replaced, never written through.
+    // leaves an existing file as it was. A link is followed to the file it
+    // leads to. A file the user may not write, a folder or a device is not
+    // replaced, as when the target was opened for writing.
+    std::string out;
+    if (platform::os::FollowLinks(CFile::SystemPath(target.c_str()), out) != 0) return Fail(kExtractUserAbort);
     struct stat existing {};
-    const bool exists = ::lstat(out.c_str(), &existing) == 0;
-    const bool replacing = exists && S_ISREG(existing.st_mode);
-    const bool allowed = replacing ? platform::os::MayAccess(out, W_OK) : exists ? S_ISLNK(existing.st_mode) : errno == ENOENT;
+    const bool exists = ::stat(out.c_str(), &existing) == 0;
+    const bool allowed = exists ? S_ISREG(existing.st_mode) && platform::os::MayAccess(out, W_OK) : errno == ENOENT;
     // A target that cannot be made stops the pass, as a refused member does.
     if (!allowed) return Fail(kExtractUserAbort);
-    platform::os::ReplacementFile file;
-    DWORD fileError = 0;
-    if (!file.Create(out, kTempPrefix, &fileError))
-        return Fail(fileError == ERROR_DISK_FULL ? kExtractWrite : kExtractUserAbort);
-    const int fd = file.Descriptor();
     // An existing file keeps its permissions; a new one gets those a newly
     // created file would.
-    ::fchmod(fd, replacing ? existing.st_mode & 07777 : platform::os::NewFileMode());
+    platform::os::ReplacementFile file;
+    if (const int e = file.Create(out); e != 0)
+        return Fail(ErrnoToLastError(e) == ERROR_DISK_FULL ? kExtractWrite : kExtractUserAbort);
+    const int fd = file.Descriptor();
     system_->targetFd = fd;
     system_->written = 0;
     const int result = decompressor_->extract(decompressor_, static_cast<mscabd_file*>(records_[index]), kTargetKey);

@@ -7,9 +7,9 @@
 // member's modification time (its DOS date and time taken as local time)
 // and its read-only attribute. The member is written into a new file beside
 // the target that takes the target's place only when whole, so a failed
-// extraction leaves the target as it was. Open removes the temporaries that
-// a cabinet write or an extraction killed on its way left in the cabinet's
-// folder.
+// extraction leaves the target as it was (platform::os::ReplacementFile: a
+// link is written through, a replaced file keeps its permissions). Reading
+// a cabinet changes nothing on disk.
 #pragma once
 
 #include <cstdint>

@@ -266,12 +266,12 @@ bool CabWriter::Flush(const std::u16string& path) {
         head.push_back(0);
     }
 
-    // Into a new file beside the target, which then takes the target's place.
+    // Into a new file beside the target (the file a link leads to), which
+    // then takes its place with its permissions.
     platform::os::ReplacementFile file;
-    DWORD tempError = 0;
-    if (!file.Create(CFile::SystemPath(path.c_str()), kTempPrefix, &tempError)) {
+    if (const int e = file.Create(CFile::SystemPath(path.c_str())); e != 0) {
         Reset();
-        return Fail(kCompressCabFile, tempError);
+        return Fail(kCompressCabFile, ErrnoToLastError(e));
     }
     const int fd = file.Descriptor();
     bool ok = true;
@@ -291,13 +291,6 @@ bool CabWriter::Flush(const std::u16string& path) {
     };
     put(head.data(), head.size());
     put(blocks.data(), blocks.size());
-    // The permissions a newly created file would get, set on the descriptor
-    // (the process-wide umask is read, never changed: other threads create
-    // files meanwhile).
-    if (ok && ::fchmod(fd, platform::os::NewFileMode()) != 0) {
-        e = errno;
-        ok = false;
-    }
     if (ok && (e = file.Replace()) != 0) ok = false;
     Reset();
     if (!ok) return Fail(kCompressCabFile, ErrnoToLastError(e));

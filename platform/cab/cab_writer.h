@@ -4,8 +4,10 @@
 // folder's data blocks (kept in memory), so a source may change or go away
 // after it was added. Flush writes the cabinet: to a new file created
 // exclusively in the cabinet's folder, which then replaces the target, so a
-// failed write never leaves a half cabinet under the target's name. After a
-// flush the writer starts an empty cabinet again.
+// failed write never leaves a half cabinet under the target's name
+// (platform::os::ReplacementFile: a link is written through, a replaced
+// file keeps its permissions). After a flush the writer starts an empty
+// cabinet again.
 //
 // Compression: none, MSZIP (a raw deflate stream per block, "CK" first, with
 // the previous block as its dictionary) and LZX (our own encoder). Quantum

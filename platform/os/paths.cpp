@@ -31,8 +31,8 @@ namespace {
 std::u16string TempNamePrefix(const std::u16string& prefix) { return prefix.substr(0, 3); }
 
 // A new temporary of CreateTempFile's naming in `folder`: its descriptor,
-// open for writing and, when `hold`, held (HoldTemporary); -1 with errno.
-int MakeTempFile(const std::u16string& folder, const std::u16string& prefix, bool hold, std::u16string& path) {
+// open for writing; -1 with errno.
+int MakeTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path) {
     std::u16string dir = folder.empty() ? TempFolder() : folder;
     if (dir.empty()) {
         errno = ENOTDIR;  // no temporary folder
@@ -57,10 +57,6 @@ int MakeTempFile(const std::u16string& folder, const std::u16string& prefix, boo
             if (errno != EEXIST) return -1;
             continue;
         }
-        if (hold && !HoldTemporary(fd, system)) {
-            close(fd);
-            continue;
-        }
         path = name;
         return fd;
     }
@@ -80,35 +76,19 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path, DWORD* error) {
-    const int fd = MakeTempFile(folder, prefix, false, path);
-    if (fd < 0) {
-        if (error) *error = ErrnoToLastError(errno);
-        return false;
-    }
-    close(fd);
-    return true;
-}
-
-bool IsTempFileName(const char* name, const std::u16string& prefix) {
-    const std::string pre = Utf8(TempNamePrefix(prefix));
-    if (std::strncmp(name, pre.c_str(), pre.size()) != 0) return false;
-    const char* hex = name + pre.size();
-    size_t digits = 0;
-    while (digits < 5 && ((hex[digits] >= '0' && hex[digits] <= '9') || (hex[digits] >= 'A' && hex[digits] <= 'F')))
-        ++digits;
-    return digits >= 1 && digits <= 4 && hex[0] != '0' && std::strcmp(hex + digits, ".TMP") == 0;
-}
-
+// Locks the open temporary `path` for its writer, waiting while a clean-up
+// looks at it. False when its name no longer leads to it (a clean-up took it
+// in between): the writer makes another.
 bool HoldTemporary(int fd, const std::string& path) {
     struct stat held {}, named {};
     return LockWhole(fd, F_WRLCK, true) && fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
-void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(const char* name)>& isTemporary) {
+// Removes the folder's replacement files that nobody holds: regular files of
+// this user with a replacement file's name. Links and anything else are left
+// alone.
+void RemoveStaleReplacements(const std::string& folder) {
     const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
     DIR* dir = fdopendir(dirFd);
@@ -117,11 +97,11 @@ void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(
         return;
     }
     while (const dirent* e = readdir(dir)) {
-        if (!isTemporary(e->d_name)) continue;
+        if (!IsReplacementName(e->d_name)) continue;
         const int fd = openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {}, named {};
-        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == getuid() &&
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
             LockWhole(fd, F_RDLCK, false) && fstatat(dirFd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             unlinkat(dirFd, e->d_name, 0);
@@ -130,8 +110,71 @@ void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(
     closedir(dir);
 }
 
-void RemoveStaleTempFilesBeside(const std::string& path, const std::u16string& prefix) {
-    RemoveStaleTemporaries(FolderOf(path), [&](const char* name) { return IsTempFileName(name, prefix); });
+constexpr char kReplacementPrefix[] = ".kivtmp-";
+constexpr size_t kRandomLetters = 6;
+
+ChangeOwnerCall gChangeOwner = ::fchown;
+
+// The replaced file's owner and permissions given to the new file. Only a
+// privileged user may give a file away: for others (EPERM) the new file
+// stays theirs, silently. 0 or the errno of any other failure.
+int KeepOwnerAndMode(int fd, const struct stat& existing) {
+    if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
+        gChangeOwner(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
+        return errno;
+    return fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path, DWORD* error) {
+    const int fd = MakeTempFile(folder, prefix, path);
+    if (fd < 0) {
+        if (error) *error = ErrnoToLastError(errno);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+int FollowLinks(const std::string& path, std::string& out) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = current;
+            return 0;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(current.c_str(), buffer, sizeof buffer - 1);
+        if (n < 0) return errno;
+        const std::string link(buffer, static_cast<size_t>(n));
+        current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
+    }
+    return ELOOP;
+}
+
+ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner) {
+    const ChangeOwnerCall old = gChangeOwner;
+    gChangeOwner = changeOwner ? changeOwner : ::fchown;
+    return old;
+}
+
+bool IsReplacementName(const char* name) {
+    const size_t prefix = sizeof kReplacementPrefix - 1;
+    if (std::strncmp(name, kReplacementPrefix, prefix) != 0) return false;
+    const char* p = name + prefix;
+    size_t digits = 0;
+    while (p[digits] >= '0' && p[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 10 || p[digits] != '-') return false;
+    p += digits + 1;
+    for (size_t i = 0; i < kRandomLetters; ++i)
+        if (!((p[i] >= '0' && p[i] <= '9') || (p[i] >= 'A' && p[i] <= 'Z') || (p[i] >= 'a' && p[i] <= 'z')))
+            return false;
+    p += kRandomLetters;
+    // Then nothing, or the caller's extension: a dot and at least one more
+    // character, no further dot.
+    return *p == '\0' || (p[0] == '.' && p[1] != '\0' && std::strchr(p + 1, '.') == nullptr);
 }
 
 ReplacementFile::~ReplacementFile() { Discard(); }
@@ -143,18 +186,38 @@ void ReplacementFile::Discard() {
     fd_ = -1;
 }
 
-bool ReplacementFile::Create(const std::string& target, const std::u16string& prefix, DWORD* error) {
+int ReplacementFile::Create(const std::string& target, const std::string& suffix) {
     Discard();
-    RemoveStaleTempFilesBeside(target, prefix);
-    std::u16string path;
-    fd_ = MakeTempFile(Utf16(FolderOf(target)), prefix, true, path);
-    if (fd_ < 0) {
-        if (error) *error = ErrnoToLastError(errno);
-        return false;
+    std::string file;
+    if (const int e = FollowLinks(target, file); e != 0) return e;
+    // Only a file is replaced: a folder, a device or a pipe keeps its place.
+    struct stat existing {};
+    const bool exists = stat(file.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    if (exists && !S_ISREG(existing.st_mode)) return S_ISDIR(existing.st_mode) ? EISDIR : EACCES;
+    const std::string folder = FolderOf(file);
+    RemoveStaleReplacements(folder);
+    const std::string pattern =
+        folder + "/" + kReplacementPrefix + std::to_string(getpid()) + "-" + std::string(kRandomLetters, 'X') + suffix;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string path = pattern;
+        const int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+        if (fd < 0) return errno;
+        // Another writer's clean-up may take it between its making and the
+        // lock: then another is made.
+        if (!HoldTemporary(fd, path)) {
+            close(fd);
+            continue;
+        }
+        path_ = path;
+        target_ = file;
+        fd_ = fd;
+        // The replaced file's permissions and owner; those of a new file.
+        const int e = exists ? KeepOwnerAndMode(fd, existing) : fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+        if (e != 0) Discard();
+        return e;
     }
-    path_ = Utf8(path);
-    target_ = target;
-    return true;
+    return EEXIST;
 }
 
 int ReplacementFile::Replace() {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/types.h>
+
 #include "platform/core/types.h"
 
 namespace platform::os {
@@ -20,35 +22,35 @@ std::u16string TempFolder();
 bool CreateTempFile(const std::u16string& folder, const std::u16string& prefix, std::u16string& path,
                     DWORD* error = nullptr);
 
-// Whether a file name (without its folder) is one CreateTempFile makes with
-// `prefix`.
-bool IsTempFileName(const char* name, const std::u16string& prefix);
+// The file a path leads to through its symbolic links (the path itself when
+// it is none); a link that leads nowhere gives the path it names, where a
+// file would be made. 0 or the errno of the failure (ELOOP for a cycle).
+int FollowLinks(const std::string& path, std::string& out);
 
-// Temporaries held by their writer. A writer keeps a write lock on its
-// temporary from its making until it takes the target's place or is removed,
-// so one that nobody holds was left by a writer that did not end (a killed
-// program). The locks are record locks of the open file: the files' share
-// modes use flock, which they do not meet.
+// The call that gives a replacement file the replaced file's owner: fchown
+// unless replaced (null restores it). Returns the one it replaces.
+using ChangeOwnerCall = int (*)(int fd, uid_t owner, gid_t group);
+ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner);
+
+// A new file that takes a target's place only when whole: every save of a
+// document, a backup, a cabinet, an extracted member or an export goes
+// through one. What the user set up on the target stays: a symbolic link is
+// followed (the link stays a link and the file it leads to is replaced; a
+// link that leads nowhere gets its file made), and a replaced file keeps its
+// permissions and, where the user may give a file away, its owner (a new
+// file gets the permissions a newly created one would). Whether a file may
+// be replaced at all (one made read-only) is the caller's to decide.
 //
-// Locks the open temporary `path` for its writer, waiting while a clean-up
-// looks at it. False when its name no longer leads to it (a clean-up took it
-// in between): the writer makes another.
-bool HoldTemporary(int fd, const std::string& path);
-
-// Removes the folder's temporaries that nobody holds: regular files of this
-// user whose name `isTemporary` takes. Links and anything else are left alone.
-void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(const char* name)>& isTemporary);
-
-// The same for CreateTempFile's temporaries of `prefix` in the folder that
-// holds `path`.
-void RemoveStaleTempFilesBeside(const std::string& path, const std::u16string& prefix);
-
-// A new file that takes a target's place only when whole. It is made beside
-// the target (CreateTempFile's name with the prefix, after the folder's
-// stale temporaries of that prefix have gone), held while it is written, and
-// Replace syncs it to disk, renames it over the target and makes the rename
-// durable. Until then the target stays as it was; a file not put in place is
-// removed by the destructor.
+// The file is made beside the file replaced, under a hidden name of its own
+// (".kivtmp-", the process ID, "-", six random letters or digits, then the
+// caller's suffix), held while it is written (a record lock of the open
+// file, which the files' flock share modes do not meet, so one that nobody
+// holds was left by a writer that did not end); Replace syncs it to disk,
+// renames it over the target and makes the rename durable. Until then the
+// target stays as it was; a file not put in place is removed by the
+// destructor. Making one first removes the temporaries of this kind that
+// nobody holds in that folder (left by a killed program); nothing else is
+// ever removed, and reading a file removes nothing.
 class ReplacementFile {
 public:
     ReplacementFile() = default;
@@ -56,11 +58,17 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Makes the file beside `target` (a system path, '/' between folders).
-    // False, with errno's Win32 code in *error, when none could be made.
-    bool Create(const std::string& target, const std::u16string& prefix, DWORD* error = nullptr);
+    // Makes the file to replace `target` (a system path, '/' between
+    // folders); `suffix` (an extension a writer goes by, or empty) ends its
+    // name. 0, or the errno of the failure (nothing is then left).
+    int Create(const std::string& target, const std::string& suffix = {});
     // Open for writing while the file is being made.
     int Descriptor() const { return fd_; }
+    // The file being made (its system path), for a writer that opens it by
+    // name: it is to write into this file, not make another in its place.
+    const std::string& Path() const { return path_; }
+    // The file that will be replaced: the target with its links followed.
+    const std::string& Target() const { return target_; }
     // Puts the file in the target's place: 0, or the errno of the failure
     // (the file is then removed and the target left as it was).
     int Replace();
@@ -70,6 +78,9 @@ private:
     int fd_ = -1;
     std::string path_, target_;
 };
+
+// Whether a file name (without its folder) is one ReplacementFile makes.
+bool IsReplacementName(const char* name);
 
 // The resolved absolute form of an existing path ('\\' taken as '/');
 // false for a relative path or one that does not exist.

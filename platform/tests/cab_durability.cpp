@@ -1,7 +1,8 @@
 // How the cabinet writer puts a cabinet on disk: the new file is synced
 // before it takes the target's name, and its permissions are set without
 // touching the process-wide umask; the temporary of a write that was killed
-// goes at the next write or open in its folder. The test program stands in
+// goes at the next write or extraction in its folder, never at an open, and
+// nothing of the user's goes with it. The test program stands in
 // for umask, fsync and rename (the library calls them through the dynamic
 // linker), records what the writer asks of the system, and can kill the
 // process as it syncs.
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,11 +116,6 @@ TEST(CabWriterDisk, SyncedBeforeRenamedAndUmaskLeftAlone) {
 
 namespace {
 
-bool IsCabinetTemporary(const std::string& name) {
-    static const std::regex pattern("cab[0-9A-F]{1,4}\\.TMP");
-    return std::regex_match(name, pattern);
-}
-
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -147,45 +142,71 @@ bool WriteCabinet(const std::u16string& path, const std::vector<uint8_t>& data, 
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-TEST(CabWriterDisk, KilledWritesTemporaryGoesAtTheNextWriteOrOpen) {
+// An open only reads: it removes nothing. The next write or extraction in
+// the folder takes the temporary a killed write left, and only such: the
+// user's files named as other programs name their temporaries (the cabinet
+// library's "cab" and a hexadecimal number, as this writer once named its
+// own) stay, as do one being written, near names, a folder and a link.
+TEST(CabWriterDisk, KilledWritesTemporaryGoesAtTheNextWriteOrExtractionOnly) {
     const std::vector<uint8_t> old = cabtest::RandomBytes(3000, 1), fresh = cabtest::RandomBytes(4000, 2);
-    const std::vector<std::pair<const char*, std::function<bool(const cabtest::ScratchDir&)>>> next = {
-        {"open", [](const cabtest::ScratchDir& dir) {
-             platform::cab::CabReader reader;
-             return reader.Open(dir.Path16("out.kivc")) && reader.Members().size() == 1 &&
-                    reader.Members()[0].size == 3000;  // the old cabinet, whole
-         }},
-        {"write", [&](const cabtest::ScratchDir& dir) { return WriteCabinet(dir.Path16("other.kivc"), fresh, false); }},
+    const auto openOld = [](const cabtest::ScratchDir& dir, platform::cab::CabReader& reader) {
+        return reader.Open(dir.Path16("out.kivc")) && reader.Members().size() == 1 &&
+               reader.Members()[0].size == 3000;  // the old cabinet, whole
     };
-    for (const auto& [what, step] : next) {
-        SCOPED_TRACE(what);
+    struct Step {
+        const char* what;
+        std::function<bool(const cabtest::ScratchDir&)> run;
+        std::vector<std::string> made;  // the names it adds
+        bool removes;
+    };
+    const std::vector<Step> steps = {
+        {"open",
+         [&](const cabtest::ScratchDir& dir) {
+             platform::cab::CabReader reader;
+             return openOld(dir, reader);
+         },
+         {},
+         false},
+        {"write", [&](const cabtest::ScratchDir& dir) { return WriteCabinet(dir.Path16("other.kivc"), fresh, false); },
+         {"other.kivc"}, true},
+        {"extraction",
+         [&](const cabtest::ScratchDir& dir) {
+             platform::cab::CabReader reader;
+             return openOld(dir, reader) && reader.Extract(0, dir.Path16("a.kiv"));
+         },
+         {"a.kiv"}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
         cabtest::ScratchDir dir;
         ASSERT_TRUE(WriteCabinet(dir.Path16("out.kivc"), old, false));
+        const std::vector<std::string> before = Names(dir.Root());
         ASSERT_TRUE(WriteCabinet(dir.Path16("out.kivc"), fresh, true));
         std::vector<std::string> left;
         for (const std::string& n : Names(dir.Root()))
-            if (IsCabinetTemporary(n)) left.push_back(n);
+            if (std::find(before.begin(), before.end(), n) == before.end()) left.push_back(n);
         ASSERT_EQ(left.size(), 1u) << "the killed write left its temporary";
 
-        // What is not a stale temporary of a cabinet write stays: one being
-        // written (held by its writer), other names, a folder and a link.
-        cabtest::WriteBytes(dir.Path("cab7777.TMP"), {1});
-        const int held = ::open(dir.Path("cab7777.TMP").c_str(), O_RDWR | O_CLOEXEC);
+        cabtest::WriteBytes(dir.Path(".kivtmp-7-Held77"), {1});
+        const int held = ::open(dir.Path(".kivtmp-7-Held77").c_str(), O_RDWR | O_CLOEXEC);
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
-        for (const char* other : {"cab1.txt", "mycab12.TMP", "cab12345.TMP", "cabG1.TMP", "kiv1.TMP"})
-            cabtest::WriteBytes(dir.Path(other), {2});
+        for (const char* user : {"cab1.TMP", "cabBEEF.TMP", "cab7777.TMP", "cab1.txt", "mycab12.TMP", "kiv1.TMP",
+                                 ".kivtmp-7-ABCDE", ".kivtmp-7-ABCDEFG", "x.kivtmp-7-ABCDEF", ".kivtmp-7-ABCDEF.a.b"})
+            cabtest::WriteBytes(dir.Path(user), {2});
         std::filesystem::create_directory(dir.Path("cabFF.TMP"));
-        std::filesystem::create_symlink(dir.Path("cab1.txt"), dir.Path("cabAB.TMP"));
+        std::filesystem::create_directory(dir.Path(".kivtmp-7-Folder"));
+        std::filesystem::create_symlink(dir.Path("cab1.txt"), dir.Path(".kivtmp-7-Link77"));
         std::vector<std::string> kept = Names(dir.Root());
-        kept.erase(std::find(kept.begin(), kept.end(), left[0]));
+        if (step.removes) kept.erase(std::find(kept.begin(), kept.end(), left[0]));
+        kept.insert(kept.end(), step.made.begin(), step.made.end());
+        std::sort(kept.begin(), kept.end());
 
-        EXPECT_TRUE(step(dir));
-        std::vector<std::string> after = Names(dir.Root());
-        after.erase(std::remove(after.begin(), after.end(), "other.kivc"), after.end());
-        EXPECT_EQ(after, kept);
+        EXPECT_TRUE(step.run(dir));
+        EXPECT_EQ(Names(dir.Root()), kept);
+        EXPECT_TRUE(cabtest::ReadBytes(dir.Path("cab1.TMP")) == std::vector<uint8_t>{2});
         ::close(held);
     }
 }

@@ -1,7 +1,8 @@
 // Backups of a project and their merge into a database project; the .kiv
 // document with its header and its saving through a temporary file: what a
-// save that never ended leaves behind goes with the next save or open in the
-// folder (and nothing else does), and a failed save names the document.
+// save that never ended leaves behind goes with the next save in the folder
+// (and nothing else does; an open removes nothing), and a failed save names
+// the document.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +25,7 @@
 #include "material/element/tests/model_snapshot.h"
 #include "material/opening/opening.h"
 #include "material/wall/bearingwall.h"
+#include "platform/os/paths.h"
 #include "project_test.h"
 
 using namespace projecttest;
@@ -250,7 +252,7 @@ protected:
     std::vector<std::string> Temporaries() const {
         std::vector<std::string> out;
         for (const std::string& f : Files())
-            if (f.rfind(".kivsave.", 0) == 0) out.push_back(f);
+            if (platform::os::IsReplacementName(f.c_str())) out.push_back(f);
         return out;
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(m_dir + "/" + name) << text; }
@@ -522,7 +524,7 @@ TEST_F(KivFile, ASaveDropsAWindowWithoutWallAndNamesItWhatItSavesOpens) {
     }
 }
 
-TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveOrOpen) {
+TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveNotWithAnOpen) {
     auto p = Source();
     const CStringW path = CStringW::FromUtf8(m_dir + "/書類.kiv");
     kivfile::SaveFile(path, *p);
@@ -544,12 +546,16 @@ TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveOrOpen) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_EQ(Temporaries().size(), 1u);
+        // Reading removes nothing; the next save in the folder takes it.
+        EXPECT_NE(kivfile::OpenFile(path), nullptr);
+        EXPECT_EQ(Temporaries().size(), 1u) << "an open removed a file";
         if (round == 0) {
             kivfile::SaveFile(path, *p);
         } else {
-            kivfile::OpenFile(path);
+            const DWORD ids[] = {2};
+            kivfile::SaveFile(CStringW::FromUtf8(m_dir + "/控え.kiv"), *p, kivfile::Kind::Backup, ids, 1);
         }
-        EXPECT_TRUE(Temporaries().empty()) << (round == 0 ? "save" : "open");
+        EXPECT_TRUE(Temporaries().empty()) << (round == 0 ? "save" : "backup");
         EXPECT_NE(kivfile::OpenFile(path), nullptr);
     }
 }
@@ -557,39 +563,51 @@ TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveOrOpen) {
 TEST_F(KivFile, OnlyStaleTemporariesOfItsOwnKindAreRemoved) {
     auto p = Source();
     const CStringW path = CStringW::FromUtf8(m_dir + "/書類.kiv");
-    Write(".kivsave.Stale1", "left by a killed save");
+    kivfile::SaveFile(path, *p);
+    const std::vector<std::string> stale = {".kivtmp-4242-Stale1", ".kivtmp-17-a1B2c3.pdf"};
+    for (const std::string& name : stale) Write(name, "left by a killed save");
     // Held by a save in progress (its lock).
-    Write(".kivsave.Held01", "being written");
-    const int held = ::open((m_dir + "/.kivsave.Held01").c_str(), O_RDWR | O_CLOEXEC);
+    Write(".kivtmp-4242-Held01", "being written");
+    const int held = ::open((m_dir + "/.kivtmp-4242-Held01").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
-    // Other names, a folder and a link keep their place; the link's target stays.
-    Write("notes.kivsave.ABCDEF", "x");
-    Write(".kivsave.toolong", "x");
-    Write(".kivsave.", "x");
-    ASSERT_EQ(::mkdir((m_dir + "/.kivsave.Folder").c_str(), 0700), 0);
+    // The user's files, named as other programs name their temporaries (or as
+    // the temporaries' names nearly are), a folder and a link keep their
+    // place; the link's target stays.
+    for (const char* name : {"cab1.TMP", "cabBEEF.TMP", "notes.kivtmp-1-ABCDEF", ".kivtmp-1-ABCDE",
+                             ".kivtmp--ABCDEF", ".kivtmp-x-ABCDEF", ".kivtmp-1-ABCDEFG", ".kivtmp-1-ABCDEF.",
+                             ".kivtmp-1-ABCDEF.a.b", ".kivtmp-1-ABC_EF"})
+        Write(name, "x");
+    ASSERT_EQ(::mkdir((m_dir + "/.kivtmp-1-Folder").c_str(), 0700), 0);
     Write("outside.txt", "keep");
-    ASSERT_EQ(::symlink((m_dir + "/outside.txt").c_str(), (m_dir + "/.kivsave.Link01").c_str()), 0);
+    ASSERT_EQ(::symlink((m_dir + "/outside.txt").c_str(), (m_dir + "/.kivtmp-1-Link01").c_str()), 0);
+    const auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    std::vector<std::string> kept = sorted(Files());
 
+    // An open removes nothing.
+    EXPECT_NE(kivfile::OpenFile(path), nullptr);
+    EXPECT_EQ(sorted(Files()), kept);
+
+    // A save takes the stale ones only.
+    for (const std::string& name : stale) kept.erase(std::find(kept.begin(), kept.end(), name));
     kivfile::SaveFile(path, *p);
-    std::vector<std::string> files = Files();
-    std::sort(files.begin(), files.end());
-    const std::vector<std::string> kept = {".kivsave.",        ".kivsave.Folder",      ".kivsave.Held01", ".kivsave.Link01",
-                                           ".kivsave.toolong", "notes.kivsave.ABCDEF", "outside.txt",     "書類.kiv"};
-    EXPECT_EQ(files, kept);
+    EXPECT_EQ(sorted(Files()), kept);
     std::ifstream outside(m_dir + "/outside.txt");
     std::string text;
     outside >> text;
     EXPECT_EQ(text, "keep");
 
-    // Once its save has ended, an open takes it too.
+    // Once its save has ended, the next save takes it too.
     ::close(held);
-    kivfile::OpenFile(path);
+    kivfile::SaveFile(path, *p);
     const std::vector<std::string> after = Files();
-    EXPECT_EQ(std::count(after.begin(), after.end(), ".kivsave.Held01"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), ".kivtmp-4242-Held01"), 0);
 }
 
 TEST_F(KivFile, FailedSaveNamesTheDocument) {
