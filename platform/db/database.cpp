@@ -379,9 +379,21 @@ void CDatabase::EndTrans(bool commit) {
         ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
         return;
     }
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    const auto autocommit = [this] {
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    };
+    if (!SQL_SUCCEEDED(rc)) {
+        // The error's diagnostics are taken before the next call on the
+        // connection clears them.
+        try {
+            ThrowDBException(rc);
+        } catch (CDBException&) {
+            autocommit();
+            throw;
+        }
+    }
+    autocommit();
 }
 
 void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
