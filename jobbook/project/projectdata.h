@@ -5,9 +5,9 @@
 // of all or chosen buildings and merges a backup into a database project.
 #pragma once
 
-#include <vector>
-
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "jobbook/project/buildingdata.h"
 #include "material/element/materials.h"
@@ -114,6 +114,13 @@ public:
     static CStringW GetPlanType(int type);
     bool IsDatabase() const { return m_bDatabase; }
     void SetDatabase(bool b) { m_bDatabase = b; }
+
+    // ---- its rows in the database (memory only: no file holds these) ----
+    // The IDs of the database buildings it held when it was loaded (each
+    // added from the database while the project was from it, under its ID)
+    // or last stored: a store removes the rows of those it holds no more.
+    const std::vector<DWORD>& GetStoredBuildings() const { return m_storedBuildings; }
+    void SetStoredBuildings(std::vector<DWORD> ids) { m_storedBuildings = std::move(ids); }
     bool SaveAsExtended(const char16_t*, CDatabase*) { return false; }
 
     DWORD ProjectID = kNone;
@@ -144,6 +151,7 @@ private:
     SPArray<SBuildingData> m_Buildings;
     bool m_bDatabase = false;
     CDatabase* m_pDatabase = nullptr;
+    std::vector<DWORD> m_storedBuildings;
 };
 
 // The C runtime's generator as the original programs had it: 15-bit values

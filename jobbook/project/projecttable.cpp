@@ -193,10 +193,12 @@ bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD u
 namespace {
 
 // What a store changes of a project and its buildings in memory (IDs,
-// stamps, database flags), to be put back when the store fails.
+// stamps, database flags, the buildings stored), to be put back when the
+// store fails.
 class StoredFields {
 public:
-    explicit StoredFields(SProjectData* project) : m_project(project), m_wasDatabase(project->IsDatabase()) {
+    explicit StoredFields(SProjectData* project)
+        : m_project(project), m_wasDatabase(project->IsDatabase()), m_stored(project->GetStoredBuildings()) {
         m_row.CopyRecord(project);
         for (int i = 0; i < project->GetBuildingSize(); ++i) {
             SBuildingData* b = (*project)[i];
@@ -209,6 +211,7 @@ public:
     void PutBack() {
         m_project->CopyRecord(&m_row);
         m_project->SetDatabase(m_wasDatabase);
+        m_project->SetStoredBuildings(m_stored);
         for (int i = 0; i < m_project->GetBuildingSize() && i < static_cast<int>(m_buildings.size()); ++i) {
             SBuildingData* b = (*m_project)[i];
             b->CopyRecord(m_buildings[static_cast<size_t>(i)].get());
@@ -220,6 +223,7 @@ private:
     SProjectData* m_project;
     SProjectData m_row;
     bool m_wasDatabase;
+    std::vector<DWORD> m_stored;
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
 
@@ -241,11 +245,23 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database);
         if (buildingIDs[static_cast<size_t>(i)] == kivtable::kNone) return false;
     }
+    // The buildings of the stored project that memory holds no more.
+    std::vector<DWORD> dropped;
+    if (!newProject)
+        for (const DWORD id : project->GetStoredBuildings()) {
+            bool held = false;
+            for (int i = 0; i < count && !held; ++i)
+                held = (*project)[i]->IsDatabase() && (*project)[i]->BuildingID == id;
+            if (!held) dropped.push_back(id);
+        }
 
     StoredFields before(project);
     try {
         SStoreTransaction store(database);
         bool ok = newProject ? CreateRow(project, database, userID, projectID) : SaveData(project, database, userID);
+        // Removed as SBuildingTable::RemoveData marks them; a row that is no
+        // more needs nothing.
+        for (size_t i = 0; ok && i < dropped.size(); ++i) SBuildingTable::RemoveData(database, dropped[i]);
         for (int i = 0; ok && i < count; ++i) {
             SBuildingData* b = (*project)[i];
             if (b->IsDatabase()) {
@@ -258,6 +274,9 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         }
         if (ok) {
             store.Commit();
+            std::vector<DWORD> stored;
+            for (int i = 0; i < count; ++i) stored.push_back((*project)[i]->BuildingID);
+            project->SetStoredBuildings(std::move(stored));
             return true;
         }
     } catch (...) {

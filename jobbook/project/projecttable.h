@@ -49,15 +49,18 @@ public:
     // Writes the project's fields into its row; false when there is none,
     // or when a text does not fit its column (with the reason).
     static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
-    // Stores the whole project all or none: its row (a new one under a new
-    // ID for a project that is not from the database), each building's row
-    // (likewise) and every part each building has opened, stamped with the
-    // user. Texts that do not fit their columns refuse the store before
-    // anything is written (false and the reason). When a step fails (false)
-    // or a database error passes (CDBException, passed on), nothing of the
-    // store stays in the database and the project and its buildings keep
-    // their IDs, stamps and database flags as they were, so that the next
-    // store starts over (a new project is again new). Inside a transaction
+    // Stores the whole project as memory holds it, all or none: its row (a
+    // new one under a new ID for a project that is not from the database),
+    // each building's row (likewise) and every part each building has
+    // opened, stamped with the user; and a building it held when it was
+    // loaded or last stored (SProjectData::GetStoredBuildings) and holds no
+    // more is removed as RemoveData of the building table marks it. Texts
+    // that do not fit their columns refuse the store before anything is
+    // written (false and the reason). When a step fails (false) or a
+    // database error passes (CDBException, passed on), nothing of the store
+    // stays in the database and the project and its buildings keep their
+    // IDs, stamps, database flags and stored buildings as they were, so
+    // that the next store starts over (a new project is again new). Inside a transaction
     // of the caller's nothing of the caller's is committed or taken back.
     static bool StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // The row of CreateData under an ID the caller took from the counter
