@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char16_t* kConnect = u"ODBC;DSN=Kiv Document";
+constexpr const char16_t* kRemovedReason =
+    u"このプロジェクトはデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
 
 }  // namespace
 
@@ -181,7 +183,11 @@ SProjectData* SProjectTable::LoadData(CDatabase* database, DWORD projectID) {
 bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason) {
     if (!FitsColumns(project, reason)) return false;
     SProjectTable rs(database);
-    if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) return false;
+    if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) {
+        // Removed (or deleted) by another program since it was loaded.
+        if (reason) *reason = kRemovedReason;
+        return false;
+    }
     rs.Edit();
     rs.CopyFrom(project);
     rs.Update(updaterID);
@@ -227,10 +233,20 @@ private:
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
 
+CStringW BuildingReason(const SBuildingData* b, const char16_t* text) {
+    return CStringW(u"建物「") + b->Name + u"」" + text;
+}
+
+bool Refuse(CStringW* reason, const CStringW& text) {
+    if (reason) *reason = text;
+    return false;
+}
+
 }  // namespace
 
 bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason) {
-    if (project == nullptr || !FitsColumns(project, reason)) return false;
+    if (project == nullptr) return Refuse(reason, u"保存するプロジェクトがありません。");
+    if (!FitsColumns(project, reason)) return false;
     const int count = project->GetBuildingSize();
     for (int i = 0; i < count; ++i)
         if (!SBuildingTable::FitsColumns((*project)[i], reason)) return false;
@@ -238,12 +254,14 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     // of a store that fails are not handed out again, which costs nothing.
     const bool newProject = !project->IsDatabase();
     DWORD projectID = project->ProjectID;
-    if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) return false;
+    if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone)
+        return Refuse(reason, u"新しいプロジェクトの番号をデータベースから受け取れませんでした。");
     std::vector<DWORD> buildingIDs(static_cast<size_t>(count), kivtable::kNone);
     for (int i = 0; i < count; ++i) {
         if ((*project)[i]->IsDatabase()) continue;
         buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database);
-        if (buildingIDs[static_cast<size_t>(i)] == kivtable::kNone) return false;
+        if (buildingIDs[static_cast<size_t>(i)] == kivtable::kNone)
+            return Refuse(reason, u"新しい建物の番号をデータベースから受け取れませんでした。");
     }
     // The buildings of the stored project that memory holds no more.
     std::vector<DWORD> dropped;
@@ -258,19 +276,24 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     StoredFields before(project);
     try {
         SStoreTransaction store(database);
-        bool ok = newProject ? CreateRow(project, database, userID, projectID) : SaveData(project, database, userID);
+        bool ok = newProject ? CreateRow(project, database, userID, projectID)
+                             : SaveData(project, database, userID, reason);
+        if (!ok && newProject) Refuse(reason, u"プロジェクトをデータベースに追加できませんでした。");
         // Removed as SBuildingTable::RemoveData marks them; a row that is no
         // more needs nothing.
         for (size_t i = 0; ok && i < dropped.size(); ++i) SBuildingTable::RemoveData(database, dropped[i]);
         for (int i = 0; ok && i < count; ++i) {
             SBuildingData* b = (*project)[i];
             if (b->IsDatabase()) {
-                ok = SBuildingTable::SaveData(b, database, userID, true);
+                ok = SBuildingTable::SaveData(b, database, userID, true, reason);
             } else {
                 b->ProjectID = project->ProjectID;
                 ok = SBuildingTable::CreateRow(b, database, userID, buildingIDs[static_cast<size_t>(i)]);
+                if (!ok) Refuse(reason, BuildingReason(b, u"をデータベースに追加できませんでした。"));
             }
-            ok = ok && SBuildingTable::WriteData(b, database);
+            if (ok && !SBuildingTable::WriteData(b, database)) {
+                ok = Refuse(reason, BuildingReason(b, u"のデータを保存できませんでした。"));
+            }
         }
         if (ok) {
             store.Commit();
