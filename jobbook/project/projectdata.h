@@ -121,6 +121,10 @@ public:
     // or last stored: a store removes the rows of those it holds no more.
     const std::vector<DWORD>& GetStoredBuildings() const { return m_storedBuildings; }
     void SetStoredBuildings(std::vector<DWORD> ids) { m_storedBuildings = std::move(ids); }
+    // The row a store may have made for it while it was not from the
+    // database (SUnsureRow); copies do not take it.
+    const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
+    void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
     bool SaveAsExtended(const char16_t*, CDatabase*) { return false; }
 
     DWORD ProjectID = kNone;
@@ -152,6 +156,7 @@ private:
     bool m_bDatabase = false;
     CDatabase* m_pDatabase = nullptr;
     std::vector<DWORD> m_storedBuildings;
+    SUnsureRow m_unsureRow;
 };
 
 // The C runtime's generator as the original programs had it: 15-bit values

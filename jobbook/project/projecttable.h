@@ -60,11 +60,15 @@ public:
     // that do not fit their columns refuse the store before anything is
     // written. A false always comes with the reason (a text, the project
     // removed by another program, no new ID, a row not made, a part not
-    // written). When a step fails (false) or a
-    // database error passes (CDBException, passed on), nothing of the store
-    // stays in the database and the project and its buildings keep their
-    // IDs, stamps, database flags and stored buildings as they were, so
-    // that the next store starts over (a new project is again new). Inside a transaction
+    // written). When a step fails (false) or a database error passes
+    // (CDBException, passed on), nothing of the store stays in the database
+    // and the project and its buildings keep their IDs, stamps, database
+    // flags and stored buildings as they were, so that the next store
+    // starts over (a new project is again new). Only when the commit of the
+    // store's own transaction went out and its answer did not come back
+    // (the connection lost) may the rows stand: memory then keeps the rows
+    // it made (SUnsureRow), and the next store saves back those it finds
+    // standing as made rather than making them again. Inside a transaction
     // of the caller's nothing of the caller's is committed or taken back.
     static bool StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // The row of CreateData under an ID the caller took from the counter
