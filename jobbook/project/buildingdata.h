@@ -21,6 +21,16 @@ class SModuleData;
 class SObjectsData;
 class SPlanningData;
 
+// A row a store of the database made in a transaction whose commit's answer
+// was lost: nobody can tell whether it stands. Its ID, with the creation
+// stamp and the creator it was made with, by which the next store knows the
+// row as the one it made (memory only, never stored; id kNone: none).
+struct SUnsureRow {
+    DWORD id = 0x7fffffff;
+    COleDateTime created;
+    DWORD creator = 0x7fffffff;
+};
+
 class SBuildingData : public CObject, public SEstimationOwner {
     DECLARE_SERIAL(SBuildingData)
     friend class SProjectData;
@@ -167,6 +177,10 @@ public:
     bool IsFileSaveAs() const { return m_bFileSaveAs; }
     bool IsFromSocket() const { return m_bFromSocket; }
     void SetFromSocket(bool b) { m_bFromSocket = b; }
+    // The row a store may have made for this building while it was not
+    // from the database (SUnsureRow); copies do not take it.
+    const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
+    void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
     // The row filter later row operations address this building by.
     const CStringW& GetFilter() const { return m_strFilter; }
 
@@ -258,6 +272,7 @@ private:
     bool m_bFileSaveAs = false;
     bool m_bFromSocket = true;
     CStringW m_strFilter;
+    SUnsureRow m_unsureRow;
 };
 
 // The formwork-module plan as the building keeps it: made, copied and

@@ -284,7 +284,13 @@ bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWOR
                               CStringW* reason) {
     if (!FitsColumns(building, reason)) return false;
     SBuildingTable rs(database);
-    if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) return false;
+    if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) {
+        // Its row is gone (a removed building keeps its row, and is stored back).
+        if (reason)
+            *reason = CStringW(u"建物「") + building->Name +
+                      u"」はデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+        return false;
+    }
     rs.Edit();
     rs.CopyFrom(building);
     rs.Update(userID, force);

@@ -54,7 +54,9 @@ public:
     // The row of CreateData under an ID the caller took from the counter
     // (false for "none"); the name is not checked here.
     static bool CreateRow(SBuildingData* source, CDatabase* database, DWORD userID, DWORD id);
-    // True whenever the row exists and the name fits its column.
+    // True whenever the row exists and the name fits its column; false with
+    // the reason otherwise (a removed building keeps its row and is stored
+    // back, under the building's project).
     static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
                          CStringW* reason = nullptr);
     static bool RemoveData(CDatabase* database, DWORD buildingID);

@@ -46,6 +46,7 @@ SProjectData::~SProjectData() { RemoveAll(); }
 void SProjectData::RemoveAll() {
     for (INT_PTR i = 0; i < m_Buildings.GetSize(); ++i) delete m_Buildings[i];
     m_Buildings.RemoveAll();
+    m_storedBuildings.clear();
 }
 
 // ---- fields ----
@@ -115,6 +116,11 @@ bool SProjectData::Find(int& index, DWORD id) const {
 
 DWORD SProjectData::Add(SBuildingData* building) {
     if (!building) return kNone;
+    // A building of this project's rows, added as the project is loaded.
+    const DWORD id = building->BuildingID;
+    if (m_bDatabase && building->IsDatabase() && building->ProjectID == ProjectID && ProjectID != kNone &&
+        std::find(m_storedBuildings.begin(), m_storedBuildings.end(), id) == m_storedBuildings.end())
+        m_storedBuildings.push_back(id);
     building->ProjectID = ProjectID;
     m_Buildings.Add(building);
     return building->BuildingID;

@@ -5,9 +5,9 @@
 // of all or chosen buildings and merges a backup into a database project.
 #pragma once
 
-#include <vector>
-
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "jobbook/project/buildingdata.h"
 #include "material/element/materials.h"
@@ -114,6 +114,17 @@ public:
     static CStringW GetPlanType(int type);
     bool IsDatabase() const { return m_bDatabase; }
     void SetDatabase(bool b) { m_bDatabase = b; }
+
+    // ---- its rows in the database (memory only: no file holds these) ----
+    // The IDs of the database buildings it held when it was loaded (each
+    // added from the database while the project was from it, under its ID)
+    // or last stored: a store removes the rows of those it holds no more.
+    const std::vector<DWORD>& GetStoredBuildings() const { return m_storedBuildings; }
+    void SetStoredBuildings(std::vector<DWORD> ids) { m_storedBuildings = std::move(ids); }
+    // The row a store may have made for it while it was not from the
+    // database (SUnsureRow); copies do not take it.
+    const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
+    void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
     bool SaveAsExtended(const char16_t*, CDatabase*) { return false; }
 
     DWORD ProjectID = kNone;
@@ -144,6 +155,8 @@ private:
     SPArray<SBuildingData> m_Buildings;
     bool m_bDatabase = false;
     CDatabase* m_pDatabase = nullptr;
+    std::vector<DWORD> m_storedBuildings;
+    SUnsureRow m_unsureRow;
 };
 
 // The C runtime's generator as the original programs had it: 15-bit values

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char16_t* kConnect = u"ODBC;DSN=Kiv Document";
+constexpr const char16_t* kRemovedReason =
+    u"このプロジェクトはデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
 
 }  // namespace
 
@@ -181,7 +183,11 @@ SProjectData* SProjectTable::LoadData(CDatabase* database, DWORD projectID) {
 bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason) {
     if (!FitsColumns(project, reason)) return false;
     SProjectTable rs(database);
-    if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) return false;
+    if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) {
+        // Removed (or deleted) by another program since it was loaded.
+        if (reason) *reason = kRemovedReason;
+        return false;
+    }
     rs.Edit();
     rs.CopyFrom(project);
     rs.Update(updaterID);
@@ -193,26 +199,37 @@ bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD u
 namespace {
 
 // What a store changes of a project and its buildings in memory (IDs,
-// stamps, database flags), to be put back when the store fails.
+// stamps, database flags, the rows it knows), to be put back when the
+// store fails.
 class StoredFields {
 public:
-    explicit StoredFields(SProjectData* project) : m_project(project), m_wasDatabase(project->IsDatabase()) {
+    explicit StoredFields(SProjectData* project)
+        : m_project(project),
+          m_wasDatabase(project->IsDatabase()),
+          m_stored(project->GetStoredBuildings()),
+          m_unsure(project->GetUnsureRow()) {
         m_row.CopyRecord(project);
         for (int i = 0; i < project->GetBuildingSize(); ++i) {
             SBuildingData* b = (*project)[i];
             auto row = std::make_unique<SBuildingData>();
             row->CopyRecord(b);
             row->SetDatabase(b->IsDatabase());
+            row->SetUnsureRow(b->GetUnsureRow());
             m_buildings.push_back(std::move(row));
         }
     }
+    bool WasDatabase() const { return m_wasDatabase; }
     void PutBack() {
         m_project->CopyRecord(&m_row);
         m_project->SetDatabase(m_wasDatabase);
+        m_project->SetStoredBuildings(m_stored);
+        m_project->SetUnsureRow(m_unsure);
         for (int i = 0; i < m_project->GetBuildingSize() && i < static_cast<int>(m_buildings.size()); ++i) {
             SBuildingData* b = (*m_project)[i];
-            b->CopyRecord(m_buildings[static_cast<size_t>(i)].get());
-            b->SetDatabase(m_buildings[static_cast<size_t>(i)]->IsDatabase());
+            const SBuildingData* was = m_buildings[static_cast<size_t>(i)].get();
+            b->CopyRecord(was);
+            b->SetDatabase(was->IsDatabase());
+            b->SetUnsureRow(was->GetUnsureRow());
         }
     }
 
@@ -220,48 +237,164 @@ private:
     SProjectData* m_project;
     SProjectData m_row;
     bool m_wasDatabase;
+    std::vector<DWORD> m_stored;
+    SUnsureRow m_unsure;
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
+
+// The row of a project or building as a store made it.
+template <class T>
+SUnsureRow RowOf(const T& made, DWORD id) {
+    return SUnsureRow{id, made.CreatedDate, made.CreatorID};
+}
+
+// Whether a row read back (under `id`) is the one a store made.
+template <class T>
+bool IsMadeRow(const T& stored, DWORD id, const SUnsureRow& made) {
+    return id == made.id && stored.CreatedDate == made.created && stored.CreatorID == made.creator;
+}
+
+// A project not from the database whose last store's commit went
+// unanswered takes its row when that row stands as the store made it, and
+// is then saved back (so is each such building found standing under the
+// project). No other row is taken: another database, or a row the counter
+// handed out anew, has other stamps.
+void TakeUnsureRows(SProjectData* project, CDatabase* database) {
+    const SUnsureRow& unsure = project->GetUnsureRow();
+    if (!project->IsDatabase() && unsure.id != kivtable::kNone) {
+        SProjectTable rs(database);
+        SProjectData stored;
+        if (kivtable::OpenRow(rs, u"[ProjectID]", unsure.id, CRecordset::dynaset, CRecordset::readOnly)) {
+            rs.CopyTo(&stored);
+            rs.Close();
+        }
+        if (IsMadeRow(stored, stored.ProjectID, unsure)) {
+            project->ProjectID = stored.ProjectID;
+            project->CreatedDate = stored.CreatedDate;
+            project->CreatorID = stored.CreatorID;
+            project->SetDatabase(true);
+        }
+    }
+    if (!project->IsDatabase()) return;
+    for (int i = 0; i < project->GetBuildingSize(); ++i) {
+        SBuildingData* b = (*project)[i];
+        const SUnsureRow& row = b->GetUnsureRow();
+        if (b->IsDatabase() || row.id == kivtable::kNone) continue;
+        SBuildingTable rs(database);
+        SBuildingData stored;
+        if (!kivtable::OpenRow(rs, u"[BuildingID]", row.id, CRecordset::dynaset, CRecordset::readOnly)) continue;
+        rs.CopyTo(&stored);
+        rs.Close();
+        // (a building another program removed since is stored back)
+        if (!IsMadeRow(stored, stored.BuildingID, row) ||
+            (stored.ProjectID & ~kivtable::kRemovedBit) != project->ProjectID)
+            continue;
+        b->BuildingID = stored.BuildingID;
+        b->ProjectID = project->ProjectID;
+        b->CreatedDate = stored.CreatedDate;
+        b->CreatorID = stored.CreatorID;
+        b->SetDatabase(true);
+    }
+}
+
+CStringW BuildingReason(const SBuildingData* b, const char16_t* text) {
+    return CStringW(u"建物「") + b->Name + u"」" + text;
+}
+
+bool Refuse(CStringW* reason, const CStringW& text) {
+    if (reason) *reason = text;
+    return false;
+}
 
 }  // namespace
 
 bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason) {
-    if (project == nullptr || !FitsColumns(project, reason)) return false;
+    if (project == nullptr) return Refuse(reason, u"保存するプロジェクトがありません。");
+    if (!FitsColumns(project, reason)) return false;
     const int count = project->GetBuildingSize();
     for (int i = 0; i < count; ++i)
         if (!SBuildingTable::FitsColumns((*project)[i], reason)) return false;
-    // New rows take their IDs first, each under the counter's own lock: IDs
-    // of a store that fails are not handed out again, which costs nothing.
-    const bool newProject = !project->IsDatabase();
-    DWORD projectID = project->ProjectID;
-    if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) return false;
-    std::vector<DWORD> buildingIDs(static_cast<size_t>(count), kivtable::kNone);
-    for (int i = 0; i < count; ++i) {
-        if ((*project)[i]->IsDatabase()) continue;
-        buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database);
-        if (buildingIDs[static_cast<size_t>(i)] == kivtable::kNone) return false;
-    }
 
     StoredFields before(project);
+    // Set once the commit of a transaction of the store's own went out: a
+    // failure from then on may have stored everything.
+    bool commitSent = false;
+    std::vector<int> made;
     try {
+        TakeUnsureRows(project, database);
+        // New rows take their IDs first, each under the counter's own lock:
+        // IDs of a store that fails are not handed out again, which costs
+        // nothing.
+        const bool newProject = !project->IsDatabase();
+        DWORD projectID = project->ProjectID;
+        if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) {
+            before.PutBack();
+            return Refuse(reason, u"新しいプロジェクトの番号をデータベースから受け取れませんでした。");
+        }
+        std::vector<DWORD> buildingIDs(static_cast<size_t>(count), kivtable::kNone);
+        for (int i = 0; i < count; ++i) {
+            if ((*project)[i]->IsDatabase()) continue;
+            made.push_back(i);
+            if ((buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database)) == kivtable::kNone) {
+                before.PutBack();
+                return Refuse(reason, u"新しい建物の番号をデータベースから受け取れませんでした。");
+            }
+        }
+        // The buildings of the stored project that memory holds no more.
+        std::vector<DWORD> dropped;
+        if (!newProject)
+            for (const DWORD id : project->GetStoredBuildings()) {
+                bool held = false;
+                for (int i = 0; i < count && !held; ++i)
+                    held = (*project)[i]->IsDatabase() && (*project)[i]->BuildingID == id;
+                if (!held) dropped.push_back(id);
+            }
+
         SStoreTransaction store(database);
-        bool ok = newProject ? CreateRow(project, database, userID, projectID) : SaveData(project, database, userID);
+        bool ok = newProject ? CreateRow(project, database, userID, projectID)
+                             : SaveData(project, database, userID, reason);
+        if (!ok && newProject) Refuse(reason, u"プロジェクトをデータベースに追加できませんでした。");
+        // Removed as SBuildingTable::RemoveData marks them; a row that is no
+        // more needs nothing.
+        for (size_t i = 0; ok && i < dropped.size(); ++i) SBuildingTable::RemoveData(database, dropped[i]);
         for (int i = 0; ok && i < count; ++i) {
             SBuildingData* b = (*project)[i];
             if (b->IsDatabase()) {
-                ok = SBuildingTable::SaveData(b, database, userID, true);
+                ok = SBuildingTable::SaveData(b, database, userID, true, reason);
             } else {
                 b->ProjectID = project->ProjectID;
                 ok = SBuildingTable::CreateRow(b, database, userID, buildingIDs[static_cast<size_t>(i)]);
+                if (!ok) Refuse(reason, BuildingReason(b, u"をデータベースに追加できませんでした。"));
             }
-            ok = ok && SBuildingTable::WriteData(b, database);
+            if (ok && !SBuildingTable::WriteData(b, database)) {
+                ok = Refuse(reason, BuildingReason(b, u"のデータを保存できませんでした。"));
+            }
         }
         if (ok) {
+            commitSent = store.IsOwn();
             store.Commit();
+            std::vector<DWORD> stored;
+            for (int i = 0; i < count; ++i) {
+                stored.push_back((*project)[i]->BuildingID);
+                (*project)[i]->SetUnsureRow(SUnsureRow());
+            }
+            project->SetStoredBuildings(std::move(stored));
+            project->SetUnsureRow(SUnsureRow());
             return true;
         }
     } catch (...) {
+        // The rows this store made, as it made them: a commit whose answer
+        // was lost may have kept them, and the next store takes them when
+        // they stand rather than making them twice.
+        const bool wasNew = !before.WasDatabase();
+        const SUnsureRow projectRow = RowOf(*project, project->ProjectID);
+        std::vector<SUnsureRow> rows;
+        for (const int i : made) rows.push_back(RowOf(*(*project)[i], (*project)[i]->BuildingID));
         before.PutBack();
+        if (commitSent) {
+            if (wasNew) project->SetUnsureRow(projectRow);
+            for (size_t k = 0; k < made.size(); ++k) (*project)[made[k]]->SetUnsureRow(rows[k]);
+        }
         throw;
     }
     before.PutBack();

@@ -46,18 +46,29 @@ public:
     static bool LoadData(SProjectData* project, CDatabase* database, DWORD projectID);
     // A new project (the caller deletes it), or null.
     static SProjectData* LoadData(CDatabase* database, DWORD projectID);
-    // Writes the project's fields into its row; false when there is none,
-    // or when a text does not fit its column (with the reason).
+    // Writes the project's fields into its row; false with the reason when
+    // there is none (the project was removed since it was loaded: the
+    // reason says so, and that storing it as a new project keeps the work)
+    // or when a text does not fit its column.
     static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
-    // Stores the whole project all or none: its row (a new one under a new
-    // ID for a project that is not from the database), each building's row
-    // (likewise) and every part each building has opened, stamped with the
-    // user. Texts that do not fit their columns refuse the store before
-    // anything is written (false and the reason). When a step fails (false)
-    // or a database error passes (CDBException, passed on), nothing of the
-    // store stays in the database and the project and its buildings keep
-    // their IDs, stamps and database flags as they were, so that the next
-    // store starts over (a new project is again new). Inside a transaction
+    // Stores the whole project as memory holds it, all or none: its row (a
+    // new one under a new ID for a project that is not from the database),
+    // each building's row (likewise) and every part each building has
+    // opened, stamped with the user; and a building it held when it was
+    // loaded or last stored (SProjectData::GetStoredBuildings) and holds no
+    // more is removed as RemoveData of the building table marks it. Texts
+    // that do not fit their columns refuse the store before anything is
+    // written. A false always comes with the reason (a text, the project
+    // removed by another program, no new ID, a row not made, a part not
+    // written). When a step fails (false) or a database error passes
+    // (CDBException, passed on), nothing of the store stays in the database
+    // and the project and its buildings keep their IDs, stamps, database
+    // flags and stored buildings as they were, so that the next store
+    // starts over (a new project is again new). Only when the commit of the
+    // store's own transaction went out and its answer did not come back
+    // (the connection lost) may the rows stand: memory then keeps the rows
+    // it made (SUnsureRow), and the next store saves back those it finds
+    // standing as made rather than making them again. Inside a transaction
     // of the caller's nothing of the caller's is committed or taken back.
     static bool StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // The row of CreateData under an ID the caller took from the counter

@@ -63,6 +63,15 @@ void ThrowOdbcError(RETCODE retCode, SQLSMALLINT handleType, SQLHANDLE handle) {
 
 void ThrowLayerError(RETCODE code) { throw CDBException(code); }
 
+namespace {
+AfterCommitHook& AfterCommit() {
+    static AfterCommitHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetAfterCommitHook(AfterCommitHook hook) { AfterCommit() = std::move(hook); }
+
 }  // namespace platform::db
 
 using namespace platform::db;
@@ -373,15 +382,26 @@ void CDatabase::EndTrans(bool commit) {
     if (m_repeated != nullptr) m_repeated->Forget();
     if (m_lite) {
         m_lite->EndTransaction(commit);
-        return;
-    }
-    if (kind == TransSqliteLocked) {
+    } else if (kind == TransSqliteLocked) {
         ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
-        return;
+    } else {
+        const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+        const auto autocommit = [this] {
+            SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        };
+        if (!SQL_SUCCEEDED(rc)) {
+            // The error's diagnostics are taken before the next call on the
+            // connection clears them.
+            try {
+                ThrowDBException(rc);
+            } catch (CDBException&) {
+                autocommit();
+                throw;
+            }
+        }
+        autocommit();
     }
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
+    if (commit && AfterCommit()) AfterCommit()(*this);
 }
 
 void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,5 +153,12 @@ SQLHENV Environment();
 [[noreturn]] void ThrowOdbcError(RETCODE retCode, SQLSMALLINT handleType, SQLHANDLE handle);
 // Raises the layer's own error (AFX_SQL_ERROR_...).
 [[noreturn]] void ThrowLayerError(RETCODE code);
+
+// For tests of what a lost answer does: run after every commit that went
+// through, before CommitTrans returns; what it raises reaches the caller as
+// the commit's error, as when the connection is lost while the engine's
+// answer is on its way. Null: none. Set it while no other thread commits.
+using AfterCommitHook = std::function<void(CDatabase&)>;
+void SetAfterCommitHook(AfterCommitHook hook);
 
 }  // namespace platform::db

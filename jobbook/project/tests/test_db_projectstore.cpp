@@ -12,8 +12,10 @@
 #include "jobbook/project/kivfile.h"
 #include "jobbook/project/projecttable.h"
 #include "jobbook/project/tests/full_project.h"
+#include "jobbook/project/tests/lost_answer.h"
 #include "jobbook/project/tests/project_test.h"
 #include "jobbook/project/tests/store_db.h"
+#include "morv/database.h"
 
 namespace {
 
@@ -346,6 +348,272 @@ TEST_P(ProjectStore, ASaveTellsEveryTextTheDocumentKeepsOtherwiseThanMemory) {
     EXPECT_TRUE(left.empty());
 }
 
+// ---- stores of a project as memory holds it --------------------------------------
+
+constexpr DWORD kUser = 5;
+
+// A project of two buildings with their models, statements and reference
+// parts, not yet in the database.
+std::unique_ptr<SProjectData> TwoBuildings(const char16_t* name) {
+    auto p = std::make_unique<SProjectData>();
+    p->Name = name;
+    p->Add(fullproject::Building(kivtable::kNone, u"本館", 2));
+    p->Add(fullproject::Building(kivtable::kNone, u"別館", 1));
+    for (int i = 0; i < p->GetBuildingSize(); ++i) (*p)[i]->CreateBuildingReferenceData();
+    return p;
+}
+
+class HeldStore : public ProjectStore {
+protected:
+    // The project stored new, and as a program that edits it loads it.
+    std::unique_ptr<SProjectData> StoredAndLoaded(const char16_t* name) {
+        std::unique_ptr<SProjectData> p = TwoBuildings(name);
+        CStringW reason;
+        EXPECT_TRUE(SProjectTable::StoreProject(p.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        return LoadFromDatabase(p->ProjectID);
+    }
+    // What the database gives back is what memory holds: record by record
+    // and as a document, byte for byte (IDs, stamps, models, statements).
+    void ExpectLoadsAsHeld(SProjectData& held) {
+        std::unique_ptr<SProjectData> loaded = LoadFromDatabase(held.ProjectID);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Shown(*loaded), Shown(held));
+        EXPECT_EQ(projectrecords::StoreDocument(*loaded), projectrecords::StoreDocument(held));
+    }
+    // The building rows of a project, and those removed from it.
+    int BuildingRows(DWORD projectID) {
+        return Count(u"SELECT 1 FROM [Building] WHERE [ProjectID] = ?", {I(static_cast<int32_t>(projectID))});
+    }
+    int RemovedRows(DWORD projectID) {
+        return Count(u"SELECT 1 FROM [Building] WHERE [ProjectID] = ?",
+                     {I(static_cast<int32_t>(projectID | kivtable::kRemovedBit))});
+    }
+    // The database refuses a building named 拒否.
+    void RefuseName(bool on) {
+        if (Pg())
+            Exec(on ? u"ALTER TABLE [Building] ADD CONSTRAINT kiv_refused CHECK ([Name] <> '拒否')"
+                    : u"ALTER TABLE [Building] DROP CONSTRAINT kiv_refused");
+        else
+            Exec(on ? u"CREATE TRIGGER kiv_refused BEFORE UPDATE OF [Name] ON [Building] "
+                      u"WHEN NEW.[Name] = '拒否' BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                    : u"DROP TRIGGER kiv_refused");
+    }
+};
+
+TEST_P(HeldStore, ABuildingMemoryHoldsNoMoreIsRemovedByTheStore) {
+    struct Case {
+        const char* name;
+        bool loaded;  // held since loaded; otherwise since stored
+        bool byID;    // removed by its ID; otherwise by its index
+    };
+    const Case cases[] = {{"loaded, by index", true, false},
+                          {"loaded, by ID", true, true},
+                          {"stored, by index", false, false},
+                          {"stored, by ID", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SProjectData> held;
+        if (c.loaded) {
+            held = StoredAndLoaded(CStringW::FromUtf8(c.name));
+        } else {
+            held = TwoBuildings(CStringW::FromUtf8(c.name));
+            ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser));
+        }
+        ASSERT_TRUE(held);
+        ASSERT_EQ(held->GetBuildingSize(), 2);
+        const DWORD project = held->ProjectID, gone = (*held)[0]->BuildingID;
+        ASSERT_TRUE(c.byID ? held->RemoveAt(gone) : held->RemoveAt(0));
+        CStringW reason;
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        EXPECT_EQ(reason, CStringW());
+        ExpectLoadsAsHeld(*held);
+        // Marked as the building table removes a building: the row stays.
+        EXPECT_EQ(BuildingRows(project), 1);
+        EXPECT_EQ(RemovedRows(project), 1);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Building] WHERE [BuildingID] = ?", {I(gone)}), 1);
+        // Stored again it stays removed, once.
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser));
+        EXPECT_EQ(BuildingRows(project), 1);
+        EXPECT_EQ(RemovedRows(project), 1);
+        ExpectLoadsAsHeld(*held);
+    }
+}
+
+TEST_P(HeldStore, ARemovalGoesWithTheRestOfTheStoreOrNotAtAll) {
+    for (const bool callers : {false, true}) {
+        SCOPED_TRACE(callers ? "in the caller's transaction" : "on its own");
+        std::unique_ptr<SProjectData> held = StoredAndLoaded(callers ? u"呼び出し側" : u"単独");
+        ASSERT_TRUE(held);
+        const DWORD project = held->ProjectID;
+        ASSERT_TRUE(held->RemoveAt(0));
+        // The building left is written after the removal, and refused.
+        (*held)[0]->Name = u"拒否";
+        RefuseName(true);
+        if (callers) {
+            ASSERT_TRUE(db.BeginTrans());
+        }
+        EXPECT_THROW(SProjectTable::StoreProject(held.get(), &db, kUser), CDBException);
+        if (callers) {
+            EXPECT_TRUE(db.InTransaction());
+            db.CommitTrans();
+        }
+        RefuseName(false);
+        EXPECT_EQ(BuildingRows(project), 2);
+        EXPECT_EQ(RemovedRows(project), 0);
+        // The next store removes it.
+        (*held)[0]->Name = u"別館（改）";
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser));
+        EXPECT_EQ(BuildingRows(project), 1);
+        EXPECT_EQ(RemovedRows(project), 1);
+        ExpectLoadsAsHeld(*held);
+    }
+}
+
+TEST_P(HeldStore, ASaveBackOfAProjectRemovedElsewhereIsRefusedWithTheReason) {
+    const CStringW tail(u"はデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。");
+    struct Case {
+        const char* name;
+        const char16_t* sql;  // what the other program does
+        bool building;        // to the second building's row; otherwise to the project's
+        CStringW reason;
+    };
+    const Case cases[] = {
+        {"the project removed", nullptr, false, u"このプロジェクト" + tail},
+        {"the project's row gone", u"DELETE FROM [Project] WHERE [ProjectID] = ?", false, u"このプロジェクト" + tail},
+        {"a building's row gone", u"DELETE FROM [Building] WHERE [BuildingID] = ?", true, u"建物「別館」" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SProjectData> held = StoredAndLoaded(CStringW::FromUtf8(c.name));
+        ASSERT_TRUE(held);
+        const DWORD project = held->ProjectID;
+        held->Name += u"（改）";
+        if (!c.sql) ASSERT_TRUE(SProjectTable::RemoveData(&db, project));
+        else Exec(c.sql, {I(c.building ? (*held)[1]->BuildingID : project)});
+        const int projects = Count(u"SELECT 1 FROM [Project]"), buildings = Count(u"SELECT 1 FROM [Building]");
+        const std::vector<BYTE> before = projectrecords::StoreDocument(*held);
+        // Every try, with the reason; nothing written, nothing of memory changed.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CStringW reason;
+            EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
+            EXPECT_EQ(reason, c.reason);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), before);
+            EXPECT_TRUE(held->IsDatabase());
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), projects);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Building]"), buildings);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(held->Name)}), 0);
+        }
+        if (!c.building) {
+            CStringW reason;
+            EXPECT_FALSE(SProjectTable::SaveData(held.get(), &db, kUser, &reason));
+            EXPECT_EQ(reason, c.reason);
+        }
+        // Stored as a new project, the work is kept.
+        held->SetDatabase(false);
+        for (int i = 0; i < held->GetBuildingSize(); ++i) (*held)[i]->SetDatabase(false);
+        CStringW reason;
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        EXPECT_NE(held->ProjectID, project);
+        ExpectLoadsAsHeld(*held);
+        // The rows of the old project are as the other program left them.
+        EXPECT_EQ(BuildingRows(project), c.building ? 1 : 2);
+    }
+}
+
+TEST_P(HeldStore, ARetryAfterACommitWhoseAnswerWasLostStoresTheProjectOnce) {
+    std::unique_ptr<lostanswer::PgProxy> proxy;
+    if (Pg()) {
+        proxy = std::make_unique<lostanswer::PgProxy>(scratch->connect);
+        ASSERT_TRUE(proxy->Running());
+    }
+    using lostanswer::Cut;
+    struct Case {
+        const char* name;
+        bool newProject;
+        Cut cut;
+        // The row standing under the project's ID is not the one the store
+        // made (as in another database): it is left alone.
+        bool another = false;
+    };
+    const Case cases[] = {{"new project, answer lost", true, Cut::AnswerLost},
+                          {"saved back, answer lost", false, Cut::AnswerLost},
+                          {"new project, commit lost", true, Cut::CommitLost},
+                          {"saved back, commit lost", false, Cut::CommitLost},
+                          {"new project, answer lost, another row", true, Cut::AnswerLost, true}};
+    for (const Case& c : cases) {
+        // (on SQLite the database layer loses the answer of a commit that went through)
+        if (!Pg() && c.cut != Cut::AnswerLost) continue;
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        std::unique_ptr<SProjectData> held;
+        int removed = 0;
+        if (c.newProject) {
+            held = TwoBuildings(name);
+        } else {
+            // Saved back with another name, a building fewer and a new one.
+            held = StoredAndLoaded(name + u"（旧）");
+            ASSERT_TRUE(held);
+            held->Name = name;
+            ASSERT_TRUE(held->RemoveAt(0));
+            held->Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+            (*held)[1]->CreateBuildingReferenceData();
+            removed = 1;
+        }
+        clock.Advance(1000);
+        {
+            CDatabase cut;
+            ASSERT_TRUE(cut.OpenEx(proxy ? proxy->Connect().c_str() : scratch->connect.c_str(),
+                                   CDatabase::noOdbcDialog));
+            // The commit cut is the store's own (the ID counter commits
+            // on its own before): the one of the transaction that writes
+            // the buildings' parts, after which the project stands.
+            std::unique_ptr<lostanswer::LoseNextAnswer> hook;
+            if (proxy) {
+                proxy->Arm(c.cut, "InputData");
+            } else {
+                hook = std::make_unique<lostanswer::LoseNextAnswer>(cut, [&](CDatabase& d) {
+                    return d.CountRows(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(name)}) > 0;
+                });
+            }
+            // Told as the driver tells a lost connection.
+            try {
+                SProjectTable::StoreProject(held.get(), &cut, kUser);
+                ADD_FAILURE() << "the store did not raise";
+            } catch (CDBException& e) {
+                EXPECT_NE(e.m_strStateNativeOrigin.Find(u"State:08S01"), -1) << e.m_strStateNativeOrigin.ToUtf8();
+            }
+            if (proxy) {
+                EXPECT_EQ(proxy->Done(), c.cut);
+                if (c.cut == Cut::AnswerLost) {
+                    EXPECT_EQ(proxy->LostAnswer(), "COMMIT ");
+                }
+            } else {
+                EXPECT_TRUE(hook->Done());
+            }
+            try {
+                cut.Close();
+            } catch (CException&) {
+            }
+        }
+        // Memory is as it was: a new project is new again. The store's rows
+        // stand when the answer was lost, and not when the commit was.
+        EXPECT_EQ(held->IsDatabase(), !c.newProject);
+        EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(name)}), c.cut == Cut::AnswerLost ? 1 : 0);
+        if (c.another) Exec(u"UPDATE [Project] SET [CreatorID] = 9 WHERE [Name] = ?", {T(name)});
+        clock.Advance(1000);
+        for (int retry = 0; retry < 2; ++retry) {
+            CStringW reason;
+            ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(name)}), c.another ? 2 : 1);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [CreatorID] = 9"), c.another ? 1 : 0);
+            EXPECT_EQ(BuildingRows(held->ProjectID), 2);
+            EXPECT_EQ(RemovedRows(held->ProjectID), removed);
+            ExpectLoadsAsHeld(*held);
+        }
+    }
+}
+
 KIV_DB_ENGINES(ProjectStore);
+KIV_DB_ENGINES(HeldStore);
 
 }  // namespace
