@@ -25,6 +25,7 @@
 #include "jobbook/project/tests/store_db.h"
 #include "morv/database.h"
 #include "platform/db/sqlitedirect.h"
+#include "platform/tests/db_tap.h"
 
 namespace {
 
@@ -520,6 +521,88 @@ TEST_P(CutShort, AStoreWhoseConnectionTheServerEndsIsToldAndLeavesTheWholeOldOrT
             PutBack(old);
         }
     });
+}
+
+// Inside the caller's transaction each store marks a savepoint of its own
+// level (the project's store, then each building's parts): a part the
+// database refuses in the last building takes back its own level, and the
+// project's store takes back the project row and the earlier buildings,
+// as each engine's dialect has it (SQL Server has no release and rolls
+// back to the newest mark of a name); the caller's own write stays.
+TEST_P(CutShort, AStoreInTheCallersTransactionWhoseLastPartIsRefusedTakesBackEveryLevel) {
+    const std::vector<std::string> standard{
+        "BEGIN",
+        "SAVEPOINT kiv_store1",
+        "SAVEPOINT kiv_store2",
+        "RELEASE SAVEPOINT kiv_store2",
+        "SAVEPOINT kiv_store2",
+        "ROLLBACK TO SAVEPOINT kiv_store2",
+        "RELEASE SAVEPOINT kiv_store2",
+        "ROLLBACK TO SAVEPOINT kiv_store1",
+        "RELEASE SAVEPOINT kiv_store1",
+        "COMMIT"};
+    const std::vector<std::string> sqlServer{
+        "BEGIN",
+        "SAVE TRANSACTION kiv_store1",
+        "SAVE TRANSACTION kiv_store2",
+        "SAVE TRANSACTION kiv_store2",
+        "ROLLBACK TRANSACTION kiv_store2",
+        "ROLLBACK TRANSACTION kiv_store1",
+        "COMMIT"};
+    // The database refuses the reference part of the last building.
+    auto refuse = [&](bool on) {
+        if (Pg() && on) {
+            Exec(u"CREATE FUNCTION kiv_refuse() RETURNS trigger AS $$ BEGIN "
+                 u"IF NEW.name = '別館（改）' AND NEW.buildingreference IS DISTINCT FROM OLD.buildingreference "
+                 u"THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            Exec(u"CREATE TRIGGER kiv_refuse BEFORE UPDATE ON building FOR EACH ROW EXECUTE FUNCTION kiv_refuse()");
+        } else if (Pg()) {
+            Exec(u"DROP TRIGGER kiv_refuse ON building");
+            Exec(u"DROP FUNCTION kiv_refuse()");
+        } else if (on) {
+            Exec(u"CREATE TRIGGER kiv_refuse BEFORE UPDATE OF [BuildingReference] ON [Building] "
+                 u"WHEN NEW.[Name] = '別館（改）' AND NEW.[BuildingReference] IS NOT OLD.[BuildingReference] "
+                 u"BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            Exec(u"DROP TRIGGER kiv_refuse");
+        }
+    };
+    struct Dialect {
+        const char* name;
+        bool sqlServer;
+    };
+    std::vector<Dialect> dialects{{Pg() ? "PostgreSQL" : "SQLite", false}};
+    if (!Pg()) dialects.push_back({"SQL Server", true});
+    for (const bool newProject : {false, true}) {
+        std::unique_ptr<SProjectData> old;
+        Cells before, after;
+        Prepare(newProject, old, before, after);
+        if (HasFatalFailure()) return;
+        refuse(true);
+        for (const Dialect& dialect : dialects) {
+            SCOPED_TRACE(std::string(dialect.name) + (newProject ? ", new project" : ", saved back"));
+            dbtest::RecordingTap recording;
+            dbtest::SqlServerOverSqlite sqlServerTap;
+            dbtest::RecordingTap& tap = dialect.sqlServer ? sqlServerTap : recording;
+            SProjectData changed;
+            FillNew(changed, old.get());
+            db.SetTap(&tap);
+            ASSERT_TRUE(db.BeginTrans());
+            Exec(u"UPDATE [IDManager] SET [ChargeID] = 77");
+            EXPECT_THROW(SProjectTable::StoreProject(&changed, &db, kUser), CDBException);
+            EXPECT_TRUE(db.InTransaction());
+            db.CommitTrans();
+            db.SetTap(nullptr);
+            EXPECT_EQ(tap.Transactions(), dialect.sqlServer ? sqlServer : standard);
+            const Cells got = Read(db);
+            EXPECT_TRUE(got == before) << Otherwise(got, before, before, after);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [IDManager] WHERE [ChargeID] = 77"), 1) << "the caller's own write";
+            EXPECT_EQ(changed.IsDatabase(), !newProject);
+            PutBack(old.get());
+            Exec(u"UPDATE [IDManager] SET [ChargeID] = 0");
+        }
+        refuse(false);
+    }
 }
 
 KIV_DB_ENGINES(CutShort);
