@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/core/archive.h"
@@ -105,8 +107,9 @@ void CDatabaseEx::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) { CDatabase:
 
 namespace {
 
-// The savepoint statements of the engines that have them; null where an
-// engine has none (or needs none to keep it).
+// The savepoint statements of the engines that have them, each followed by
+// the savepoint's name; null where an engine has none (or needs none to
+// keep it).
 struct SavepointSql {
     const char16_t* mark;
     const char16_t* release;
@@ -115,15 +118,39 @@ struct SavepointSql {
 
 const SavepointSql* SavepointOf(platform::db::DbEngine engine) {
     using platform::db::DbEngine;
-    static const SavepointSql standard{u"SAVEPOINT kiv_store", u"RELEASE SAVEPOINT kiv_store",
-                                       u"ROLLBACK TO SAVEPOINT kiv_store"};
-    static const SavepointSql sqlServer{u"SAVE TRANSACTION kiv_store", nullptr, u"ROLLBACK TRANSACTION kiv_store"};
+    static const SavepointSql standard{u"SAVEPOINT ", u"RELEASE SAVEPOINT ", u"ROLLBACK TO SAVEPOINT "};
+    static const SavepointSql sqlServer{u"SAVE TRANSACTION ", nullptr, u"ROLLBACK TRANSACTION "};
     switch (engine) {
     case DbEngine::SQLite:
     case DbEngine::PostgreSQL: return &standard;
     case DbEngine::SqlServer: return &sqlServer;
     default: return nullptr;
     }
+}
+
+// The savepoints of the stores open on each connection. A store inside
+// another marks a name of its own (kiv_store1, kiv_store2, ... by depth):
+// SQL Server keeps every mark until its transaction ends and rolls back to
+// the newest mark of a name, so a store that takes its writes back must
+// never find an inner store's mark under its own name.
+std::mutex g_savepointLock;
+std::map<const CDatabase*, int> g_savepointDepth;
+
+int EnterSavepoint(const CDatabase* database) {
+    std::lock_guard<std::mutex> hold(g_savepointLock);
+    return ++g_savepointDepth[database];
+}
+
+void LeaveSavepoint(const CDatabase* database) {
+    std::lock_guard<std::mutex> hold(g_savepointLock);
+    const auto it = g_savepointDepth.find(database);
+    if (it != g_savepointDepth.end() && --it->second <= 0) g_savepointDepth.erase(it);
+}
+
+CStringW SavepointStatement(const char16_t* statement, int level) {
+    CStringW sql;
+    sql.Format(u"%skiv_store%d", statement, level);
+    return sql;
 }
 
 }  // namespace
@@ -135,7 +162,14 @@ SStoreTransaction::SStoreTransaction(CDatabase* database) : m_database(database)
         return;
     }
     if (const SavepointSql* sql = SavepointOf(database->GetEngine())) {
-        database->ExecuteSQL(sql->mark);
+        const int level = EnterSavepoint(database);
+        try {
+            database->ExecuteSQL(SavepointStatement(sql->mark, level));
+        } catch (CException&) {
+            LeaveSavepoint(database);
+            throw;
+        }
+        m_level = level;
         m_kind = Kind::Savepoint;
     }
 }
@@ -148,7 +182,9 @@ void SStoreTransaction::Commit() {
     try {
         if (kind == Kind::Own) m_database->CommitTrans();
         else if (kind == Kind::Savepoint) {
-            if (const char16_t* release = SavepointOf(m_database->GetEngine())->release) m_database->ExecuteSQL(release);
+            if (const char16_t* release = SavepointOf(m_database->GetEngine())->release)
+                m_database->ExecuteSQL(SavepointStatement(release, m_level));
+            LeaveLevel();
         }
     } catch (CException&) {
         // A commit that failed has ended the transaction, rolled back; a
@@ -167,12 +203,18 @@ void SStoreTransaction::Rollback() {
             m_database->Rollback();
         } else if (kind == Kind::Savepoint) {
             const SavepointSql* sql = SavepointOf(m_database->GetEngine());
-            m_database->ExecuteSQL(sql->back);
-            if (sql->release != nullptr) m_database->ExecuteSQL(sql->release);
+            m_database->ExecuteSQL(SavepointStatement(sql->back, m_level));
+            if (sql->release != nullptr) m_database->ExecuteSQL(SavepointStatement(sql->release, m_level));
         }
     } catch (CException& e) {
         e.Delete();
     }
+    if (kind == Kind::Savepoint) LeaveLevel();
+}
+
+void SStoreTransaction::LeaveLevel() {
+    LeaveSavepoint(m_database);
+    m_level = 0;
 }
 
 // ---- SIDManager -------------------------------------------------------------------

@@ -37,9 +37,10 @@ protected:
 // Commit commits. Inside the caller's it marks a savepoint there: Commit
 // only releases it and a failure takes back the store's own writes to it,
 // so that nothing of the caller's is committed or taken back (the caller's
-// transaction decides). What was not committed is rolled back when the
-// object goes, also while an exception passes. A connection without
-// transactions writes as it goes.
+// transaction decides). Stores inside stores on one connection each mark a
+// savepoint name of their own level. What was not committed is rolled back
+// when the object goes, also while an exception passes. A connection
+// without transactions writes as it goes.
 class SStoreTransaction {
 public:
     // Database errors of the begin pass to the caller.
@@ -59,8 +60,11 @@ public:
 
 private:
     enum class Kind { None, Own, Savepoint };
+    // Ends the savepoint's level on the connection.
+    void LeaveLevel();
     CDatabase* m_database;
     Kind m_kind = Kind::None;
+    int m_level = 0;  // the savepoint's level (its name), from 1
 };
 
 // ---- ID counters --------------------------------------------------------------

@@ -277,7 +277,7 @@ CStringW CDatabase::GetDatabaseName() const {
 }
 
 CStringW CDatabase::TranslateSQL(const char16_t* sql) const {
-    std::u16string t = TranslateSql(m_engine, sql != nullptr ? std::u16string(sql) : std::u16string());
+    std::u16string t = TranslateSql(GetEngine(), sql != nullptr ? std::u16string(sql) : std::u16string());
     return CStringW(std::u16string_view(t));
 }
 
@@ -329,14 +329,15 @@ int CDatabase::CountRows(const char16_t* sql, const std::vector<DbValue>& params
 
 BOOL CDatabase::BeginTrans() {
     if (!IsOpen() || !m_bTransactions || m_transKind != TransNone) return FALSE;
+    TapSending(u"BEGIN");
     if (m_lite) {
         m_lite->Run("BEGIN");
-        m_transKind = TransOdbc;
-        return TRUE;
+    } else {
+        SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
     }
-    SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
     m_transKind = TransOdbc;
+    TapSent(u"BEGIN");
     return TRUE;
 }
 
@@ -344,7 +345,8 @@ BOOL CDatabase::BeginLockedTrans(const char16_t* table) {
     if (!IsOpen() || m_transKind != TransNone) return FALSE;
     // The table name goes into the lock statement: a name only.
     if (table == nullptr || !platform::db::IsSqlIdentifier(table)) return FALSE;
-    if (m_engine == DbEngine::SQLite) {
+    const DbEngine engine = GetEngine();
+    if (engine == DbEngine::SQLite) {
         // The write lock at the start, not at the first write: two readers can
         // then never both read the same counter.
         ExecuteSQL(u"BEGIN IMMEDIATE");
@@ -353,8 +355,8 @@ BOOL CDatabase::BeginLockedTrans(const char16_t* table) {
     }
     if (!BeginTrans()) return FALSE;
     CStringW lock;
-    if (m_engine == DbEngine::PostgreSQL) lock.Format(u"LOCK TABLE %s IN SHARE ROW EXCLUSIVE MODE", table);
-    else if (m_engine == DbEngine::SqlServer) lock.Format(u"SELECT COUNT(*) FROM %s WITH (TABLOCKX, HOLDLOCK)", table);
+    if (engine == DbEngine::PostgreSQL) lock.Format(u"LOCK TABLE %s IN SHARE ROW EXCLUSIVE MODE", table);
+    else if (engine == DbEngine::SqlServer) lock.Format(u"SELECT COUNT(*) FROM %s WITH (TABLOCKX, HOLDLOCK)", table);
     try {
         if (!lock.IsEmpty()) ExecuteSQL(lock);
     } catch (CException&) {
@@ -377,13 +379,18 @@ BOOL CDatabase::Rollback() {
 }
 
 void CDatabase::EndTrans(bool commit) {
+    const char16_t* what = commit ? u"COMMIT" : u"ROLLBACK";
     TransKind kind = m_transKind;
+    // A locked transaction on an ODBC connection ends with a statement,
+    // which the tap sees as one.
+    const bool statement = !m_lite && kind == TransSqliteLocked;
+    if (!statement) TapSending(what);
     m_transKind = TransNone;
     if (m_repeated != nullptr) m_repeated->Forget();
     if (m_lite) {
         m_lite->EndTransaction(commit);
-    } else if (kind == TransSqliteLocked) {
-        ExecuteSQL(commit ? u"COMMIT" : u"ROLLBACK");
+    } else if (statement) {
+        ExecuteSQL(what);
     } else {
         const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
         const auto autocommit = [this] {
@@ -401,7 +408,19 @@ void CDatabase::EndTrans(bool commit) {
         }
         autocommit();
     }
+    // A statement that ends the transaction was seen by the tap as sent.
+    if (!statement) TapSent(what);
     if (commit && AfterCommit()) AfterCommit()(*this);
+}
+
+void CDatabase::TapSending(const char16_t* what) {
+    if (m_tap == nullptr) return;
+    std::u16string text = what;
+    m_tap->Sending(text);
+}
+
+void CDatabase::TapSent(const char16_t* what) {
+    if (m_tap != nullptr) m_tap->Sent(what);
 }
 
 void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {

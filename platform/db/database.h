@@ -40,6 +40,23 @@ namespace platform::db {
 class Statement;
 class SqliteConnection;
 struct DbValue;
+
+// What a connection sends, as a test sees it (CDatabase::SetTap): each
+// statement's text as it goes to the engine, after translation, and
+// "BEGIN", "COMMIT" and "ROLLBACK" where the connection's transaction
+// begins and ends. Sending runs on the sending thread before the text
+// goes; it may change a statement's text (a test that speaks one engine's
+// dialect to another) or raise, and nothing is sent. Sent follows what the
+// engine carried out.
+class StatementTap {
+public:
+    virtual ~StatementTap() = default;
+    virtual void Sending(std::u16string& sql) = 0;
+    virtual void Sent(const std::u16string& sql) { (void)sql; }
+    // The engine the connection reports while the tap is set: its own
+    // unless the tap says otherwise.
+    virtual DbEngine Reports(DbEngine own) const { return own; }
+};
 }  // namespace platform::db
 
 class CDatabase {
@@ -95,7 +112,11 @@ public:
     BOOL BeginLockedTrans(const char16_t* table);
     bool InTransaction() const { return m_transKind != TransNone; }
 
-    platform::db::DbEngine GetEngine() const { return m_engine; }
+    platform::db::DbEngine GetEngine() const { return m_tap != nullptr ? m_tap->Reports(m_engine) : m_engine; }
+    // For tests: a tap that sees what the connection sends (null: none).
+    // The connection does not own it.
+    void SetTap(platform::db::StatementTap* tap) { m_tap = tap; }
+    platform::db::StatementTap* Tap() const { return m_tap; }
     // The statement as the connected engine needs it.
     CStringW TranslateSQL(const char16_t* sql) const;
 
@@ -125,8 +146,12 @@ protected:
     void UnprotectConnect();
 
 private:
+    friend class platform::db::Statement;
     enum TransKind { TransNone, TransOdbc, TransSqliteLocked };
     void EndTrans(bool commit);
+    // Tells the tap, if any, of a transaction's begin or end.
+    void TapSending(const char16_t* what);
+    void TapSent(const char16_t* what);
     // The statement of the last ExecuteSQL with parameters, kept prepared
     // for the next one with the same text (a run of inserts), with the text
     // as given and as translated.
@@ -141,6 +166,7 @@ private:
     platform::db::DbEngine m_engine = platform::db::DbEngine::Other;
     bool m_embedded = false;  // the embedded default data source
     TransKind m_transKind = TransNone;
+    platform::db::StatementTap* m_tap = nullptr;
 };
 
 namespace platform::db {

@@ -62,7 +62,19 @@ void Statement::CloseCursor() {
     SQLFreeStmt(m_h, SQL_RESET_PARAMS);
 }
 
-void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& params) {
+void Statement::Execute(const std::u16string& given, const std::vector<DbValue>& params) {
+    StatementTap* tap = m_db.Tap();
+    std::u16string tapped;
+    if (tap != nullptr) {
+        tapped = given;
+        tap->Sending(tapped);
+    }
+    const std::u16string& sql = tap != nullptr ? tapped : given;
+    Run(sql, params);
+    if (tap != nullptr) tap->Sent(sql);
+}
+
+void Statement::Run(const std::u16string& sql, const std::vector<DbValue>& params) {
     if (m_lite) {
         m_lite->Execute(sql, params);
         return;
@@ -71,7 +83,7 @@ void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& p
     // The SQLite driver has the narrow calls only and reads their text as
     // UTF-8; the driver manager would cut wide text to its low bytes on the
     // way, so literals in other scripts would come through garbled.
-    const bool narrow = m_db.GetEngine() == DbEngine::SQLite;
+    const bool narrow = m_db.m_engine == DbEngine::SQLite;
     const std::string utf8 = narrow ? Utf16ToUtf8(sql.c_str(), static_cast<int>(sql.size())) : std::string();
     SQLCHAR* narrowSql = reinterpret_cast<SQLCHAR*>(const_cast<char*>(utf8.c_str()));
     if (params.empty()) {
@@ -87,7 +99,7 @@ void Statement::Execute(const std::u16string& sql, const std::vector<DbValue>& p
     }
     // Indicators must stay where they are until the statement has run.
     std::vector<SQLLEN> ind(params.size());
-    const bool sqlServer = m_db.GetEngine() == DbEngine::SqlServer;
+    const bool sqlServer = m_db.m_engine == DbEngine::SqlServer;
     for (size_t k = 0; k < params.size(); ++k) {
         const DbValue& v = params[k];
         SQLUSMALLINT n = static_cast<SQLUSMALLINT>(k + 1);

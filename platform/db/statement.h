@@ -23,7 +23,8 @@ public:
 
     // Runs `sql` as it stands (already translated) with the parameters.
     // Errors go through the database's exception hook. With parameters the
-    // text is prepared, once for repeated runs of the same text.
+    // text is prepared, once for repeated runs of the same text. The
+    // connection's tap, if any, sees the text first.
     void Execute(const std::u16string& sql, const std::vector<DbValue>& params = {});
     // The next row; false at the end.
     bool Fetch();
@@ -43,6 +44,7 @@ public:
     std::vector<std::u16string> PrimaryKeys(const std::u16string& table);
 
 private:
+    void Run(const std::u16string& sql, const std::vector<DbValue>& params);
     void Check(SQLRETURN rc);
     CDatabase& m_db;
     SQLHSTMT m_h = SQL_NULL_HSTMT;

@@ -147,6 +147,44 @@ TEST_P(DbConnection, RepeatedStatementsKeepTheirOwnValues) {
     EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Item]", {}), 55);
 }
 
+// A tap sees each statement as it goes and the begin and end of the
+// transaction, in order; what the engine refused is seen going, never
+// sent; a text the tap changes is the one that runs; the engine a tap
+// reports is the one the connection speaks.
+TEST_P(DbConnection, ATapSeesWhatIsSentInOrderAndMayChangeIt) {
+    struct Tap : platform::db::StatementTap {
+        void Sending(std::u16string& sql) override {
+            log.push_back("> " + CStringW(std::u16string_view(sql)).ToUtf8());
+            if (sql.find(u"rong") != std::u16string::npos) sql = u"INSERT INTO note (id) VALUES (9)";
+        }
+        void Sent(const std::u16string& sql) override { log.push_back("< " + CStringW(std::u16string_view(sql)).ToUtf8()); }
+        platform::db::DbEngine Reports(platform::db::DbEngine own) const override {
+            return sqlServer ? platform::db::DbEngine::SqlServer : own;
+        }
+        std::vector<std::string> log;
+        bool sqlServer = false;
+    } tap;
+    db.ExecuteSQL(u"CREATE TABLE [Note] ([ID] int NOT NULL PRIMARY KEY)");
+    db.SetTap(&tap);
+    ASSERT_TRUE(db.BeginTrans());
+    db.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(1)});
+    EXPECT_THROW(db.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (1)"), CDBException);
+    ASSERT_TRUE(db.Rollback());
+    db.ExecuteSQL(u"INSERT INTO [Wrong] ([ID]) VALUES (2)");
+    tap.sqlServer = true;
+    EXPECT_EQ(db.GetEngine(), platform::db::DbEngine::SqlServer);
+    EXPECT_EQ(db.TranslateSQL(u"SELECT TOP 1 [ID] FROM [Note]"), CStringW(u"SELECT TOP 1 [ID] FROM [Note]"));
+    db.SetTap(nullptr);
+    EXPECT_EQ(db.GetEngine(), Pg() ? platform::db::DbEngine::PostgreSQL : platform::db::DbEngine::SQLite);
+    auto as = [&](const char* way, const char16_t* sql) { return way + db.TranslateSQL(sql).ToUtf8(); };
+    EXPECT_EQ(tap.log, (std::vector<std::string>{"> BEGIN", "< BEGIN", as("> ", u"INSERT INTO [Note] ([ID]) VALUES (?)"),
+                                                 as("< ", u"INSERT INTO [Note] ([ID]) VALUES (?)"),
+                                                 as("> ", u"INSERT INTO [Note] ([ID]) VALUES (1)"), "> ROLLBACK",
+                                                 "< ROLLBACK", as("> ", u"INSERT INTO [Wrong] ([ID]) VALUES (2)"),
+                                                 "< INSERT INTO note (id) VALUES (9)"}));
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note] WHERE [ID] = 9", {}), 1);
+}
+
 KIV_DB_ENGINES(DbConnection);
 
 TEST(DbDataSource, SystemDataSourceIsMadeOnFirstUse) {

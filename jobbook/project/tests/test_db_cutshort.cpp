@@ -1,10 +1,17 @@
 // A store of a whole project cut short leaves the whole old or the whole new
-// project, and the caller is told: the storing process killed at points
-// spread over the store, the disk full (SQLite's page limit), the server's
-// end of the connection ended from a second connection (PostgreSQL); for a
-// project saved back and a new one, on its own and inside a transaction of
-// the caller's. The next store succeeds and loads whole; a new project
-// stored again after a failed store is there once.
+// project, and the caller is told: the storing process killed, the disk
+// full (SQLite's page limit), the server's end of the connection ended from
+// a second connection (PostgreSQL); for a project saved back and a new one,
+// on its own and inside a transaction of the caller's. The next store
+// succeeds and loads whole; a new project stored again after a failed
+// store is there once.
+//
+// Kills and ended connections cut at points the store itself reaches: a
+// tap on the storing connection counts what it sends (statements, and the
+// begin and end of transactions) and cuts before one of them goes, spread
+// from the second to the commit, or just after the commit; each cut must
+// fall there, and leave the whole old before the commit and the whole new
+// after it. The full disk is told at the statement that needed the room.
 //
 // KIV_STORE_CUTS=n cuts each way n times (a handful by default) and prints
 // the counts of what was left; KIV_STORE_STEPS=1 stores as the row and part
@@ -14,17 +21,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
-#include <thread>
+#include <set>
 
 #include "jobbook/project/tests/full_project.h"
 #include "jobbook/project/tests/store_db.h"
 #include "morv/database.h"
 #include "platform/db/sqlitedirect.h"
+#include "platform/tests/db_tap.h"
 
 namespace {
 
@@ -34,8 +42,55 @@ constexpr DWORD kUser = 5;
 
 int Cuts() {
     const char* e = std::getenv("KIV_STORE_CUTS");
-    return e != nullptr && std::atoi(e) > 0 ? std::atoi(e) : 3;
+    return e != nullptr && std::atoi(e) > 0 ? std::atoi(e) : 4;
 }
+
+// Where a cut falls: before the store's send of that number (from 1) goes,
+// or just after it was sent.
+struct CutPoint {
+    int send = 0;
+    bool after = false;
+    std::string Text() const { return (after ? "after send " : "before send ") + std::to_string(send); }
+};
+
+// The cut points of a store of `sends` sends: spread from before the
+// second send to before the last (the commit), and just after the last.
+std::vector<CutPoint> CutPoints(int sends) {
+    const int n = std::max(Cuts(), 3);
+    std::vector<CutPoint> points;
+    for (int i = 0; i + 1 < n; ++i) points.push_back({2 + (sends - 2) * i / (n - 2), false});
+    points.push_back({sends, true});
+    return points;
+}
+
+// Counts what a connection sends and cuts at its point (none: send 0);
+// where a send failed.
+class CutTap : public platform::db::StatementTap {
+public:
+    CutTap(CutPoint point, std::function<void()> cut) : m_point(point), m_cut(std::move(cut)) {}
+    void Sending(std::u16string&) override {
+        if (failed == 0 && sent < sends) failed = sends;
+        ++sends;
+        if (!m_point.after && sends == m_point.send) Cut();
+    }
+    void Sent(const std::u16string&) override {
+        sent = sends;
+        if (m_point.after && sends == m_point.send) Cut();
+    }
+    // The first send that failed (0: none).
+    int Failed() const { return failed != 0 ? failed : sent < sends ? sends : 0; }
+
+    int sends = 0, sent = 0, failed = 0;
+    bool cut = false;
+
+private:
+    void Cut() {
+        cut = true;
+        if (m_cut) m_cut();
+    }
+    CutPoint m_point;
+    std::function<void()> m_cut;
+};
 
 bool InSteps() {
     const char* e = std::getenv("KIV_STORE_STEPS");
@@ -302,8 +357,9 @@ protected:
     }
 
     // Stores the old project (unless the cut is of a new one) and takes the
-    // cells before and after a whole store of the new one.
-    void Prepare(bool newProject, std::unique_ptr<SProjectData>& old, Cells& before, Cells& after) {
+    // cells before and after a whole store of the new one (inside a
+    // transaction of the caller's when asked), and what that store sends.
+    void Prepare(bool newProject, bool callers, std::unique_ptr<SProjectData>& old, Cells& before, Cells& after) {
         old.reset();
         if (!newProject) {
             old = std::make_unique<SProjectData>();
@@ -317,63 +373,57 @@ protected:
         clock.SetLocal(2024, 6, 7, 8, 9, 10);
         SProjectData changed;
         FillNew(changed, old.get());
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(Store(changed, db, false));
-        storeTime = std::chrono::steady_clock::now() - start;
+        CutTap count({}, nullptr);
+        db.SetTap(&count);
+        const bool stored = Store(changed, db, callers);
+        db.SetTap(nullptr);
+        ASSERT_TRUE(stored);
+        storeSends = count.sends;
         after = Read(db);
         ASSERT_TRUE(before != after);
+        ASSERT_GT(storeSends, 3);
         PutBack(old.get());
         ASSERT_TRUE(Read(db) == before);
     }
 
-    // A child process stores the new project on its own connection, killed
-    // `delay` after it starts (never when null); how it ended, and the time
-    // from its start to its end.
-    int RunChild(bool callers, SProjectData* old, const std::chrono::nanoseconds* delay,
-                 std::chrono::nanoseconds* took = nullptr) {
+    // A child process stores the new project on its own connection and is
+    // killed at the point; how it ended.
+    int RunChild(bool callers, SProjectData* old, const CutPoint& point) {
         clock.SetLocal(2024, 6, 7, 8, 9, 10);
         SProjectData changed;
         FillNew(changed, old);
         // The child gets no connection of ours: SQLite's locks and a
         // server's socket belong to one process.
         db.Close();
-        int ready[2];
-        if (pipe(ready) != 0) return -1;
         const pid_t pid = fork();
         if (pid == 0) {
-            close(ready[0]);
             int code = 3;
             try {
                 CDatabase own;
                 if (own.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog)) {
-                    const char go = 1;
-                    if (write(ready[1], &go, 1) == 1) code = Store(changed, own, callers) ? 0 : 2;
+                    CutTap tap(point, [] { raise(SIGKILL); });
+                    own.SetTap(&tap);
+                    code = Store(changed, own, callers) ? 0 : 2;
                 }
             } catch (CException&) {
                 code = 4;
             }
             _exit(code);
         }
-        close(ready[1]);
-        char go = 0;
-        const bool started = pid > 0 && read(ready[0], &go, 1) == 1;
-        close(ready[0]);
-        const auto start = std::chrono::steady_clock::now();
-        if (started && delay) std::this_thread::sleep_for(*delay);
-        if (pid > 0 && delay) kill(pid, SIGKILL);
         int status = 0;
         if (pid > 0) waitpid(pid, &status, 0);
-        if (took) *took = std::chrono::steady_clock::now() - start;
         return status;
     }
 
-    void KillTrial(bool newProject, bool callers, SProjectData* old, std::chrono::nanoseconds delay, const Cells& before,
+    void KillTrial(bool newProject, bool callers, SProjectData* old, const CutPoint& point, const Cells& before,
                    const Cells& after, Tally& tally) {
-        const int status = RunChild(callers, old, &delay);
+        SCOPED_TRACE("killed " + point.Text() + " of " + std::to_string(storeSends));
+        const int status = RunChild(callers, old, point);
         Reopen();
         if (HasFatalFailure()) return;
         const Cells got = Read(db);
         tally.Add(got, before, after);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the store ended before its cut: " << status;
         if (WIFEXITED(status)) {
             // A store that ran to its end tells how it went.
             if (WEXITSTATUS(status) == 0) {
@@ -383,6 +433,10 @@ protected:
                 EXPECT_TRUE(got == before) << "told not stored (" << WEXITSTATUS(status) << "), but "
                                            << Otherwise(got, before, before, after);
             }
+        } else if (point.after) {
+            EXPECT_TRUE(got == after) << "killed after the commit, but " << Otherwise(got, after, before, after);
+        } else {
+            EXPECT_TRUE(got == before) << "killed before the commit, but " << Otherwise(got, before, before, after);
         }
         ExpectNextStoreWhole(newProject, got == after);
         PutBack(old);
@@ -390,7 +444,7 @@ protected:
 
     void Report(const std::string& way, const Tally& t) {
         std::cout << "[cuts] " << (Pg() ? "PostgreSQL" : "SQLite") << " " << way << (InSteps() ? " (in steps)" : "")
-                  << ": " << t.Text() << std::endl;
+                  << ", a store of " << storeSends << " sends: " << t.Text() << std::endl;
     }
 
     template <class Trial>
@@ -402,7 +456,7 @@ protected:
                 SCOPED_TRACE(way);
                 std::unique_ptr<SProjectData> old;
                 Cells before, after;
-                Prepare(newProject, old, before, after);
+                Prepare(newProject, callers, old, before, after);
                 if (HasFatalFailure()) return;
                 Tally tally;
                 trial(newProject, callers, old.get(), before, after, tally);
@@ -413,23 +467,18 @@ protected:
     }
 
     DWORD firstID = kivtable::kNone;
-    std::chrono::nanoseconds storeTime{};
+    int storeSends = 0;  // what a whole store of the new project sends
 };
 
 TEST_P(CutShort, AStoreKilledLeavesTheWholeOldOrTheWholeNew) {
     EachWay("killed", [&](bool newProject, bool callers, SProjectData* old, const Cells& before, const Cells& after,
                           Tally& tally) {
-        // Points spread over the time a child takes to store, and a little
-        // beyond.
-        std::chrono::nanoseconds took{};
-        const int status = RunChild(callers, old, nullptr, &took);
-        Reopen();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        ASSERT_TRUE(Read(db) == after);
-        PutBack(old);
-        const int n = Cuts();
-        for (int i = 0; i < n && !HasFatalFailure(); ++i)
-            KillTrial(newProject, callers, old, took * 11 * (2 * i + 1) / (20 * n), before, after, tally);
+        for (const CutPoint& point : CutPoints(storeSends)) {
+            KillTrial(newProject, callers, old, point, before, after, tally);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(tally.old, 0);
+        EXPECT_GT(tally.whole, 0);
     });
 }
 
@@ -456,21 +505,31 @@ TEST_P(CutShort, AStoreOnAFullDiskIsToldAndLeavesTheWholeOld) {
         PutBack(old);
         ASSERT_GT(grown, 2);
         const int n = Cuts();
+        std::set<int> failedAt;
         for (int i = 0; i < n && !HasFatalFailure(); ++i) {
             clock.SetLocal(2024, 6, 7, 8, 9, 10);
             SProjectData changed;
             FillNew(changed, old);
             limit(pages() + grown * i / n);
             bool ok = false, raised = false;
+            CutTap tap({}, nullptr);
+            db.SetTap(&tap);
             try {
                 ok = Store(changed, db, callers);
             } catch (CException&) {
                 raised = true;
             }
+            db.SetTap(nullptr);
             limit(1073741823);
             const Cells got = Read(db);
             tally.Add(got, before, after);
             EXPECT_FALSE(ok);
+            // The disk was full inside the store: at one of its statements,
+            // once it had begun (a project saved back needs its room at its
+            // first large part, and reuses what that frees).
+            EXPECT_GT(tap.Failed(), 1) << "failed at send " << tap.Failed() << " of " << storeSends;
+            EXPECT_LE(tap.Failed(), storeSends);
+            failedAt.insert(tap.Failed());
             if (!ok) ++tally.told;
             EXPECT_TRUE(got == before) << "failed store (raised " << raised << "), but "
                                        << Otherwise(got, before, before, after);
@@ -479,6 +538,9 @@ TEST_P(CutShort, AStoreOnAFullDiskIsToldAndLeavesTheWholeOld) {
             ExpectNextStoreWhole(newProject, got == after);
             PutBack(old);
         }
+        std::cout << "[cuts] failed at sends";
+        for (const int at : failedAt) std::cout << " " << at;
+        std::cout << " of " << storeSends << std::endl;
     });
 }
 
@@ -487,24 +549,27 @@ TEST_P(CutShort, AStoreWhoseConnectionTheServerEndsIsToldAndLeavesTheWholeOldOrT
     const std::u16string name = u"kiv_store_" + dbtest::Widen(scratch->schema);
     EachWay("connection ended", [&](bool newProject, bool callers, SProjectData* old, const Cells& before,
                                     const Cells& after, Tally& tally) {
-        const int n = Cuts();
-        for (int i = 0; i < n && !HasFatalFailure(); ++i) {
+        for (const CutPoint& point : CutPoints(storeSends)) {
+            SCOPED_TRACE("connection ended " + point.Text() + " of " + std::to_string(storeSends));
             clock.SetLocal(2024, 6, 7, 8, 9, 10);
             SProjectData changed;
             FillNew(changed, old);
             Exec((u"SET application_name = '" + name + u"'").c_str());
-            const auto delay = storeTime * (2 * i + 1) / (2 * n);
-            std::thread ender([&] {
-                std::this_thread::sleep_for(delay);
-                scratch->admin->CountRows(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = ?",
-                                          {T(name.c_str())});
+            // The server ends the connection, and is waited for until it has.
+            CutTap tap(point, [&] {
+                scratch->admin->CountRows(
+                    u"SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity WHERE application_name = ?",
+                    {T(name.c_str())});
             });
+            db.SetTap(&tap);
             bool ok = false;
             try {
                 ok = Store(changed, db, callers);
             } catch (CException&) {
             }
-            ender.join();
+            db.SetTap(nullptr);
+            EXPECT_TRUE(tap.cut) << "the store ended before its cut";
+            EXPECT_EQ(ok, point.after);
             Reopen();
             if (HasFatalFailure()) return;
             const Cells got = Read(db);
@@ -514,12 +579,101 @@ TEST_P(CutShort, AStoreWhoseConnectionTheServerEndsIsToldAndLeavesTheWholeOldOrT
             } else {
                 ++tally.told;
                 EXPECT_TRUE(got == before) << "told not stored, but " << Otherwise(got, before, before, after);
-                EXPECT_EQ(changed.IsDatabase(), !newProject);
+                // A commit of the caller's that fails after the store
+                // succeeded is the caller's to handle.
+                if (!(callers && point.send == storeSends)) {
+                    EXPECT_EQ(changed.IsDatabase(), !newProject);
+                }
             }
             ExpectNextStoreWhole(newProject, got == after);
             PutBack(old);
+            if (HasFatalFailure()) return;
         }
+        EXPECT_GT(tally.old, 0);
+        EXPECT_GT(tally.whole, 0);
     });
+}
+
+// Inside the caller's transaction each store marks a savepoint of its own
+// level (the project's store, then each building's parts): a part the
+// database refuses in the last building takes back its own level, and the
+// project's store takes back the project row and the earlier buildings,
+// as each engine's dialect has it (SQL Server has no release and rolls
+// back to the newest mark of a name); the caller's own write stays.
+TEST_P(CutShort, AStoreInTheCallersTransactionWhoseLastPartIsRefusedTakesBackEveryLevel) {
+    const std::vector<std::string> standard{
+        "BEGIN",
+        "SAVEPOINT kiv_store1",
+        "SAVEPOINT kiv_store2",
+        "RELEASE SAVEPOINT kiv_store2",
+        "SAVEPOINT kiv_store2",
+        "ROLLBACK TO SAVEPOINT kiv_store2",
+        "RELEASE SAVEPOINT kiv_store2",
+        "ROLLBACK TO SAVEPOINT kiv_store1",
+        "RELEASE SAVEPOINT kiv_store1",
+        "COMMIT"};
+    const std::vector<std::string> sqlServer{
+        "BEGIN",
+        "SAVE TRANSACTION kiv_store1",
+        "SAVE TRANSACTION kiv_store2",
+        "SAVE TRANSACTION kiv_store2",
+        "ROLLBACK TRANSACTION kiv_store2",
+        "ROLLBACK TRANSACTION kiv_store1",
+        "COMMIT"};
+    // The database refuses the reference part of the last building.
+    auto refuse = [&](bool on) {
+        if (Pg() && on) {
+            Exec(u"CREATE FUNCTION kiv_refuse() RETURNS trigger AS $$ BEGIN "
+                 u"IF NEW.name = '別館（改）' AND NEW.buildingreference IS DISTINCT FROM OLD.buildingreference "
+                 u"THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            Exec(u"CREATE TRIGGER kiv_refuse BEFORE UPDATE ON building FOR EACH ROW EXECUTE FUNCTION kiv_refuse()");
+        } else if (Pg()) {
+            Exec(u"DROP TRIGGER kiv_refuse ON building");
+            Exec(u"DROP FUNCTION kiv_refuse()");
+        } else if (on) {
+            Exec(u"CREATE TRIGGER kiv_refuse BEFORE UPDATE OF [BuildingReference] ON [Building] "
+                 u"WHEN NEW.[Name] = '別館（改）' AND NEW.[BuildingReference] IS NOT OLD.[BuildingReference] "
+                 u"BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            Exec(u"DROP TRIGGER kiv_refuse");
+        }
+    };
+    struct Dialect {
+        const char* name;
+        bool sqlServer;
+    };
+    std::vector<Dialect> dialects{{Pg() ? "PostgreSQL" : "SQLite", false}};
+    if (!Pg()) dialects.push_back({"SQL Server", true});
+    for (const bool newProject : {false, true}) {
+        std::unique_ptr<SProjectData> old;
+        Cells before, after;
+        Prepare(newProject, false, old, before, after);
+        if (HasFatalFailure()) return;
+        refuse(true);
+        for (const Dialect& dialect : dialects) {
+            SCOPED_TRACE(std::string(dialect.name) + (newProject ? ", new project" : ", saved back"));
+            dbtest::RecordingTap recording;
+            dbtest::SqlServerOverSqlite sqlServerTap;
+            dbtest::RecordingTap& tap = dialect.sqlServer ? sqlServerTap : recording;
+            SProjectData changed;
+            FillNew(changed, old.get());
+            db.SetTap(&tap);
+            ASSERT_TRUE(db.BeginTrans());
+            Exec(u"UPDATE [IDManager] SET [ChargeID] = 77");
+            EXPECT_THROW(SProjectTable::StoreProject(&changed, &db, kUser), CDBException);
+            EXPECT_TRUE(db.InTransaction());
+            db.CommitTrans();
+            db.SetTap(nullptr);
+            EXPECT_EQ(tap.Transactions(), dialect.sqlServer ? sqlServer : standard);
+            const Cells got = Read(db);
+            EXPECT_TRUE(got == before) << Otherwise(got, before, before, after);
+            EXPECT_EQ(Count(u"SELECT 1 FROM [IDManager] WHERE [ChargeID] = 77"), 1) << "the caller's own write";
+            EXPECT_EQ(changed.IsDatabase(), !newProject);
+            PutBack(old.get());
+            Exec(u"UPDATE [IDManager] SET [ChargeID] = 0");
+        }
+        refuse(false);
+    }
 }
 
 KIV_DB_ENGINES(CutShort);
