@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/strdim.h"
 #include "drawkit/plan/text.h"
@@ -407,3 +408,30 @@ TEST(PlanDocument, CopyKeepsEveryIDAndTheTables) {
 }
 
 }  // namespace
+
+// A drawing whose every stored text the code page holds (kanji, half-width
+// katakana, a backslash, text that only looks like an escape, a NUL inside,
+// look-alike marks) stores the bytes it always stored: the golden file was
+// written by the code before characters beyond the code page were kept.
+TEST(PlanDocument, TextsTheCodePageHoldsKeepTheirStoredBytes) {
+    plantest::FakeFontEngine engine;
+    SDrawkit doc(0x20, CString(u"図1 ｶﾀｶﾅ"));
+    const DWORD lineType = doc.AddLineType(
+        new SPlanLineType(CString(u"破線\\1"), SPlanLineType::kSolid, 0.0, CString(u"C:\\U+12 \\u+00FC \\U+00fc")));
+    doc.AddStyle(new SPlanStyle(CString(u"明朝"), CString(u"ＭＳ 明朝"), false));
+    doc.AddGroup(new SPlanGroup(CString(u"G−1"), 1.0));
+    auto* layer = new SPlanLayer(CString(u"通り芯 1F〜2F"), lineType, SPlanColor::White);
+    doc.Add(layer);
+    layer->Add(new SPlanText(CString(std::u16string_view(u"A\0%%d \\", 7)), GPoint2d(1, 2), 3.0, 4, SRadian(),
+                             kNone, SPlanColor::ByParent));
+    auto* dim = new SPlanStrDim(GPoint2d(0, 0), GPoint2d(10, 0), GPoint2d(0, 0), GPoint2d(10, 0), kNone,
+                                SPlanColor::ByParent);
+    layer->Add(dim);
+    ASSERT_TRUE(dim->SetText(kPlanTextKind, CString(u"[D]‖mm")));
+    const Bytes bytes = plantest::Store([&](CArchive& ar) { ar.WriteObject(&doc); });
+    const std::string golden = dxftest::GetBytes(std::string(KIV_TEST_DATA) + "/plan-texts-cp932.bin");
+    EXPECT_EQ(bytes, Bytes(golden.begin(), golden.end()));
+    auto back = ReadDocument(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(plantest::Store([&](CArchive& ar) { ar.WriteObject(back.get()); }), bytes);
+}
