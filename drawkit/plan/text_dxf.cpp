@@ -48,7 +48,6 @@ int AttachmentOfAnchor(int anchor) {
 
 void SPlanText::MakeDxfData(SDxfObjects* objects) {
     if (!objects || m_strText.IsEmpty()) return;
-    const SDrawkit* doc = GetDrawkit();
     const SDxfData* data = objects->GetDxfData();
     const GBase base = GetParentBase();
     SDxfColor color = m_Color.ToDxfColor();
