@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/group.h"
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/tests/fake_font.h"
 #include "drawkit/plan/tests/plan_bytes.h"
@@ -251,4 +253,59 @@ TEST(PlanDxfNames, TextsAndNamesKeepEveryCharacter) {
         back[0].lineType = "점선_Ü";
         EXPECT_EQ(LayersOf(*PlanOf(Exported(doc, version))), back);
     }
+}
+
+// Two groups whose blocks would be named alike (a group's name and its ID
+// in hexadecimal, "K1" + "2" and "k" + "12"): the later block is made
+// distinct, and each insert read back draws its own group's member.
+TEST(PlanDxfNames, BlocksOfGroupsNamedAlikeAreMadeDistinct) {
+    SDrawkit doc(SFormType(), 0.01);
+    auto* layer = new SPlanLayer(CString(u"L"), kPlanNoID, SPlanColor(1));
+    doc.Add(layer);
+    auto group = [&](const char16_t* name, double y) {
+        auto* line = new SPlanLine(GPoint2d(0, y), GPoint2d(1000, y), kPlanNoID, SPlanColor::ByParent);
+        layer->Add(line);
+        auto* made = new SPlanGroup(CString(name), 0.0);
+        layer->Add(made);
+        SPArray<SPlanObject> members;
+        members.Add(line);
+        made->Group(members);
+        return made;
+    };
+    const SPlanGroup* first = group(u"K1", 100.0);
+    const DWORD firstID = first->GetObjectID();
+    ASSERT_LT(firstID, 15u);
+    while (static_cast<DWORD>(doc.GetNextObjectID()) < 16 + firstID - 1)
+        layer->Add(new SPlanLine(GPoint2d(0, 0), GPoint2d(1, 0), kPlanNoID, SPlanColor::ByParent));
+    const SPlanGroup* second = group(u"k", 200.0);
+    ASSERT_EQ(second->GetObjectID(), 16 + firstID);
+
+    SDxfData data;
+    doc.MakeDxfData(&data);
+    std::set<std::string> blocks;
+    for (int i = 0; i < data.GetBlockSize(); ++i) {
+        const CString name = data.GetBlock(i)->GetName();
+        EXPECT_TRUE(blocks.insert(QString::fromUtf16(name.GetString(), name.GetLength()).toCaseFolded().toStdString()).second)
+            << name.ToUtf8();
+    }
+    // Each group's line at its height, read back as written.
+    auto grouped = [](const SDrawkit& d) {
+        std::vector<std::pair<std::string, long>> lines;
+        for (int i = 0; i < d.GetSize(); ++i) {
+            for (int j = 0; j < d[i]->GetSize(); ++j) {
+                const auto* g = dynamic_cast<const SPlanGroup*>((*d[i])[j]);
+                if (!g || g->GetSize() != 1) continue;
+                const auto* line = dynamic_cast<const SPlanPolyline*>((*g)[0]);
+                if (line) lines.emplace_back(g->GetName().ToUtf8(), std::lround(line->GetGlobalFrame().GetPoint(0).y));
+            }
+        }
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return lines;
+    };
+    const std::vector<std::pair<std::string, long>> before = {{"K1", 100}, {"k", 200}};
+    EXPECT_EQ(grouped(doc), before);
+    const std::unique_ptr<SDrawkit> back = PlanOf(dxftest::WrittenDrawing(data, DXF_VERSION_R14));
+    std::vector<long> heights;
+    for (const auto& line : grouped(*back)) heights.push_back(line.second);
+    EXPECT_EQ(heights, (std::vector<long>{100, 200}));
 }
