@@ -256,6 +256,93 @@ CStringW MBSCRoundTrip(const CStringW& text) {
     return kept;
 }
 
+// ---- code page 932 with escapes ---------------------------------------------------------
+
+namespace {
+
+int UpperHexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// The unit of the escape at p[i], or -1 when none begins there.
+int EscapeAt(const char16_t* p, int i, int n) {
+    if (i + 7 > n || p[i] != u'\\' || p[i + 1] != u'U' || p[i + 2] != u'+') return -1;
+    int value = 0;
+    for (int d = 3; d < 7; ++d) {
+        const int h = UpperHexDigit(p[i + d]);
+        if (h < 0) return -1;
+        value = value * 16 + h;
+    }
+    return value;
+}
+
+void AppendEscape(CStringA& out, char16_t c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char escape[] = {'\\', 'U', '+', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF],
+                           kHex[c & 0xF]};
+    out.Append(escape, 7);
+}
+
+}  // namespace
+
+int UnicodeToEscapedMBSC(CStringA& out, const char16_t* text, int length, DWORD flags) {
+    if (!text) return 0;
+    if (length < 0) length = Len(text);
+    CStringA bytes;
+    bytes.Preallocate(length);
+    for (int i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\\' && (flags & kEscapeBackslash) != 0 && EscapeAt(text, i, length) >= 0) {
+            AppendEscape(bytes, c);
+            continue;
+        }
+        if (c < 0x80) {
+            bytes.AppendChar(static_cast<char>(c));
+            continue;
+        }
+        const char16_t held = (flags & kEscapeLookAlikes) != 0 ? c : Cp932Twin(c);
+        bool fallback = false;
+        const unsigned code = cp932::EncodeChar(held, &fallback);
+        if (fallback || cp932::DecodeChar(code) != held) {
+            AppendEscape(bytes, c);
+        } else if (code >= 0x100) {
+            bytes.AppendChar(static_cast<char>(code >> 8));
+            bytes.AppendChar(static_cast<char>(code & 0xFF));
+        } else {
+            bytes.AppendChar(static_cast<char>(code));
+        }
+    }
+    out = bytes;
+    return out.GetLength();
+}
+
+int EscapedMBSCToUnicode(CStringW& out, const char* text, int length) {
+    if (!text) return 0;
+    out = UnescapeUnicode(cp932::ToWide(text, length));
+    return out.GetLength();
+}
+
+CStringW UnescapeUnicode(const CStringW& text) {
+    const int n = text.GetLength();
+    const char16_t* p = text.GetString();
+    int first = 0;
+    while (first < n && EscapeAt(p, first, n) < 0) ++first;
+    if (first == n) return text;
+    CStringW out(p, first);
+    for (int i = first; i < n;) {
+        const int value = EscapeAt(p, i, n);
+        if (value >= 0) {
+            out.AppendChar(static_cast<char16_t>(value));
+            i += 7;
+        } else {
+            out.AppendChar(p[i++]);
+        }
+    }
+    return out;
+}
+
 int MBSCToUnicode(CStringW& out, const char* text) { return MBSCToUnicode(out, text, -1); }
 
 int MBSCToUnicode(CStringW& out, const char* text, int length) {

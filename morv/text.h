@@ -30,6 +30,27 @@ CStringW MBSCRoundTrip(const CStringW& text);
 // Code pages 0, 932 (CP932), 65001 (UTF-8) and 1200 (UTF-16LE).
 int ToUnicode(CStringW& out, const char* text, UINT codePage);
 
+// ---- code page 932 with escapes ------------------------------------------------------
+// What code page 932 does not hold as itself is written as DXF files write
+// it: \U+ and four upper-case hexadecimal digits (each half of a surrogate
+// pair so); all else as UnicodeToMBSC writes it. The look-alike marks
+// (〜 ‖ − — ¢ £ ¬) are written as the code page's own unless the flags ask
+// to escape them. With kEscapeBackslash a backslash that begins such an
+// escape in the text itself is written \U+005C, so that EscapedMBSCToUnicode
+// reads every text back whole, and a text the code page holds without such
+// a sequence keeps the bytes of UnicodeToMBSC. A NUL inside is converted as
+// any other character. Returns the length in bytes.
+enum : DWORD {
+    kEscapeLookAlikes = 0x1,
+    kEscapeBackslash = 0x2,
+};
+int UnicodeToEscapedMBSC(CStringA& out, const char16_t* text, int length, DWORD flags);
+// MBSCToUnicode over `length` bytes, then each escape as its character.
+int EscapedMBSCToUnicode(CStringW& out, const char* text, int length);
+// Each \U+XXXX (four upper-case hexadecimal digits) as the UTF-16 unit it
+// names, read from left to right; other text stays as it is.
+CStringW UnescapeUnicode(const CStringW& text);
+
 // Removes blanks and tabs at both ends.
 void TrimSpace(CStringA& text);
 void TrimSpace(CStringW& text);

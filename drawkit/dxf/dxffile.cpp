@@ -8,6 +8,7 @@
 #include "drawkit/dxf/dxfobject.h"
 #include "morv/kana.h"
 #include "morv/numbers.h"
+#include "morv/text.h"
 #include "platform/core/cp932.h"
 #include "platform/os/message.h"
 
@@ -231,9 +232,11 @@ int HexDigit(char16_t c) {
 
 // \U+XXXX (four hexadecimal digits) as the character it stands for, when
 // code page 932 holds it and it is no control character (a line end would
-// break the line of a value written back). Others stay as written: the text
-// decoders turn some into drawing codes (\U+2205 into %%c), and a name
-// keeps them when written back.
+// break the line of a value written back) and no backslash (which the text
+// decoders would take as the start of a code: a text's own backslash before
+// an escape is written so). Others stay as written: the text decoders turn
+// some into drawing codes (\U+2205 into %%c), and a name keeps them when
+// written back.
 void DecodeUnicodeEscapes(CString& text) {
     const int n = text.GetLength();
     const char16_t* p = text.GetString();
@@ -246,7 +249,7 @@ void DecodeUnicodeEscapes(CString& text) {
             value = value * 16 + h;
         }
         const auto unit = static_cast<char16_t>(value);
-        return unit >= 0x20 && unit != 0x7F && cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
+        return unit >= 0x20 && unit != 0x7F && unit != u'\\' && cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
     };
     int value = 0;
     int first = 0;
@@ -396,29 +399,9 @@ std::string SDxfFile::Narrow(const char16_t* text) const {
         const CStringA bytes = cp932::ToNarrow(text, static_cast<int>(n));
         return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        bool fallback = false;
-        const unsigned bytes = cp932::EncodeChar(c, &fallback);
-        if (fallback || cp932::DecodeChar(bytes) != c) {
-            // Not held, or held only as a look-alike.
-            out += "\\U+";
-            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
-        } else if (bytes >= 0x100) {
-            out.push_back(static_cast<char>(bytes >> 8));
-            out.push_back(static_cast<char>(bytes & 0xFF));
-        } else {
-            out.push_back(static_cast<char>(bytes));
-        }
-    }
-    return out;
+    CStringA bytes;
+    UnicodeToEscapedMBSC(bytes, text, static_cast<int>(n), kEscapeLookAlikes);
+    return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
 }
 
 void SDxfFile::WriteRaw(std::string& bytes) {

@@ -170,6 +170,18 @@ void SDxfMultiText::GetReadable(GVector3d& vector, int& base) const {
     if (m_base >= 1 && m_base <= 9) base = m_base + 2 - 2 * ((m_base - 1) % 3);
 }
 
+namespace {
+
+// True when \U+XXXX (four upper-case hexadecimal digits) begins at p.
+bool UnicodeEscapeAt(const char16_t* p) {
+    if (p[0] != u'\\' || p[1] != u'U' || p[2] != u'+') return false;
+    for (int d = 3; d < 7; ++d)
+        if (HexDigit(p[d]) < 0) return false;
+    return true;
+}
+
+}  // namespace
+
 bool SDxfMultiText::SetConvertText(const char16_t* text) {
     std::u16string coded;
     for (const char16_t* p = text ? text : u""; *p; ++p) {
@@ -177,7 +189,13 @@ bool SDxfMultiText::SetConvertText(const char16_t* text) {
         case u'\n': coded += u"\\P"; break;
         case u'\r': break;
         case u'%': coded += u"%%%"; break;
-        case u'\\': coded += u"\\\\"; break;
+        case u'\\':
+            // A backslash of the text before what reads as \U+XXXX: its
+            // second backslash as the escape of itself, so that a reader
+            // that decodes the escapes of a value before its codes keeps
+            // the text too.
+            coded += UnicodeEscapeAt(p) ? u"\\\\U+005C" : u"\\\\";
+            break;
         case u'{': coded += u"\\{"; break;
         case u'}': coded += u"\\}"; break;
         default: coded += *p; break;

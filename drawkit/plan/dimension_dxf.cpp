@@ -31,7 +31,7 @@ void SPlanDimension::TakeDxfSettings(const SDxfDimension& dim, const SDxfDimStyl
     if (!dim.GetText().IsEmpty() && m_Texts.GetSize() > 0) {
         CString text = dim.GetText();
         text.Replace(u"<>", placeholder);
-        m_Texts[0] = PlanKeptText(text);
+        m_Texts[0] = PlanTextOfDxfName(text);
     }
     m_Color = SPlanColor(dim.GetColor());
     m_nLineTypeID = PlanLineTypeByDxfName(*this, dim.GetLineType(), m_nLineTypeID);

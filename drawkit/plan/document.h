@@ -41,6 +41,21 @@ public:
     // types, layers and the entities of model space.
     bool MakeDrawkit(const SDxfData& data);
     using SPlanObjects::MakeDrawkit;
+    // The name a layer or line type of the document is written under in a
+    // DXF drawing. While MakeDxfData runs, a name that would meet one
+    // written before it (table names compare without regard to case, as the
+    // writer writes them) is made distinct by the lowest free suffix "_2",
+    // "_3", ...; every other name, and every name outside it, stays its own.
+    CString GetDxfName(const SPlanObject* layerOrLineType) const;
+    // While MakeDxfData runs, a block name the drawing holds no other of: the
+    // wanted name, or that name made distinct so.
+    CString TakeDxfBlockName(const CString& wanted);
+    // While MakeDrawkit runs, the layer and the ID of the line type made of
+    // the drawing's entry of exactly that name (for a layer its table lacks,
+    // the layer made for the first entity on it); otherwise the document's
+    // of that name.
+    SPlanLayer* GetDxfLayer(const CString& name);
+    DWORD GetDxfLineTypeID(const CString& name) const;
 
     DWORD GetPlanID() const { return m_nPlanID; }
     DWORD GetLayoutID() const { return m_nLayoutID; }
@@ -125,6 +140,7 @@ public:
     const SPlanObjects& GetStyles() const { return m_Styles; }
 
 private:
+    struct DxfNames;
     void InitTables();
     void SetWidths(int count, double width);
 
@@ -139,6 +155,7 @@ private:
     SPlanGroupList m_GroupList;
     SPlanObjects m_Styles;
     SArray<double> m_LineWidths;
+    DxfNames* m_pDxfNames = nullptr;  // the names of the DXF drawing being made or read
     double m_dScale = 0.02;
 
     friend class SPlanObjects;

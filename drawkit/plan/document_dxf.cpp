@@ -2,6 +2,13 @@
 // layers and line types, the blocks and styles the dimensions refer to, and
 // the walk over the entities. Each drawing object converts itself.
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QString>
 
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfblock.h"
@@ -24,6 +31,7 @@
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/strdim.h"
 #include "drawkit/plan/text.h"
+#include "morv/text.h"
 
 // ---- shared helpers ---------------------------------------------------------------
 
@@ -78,30 +86,135 @@ PlanDxfUnits GetPlanDxfUnits(const SPlanObject& object, const SDxfObjects* targe
     }
     if (!(u.s != 0.0) || !std::isfinite(u.s)) u.s = 1.0;
     if (!std::isfinite(u.f)) u.f = 1.0;
-    const SDrawkit* doc = object.GetDrawkit();
-    const DWORD lt = object.GetLineTypeID();
-    if (lt != kPlanNoID && doc)
-        if (const SPlanLineType* type = doc->GetLineType(lt)) u.lineType = type->GetName();
-    if (const SPlanLayer* layer = object.GetLayer()) u.layer = layer->GetName();
+    u.lineType = PlanDxfLineTypeName(object, object.GetLineTypeID());
+    u.layer = PlanDxfLayerName(object);
     return u;
 }
+
+CString PlanDxfLayerName(const SPlanObject& object) {
+    const SPlanLayer* layer = object.GetLayer();
+    if (!layer) return CString();
+    const SDrawkit* doc = object.GetDrawkit();
+    return doc ? doc->GetDxfName(layer) : layer->GetName();
+}
+
+CString PlanDxfLineTypeName(const SPlanObject& object, DWORD lineTypeID) {
+    const SDrawkit* doc = object.GetDrawkit();
+    if (lineTypeID == kPlanNoID || !doc) return CString();
+    const SPlanLineType* type = doc->GetLineType(lineTypeID);
+    return type ? doc->GetDxfName(type) : CString();
+}
+
+CString PlanTextOfDxfName(const CString& name) { return PlanKeptText(UnescapeUnicode(name)); }
 
 DWORD PlanLineTypeByDxfName(const SPlanObject& object, const CString& name, DWORD current) {
     if (name.IsEmpty()) return current;
     const SDrawkit* doc = object.GetDrawkit();
     if (!doc) return current;
-    const DWORD id = doc->GetLineTypeID(name.GetString());
+    const DWORD id = doc->GetDxfLineTypeID(name);
     return id != kPlanNoID ? id : current;
+}
+
+// ---- the names of a DXF drawing -------------------------------------------------------
+
+struct SDrawkit::DxfNames {
+    // Writing: the name each layer and line type is written under, and the
+    // names of each table taken so far, as the table compares them.
+    std::map<const SPlanObject*, CString> written;
+    std::set<std::u16string> layers, lineTypes, blocks;
+    // Reading: what each name of the drawing stands for.
+    std::map<std::u16string, SPlanLayer*> layerOf;
+    std::map<std::u16string, DWORD> lineTypeOf;
+};
+
+namespace {
+
+std::u16string DxfNameKey(const CString& name) { return std::u16string(name.GetString(), static_cast<size_t>(name.GetLength())); }
+
+// A name as the table holds it: written as a symbol name, any case alike.
+std::u16string DxfTableKey(const CString& name) {
+    const CString symbol = SDxfFile::ToSymbolName(name);
+    const QString folded = QString::fromUtf16(symbol.GetString(), symbol.GetLength()).toCaseFolded();
+    return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()), static_cast<size_t>(folded.size()));
+}
+
+// The name, or where `taken` or `reserved` hold it already the name with the
+// lowest suffix "_2", "_3", ... that neither holds; taken then holds it.
+CString TakeName(const CString& name, std::set<std::u16string>& taken, const std::set<std::u16string>& reserved) {
+    CString candidate = name;
+    if (taken.count(DxfTableKey(candidate)) != 0) {
+        int n = 2;
+        do {
+            candidate.Format(u"%s_%d", name.GetString(), n++);
+        } while (taken.count(DxfTableKey(candidate)) != 0 || reserved.count(DxfTableKey(candidate)) != 0);
+    }
+    taken.insert(DxfTableKey(candidate));
+    return candidate;
+}
+
+// Names each entry of a table as TakeName does, in order, with every name
+// of the table reserved: a name of its own that another entry would take in
+// its place keeps it.
+void NameEntries(const std::vector<std::pair<const SPlanObject*, CString>>& entries, std::set<std::u16string>& taken,
+                 std::map<const SPlanObject*, CString>& written) {
+    std::set<std::u16string> reserved = taken;
+    for (const auto& entry : entries) reserved.insert(DxfTableKey(entry.second));
+    for (const auto& entry : entries) written[entry.first] = TakeName(entry.second, taken, reserved);
+}
+
+// Points a slot at an object for the guard's life.
+template <class T>
+class PointedFor {
+public:
+    PointedFor(T*& slot, T& object) : m_slot(slot) { m_slot = &object; }
+    ~PointedFor() { m_slot = nullptr; }
+    PointedFor(const PointedFor&) = delete;
+    PointedFor& operator=(const PointedFor&) = delete;
+
+private:
+    T*& m_slot;
+};
+
+}  // namespace
+
+CString SDrawkit::GetDxfName(const SPlanObject* layerOrLineType) const {
+    if (!layerOrLineType) return CString();
+    if (m_pDxfNames) {
+        const auto found = m_pDxfNames->written.find(layerOrLineType);
+        if (found != m_pDxfNames->written.end()) return found->second;
+    }
+    if (const auto* layer = dynamic_cast<const SPlanLayer*>(layerOrLineType)) return layer->GetName();
+    if (const auto* type = dynamic_cast<const SPlanLineType*>(layerOrLineType)) return type->GetName();
+    return CString();
+}
+
+CString SDrawkit::TakeDxfBlockName(const CString& wanted) {
+    if (!m_pDxfNames) return wanted;
+    return TakeName(wanted, m_pDxfNames->blocks, {});
+}
+
+SPlanLayer* SDrawkit::GetDxfLayer(const CString& name) {
+    if (!m_pDxfNames) return GetLayer(UnescapeUnicode(name));
+    const auto found = m_pDxfNames->layerOf.find(DxfNameKey(name));
+    return found != m_pDxfNames->layerOf.end() ? found->second : nullptr;
+}
+
+DWORD SDrawkit::GetDxfLineTypeID(const CString& name) const {
+    if (!m_pDxfNames) return GetLineTypeID(UnescapeUnicode(name).GetString());
+    const auto found = m_pDxfNames->lineTypeOf.find(DxfNameKey(name));
+    return found != m_pDxfNames->lineTypeOf.end() ? found->second : kPlanNoID;
 }
 
 // ---- layers and line types ----------------------------------------------------------
 
 void SPlanLayer::MakeDxfData(SDxfObjects* table) {
     if (!table) return;
+    const SDrawkit* doc = GetDrawkit();
     CString lineType;
-    if (const SDrawkit* doc = GetDrawkit())
-        if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = lt->GetName();
-    auto* entry = new SDxfLayer(m_strName.GetString(), u"CONTINUOUS", GetColor().ToDxfColor());
+    if (doc)
+        if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = doc->GetDxfName(lt);
+    auto* entry = new SDxfLayer(doc ? doc->GetDxfName(this).GetString() : m_strName.GetString(), u"CONTINUOUS",
+                                GetColor().ToDxfColor());
     if (!lineType.IsEmpty()) entry->SetLineType(lineType.GetString());
     entry->SetHide(!IsShow());
     entry->SetLock(!IsSelect());
@@ -112,12 +225,12 @@ void SPlanLayer::MakeDxfData(SDxfObjects* table) {
 bool SPlanLayer::MakeDrawkit(const SDxfObject* object) {
     const auto* entry = dynamic_cast<const SDxfLayer*>(object);
     if (!entry) return false;
-    m_strName = PlanKeptText(entry->GetName());
+    m_strName = PlanTextOfDxfName(entry->GetName());
     SetColor(SPlanColor(entry->GetColor()));
     const SDrawkit* doc = GetDrawkit();
     const CString lineType = entry->GetLineType();
     if (!lineType.IsEmpty() && doc) {
-        const DWORD id = doc->GetLineTypeID(lineType.GetString());
+        const DWORD id = doc->GetDxfLineTypeID(lineType);
         if (id != kPlanNoID) m_nLineTypeID = id;
     }
     if (m_nLineTypeID == kPlanNoID && doc)
@@ -130,7 +243,9 @@ bool SPlanLayer::MakeDrawkit(const SDxfObject* object) {
 
 void SPlanLineType::MakeDxfData(SDxfObjects* table) {
     if (!table) return;
-    auto* entry = new SDxfLineType(m_strName.GetString(), GetComment().GetString());
+    const SDrawkit* doc = GetDrawkit();
+    auto* entry = new SDxfLineType(doc ? doc->GetDxfName(this).GetString() : m_strName.GetString(),
+                                   GetComment().GetString());
     const int n = GetSize();
     SArray<double> dashes;
     for (int i = 0; i < (n & ~1); ++i) dashes.Add(m_Pattern[i].length);
@@ -145,8 +260,8 @@ bool SPlanLineType::MakeDrawkit(const SDxfObject* object) {
     const SDxfData* data = entry->GetDxfData();
     double factor = 1.0;
     if (data && data->GetLineScale() != 0.0) factor = data->GetScale() / data->GetLineScale();
-    m_strName = PlanKeptText(entry->GetName());
-    m_strComment = PlanKeptText(entry->GetComment());
+    m_strName = PlanTextOfDxfName(entry->GetName());
+    m_strComment = PlanTextOfDxfName(entry->GetComment());
     m_nType = kCustom;
     m_Pattern.RemoveAll();
     for (int i = 0; i < entry->GetDashSize(); ++i) {
@@ -167,6 +282,22 @@ bool SPlanLineType::MakeDrawkit(const SDxfObject* object) {
 void SDrawkit::MakeDxfData(SDxfObjects* objects) {
     SDxfData* data = objects ? objects->GetDxfData() : nullptr;
     if (!data) return;
+    // Each table's names are made distinct first, so that every entity
+    // names its own layer and line type.
+    DxfNames names;
+    const PointedFor<DxfNames> inUse(m_pDxfNames, names);
+    // The writer adds these two line types by these names.
+    names.lineTypes = {DxfTableKey(CString(u"BYLAYER")), DxfTableKey(CString(u"BYBLOCK"))};
+    std::vector<std::pair<const SPlanObject*, CString>> entries;
+    for (int i = 0; i < m_LineTypes.GetSize(); ++i)
+        if (const auto* type = dynamic_cast<const SPlanLineType*>(m_LineTypes[i]))
+            entries.emplace_back(type, type->GetName());
+    NameEntries(entries, names.lineTypes, names.written);
+    entries.clear();
+    for (int i = 0; i < GetSize(); ++i)
+        if (const auto* layer = dynamic_cast<const SPlanLayer*>(m_Children[i])) entries.emplace_back(layer, layer->GetName());
+    NameEntries(entries, names.layers, names.written);
+    names.blocks.insert(DxfTableKey(CString(u"_ORIGIN")));
     const double s = m_dScale != 0.0 ? m_dScale : 1.0;
     data->SetScale(s);
     data->SetFormSize(m_FormType.GetSize());
@@ -261,12 +392,18 @@ bool SDrawkit::MakeDrawkit(const SDxfData& data) {
     const SRect2d& limits = data.GetLimits();
     FitPaper(*this, std::fabs(limits.right - limits.left), std::fabs(limits.bottom - limits.top));
 
+    // Each entity finds the layer and line types made of the entries it
+    // names, by their names exactly as the drawing writes them, whatever
+    // other names the drawing's would be held as.
+    DxfNames names;
+    const PointedFor<DxfNames> inUse(m_pDxfNames, names);
     for (int i = 0; i < data.GetLineTypeSize(); ++i) {
         const SDxfLineType* entry = data.GetLineType(i);
         if (!entry || entry->GetName() == CString(u"BYBLOCK") || entry->GetName() == CString(u"BYLAYER")) continue;
         auto* lineType = new SPlanLineType();
-        AddLineType(lineType);
+        const DWORD id = AddLineType(lineType);
         lineType->MakeDrawkit(entry);
+        names.lineTypeOf.emplace(DxfNameKey(entry->GetName()), id);
     }
     if (data.GetLineTypeSize() == 0) AddLineType(new SPlanLineType());
 
@@ -276,6 +413,7 @@ bool SDrawkit::MakeDrawkit(const SDxfData& data) {
         auto* layer = new SPlanLayer(kPlanNoID, SPlanColor::ByParent);
         Add(layer);
         layer->MakeDrawkit(entry);
+        names.layerOf.emplace(DxfNameKey(entry->GetName()), layer);
     }
     AddStyle(new SPlanStyle());
 
@@ -285,17 +423,18 @@ bool SDrawkit::MakeDrawkit(const SDxfData& data) {
         SPlanObject* object = NewPlanObjectForDxf(entity);
         if (!object) continue;
         const CString layerName = entity->GetLayer();
-        SPlanLayer* layer = GetLayer(layerName);
+        SPlanLayer* layer = GetDxfLayer(layerName);
         if (!layer) {
             DWORD lineType = kPlanNoID;
             for (const char16_t* name : {u"continuous", u"Continuous", u"CONTINUOUS"})
-                if (lineType == kPlanNoID) lineType = GetLineTypeID(name);
+                if (lineType == kPlanNoID) lineType = GetDxfLineTypeID(CString(name));
             // Without a continuous line type the layer takes the first one, so
             // that the entity is not lost.
             if (lineType == kPlanNoID)
                 if (const SPlanLineType* first = GetLineType(kPlanNoID)) lineType = first->GetObjectID();
-            layer = new SPlanLayer(layerName, lineType, SPlanColor::White);
+            layer = new SPlanLayer(PlanTextOfDxfName(layerName), lineType, SPlanColor::White);
             Add(layer);
+            names.layerOf.emplace(DxfNameKey(layerName), layer);
         }
         const DWORD id = layer->Add(object);
         if (!object->MakeDrawkit(entity)) layer->RemoveAt(id);

@@ -26,6 +26,16 @@ SPlanObject* NewPlanObjectForDxf(const SDxfObject* entity);
 // The drawing's lower limit for an entity outside blocks, (0, 0) inside one.
 GPoint2d DxfLowerLimit(const SDxfObject* entity);
 
-// The ID of the document's line type with the DXF name; current for an
+// The ID of the document's line type with the DXF name (made of the
+// drawing's entry of that name while the document is read); current for an
 // empty or unknown name.
 DWORD PlanLineTypeByDxfName(const SPlanObject& object, const CString& name, DWORD current);
+
+// The names an object's layer and a line type of its document are written
+// under (SDrawkit::GetDxfName); empty for none.
+CString PlanDxfLayerName(const SPlanObject& object);
+CString PlanDxfLineTypeName(const SPlanObject& object, DWORD lineTypeID);
+
+// A name or text of a DXF drawing as the plan holds it: its \U+XXXX escapes
+// as the characters they stand for.
+CString PlanTextOfDxfName(const CString& name);

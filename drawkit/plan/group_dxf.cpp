@@ -17,10 +17,7 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     SDxfData* data = objects ? objects->GetDxfData() : nullptr;
     if (!data) return;
     const PlanDxfUnits u = GetPlanDxfUnits(*this, objects);
-    CString lineType;
-    if (m_nLineTypeID != kPlanNoID)
-        if (const SDrawkit* doc = GetDrawkit())
-            if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = lt->GetName();
+    const CString lineType = PlanDxfLineTypeName(*this, m_nLineTypeID);
 
     // The members are written with the group at the origin, unturned.
     const GBase parentBase = GetParentBase();
@@ -33,6 +30,7 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
 
     CString name;
     name.Format(u"%s%X", m_strName.GetString(), static_cast<unsigned>(m_nObjectID));
+    if (SDrawkit* doc = GetDrawkit()) name = doc->TakeDxfBlockName(name);
     auto* block = new SDxfBlock(name.GetString(), GPoint3d(0, 0, 0), u"0", u"", u.color);
     data->Add(block);
     SPlanObjects::MakeDxfData(block);
@@ -142,19 +140,19 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
         } else if (lineType == CString(u"BYBLOCK")) {
             m_nLineTypeID = kPlanNoID;
         } else {
-            m_nLineTypeID = doc ? doc->GetLineTypeID(lineType.GetString()) : kPlanNoID;
+            m_nLineTypeID = doc ? doc->GetDxfLineTypeID(lineType) : kPlanNoID;
         }
         m_Color = SPlanColor(insert->GetColor());
     } else {
         // A block on a layer the document lacks takes its values as on layer "0"
         // without a layer line type.
-        const SPlanLayer* named = doc ? doc->GetLayer(blockLayer) : nullptr;
+        const SPlanLayer* named = doc ? doc->GetDxfLayer(blockLayer) : nullptr;
         if (IsByLayerName(lineType))
             m_nLineTypeID = named ? named->GetLineTypeID() : kPlanNoID;
         else if (lineType == CString(u"BYBLOCK"))
             m_nLineTypeID = kPlanNoID;
         else
-            m_nLineTypeID = doc ? doc->GetLineTypeID(lineType.GetString()) : kPlanNoID;
+            m_nLineTypeID = doc ? doc->GetDxfLineTypeID(lineType) : kPlanNoID;
         const bool byLayer = static_cast<int>(insert->GetColor()) == SDxfColor::ByLayer;
         m_Color = byLayer && named ? named->GetColor() : SPlanColor(insert->GetColor());
     }
@@ -204,7 +202,7 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
             definitions.push_back({definition->GetKeyText(), definition->GetText(), dynamic_cast<SPlanText*>(object)});
         const CString itemLayer = item->GetLayer();
         if (itemLayer != CString(u"0") && doc) {
-            if (const SPlanLayer* named = doc->GetLayer(itemLayer)) {
+            if (const SPlanLayer* named = doc->GetDxfLayer(itemLayer)) {
                 if (static_cast<int>(item->GetColor()) == SDxfColor::ByLayer) object->SetColor(named->GetColor());
                 if (IsByLayerName(item->GetLineType())) object->SetLineType(named->GetLineTypeID());
             }

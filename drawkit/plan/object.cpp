@@ -14,13 +14,13 @@ IMPLEMENT_SERIAL(SPlanObjects, SPlanObject, kPlanSchema)
 
 CStringA PlanTextToStore(const CString& text) {
     CStringA stored;
-    UnicodeToMBSC(stored, text.GetString(), text.GetLength());
+    UnicodeToEscapedMBSC(stored, text.GetString(), text.GetLength(), kEscapeBackslash);
     return stored;
 }
 
 CString PlanTextFromStore(const CStringA& stored) {
     CString text;
-    MBSCToUnicode(text, stored.GetString(), stored.GetLength());
+    EscapedMBSCToUnicode(text, stored.GetString(), stored.GetLength());
     return text;
 }
 

@@ -33,8 +33,11 @@ constexpr DWORD kPlanTextKind = 0x200000;
 
 // The drawing's texts (names, comments, faces, the texts of dimensions and
 // text objects) are stored in code page 932, a mark the code page holds under
-// another code point as its own ("1F〜2F" as "1F～2F"); every text is taken
-// whole, a NUL inside included.
+// another code point as its own ("1F〜2F" as "1F～2F"), and every other
+// character it lacks as the DXF writer writes it, \U+XXXX ("für" as
+// "f\U+00FCr"), read back as the character; a backslash of the text that
+// would read as such an escape is stored \U+005C. Every text is taken whole,
+// a NUL inside included, and a text the code page holds keeps its bytes.
 CStringA PlanTextToStore(const CString& text);
 CString PlanTextFromStore(const CStringA& stored);
 // The text as a store and reopen give it back: what the drawing holds, so

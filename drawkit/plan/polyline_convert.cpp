@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/dxf/dxfspline.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/hatching.h"
 #include "drawkit/plan/polyline.h"
 
@@ -124,14 +125,8 @@ void SPlanPolyline::MakeDxfData(SDxfObjects* objects) {
         const GBase base = GetParentBase();
         f = base.scale != 0.0 ? 1.0 / base.scale : 1.0;
     }
-    CString lineType;
-    const SDrawkit* doc = GetDrawkit();
-    if (m_nLineTypeID != kPlanNoID && doc) {
-        const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID);
-        if (lt) lineType = lt->GetName();
-    }
-    const SPlanLayer* layer = GetLayer();
-    const CString layerName = layer ? layer->GetName() : CString();
+    const CString lineType = PlanDxfLineTypeName(*this, m_nLineTypeID);
+    const CString layerName = PlanDxfLayerName(*this);
     const int edges = g.GetLineSize();
     if (edges == 1 && !g.IsCircle(0)) {
         objects->Add(new SDxfLine(g.GetPoint(0) * f, g.GetPoint(g.Next(0)) * f, layerName, lineType, color));
@@ -180,12 +175,6 @@ bool SPlanPolyline::MakeDrawkit(const SDxfObject* entity) {
     m_Frame.GlobalTo(frame, GBase());
     m_Color = SPlanColor(dxf->GetColor());
     m_nMode = frame.IsLoop() ? 1 : 2;
-    const CString lineType = dxf->GetLineType();
-    if (!lineType.IsEmpty()) {
-        if (const SDrawkit* doc = GetDrawkit()) {
-            const DWORD id = doc->GetLineTypeID(lineType.GetString());
-            if (id != kPlanNoID) m_nLineTypeID = id;
-        }
-    }
+    m_nLineTypeID = PlanLineTypeByDxfName(*this, dxf->GetLineType(), m_nLineTypeID);
     return true;
 }

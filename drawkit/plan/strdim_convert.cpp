@@ -13,6 +13,7 @@
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/layer.h"
 #include "drawkit/plan/linetype.h"
 #include "drawkit/plan/shapes.h"
@@ -64,12 +65,8 @@ void SPlanStrDim::MakeDxfData(SDxfObjects* objects) {
         k = baseScale != 0.0 ? 1.0 / baseScale : 1.0;
     }
     if (!(sigma != 0.0) || !std::isfinite(k)) return;
-    const SPlanLayer* layer = GetLayer();
-    const CString layerName = layer ? layer->GetName() : CString();
-    CString lineTypeName;
-    const SDrawkit* doc = GetDrawkit();
-    if (m_nLineTypeID != kPlanNoID && doc)
-        if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineTypeName = lt->GetName();
+    const CString layerName = PlanDxfLayerName(*this);
+    const CString lineTypeName = PlanDxfLineTypeName(*this, m_nLineTypeID);
 
     const Line line = GetModelLine();
     const SRadian theta = GetAngle();

@@ -1,5 +1,6 @@
 // The DXF hooks of a text style: its name and face on a STYLE entry.
 #include "drawkit/dxf/dxftables.h"
+#include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/style.h"
 
 void SPlanStyle::MakeDxfData(SDxfStyle* entry) const {
@@ -9,8 +10,8 @@ void SPlanStyle::MakeDxfData(SDxfStyle* entry) const {
 }
 
 void SPlanStyle::MakeDrawkit(const SDxfStyle& entry) {
-    m_strName = PlanKeptText(entry.GetName());
-    m_strFace = PlanKeptText(entry.GetDoubleByteFont());
+    m_strName = PlanTextOfDxfName(entry.GetName());
+    m_strFace = PlanTextOfDxfName(entry.GetDoubleByteFont());
     DeleteCache();  // the fonts were made for the old face
 }
 

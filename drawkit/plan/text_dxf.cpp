@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/linetype.h"
 #include "drawkit/plan/style.h"
 #include "drawkit/plan/text.h"
@@ -47,7 +48,6 @@ int AttachmentOfAnchor(int anchor) {
 
 void SPlanText::MakeDxfData(SDxfObjects* objects) {
     if (!objects || m_strText.IsEmpty()) return;
-    const SDrawkit* doc = GetDrawkit();
     const SDxfData* data = objects->GetDxfData();
     const GBase base = GetParentBase();
     SDxfColor color = m_Color.ToDxfColor();
@@ -64,12 +64,8 @@ void SPlanText::MakeDxfData(SDxfObjects* objects) {
         if (static_cast<int>(color) == 0) color = SDxfColor(SDxfColor::ByLayer);
     }
     if (s == 0.0) s = 1.0;
-    CString lineType;
-    if (m_nLineTypeID != kPlanNoID && doc) {
-        if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = lt->GetName();
-    }
-    const SPlanLayer* layer = GetLayer();
-    const CString layerName = layer ? layer->GetName() : CString();
+    const CString lineType = PlanDxfLineTypeName(*this, m_nLineTypeID);
+    const CString layerName = PlanDxfLayerName(*this);
 
     SArray<CString> lines;
     ConvertText(lines);

@@ -118,6 +118,70 @@ TEST(Text, RoundTripIsWhatTheCodePageKeeps) {
     }
 }
 
+// Code page 932 with escapes: what it lacks as \U+XXXX, the look-alike
+// marks as its own unless asked to escape them, a backslash that begins an
+// escape as \U+005C when asked; every text reads back whole.
+TEST(Text, EscapedCodePageKeepsEveryCharacter) {
+    const DWORD store = kEscapeBackslash, dxf = kEscapeLookAlikes;
+    const char16_t loneUnits[] = {0xD800, 0, 0xFEFF};
+    const CStringW lone(loneUnits, 3);  // a lone surrogate, a NUL inside
+    const struct {
+        CStringW text;
+        DWORD flags;
+        std::string stored;
+        CStringW back;
+    } rows[] = {
+        {u"通り芯 ｶﾞ ①", store, "\x92\xCA\x82\xE8\x90\x63 \xB6\xDE \x87\x40", u"通り芯 ｶﾞ ①"},
+        {u"für ∅ 울", store, "f\\U+00FCr \\U+2205 \\U+C6B8", u"für ∅ 울"},
+        {u"¥1 é", store, "\\U+00A51 \\U+00E9", u"¥1 é"},
+        {u"a\U0001F600", store, "a\\U+D83D\\U+DE00", u"a\U0001F600"},
+        {lone, store, std::string("\\U+D800\0\\U+FEFF", 15), lone},
+        {u"1F〜2F", store, "1F\x81\x60" "2F", u"1F～2F"},
+        {u"1F〜2F", dxf, "1F\\U+301C2F", u"1F〜2F"},
+        {u"1F～2F", dxf, "1F\x81\x60" "2F", u"1F～2F"},
+        // A backslash of the text itself.
+        {u"\\U+00FC", store, "\\U+005CU+00FC", u"\\U+00FC"},
+        {u"\\\\U+0041B", store, "\\\\U+005CU+0041B", u"\\\\U+0041B"},
+        {u"C:\\U+12 \\u+00FC \\U+00fc \\", store, "C:\\U+12 \\u+00FC \\U+00fc \\", u"C:\\U+12 \\u+00FC \\U+00fc \\"},
+        {u"\\U+00FC", dxf, "\\U+00FC", u"ü"},  // a DXF value is written as it is coded
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text.ToUtf8());
+        CStringA stored("old");
+        EXPECT_EQ(UnicodeToEscapedMBSC(stored, r.text.GetString(), r.text.GetLength(), r.flags),
+                  static_cast<int>(r.stored.size()));
+        EXPECT_EQ(std::string(stored.GetString(), stored.GetLength()), r.stored);
+        CStringW back(u"old");
+        EXPECT_EQ(EscapedMBSCToUnicode(back, stored.GetString(), stored.GetLength()), r.back.GetLength());
+        EXPECT_EQ(back, r.back);
+    }
+
+    // Every UTF-16 unit, each after a backslash and an escape's start.
+    CStringW all;
+    for (unsigned u = 0; u <= 0xFFFF; ++u) {
+        all.Append(u"\\U+00F");
+        all.AppendChar(static_cast<char16_t>(u));
+    }
+    CStringW kept = all;
+    kept.Replace(u"\u301C", u"\uFF5E");
+    kept.Replace(u"\u2016", u"\u2225");
+    kept.Replace(u"\u2212", u"\uFF0D");
+    kept.Replace(u"\u2014", u"\u2015");
+    kept.Replace(u"\u00A2", u"\uFFE0");
+    kept.Replace(u"\u00A3", u"\uFFE1");
+    kept.Replace(u"\u00AC", u"\uFFE2");
+    for (DWORD flags : {store, store | dxf}) {
+        CStringA stored;
+        UnicodeToEscapedMBSC(stored, all.GetString(), all.GetLength(), flags);
+        CStringW back;
+        EscapedMBSCToUnicode(back, stored.GetString(), stored.GetLength());
+        EXPECT_TRUE(back == ((flags & dxf) != 0 ? all : kept)) << "flags " << flags;
+    }
+    CStringA unchanged("old");
+    EXPECT_EQ(UnicodeToEscapedMBSC(unchanged, nullptr, 0, 0), 0);
+    EXPECT_EQ(unchanged, CStringA("old"));
+}
+
 TEST(Text, Utf8Coder) {
     struct {
         const char16_t* wide;

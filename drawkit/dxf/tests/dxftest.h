@@ -124,17 +124,28 @@ inline void ReadEntity(SDxfObject& entity, const std::string& bytes) {
     EXPECT_TRUE(entity.ReadDxf(file));
 }
 
-// Reads a drawing whose ENTITIES section holds `entities` (the pairs of
-// its entities, each from its group 0) into `data`; every message the
-// reader shows is a test failure.
-inline bool ReadEntities(SDxfData& data, const std::string& entities) {
+// Reads the drawing of `bytes` into `data`; every message the reader shows
+// is a test failure.
+inline bool ReadBytes(SDxfData& data, const std::string& bytes) {
     Files files;
     SDxfFile file;
     file.SetShowInterface(false);
-    files.OpenRead(file, " 0\nSECTION\n 2\nENTITIES\n" + entities + " 0\nENDSEC\n 0\nEOF\n");
+    files.OpenRead(file, bytes);
     const bool ok = data.ReadDxf(file);
     for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
     return ok;
+}
+
+// Reads a drawing whose ENTITIES section holds `entities` (the pairs of
+// its entities, each from its group 0) into `data`, as ReadBytes.
+inline bool ReadEntities(SDxfData& data, const std::string& entities) {
+    return ReadBytes(data, " 0\nSECTION\n 2\nENTITIES\n" + entities + " 0\nENDSEC\n 0\nEOF\n");
+}
+
+// The bytes `data` writes in `version`.
+inline std::string WrittenDrawing(SDxfData& data, int version) {
+    Files files;
+    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(data.WriteDxf(f)); });
 }
 
 // Writes `data` in `version` to `path`.

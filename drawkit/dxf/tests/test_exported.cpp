@@ -141,6 +141,8 @@ TEST(DxfExported, TextsAreDecodedAsTheVersionOfTheFileAsks) {
         {"AC1015 escapes of controls and of characters code page 932 lacks stay",
          TextFile(Version("AC1015"), "A\\U+00E9\\U+000A", "\\U+22055 \\U+65E5\\U+0000"), u"A\\U+00E9\\U+000A",
          u"\\U+22055 日\\U+0000"},
+        {"AC1015 the escape of a backslash stays, as a text's own backslash before an escape is written",
+         TextFile(Version("AC1015"), "A\\U+005CB", "\\\\U+005CU+00FC"), u"A\\U+005CB", u"\\\\U+005CU+00FC"},
         {"AC1015 in code page 932", TextFile(Version("AC1015"), kWallCp932, kGridCp932), u"壁", u"通り芯 X1"},
         {"AC1014 keeps escapes as written", TextFile(Version("AC1014"), kWallCp932, "\\U+58C1"), u"壁",
          u"\\U+58C1"},

@@ -11,6 +11,7 @@
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
 
 using dxftest::ErrorOf;
@@ -45,6 +46,13 @@ TEST_F(DxfMultiText, CodingPlainText) {
     EXPECT_EQ(U8(t.GetText()), "A\\{1\\}\\P50%%%");
     t.SetConvertText(u"a\r\nb\\");
     EXPECT_EQ(U8(t.GetText()), "a\\Pb\\\\");
+    // A backslash before what reads as an escape: the second backslash of
+    // its code as the escape of a backslash, which readers that decode the
+    // escapes of a value first, and the text decoders after the codes, read
+    // as the text.
+    t.SetConvertText(u"\\U+00FC \\U+12");
+    EXPECT_EQ(U8(t.GetText()), "\\\\U+005CU+00FC \\\\U+12");
+    EXPECT_EQ(U8(SDxfText::ConvertText(t.ConvertText())), "\\U+00FC \\U+12");
 }
 
 TEST_F(DxfMultiText, DecodingWithoutWrapping) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/strdim.h"
 #include "drawkit/plan/text.h"
@@ -112,8 +113,10 @@ TEST(PlanDocument, NameKeepsLookAlikeMarks) {
 // Every other text the drawing stores keeps the marks as the document's name
 // does: held so from its constructor or setter, stored in the code page's
 // own bytes, read back as held. Texts the code page holds as they stand (a
-// NUL inside included) keep the bytes they always had.
-TEST(PlanDocument, TextsKeepLookAlikeMarks) {
+// NUL inside included) keep the bytes they always had; what it lacks is held
+// as it stands and stored as a DXF drawing writes it, and a backslash of the
+// text that would read as such an escape as the escape of a backslash.
+TEST(PlanDocument, TextsKeepEveryCharacter) {
     plantest::FakeFontEngine engine;
     struct Name {
         std::u16string given;
@@ -126,6 +129,9 @@ TEST(PlanDocument, TextsKeepLookAlikeMarks) {
         {u"X‖Y", u"X∥Y", "X\x81\x61" "Y"},
         {u"通り芯", u"通り芯", "\x92\xca\x82\xe8\x90\x63"},
         {std::u16string(u"A\0B", 3), std::u16string(u"A\0B", 3), std::string("A\0B", 3)},
+        {u"für ∅ 울", u"für ∅ 울", "f\\U+00FCr \\U+2205 \\U+C6B8"},
+        {u"¥ \U0001F600", u"¥ \U0001F600", "\\U+00A5 \\U+D83D\\U+DE00"},
+        {u"\\U+00FC é", u"\\U+00FC é", "\\U+005CU+00FC \\U+00E9"},
     };
     using Make = std::function<DWORD(SDrawkit&, const CString&)>;
     using Read = std::function<CString(const SDrawkit&, DWORD)>;
@@ -407,3 +413,37 @@ TEST(PlanDocument, CopyKeepsEveryIDAndTheTables) {
 }
 
 }  // namespace
+
+// A drawing whose every stored text the code page holds (kanji, half-width
+// katakana, a backslash, text that only looks like an escape, a NUL inside,
+// look-alike marks) stores the bytes it always stored: the golden file was
+// written by the code before characters beyond the code page were kept.
+TEST(PlanDocument, TextsTheCodePageHoldsKeepTheirStoredBytes) {
+    plantest::FakeFontEngine engine;
+    SDrawkit doc(0x20, CString(u"図1 ｶﾀｶﾅ"));
+    const DWORD lineType = doc.AddLineType(
+        new SPlanLineType(CString(u"破線\\1"), SPlanLineType::kSolid, 0.0, CString(u"C:\\U+12 \\u+00FC \\U+00fc")));
+    doc.AddStyle(new SPlanStyle(CString(u"明朝"), CString(u"ＭＳ 明朝"), false));
+    doc.AddGroup(new SPlanGroup(CString(u"G−1"), 1.0));
+    auto* layer = new SPlanLayer(CString(u"通り芯 1F〜2F"), lineType, SPlanColor::White);
+    doc.Add(layer);
+    layer->Add(new SPlanText(CString(std::u16string_view(u"A\0%%d \\", 7)), GPoint2d(1, 2), 3.0, 4, SRadian(),
+                             kNone, SPlanColor::ByParent));
+    auto* dim = new SPlanStrDim(GPoint2d(0, 0), GPoint2d(10, 0), GPoint2d(0, 0), GPoint2d(10, 0), kNone,
+                                SPlanColor::ByParent);
+    layer->Add(dim);
+    ASSERT_TRUE(dim->SetText(kPlanTextKind, CString(u"[D]‖mm")));
+    const Bytes bytes = plantest::Store([&](CArchive& ar) { ar.WriteObject(&doc); });
+    const std::string golden = dxftest::GetBytes(std::string(KIV_TEST_DATA) + "/plan-texts-cp932.bin");
+    EXPECT_EQ(bytes, Bytes(golden.begin(), golden.end()));
+    // Read as it always was: as the drawing held it.
+    auto back = ReadDocument(Bytes(golden.begin(), golden.end()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetName(), doc.GetName());
+    EXPECT_EQ(back->GetLineType(lineType)->GetName(), CString(u"破線\\1"));
+    EXPECT_EQ(back->GetLineType(lineType)->GetComment(), CString(u"C:\\U+12 \\u+00FC \\U+00fc"));
+    EXPECT_EQ((*back)[0]->GetName(), CString(u"通り芯 1F～2F"));
+    EXPECT_EQ((*(*back)[0])[0]->GetText(kPlanTextKind), CString(std::u16string_view(u"A\0%%d \\", 7)));
+    EXPECT_EQ((*(*back)[0])[1]->GetText(kPlanTextKind), CString(u"[D]∥mm"));
+    EXPECT_EQ(plantest::Store([&](CArchive& ar) { ar.WriteObject(back.get()); }), bytes);
+}

@@ -208,7 +208,8 @@ TEST(PlanDocumentDxf, ImportPlacesEntitiesOnTheirLayers) {
 }
 
 // A drawing read in with look-alike marks in its names and texts holds them
-// as it stores them, and an entity finds its layer by either form.
+// as it stores them; an entity finds the layer of the name it gives, and two
+// names that are held alike stay two layers.
 TEST(PlanDocumentDxf, ImportHoldsLookAlikeMarksAsTheDrawingStoresThem) {
     SDxfData data;
     data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"A〜B", u"1F〜2F"));
@@ -223,14 +224,23 @@ TEST(PlanDocumentDxf, ImportHoldsLookAlikeMarksAsTheDrawingStoresThem) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->GetName(), CString(u"A～B"));
     EXPECT_EQ(type->GetComment(), CString(u"1F～2F"));
-    ASSERT_EQ(doc.GetSize(), 2);
+    ASSERT_EQ(doc.GetSize(), 3);
     const SPlanLayer* named = doc[0];
     EXPECT_EQ(named->GetName(), CString(u"A－B"));
     EXPECT_EQ(named->GetLineTypeID(), type->GetObjectID());
     ASSERT_EQ(named->GetSize(), 1);
     EXPECT_EQ((*named)[0]->GetText(kPlanTextKind), CString(u"1F～2F"));
-    EXPECT_EQ(doc[1]->GetName(), CString(u"X∥Y"));
-    EXPECT_EQ(doc[1]->GetSize(), 2);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(doc[i]->GetName(), CString(u"X∥Y"));
+        ASSERT_EQ(doc[i]->GetSize(), 1);
+    }
+    // The last entity is read first: "X∥Y" and then "X‖Y".
+    auto farEnd = [&doc](int layer) {
+        const GFrame2d frame = dynamic_cast<const SPlanPolyline*>((*doc[layer])[0])->GetGlobalFrame();
+        return std::max(frame.GetPoint(0).x, frame.GetPoint(1).x);
+    };
+    EXPECT_DOUBLE_EQ(farEnd(1), 2.0);
+    EXPECT_DOUBLE_EQ(farEnd(2), 1.0);
 }
 
 TEST(PlanDocumentDxf, EntityOnAnUnknownLayerIsKeptWithoutAContinuousLineType) {

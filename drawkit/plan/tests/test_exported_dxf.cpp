@@ -40,19 +40,11 @@ std::string Fixture(const char* name) { return dxftest::GetBytes(std::string(KIV
 
 std::unique_ptr<SDxfData> Read(const std::string& bytes) {
     auto data = std::make_unique<SDxfData>();
-    Files files;
-    SDxfFile file;
-    file.SetShowInterface(false);
-    files.OpenRead(file, bytes);
-    EXPECT_TRUE(data->ReadDxf(file));
-    for (int i = 0; i < file.m_messages.GetSize(); ++i) ADD_FAILURE() << file.m_messages[i].ToUtf8();
+    EXPECT_TRUE(dxftest::ReadBytes(*data, bytes));
     return data;
 }
 
-std::string Write(SDxfData& data, int version) {
-    Files files;
-    return files.Written(version, [&](SDxfFile& f) { EXPECT_TRUE(data.WriteDxf(f)); });
-}
+std::string Write(SDxfData& data, int version) { return dxftest::WrittenDrawing(data, version); }
 
 std::unique_ptr<SDrawkit> PlanOf(const SDxfData& data) {
     auto doc = std::make_unique<SDrawkit>(SFormType(), 0.01);
