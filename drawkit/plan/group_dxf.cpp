@@ -1,4 +1,5 @@
 // Groups to DXF as a block of their members and an INSERT of it, and back.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -369,6 +370,46 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
         TakeLayerValues(*object, *item, doc);
     }
 
+    // The insert's attribute values. The first of a tag that a definition
+    // has is shown in place of the definition's default (below); every
+    // other one stands where it stands: a text in the block's coordinates
+    // that the group's point, turn and scale put back there.
+    std::vector<const kivDxfInsert*> values;
+    for (int i = 0; i < insert->GetSize(); ++i)
+        if (const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i])) values.push_back(attribute);
+    struct Standing {
+        SPlanText* text;
+        CString shown;
+    };
+    std::vector<Standing> standing;
+    const double backScale = ownScale > 0.0 ? 1.0 / mean : 1.0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const kivDxfInsert* attribute = values[i];
+        const CString tag = attribute->GetKeyText();
+        const bool defined = std::any_of(definitions.begin(), definitions.end(),
+                                         [&tag](const Definition& d) { return d.tag == tag; });
+        const bool first = std::none_of(values.begin(), values.begin() + static_cast<long>(i),
+                                        [&tag](const kivDxfInsert* v) { return v->GetKeyText() == tag; });
+        if ((defined && first) || attribute->GetText().IsEmpty()) continue;
+        if (++t_members > kMaxMembers) break;
+        auto* copy = static_cast<SDxfObject*>(attribute->GetRuntimeClass()->CreateObject());
+        if (!copy) continue;
+        *copy = *attribute;
+        // The text takes the drawing's lower limit off again where it takes
+        // it off an attribute.
+        const GPoint2d low = DxfLowerLimit(attribute);
+        const std::unique_ptr<SDxfObject> back(DxfPlacePiece(copy, at, GPoint3d(origin.x + low.x, origin.y + low.y, 0.0),
+                                                             backScale, backScale, -angle.GetRadian()));
+        auto* text = new SPlanText(kPlanNoID, SPlanColor::ByParent);
+        work.Add(text);
+        if (!text->MakeDrawkit(back.get())) {
+            drop(text);
+            continue;
+        }
+        TakeLayerValues(*text, *attribute, doc);
+        converted.Add(text);
+        standing.push_back({text, text->GetText(kPlanTextKind)});
+    }
     Group(converted);
 
     // Anchor on the block's base point, the rectangle staying where it is.
@@ -382,10 +423,8 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     // replaced by the value in every text of the group; then each definition
     // shows the value of the insert's first attribute of its tag, whatever
     // its default (empty, or the same as another's, leaves nothing to
-    // replace); a definition without one keeps what it has.
-    std::vector<const kivDxfInsert*> values;
-    for (int i = 0; i < insert->GetSize(); ++i)
-        if (const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i])) values.push_back(attribute);
+    // replace); a definition without one keeps what it has. The values
+    // standing on their own keep theirs.
     for (const kivDxfInsert* attribute : values) {
         for (const Definition& definition : definitions) {
             if (definition.tag == attribute->GetKeyText()) {
@@ -403,6 +442,7 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
             }
         }
     }
+    for (const Standing& value : standing) value.text->SetText(value.shown);
 
     m_Angle = angle;
     m_BasePoint = LPoint2d(position.x, position.y, static_cast<int>(kNoBaseID));
