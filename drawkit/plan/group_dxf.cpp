@@ -1,7 +1,8 @@
 // Groups to DXF as a block of their members and an INSERT of it, and back.
-#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "drawkit/dxf/dxfarc.h"
@@ -383,14 +384,13 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     };
     std::vector<Standing> standing;
     const double backScale = ownScale > 0.0 ? 1.0 / mean : 1.0;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const kivDxfInsert* attribute = values[i];
-        const CString tag = attribute->GetKeyText();
-        const bool defined = std::any_of(definitions.begin(), definitions.end(),
-                                         [&tag](const Definition& d) { return d.tag == tag; });
-        const bool first = std::none_of(values.begin(), values.begin() + static_cast<long>(i),
-                                        [&tag](const kivDxfInsert* v) { return v->GetKeyText() == tag; });
-        if ((defined && first) || attribute->GetText().IsEmpty()) continue;
+    const auto key = [](const CString& tag) { return std::u16string(tag.GetString(), tag.GetLength()); };
+    std::set<std::u16string> defined, replaced;
+    for (const Definition& definition : definitions) defined.insert(key(definition.tag));
+    for (const kivDxfInsert* attribute : values) {
+        const std::u16string tag = key(attribute->GetKeyText());
+        if (defined.count(tag) != 0 && replaced.insert(tag).second) continue;
+        if (attribute->GetText().IsEmpty()) continue;
         if (++t_members > kMaxMembers) break;
         auto* copy = static_cast<SDxfObject*>(attribute->GetRuntimeClass()->CreateObject());
         if (!copy) continue;
