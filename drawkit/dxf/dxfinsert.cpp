@@ -225,11 +225,10 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
         }
         const double rx = arc->GetRadiusX(), ry = arc->GetRadiusY();
         const bool across = !even && (IsHalfTurn(arc->GetAngle(), 90.0) || IsHalfTurn(arc->GetAngle(), 270.0));
+        // The start and end are measured from the turned axis.
         const GPoint3d c = T(GPoint3d(arc->GetCenter()));
         arc->SetCenter(GPoint2d(c.x, c.y));
         arc->SetAngle(arc->GetAngle() + turn);
-        arc->SetStart(arc->GetStart() + turn);
-        arc->SetEnd(arc->GetEnd() + turn);
         arc->SetRadii(across ? rx * T.sy : rx * T.sx, across ? ry * T.sx : ry * T.sy);
     } else if (auto* poly = dynamic_cast<SDxfPolyline*>(piece)) {
         GFrame2d frame = poly->GetFrame();

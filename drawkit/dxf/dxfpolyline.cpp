@@ -413,9 +413,10 @@ bool SDxfPolyline::WriteEdges(SDxfFile& file) {
             const GPoint3d centre(arc.center.x, arc.center.y, 0.0);
             if (std::fabs(arc.ratio - 1.0) <= 0.0001)
                 edge = std::make_unique<SDxfArc>(centre, arc.radius, a1 - 90.0, a2 - 90.0, m_layer, m_lineType, m_color);
-            else
+            else  // measured from the ellipse's axis, the outline's angle
                 edge = std::make_unique<SDxfArc>(centre, arc.radius * arc.ratio, arc.radius, m_frame.GetAngle(),
-                                                 a1 - 90.0, a2 - 90.0, m_layer, m_lineType, m_color);
+                                                 a1 - 90.0 - m_frame.GetAngle(), a2 - 90.0 - m_frame.GetAngle(),
+                                                 m_layer, m_lineType, m_color);
         }
         const DWORD handle = GetHandle(i);
         const bool ok = owner ? WriteDxfTemporary(file, owner, edge.release(), &handle) : edge->WriteDxf(file);

@@ -9,6 +9,7 @@
 
 class SPlanText;
 class SDxfInsert;
+struct PlanBlockShape;
 
 class SPlanGroup : public SPlanObjects {
     DECLARE_SERIAL(SPlanGroup)
@@ -90,7 +91,10 @@ public:
 protected:
     // Fills the group from the entities of the block that `insert` places;
     // `entity` is the entity read (the insert, or what stands for one).
-    bool MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* insert);
+    // `before`, for an insert in a block whose members are reshaped, is the
+    // reshaping its own placement follows.
+    bool MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* insert,
+                            const PlanBlockShape* before = nullptr);
     // The base of the two corners: point 0 the base point, the total angle
     // and the group's scale over the layer's.
     GBase GetInternalBase() const { return GetInternalBase(GetParentBase()); }

@@ -1,13 +1,17 @@
 // Groups to DXF as a block of their members and an INSERT of it, and back.
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/group.h"
@@ -49,6 +53,28 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     if (IsOwnScale(ratio)) insert->SetScales(GPoint3d(ratio, ratio, insert->GetRatio().z));
     objects->Add(insert);
 }
+
+// The shape a group's members take in their own coordinates beyond the
+// group's own turn and scale: a linear map of the block's plane about its
+// base point (x' = xx x + xy y, y' = yx x + yy y). A block inserted at equal
+// scales leaves the members as they are, or mirrors them in x; unequal
+// scales leave them what the one scale of the group cannot hold.
+struct PlanBlockShape {
+    double xx = 1.0, xy = 0.0, yx = 0.0, yy = 1.0;
+
+    GPoint2d operator()(const GPoint2d& p) const { return GPoint2d(xx * p.x + xy * p.y, yx * p.x + yy * p.y); }
+    // This shape after `first`.
+    PlanBlockShape After(const PlanBlockShape& first) const {
+        return {xx * first.xx + xy * first.yx, xx * first.xy + xy * first.yy, yx * first.xx + yy * first.yx,
+                yx * first.xy + yy * first.yy};
+    }
+    bool IsIdentity() const { return xx == 1.0 && xy == 0.0 && yx == 0.0 && yy == 1.0; }
+    // A mirror in x and one scale at most, which an insert's placement
+    // holds as it is.
+    bool IsPlain() const { return xy == 0.0 && yx == 0.0 && std::fabs(xx) == std::fabs(yy); }
+    bool IsDiagonal() const { return xy == 0.0 && yx == 0.0; }
+    bool IsFinite() const { return std::isfinite(xx) && std::isfinite(xy) && std::isfinite(yx) && std::isfinite(yy); }
+};
 
 namespace {
 
@@ -94,6 +120,104 @@ SDxfInsert* NewInsertOfDimension(const SDxfDimension& dimension) {
                           dimension.GetLayer().GetString(), dimension.GetLineType().GetString(), dimension.GetColor());
 }
 
+GPoint2d Turned(const GPoint2d& p, double radians) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    return GPoint2d(p.x * c - p.y * s, p.x * s + p.y * c);
+}
+
+// A shape as a turn by gamma, the scales p and q along the axes, and a turn
+// by beta (radians).
+struct ShapeAxes {
+    double beta, p, q, gamma;
+};
+ShapeAxes AxesOf(const PlanBlockShape& m) {
+    const double e = (m.xx + m.yy) / 2.0, f = (m.xx - m.yy) / 2.0;
+    const double g = (m.yx + m.xy) / 2.0, h = (m.yx - m.xy) / 2.0;
+    const double q = std::hypot(e, h), r = std::hypot(f, g);
+    const double a1 = std::atan2(g, f), a2 = std::atan2(h, e);
+    return {(a2 + a1) / 2.0, q + r, q - r, (a2 - a1) / 2.0};
+}
+
+// An outline reshaped with its arcs kept as arcs: all of one axis ratio
+// along the outline's axes, they are arcs of one ellipse's shape, and so
+// are their images, along the axes of that image. False when the arcs
+// differ, when there are none, or when the shape flattens them.
+bool ReshapeOutline(GFrame2d& frame, const GPoint2d& base, const PlanBlockShape& shape) {
+    double ratio = 0.0;
+    bool arcs = false;
+    for (int i = 0; i < frame.GetSize(); ++i) {
+        if (!frame.IsCircle(i)) continue;
+        if (arcs && std::fabs(frame.GetRatio(i) - ratio) > 1e-9 * std::fabs(ratio)) return false;
+        ratio = frame.GetRatio(i);
+        arcs = true;
+    }
+    if (!arcs) return false;
+    const double t = frame.GetAngle().GetRadian(), c = std::cos(t), s = std::sin(t);
+    const ShapeAxes axes = AxesOf(shape.After({c * ratio, -s, s * ratio, c}));
+    if (!(std::fabs(axes.q) > 1e-9 * std::fabs(axes.p)) || !std::isfinite(axes.p / axes.q)) return false;
+    // Laid out along the image's axes, then turned onto them.
+    const auto local = [&](const GPoint2d& p) { return Turned(base + shape(p - base), -axes.beta); };
+    GFrame2d placed;
+    for (int i = 0; i < frame.GetSize(); ++i) placed.Add(local(frame.GetPoint(i)));
+    placed.SetLoop(frame.IsLoop());
+    for (int i = 0; i < frame.GetSize(); ++i)
+        if (frame.IsCircle(i)) placed.InsertCircle(i, local(frame.GetPassPoint(i)), std::fabs(axes.p / axes.q));
+    placed.SetAngle(SRadian(axes.beta * 180.0 / kGeomPi), GPoint2d(0.0, 0.0));
+    frame = placed;
+    return true;
+}
+
+// A copy of a block's entity reshaped about the block's base point; the
+// piece to keep, which may be a new object in place of `piece`. Arcs and
+// ellipses stay arcs of ellipses, and so do a polyline's arcs where they
+// are of one shape; the rest is placed as an insert places it.
+SDxfObject* Reshape(SDxfObject* piece, const GPoint3d& base, const PlanBlockShape& shape) {
+    const GPoint2d b(base.x, base.y);
+    if (!shape.IsPlain()) {
+        if (auto* arc = dynamic_cast<SDxfArc*>(piece)) {
+            // The images of two conjugate half axes.
+            const double r = arc->GetAngle().GetRadian(), rx = arc->GetRadiusX(), ry = arc->GetRadiusY();
+            const GPoint2d u = shape(GPoint2d(rx * std::cos(r), rx * std::sin(r)));
+            const GPoint2d v = shape(GPoint2d(-ry * std::sin(r), ry * std::cos(r)));
+            if (arc->SetConjugate(b + shape(arc->GetCenter() - b), u, v, arc->GetStart().GetRadian(),
+                                  arc->GetEnd().GetRadian(), arc->IsClosed()))
+                return piece;
+        } else if (auto* poly = dynamic_cast<SDxfPolyline*>(piece)) {
+            GFrame2d frame = poly->GetFrame();
+            if (ReshapeOutline(frame, b, shape)) {
+                *poly = frame;
+                return piece;
+            }
+        }
+    }
+    if (shape.IsDiagonal()) return DxfPlacePiece(piece, base, base, shape.xx, shape.yy, 0.0);
+    const ShapeAxes axes = AxesOf(shape);
+    piece = DxfPlacePiece(piece, base, base, 1.0, 1.0, axes.gamma);
+    return DxfPlacePiece(piece, base, base, axes.p, axes.q, axes.beta);
+}
+
+// Whether an insert in a reshaped block is reshaped as one: a mirror and
+// one scale keep it an insert, and so do two scales along its axes; turned
+// otherwise, it would slant.
+bool KeepsInsert(const PlanBlockShape& shape, const SDxfInsert& insert) {
+    if (shape.IsPlain()) return true;
+    if (!shape.IsDiagonal()) return false;
+    for (double quarter : {0.0, 90.0, 180.0, 270.0})
+        if (insert.GetAngle() == SRadian(quarter)) return true;
+    return false;
+}
+
+// The plan object takes the layer's colour and line type where the entity
+// stands on a layer of the document by layer.
+void TakeLayerValues(SPlanObject& object, const SDxfObject& entity, const SDrawkit* doc) {
+    const CString layer = entity.GetLayer();
+    if (layer == CString(u"0") || !doc) return;
+    if (const SPlanLayer* named = doc->GetDxfLayer(layer)) {
+        if (static_cast<int>(entity.GetColor()) == SDxfColor::ByLayer) object.SetColor(named->GetColor());
+        if (IsByLayerName(entity.GetLineType())) object.SetLineType(named->GetLineTypeID());
+    }
+}
+
 }  // namespace
 
 bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
@@ -106,7 +230,7 @@ bool SPlanGroup::MakeDrawkit(const SDxfObject* entity) {
     return MakeDrawkitOfBlock(*entity, insert);
 }
 
-bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* insert) {
+bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* insert, const PlanBlockShape* before) {
     const SDxfData* data = entity.GetDxfData();
     const SDxfBlock* block = data ? data->GetBlock(insert->GetBlock().GetString()) : nullptr;
     if (!block || t_nesting >= kMaxNesting) return false;
@@ -116,18 +240,41 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
 
     const GPoint3d& ratio = insert->GetRatio();
     const double parentScale = m_pParent ? m_pParent->GetScale() : 1.0;
-    // A group is never mirrored: the members of a block placed mirrored are
-    // made from mirrored copies of its entities (x to -x about its base
-    // point; a mirror in y is that turned half round). Two negative scales
-    // mirror nothing: they turn the block half round.
-    const bool mirrored = ratio.x * ratio.y < 0.0;
-    const bool halfTurn = ratio.y < 0.0;
-    const double placed = parentScale * (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
+    const double mean = (std::fabs(ratio.x) + std::fabs(ratio.y)) / 2.0;
+    const double placed = parentScale * mean;
     const double ownScale = IsOwnScale(placed) ? placed : 0.0;
+    // The group stands at the insert's point, turned, at the mean of the two
+    // scales; the members take the rest in their own coordinates, about the
+    // block's base point. A group is never mirrored: the members of a block
+    // placed mirrored are mirrored in x (a mirror in y is that turned half
+    // round); two negative scales turn the block half round.
+    SRadian angle = ratio.y < 0.0 ? insert->GetAngle() + SRadian(180.0) : insert->GetAngle();
+    PlanBlockShape shape;
+    if (ratio.x * ratio.y < 0.0) shape.xx = -1.0;
+    if (ownScale > 0.0 && std::fabs(ratio.x) != std::fabs(ratio.y)) {
+        shape.xx *= std::fabs(ratio.x) / mean;
+        shape.yy = std::fabs(ratio.y) / mean;
+    }
+    if (before && ownScale > 0.0) {
+        // In a block reshaped so that the insert has no turn and scales of
+        // its own: the whole map, the group turned as it puts the block's
+        // y axis, the members taking the rest.
+        const double a = insert->GetAngle().GetRadian(), c = std::cos(a), s = std::sin(a);
+        const PlanBlockShape whole = before->After({c * ratio.x, -s * ratio.y, s * ratio.x, c * ratio.y});
+        const double turn = std::atan2(whole.yy, whole.xy) - kGeomPi / 2.0;
+        const GPoint2d x = Turned(GPoint2d(whole.xx, whole.yx), -turn) * (1.0 / mean);
+        const GPoint2d y = Turned(GPoint2d(whole.xy, whole.yy), -turn) * (1.0 / mean);
+        const PlanBlockShape rest{x.x, y.x, x.y, y.y};
+        if (rest.IsFinite() && std::isfinite(turn)) {
+            angle.SetRadian(turn);
+            shape = rest;
+        }
+    }
     InsertMembersLayer work(layer, ownScale);
     work.SetParent(doc);
     const GPoint3d& at = insert->GetPosition();
     const GPoint2d position = GPoint2d(at.x, at.y) - DxfLowerLimit(&entity);
+    const GPoint3d& origin = block->GetPosition();
 
     // Line type and colour of the group.
     const CString lineType = insert->GetLineType();
@@ -165,54 +312,106 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
         SPlanText* text;
     };
     std::vector<Definition> definitions;
+    const auto drop = [&work](SPlanObject* object) {
+        // By position: outside a document every object has the ID none.
+        for (int index = work.GetSize() - 1; index >= 0; --index) {
+            if (work[index] == object) {
+                work.RemoveAt(index);
+                break;
+            }
+        }
+    };
     for (int i = block->GetSize() - 1; i >= 0; --i) {
         const SDxfObject* item = (*block)[i];
         if (++t_members > kMaxMembers) break;
         SPlanObject* object = NewPlanObjectForDxf(item);
         if (!object) continue;
         work.Add(object);
-        std::unique_ptr<SDxfObject> mirror;
+        std::unique_ptr<SDxfObject> reshaped;
+        const PlanBlockShape* nestedBefore = nullptr;
         const auto* dimension = dynamic_cast<const SDxfDimension*>(item);
         auto* blockDrawn = dimension ? dynamic_cast<SPlanGroup*>(object) : nullptr;
-        if (mirrored) {
-            // A dimension drawn by its block is mirrored as the insert of
+        if (!shape.IsIdentity()) {
+            // A dimension drawn by its block is reshaped as the insert of
             // that block; any other dimension whole (the copy constructor
             // keeps the edges of a two-line angle).
             SDxfObject* copy = blockDrawn ? NewInsertOfDimension(*dimension)
                                : dimension ? new SDxfDimension(*dimension)
                                            : static_cast<SDxfObject*>(item->GetRuntimeClass()->CreateObject());
             if (copy && !dimension) *copy = *item;
-            if (copy) mirror.reset(DxfPlacePiece(copy, block->GetPosition(), block->GetPosition(), -1.0, 1.0, 0.0));
-        }
-        const bool made = blockDrawn && mirror
-                              ? blockDrawn->MakeDrawkitOfBlock(*item, static_cast<const SDxfInsert*>(mirror.get()))
-                              : object->MakeDrawkit(mirror ? mirror.get() : item);
-        if (!made) {
-            // By position: outside a document every object has the ID none.
-            for (int index = work.GetSize() - 1; index >= 0; --index) {
-                if (work[index] == object) {
-                    work.RemoveAt(index);
-                    break;
-                }
+            auto* nested = dynamic_cast<SDxfInsert*>(copy);
+            if (nested && !KeepsInsert(shape, *nested)) {
+                // Its point and attribute values are reshaped here, its
+                // members by its own conversion.
+                const GPoint2d p = GPoint2d(origin.x, origin.y) +
+                                   shape(GPoint2d(nested->GetPosition().x - origin.x, nested->GetPosition().y - origin.y));
+                nested->SetPosition(GPoint3d(p.x, p.y, nested->GetPosition().z));
+                for (int a = 0; a < nested->GetSize(); ++a)
+                    if (SDxfObject* attribute = (*nested)[a]) (*nested)[a] = Reshape(attribute, origin, shape);
+                nestedBefore = &shape;
+                reshaped.reset(nested);
+            } else if (copy) {
+                reshaped.reset(Reshape(copy, origin, shape));
             }
+        }
+        auto* group = dynamic_cast<SPlanGroup*>(object);
+        const auto* placedInsert = dynamic_cast<const SDxfInsert*>(reshaped.get());
+        const bool made = group && placedInsert && (blockDrawn || nestedBefore)
+                              ? group->MakeDrawkitOfBlock(blockDrawn ? *item : *placedInsert, placedInsert, nestedBefore)
+                              : object->MakeDrawkit(reshaped ? reshaped.get() : item);
+        if (!made) {
+            drop(object);
             continue;
         }
         converted.Add(object);
         if (const auto* definition = dynamic_cast<const kivDxfBlock*>(item))
             definitions.push_back({definition->GetKeyText(), definition->GetText(), dynamic_cast<SPlanText*>(object)});
-        const CString itemLayer = item->GetLayer();
-        if (itemLayer != CString(u"0") && doc) {
-            if (const SPlanLayer* named = doc->GetDxfLayer(itemLayer)) {
-                if (static_cast<int>(item->GetColor()) == SDxfColor::ByLayer) object->SetColor(named->GetColor());
-                if (IsByLayerName(item->GetLineType())) object->SetLineType(named->GetLineTypeID());
-            }
+        TakeLayerValues(*object, *item, doc);
+    }
+
+    // The insert's attribute values. The first of a tag that a definition
+    // has is shown in place of the definition's default (below); every
+    // other one stands where it stands: a text in the block's coordinates
+    // that the group's point, turn and scale put back there.
+    std::vector<const kivDxfInsert*> values;
+    for (int i = 0; i < insert->GetSize(); ++i)
+        if (const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i])) values.push_back(attribute);
+    struct Standing {
+        SPlanText* text;
+        CString shown;
+    };
+    std::vector<Standing> standing;
+    const double backScale = ownScale > 0.0 ? 1.0 / mean : 1.0;
+    const auto key = [](const CString& tag) { return std::u16string(tag.GetString(), tag.GetLength()); };
+    std::set<std::u16string> defined, replaced;
+    for (const Definition& definition : definitions) defined.insert(key(definition.tag));
+    for (const kivDxfInsert* attribute : values) {
+        const std::u16string tag = key(attribute->GetKeyText());
+        if (defined.count(tag) != 0 && replaced.insert(tag).second) continue;
+        if (attribute->GetText().IsEmpty()) continue;
+        if (++t_members > kMaxMembers) break;
+        auto* copy = static_cast<SDxfObject*>(attribute->GetRuntimeClass()->CreateObject());
+        if (!copy) continue;
+        *copy = *attribute;
+        // The text takes the drawing's lower limit off again where it takes
+        // it off an attribute.
+        const GPoint2d low = DxfLowerLimit(attribute);
+        const std::unique_ptr<SDxfObject> back(DxfPlacePiece(copy, at, GPoint3d(origin.x + low.x, origin.y + low.y, 0.0),
+                                                             backScale, backScale, -angle.GetRadian()));
+        auto* text = new SPlanText(kPlanNoID, SPlanColor::ByParent);
+        work.Add(text);
+        if (!text->MakeDrawkit(back.get())) {
+            drop(text);
+            continue;
         }
+        TakeLayerValues(*text, *attribute, doc);
+        converted.Add(text);
+        standing.push_back({text, text->GetText(kPlanTextKind)});
     }
     Group(converted);
 
     // Anchor on the block's base point, the rectangle staying where it is.
     const GBase oldBase = GetInternalBase();
-    const GPoint3d& origin = block->GetPosition();
     m_BasePoint = LPoint2d(origin.x, origin.y, static_cast<int>(kNoBaseID));
     const GBase newBase = GetInternalBase();
     m_Corner.ChangeBase(oldBase, newBase);
@@ -222,10 +421,8 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
     // replaced by the value in every text of the group; then each definition
     // shows the value of the insert's first attribute of its tag, whatever
     // its default (empty, or the same as another's, leaves nothing to
-    // replace); a definition without one keeps what it has.
-    std::vector<const kivDxfInsert*> values;
-    for (int i = 0; i < insert->GetSize(); ++i)
-        if (const auto* attribute = dynamic_cast<const kivDxfInsert*>((*insert)[i])) values.push_back(attribute);
+    // replace); a definition without one keeps what it has. The values
+    // standing on their own keep theirs.
     for (const kivDxfInsert* attribute : values) {
         for (const Definition& definition : definitions) {
             if (definition.tag == attribute->GetKeyText()) {
@@ -243,8 +440,9 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
             }
         }
     }
+    for (const Standing& value : standing) value.text->SetText(value.shown);
 
-    m_Angle = halfTurn ? insert->GetAngle() + SRadian(180.0) : insert->GetAngle();
+    m_Angle = angle;
     m_BasePoint = LPoint2d(position.x, position.y, static_cast<int>(kNoBaseID));
     m_dScale = ownScale;
     work.RemoveAll();

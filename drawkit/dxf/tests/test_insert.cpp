@@ -369,6 +369,33 @@ TEST(DxfInsertTakeApart, PolylinesUnderUnequalScalesKeepTheirClosedFlag) {
     EXPECT_NEAR(poly->GetFrame().GetPoint(0).y, 50.0, 1e-9);
 }
 
+// An arc of a block inserted turned (by 30 degrees) runs between the places
+// of its ends, at equal scales and at unequal ones, where it becomes an
+// elliptic arc.
+TEST(DxfInsertTakeApart, AnArcOfATurnedInsertEndsWhereItsEndsArePlaced) {
+    for (const auto& [sx, sy] : {std::pair{1.0, 1.0}, std::pair{2.0, 0.5}}) {
+        SCOPED_TRACE(sx);
+        SDxfData data;
+        SDxfBlock* block = AddBlock(data, u"A");
+        block->Add(new SDxfArc(GPoint3d(3, 0, 0), 1.0, SRadian(0.0), SRadian(90.0), u"0", u"", 256));
+        auto* insert = new SDxfInsert(u"A", GPoint3d(100, 50, 0), SRadian(30.0), 1.0, u"0", u"", 256);
+        insert->SetRatio(GPoint3d(sx, sy, 1));
+        data.Add(insert);
+        Pieces pieces;
+        ASSERT_TRUE(insert->TakeApartBlock(pieces));
+        ASSERT_EQ(pieces.GetSize(), 1);
+        const auto* arc = dynamic_cast<const SDxfArc*>(pieces[0]);
+        ASSERT_NE(arc, nullptr);
+        const double c = std::cos(kGeomPi / 6), s = std::sin(kGeomPi / 6);
+        const auto place = [&](double x, double y) { return GPoint2d(100 + sx * x * c - sy * y * s, 50 + sx * x * s + sy * y * c); };
+        const GPoint2d start = arc->GetPoint(arc->GetStart()), end = arc->GetPoint(arc->GetEnd());
+        EXPECT_NEAR(start.x, place(4, 0).x, 1e-9);
+        EXPECT_NEAR(start.y, place(4, 0).y, 1e-9);
+        EXPECT_NEAR(end.x, place(3, 1).x, 1e-9);
+        EXPECT_NEAR(end.y, place(3, 1).y, 1e-9);
+    }
+}
+
 TEST(DxfInsert, TheJwCadFlavourWritesThePieces) {
     Scene s;
     s.block->Add(new SDxfLine(10, 0, 20, 0, u"0", u"", 256));

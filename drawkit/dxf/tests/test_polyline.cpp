@@ -217,6 +217,37 @@ TEST(DxfPolyline, BulgesAreWrittenBackAsRead) {
 
 // Seen from below (extrusion 0, 0, -1) a polyline is mirrored in x and its
 // arcs turn the other way; a tilted one lies where its plane puts it.
+// An outline whose axes are turned (by 30 degrees) writes an elliptic arc
+// of it as an ellipse whose ends are the arc's ends: its start and end are
+// measured from the ellipse's axis.
+TEST(DxfPolyline, AnEllipticEdgeOfATurnedOutlineEndsAtItsVertices) {
+    GFrame2d frame;
+    frame.Add(GPoint2d(-2, 0));
+    frame.Add(GPoint2d(2, 0));
+    frame.Add(GPoint2d(2, 3));
+    frame.SetLoop(false);
+    frame.InsertCircle(0, GPoint2d(0, -1), 2.0);  // half an ellipse 2 by 1 below the x axis
+    frame.SetAngle(SRadian(30.0), GPoint2d(0, 0));
+    SDxfData data;
+    auto* poly = new SDxfLWPolyline(frame, u"E", u"", 256);
+    data.Add(poly);
+    const std::string bytes = WriteIn(data, poly, 258);
+    const size_t at = bytes.find("ELLIPSE");
+    ASSERT_NE(at, std::string::npos) << bytes;
+    const GPoint2d centre(GroupValue(bytes, 10, at), GroupValue(bytes, 20, at));
+    const GPoint2d major(GroupValue(bytes, 11, at), GroupValue(bytes, 21, at));
+    const double ratio = GroupValue(bytes, 40, at);
+    const auto point = [&](double t) {
+        return GPoint2d(centre.x + major.x * std::cos(t) - ratio * major.y * std::sin(t),
+                        centre.y + major.y * std::cos(t) + ratio * major.x * std::sin(t));
+    };
+    const GPoint2d start = point(GroupValue(bytes, 41, at)), end = point(GroupValue(bytes, 42, at));
+    for (const auto& [got, want] : {std::pair{start, frame.GetPoint(0)}, std::pair{end, frame.GetPoint(1)}}) {
+        EXPECT_NEAR(got.x, want.x, 1e-4) << bytes;
+        EXPECT_NEAR(got.y, want.y, 1e-4) << bytes;
+    }
+}
+
 TEST(DxfPolyline, ObjectCoordinateSystems) {
     SDxfLWPolyline lw;
     ASSERT_TRUE(ReadInto(lw, Lw("10", "0.5", "30", "1000", " 210\n0\n 220\n0\n 230\n-1\n")));

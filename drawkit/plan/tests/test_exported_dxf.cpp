@@ -3,21 +3,29 @@
 // members), two-line angular dimensions drawn from the crossing, a solid
 // hatch whose path repeats its first vertex, a circle in an upright plane,
 // a polyface mesh and a text seen from below, blocks inserted at scales
-// beyond a layer's range, attribute values over empty defaults and a
-// multiline text turned by its rotation; each read, written back in every
-// flavour, and taken through the plan drawing and back.
+// beyond a layer's range and at unequal x and y scales (nested, turned and
+// mirrored, with curves and texts), attribute values over empty defaults
+// and without definitions, and a multiline text turned by its rotation;
+// each read, written back in every flavour, and taken through the plan
+// drawing and back. Blocks inserted at equal scales keep the plan's stored
+// bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "drawkit/dxf/dxfarc.h"
+#include "drawkit/dxf/dxfattribute.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfplain.h"
+#include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/arcdim.h"
@@ -101,11 +109,12 @@ SRect2d Box(const std::vector<GPoint2d>& points) {
     return r;
 }
 
-void ExpectBox(const SRect2d& r, double x0, double y0, double x1, double y1, const std::string& what) {
-    EXPECT_NEAR(r.left, x0, 1e-6) << what;
-    EXPECT_NEAR(r.top, y0, 1e-6) << what;
-    EXPECT_NEAR(r.right, x1, 1e-6) << what;
-    EXPECT_NEAR(r.bottom, y1, 1e-6) << what;
+void ExpectBox(const SRect2d& r, double x0, double y0, double x1, double y1, const std::string& what,
+               double tolerance = 1e-6) {
+    EXPECT_NEAR(r.left, x0, tolerance) << what;
+    EXPECT_NEAR(r.top, y0, tolerance) << what;
+    EXPECT_NEAR(r.right, x1, tolerance) << what;
+    EXPECT_NEAR(r.bottom, y1, tolerance) << what;
 }
 
 // The drawing, what each flavour of the writer makes of it, and the DXF
@@ -124,6 +133,22 @@ void ThroughEveryWay(const std::string& bytes, const std::vector<int>& versions,
     plan->MakeDxfData(&exported);
     const std::unique_ptr<SDxfData> back = Read(Write(exported, DXF_VERSION_R14));
     check(*PlanOf(*back), "through the plan");
+}
+
+// The plan of a drawing stored as bytes, and those bytes loaded again.
+plantest::Bytes StoredPlan(const std::string& bytes) {
+    const std::unique_ptr<SDxfData> data = Read(bytes);
+    const std::unique_ptr<SDrawkit> plan = PlanOf(*data);
+    return plantest::Store([&plan](CArchive& ar) { ar.WriteObject(plan.get()); });
+}
+
+std::unique_ptr<SDrawkit> StoredAndLoaded(const std::string& bytes) {
+    std::unique_ptr<SDrawkit> loaded;
+    plantest::Load(StoredPlan(bytes), [&loaded](CArchive& ar) {
+        loaded.reset(static_cast<SDrawkit*>(ar.ReadObject(RUNTIME_CLASS(SDrawkit))));
+    });
+    EXPECT_TRUE(loaded);
+    return loaded;
 }
 
 // ---- members of a mirrored insert ------------------------------------------------------
@@ -436,45 +461,40 @@ std::vector<ShownText> TextsOf(const SDrawkit& doc) {
 }
 
 // Block B: a LINE from (0, 0) to (10, 0) and a TEXT "AB" 2.5 high at (0, 1),
-// inserted at (100, 100): the plan shows both at the insert's scale, the
-// mean of its two for an uneven one (mirrored in y: turned half round and
-// mirrored in x). The flavour without blocks breaks the insert up, the
-// text then taking the y scale: it is left out for the uneven scale; there
-// a tiny text's height comes to the writer's fifth decimal.
+// inserted at (100, 100): the plan shows both at the insert's scale; at
+// uneven scales (mirrored in y) the line as long as the x scale makes it
+// and the text as high as the y scale makes it. There a tiny text's height
+// comes to the writer's fifth decimal, and so do the points of the uneven
+// insert's block, which the plan writes at the mean of its scales, 2550.
 TEST(PlanExportedDxf, ABlockInsertedAtAnyScaleComesOutAtThatScale) {
     const std::string scale101 = Fixture("insert-text-scale-101.dxf");
     const struct {
         const char* name;
         std::string bytes;
         std::vector<int> versions;
-        double height, tolerance, lineEnd;
+        double height, tolerance, lineEnd, throughThePlan;
     } cases[] = {
-        {"101", scale101, {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14}, 252.5, 1e-9, 1110},
+        {"101", scale101, {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14}, 252.5, 1e-9, 1110, 1e-9},
         {"0.00005", Fixture("insert-scale-tiny.dxf"), {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14},
-         0.000125, 1e-5, 100.0005},
+         0.000125, 1e-5, 100.0005, 1e-5},
         {"(3256.5, -1843.5)", Replaced(scale101, " 41\n101\n 42\n101\n", " 41\n3256.5\n 42\n-1843.5\n"),
-         {DXF_VERSION_R12, DXF_VERSION_R14}, 2.5 * 2550, 1e-9, 100 + 10 * 2550},
+         {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14}, 2.5 * 1843.5, 1e-9, 100 + 10 * 3256.5, 2550 * 1e-5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto check = [&c](const SDrawkit& doc, const std::string& what) {
+            const double tolerance = what == "through the plan" ? c.throughThePlan : c.tolerance;
             const std::vector<ShownText> texts = TextsOf(doc);
             ASSERT_EQ(texts.size(), 1u) << what;
             EXPECT_EQ(texts[0].text, "AB") << what;
-            EXPECT_NEAR(texts[0].height, c.height, c.tolerance) << what;
+            EXPECT_NEAR(texts[0].height, c.height, tolerance) << what;
             const std::vector<std::vector<GPoint2d>> lines = OutlinesOf(doc).lines;
             ASSERT_EQ(lines.size(), 1u) << what;
-            ExpectBox(Box(lines[0]), 100, 100, c.lineEnd, 100, what);
+            ExpectBox(Box(lines[0]), 100, 100, c.lineEnd, 100, what, std::max(tolerance, 1e-6));
         };
         ThroughEveryWay(c.bytes, c.versions, check);
         // The plan stored and loaded again shows the same.
-        const std::unique_ptr<SDxfData> data = Read(c.bytes);
-        const std::unique_ptr<SDrawkit> plan = PlanOf(*data);
-        const plantest::Bytes stored = plantest::Store([&plan](CArchive& ar) { ar.WriteObject(plan.get()); });
-        std::unique_ptr<SDrawkit> loaded;
-        plantest::Load(stored, [&loaded](CArchive& ar) {
-            loaded.reset(static_cast<SDrawkit*>(ar.ReadObject(RUNTIME_CLASS(SDrawkit))));
-        });
+        const std::unique_ptr<SDrawkit> loaded = StoredAndLoaded(c.bytes);
         ASSERT_TRUE(loaded);
         check(*loaded, "stored and loaded");
     }
@@ -547,6 +567,474 @@ TEST(PlanExportedDxf, AMultilineTextIsTurnedByItsRotation) {
                             EXPECT_EQ(texts[0].angle, SRadian(c.degrees))
                                 << what << ": " << texts[0].angle.GetRadian() * 180 / kGeomPi;
                         });
+    }
+}
+
+
+// ---- equal scales as before, unequal scales, attributes without definitions ------------------
+
+
+// A polyline through the points whose first edge is an arc through `pass`.
+SDxfLWPolyline* NewPolyline(std::initializer_list<GPoint2d> points, const GPoint2d& pass, bool closed) {
+    GFrame2d frame;
+    for (const GPoint2d& p : points) frame.Add(p);
+    frame.SetLoop(closed);
+    frame.InsertCircle(0, pass, 1.0);
+    return new SDxfLWPolyline(frame, u"0", u"", SDxfColor(256));
+}
+
+// Block SUB (base (0, 0)): a line, a quarter arc and a text. Block PART
+// (base (1, 2)): a line, an arc, a circle, a polyline with a bulge, a turned
+// text, an attribute definition NO (default "0") and SUB inserted turned by
+// 30 degrees at half scale. PART is inserted at equal scales, turned,
+// mirrored either way and both ways, each with the attribute NO.
+std::string EqualScaleInserts() {
+    SDxfData made;
+    auto* sub = new SDxfBlock(u"SUB", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(256));
+    made.Add(sub);
+    sub->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(2, 0), u"0", u"", SDxfColor(256)));
+    sub->Add(new SDxfArc(GPoint3d(1, 1, 0), 1.0, SRadian(0.0), SRadian(90.0), u"0", u"", SDxfColor(256)));
+    auto* s = new SDxfText(u"S", GPoint3d(0, 1, 0), 0, u"0", u"", 256);
+    s->SetHeight(0.5);
+    sub->Add(s);
+    auto* part = new SDxfBlock(u"PART", GPoint3d(1, 2, 0), u"0", u"", SDxfColor(256));
+    made.Add(part);
+    part->Add(new SDxfLine(GPoint2d(1, 2), GPoint2d(9, 2), u"0", u"", SDxfColor(256)));
+    part->Add(new SDxfArc(GPoint3d(5, 5, 0), 2.0, SRadian(30.0), SRadian(200.0), u"0", u"", SDxfColor(256)));
+    part->Add(new SDxfArc(GPoint3d(3, 7, 0), 1.0, SRadian(0.0), SRadian(0.0), u"0", u"", SDxfColor(256)));
+    part->Add(NewPolyline({{0, 0}, {4, 0}, {4, 3}}, {2, -1}, true));
+    auto* ab = new SDxfText(u"AB", GPoint3d(4, 3, 0), 0, u"0", u"", 256);
+    ab->SetHeight(2.5);
+    ab->SetAngle(SRadian(15.0));
+    part->Add(ab);
+    auto* no = new kivDxfBlock(u"0", u"NO", u"number?", GPoint3d(2, 8, 0), 0, u"0", u"", SDxfColor(256));
+    no->SetHeight(1.0);
+    part->Add(no);
+    auto* nested = new SDxfInsert(u"SUB", GPoint3d(6, 1, 0), SRadian(30.0), 0.5, u"0", u"", 256);
+    part->Add(nested);
+    const double inserts[][3] = {{1, 1, 0}, {2, 2, 30}, {-2, 2, 45}, {1.5, -1.5, 10}, {-3, -3, 0}, {101, 101, 0}};
+    for (int i = 0; i < 6; ++i) {
+        auto* insert = new SDxfInsert(u"PART", GPoint3d(100 * i, 0, 0), SRadian(inserts[i][2]), 1.0, u"0", u"", 256);
+        insert->SetScales(GPoint3d(inserts[i][0], inserts[i][1], 1));
+        auto* value = new kivDxfInsert((u"7" + std::u16string(1, static_cast<char16_t>(u'0' + i))).c_str(), u"NO",
+                                       GPoint3d(100 * i + 1, 6, 0), 0, u"0", u"");
+        value->SetHeight(1.0);
+        insert->Add(value);
+        made.Add(insert);
+    }
+    return Write(made, DXF_VERSION_R12);
+}
+
+// Blocks inserted at equal scales (mirrored, turned, nested, at scale 101,
+// with attribute values) make the very plan they made before blocks
+// inserted at unequal scales were placed by both of their scales: the
+// stored bytes are those of the plans kept beside the fixtures.
+TEST(PlanExportedDxf, BlocksInsertedAtEqualScalesMakeThePlanTheyMadeBefore) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"equal-scale-inserts", EqualScaleInserts()},
+        {"insert-mirrored-nested-in-mirrored", Fixture("insert-mirrored-nested-in-mirrored.dxf")},
+        {"insert-scaled-minus-one-both", Fixture("insert-scaled-minus-one-both.dxf")},
+        {"mirrored-insert-hatch", Fixture("mirrored-insert-hatch.dxf")},
+        {"mirrored-insert-spline-nested", Fixture("mirrored-insert-spline-nested.dxf")},
+        {"insert-text-scale-101", Fixture("insert-text-scale-101.dxf")},
+        {"attrib-empty-default", Fixture("attrib-empty-default.dxf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const plantest::Bytes stored = StoredPlan(c.bytes);
+        const std::string golden = Fixture((std::string("plan-of-") + c.name + ".bin").c_str());
+        ASSERT_FALSE(golden.empty());
+        EXPECT_TRUE(std::string(stored.begin(), stored.end()) == golden)
+            << stored.size() << " bytes stored, " << golden.size() << " kept";
+    }
+}
+
+// Where an insert puts the points of its block: from the block's base b
+// scaled by sx and sy, turned by a degrees, moved to at.
+struct Placing {
+    GPoint2d b, at;
+    double sx = 1, sy = 1, a = 0;
+    GPoint2d operator()(const GPoint2d& p) const {
+        const double r = a * kGeomPi / 180.0, x = sx * (p.x - b.x), y = sy * (p.y - b.y);
+        return GPoint2d(at.x + x * std::cos(r) - y * std::sin(r), at.y + x * std::sin(r) + y * std::cos(r));
+    }
+};
+using Segment = std::pair<GPoint2d, GPoint2d>;
+
+// Every line of the plan is one of the segments, each segment one line.
+void ExpectSegments(const SDrawkit& doc, const std::vector<Segment>& expected, double tolerance,
+                    const std::string& what) {
+    const std::vector<std::vector<GPoint2d>> lines = OutlinesOf(doc).lines;
+    ASSERT_EQ(lines.size(), expected.size()) << what;
+    std::vector<bool> used(expected.size(), false);
+    const auto near = [tolerance](const GPoint2d& p, const GPoint2d& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) <= tolerance;
+    };
+    for (const std::vector<GPoint2d>& line : lines) {
+        ASSERT_EQ(line.size(), 2u) << what;
+        bool found = false;
+        for (size_t i = 0; i < expected.size() && !found; ++i) {
+            const Segment& s = expected[i];
+            if (used[i]) continue;
+            found = (near(line[0], s.first) && near(line[1], s.second)) ||
+                    (near(line[0], s.second) && near(line[1], s.first));
+            used[i] = found;
+        }
+        EXPECT_TRUE(found) << what << ": a line from (" << line[0].x << ", " << line[0].y << ") to (" << line[1].x
+                           << ", " << line[1].y << ")";
+    }
+}
+
+// A drawing of the unit square block UNIT and the inserts made by `add`.
+std::string UnitSquareDrawing(const std::function<void(SDxfData&)>& add) {
+    SDxfData made;
+    auto* unit = new SDxfBlock(u"UNIT", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(256));
+    made.Add(unit);
+    const GPoint2d corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+        unit->Add(new SDxfLine(corners[i], corners[(i + 1) % 4], u"0", u"", SDxfColor(256)));
+    add(made);
+    return Write(made, DXF_VERSION_R12);
+}
+
+SDxfInsert* NewInsert(const char16_t* block, const GPoint2d& at, double sx, double sy, double degrees) {
+    auto* insert = new SDxfInsert(block, GPoint3d(at.x, at.y, 0), SRadian(degrees), 1.0, u"0", u"", 256);
+    insert->SetScales(GPoint3d(sx, sy, 1));
+    return insert;
+}
+
+// UNIT inserted by `inner` into block OUTER, which is inserted by `outer`.
+std::string NestedUnitSquare(const Placing& inner, const Placing& outer) {
+    return UnitSquareDrawing([&](SDxfData& made) {
+        auto* block = new SDxfBlock(u"OUTER", GPoint3d(outer.b.x, outer.b.y, 0), u"0", u"", SDxfColor(256));
+        made.Add(block);
+        block->Add(NewInsert(u"UNIT", inner.at, inner.sx, inner.sy, inner.a));
+        made.Add(NewInsert(u"OUTER", outer.at, outer.sx, outer.sy, outer.a));
+    });
+}
+
+// A block inserted at unequal x and y scales: each line of the unit square
+// stands where the insert's scales, turn and point put it (turned inserts,
+// mirrored ones, and inserts nested in others, turned in them by any angle,
+// among them), in the drawing read, written back and through the plan, and
+// in the plan stored and loaded again. The group keeps the mean of the two
+// as its own scale. The flavour without blocks writes nested inserts in
+// the nearest form of one turn and two scales: it is left out where that
+// is not the block's shape.
+TEST(PlanExportedDxf, ABlockInsertedAtUnequalScalesStandsWhereItsScalesPutIt) {
+    const std::string fixture = Fixture("insert-unequal-scale.dxf");
+    std::string lf = fixture;  // the fixture's lines end in CR LF
+    lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+    const std::string scales = " 41\n1800.0\n 42\n1200.0\n";
+    const auto placed = [&](const std::string& by) { return Replaced(lf, scales, by); };
+    const std::vector<int> all = {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14};
+    const std::vector<int> blocks = {DXF_VERSION_R12, DXF_VERSION_R14};
+    const GPoint2d at(1000, 500);
+    const Placing inner{{0, 0}, {0.5, 0.25}, 1, 0.5, 30};
+    const Placing outer{{0, 0}, at, 1800, 1200, 10};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<Placing> placings;  // innermost first
+        std::vector<int> versions;
+        double mean;
+    } cases[] = {
+        {"1800 x 1200", fixture, {{{0, 0}, at, 1800, 1200, 0}}, all, 1500},
+        {"2 x 3", placed(" 41\n2.0\n 42\n3.0\n"), {{{0, 0}, at, 2, 3, 0}}, all, 2.5},
+        {"turned", placed(scales + " 50\n30.0\n"), {{{0, 0}, at, 1800, 1200, 30}}, all, 1500},
+        {"mirrored in x", placed(" 41\n-1800.0\n 42\n1200.0\n 50\n30.0\n"), {{{0, 0}, at, -1800, 1200, 30}}, all,
+         1500},
+        {"mirrored in y", placed(" 41\n1800.0\n 42\n-1200.0\n 50\n30.0\n"), {{{0, 0}, at, 1800, -1200, 30}}, all,
+         1500},
+        {"mirrored both ways", placed(" 41\n-1800.0\n 42\n-1200.0\n"), {{{0, 0}, at, -1800, -1200, 0}}, all, 1500},
+        {"nested, turned in an uneven block", NestedUnitSquare(inner, outer), {inner, outer}, blocks, 1500},
+        {"nested a quarter turn", NestedUnitSquare({{0, 0}, {2, 0}, 1, 2, 90}, {{1, 1}, at, 3, 1, 0}),
+         {{{0, 0}, {2, 0}, 1, 2, 90}, {{1, 1}, at, 3, 1, 0}}, all, 2},
+        {"nested mirrored in an uneven block", NestedUnitSquare({{0, 0}, {2, 0}, -1, 1, 30}, {{0, 0}, at, 2, 1, 0}),
+         {{{0, 0}, {2, 0}, -1, 1, 30}, {{0, 0}, at, 2, 1, 0}}, blocks, 1.5},
+        {"nested uneven in a mirrored block", NestedUnitSquare({{0, 0}, {2, 0}, 2, 1, 30}, {{0, 0}, at, -1, 1, 20}),
+         {{{0, 0}, {2, 0}, 2, 1, 30}, {{0, 0}, at, -1, 1, 20}}, all, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto place = [&c](GPoint2d p) {
+            for (const Placing& placing : c.placings) p = placing(p);
+            return p;
+        };
+        std::vector<Segment> square;
+        const GPoint2d corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) square.emplace_back(place(corners[i]), place(corners[(i + 1) % 4]));
+        const auto check = [&](const SDrawkit& doc, const std::string& what) {
+            // The writer writes five decimals: the flavour without blocks
+            // the points, the plan's drawing the points of a block that
+            // its scale puts in place.
+            const double tolerance =
+                what == "written as version 0" ? 1e-5 : what == "through the plan" ? 1e-4 * c.mean : 1e-6;
+            ExpectSegments(doc, square, tolerance, what);
+            // The flavour without blocks leaves no group.
+            const SPlanLayer* layer = doc.GetLayer(CString(u"0"));
+            ASSERT_NE(layer, nullptr) << what;
+            const auto* group = layer->GetSize() == 1 ? dynamic_cast<const SPlanGroup*>((*layer)[0]) : nullptr;
+            if (group) {
+                EXPECT_NEAR(group->GetScale() / layer->GetScale(), c.mean, 1e-9 * c.mean) << what;
+            }
+        };
+        ThroughEveryWay(c.bytes, c.versions, check);
+        // The plan stored and loaded again shows the same.
+        const std::unique_ptr<SDrawkit> loaded = StoredAndLoaded(c.bytes);
+        ASSERT_TRUE(loaded);
+        check(*loaded, "stored and loaded");
+    }
+    // The extents of the unit square inserted at 1800 x 1200 at (1000, 500).
+    const std::vector<std::vector<GPoint2d>> lines = OutlinesOf(*PlanOf(*Read(fixture))).lines;
+    std::vector<GPoint2d> points;
+    for (const auto& line : lines) points.insert(points.end(), line.begin(), line.end());
+    ASSERT_FALSE(points.empty());
+    ExpectBox(Box(points), 1000, 500, 2800, 1700, "the extents");
+}
+
+// An attribute of an insert: value, tag, point, height and angle.
+struct Value {
+    const char16_t* text;
+    const char16_t* tag;
+    GPoint2d at;
+    double height, degrees;
+};
+
+SDxfInsert* WithValues(SDxfInsert* insert, const std::vector<Value>& values) {
+    for (const Value& v : values) {
+        auto* attribute = new kivDxfInsert(v.text, v.tag, GPoint3d(v.at.x, v.at.y, 0), 0, u"0", u"");
+        attribute->SetHeight(v.height);
+        attribute->SetAngle(SRadian(v.degrees));
+        insert->Add(attribute);
+    }
+    return insert;
+}
+
+// Block PLAIN (a line) inserted by `placing` with the values.
+std::string PlainWithValues(const Placing& placing, const std::vector<Value>& values) {
+    SDxfData made;
+    auto* plain = new SDxfBlock(u"PLAIN", GPoint3d(placing.b.x, placing.b.y, 0), u"0", u"", SDxfColor(256));
+    made.Add(plain);
+    plain->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(1, 1), u"0", u"", SDxfColor(256)));
+    made.Add(WithValues(NewInsert(u"PLAIN", placing.at, placing.sx, placing.sy, placing.a), values));
+    return Write(made, DXF_VERSION_R12);
+}
+
+// Every attribute an insert carries is shown where it stands, with its
+// height, angle and text, whether or not the block defines its tag: the
+// value of a defined tag in place of the definition's default as before
+// (the first of its tag; a second stands on its own, and a value that
+// reads like a replaced default keeps its text), the others as they
+// stand, however the insert is placed, also in a block inserted in
+// another. An empty value shows nothing. The flavour without blocks
+// writes only the values of definitions.
+TEST(PlanExportedDxf, EveryAttributeOfAnInsertIsShownWhereItStands) {
+    const auto defined = [] {
+        SDxfData made;
+        auto* block = new SDxfBlock(u"DEF", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(256));
+        made.Add(block);
+        auto* a = new kivDxfBlock(u"a", u"A", u"", GPoint3d(0, 5, 0), 0, u"0", u"", SDxfColor(256));
+        a->SetHeight(1.0);
+        block->Add(a);
+        made.Add(WithValues(NewInsert(u"DEF", {0, 0}, 1, 1, 0),
+                            {{u"1", u"A", {0, 5}, 1, 0}, {u"2", u"A", {10, 5}, 1, 0}, {u"a", u"B", {20, 5}, 1, 0}}));
+        return Write(made, DXF_VERSION_R12);
+    };
+    const auto nested = [] {
+        SDxfData made;
+        auto* plain = new SDxfBlock(u"PLAIN", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(256));
+        made.Add(plain);
+        plain->Add(new SDxfLine(GPoint2d(0, 0), GPoint2d(1, 1), u"0", u"", SDxfColor(256)));
+        auto* outer = new SDxfBlock(u"OUTER", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(256));
+        made.Add(outer);
+        outer->Add(WithValues(NewInsert(u"PLAIN", {10, 0}, 1, 1, 0), {{u"made", u"MADE", {12, 1}, 0.5, 0}}));
+        made.Add(NewInsert(u"OUTER", {1000, 0}, 2, 2, 90));
+        return Write(made, DXF_VERSION_R12);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<ShownText> shown;
+    } cases[] = {
+        {"no definitions", Fixture("attrib-without-attdef.dxf"), {{"made", {50, 21}, 0.5, SRadian(0.0)}}},
+        {"turned and scaled", PlainWithValues({{0, 0}, {100, 50}, 3, 3, 40}, {{u"thick", u"T", {120, 70}, 2, 25}}),
+         {{"thick", {120, 70}, 2, SRadian(25.0)}}},
+        {"unequal scales", PlainWithValues({{1, 1}, {0, 0}, 2, 0.5, 10}, {{u"aligned", u"AL", {5, 6}, 1, 0}}),
+         {{"aligned", {5, 6}, 1, SRadian(0.0)}}},
+        {"mirrored", PlainWithValues({{0, 0}, {0, 0}, -1, 1, 0}, {{u"flipped", u"F", {-3, 4}, 1, 0}}),
+         {{"flipped", {-3, 4}, 1, SRadian(0.0)}}},
+        {"a definition and values beside it", defined(),
+         {{"1", {0, 5}, 1, SRadian(0.0)}, {"2", {10, 5}, 1, SRadian(0.0)}, {"a", {20, 5}, 1, SRadian(0.0)}}},
+        {"in a block inserted in another", nested(), {{"made", {998, 24}, 1, SRadian(90.0)}}},
+        {"an empty value", PlainWithValues({{0, 0}, {0, 0}, 1, 1, 0}, {{u"", u"E", {1, 2}, 1, 0}, {u"x", u"X", {3, 4}, 1, 0}}),
+         {{"x", {3, 4}, 1, SRadian(0.0)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto check = [&c](const SDrawkit& doc, const std::string& what) {
+            std::vector<ShownText> texts = TextsOf(doc);
+            std::string all;
+            for (const ShownText& t : texts) all += " \"" + t.text + "\"";
+            ASSERT_EQ(texts.size(), c.shown.size()) << what << ":" << all;
+            for (const ShownText& want : c.shown) {
+                // The plan's drawing writes the point in its block to five decimals.
+                const double tolerance = what == "through the plan" ? 1e-4 : 1e-6;
+                const auto found = std::find_if(texts.begin(), texts.end(), [&](const ShownText& t) {
+                    return t.text == want.text && std::hypot(t.at.x - want.at.x, t.at.y - want.at.y) < tolerance;
+                });
+                ASSERT_TRUE(found != texts.end()) << what << ": no " << want.text << " at (" << want.at.x << ", "
+                                                  << want.at.y << ") among" << all;
+                EXPECT_NEAR(found->height, want.height, tolerance) << what << ": " << want.text;
+                EXPECT_EQ(found->angle, want.angle) << what << ": " << want.text << " turned by "
+                                                    << found->angle.GetAngle();
+                texts.erase(found);
+            }
+        };
+        ThroughEveryWay(c.bytes, {DXF_VERSION_R12, DXF_VERSION_R14}, check);
+        const std::unique_ptr<SDrawkit> loaded = StoredAndLoaded(c.bytes);
+        ASSERT_TRUE(loaded);
+        check(*loaded, "stored and loaded");
+    }
+}
+
+// Block CURVES: a circle of radius 1 about (0, 0), a quarter arc of radius
+// 1 about (3, 0) from 0 to 90 degrees, a polyline from (5, 0) bulging down
+// to (7, 0) and on to (7, 1), and a text "AB" 2 high at (0, 3). The block
+// points the plan's curves stand on, and the distance of a point to them.
+double DistanceToCurves(const GPoint2d& p) {
+    const double circle = std::fabs(std::hypot(p.x, p.y) - 1.0);
+    const auto arc = [&p](const GPoint2d& c, double from, double to) {
+        double a = std::atan2(p.y - c.y, p.x - c.x) * 180.0 / kGeomPi;
+        if (a > to) a -= 360.0;
+        if (a >= from) return std::fabs(std::hypot(p.x - c.x, p.y - c.y) - 1.0);
+        const auto end = [&](double degrees) {
+            const double r = degrees * kGeomPi / 180.0;
+            return std::hypot(p.x - c.x - std::cos(r), p.y - c.y - std::sin(r));
+        };
+        return std::min(end(from), end(to));
+    };
+    const double up = std::hypot(p.x - 7, p.y - std::clamp(p.y, 0.0, 1.0));
+    return std::min({circle, arc({3, 0}, 0, 90), arc({6, 0}, -180, 0), up});
+}
+
+void AddCurves(SDxfBlock* block) {
+    block->Add(new SDxfArc(GPoint3d(0, 0, 0), 1.0, SRadian(0.0), SRadian(0.0), u"0", u"", SDxfColor(256)));
+    block->Add(new SDxfArc(GPoint3d(3, 0, 0), 1.0, SRadian(0.0), SRadian(90.0), u"0", u"", SDxfColor(256)));
+    block->Add(NewPolyline({{5, 0}, {7, 0}, {7, 1}}, {6, -1}, false));
+    auto* text = new SDxfText(u"AB", GPoint3d(0, 3, 0), 0, u"0", u"", 256);
+    text->SetHeight(2.0);
+    block->Add(text);
+}
+
+// The curves of a block inserted at unequal scales are the curves the
+// scales make of them: circles and arcs become ellipses, a polyline's arc
+// an elliptic arc, every point of the plan's outlines standing on the
+// image of a curve of the block, and the ends of the arcs on the images of
+// theirs; a text takes the height and width the scales give it along its
+// baseline, also in a block inserted turned in another inserted at uneven
+// scales. The plan's DXF writes a text without its width factor.
+TEST(PlanExportedDxf, CurvesAndTextsOfABlockInsertedAtUnequalScales) {
+    plantest::FakeFontEngine engine;
+    const auto drawing = [](const Placing& inner, const Placing* outer) {
+        SDxfData made;
+        auto* curves = new SDxfBlock(u"CURVES", GPoint3d(inner.b.x, inner.b.y, 0), u"0", u"", SDxfColor(256));
+        made.Add(curves);
+        AddCurves(curves);
+        SDxfInsert* insert = NewInsert(u"CURVES", inner.at, inner.sx, inner.sy, inner.a);
+        if (outer) {
+            auto* block = new SDxfBlock(u"OUTER", GPoint3d(outer->b.x, outer->b.y, 0), u"0", u"", SDxfColor(256));
+            made.Add(block);
+            block->Add(insert);
+            insert = NewInsert(u"OUTER", outer->at, outer->sx, outer->sy, outer->a);
+        }
+        made.Add(insert);
+        return Write(made, DXF_VERSION_R12);
+    };
+    const Placing turned{{0, 0}, {100, 100}, 2, 0.5, 30};
+    const Placing mirrored{{0, 0}, {100, 100}, -2, 0.5, 0};
+    const Placing inner{{0, 0}, {0, 0}, 1, 1, 30}, outer{{0, 0}, {100, 100}, 2, 1, 0};
+    const std::vector<int> all = {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<Placing> placings;
+        std::vector<int> versions;
+    } cases[] = {
+        {"turned", drawing(turned, nullptr), {turned}, all},
+        {"mirrored", drawing(mirrored, nullptr), {mirrored}, all},
+        {"turned in an uneven block", drawing(inner, &outer), {inner, outer}, {DXF_VERSION_R12, DXF_VERSION_R14}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The placing as a matrix and a move, and its inverse.
+        double m[4] = {1, 0, 0, 1}, t[2] = {0, 0};
+        for (const Placing& p : c.placings) {
+            const double r = p.a * kGeomPi / 180.0, cs = std::cos(r), sn = std::sin(r);
+            const double l[4] = {cs * p.sx, -sn * p.sy, sn * p.sx, cs * p.sy};
+            const double n[4] = {l[0] * m[0] + l[1] * m[2], l[0] * m[1] + l[1] * m[3], l[2] * m[0] + l[3] * m[2],
+                                 l[2] * m[1] + l[3] * m[3]};
+            const GPoint2d moved = p(GPoint2d(t[0], t[1]));
+            std::copy(n, n + 4, m);
+            t[0] = moved.x;
+            t[1] = moved.y;
+        }
+        const double det = m[0] * m[3] - m[1] * m[2];
+        const auto place = [&](const GPoint2d& q) {
+            return GPoint2d(t[0] + m[0] * q.x + m[1] * q.y, t[1] + m[2] * q.x + m[3] * q.y);
+        };
+        const auto back = [&](const GPoint2d& q) {
+            const double x = q.x - t[0], y = q.y - t[1];
+            return GPoint2d((m[3] * x - m[1] * y) / det, (m[0] * y - m[2] * x) / det);
+        };
+        ThroughEveryWay(c.bytes, c.versions, [&](const SDrawkit& doc, const std::string& what) {
+            // The writer writes five decimals, and versions without
+            // ellipses write them as points.
+            const double tolerance = what == "read" ? 1e-9 : 1e-4;
+            int outlines = 0, points = 0;
+            std::vector<GPoint2d> vertices;
+            VisitPlan(doc, [&](const SPlanObject& object, const GBase&) {
+                const auto* poly = dynamic_cast<const SPlanPolyline*>(&object);
+                if (!poly) return;
+                ++outlines;
+                const GFrame2d frame = poly->GetGlobalFrame();
+                for (int i = 0; i < frame.GetSize(); ++i) vertices.push_back(frame.GetPoint(i));
+                const GPoints2d tessellated = frame.Transform();
+                for (INT_PTR i = 0; i < tessellated.GetSize(); ++i, ++points)
+                    EXPECT_LT(DistanceToCurves(back(tessellated[i])), tolerance)
+                        << what << ": (" << tessellated[i].x << ", " << tessellated[i].y << ")";
+            });
+            EXPECT_GT(points, 40) << what;
+            // Written, a polyline with an elliptic arc is written edge by edge.
+            if (what == "read") {
+                EXPECT_EQ(outlines, 3) << what;
+            }
+            for (const GPoint2d end : {GPoint2d(4, 0), GPoint2d(3, 1), GPoint2d(5, 0), GPoint2d(7, 1)}) {
+                const GPoint2d want = place(end);
+                EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(), [&](const GPoint2d& v) {
+                    return std::hypot(v.x - want.x, v.y - want.y) < 1e-4;
+                })) << what << ": no end at (" << want.x << ", " << want.y << ")";
+            }
+            if (det < 0.0) return;  // a mirrored text reads unmirrored
+            const std::vector<ShownText> texts = TextsOf(doc);
+            ASSERT_EQ(texts.size(), 1u) << what;
+            const GPoint2d along(m[0], m[2]), at = place(GPoint2d(0, 3));
+            const double length = std::hypot(along.x, along.y);
+            EXPECT_NEAR(texts[0].at.x, at.x, 1e-4) << what;
+            EXPECT_NEAR(texts[0].at.y, at.y, 1e-4) << what;
+            EXPECT_NEAR(texts[0].height, 2.0 * det / length, 1e-4) << what;
+            EXPECT_NEAR(texts[0].angle.GetRadian(), std::atan2(along.y, along.x), 1e-6) << what;
+            const SPlanText* text = nullptr;
+            VisitPlan(doc, [&text](const SPlanObject& object, const GBase&) {
+                if (!text) text = dynamic_cast<const SPlanText*>(&object);
+            });
+            if (what != "through the plan") {
+                EXPECT_NEAR(text->GetWidthFactor(), length * length / det, 1e-6) << what;
+            }
+        });
     }
 }
 

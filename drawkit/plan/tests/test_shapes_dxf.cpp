@@ -360,13 +360,14 @@ TEST(PlanShapesDxf, GroupFromAnInsertWithScaleAndAttributes) {
     EXPECT_NE(group->GetTextObject(CString(u"12-12")), nullptr);
     EXPECT_NE(group->GetTextObject(CString(u"12")), nullptr);
     // The block's base point lands on the insertion point; the rest is
-    // scaled by 1.5 and turned by 90 degrees about it.
+    // scaled by 2 along the block's x and 1 along its y (the group by their
+    // mean, 1.5) and turned by 90 degrees about it.
     ExpectNear(group->GetBasePoint().ToGlobal(GBase()), GPoint2d(500, 600));
     const auto* line = dynamic_cast<const SPlanPolyline*>((*group)[2]);
     ASSERT_NE(line, nullptr);
     const GBase base = group->GetThisBase();
     ExpectNear(line->GetFrame().GetPoint(0, base), GPoint2d(500, 600));
-    ExpectNear(line->GetFrame().GetPoint(1, base), GPoint2d(500, 630));
+    ExpectNear(line->GetFrame().GetPoint(1, base), GPoint2d(500, 640));
 
     plan.data.Add(new SDxfInsert(u"NONE", GPoint3d(0, 0, 0), u"壁", u"", SDxfColor(1)));
     auto* refused = new SPlanGroup();
