@@ -209,7 +209,7 @@ bool KeepsInsert(const PlanBlockShape& shape, const SDxfInsert& insert) {
 
 // The plan object takes the layer's colour and line type where the entity
 // stands on a layer of the document by layer.
-void TakeLayerValues(SPlanObject& object, const SDxfObject& entity, const SDrawkit* doc) {
+void TakeLayerValues(SPlanObject& object, const SDxfObject& entity, SDrawkit* doc) {
     const CString layer = entity.GetLayer();
     if (layer == CString(u"0") || !doc) return;
     if (const SPlanLayer* named = doc->GetDxfLayer(layer)) {
