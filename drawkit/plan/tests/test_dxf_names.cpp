@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -308,4 +310,38 @@ TEST(PlanDxfNames, BlocksOfGroupsNamedAlikeAreMadeDistinct) {
     std::vector<long> heights;
     for (const auto& line : grouped(*back)) heights.push_back(line.second);
     EXPECT_EQ(heights, (std::vector<long>{100, 200}));
+}
+
+// A block whose lines stand on layers an AC1015 drawing names with escapes
+// (C\U+00E2ble) and without (Cable), drawn by layer: each member of the
+// group the insert makes takes the colour of the layer it names.
+TEST(PlanDxfNames, MembersOfAnInsertTakeTheLayerTheirEntryNames) {
+    const std::string bytes =
+        " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1015\n 0\nENDSEC\n"
+        " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n"
+        " 0\nLAYER\n 2\n0\n 70\n0\n 62\n7\n 6\nCONTINUOUS\n"
+        " 0\nLAYER\n 2\nC\\U+00E2ble\n 70\n0\n 62\n6\n 6\nCONTINUOUS\n"
+        " 0\nLAYER\n 2\nCable\n 70\n0\n 62\n2\n 6\nCONTINUOUS\n 0\nENDTAB\n 0\nENDSEC\n"
+        " 0\nSECTION\n 2\nBLOCKS\n 0\nBLOCK\n 8\n0\n 2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+        " 0\nLINE\n 8\nC\\U+00E2ble\n 62\n256\n 10\n0\n 20\n0\n 30\n0\n 11\n100\n 21\n0\n 31\n0\n"
+        " 0\nLINE\n 8\nCable\n 62\n256\n 10\n0\n 20\n50\n 30\n0\n 11\n100\n 21\n50\n 31\n0\n"
+        " 0\nENDBLK\n 8\n0\n 0\nENDSEC\n"
+        " 0\nSECTION\n 2\nENTITIES\n 0\nINSERT\n 8\n0\n 2\nB\n 10\n10\n 20\n10\n 30\n0\n 0\nENDSEC\n 0\nEOF\n";
+    const std::unique_ptr<SDrawkit> plan = PlanOf(bytes);
+    auto colour = [](int dxf) { return static_cast<int>(SPlanColor(SDxfColor(dxf)).GetIndex()); };
+    // The members' colours, by the height of their line in the block.
+    std::vector<std::pair<long, int>> members;
+    std::function<void(const SPlanObject&)> walk = [&](const SPlanObject& object) {
+        if (const auto* group = dynamic_cast<const SPlanGroup*>(&object)) {
+            for (int i = 0; i < group->GetSize(); ++i) walk(*(*group)[i]);
+        } else if (const auto* line = dynamic_cast<const SPlanPolyline*>(&object)) {
+            members.emplace_back(std::lround(line->GetGlobalFrame().GetPoint(0).y),
+                                 static_cast<int>(line->GetColor().GetIndex()));
+        }
+    };
+    for (int i = 0; i < plan->GetSize(); ++i)
+        for (int j = 0; j < (*plan)[i]->GetSize(); ++j) walk(*(*(*plan)[i])[j]);
+    std::sort(members.begin(), members.end());
+    const std::vector<std::pair<long, int>> expected = {{10, colour(6)}, {60, colour(2)}};
+    EXPECT_EQ(members, expected);
 }
