@@ -11,6 +11,7 @@
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
 #include "platform/core/archive.h"
+#include "platform/core/numbers.h"
 #include "platform/gfx/dc.h"
 
 IMPLEMENT_SERIAL(SDxfMultiText, SDxfObject, VERSIONABLE_SCHEMA | 10)
@@ -200,6 +201,43 @@ bool SDxfMultiText::SetConvertText(const char16_t* text) {
         case u'}': coded += u"\\}"; break;
         default: coded += *p; break;
         }
+    }
+    m_text = FromU16(coded);
+    return true;
+}
+
+namespace {
+
+// The length of the \W code (with its number and semicolon) that a coded
+// text starts with, 0 when it starts with none; its number in *factor.
+size_t LeadingWidthCode(const std::u16string_view text, double* factor) {
+    if (text.size() < 3 || text[0] != u'\\' || (text[1] != u'W' && text[1] != u'w')) return 0;
+    const size_t semicolon = text.find(u';', 2);
+    if (semicolon == std::u16string_view::npos) return 0;
+    const std::u16string number(text.substr(2, semicolon - 2));
+    const char16_t* end = nullptr;
+    const double value = ParseDouble(number.c_str(), &end);
+    if (end == number.c_str() || *end != 0) return 0;
+    if (factor) *factor = value;
+    return semicolon + 1;
+}
+
+}  // namespace
+
+double SDxfMultiText::GetWidthFactor() const {
+    double factor = 1.0;
+    const std::u16string_view text(m_text.GetString(), static_cast<size_t>(m_text.GetLength()));
+    if (LeadingWidthCode(text, &factor) == 0 || !std::isfinite(factor) || factor <= 0.0) return 1.0;
+    return factor;
+}
+
+bool SDxfMultiText::SetWidthFactor(double factor) {
+    if (!std::isfinite(factor) || factor <= 0.0) return false;
+    const std::u16string_view text(m_text.GetString(), static_cast<size_t>(m_text.GetLength()));
+    std::u16string coded(text.substr(LeadingWidthCode(text, nullptr)));
+    if (factor != 1.0) {
+        const std::string number = SDxfFile::FormatFloat(factor, 10);
+        coded.insert(0, u"\\W" + std::u16string(number.begin(), number.end()) + u";");
     }
     m_text = FromU16(coded);
     return true;
@@ -435,6 +473,7 @@ bool SDxfMultiText::WriteDxf(SDxfFile& file) {
         auto* text = new SDxfText(line.GetString(), at, base, m_layer.GetString(), m_style.GetString(), m_color);
         text->SetAngle(SRadian(theta));
         text->SetHeight(h);
+        text->SetRatio(GetWidthFactor());
         if (!WriteDxfTemporary(file, GetParent(), text)) return false;
         const double step = h * 5.0 / 3.0;
         at = GPoint3d(at.x - ux * step, at.y - uy * step, at.z - uz * step);

@@ -91,6 +91,12 @@ public:
     bool SetConvertText(const char16_t* text);
     // The text decoded into lines separated by CR LF, wrapped at the width.
     CString ConvertText() const;
+    // The width factor of the whole text: that of a \W code the coded text
+    // starts with, 1 when it starts with none.
+    double GetWidthFactor() const;
+    // Starts the coded text with the \W code of a width factor, in place of
+    // the one it started with (none for 1); refused unless positive.
+    bool SetWidthFactor(double factor);
 
 private:
     std::unique_ptr<SDxfTextMeasure> MakeMeasure() const;

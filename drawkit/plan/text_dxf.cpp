@@ -79,6 +79,8 @@ void SPlanText::MakeDxfData(SDxfObjects* objects) {
     auto* mtext = new SDxfMultiText(u"", GPoint3d(at.x, at.y, 0.0), AttachmentOfAnchor(m_nAnchor), layerName, u"",
                                     color);
     mtext->SetConvertText(joined);
+    // A width factor of 0 stands for 1 (the height alone).
+    if (m_dWidth > 0.0 && std::fabs(m_dWidth - 1.0) > 0.0001) mtext->SetWidthFactor(m_dWidth);
     mtext->SetWidth(0.0);
     mtext->SetHeight(m_dHeight / s);
     mtext->SetVector(GlobalAngle(base) + SRadian(90.0));
@@ -134,6 +136,7 @@ bool SPlanText::MakeDrawkit(const SDxfObject* entity) {
         // The multiline text's lines still carry the single-line codes (%%d,
         // %%%, ...): they are decoded too, so that the plan shows the characters.
         m_strText = PlanKeptText(SDxfText::ConvertText(mtext->ConvertText()));
+        m_dWidth = mtext->GetWidthFactor();
         // A text written seen from below is taken as it reads from above.
         GVector3d v;
         int attachment = 0;
