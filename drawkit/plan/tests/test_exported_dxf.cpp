@@ -936,7 +936,7 @@ void AddCurves(SDxfBlock* block) {
 // image of a curve of the block, and the ends of the arcs on the images of
 // theirs; a text takes the height and width the scales give it along its
 // baseline, also in a block inserted turned in another inserted at uneven
-// scales. The plan's DXF writes a text without its width factor.
+// scales, and through the plan's DXF drawing.
 TEST(PlanExportedDxf, CurvesAndTextsOfABlockInsertedAtUnequalScales) {
     plantest::FakeFontEngine engine;
     const auto drawing = [](const Placing& inner, const Placing* outer) {
@@ -1031,9 +1031,7 @@ TEST(PlanExportedDxf, CurvesAndTextsOfABlockInsertedAtUnequalScales) {
             VisitPlan(doc, [&text](const SPlanObject& object, const GBase&) {
                 if (!text) text = dynamic_cast<const SPlanText*>(&object);
             });
-            if (what != "through the plan") {
-                EXPECT_NEAR(text->GetWidthFactor(), length * length / det, 1e-6) << what;
-            }
+            EXPECT_NEAR(text->GetWidthFactor(), length * length / det, 1e-6) << what;
         });
     }
 }

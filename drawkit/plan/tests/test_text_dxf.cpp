@@ -11,6 +11,7 @@
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
+#include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/style.h"
 #include "drawkit/plan/tests/fake_font.h"
@@ -154,6 +155,46 @@ TEST_F(PlanTextDxf, ExportedTextsComeBackAsTheyWere) {
         EXPECT_NEAR(back->GetPosition().x, 300.0, 1e-9);
         EXPECT_NEAR(back->GetPosition().y, -40.0, 1e-9);
         EXPECT_EQ(back->GetColor(), SPlanColor(SPlanColor::Cyan));
+    }
+}
+
+// A text's width factor comes back from the plan's DXF drawing of every
+// version: the multiline text starts with its \W code, which a version
+// without multiline texts writes as the width factor of each line; a text
+// of factor 1 (or 0, which stands for 1) is written as before.
+TEST_F(PlanTextDxf, AWidthFactorComesBackFromEveryVersion) {
+    const struct {
+        double factor;
+        const char16_t* coded;
+        double back;
+    } cases[] = {
+        {1.0, u"A\\PB", 1.0},
+        {0.0, u"A\\PB", 1.0},
+        {0.8, u"\\W0.8;A\\PB", 0.8},
+        {2.0 / 3.0, u"\\W0.6666666667;A\\PB", 2.0 / 3.0},
+        {1.5, u"\\W1.5;A\\PB", 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        SPlanText* t = Add(new SPlanText(CString(u"A\nB"), GPoint2d(300, -40), 3.5, 0, SRadian(30.0), 0x7fffffff,
+                                         SPlanColor::Cyan));
+        t->SetWidthFactor(c.factor);
+        for (int version : {DXF_VERSION_R12, DXF_VERSION_R14}) {
+            SCOPED_TRACE(version);
+            SDxfData out;
+            out.SetScale(0.02);
+            t->MakeDxfData(&out);
+            ASSERT_EQ(out.GetSize(), 1);
+            EXPECT_EQ(dynamic_cast<SDxfMultiText*>(out[0])->GetText(), CString(c.coded));
+            SDxfData read;
+            ASSERT_TRUE(dxftest::ReadBytes(read, dxftest::WrittenDrawing(out, version)));
+            ASSERT_GE(read.GetSize(), 1);
+            for (int i = 0; i < read.GetSize(); ++i) {
+                SPlanText* back = Add(new SPlanText(0x7fffffff, SPlanColor()));
+                ASSERT_TRUE(back->MakeDrawkit(read[i]));
+                EXPECT_NEAR(back->GetWidthFactor(), c.back, 1e-9);
+            }
+        }
     }
 }
 
