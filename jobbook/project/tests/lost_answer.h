@@ -230,6 +230,8 @@ private:
             }
             if (poll(fds.data(), fds.size(), -1) < 0) continue;
             if (fds[0].revents) break;
+            // A pair accepted now is polled from the next turn on.
+            const size_t polled = pairs.size();
             if (fds[1].revents & POLLIN) {
                 Pair p;
                 p.client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
@@ -246,6 +248,10 @@ private:
             std::vector<Pair> kept;
             for (size_t i = 0; i < pairs.size(); ++i) {
                 Pair& p = pairs[i];
+                if (i >= polled) {
+                    kept.push_back(p);
+                    continue;
+                }
                 const short fromClient = fds[2 + 2 * i].revents, fromServer = fds[3 + 2 * i].revents;
                 bool open = true;
                 if (fromClient & (POLLIN | POLLHUP | POLLERR)) open = FromClient(p);
