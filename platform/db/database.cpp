@@ -63,15 +63,6 @@ void ThrowOdbcError(RETCODE retCode, SQLSMALLINT handleType, SQLHANDLE handle) {
 
 void ThrowLayerError(RETCODE code) { throw CDBException(code); }
 
-namespace {
-AfterCommitHook& AfterCommit() {
-    static AfterCommitHook hook;
-    return hook;
-}
-}  // namespace
-
-void SetAfterCommitHook(AfterCommitHook hook) { AfterCommit() = std::move(hook); }
-
 }  // namespace platform::db
 
 using namespace platform::db;
@@ -410,7 +401,6 @@ void CDatabase::EndTrans(bool commit) {
     }
     // A statement that ends the transaction was seen by the tap as sent.
     if (!statement) TapSent(what);
-    if (commit && AfterCommit()) AfterCommit()(*this);
 }
 
 void CDatabase::TapSending(const char16_t* what) {

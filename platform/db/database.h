@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +46,9 @@ struct DbValue;
 // begins and ends. Sending runs on the sending thread before the text
 // goes; it may change a statement's text (a test that speaks one engine's
 // dialect to another) or raise, and nothing is sent. Sent follows what the
-// engine carried out.
+// engine carried out; what it raises reaches the caller as the statement's
+// error (after a commit that went through: as when the engine's answer is
+// lost on its way).
 class StatementTap {
 public:
     virtual ~StatementTap() = default;
@@ -179,12 +180,5 @@ SQLHENV Environment();
 [[noreturn]] void ThrowOdbcError(RETCODE retCode, SQLSMALLINT handleType, SQLHANDLE handle);
 // Raises the layer's own error (AFX_SQL_ERROR_...).
 [[noreturn]] void ThrowLayerError(RETCODE code);
-
-// For tests of what a lost answer does: run after every commit that went
-// through, before CommitTrans returns; what it raises reaches the caller as
-// the commit's error, as when the connection is lost while the engine's
-// answer is on its way. Null: none. Set it while no other thread commits.
-using AfterCommitHook = std::function<void(CDatabase&)>;
-void SetAfterCommitHook(AfterCommitHook hook);
 
 }  // namespace platform::db

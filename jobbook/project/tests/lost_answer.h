@@ -290,26 +290,32 @@ private:
     std::string m_text;
 };
 
-// The error psqlODBC gives for a connection that is gone, raised by the
-// database layer's after-commit hook at the first commit of `database`
-// after which `stored` holds (asked on that connection); the hook goes with
-// the object.
-class LoseNextAnswer {
+// The error psqlODBC gives for a connection that is gone, raised through
+// the connection's tap after the first commit of `database` that went
+// through and after which `stored` holds (asked on that connection), as
+// when the engine's answer is lost on its way; the tap goes with the object.
+class LoseNextAnswer : public platform::db::StatementTap {
 public:
-    LoseNextAnswer(CDatabase& database, std::function<bool(CDatabase&)> stored) {
-        platform::db::SetAfterCommitHook([this, &database, stored](CDatabase& committed) {
-            if (&committed != &database || m_done || !stored(committed)) return;
-            m_done = true;
-            throw CDBException(SQL_ERROR, CStringW(u"server closed the connection unexpectedly\n"),
-                               CStringW(u"State:08S01,Native:113,Origin:\n"));
-        });
+    LoseNextAnswer(CDatabase& database, std::function<bool(CDatabase&)> stored)
+        : m_database(database), m_stored(std::move(stored)) {
+        m_database.SetTap(this);
     }
-    ~LoseNextAnswer() { platform::db::SetAfterCommitHook(nullptr); }
+    ~LoseNextAnswer() override { m_database.SetTap(nullptr); }
     LoseNextAnswer(const LoseNextAnswer&) = delete;
     LoseNextAnswer& operator=(const LoseNextAnswer&) = delete;
     bool Done() const { return m_done; }
 
+    void Sending(std::u16string&) override {}
+    void Sent(const std::u16string& sql) override {
+        if (sql != u"COMMIT" || m_done || !m_stored(m_database)) return;
+        m_done = true;
+        throw CDBException(SQL_ERROR, CStringW(u"server closed the connection unexpectedly\n"),
+                           CStringW(u"State:08S01,Native:113,Origin:\n"));
+    }
+
 private:
+    CDatabase& m_database;
+    std::function<bool(CDatabase&)> m_stored;
     bool m_done = false;
 };
 
