@@ -266,8 +266,16 @@ int UpperHexDigit(char16_t c) {
     return -1;
 }
 
-// The unit of the escape at p[i], or -1 when none begins there.
-int EscapeAt(const char16_t* p, int i, int n) {
+void AppendEscape(CStringA& out, char16_t c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char escape[] = {'\\', 'U', '+', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF],
+                           kHex[c & 0xF]};
+    out.Append(escape, 7);
+}
+
+}  // namespace
+
+int UnicodeEscapeAt(const char16_t* p, int i, int n) {
     if (i + 7 > n || p[i] != u'\\' || p[i + 1] != u'U' || p[i + 2] != u'+') return -1;
     int value = 0;
     for (int d = 3; d < 7; ++d) {
@@ -278,15 +286,6 @@ int EscapeAt(const char16_t* p, int i, int n) {
     return value;
 }
 
-void AppendEscape(CStringA& out, char16_t c) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const char escape[] = {'\\', 'U', '+', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF],
-                           kHex[c & 0xF]};
-    out.Append(escape, 7);
-}
-
-}  // namespace
-
 int UnicodeToEscapedMBSC(CStringA& out, const char16_t* text, int length, DWORD flags) {
     if (!text) return 0;
     if (length < 0) length = Len(text);
@@ -294,7 +293,7 @@ int UnicodeToEscapedMBSC(CStringA& out, const char16_t* text, int length, DWORD 
     bytes.Preallocate(length);
     for (int i = 0; i < length; ++i) {
         const char16_t c = text[i];
-        if (c == u'\\' && (flags & kEscapeBackslash) != 0 && EscapeAt(text, i, length) >= 0) {
+        if (c == u'\\' && (flags & kEscapeBackslash) != 0 && UnicodeEscapeAt(text, i, length) >= 0) {
             AppendEscape(bytes, c);
             continue;
         }
@@ -328,11 +327,11 @@ CStringW UnescapeUnicode(const CStringW& text) {
     const int n = text.GetLength();
     const char16_t* p = text.GetString();
     int first = 0;
-    while (first < n && EscapeAt(p, first, n) < 0) ++first;
+    while (first < n && UnicodeEscapeAt(p, first, n) < 0) ++first;
     if (first == n) return text;
     CStringW out(p, first);
     for (int i = first; i < n;) {
-        const int value = EscapeAt(p, i, n);
+        const int value = UnicodeEscapeAt(p, i, n);
         if (value >= 0) {
             out.AppendChar(static_cast<char16_t>(value));
             i += 7;

@@ -50,6 +50,9 @@ int EscapedMBSCToUnicode(CStringW& out, const char* text, int length);
 // Each \U+XXXX (four upper-case hexadecimal digits) as the UTF-16 unit it
 // names, read from left to right; other text stays as it is.
 CStringW UnescapeUnicode(const CStringW& text);
+// The unit of the \U+XXXX that begins at text[i] (of `length` units), or -1
+// when none begins there.
+int UnicodeEscapeAt(const char16_t* text, int i, int length);
 
 // Removes blanks and tabs at both ends.
 void TrimSpace(CStringA& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drawkit/dxf/dxfdata.h"
@@ -10,6 +11,7 @@
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
+#include "morv/text.h"
 #include "platform/core/archive.h"
 #include "platform/core/numbers.h"
 #include "platform/gfx/dc.h"
@@ -171,22 +173,12 @@ void SDxfMultiText::GetReadable(GVector3d& vector, int& base) const {
     if (m_base >= 1 && m_base <= 9) base = m_base + 2 - 2 * ((m_base - 1) % 3);
 }
 
-namespace {
-
-// True when \U+XXXX (four upper-case hexadecimal digits) begins at p.
-bool UnicodeEscapeAt(const char16_t* p) {
-    if (p[0] != u'\\' || p[1] != u'U' || p[2] != u'+') return false;
-    for (int d = 3; d < 7; ++d)
-        if (HexDigit(p[d]) < 0) return false;
-    return true;
-}
-
-}  // namespace
-
 bool SDxfMultiText::SetConvertText(const char16_t* text) {
+    const std::u16string_view plain(text ? text : u"");
+    const int n = static_cast<int>(plain.size());
     std::u16string coded;
-    for (const char16_t* p = text ? text : u""; *p; ++p) {
-        switch (*p) {
+    for (int i = 0; i < n; ++i) {
+        switch (plain[i]) {
         case u'\n': coded += u"\\P"; break;
         case u'\r': break;
         case u'%': coded += u"%%%"; break;
@@ -195,11 +187,11 @@ bool SDxfMultiText::SetConvertText(const char16_t* text) {
             // second backslash as the escape of itself, so that a reader
             // that decodes the escapes of a value before its codes keeps
             // the text too.
-            coded += UnicodeEscapeAt(p) ? u"\\\\U+005C" : u"\\\\";
+            coded += UnicodeEscapeAt(plain.data(), i, n) >= 0 ? u"\\\\U+005C" : u"\\\\";
             break;
         case u'{': coded += u"\\{"; break;
         case u'}': coded += u"\\}"; break;
-        default: coded += *p; break;
+        default: coded += plain[i]; break;
         }
     }
     m_text = FromU16(coded);
