@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "jobbook/project/projecttable.h"
 #include "jobbook/project/tablecells.h"
 #include "jobbook/project/tests/records.h"
+#include "morv/database.h"
 #include "platform/core/clock.h"
 #include "platform/db/datasource.h"
 #include "platform/db/value.h"
@@ -88,6 +90,62 @@ protected:
     FixedClock clock;
     ScopedClock scoped{clock};
 };
+
+// What the database holds, cell by cell: each project's name and update
+// stamp, each building's project, name and update stamp and each of its
+// part columns as stored.
+using Cells = std::map<std::string, std::vector<BYTE>>;
+
+inline std::vector<BYTE> Bytes(const CStringW& s) {
+    const std::string u = s.ToUtf8();
+    return std::vector<BYTE>(u.begin(), u.end());
+}
+
+inline std::vector<BYTE> Bytes(const COleDateTime& d) {
+    if (d.GetStatus() == COleDateTime::null) return Bytes(CStringW(u"null"));
+    CStringW text;
+    text.Format(u"%04d-%02d-%02d %02d:%02d:%02d", d.GetYear(), d.GetMonth(), d.GetDay(), d.GetHour(), d.GetMinute(),
+                d.GetSecond());
+    return Bytes(text);
+}
+
+inline const char16_t* const kPartColumns[] = {
+    u"[InputData]",  u"[ActualEstimationData]", u"[StandardEstimationData]", u"[PlanningData]",
+    u"[ModuleData]", u"[ActualObjectsData]",    u"[StandardObjectsData]",    u"[ErrorLogs]",
+    u"[BuildingReference]"};
+
+inline Cells ReadCells(CDatabase& db) {
+    Cells cells;
+    SPArray<SProjectData> projects;
+    SProjectTable::ListupData(projects, &db, nullptr, nullptr);
+    for (INT_PTR i = 0; i < projects.GetSize(); ++i) {
+        const std::string at = "project " + std::to_string(projects[i]->ProjectID);
+        cells[at + " name"] = Bytes(projects[i]->Name);
+        cells[at + " updated"] = Bytes(projects[i]->UpdatedDate);
+    }
+    SProjectTable::ReleaseData(projects);
+    SPArray<SBuildingData> buildings;
+    SBuildingTable::ListupData(buildings, &db, nullptr, nullptr);
+    for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
+        const SBuildingData& b = *buildings[i];
+        const std::string at = "building " + std::to_string(b.BuildingID);
+        cells[at + " project"] = Bytes(CStringW::FromUtf8(std::to_string(b.ProjectID)));
+        cells[at + " name"] = Bytes(b.Name);
+        cells[at + " updated"] = Bytes(b.UpdatedDate);
+        for (const char16_t* column : kPartColumns) {
+            SRecordLongBinary rs(&db, u"[Building]", column, u"[BuildingID]");
+            std::vector<BYTE> bytes;
+            if (rs.Read(b.BuildingID) && !rs.IsEOF() && rs.m_data.m_hData != nullptr) {
+                const auto* p = static_cast<const BYTE*>(GlobalLock(rs.m_data.m_hData));
+                bytes.assign(p, p + rs.m_data.m_dwDataLength);
+                GlobalUnlock(rs.m_data.m_hData);
+            }
+            cells[at + " " + CStringW(column).ToUtf8()] = bytes;
+        }
+    }
+    SBuildingTable::ReleaseData(buildings);
+    return cells;
+}
 
 // What a project shows its user, record by record (projectrecords::Of),
 // without the reference parts: a database building's vehicle for what its

@@ -132,61 +132,6 @@ bool Store(SProjectData& p, CDatabase& db, bool callers) {
     return ok;
 }
 
-// What the database holds, cell by cell: each project's name and update
-// stamp, each building's project, name and update stamp and each of its
-// part columns as stored.
-using Cells = std::map<std::string, std::vector<BYTE>>;
-
-std::vector<BYTE> Bytes(const CStringW& s) {
-    const std::string u = s.ToUtf8();
-    return std::vector<BYTE>(u.begin(), u.end());
-}
-
-std::vector<BYTE> Bytes(const COleDateTime& d) {
-    if (d.GetStatus() == COleDateTime::null) return Bytes(CStringW(u"null"));
-    CStringW text;
-    text.Format(u"%04d-%02d-%02d %02d:%02d:%02d", d.GetYear(), d.GetMonth(), d.GetDay(), d.GetHour(), d.GetMinute(),
-                d.GetSecond());
-    return Bytes(text);
-}
-
-const char16_t* const kPartColumns[] = {u"[InputData]",         u"[ActualEstimationData]", u"[StandardEstimationData]",
-                                        u"[PlanningData]",      u"[ModuleData]",           u"[ActualObjectsData]",
-                                        u"[StandardObjectsData]", u"[ErrorLogs]",          u"[BuildingReference]"};
-
-Cells Read(CDatabase& db) {
-    Cells cells;
-    SPArray<SProjectData> projects;
-    SProjectTable::ListupData(projects, &db, nullptr, nullptr);
-    for (INT_PTR i = 0; i < projects.GetSize(); ++i) {
-        const std::string at = "project " + std::to_string(projects[i]->ProjectID);
-        cells[at + " name"] = Bytes(projects[i]->Name);
-        cells[at + " updated"] = Bytes(projects[i]->UpdatedDate);
-    }
-    SProjectTable::ReleaseData(projects);
-    SPArray<SBuildingData> buildings;
-    SBuildingTable::ListupData(buildings, &db, nullptr, nullptr);
-    for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
-        const SBuildingData& b = *buildings[i];
-        const std::string at = "building " + std::to_string(b.BuildingID);
-        cells[at + " project"] = Bytes(CStringW::FromUtf8(std::to_string(b.ProjectID)));
-        cells[at + " name"] = Bytes(b.Name);
-        cells[at + " updated"] = Bytes(b.UpdatedDate);
-        for (const char16_t* column : kPartColumns) {
-            SRecordLongBinary rs(&db, u"[Building]", column, u"[BuildingID]");
-            std::vector<BYTE> bytes;
-            if (rs.Read(b.BuildingID) && !rs.IsEOF() && rs.m_data.m_hData != nullptr) {
-                const auto* p = static_cast<const BYTE*>(GlobalLock(rs.m_data.m_hData));
-                bytes.assign(p, p + rs.m_data.m_dwDataLength);
-                GlobalUnlock(rs.m_data.m_hData);
-            }
-            cells[at + " " + CStringW(column).ToUtf8()] = bytes;
-        }
-    }
-    SBuildingTable::ReleaseData(buildings);
-    return cells;
-}
-
 // The cells of one row ("project 3", "building 7").
 Cells RowOf(const Cells& cells, const std::string& row) {
     Cells out;
@@ -369,7 +314,7 @@ protected:
             firstID = old->ProjectID;
         }
         PutBack(old.get());
-        before = Read(db);
+        before = ReadCells(db);
         clock.SetLocal(2024, 6, 7, 8, 9, 10);
         SProjectData changed;
         FillNew(changed, old.get());
@@ -379,11 +324,11 @@ protected:
         db.SetTap(nullptr);
         ASSERT_TRUE(stored);
         storeSends = count.sends;
-        after = Read(db);
+        after = ReadCells(db);
         ASSERT_TRUE(before != after);
         ASSERT_GT(storeSends, 3);
         PutBack(old.get());
-        ASSERT_TRUE(Read(db) == before);
+        ASSERT_TRUE(ReadCells(db) == before);
     }
 
     // A child process stores the new project on its own connection and is
@@ -421,7 +366,7 @@ protected:
         const int status = RunChild(callers, old, point);
         Reopen();
         if (HasFatalFailure()) return;
-        const Cells got = Read(db);
+        const Cells got = ReadCells(db);
         tally.Add(got, before, after);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the store ended before its cut: " << status;
         if (WIFEXITED(status)) {
@@ -521,7 +466,7 @@ TEST_P(CutShort, AStoreOnAFullDiskIsToldAndLeavesTheWholeOld) {
             }
             db.SetTap(nullptr);
             limit(1073741823);
-            const Cells got = Read(db);
+            const Cells got = ReadCells(db);
             tally.Add(got, before, after);
             EXPECT_FALSE(ok);
             // The disk was full inside the store: at one of its statements,
@@ -572,7 +517,7 @@ TEST_P(CutShort, AStoreWhoseConnectionTheServerEndsIsToldAndLeavesTheWholeOldOrT
             EXPECT_EQ(ok, point.after);
             Reopen();
             if (HasFatalFailure()) return;
-            const Cells got = Read(db);
+            const Cells got = ReadCells(db);
             tally.Add(got, before, after);
             if (ok) {
                 EXPECT_TRUE(got == after) << "told stored, but " << Otherwise(got, after, before, after);
@@ -665,7 +610,7 @@ TEST_P(CutShort, AStoreInTheCallersTransactionWhoseLastPartIsRefusedTakesBackEve
             db.CommitTrans();
             db.SetTap(nullptr);
             EXPECT_EQ(tap.Transactions(), dialect.sqlServer ? sqlServer : standard);
-            const Cells got = Read(db);
+            const Cells got = ReadCells(db);
             EXPECT_TRUE(got == before) << Otherwise(got, before, before, after);
             EXPECT_EQ(Count(u"SELECT 1 FROM [IDManager] WHERE [ChargeID] = 77"), 1) << "the caller's own write";
             EXPECT_EQ(changed.IsDatabase(), !newProject);

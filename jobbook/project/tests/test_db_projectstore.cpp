@@ -4,8 +4,13 @@
 // database comes back, with all it showed; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "jobbook/project/buildingtable.h"
 #include "jobbook/project/inputdata.h"
@@ -363,6 +368,14 @@ std::unique_ptr<SProjectData> TwoBuildings(const char16_t* name) {
     return p;
 }
 
+// The names of the project's buildings in order, as a list shows them.
+std::string Names(SProjectData& project) {
+    std::string names;
+    for (int i = 0; i < project.GetBuildingSize(); ++i)
+        names += (i ? ", " : "") + project[i]->Name.ToUtf8();
+    return names;
+}
+
 class HeldStore : public ProjectStore {
 protected:
     // The project stored new, and as a program that edits it loads it.
@@ -387,6 +400,87 @@ protected:
     int RemovedRows(DWORD projectID) {
         return Count(u"SELECT 1 FROM [Building] WHERE [ProjectID] = ?",
                      {I(static_cast<int32_t>(projectID | kivtable::kRemovedBit))});
+    }
+    // The project of that ID with its buildings' rows, none of their parts
+    // read, as a program that reads parts when it needs them opens it.
+    std::unique_ptr<SProjectData> FieldsOnly(DWORD projectID) {
+        std::unique_ptr<SProjectData> project(SProjectTable::LoadData(&db, projectID));
+        EXPECT_TRUE(project);
+        if (!project) return project;
+        SPArray<SBuildingData> buildings;
+        SBuildingTable::LoadData(buildings, &db, projectID);
+        for (INT_PTR i = 0; i < buildings.GetSize(); ++i) project->Add(buildings[i]);
+        return project;
+    }
+    // What the database holds but the rows of the project and its buildings
+    // as memory holds them.
+    Cells Without(Cells cells, const SProjectData& project) {
+        std::vector<std::string> rows{"project " + std::to_string(project.ProjectID)};
+        for (int i = 0; i < project.GetBuildingSize(); ++i)
+            rows.push_back("building " + std::to_string(const_cast<SProjectData&>(project)[i]->BuildingID));
+        for (auto it = cells.begin(); it != cells.end();) {
+            bool own = false;
+            for (const std::string& row : rows) own = own || it->first.compare(0, row.size() + 1, row + " ") == 0;
+            it = own ? cells.erase(it) : std::next(it);
+        }
+        return cells;
+    }
+    // The rows whose cells differ ("building 7", ...), to tell what changed.
+    static std::string ChangedRows(const Cells& got, const Cells& want) {
+        std::string rows;
+        for (const Cells* c : {&got, &want})
+            for (const auto& [key, value] : *c) {
+                const Cells* other = c == &got ? &want : &got;
+                const auto it = other->find(key);
+                if (it != other->end() && it->second == value) continue;
+                const std::string row = key.substr(0, key.find(' ', key.find(' ') + 1));
+                if (rows.find(row + ";") == std::string::npos) rows += row + ";";
+            }
+        return rows;
+    }
+    // On PostgreSQL the proxy that cuts a commit (none on SQLite).
+    std::unique_ptr<lostanswer::PgProxy> Proxy() {
+        if (!Pg()) return nullptr;
+        auto proxy = std::make_unique<lostanswer::PgProxy>(scratch->connect);
+        EXPECT_TRUE(proxy->Running());
+        return proxy;
+    }
+    // Stores the project on a connection of its own whose commit of the
+    // store is cut so; the store raises the driver's error for a lost
+    // connection. The commit cut is the store's own (the ID counter commits
+    // on its own before): the one of the transaction that writes the
+    // buildings' parts, after which the project named `name` stands. On
+    // SQLite the database layer loses the answer of that commit.
+    void StoreCut(SProjectData& held, const CStringW& name, lostanswer::Cut how, lostanswer::PgProxy* proxy) {
+        CDatabase cut;
+        ASSERT_TRUE(cut.OpenEx(proxy ? proxy->Connect().c_str() : scratch->connect.c_str(), CDatabase::noOdbcDialog));
+        std::unique_ptr<lostanswer::LoseNextAnswer> hook;
+        if (proxy) {
+            proxy->Arm(how, "InputData");
+        } else {
+            hook = std::make_unique<lostanswer::LoseNextAnswer>(cut, [&](CDatabase& d) {
+                return d.CountRows(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(name)}) > 0;
+            });
+        }
+        // Told as the driver tells a lost connection.
+        try {
+            SProjectTable::StoreProject(&held, &cut, kUser);
+            ADD_FAILURE() << "the store did not raise";
+        } catch (CDBException& e) {
+            EXPECT_NE(e.m_strStateNativeOrigin.Find(u"State:08S01"), -1) << e.m_strStateNativeOrigin.ToUtf8();
+        }
+        if (proxy) {
+            EXPECT_EQ(proxy->Done(), how);
+            if (how == lostanswer::Cut::AnswerLost) {
+                EXPECT_EQ(proxy->LostAnswer(), "COMMIT ");
+            }
+        } else {
+            EXPECT_TRUE(hook->Done());
+        }
+        try {
+            cut.Close();
+        } catch (CException&) {
+        }
     }
     // The database refuses a building named 拒否.
     void RefuseName(bool on) {
@@ -521,11 +615,8 @@ TEST_P(HeldStore, ASaveBackOfAProjectRemovedElsewhereIsRefusedWithTheReason) {
 }
 
 TEST_P(HeldStore, ARetryAfterACommitWhoseAnswerWasLostStoresTheProjectOnce) {
-    std::unique_ptr<lostanswer::PgProxy> proxy;
-    if (Pg()) {
-        proxy = std::make_unique<lostanswer::PgProxy>(scratch->connect);
-        ASSERT_TRUE(proxy->Running());
-    }
+    std::unique_ptr<lostanswer::PgProxy> proxy = Proxy();
+    if (HasFatalFailure()) return;
     using lostanswer::Cut;
     struct Case {
         const char* name;
@@ -560,41 +651,8 @@ TEST_P(HeldStore, ARetryAfterACommitWhoseAnswerWasLostStoresTheProjectOnce) {
             removed = 1;
         }
         clock.Advance(1000);
-        {
-            CDatabase cut;
-            ASSERT_TRUE(cut.OpenEx(proxy ? proxy->Connect().c_str() : scratch->connect.c_str(),
-                                   CDatabase::noOdbcDialog));
-            // The commit cut is the store's own (the ID counter commits
-            // on its own before): the one of the transaction that writes
-            // the buildings' parts, after which the project stands.
-            std::unique_ptr<lostanswer::LoseNextAnswer> hook;
-            if (proxy) {
-                proxy->Arm(c.cut, "InputData");
-            } else {
-                hook = std::make_unique<lostanswer::LoseNextAnswer>(cut, [&](CDatabase& d) {
-                    return d.CountRows(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(name)}) > 0;
-                });
-            }
-            // Told as the driver tells a lost connection.
-            try {
-                SProjectTable::StoreProject(held.get(), &cut, kUser);
-                ADD_FAILURE() << "the store did not raise";
-            } catch (CDBException& e) {
-                EXPECT_NE(e.m_strStateNativeOrigin.Find(u"State:08S01"), -1) << e.m_strStateNativeOrigin.ToUtf8();
-            }
-            if (proxy) {
-                EXPECT_EQ(proxy->Done(), c.cut);
-                if (c.cut == Cut::AnswerLost) {
-                    EXPECT_EQ(proxy->LostAnswer(), "COMMIT ");
-                }
-            } else {
-                EXPECT_TRUE(hook->Done());
-            }
-            try {
-                cut.Close();
-            } catch (CException&) {
-            }
-        }
+        StoreCut(*held, name, c.cut, proxy.get());
+        if (HasFatalFailure()) return;
         // Memory is as it was: a new project is new again. The store's rows
         // stand when the answer was lost, and not when the commit was.
         EXPECT_EQ(held->IsDatabase(), !c.newProject);
@@ -609,6 +667,252 @@ TEST_P(HeldStore, ARetryAfterACommitWhoseAnswerWasLostStoresTheProjectOnce) {
             EXPECT_EQ(BuildingRows(held->ProjectID), 2);
             EXPECT_EQ(RemovedRows(held->ProjectID), removed);
             ExpectLoadsAsHeld(*held);
+        }
+    }
+}
+
+// ---- stored as a new project, rows of other projects, outcomes memory cannot know ----
+
+const CStringW kKeptTail(u"新しいプロジェクトとして保存すれば、作業内容は失われません。");
+
+TEST_P(HeldStore, AProjectStoredAsANewOneTakesEveryBuildingItHoldsAndLeavesTheOldRowsAlone) {
+    struct Case {
+        const char* name;
+        bool removed;    // removed by another program first: the store is refused with the advice to do so
+        bool partsRead;  // the buildings' parts read as it was loaded; otherwise none of them
+    };
+    const Case cases[] = {{"removed elsewhere, stored as a new one", true, true},
+                          {"saved as a new one", false, true},
+                          {"saved as a new one, no part read", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the user sees (every part read), and what the program holds.
+        std::unique_ptr<SProjectData> shown = StoredAndLoaded(CStringW::FromUtf8(c.name));
+        ASSERT_TRUE(shown);
+        const DWORD old = shown->ProjectID;
+        std::unique_ptr<SProjectData> held = c.partsRead ? LoadFromDatabase(old) : FieldsOnly(old);
+        ASSERT_TRUE(held);
+        const std::vector<DWORD> oldIDs{(*held)[0]->BuildingID, (*held)[1]->BuildingID};
+        // The user's work: a loaded building renamed, one added.
+        for (SProjectData* p : {shown.get(), held.get()}) {
+            (*p)[0]->Name = u"本館（改）";
+            p->Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+            (*p)[2]->CreateBuildingReferenceData();
+        }
+        CStringW reason;
+        if (c.removed) {
+            ASSERT_TRUE(SProjectTable::RemoveData(&db, old));
+            EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
+            EXPECT_EQ(reason, u"このプロジェクトはデータベースから削除されています。" + kKeptTail);
+        }
+        const Cells before = ReadCells(db);
+        // Only the project's flag cleared, as a save as does.
+        held->SetDatabase(false);
+        reason.Empty();
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        EXPECT_EQ(reason, CStringW());
+        EXPECT_NE(held->ProjectID, old);
+        for (int i = 0; i < held->GetBuildingSize(); ++i) {
+            const SBuildingData* b = (*held)[i];
+            EXPECT_TRUE(b->IsDatabase()) << i;
+            EXPECT_EQ(b->ProjectID, held->ProjectID) << i;
+            EXPECT_EQ(std::count(oldIDs.begin(), oldIDs.end(), b->BuildingID), 0) << i;
+        }
+        // The new project loads with every building, with all its parts.
+        std::unique_ptr<SProjectData> loaded = LoadFromDatabase(held->ProjectID);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Names(*loaded), "本館（改）, 別館, 新館") << "it loads with: " << Names(*loaded);
+        EXPECT_EQ(Shown(*loaded), Shown(*shown));
+        if (c.partsRead) ExpectLoadsAsHeld(*held);
+        const Cells after = Without(ReadCells(db), *held);
+        EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
+        // Stored again, it is saved back into its own rows.
+        (*held)[1]->Name = u"別館（改）";
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        EXPECT_EQ(BuildingRows(held->ProjectID), 3);
+        loaded = LoadFromDatabase(held->ProjectID);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Names(*loaded), "本館（改）, 別館（改）, 新館") << "it loads with: " << Names(*loaded);
+        EXPECT_TRUE(Without(ReadCells(db), *held) == before);
+    }
+}
+
+TEST_P(HeldStore, AStoreLeavesABuildingMovedToAnotherProjectThere) {
+    struct Case {
+        const char* name;
+        bool kept;        // program A still holds the moved building; otherwise it drops it first
+        bool otherFirst;  // program B stores the project it moves the building to first
+    };
+    const Case cases[] = {{"dropped", false, false},
+                          {"kept", true, false},
+                          {"dropped, the move stored the other way round", false, true},
+                          {"kept, the move stored the other way round", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The project the building goes to, older (its buildings load first).
+        std::unique_ptr<SProjectData> other = TwoBuildings(u"移動先");
+        ASSERT_TRUE(SProjectTable::StoreProject(other.get(), &db, kUser));
+        // Program A holds the project.
+        std::unique_ptr<SProjectData> held = StoredAndLoaded(CStringW::FromUtf8(c.name));
+        ASSERT_TRUE(held);
+        const DWORD project = held->ProjectID, moved = (*held)[1]->BuildingID;
+        // Program B moves its second building to the other project.
+        std::unique_ptr<SProjectData> to = LoadFromDatabase(other->ProjectID);
+        std::unique_ptr<SProjectData> from = LoadFromDatabase(project);
+        ASSERT_TRUE(to && from);
+        SBuildingData* building = SBuildingTable::LoadData(&db, moved);
+        ASSERT_TRUE(building);
+        EXPECT_TRUE(SBuildingTable::ReadData(building, &db));
+        ASSERT_TRUE(from->RemoveAt(1));
+        to->Add(building);
+        const std::vector<SProjectData*> order =
+            c.otherFirst ? std::vector<SProjectData*>{to.get(), from.get()} : std::vector<SProjectData*>{from.get(), to.get()};
+        for (SProjectData* p : order) {
+            CStringW reason;
+            ASSERT_TRUE(SProjectTable::StoreProject(p, &db, kUser, &reason)) << reason.ToUtf8();
+        }
+        ExpectLoadsAsHeld(*to);
+        ExpectLoadsAsHeld(*from);
+        const Cells before = ReadCells(db);
+
+        // Program A stores what it holds.
+        CStringW reason;
+        if (c.kept) {
+            (*held)[1]->Name = u"別館（A）";
+            const std::vector<BYTE> was = projectrecords::StoreDocument(*held);
+            EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
+            EXPECT_EQ(reason, u"建物「別館（A）」は別のプロジェクトに移されています。" + kKeptTail);
+            const Cells after = ReadCells(db);
+            EXPECT_TRUE(after == before) << "a refused store wrote: " << ChangedRows(after, before);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), was);
+            // As the reason advises.
+            held->SetDatabase(false);
+            reason.Empty();
+            ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+            EXPECT_NE(held->ProjectID, project);
+        } else {
+            ASSERT_TRUE(held->RemoveAt(1));
+            ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+            EXPECT_EQ(BuildingRows(project), 1);
+            EXPECT_EQ(RemovedRows(project), 0);
+        }
+        ExpectLoadsAsHeld(*held);
+        // The other project keeps the building as program B left it.
+        ExpectLoadsAsHeld(*to);
+        const Cells after = Without(ReadCells(db), *held), others = Without(before, *held);
+        EXPECT_TRUE(after == others) << "rows changed: " << ChangedRows(after, others);
+    }
+}
+
+TEST_P(HeldStore, ABuildingRemovedBeforeTheRetryOfAStoreWhoseAnswerWasLostIsRemoved) {
+    std::unique_ptr<lostanswer::PgProxy> proxy = Proxy();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* name;
+        bool newProject;  // otherwise the lost store added the building to a project saved back
+    };
+    const Case cases[] = {{"a building of a new project", true}, {"a building the lost store added", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        std::unique_ptr<SProjectData> held;
+        if (c.newProject) {
+            held = TwoBuildings(name);
+        } else {
+            held = StoredAndLoaded(name + u"（旧）");
+            ASSERT_TRUE(held);
+            held->Name = name;
+            held->Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+            (*held)[2]->CreateBuildingReferenceData();
+        }
+        clock.Advance(1000);
+        StoreCut(*held, name, lostanswer::Cut::AnswerLost, proxy.get());
+        if (HasFatalFailure()) return;
+        // The user removes the last building before the store is tried again.
+        ASSERT_TRUE(held->RemoveAt(held->GetBuildingSize() - 1));
+        clock.Advance(1000);
+        for (int retry = 0; retry < 2; ++retry) {
+            CStringW reason;
+            ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project] WHERE [Name] = ?", {T(name)}), 1);
+            EXPECT_EQ(BuildingRows(held->ProjectID), held->GetBuildingSize());
+            EXPECT_EQ(RemovedRows(held->ProjectID), 1);
+            ExpectLoadsAsHeld(*held);
+        }
+    }
+}
+
+TEST_P(HeldStore, AfterAStoreInATransactionTheCallerRollsBackTheNextStoreWritesWhatMemoryHolds) {
+    using Edit = std::function<void(SProjectData&)>;
+    const Edit none = [](SProjectData&) {};
+    const Edit dropFirst = [](SProjectData& p) { ASSERT_TRUE(p.RemoveAt(0)); };
+    const Edit dropSecond = [](SProjectData& p) { ASSERT_TRUE(p.RemoveAt(1)); };
+    const Edit addOne = [](SProjectData& p) {
+        p.Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+        p[p.GetBuildingSize() - 1]->CreateBuildingReferenceData();
+    };
+    enum class Start { New, Loaded, SavedAsNewNoPartRead };
+    struct Case {
+        const char* name;
+        Start start;
+        Edit before;  // the user's edit before the store in the caller's transaction
+        bool commit;  // the caller commits; otherwise it rolls back
+        Edit after;   // the user's edit before the next store
+        int removed;  // rows of the project marked removed in the end
+    };
+    const Case cases[] = {
+        {"new project, rolled back", Start::New, none, false, none, 0},
+        {"new project, rolled back, a building removed after", Start::New, none, false, dropSecond, 0},
+        {"new project, committed, a building removed after", Start::New, none, true, dropSecond, 1},
+        {"saved back without a building, rolled back", Start::Loaded, dropFirst, false, none, 1},
+        {"saved back with a building added, rolled back", Start::Loaded, addOne, false, none, 0},
+        {"saved as a new project, no part read, rolled back", Start::SavedAsNewNoPartRead, none, false, none, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        std::unique_ptr<SProjectData> held;
+        projectrecords::Records shown;
+        if (c.start == Start::New) {
+            held = TwoBuildings(name);
+        } else {
+            std::unique_ptr<SProjectData> loaded = StoredAndLoaded(name);
+            ASSERT_TRUE(loaded);
+            shown = Shown(*loaded);
+            held = c.start == Start::Loaded ? std::move(loaded) : FieldsOnly(loaded->ProjectID);
+            ASSERT_TRUE(held);
+            if (c.start == Start::SavedAsNewNoPartRead) held->SetDatabase(false);
+        }
+        c.before(*held);
+        if (HasFatalFailure()) return;
+        const Cells before = ReadCells(db);
+        const int projects = Count(u"SELECT 1 FROM [Project]");
+        ASSERT_TRUE(db.BeginTrans());
+        CStringW reason;
+        EXPECT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        EXPECT_TRUE(db.InTransaction());
+        if (c.commit) db.CommitTrans();
+        else db.Rollback();
+        c.after(*held);
+        if (HasFatalFailure()) return;
+        clock.Advance(1000);
+        for (int again = 0; again < 2; ++again) {
+            const bool stored = SProjectTable::StoreProject(held.get(), &db, kUser, &reason);
+            EXPECT_TRUE(stored) << reason.ToUtf8();
+            if (!stored) break;
+            EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), projects + (c.start == Start::Loaded ? 0 : 1));
+            EXPECT_EQ(BuildingRows(held->ProjectID), held->GetBuildingSize());
+            EXPECT_EQ(RemovedRows(held->ProjectID), c.removed);
+            if (c.start != Start::SavedAsNewNoPartRead) {
+                ExpectLoadsAsHeld(*held);
+                continue;
+            }
+            std::unique_ptr<SProjectData> loaded = LoadFromDatabase(held->ProjectID);
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(Names(*loaded), Names(*held));
+            EXPECT_EQ(Shown(*loaded), shown);
+            const Cells after = Without(ReadCells(db), *held);
+            EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
         }
     }
 }
