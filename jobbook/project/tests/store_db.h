@@ -73,15 +73,18 @@ protected:
         }
     }
     // The project of that ID with its buildings and all their parts, as a
-    // program that edits it opens it.
-    std::unique_ptr<SProjectData> LoadFromDatabase(DWORD projectID) {
+    // program that edits it opens it (without the parts: as a program that
+    // reads a part when it needs it).
+    std::unique_ptr<SProjectData> LoadFromDatabase(DWORD projectID, bool parts = true) {
         std::unique_ptr<SProjectData> project(SProjectTable::LoadData(&db, projectID));
         EXPECT_TRUE(project);
         if (!project) return project;
         SPArray<SBuildingData> buildings;
         SBuildingTable::LoadData(buildings, &db, projectID);
         for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
-            EXPECT_TRUE(SBuildingTable::ReadData(buildings[i], &db)) << "building " << i;
+            if (parts) {
+                EXPECT_TRUE(SBuildingTable::ReadData(buildings[i], &db)) << "building " << i;
+            }
             project->Add(buildings[i]);
         }
         return project;

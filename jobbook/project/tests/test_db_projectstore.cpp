@@ -401,17 +401,6 @@ protected:
         return Count(u"SELECT 1 FROM [Building] WHERE [ProjectID] = ?",
                      {I(static_cast<int32_t>(projectID | kivtable::kRemovedBit))});
     }
-    // The project of that ID with its buildings' rows, none of their parts
-    // read, as a program that reads parts when it needs them opens it.
-    std::unique_ptr<SProjectData> FieldsOnly(DWORD projectID) {
-        std::unique_ptr<SProjectData> project(SProjectTable::LoadData(&db, projectID));
-        EXPECT_TRUE(project);
-        if (!project) return project;
-        SPArray<SBuildingData> buildings;
-        SBuildingTable::LoadData(buildings, &db, projectID);
-        for (INT_PTR i = 0; i < buildings.GetSize(); ++i) project->Add(buildings[i]);
-        return project;
-    }
     // What the database holds but the rows of the project and its buildings
     // as memory holds them.
     Cells Without(Cells cells, const SProjectData& project) {
@@ -690,15 +679,13 @@ TEST_P(HeldStore, AProjectStoredAsANewOneTakesEveryBuildingItHoldsAndLeavesTheOl
         std::unique_ptr<SProjectData> shown = StoredAndLoaded(CStringW::FromUtf8(c.name));
         ASSERT_TRUE(shown);
         const DWORD old = shown->ProjectID;
-        std::unique_ptr<SProjectData> held = c.partsRead ? LoadFromDatabase(old) : FieldsOnly(old);
+        std::unique_ptr<SProjectData> held = LoadFromDatabase(old, c.partsRead);
         ASSERT_TRUE(held);
         const std::vector<DWORD> oldIDs{(*held)[0]->BuildingID, (*held)[1]->BuildingID};
         // The user's work: a loaded building renamed, one added.
-        for (SProjectData* p : {shown.get(), held.get()}) {
-            (*p)[0]->Name = u"本館（改）";
-            p->Add(fullproject::Building(kivtable::kNone, u"新館", 1));
-            (*p)[2]->CreateBuildingReferenceData();
-        }
+        (*shown)[0]->Name = (*held)[0]->Name = u"本館（改）";
+        held->Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+        (*held)[2]->CreateBuildingReferenceData();
         CStringW reason;
         if (c.removed) {
             ASSERT_TRUE(SProjectTable::RemoveData(&db, old));
@@ -722,7 +709,11 @@ TEST_P(HeldStore, AProjectStoredAsANewOneTakesEveryBuildingItHoldsAndLeavesTheOl
         std::unique_ptr<SProjectData> loaded = LoadFromDatabase(held->ProjectID);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(Names(*loaded), "本館（改）, 別館, 新館") << "it loads with: " << Names(*loaded);
-        EXPECT_EQ(Shown(*loaded), Shown(*shown));
+        projectrecords::Records expected = Shown(*shown);
+        expected["buildings"] = 3;
+        for (const auto& [record, n] : Shown(*held))
+            if (record.compare(0, 3, "b2.") == 0) expected[record] = n;
+        EXPECT_EQ(Shown(*loaded), expected);
         if (c.partsRead) ExpectLoadsAsHeld(*held);
         const Cells after = Without(ReadCells(db), *held);
         EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
@@ -879,7 +870,7 @@ TEST_P(HeldStore, AfterAStoreInATransactionTheCallerRollsBackTheNextStoreWritesW
             std::unique_ptr<SProjectData> loaded = StoredAndLoaded(name);
             ASSERT_TRUE(loaded);
             shown = Shown(*loaded);
-            held = c.start == Start::Loaded ? std::move(loaded) : FieldsOnly(loaded->ProjectID);
+            held = c.start == Start::Loaded ? std::move(loaded) : LoadFromDatabase(loaded->ProjectID, false);
             ASSERT_TRUE(held);
             if (c.start == Start::SavedAsNewNoPartRead) held->SetDatabase(false);
         }
