@@ -21,14 +21,17 @@ class SModuleData;
 class SObjectsData;
 class SPlanningData;
 
-// A row a store of the database made in a transaction whose commit's answer
-// was lost: nobody can tell whether it stands. Its ID, with the creation
-// stamp and the creator it was made with, by which the next store knows the
-// row as the one it made (memory only, never stored; id kNone: none).
+// A row a store of the database made whose outcome memory cannot know (the
+// commit's answer lost, or the caller's transaction not yet ended): nobody
+// can tell whether it stands. Its ID, with the creation stamp and the
+// creator it was made with, by which the next store knows the row as the
+// one it made, and the row of a building it was made from (its parts
+// unread there), kNone for none (memory only, never stored; id kNone: none).
 struct SUnsureRow {
     DWORD id = 0x7fffffff;
     COleDateTime created;
     DWORD creator = 0x7fffffff;
+    DWORD from = 0x7fffffff;
 };
 
 class SBuildingData : public CObject, public SEstimationOwner {
@@ -177,8 +180,8 @@ public:
     bool IsFileSaveAs() const { return m_bFileSaveAs; }
     bool IsFromSocket() const { return m_bFromSocket; }
     void SetFromSocket(bool b) { m_bFromSocket = b; }
-    // The row a store may have made for this building while it was not
-    // from the database (SUnsureRow); copies do not take it.
+    // The row a store made for this building as a new one, whose outcome
+    // memory cannot know (SUnsureRow); copies do not take it.
     const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
     void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
     // The row filter later row operations address this building by.

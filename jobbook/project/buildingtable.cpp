@@ -1,5 +1,7 @@
 #include "jobbook/project/buildingtable.h"
 
+#include <vector>
+
 #include "jobbook/estimation/estimationdata.h"
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/project/buildingreference.h"
@@ -11,6 +13,7 @@
 #include "jobbook/project/tablecells.h"
 #include "material/element/extendothers.h"
 #include "morv/database.h"
+#include "platform/db/value.h"
 
 namespace {
 
@@ -281,14 +284,22 @@ bool SBuildingTable::CreateRow(SBuildingData* source, CDatabase* database, DWORD
 }
 
 bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
-                              CStringW* reason) {
+                              CStringW* reason, DWORD heldUnder) {
     if (!FitsColumns(building, reason)) return false;
     SBuildingTable rs(database);
+    const char16_t* refused = nullptr;
     if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) {
         // Its row is gone (a removed building keeps its row, and is stored back).
+        refused = u"」はデータベースから削除されています。";
+    } else if (heldUnder != kivtable::kNone &&
+               (static_cast<DWORD>(rs.m_ProjectID) & ~kivtable::kRemovedBit) != heldUnder) {
+        refused = u"」は別のプロジェクトに移されています。";
+        rs.Close();
+    }
+    if (refused) {
         if (reason)
-            *reason = CStringW(u"建物「") + building->Name +
-                      u"」はデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+            *reason = CStringW(u"建物「") + building->Name + refused +
+                      u"新しいプロジェクトとして保存すれば、作業内容は失われません。";
         return false;
     }
     rs.Edit();
@@ -301,6 +312,11 @@ bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWOR
 
 bool SBuildingTable::RemoveData(CDatabase* database, DWORD buildingID) {
     return kivtable::SetRemovedBit(database, u"[BuildingID]", buildingID, &SBuildingTable::m_ProjectID, true);
+}
+
+bool SBuildingTable::RemoveData(CDatabase* database, DWORD buildingID, DWORD projectID) {
+    return kivtable::SetRemovedBit(database, u"[BuildingID]", buildingID, &SBuildingTable::m_ProjectID, true,
+                                   projectID);
 }
 
 bool SBuildingTable::RestoreData(CDatabase* database, DWORD buildingID) {
@@ -418,6 +434,21 @@ bool SBuildingTable::WriteData(SBuildingData* b, CDatabase* database) {
     if (b->m_dwOpened & SBuildingData::kBuildingReference) ok = WriteBuildingReferenceData(b, database) && ok;
     store.Commit();
     return ok;
+}
+
+void SBuildingTable::CopyUnopenedParts(const SBuildingData* b, CDatabase* database, DWORD from) {
+    CStringW columns;
+    std::vector<platform::db::DbValue> values;
+    for (const Part& part : kParts) {
+        if (b->m_dwOpened & part.bit) continue;
+        if (!columns.IsEmpty()) columns += u", ";
+        columns += CStringW(part.column) + u" = (SELECT " + part.column + u" FROM [Building] WHERE [BuildingID] = ?)";
+        values.push_back(platform::db::DbValue::FromInt(static_cast<int32_t>(from)));
+    }
+    if (values.empty()) return;
+    values.push_back(platform::db::DbValue::FromInt(static_cast<int32_t>(b->BuildingID)));
+    const CStringW sql = u"UPDATE [Building] SET " + columns + u" WHERE [BuildingID] = ?";
+    database->ExecuteSQL(sql.GetString(), values);
 }
 
 // ---- SBuildingDataBulk -------------------------------------------------------------

@@ -56,10 +56,16 @@ public:
     static bool CreateRow(SBuildingData* source, CDatabase* database, DWORD userID, DWORD id);
     // True whenever the row exists and the name fits its column; false with
     // the reason otherwise (a removed building keeps its row and is stored
-    // back, under the building's project).
+    // back, under the building's project). Given the project memory holds
+    // the row under (`heldUnder`), a row that now belongs to another project
+    // (moved there since, removed there or not) is refused too, with the
+    // reason, and nothing is written.
     static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
-                         CStringW* reason = nullptr);
+                         CStringW* reason = nullptr, DWORD heldUnder = kivtable::kNone);
     static bool RemoveData(CDatabase* database, DWORD buildingID);
+    // Removes the row only while it belongs to the project (neither removed
+    // nor moved to another project); false otherwise.
+    static bool RemoveData(CDatabase* database, DWORD buildingID, DWORD projectID);
     static bool RestoreData(CDatabase* database, DWORD buildingID);
 
     // ---- part columns ----
@@ -101,6 +107,10 @@ public:
     // cannot be made keeps its column while the others are written (false);
     // a database error takes back every part and passes to the caller.
     static bool WriteData(SBuildingData* b, CDatabase* database);
+    // The building's row takes the part columns of the row `from` of the
+    // parts the building has not opened: a building stored as a new row
+    // keeps the parts it never read. Database errors pass to the caller.
+    static void CopyUnopenedParts(const SBuildingData* b, CDatabase* database, DWORD from);
 
     LONG m_BuildingID = 0x7fffffff;
     LONG m_ProjectID = 0x7fffffff;

@@ -121,8 +121,8 @@ public:
     // or last stored: a store removes the rows of those it holds no more.
     const std::vector<DWORD>& GetStoredBuildings() const { return m_storedBuildings; }
     void SetStoredBuildings(std::vector<DWORD> ids) { m_storedBuildings = std::move(ids); }
-    // The row a store may have made for it while it was not from the
-    // database (SUnsureRow); copies do not take it.
+    // The row a store made for it while it was not from the database, whose
+    // outcome memory cannot know (SUnsureRow); copies do not take it.
     const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
     void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
     bool SaveAsExtended(const char16_t*, CDatabase*) { return false; }

@@ -1,5 +1,6 @@
 #include "jobbook/project/projecttable.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -218,7 +219,8 @@ public:
             m_buildings.push_back(std::move(row));
         }
     }
-    bool WasDatabase() const { return m_wasDatabase; }
+    // The rows memory knew the project by before the store.
+    const std::vector<DWORD>& Stored() const { return m_stored; }
     void PutBack() {
         m_project->CopyRecord(&m_row);
         m_project->SetDatabase(m_wasDatabase);
@@ -242,10 +244,11 @@ private:
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
 
-// The row of a project or building as a store made it.
+// The row of a project or building as a store made it (for a building,
+// from the row it came from, if any).
 template <class T>
-SUnsureRow RowOf(const T& made, DWORD id) {
-    return SUnsureRow{id, made.CreatedDate, made.CreatorID};
+SUnsureRow RowOf(const T& made, DWORD id, DWORD from = kivtable::kNone) {
+    return SUnsureRow{id, made.CreatedDate, made.CreatorID, from};
 }
 
 // Whether a row read back (under `id`) is the one a store made.
@@ -254,14 +257,23 @@ bool IsMadeRow(const T& stored, DWORD id, const SUnsureRow& made) {
     return id == made.id && stored.CreatedDate == made.created && stored.CreatorID == made.creator;
 }
 
-// A project not from the database whose last store's commit went
-// unanswered takes its row when that row stands as the store made it, and
-// is then saved back (so is each such building found standing under the
-// project). No other row is taken: another database, or a row the counter
-// handed out anew, has other stamps.
-void TakeUnsureRows(SProjectData* project, CDatabase* database) {
+bool Holds(const std::vector<DWORD>& ids, DWORD id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Settles the rows a store made whose outcome memory could not know: after
+// a commit whose answer was lost memory is as before that store; after a
+// store inside a caller's transaction it holds the rows as made, which the
+// caller may have taken back. A project row that stands as the store made
+// it is taken (and saved back); one that does not, the project held as
+// made is new again. A building row that stands as made under the project
+// is taken; otherwise the building, back on the row it came from (if any),
+// is made anew (true at its index). No other row is taken: another
+// database, or a row the counter handed out anew, has other stamps; and a
+// project or building whose flag the user cleared since is new anyway.
+std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database) {
     const SUnsureRow& unsure = project->GetUnsureRow();
-    if (!project->IsDatabase() && unsure.id != kivtable::kNone) {
+    const bool asMade = project->IsDatabase() && project->ProjectID == unsure.id;
+    const bool asBefore = !project->IsDatabase() && project->ProjectID != unsure.id;
+    if (unsure.id != kivtable::kNone && (asMade || asBefore)) {
         SProjectTable rs(database);
         SProjectData stored;
         if (kivtable::OpenRow(rs, u"[ProjectID]", unsure.id, CRecordset::dynaset, CRecordset::readOnly)) {
@@ -273,28 +285,41 @@ void TakeUnsureRows(SProjectData* project, CDatabase* database) {
             project->CreatedDate = stored.CreatedDate;
             project->CreatorID = stored.CreatorID;
             project->SetDatabase(true);
+        } else {
+            project->SetDatabase(false);
         }
     }
-    if (!project->IsDatabase()) return;
+    std::vector<bool> remake(static_cast<size_t>(project->GetBuildingSize()), false);
     for (int i = 0; i < project->GetBuildingSize(); ++i) {
         SBuildingData* b = (*project)[i];
         const SUnsureRow& row = b->GetUnsureRow();
-        if (b->IsDatabase() || row.id == kivtable::kNone) continue;
-        SBuildingTable rs(database);
+        const bool held = b->IsDatabase() && b->BuildingID == row.id;
+        if (row.id == kivtable::kNone || (!held && b->BuildingID == row.id)) continue;
         SBuildingData stored;
-        if (!kivtable::OpenRow(rs, u"[BuildingID]", row.id, CRecordset::dynaset, CRecordset::readOnly)) continue;
-        rs.CopyTo(&stored);
-        rs.Close();
+        if (project->IsDatabase()) {
+            SBuildingTable rs(database);
+            if (kivtable::OpenRow(rs, u"[BuildingID]", row.id, CRecordset::dynaset, CRecordset::readOnly)) {
+                rs.CopyTo(&stored);
+                rs.Close();
+            }
+        }
         // (a building another program removed since is stored back)
-        if (!IsMadeRow(stored, stored.BuildingID, row) ||
-            (stored.ProjectID & ~kivtable::kRemovedBit) != project->ProjectID)
+        if (project->IsDatabase() && IsMadeRow(stored, stored.BuildingID, row) &&
+            (stored.ProjectID & ~kivtable::kRemovedBit) == project->ProjectID) {
+            b->BuildingID = stored.BuildingID;
+            b->ProjectID = project->ProjectID;
+            b->CreatedDate = stored.CreatedDate;
+            b->CreatorID = stored.CreatorID;
+            b->SetDatabase(true);
             continue;
-        b->BuildingID = stored.BuildingID;
-        b->ProjectID = project->ProjectID;
-        b->CreatedDate = stored.CreatedDate;
-        b->CreatorID = stored.CreatorID;
-        b->SetDatabase(true);
+        }
+        if (held) {
+            b->BuildingID = row.from;
+            b->SetDatabase(row.from != kivtable::kNone);
+        }
+        remake[static_cast<size_t>(i)] = true;
     }
+    return remake;
 }
 
 CStringW BuildingReason(const SBuildingData* b, const char16_t* text) {
@@ -319,34 +344,43 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     // Set once the commit of a transaction of the store's own went out: a
     // failure from then on may have stored everything.
     bool commitSent = false;
+    bool newProject = false;
+    // The buildings stored as new rows, and the rows they came from.
     std::vector<int> made;
+    std::vector<DWORD> sources;
     try {
-        TakeUnsureRows(project, database);
+        const std::vector<bool> remake = TakeUnsureRows(project, database);
         // New rows take their IDs first, each under the counter's own lock:
         // IDs of a store that fails are not handed out again, which costs
         // nothing.
-        const bool newProject = !project->IsDatabase();
+        newProject = !project->IsDatabase();
         DWORD projectID = project->ProjectID;
         if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) {
             before.PutBack();
             return Refuse(reason, u"新しいプロジェクトの番号をデータベースから受け取れませんでした。");
         }
+        // A new project takes every building as a new row, a database
+        // building with the parts it has not read from the row it came from;
+        // the rows of another project stay as they are.
         std::vector<DWORD> buildingIDs(static_cast<size_t>(count), kivtable::kNone);
         for (int i = 0; i < count; ++i) {
-            if ((*project)[i]->IsDatabase()) continue;
+            SBuildingData* b = (*project)[i];
+            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) continue;
             made.push_back(i);
+            sources.push_back(b->IsDatabase() ? b->BuildingID : kivtable::kNone);
             if ((buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database)) == kivtable::kNone) {
                 before.PutBack();
                 return Refuse(reason, u"新しい建物の番号をデータベースから受け取れませんでした。");
             }
         }
         // The buildings of the stored project that memory holds no more.
+        const std::vector<DWORD>& known = project->GetStoredBuildings();
         std::vector<DWORD> dropped;
         if (!newProject)
-            for (const DWORD id : project->GetStoredBuildings()) {
+            for (const DWORD id : known) {
                 bool held = false;
                 for (int i = 0; i < count && !held; ++i)
-                    held = (*project)[i]->IsDatabase() && (*project)[i]->BuildingID == id;
+                    held = buildingIDs[static_cast<size_t>(i)] == kivtable::kNone && (*project)[i]->BuildingID == id;
                 if (!held) dropped.push_back(id);
             }
 
@@ -354,46 +388,76 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         bool ok = newProject ? CreateRow(project, database, userID, projectID)
                              : SaveData(project, database, userID, reason);
         if (!ok && newProject) Refuse(reason, u"プロジェクトをデータベースに追加できませんでした。");
-        // Removed as SBuildingTable::RemoveData marks them; a row that is no
-        // more needs nothing.
-        for (size_t i = 0; ok && i < dropped.size(); ++i) SBuildingTable::RemoveData(database, dropped[i]);
-        for (int i = 0; ok && i < count; ++i) {
+        // Removed as SBuildingTable::RemoveData marks them, while they are
+        // the project's: a row that is no more, removed already or moved to
+        // another project since needs nothing.
+        for (size_t i = 0; ok && i < dropped.size(); ++i)
+            SBuildingTable::RemoveData(database, dropped[i], project->ProjectID);
+        for (int i = 0, k = 0; ok && i < count; ++i) {
             SBuildingData* b = (*project)[i];
-            if (b->IsDatabase()) {
-                ok = SBuildingTable::SaveData(b, database, userID, true, reason);
+            const DWORD id = buildingIDs[static_cast<size_t>(i)];
+            if (id == kivtable::kNone) {
+                // A building memory knows as the project's row is not taken
+                // back from a project it was moved to since.
+                const DWORD heldUnder = Holds(known, b->BuildingID) ? project->ProjectID : kivtable::kNone;
+                ok = SBuildingTable::SaveData(b, database, userID, true, reason, heldUnder);
             } else {
                 b->ProjectID = project->ProjectID;
-                ok = SBuildingTable::CreateRow(b, database, userID, buildingIDs[static_cast<size_t>(i)]);
+                ok = SBuildingTable::CreateRow(b, database, userID, id);
                 if (!ok) Refuse(reason, BuildingReason(b, u"をデータベースに追加できませんでした。"));
+                const DWORD from = sources[static_cast<size_t>(k++)];
+                if (ok && from != kivtable::kNone) SBuildingTable::CopyUnopenedParts(b, database, from);
             }
             if (ok && !SBuildingTable::WriteData(b, database)) {
                 ok = Refuse(reason, BuildingReason(b, u"のデータを保存できませんでした。"));
             }
         }
         if (ok) {
-            commitSent = store.IsOwn();
+            const bool own = store.IsOwn();
+            commitSent = own;
             store.Commit();
             std::vector<DWORD> stored;
-            for (int i = 0; i < count; ++i) {
-                stored.push_back((*project)[i]->BuildingID);
-                (*project)[i]->SetUnsureRow(SUnsureRow());
+            for (int i = 0; i < count; ++i) stored.push_back((*project)[i]->BuildingID);
+            if (own) {
+                for (int i = 0; i < count; ++i) (*project)[i]->SetUnsureRow(SUnsureRow());
+                project->SetUnsureRow(SUnsureRow());
+            } else {
+                // The caller's transaction may yet be taken back: memory
+                // holds the rows as made and knows them unsure, and keeps
+                // the rows it knew, so that the next store finds out what
+                // stands.
+                if (!newProject)
+                    for (const DWORD id : before.Stored())
+                        if (!Holds(stored, id)) stored.push_back(id);
+                if (newProject) project->SetUnsureRow(RowOf(*project, project->ProjectID));
+                for (size_t k = 0; k < made.size(); ++k) {
+                    SBuildingData* b = (*project)[made[k]];
+                    b->SetUnsureRow(RowOf(*b, b->BuildingID, sources[k]));
+                }
             }
             project->SetStoredBuildings(std::move(stored));
-            project->SetUnsureRow(SUnsureRow());
             return true;
         }
     } catch (...) {
         // The rows this store made, as it made them: a commit whose answer
         // was lost may have kept them, and the next store takes them when
-        // they stand rather than making them twice.
-        const bool wasNew = !before.WasDatabase();
+        // they stand rather than making them twice, and removes those
+        // memory holds no more.
         const SUnsureRow projectRow = RowOf(*project, project->ProjectID);
         std::vector<SUnsureRow> rows;
-        for (const int i : made) rows.push_back(RowOf(*(*project)[i], (*project)[i]->BuildingID));
+        for (size_t k = 0; k < made.size(); ++k) {
+            const SBuildingData* b = (*project)[made[k]];
+            rows.push_back(RowOf(*b, b->BuildingID, sources[k]));
+        }
         before.PutBack();
         if (commitSent) {
-            if (wasNew) project->SetUnsureRow(projectRow);
-            for (size_t k = 0; k < made.size(); ++k) (*project)[made[k]]->SetUnsureRow(rows[k]);
+            std::vector<DWORD> stored = newProject ? std::vector<DWORD>() : project->GetStoredBuildings();
+            if (newProject) project->SetUnsureRow(projectRow);
+            for (size_t k = 0; k < made.size(); ++k) {
+                (*project)[made[k]]->SetUnsureRow(rows[k]);
+                if (!Holds(stored, rows[k].id)) stored.push_back(rows[k].id);
+            }
+            project->SetStoredBuildings(std::move(stored));
         }
         throw;
     }

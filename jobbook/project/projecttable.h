@@ -51,25 +51,43 @@ public:
     // reason says so, and that storing it as a new project keeps the work)
     // or when a text does not fit its column.
     static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
-    // Stores the whole project as memory holds it, all or none: its row (a
-    // new one under a new ID for a project that is not from the database),
-    // each building's row (likewise) and every part each building has
-    // opened, stamped with the user; and a building it held when it was
-    // loaded or last stored (SProjectData::GetStoredBuildings) and holds no
-    // more is removed as RemoveData of the building table marks it. Texts
-    // that do not fit their columns refuse the store before anything is
-    // written. A false always comes with the reason (a text, the project
-    // removed by another program, no new ID, a row not made, a part not
-    // written). When a step fails (false) or a database error passes
-    // (CDBException, passed on), nothing of the store stays in the database
-    // and the project and its buildings keep their IDs, stamps, database
-    // flags and stored buildings as they were, so that the next store
-    // starts over (a new project is again new). Only when the commit of the
-    // store's own transaction went out and its answer did not come back
-    // (the connection lost) may the rows stand: memory then keeps the rows
-    // it made (SUnsureRow), and the next store saves back those it finds
-    // standing as made rather than making them again. Inside a transaction
-    // of the caller's nothing of the caller's is committed or taken back.
+    // Stores the whole project as memory holds it, all or none: its row and
+    // each building's row, and every part each building has opened, stamped
+    // with the user. A project that is not from the database (new, or its
+    // flag cleared to store it as a new one, as a save as does and the
+    // refusal of a removed project advises) takes a new row under a new ID,
+    // and every building it holds a new row under it, whatever the
+    // building's own flag: a building of the database keeps the parts it has
+    // not read, taken from the row it came from, whose project is left as it
+    // was. Otherwise the project's row and the rows of its database
+    // buildings are saved back, and a building new to memory gets a new row.
+    // A building it held when it was loaded or last stored
+    // (SProjectData::GetStoredBuildings) and holds no more is removed as
+    // RemoveData of the building table marks it, while its row is still the
+    // project's. A building memory holds as the project's whose row another
+    // program moved to another project since is not taken back: the store is
+    // refused with the reason. Texts that do not fit their columns refuse the
+    // store before anything is written. A false always comes with the reason
+    // (a text, the project or a building removed or moved by another
+    // program, no new ID, a row not made, a part not written). When a step
+    // fails (false) or a database error passes (CDBException, passed on),
+    // nothing of the store stays in the database and the project and its
+    // buildings keep their IDs, stamps, database flags and stored buildings
+    // as they were, so that the next store starts over (a new project is
+    // again new). Only when the commit of the store's own transaction went
+    // out and its answer did not come back (the connection lost) may the
+    // rows stand: memory then keeps the rows it made (SUnsureRow), and the
+    // next store saves back those it finds standing as made rather than
+    // making them again, and removes those memory holds no more.
+    // Inside a transaction of the caller's nothing of the caller's is
+    // committed or taken back, and a store that succeeds leaves memory
+    // holding the rows as stored (new IDs, database flags) while it keeps
+    // them as unsure until a store of its own commits: the caller need do
+    // nothing more. Should the caller roll its transaction back, the next
+    // store finds the rows gone and writes the project as memory then holds
+    // it (a new project once more as a new one, a building made as a new row
+    // again, one removed removed again); committed, they stand and are saved
+    // back.
     static bool StoreProject(SProjectData* project, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // The row of CreateData under an ID the caller took from the counter
     // (false for "none"); the texts are not checked here.

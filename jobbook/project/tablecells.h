@@ -65,11 +65,17 @@ private:
 };
 
 // Sets (removed) or clears bit 31 of `field` in the row whose `keyColumn`
-// equals `id`; false when there is no such row.
+// equals `id`; false when there is no such row, or when `field` does not
+// hold `only` (unless that is kNone).
 template <class Rs>
-bool SetRemovedBit(CDatabase* database, const char16_t* keyColumn, DWORD id, LONG Rs::*field, bool removed) {
+bool SetRemovedBit(CDatabase* database, const char16_t* keyColumn, DWORD id, LONG Rs::*field, bool removed,
+                   DWORD only = kNone) {
     Rs rs(database);
     if (!OpenRow(rs, keyColumn, id, CRecordset::dynaset, CRecordset::none)) return false;
+    if (only != kNone && static_cast<DWORD>(rs.*field) != only) {
+        rs.Close();
+        return false;
+    }
     rs.Edit();
     const DWORD value = static_cast<DWORD>(rs.*field);
     rs.*field = static_cast<LONG>(removed ? value | kRemovedBit : value & ~kRemovedBit);
