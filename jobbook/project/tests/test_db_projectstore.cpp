@@ -906,6 +906,19 @@ TEST_P(HeldStore, AfterAStoreInATransactionTheCallerRollsBackTheNextStoreWritesW
             EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
         }
     }
+
+    // Committed and then removed by another program, it is not stored anew:
+    // the next store says it was removed.
+    std::unique_ptr<SProjectData> held = TwoBuildings(u"削除される");
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser));
+    db.CommitTrans();
+    ASSERT_TRUE(SProjectTable::RemoveData(&db, held->ProjectID));
+    const int projects = Count(u"SELECT 1 FROM [Project]");
+    CStringW reason;
+    EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
+    EXPECT_EQ(reason, u"このプロジェクトはデータベースから削除されています。" + kKeptTail);
+    EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), projects);
 }
 
 KIV_DB_ENGINES(ProjectStore);
