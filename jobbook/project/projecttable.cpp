@@ -274,18 +274,22 @@ std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database) {
     const bool asMade = project->IsDatabase() && project->ProjectID == unsure.id;
     const bool asBefore = !project->IsDatabase() && project->ProjectID != unsure.id;
     if (unsure.id != kivtable::kNone && (asMade || asBefore)) {
-        SProjectTable rs(database);
-        SProjectData stored;
-        if (kivtable::OpenRow(rs, u"[ProjectID]", unsure.id, CRecordset::dynaset, CRecordset::readOnly)) {
+        auto madeRow = [&](DWORD id, SProjectData& stored) {
+            SProjectTable rs(database);
+            if (!kivtable::OpenRow(rs, u"[ProjectID]", id, CRecordset::dynaset, CRecordset::readOnly)) return false;
             rs.CopyTo(&stored);
             rs.Close();
-        }
-        if (IsMadeRow(stored, stored.ProjectID, unsure)) {
+            return IsMadeRow(stored, unsure.id, unsure);
+        };
+        SProjectData stored;
+        if (madeRow(unsure.id, stored)) {
             project->ProjectID = stored.ProjectID;
             project->CreatedDate = stored.CreatedDate;
             project->CreatorID = stored.CreatorID;
             project->SetDatabase(true);
-        } else {
+        } else if (!asMade || !madeRow(unsure.id | kivtable::kRemovedBit, stored)) {
+            // (a project held as made that another program removed since
+            // stays, for the save back to say so)
             project->SetDatabase(false);
         }
     }
