@@ -114,6 +114,7 @@ constexpr char kReplacementPrefix[] = ".kivtmp-";
 constexpr size_t kRandomLetters = 6;
 
 ChangeOwnerCall gChangeOwner = ::fchown;
+ChangeModeCall gChangeMode = ::fchmod;
 
 // The replaced file's owner and permissions given to the new file. Only a
 // privileged user may give a file away: for others (EPERM) the new file
@@ -122,7 +123,7 @@ int KeepOwnerAndMode(int fd, const struct stat& existing) {
     if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
         gChangeOwner(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
         return errno;
-    return fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
+    return gChangeMode(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -157,6 +158,12 @@ int FollowLinks(const std::string& path, std::string& out) {
 ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner) {
     const ChangeOwnerCall old = gChangeOwner;
     gChangeOwner = changeOwner ? changeOwner : ::fchown;
+    return old;
+}
+
+ChangeModeCall SetChangeMode(ChangeModeCall changeMode) {
+    const ChangeModeCall old = gChangeMode;
+    gChangeMode = changeMode ? changeMode : ::fchmod;
     return old;
 }
 
@@ -213,7 +220,7 @@ int ReplacementFile::Create(const std::string& target, const std::string& suffix
         target_ = file;
         fd_ = fd;
         // The replaced file's permissions and owner; those of a new file.
-        const int e = exists ? KeepOwnerAndMode(fd, existing) : fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+        const int e = exists ? KeepOwnerAndMode(fd, existing) : gChangeMode(fd, NewFileMode()) == 0 ? 0 : errno;
         if (e != 0) Discard();
         return e;
     }

@@ -31,6 +31,9 @@ int FollowLinks(const std::string& path, std::string& out);
 // unless replaced (null restores it). Returns the one it replaces.
 using ChangeOwnerCall = int (*)(int fd, uid_t owner, gid_t group);
 ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner);
+// Likewise the call that gives it its permissions: fchmod.
+using ChangeModeCall = int (*)(int fd, mode_t mode);
+ChangeModeCall SetChangeMode(ChangeModeCall changeMode);
 
 // A new file that takes a target's place only when whole: every save of a
 // document, a backup, a cabinet, an extracted member or an export goes
