@@ -114,7 +114,7 @@ TEST_F(Replacement, OnlyAFileTheUserCouldWriteInPlaceIsReplaced) {
         EXPECT_EQ(AsNobody([&] { return Save(target, "new"); }), c.result);
         EXPECT_EQ(Read(file), c.result == 0 ? "new" : "old");
         EXPECT_EQ(Names(), names) << "a temporary was left";
-        if (c.throughLink) EXPECT_TRUE(fs::is_symlink(target));
+        EXPECT_EQ(fs::is_symlink(target), c.throughLink);
         if (c.result != 0) {
             EXPECT_EQ(Status(file).st_uid, 0u);
             EXPECT_EQ(Status(file).st_mode & 07777, c.mode);
@@ -224,10 +224,8 @@ TEST_F(Replacement, AFileSystemWithoutPermissionsDoesNotStopTheSave) {
             const int names = Names();
             gModeErrno = c.error;
             EXPECT_EQ(Save(file, "new"), c.saved ? 0 : c.error);
-            if (c.saved)
-                EXPECT_EQ(Read(file), "new");
-            else
-                EXPECT_EQ(fs::exists(file) ? Read(file) : std::string("none"), existing ? "old" : "none");
+            const std::string after = fs::exists(file) ? Read(file) : std::string("none");
+            EXPECT_EQ(after, c.saved ? "new" : existing ? "old" : "none");
             EXPECT_EQ(Names(), names + (c.saved && !existing ? 1 : 0)) << "a temporary was left";
         }
     }
