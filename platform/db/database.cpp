@@ -413,8 +413,42 @@ void CDatabase::TapSent(const char16_t* what) {
     if (m_tap != nullptr) m_tap->Sent(what);
 }
 
+namespace {
+
+constexpr char16_t kConnectionLost[] = u"データベースへの接続が切断されました。";
+
+// Whether the diagnostics tell of a connection that is gone: a state of the
+// connection class (08...) or the server's own end of it (57P01 to 57P03:
+// shut down, crashed, not taking connections).
+bool TellsOfALostConnection(const CStringW& states) {
+    for (const char16_t* state : {u"State:08", u"State:57P01", u"State:57P02", u"State:57P03"})
+        if (states.Find(state) >= 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
-    if (hstmt != SQL_NULL_HSTMT) ThrowOdbcError(retCode, SQL_HANDLE_STMT, hstmt);
-    if (m_hdbc != SQL_NULL_HDBC) ThrowOdbcError(retCode, SQL_HANDLE_DBC, m_hdbc);
-    ThrowOdbcError(retCode, SQL_HANDLE_ENV, Environment());
+    try {
+        if (hstmt != SQL_NULL_HSTMT) ThrowOdbcError(retCode, SQL_HANDLE_STMT, hstmt);
+        if (m_hdbc != SQL_NULL_HDBC) ThrowOdbcError(retCode, SQL_HANDLE_DBC, m_hdbc);
+        ThrowOdbcError(retCode, SQL_HANDLE_ENV, Environment());
+    } catch (CDBException& e) {
+        // A connection that is gone is told so first, whatever the driver
+        // said of the statement it was sending then (inside a transaction
+        // it may speak only of a savepoint of its own). The driver is asked
+        // after its diagnostics were read: asking clears those of the
+        // connection.
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        if (TellsOfALostConnection(e.m_strStateNativeOrigin) ||
+            (m_hdbc != SQL_NULL_HDBC &&
+             SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+             dead == SQL_CD_TRUE)) {
+            CStringW error = kConnectionLost;
+            error += u"\n";
+            error += e.m_strError;
+            e.m_strError = error;
+        }
+        throw;
+    }
 }
