@@ -428,6 +428,36 @@ bool TellsOfALostConnection(const CStringW& states) {
 
 }  // namespace
 
+bool CDatabase::ConnectionGone() {
+    if (m_hdbc == SQL_NULL_HDBC) return false;
+    const auto dead = [this] {
+        SQLUINTEGER value = SQL_CD_FALSE;
+        return SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &value, 0, nullptr)) &&
+               value == SQL_CD_TRUE;
+    };
+    if (dead()) return true;
+    // A driver that has not marked it yet (it met the end of the connection
+    // inside a statement of its own) is asked once more: a statement that
+    // reads nothing, past the tap, whose failure tells.
+    SQLHSTMT probe = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &probe))) return dead();
+    bool gone = false;
+    static const SQLWCHAR kProbe[] = {'S', 'E', 'L', 'E', 'C', 'T', ' ', '1', 0};
+    if (!SQL_SUCCEEDED(SQLExecDirectW(probe, const_cast<SQLWCHAR*>(kProbe), SQL_NTS))) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        if (SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, probe, 1, state, &native, nullptr, 0, &len))) {
+            CStringW line = u"State:";
+            line += reinterpret_cast<const char16_t*>(state);
+            gone = TellsOfALostConnection(line);
+        }
+        gone = gone || dead();
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, probe);
+    return gone;
+}
+
 void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
     try {
         if (hstmt != SQL_NULL_HSTMT) ThrowOdbcError(retCode, SQL_HANDLE_STMT, hstmt);
@@ -439,11 +469,7 @@ void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
         // it may speak only of a savepoint of its own). The driver is asked
         // after its diagnostics were read: asking clears those of the
         // connection.
-        SQLUINTEGER dead = SQL_CD_FALSE;
-        if (TellsOfALostConnection(e.m_strStateNativeOrigin) ||
-            (m_hdbc != SQL_NULL_HDBC &&
-             SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
-             dead == SQL_CD_TRUE)) {
+        if (TellsOfALostConnection(e.m_strStateNativeOrigin) || ConnectionGone()) {
             CStringW error = kConnectionLost;
             error += u"\n";
             error += e.m_strError;
