@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "morv/process.h"
 #include "morv/window.h"
 #include "platform/cab/cab_reader.h"
 #include "platform/cab/cab_writer.h"
 #include "platform/core/cp932.h"
+#include "platform/os/eventlog.h"
 #include "platform/os/message.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
@@ -220,7 +222,7 @@ bool SCabinet::DecompressionBegin() {
                 return false;
             }
             if (!m_reader->Extract(i, U16(target))) {
-                SetError(m_reader->Error());
+                SetError(m_reader->Error(), m_reader->SystemError());
                 return false;
             }
             if (index >= 0) {
@@ -359,7 +361,19 @@ bool SCabinet::Decompression(const char16_t* folder, HWND window) {
 
 UINT SCabinet::GetLastError() const { return m_error ? static_cast<UINT>(m_error->oper) : 0; }
 
-CStringW SCabinet::GetErrorText() const { return GetErrorText(m_mode, GetLastError()); }
+CStringW SCabinet::GetErrorText() const {
+    CStringW text = GetErrorText(m_mode, GetLastError());
+    // Then the system's words for the cause behind it, where it gave one.
+    if (m_error && m_error->type != 0) {
+        std::u16string cause = platform::os::SystemErrorText(static_cast<DWORD>(m_error->type));
+        while (!cause.empty() && (cause.back() == u'\r' || cause.back() == u'\n')) cause.pop_back();
+        if (!cause.empty()) {
+            text += u"\r\n";
+            text += cause.c_str();
+        }
+    }
+    return text;
+}
 
 CStringW SCabinet::GetErrorText(int mode, UINT code) {
     static const char16_t* const kCompress[] = {

@@ -69,6 +69,10 @@ public:
     bool Decompression(const char16_t* folder, HWND window);
 
     UINT GetLastError() const;
+    // The text of GetLastError; after it, on a line of its own, the
+    // system's text of the cause behind it where the system gave one (a
+    // target or cabinet that could not be made: not found, a link loop, a
+    // folder in the way, access denied, the disk full).
     CStringW GetErrorText() const;
     static CStringW GetErrorText(int mode, UINT code);
 

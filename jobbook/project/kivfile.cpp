@@ -1,9 +1,9 @@
 #include "jobbook/project/kivfile.h"
 
-#include <cerrno>
 #include <string>
 
 #include "platform/core/archive.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "platform/os/paths.h"
 
@@ -30,9 +30,6 @@ void NameTheDocument(CException& e, const CStringW& temp, const CStringW& path) 
         name = &a->m_strFileName;
     if (name && (name->IsEmpty() || *name == temp)) *name = path;
 }
-
-// The file exception's cause of a failure to make or place the new file.
-int Cause(int error) { return error == ENOSPC || error == EDQUOT ? CFileException::diskFull : CFileException::accessDenied; }
 }  // namespace
 
 void Store(CArchive& ar, SProjectData& project, Kind kind, const DWORD* ids, int count) {
@@ -69,7 +66,7 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
     // its place, with its permissions, only when whole.
     platform::os::ReplacementFile replacement;
     if (const int e = replacement.Create(CFile::SystemPath(path.GetString())); e != 0)
-        AfxThrowFileException(Cause(e), e, path.GetString());
+        CFileException::ThrowErrno(e, path.GetString());
     const CStringW temp = CStringW::FromUtf8(replacement.Path().c_str());
     try {
         CFile file(temp.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
@@ -81,7 +78,7 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
         file.Flush();
         file.Close();
         if (const int e = replacement.Replace(); e != 0)
-            AfxThrowFileException(Cause(e), e, path.GetString());
+            CFileException::ThrowErrno(e, path.GetString());
     } catch (CException& e) {
         NameTheDocument(e, temp, path);
         throw;

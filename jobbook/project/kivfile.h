@@ -44,9 +44,11 @@ struct Saved : std::vector<SProjectData::LeftOut> {
 
 // Saves to path through a temporary file beside it (platform::os::
 // ReplacementFile: a link is written through, a replaced file keeps its
-// permissions). Failures raise the file's or the archive's exception, naming
-// the document; the old file then stays unchanged and no temporary file is
-// left behind. Saving removes the temporaries that saves which never ended
+// permissions; only a file the user may write is replaced). Failures raise
+// the file's or the archive's exception, naming the document, with the
+// cause the system gave (a folder that does not exist, a link loop, a
+// folder in the way, access denied, the disk full); the old file then stays
+// unchanged and no temporary file is left behind. Saving removes the temporaries that saves which never ended
 // (a killed program) left in the document's folder; opening removes nothing.
 // A save changes nothing in the project and
 // never refuses it for one element or one text: what the store could not

@@ -19,6 +19,7 @@
 #include "platform/core/cp932.h"
 #include "platform/os/message.h"
 #include "platform/os/thread.h"
+#include "platform/tests/as_nobody.h"
 #include "platform/tests/cab_testenv.h"
 
 using cabtest::ReadBytes;
@@ -360,6 +361,75 @@ TEST(SCabinetTest, ExtractionOnAFullDiskLeavesTheExistingFile) {
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+}
+
+// A target that cannot be made is told with its cause in the system's
+// words after the operation's own text, never as the user's abort: a
+// folder that does not exist, a link loop, a folder in the way; and
+// another user's file that the user may not write (a child running as
+// nobody, in a folder anyone may write), which neither an extraction nor a
+// new cabinet replaces. What was there stays and nothing is left behind.
+TEST(SCabinetTest, ATargetThatCannotBeMadeIsToldWithItsCause) {
+    cabtest::ScratchDir dir;
+    const std::vector<uint8_t> member{1, 2, 3}, kept{7, 7};
+    MakeCabinet(dir.Path("in.kivc"), {{"a.kiv", member}});
+    std::filesystem::create_directories(dir.Path("all/a.kiv"));
+    std::filesystem::create_symlink("y.kiv", dir.Path("x.kiv"));
+    std::filesystem::create_symlink("x.kiv", dir.Path("y.kiv"));
+    const std::u16string write = u"データの書込みに失敗しました。";
+    const std::vector<std::tuple<const char*, std::function<bool(SCabinet&)>, std::u16string>> cases = {
+        {"a folder that does not exist",
+         [&](SCabinet& cab) { return cab.Decompression(u"a.kiv", dir.Path16("missing/a.kiv").c_str(), nullptr); },
+         u"指定されたファイルが見つかりません。"},
+        {"a link loop", [&](SCabinet& cab) { return cab.Decompression(u"a.kiv", dir.Path16("x.kiv").c_str(), nullptr); },
+         u"シンボリック リンクが循環しています。"},
+        {"a folder in the way", [&](SCabinet& cab) { return cab.Decompression(dir.Path16("all").c_str(), nullptr); },
+         u"同じ名前のフォルダーがあります。"},
+    };
+    for (const auto& [what, extract, cause] : cases) {
+        SCOPED_TRACE(what);
+        SCabinet cab;
+        ASSERT_TRUE(cab.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract));
+        EXPECT_FALSE(extract(cab));
+        EXPECT_EQ(cab.GetLastError(), 8u);
+        const std::u16string text = cab.GetErrorText().GetString();
+        EXPECT_EQ(text.rfind(write, 0), 0u) << CStringW(text.c_str()).ToUtf8();
+        EXPECT_NE(text.find(cause), std::u16string::npos) << CStringW(text.c_str()).ToUtf8();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("all/a.kiv")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("x.kiv")));
+    EXPECT_TRUE(dir.TempFiles().empty());
+
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
+    ASSERT_EQ(::chmod(dir.Root().c_str(), 0777), 0);
+    const std::u16string denied = u"アクセスが拒否されました。";
+    const std::vector<std::tuple<const char*, std::function<bool(SCabinet&)>, int>> others = {
+        {"an extraction", [&](SCabinet& cab) {
+             return cab.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract) &&
+                    cab.Decompression(u"a.kiv", dir.Path16("root.kiv").c_str(), nullptr);
+         }, 8},
+        {"a new cabinet", [&](SCabinet& cab) {
+             return cab.Open(dir.Path16("root.kiv").c_str(), SCabinet::ModeCompress) &&
+                    cab.Compression(dir.Path16("in.kivc").c_str(), nullptr);
+         }, 6},
+    };
+    for (const auto& [what, make, code] : others) {
+        SCOPED_TRACE(what);
+        WriteBytes(dir.Path("root.kiv"), kept);
+        ASSERT_EQ(::chmod(dir.Path("root.kiv").c_str(), 0644), 0);
+        const int told = nobodytest::AsNobody([&, code = code] {
+            SCabinet cab;
+            if (make(cab)) return 100;
+            const std::u16string text = cab.GetErrorText().GetString();
+            return cab.GetLastError() == static_cast<UINT>(code) && text.find(denied) != std::u16string::npos ? 0 : 101;
+        });
+        EXPECT_EQ(told, 0) << "100: written, 101: told otherwise";
+        EXPECT_TRUE(ReadBytes(dir.Path("root.kiv")) == kept);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.Path("root.kiv").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 6);
     }
 }
 

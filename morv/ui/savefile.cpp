@@ -18,13 +18,13 @@ void TellFileError(int cause, int osError, const CStringW& path)
     CFileException(cause, osError, path.GetString()).ReportError(MB_OK | MB_ICONERROR);
 }
 
-// Whether the user may replace an existing file: the effective user's right
-// to write it, asked as the settings store asks. The permission bits count
-// also for a user whom they do not bind (root): a file whose every write
-// bit is off was made read-only on purpose.
-bool MayReplace(const std::string& file, const struct stat& st)
+// Whether an export may replace an existing file beyond the effective
+// user's right to write it, which the replacement file asks: the permission
+// bits count also for a user whom they do not bind (root): a file whose
+// every write bit is off was made read-only on purpose.
+bool MayReplace(const struct stat& st)
 {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && platform::os::MayAccess(file, W_OK);
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStrin
     if (const int err = platform::os::FollowLinks(CFile::SystemPath(path.GetString()), target); err != 0)
         return fail(err);
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !MayReplace(target, existing))
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !MayReplace(existing))
         return fail(EACCES);
 
     // The temporary keeps the target's extension, which the writer may go by.

@@ -158,6 +158,7 @@ int CabReader::MapError(int mspackError, int method) const {
 bool CabReader::Open(const std::u16string& path) {
     Close();
     error_ = kExtractOk;
+    systemError_ = 0;
     decompressor_ = mspack_create_cab_decompressor(&system_->base);
     if (!decompressor_) return Fail(kExtractNoMemory);
     path_ = CFile::SystemPath(path.c_str());
@@ -190,25 +191,20 @@ bool CabReader::Open(const std::u16string& path) {
 
 bool CabReader::Extract(size_t index, const std::u16string& target) {
     error_ = kExtractOk;
+    systemError_ = 0;
     if (!cabinet_ || index >= members_.size()) return Fail(kExtractBadCabinet);
     const CabMember& m = members_[index];
     // The member goes into a new file beside the target, which takes the
     // target's place only when whole: a failed extraction (a full disk)
     // leaves an existing file as it was. A link is followed to the file it
     // leads to. A file the user may not write, a folder or a device is not
-    // replaced, as when the target was opened for writing.
-    std::string out;
-    if (platform::os::FollowLinks(CFile::SystemPath(target.c_str()), out) != 0) return Fail(kExtractUserAbort);
-    struct stat existing {};
-    const bool exists = ::stat(out.c_str(), &existing) == 0;
-    const bool allowed = exists ? S_ISREG(existing.st_mode) && platform::os::MayAccess(out, W_OK) : errno == ENOENT;
-    // A target that cannot be made stops the pass, as a refused member does.
-    if (!allowed) return Fail(kExtractUserAbort);
-    // An existing file keeps its permissions; a new one gets those a newly
-    // created file would.
+    // replaced, as when the target was opened for writing. An existing file
+    // keeps its permissions; a new one gets those a newly created file
+    // would. A target that cannot be made stops the pass with the write
+    // error and the system's cause.
     platform::os::ReplacementFile file;
-    if (const int e = file.Create(out); e != 0)
-        return Fail(ErrnoToLastError(e) == ERROR_DISK_FULL ? kExtractWrite : kExtractUserAbort);
+    if (const int e = file.Create(CFile::SystemPath(target.c_str())); e != 0)
+        return Fail(kExtractWrite, ErrnoToLastError(e));
     const int fd = file.Descriptor();
     system_->targetFd = fd;
     system_->written = 0;
@@ -226,7 +222,10 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
         struct stat st {};
         if ((m.attributes & kAttributeReadOnly) && ::fstat(fd, &st) == 0)
             ::fchmod(fd, st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
-        if (file.Replace() != 0) code = kExtractWrite;
+        if (const int e = file.Replace(); e != 0) {
+            code = kExtractWrite;
+            systemError_ = ErrnoToLastError(e);
+        }
     }
     if (code != kExtractOk) return Fail(code);
     return true;

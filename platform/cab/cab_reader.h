@@ -49,8 +49,11 @@ public:
     // Writes member `index` to target (made, or replaced when it exists).
     bool Extract(size_t index, const std::u16string& target);
 
-    // The extraction code of the last failure, kExtractOk after success.
+    // The extraction code of the last failure, kExtractOk after success;
+    // the system's error code behind it where there is one (a target that
+    // could not be made or put in place), else 0.
     int Error() const { return error_; }
+    uint32_t SystemError() const { return systemError_; }
 
     // Called with the size of every write to an extracted file.
     std::function<void(uint32_t)> onWrite;
@@ -58,8 +61,9 @@ public:
     struct System;  // the file access libmspack is given
 
 private:
-    bool Fail(int code) {
+    bool Fail(int code, uint32_t systemError = 0) {
         error_ = code;
+        if (systemError != 0) systemError_ = systemError;
         return false;
     }
     int MapError(int mspackError, int method) const;
@@ -71,6 +75,7 @@ private:
     std::vector<CabMember> members_;
     std::vector<void*> records_;  // libmspack's file record of each member
     int error_ = kExtractOk;
+    uint32_t systemError_ = 0;
 };
 
 // The safe form of a member name for writing into a folder: the part behind

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/core/lasterror.h"
+
 namespace {
 
 std::mutex g_handlerMutex;
@@ -115,6 +117,12 @@ CStringW CFileException::GetMessageText() const {
         u"ディスクがいっぱいです。",
         u"ファイルの終わりを越えてアクセスしようとしました。",
     };
+    // A cause the causes above do not tell apart (a link loop among the
+    // bad paths, a folder where the file was to be among the refusals) is
+    // told in its own words.
+    if (m_cause != none && m_lOsError > 0)
+        if (const char16_t* own = LayerErrorText(ErrnoToLastError(static_cast<int>(m_lOsError))))
+            return WithFile(own, m_strFileName);
     const int n = static_cast<int>(sizeof(texts) / sizeof(texts[0]));
     return WithFile(m_cause >= 0 && m_cause < n ? texts[m_cause] : texts[genericException], m_strFileName);
 }

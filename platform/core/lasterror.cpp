@@ -14,6 +14,8 @@ DWORD ErrnoToLastError(int err) {
     case 0: return ERROR_SUCCESS;
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
+    case EISDIR: return ERROR_DIRECTORY_NOT_SUPPORTED;
     case EMFILE:
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
     case EACCES:
@@ -35,5 +37,13 @@ DWORD ErrnoToLastError(int err) {
     case ENOTSUP: return ERROR_NOT_SUPPORTED;
     case ETIMEDOUT: return ERROR_TIMEOUT;
     default: return ERROR_GEN_FAILURE;
+    }
+}
+
+const char16_t* LayerErrorText(DWORD error) {
+    switch (error) {
+    case ERROR_CANT_RESOLVE_FILENAME: return u"シンボリック リンクが循環しています。";
+    case ERROR_DIRECTORY_NOT_SUPPORTED: return u"同じ名前のフォルダーがあります。";
+    default: return nullptr;
     }
 }

@@ -38,10 +38,18 @@ enum : DWORD {
     ERROR_ALREADY_EXISTS = 183,
     ERROR_MORE_DATA = 234,
     ERROR_NO_MORE_ITEMS = 259,
+    ERROR_DIRECTORY_NOT_SUPPORTED = 336,
     ERROR_NO_UNICODE_TRANSLATION = 1113,
+    ERROR_CANT_RESOLVE_FILENAME = 1921,
     ERROR_TIMEOUT = 1460,
 };
 
 // The error code for an errno value (ENOENT -> ERROR_FILE_NOT_FOUND, ...);
 // ERROR_GEN_FAILURE for values without a counterpart.
 DWORD ErrnoToLastError(int err);
+
+// The user's text for a cause that only this layer's file calls give, where
+// the system has none of its own: a link loop (ERROR_CANT_RESOLVE_FILENAME)
+// and a folder where a file was to be (ERROR_DIRECTORY_NOT_SUPPORTED).
+// Null for every other code.
+const char16_t* LayerErrorText(DWORD error);

@@ -413,8 +413,68 @@ void CDatabase::TapSent(const char16_t* what) {
     if (m_tap != nullptr) m_tap->Sent(what);
 }
 
+namespace {
+
+constexpr char16_t kConnectionLost[] = u"データベースへの接続が切断されました。";
+
+// Whether the diagnostics tell of a connection that is gone: a state of the
+// connection class (08...) or the server's own end of it (57P01 to 57P03:
+// shut down, crashed, not taking connections).
+bool TellsOfALostConnection(const CStringW& states) {
+    for (const char16_t* state : {u"State:08", u"State:57P01", u"State:57P02", u"State:57P03"})
+        if (states.Find(state) >= 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CDatabase::ConnectionGone() {
+    if (m_hdbc == SQL_NULL_HDBC) return false;
+    const auto dead = [this] {
+        SQLUINTEGER value = SQL_CD_FALSE;
+        return SQL_SUCCEEDED(SQLGetConnectAttr(m_hdbc, SQL_ATTR_CONNECTION_DEAD, &value, 0, nullptr)) &&
+               value == SQL_CD_TRUE;
+    };
+    if (dead()) return true;
+    // A driver that has not marked it yet (it met the end of the connection
+    // inside a statement of its own) is asked once more: a statement that
+    // reads nothing, past the tap, whose failure tells.
+    SQLHSTMT probe = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &probe))) return dead();
+    bool gone = false;
+    static const SQLWCHAR kProbe[] = {'S', 'E', 'L', 'E', 'C', 'T', ' ', '1', 0};
+    if (!SQL_SUCCEEDED(SQLExecDirectW(probe, const_cast<SQLWCHAR*>(kProbe), SQL_NTS))) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        if (SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, probe, 1, state, &native, nullptr, 0, &len))) {
+            CStringW line = u"State:";
+            line += reinterpret_cast<const char16_t*>(state);
+            gone = TellsOfALostConnection(line);
+        }
+        gone = gone || dead();
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, probe);
+    return gone;
+}
+
 void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
-    if (hstmt != SQL_NULL_HSTMT) ThrowOdbcError(retCode, SQL_HANDLE_STMT, hstmt);
-    if (m_hdbc != SQL_NULL_HDBC) ThrowOdbcError(retCode, SQL_HANDLE_DBC, m_hdbc);
-    ThrowOdbcError(retCode, SQL_HANDLE_ENV, Environment());
+    try {
+        if (hstmt != SQL_NULL_HSTMT) ThrowOdbcError(retCode, SQL_HANDLE_STMT, hstmt);
+        if (m_hdbc != SQL_NULL_HDBC) ThrowOdbcError(retCode, SQL_HANDLE_DBC, m_hdbc);
+        ThrowOdbcError(retCode, SQL_HANDLE_ENV, Environment());
+    } catch (CDBException& e) {
+        // A connection that is gone is told so first, whatever the driver
+        // said of the statement it was sending then (inside a transaction
+        // it may speak only of a savepoint of its own). The driver is asked
+        // after its diagnostics were read: asking clears those of the
+        // connection.
+        if (TellsOfALostConnection(e.m_strStateNativeOrigin) || ConnectionGone()) {
+            CStringW error = kConnectionLost;
+            error += u"\n";
+            error += e.m_strError;
+            e.m_strError = error;
+        }
+        throw;
+    }
 }

@@ -150,6 +150,9 @@ private:
     friend class platform::db::Statement;
     enum TransKind { TransNone, TransOdbc, TransSqliteLocked };
     void EndTrans(bool commit);
+    // Whether the ODBC connection is gone (after an error whose
+    // diagnostics did not say).
+    bool ConnectionGone();
     // Tells the tap, if any, of a transaction's begin or end.
     void TapSending(const char16_t* what);
     void TapSent(const char16_t* what);

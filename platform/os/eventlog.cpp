@@ -79,6 +79,7 @@ std::u16string SystemErrorText(DWORD code) {
         {53, u"ネットワーク パスが見つかりません。"},
         {87, u"パラメーターが間違っています。"},
         {109, u"パイプは終了しました。"},
+        {112, u"ディスクに十分な空き領域がありません。"},
         {122, u"システム コールに渡されるデータ領域が小さすぎます。"},
         {123, u"ファイル名、ディレクトリ名、またはボリューム ラベルの構文が間違っています。"},
         {183, u"既に存在するファイルを作成することはできません。"},
@@ -110,8 +111,9 @@ std::u16string SystemErrorText(DWORD code) {
         {10065, u"到達できないホストに対してソケット操作を実行しようとしました。"},
     };
     auto it = texts.find(code);
-    if (it == texts.end()) return {};
-    return std::u16string(it->second) + u"\r\n";
+    const char16_t* text = it != texts.end() ? it->second : LayerErrorText(code);
+    if (text == nullptr) return {};
+    return std::u16string(text) + u"\r\n";
 }
 
 // ----------------------------------------------------------------- sinks --

@@ -114,15 +114,33 @@ constexpr char kReplacementPrefix[] = ".kivtmp-";
 constexpr size_t kRandomLetters = 6;
 
 ChangeOwnerCall gChangeOwner = ::fchown;
+ChangeModeCall gChangeMode = ::fchmod;
 
-// The replaced file's owner and permissions given to the new file. Only a
-// privileged user may give a file away: for others (EPERM) the new file
-// stays theirs, silently. 0 or the errno of any other failure.
+// Gives the new file its permissions. A file system that keeps none (a FAT
+// stick, some network shares) refuses every change (EPERM, ENOTSUP): the
+// file then has those the file system gives, and the save goes on. 0 or
+// the errno of any other failure.
+int GiveMode(int fd, mode_t mode) {
+    if (gChangeMode(fd, mode) == 0) return 0;
+    return errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP ? 0 : errno;
+}
+
+// The replaced file's owner, group and permissions given to the new file.
+// Only a privileged user may give a file away, but a member of the file's
+// group may give it that group: the owner and group are asked for together,
+// then the group alone. What the user may not set (EPERM) stays the new
+// file's, silently. 0 or the errno of any other failure.
 int KeepOwnerAndMode(int fd, const struct stat& existing) {
-    if ((existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
-        gChangeOwner(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
-        return errno;
-    return fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
+    struct stat made {};
+    if (fstat(fd, &made) != 0) return errno;
+    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        gChangeOwner(fd, existing.st_uid, existing.st_gid) != 0) {
+        if (errno != EPERM) return errno;
+        if (made.st_gid != existing.st_gid && gChangeOwner(fd, static_cast<uid_t>(-1), existing.st_gid) != 0 &&
+            errno != EPERM)
+            return errno;
+    }
+    return GiveMode(fd, existing.st_mode & 07777);
 }
 
 }  // namespace
@@ -157,6 +175,12 @@ int FollowLinks(const std::string& path, std::string& out) {
 ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner) {
     const ChangeOwnerCall old = gChangeOwner;
     gChangeOwner = changeOwner ? changeOwner : ::fchown;
+    return old;
+}
+
+ChangeModeCall SetChangeMode(ChangeModeCall changeMode) {
+    const ChangeModeCall old = gChangeMode;
+    gChangeMode = changeMode ? changeMode : ::fchmod;
     return old;
 }
 
@@ -195,6 +219,10 @@ int ReplacementFile::Create(const std::string& target, const std::string& suffix
     const bool exists = stat(file.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return errno;
     if (exists && !S_ISREG(existing.st_mode)) return S_ISDIR(existing.st_mode) ? EISDIR : EACCES;
+    // Only a file the user could write in place: another's that the user
+    // may not write is refused as opening it for writing would be, although
+    // the folder would let a new file take its name.
+    if (exists && !MayAccess(file, W_OK)) return errno != 0 ? errno : EACCES;
     const std::string folder = FolderOf(file);
     RemoveStaleReplacements(folder);
     const std::string pattern =
@@ -213,7 +241,7 @@ int ReplacementFile::Create(const std::string& target, const std::string& suffix
         target_ = file;
         fd_ = fd;
         // The replaced file's permissions and owner; those of a new file.
-        const int e = exists ? KeepOwnerAndMode(fd, existing) : fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+        const int e = exists ? KeepOwnerAndMode(fd, existing) : GiveMode(fd, NewFileMode());
         if (e != 0) Discard();
         return e;
     }

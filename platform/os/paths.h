@@ -31,15 +31,23 @@ int FollowLinks(const std::string& path, std::string& out);
 // unless replaced (null restores it). Returns the one it replaces.
 using ChangeOwnerCall = int (*)(int fd, uid_t owner, gid_t group);
 ChangeOwnerCall SetChangeOwner(ChangeOwnerCall changeOwner);
+// Likewise the call that gives it its permissions: fchmod.
+using ChangeModeCall = int (*)(int fd, mode_t mode);
+ChangeModeCall SetChangeMode(ChangeModeCall changeMode);
 
 // A new file that takes a target's place only when whole: every save of a
 // document, a backup, a cabinet, an extracted member or an export goes
 // through one. What the user set up on the target stays: a symbolic link is
 // followed (the link stays a link and the file it leads to is replaced; a
 // link that leads nowhere gets its file made), and a replaced file keeps its
-// permissions and, where the user may give a file away, its owner (a new
-// file gets the permissions a newly created one would). Whether a file may
-// be replaced at all (one made read-only) is the caller's to decide.
+// permissions, its group where the user may give it that group (a member of
+// the group) and its owner where the user may give a file away (a new file
+// gets the permissions a newly created one would; on a file system that
+// keeps no permissions a file has those it gives). Only a file the user
+// could have written in place is replaced (MayAccess): another user's file
+// that the user may not write is refused (EACCES) and stays as it was,
+// although the folder would let a new file take its name. A caller may
+// refuse more (a file made read-only, also for root).
 //
 // The file is made beside the file replaced, under a hidden name of its own
 // (".kivtmp-", the process ID, "-", six random letters or digits, then the

@@ -7,6 +7,7 @@
 #include "platform/cab/cab_reader.h"
 #include "platform/cab/cab_writer.h"
 #include "platform/cab/lzx_encoder.h"
+#include "platform/core/lasterror.h"
 #include "platform/tests/cab_testenv.h"
 
 using namespace platform::cab;
@@ -231,10 +232,12 @@ TEST(CabReaderErrors, OpenAndExtractFailures) {
     EXPECT_FALSE(reader.Extract(0, dir.Path16("out.kiv")));
     EXPECT_EQ(reader.Error(), kExtractCorrupt);
 
-    // A target folder that does not exist: the pass stops.
+    // A target folder that does not exist: the pass stops with the write
+    // error and the system's cause.
     ASSERT_TRUE(reader.Open(dir.Path16("good.cab")));
     EXPECT_FALSE(reader.Extract(0, dir.Path16("no/such/folder/x.kiv")));
-    EXPECT_EQ(reader.Error(), kExtractUserAbort);
+    EXPECT_EQ(reader.Error(), kExtractWrite);
+    EXPECT_EQ(reader.SystemError(), static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(CabWriterErrors, SourcesNamesAndTypes) {

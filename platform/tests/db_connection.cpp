@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "platform/db/protect.h"
 #include "platform/db/recordset.h"
@@ -109,6 +111,97 @@ TEST_P(DbConnection, StatementsWithBoundValuesAndTransactions) {
     ASSERT_TRUE(db.CommitTrans());
     EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note]", {}), 2);
     EXPECT_FALSE(db.InTransaction());
+}
+
+// A connection the server ends (the server stopped, the connection cut) is
+// told as lost, before whatever the driver says of what it was sending
+// then (inside a transaction it may speak only of a savepoint of its own):
+// a statement on its own, a statement, a query and a recordset inside a
+// transaction, and the commit. Each way is tried a few times: where the
+// server's end meets the driver varies.
+TEST_P(DbConnection, AConnectionTheServerEndsIsToldAsLost) {
+    if (!Pg()) GTEST_SKIP() << "a server's end of the connection is tried on PostgreSQL";
+    db.ExecuteSQL(
+        u"CREATE TABLE [Note] ([ID] int NOT NULL PRIMARY KEY, [Text] nvarchar(50) NULL, [When] datetime NULL, [Size] int NULL)");
+    const CStringW lost = u"データベースへの接続が切断されました。";
+    struct Case {
+        const char* name;
+        bool transaction;
+        std::function<void(CDatabase&)> act;
+    } cases[] = {
+        {"a statement", false,
+         [](CDatabase& c) { c.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(1)}); }},
+        {"a statement in a transaction", true,
+         [](CDatabase& c) { c.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(2)}); }},
+        {"a query in a transaction", true,
+         [](CDatabase& c) { c.CountRows(u"SELECT [ID] FROM [Note] WHERE [ID] > ?", {DbValue::FromInt(0)}); }},
+        {"a recordset in a transaction", true,
+         [](CDatabase& c) {
+             CRecordset r(&c);
+             r.Open(CRecordset::forwardOnly, u"SELECT [ID], [Text] FROM [Note]", CRecordset::readOnly);
+         }},
+        {"a statement prepared before, in a transaction", true,
+         [](CDatabase& c) {
+             c.ExecuteSQL(u"INSERT INTO [Note] ([ID], [Text]) VALUES (?, ?)",
+                          {DbValue::FromInt(3), DbValue::FromText(u"after")});
+         }},
+        {"a change of a row in a transaction", true,
+         [](CDatabase& c) {
+             TIMESTAMP_STRUCT when{2024, 6, 7, 8, 9, 10, 0};
+             c.ExecuteSQL(u"UPDATE [Note] SET [Text] = ?, [When] = ?, [Size] = ? WHERE [ID] = ?",
+                          {DbValue::FromText(u"changed"), DbValue::FromTimestamp(when), DbValue::Null(DbValue::Int),
+                           DbValue::FromInt(0)});
+         }},
+        {"a statement prepared before", false,
+         [](CDatabase& c) {
+             c.ExecuteSQL(u"INSERT INTO [Note] ([ID], [Text]) VALUES (?, ?)",
+                          {DbValue::FromInt(4), DbValue::FromText(u"after")});
+         }},
+        {"the commit", true, [](CDatabase& c) { c.CommitTrans(); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 4; ++trial, ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", trial " + std::to_string(trial));
+            CDatabase other;
+            ASSERT_TRUE(other.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog));
+            const std::u16string name = u"kiv_lost_" + dbtest::Widen(scratch->schema + "_" + std::to_string(round));
+            other.ExecuteSQL((u"SET application_name = '" + name + u"'").c_str());
+            if (c.transaction) {
+                ASSERT_TRUE(other.BeginTrans());
+            }
+            other.ExecuteSQL(u"INSERT INTO [Note] ([ID], [Text]) VALUES (?, ?)",
+                             {DbValue::FromInt(1000 + round), DbValue::FromText(u"before")});
+            // The server ends the connection, and is waited for until it has.
+            scratch->admin->CountRows(
+                u"SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity WHERE application_name = ?",
+                {DbValue::FromText(name)});
+            try {
+                c.act(other);
+                ADD_FAILURE() << "no error";
+            } catch (CDBException& e) {
+                EXPECT_EQ(e.m_strError.Find(lost), 0) << e.m_strError.ToUtf8() << e.m_strStateNativeOrigin.ToUtf8();
+                EXPECT_EQ(e.GetMessageText().Find(lost), 0);
+            }
+            // What the caller sends next, as a store taking back its work
+            // does, is told so too: the rollback, another statement.
+            if (other.InTransaction()) {
+                try {
+                    other.Rollback();
+                } catch (CDBException& e) {
+                    EXPECT_EQ(e.m_strError.Find(lost), 0) << "rollback: " << e.m_strError.ToUtf8();
+                }
+            }
+            try {
+                other.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(2000 + round)});
+                ADD_FAILURE() << "no error next";
+            } catch (CDBException& e) {
+                EXPECT_EQ(e.m_strError.Find(lost), 0) << "next: " << e.m_strError.ToUtf8() << e.m_strStateNativeOrigin.ToUtf8();
+            }
+        }
+    }
+    // Only the rows written outside a transaction stand.
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note]", {}), 8);
 }
 
 // A run of statements with the same text reuses what was prepared: through

@@ -3,9 +3,10 @@
 // cuts the connection at the client's COMMIT of a transaction that sent a
 // given text (a column it writes), after the server has committed and
 // answered (the answer never reaches the client), or before the COMMIT
-// reaches the server; on SQLite, which has no connection to cut, the
-// database layer's after-commit hook raises the driver's error for a lost
-// connection once the commit went through.
+// reaches the server; on SQLite, which has no connection to cut, a tap on
+// the storing connection (LoseNextAnswer, the connection's statement tap)
+// raises the driver's error for a lost connection once it has seen the
+// commit go through.
 #pragma once
 
 #include <poll.h>

@@ -26,6 +26,7 @@
 #include "material/opening/opening.h"
 #include "material/wall/bearingwall.h"
 #include "platform/os/paths.h"
+#include "platform/tests/as_nobody.h"
 #include "project_test.h"
 
 using namespace projecttest;
@@ -648,6 +649,70 @@ TEST_F(KivFile, FailedSaveNamesTheDocument) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: saved, 3: another file named";
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// A save that cannot be made is told with its own cause, naming the
+// document: a folder that does not exist, a link loop, a folder where the
+// document would be (or a link to one), a file where a folder would be,
+// another user's file that the user may not write (a child running as
+// nobody, in a folder anyone may write). What was there stays and nothing
+// is left behind.
+TEST_F(KivFile, AFailedSaveIsToldWithItsOwnCause) {
+    auto p = Source();
+    ASSERT_EQ(::mkdir((m_dir + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_dir + "/inway.kiv").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("b.kiv", (m_dir + "/a.kiv").c_str()), 0);
+    ASSERT_EQ(::symlink("a.kiv", (m_dir + "/b.kiv").c_str()), 0);
+    ASSERT_EQ(::symlink("folder", (m_dir + "/tofolder.kiv").c_str()), 0);
+    Write("plain.txt", "keep");
+    struct Case {
+        const char* name;
+        const char* file;
+        int cause;
+        const char16_t* text;
+    } cases[] = {
+        {"a folder that does not exist", "missing/x.kiv", CFileException::fileNotFound, u"ファイルが見つかりません。"},
+        {"a link loop", "a.kiv", CFileException::badPath, u"シンボリック リンクが循環しています。"},
+        {"a folder in the way", "inway.kiv", CFileException::accessDenied, u"同じ名前のフォルダーがあります。"},
+        {"a link to a folder", "tofolder.kiv", CFileException::accessDenied, u"同じ名前のフォルダーがあります。"},
+        {"a file where a folder would be", "plain.txt/x.kiv", CFileException::badPath, u"パスが正しくありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW path = CStringW::FromUtf8(m_dir + "/" + c.file);
+        try {
+            kivfile::SaveFile(path, *p);
+            ADD_FAILURE() << "saved";
+        } catch (CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_GE(e.GetMessageText().Find(c.text), 0) << e.GetMessageText().ToUtf8();
+            EXPECT_EQ(e.m_strFileName, path);
+        }
+    }
+    EXPECT_TRUE(::access((m_dir + "/folder").c_str(), F_OK) == 0 && ::access((m_dir + "/inway.kiv").c_str(), F_OK) == 0);
+    EXPECT_EQ(Read("plain.txt"), Bytes(std::vector<BYTE>{'k', 'e', 'e', 'p'}));
+
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
+    Write("root.kiv", "old");
+    ASSERT_EQ(::chmod((m_dir + "/root.kiv").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+    const CStringW path = CStringW::FromUtf8(m_dir + "/root.kiv");
+    const int told = nobodytest::AsNobody([&] {
+        try {
+            kivfile::SaveFile(path, *p);
+            return 100;
+        } catch (CFileException& e) {
+            return e.GetMessageText().Find(u"ファイルへのアクセスが拒否されました。") >= 0 && e.m_strFileName == path
+                       ? e.m_cause
+                       : 101;
+        }
+    });
+    EXPECT_EQ(told, CFileException::accessDenied) << "100: saved, 101: told otherwise";
+    struct stat st {};
+    ASSERT_EQ(::stat((m_dir + "/root.kiv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(Read("root.kiv"), Bytes(std::vector<BYTE>{'o', 'l', 'd'}));
     EXPECT_TRUE(Temporaries().empty());
 }
 

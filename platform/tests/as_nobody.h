@@ -1,0 +1,36 @@
+// Test support: work done as another user than root, in a child process
+// that runs as "nobody" (65534), with the supplementary groups given, so
+// that the test process keeps its own rights. The tests that use it need
+// root, to make the files of another owner and to change user.
+#pragma once
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace nobodytest {
+
+constexpr uid_t kNobody = 65534;
+
+// The result of `work` (0 to 254) as the child ended with it, or -1 when
+// the child could not become nobody or did not end by itself.
+inline int AsNobody(const std::function<int()>& work, const std::vector<gid_t>& groups = {}) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::alarm(60);
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            std::_Exit(255);
+        const int result = work();
+        std::_Exit(result >= 0 && result < 255 ? result : 254);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace nobodytest
