@@ -103,7 +103,9 @@ TEST(UndoRefresh, UndoOfAFootingMovedUnderAColumnGivesTheColumnBackWhereItStood)
             else
                 s.active.Redo();
             s.Refresh();
-            if (undo) EXPECT_EQ(s.ColumnBottom(), stood) << leg;
+            if (undo) {
+                EXPECT_EQ(s.ColumnBottom(), stood) << leg;
+            }
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, s.Picture()), "") << leg;
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, s.Reopened()), "") << leg << ", saved and reopened";
         }
