@@ -356,6 +356,17 @@ void kivUndoData::TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before
     }
 }
 
+bool kivUndoData::IsAsIn(const SMaterials& ms) const {
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) {
+        const SMaterial* c = m_Copies.GetAt(i);
+        if (!c || c->Materials() != &ms) return false;
+        const SMaterial* live = ms[c->GetMaterialID()];
+        if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass() || Record(*live) != Record(*c))
+            return false;
+    }
+    return true;
+}
+
 void kivUndoData::ApplyRefreshed(SActive& a, bool undo) {
     const SPArray<SMaterial>& copies = undo ? m_RefreshedBefore : m_RefreshedAfter;
     if (!a.m_pMaterials || copies.GetSize() == 0) return;
@@ -622,8 +633,15 @@ std::vector<kivUndoData*> SUndoData::Done() {
     return done;
 }
 
+kivUndoData* SUndoData::NextSelection() {
+    if (m_pKeptSelection) return m_pKeptSelection;
+    return !CanRedo() && Open()->m_nKind == kivUndoData::kSelection ? Open() : nullptr;
+}
+
 void SUndoData::Refreshing(SMaterials& ms) {
     DropBeforeRefresh();
+    kivUndoData* next = NextSelection();
+    m_pFollowing = next && next->IsAsIn(ms) ? next : nullptr;
     // Only the refresh after a step is copied for; what the step's
     // records hold they take over from it themselves.
     bool awaited = false;
@@ -653,6 +671,8 @@ void SUndoData::Refreshed(SMaterials& ms) {
     DropBeforeRefresh();
     for (INT_PTR i = 0; i < m_Records.GetSize(); ++i) m_Records[i]->m_bAwaitsRefresh = false;
     if (m_pKeptSelection) m_pKeptSelection->m_bAwaitsRefresh = false;
+    if (m_pFollowing && m_pFollowing == NextSelection()) m_pFollowing->m_bSettled = false;
+    m_pFollowing = nullptr;
     size_t last = done.size();
     while (last > 0 && done[last - 1]->m_bSettled) --last;
     // A newer record holds an element as a later step left it: an older

@@ -74,6 +74,9 @@ public:
     // over or deleted) whose stored record the refresh changed.
     void TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before);
     void ApplyRefreshed(SActive& active, bool undo);
+    // Whether every copy is of an element of ms that holds the stored
+    // record of its copy.
+    bool IsAsIn(const SMaterials& ms) const;
 
 private:
     void Apply(SActive& active, bool undo);
@@ -130,7 +133,12 @@ public:
     // not move what they give back).
     // And what that refresh changes beyond the records belongs to the step
     // recorded last before it: the elements no record of a step awaiting
-    // the refresh holds are copied as it begins.
+    // the refresh holds are copied as it begins. The selection the next
+    // step starts from (the open record, or the one kept apart after an
+    // undo) takes over its elements as the refresh leaves them when nothing
+    // but refreshes changed them since it took them (not while a drag is
+    // held): a level changed, or changed and put back, which records
+    // nothing, leaves it as the model stands.
     void Refreshing(SMaterials& ms) override;
     void Refreshed(SMaterials& ms) override;
 
@@ -185,6 +193,8 @@ private:
     // undo, the open record, then the closed ones.
     std::vector<kivUndoData*> Done();
     void DropBeforeRefresh();
+    // The selection record the next step starts from; null when there is none.
+    kivUndoData* NextSelection();
 
     SPArray<kivUndoData> m_Records;  // owned, oldest first
     int m_nIndex = 0;
@@ -197,4 +207,6 @@ private:
     // the refresh found them.
     SPArray<SMaterial> m_BeforeRefresh;  // owned
     const SMaterials* m_pBeforeOf = nullptr;
+    // Between Refreshing and Refreshed: the selection that follows the refresh.
+    kivUndoData* m_pFollowing = nullptr;
 };
