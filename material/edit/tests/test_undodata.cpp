@@ -128,19 +128,20 @@ IMPLEMENT_SERIAL(LevelPost, Post, VERSIONABLE_SCHEMA | 1)
 // (and takes over the floors'): the selection the next step starts from
 // holds the marked post beside the dragged one. The level changed and put
 // back (which records nothing) leaves that selection as the model stands,
-// also where the record was left by a redo and first brought up to date
-// while the level was changed: undoing the next step gives the post back
-// on the floor's top as it is.
+// also where the record was left by an undo or a redo and first brought up
+// to date while the level was changed: undoing the next step gives the post
+// back on the floor's top as it is.
 TEST(UndoSelection, ALevelChangedAndPutBackLeavesTheSelectionBeforeTheNextStepAsTheModelStands) {
     struct Case {
         const char* what;
-        bool redone;  // the selection is the one a redo left
+        int left;  // the selection is the one an undo (1) or a redo (2) left
         bool putBack;
     };
     const Case cases[] = {
-        {"selected, level changed", false, false},
-        {"selected, level changed and put back", false, true},
-        {"left by a redo, level changed and put back", true, true},
+        {"selected, level changed", 0, false},
+        {"selected, level changed and put back", 0, true},
+        {"left by an undo, level changed and put back", 1, true},
+        {"left by a redo, level changed and put back", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,10 +163,12 @@ TEST(UndoSelection, ALevelChangedAndPutBackLeavesTheSelectionBeforeTheNextStepAs
         b.ms[levelID]->SetUpdate(true);
         b.active.RemoveAll();
         b.active.Add(postID);
-        if (c.redone) {
+        if (c.left > 0) {
             move(500);
             refresh();
             b.active.Undo();
+        }
+        if (c.left > 1) {
             refresh();
             b.active.Redo();
         }
