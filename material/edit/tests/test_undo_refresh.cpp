@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "material/edit/active.h"
+#include "material/edit/tests/undo_legs.h"
 #include "material/edit/tests/undo_pictures.h"
 #include "material/foundation/tests/foundation_test.h"
 
@@ -96,19 +97,13 @@ TEST(UndoRefresh, UndoOfAFootingMovedUnderAColumnGivesTheColumnBackWhereItStood)
         ASSERT_GT(s.active.GetUndoData().GetStepCount(), steps);
         ASSERT_NE(s.ColumnBottom(), stood) << "the refresh seats the column on the footing";
         const modelsnapshot::Snapshot after = s.Picture();
-        for (const char* leg : {"undo", "redo", "undo again"}) {
-            const bool undo = leg[0] == 'u';
-            if (undo)
-                s.active.Undo();
-            else
-                s.active.Redo();
-            s.Refresh();
+        undolegs::UndoRedoUndo(s.active, [&s] { s.Refresh(); }, [&](const char* leg, bool undo) {
             if (undo) {
                 EXPECT_EQ(s.ColumnBottom(), stood) << leg;
             }
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, s.Picture()), "") << leg;
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, s.Reopened()), "") << leg << ", saved and reopened";
-        }
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "material/edit/tests/edit_fixture.h"
+#include "material/edit/tests/undo_legs.h"
 #include "material/element/tests/model_snapshot.h"
 
 using namespace edittest;
@@ -186,18 +187,12 @@ TEST(UndoSelection, ALevelChangedAndPutBackLeavesTheSelectionBeforeTheNextStepAs
         move(1000);
         refresh();
         const modelsnapshot::Snapshot after = modelsnapshot::Take(b.list, b.ms);
-        for (const char* leg : {"undo", "redo", "undo again"}) {
-            const bool undo = leg[0] == 'u';
-            if (undo)
-                b.active.Undo();
-            else
-                b.active.Redo();
-            refresh();
+        undolegs::UndoRedoUndo(b.active, refresh, [&](const char* leg, bool undo) {
             if (undo) {
                 EXPECT_EQ(z(), stood) << leg;
             }
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, modelsnapshot::Take(b.list, b.ms)), "") << leg;
-        }
+        });
     }
 }
 
