@@ -7,6 +7,8 @@
 #include "material/edit/active.h"
 #include "material/element/materials.h"
 #include "morv/taskpool.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
 
 IMPLEMENT_SERIAL(kivUndoData, CObject, VERSIONABLE_SCHEMA | 10)
 IMPLEMENT_SERIAL(SUndoData, CObject, VERSIONABLE_SCHEMA | 10)
@@ -61,6 +63,22 @@ void LeaveParent(SMaterial* child, SMaterial* parent) {
     child->SetRedraw(true);
 }
 
+void DeleteAll(SPArray<SMaterial>& copies) {
+    for (INT_PTR i = copies.GetSize() - 1; i >= 0; --i) delete copies[i];
+    copies.RemoveAll();
+}
+
+// The element's stored record.
+std::vector<BYTE> Record(const SMaterial& m) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        const_cast<SMaterial&>(m).Serialize(ar);
+        ar.Close();
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
 UnderlayMaterial MakeLink(DWORD id, const GPoint3d& point, DWORD key) {
     UnderlayMaterial r;
     r.materialID = id;
@@ -74,17 +92,21 @@ UnderlayMaterial MakeLink(DWORD id, const GPoint3d& point, DWORD key) {
 // ---- the record ----
 
 kivUndoData::~kivUndoData() {
-    for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
+    DeleteAll(m_Copies);
+    DeleteAll(m_RefreshedBefore);
+    DeleteAll(m_RefreshedAfter);
 }
 
 void kivUndoData::Store(int kind, SActive& active, DWORD newFrom, const SArray<DWORD>* also) {
     m_nKind = kind;
     m_bSettled = kind != kAdded && kind != kChanged;
+    m_bAwaitsRefresh = kind == kAdded || kind == kDeleted || kind == kChanged;
     m_ActiveIDs.Copy(active.m_ActiveIDs);
     m_dwFocusID = active.m_dwFocusID;
     m_nFocusPointID = static_cast<int>(active.m_dwFocusPickID);
-    for (INT_PTR i = m_Copies.GetSize() - 1; i >= 0; --i) delete m_Copies[i];
-    m_Copies.RemoveAll();
+    DeleteAll(m_Copies);
+    DeleteAll(m_RefreshedBefore);
+    DeleteAll(m_RefreshedAfter);
     if (!active.m_pMaterials) return;
     // What the step itself makes or deletes: the active elements and what
     // hangs from them.
@@ -122,7 +144,10 @@ bool kivUndoData::IsSkipped(const SActive& active) const {
 }
 
 bool kivUndoData::CancelDeleteList(const SMaterials& ms) {
-    return SMaterialsHolder::CancelDeleteList(m_Copies, ms);
+    bool any = false;
+    for (const SPArray<SMaterial>* copies : {&m_Copies, &m_RefreshedBefore, &m_RefreshedAfter})
+        if (SMaterialsHolder::CancelDeleteList(*copies, ms)) any = true;
+    return any;
 }
 
 void kivUndoData::ApplyUndo(SActive& active) { Apply(active, true); }
@@ -239,19 +264,7 @@ void kivUndoData::Apply(SActive& a, bool undo) {
                 SMaterial* m = ms.GetDataByIndex(i);
                 LeaveParent(m, ms[m->GetParentID()]);
             }
-        // Restore: each live element takes its copy back. The live elements
-        // are looked up before the tasks start, which then write them.
-        std::vector<SMaterial*> restored(static_cast<size_t>(n), nullptr);
-        for (int i = 0; i < n; ++i) restored[static_cast<size_t>(i)] = ms[copyIDs[static_cast<size_t>(i)]];
-        RunChunked(n, [&](int i) {
-            SMaterial* live = restored[static_cast<size_t>(i)];
-            if (!live) return;
-            std::lock_guard<std::mutex> lock(m_Lock);
-            *live = *m_Copies[i];
-            ClearRuntimeState(live);
-        });
-        for (SMaterial* m : restored)
-            if (m && std::find(finish.begin(), finish.end(), m) == finish.end()) finish.push_back(m);
+        Restore(ms, m_Copies, finish, false);
     }
 
     if (!cleared) {
@@ -273,6 +286,31 @@ void kivUndoData::Apply(SActive& a, bool undo) {
         a.SetFocusID(static_cast<DWORD>(m_nFocusPointID));
     }
 
+    Finish(a, finish);
+}
+
+void kivUndoData::Restore(SMaterials& ms, const SPArray<SMaterial>& copies, std::vector<SMaterial*>& finish,
+                          bool keepFocus) {
+    // Each live element takes its copy back. The live elements are looked
+    // up before the tasks start, which then write them.
+    const int n = static_cast<int>(copies.GetSize());
+    std::vector<SMaterial*> restored(static_cast<size_t>(n), nullptr);
+    for (int i = 0; i < n; ++i) restored[static_cast<size_t>(i)] = ms[copies.GetAt(i)->GetMaterialID()];
+    RunChunked(n, [&](int i) {
+        SMaterial* live = restored[static_cast<size_t>(i)];
+        if (!live) return;
+        std::lock_guard<std::mutex> lock(m_Lock);
+        const DWORD focus = keepFocus ? live->m_dwState & SMaterial::kFocus : 0;
+        *live = *copies.GetAt(i);
+        ClearRuntimeState(live);
+        live->m_dwState |= focus;
+    });
+    for (SMaterial* m : restored)
+        if (m && std::find(finish.begin(), finish.end(), m) == finish.end()) finish.push_back(m);
+}
+
+void kivUndoData::Finish(SActive& a, const std::vector<SMaterial*>& finish) {
+    SMaterials& ms = *a.m_pMaterials;
     for (SMaterial* m : finish) {
         m->PostUpdate();
         m->MakeObject();
@@ -300,6 +338,43 @@ void kivUndoData::Apply(SActive& a, bool undo) {
     ms.RelinkChildren();
 }
 
+void kivUndoData::TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before) {
+    std::unordered_set<DWORD> held;
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) held.insert(m_Copies[i]->GetMaterialID());
+    for (INT_PTR i = 0; i < before.GetSize(); ++i) {
+        SMaterial*& b = before[i];
+        if (!b || b->Materials() != &ms || held.count(b->GetMaterialID())) continue;
+        const SMaterial* live = ms[b->GetMaterialID()];
+        if (!live || live->IsDelete() || live->GetRuntimeClass() != b->GetRuntimeClass()) continue;
+        if (Record(*live) == Record(*b)) continue;
+        SMaterial* after = SActive::Clone(*live);
+        if (!after) continue;
+        held.insert(b->GetMaterialID());
+        m_RefreshedBefore.Add(b);
+        m_RefreshedAfter.Add(after);
+        b = nullptr;
+    }
+}
+
+bool kivUndoData::IsAsIn(const SMaterials& ms) const {
+    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) {
+        const SMaterial* c = m_Copies.GetAt(i);
+        if (!c || c->Materials() != &ms) return false;
+        const SMaterial* live = ms[c->GetMaterialID()];
+        if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass() || Record(*live) != Record(*c))
+            return false;
+    }
+    return true;
+}
+
+void kivUndoData::ApplyRefreshed(SActive& a, bool undo) {
+    const SPArray<SMaterial>& copies = undo ? m_RefreshedBefore : m_RefreshedAfter;
+    if (!a.m_pMaterials || copies.GetSize() == 0) return;
+    std::vector<SMaterial*> finish;
+    Restore(*a.m_pMaterials, copies, finish, true);
+    Finish(a, finish);
+}
+
 void kivUndoData::Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken) {
     for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) {
         SMaterial*& c = m_Copies[i];
@@ -322,6 +397,12 @@ SUndoData::SUndoData() { AddRecord(); }
 SUndoData::~SUndoData() {
     for (INT_PTR i = m_Records.GetSize() - 1; i >= 0; --i) delete m_Records[i];
     delete m_pKeptSelection;
+    DropBeforeRefresh();
+}
+
+void SUndoData::DropBeforeRefresh() {
+    DeleteAll(m_BeforeRefresh);
+    m_pBeforeOf = nullptr;
 }
 
 void SUndoData::TakeKeptSelection() {
@@ -439,6 +520,7 @@ bool SUndoData::Undo(SActive& active) {
                 if (g->IsSkipped(active)) continue;
                 if (g->m_nKind == kivUndoData::kGroupBegin) break;
                 g->ApplyUndo(active);
+                g->ApplyRefreshed(active, true);
             }
             break;
         }
@@ -447,9 +529,15 @@ bool SUndoData::Undo(SActive& active) {
         // would otherwise leave them and take back the step before.
         if (r->m_nKind == kivUndoData::kDeleted || r->m_nKind == kivUndoData::kAdded) r->ApplyUndo(active);
         // The first step of the history has no record before it.
-        if (m_nIndex == 0) break;
+        if (m_nIndex == 0) {
+            r->ApplyRefreshed(active, true);
+            break;
+        }
         kivUndoData* before = m_Records[m_nIndex - 1];
-        if (before->IsSkipped(active)) continue;
+        if (before->IsSkipped(active)) {
+            r->ApplyRefreshed(active, true);
+            continue;
+        }
         // The record before holds the state before the step when it is a
         // selection or a change. An addition right before a change is the
         // same step (a paste, a new element), taken back with it. Another
@@ -466,6 +554,10 @@ bool SUndoData::Undo(SActive& active) {
                 break;
             default: break;
         }
+        // What the refresh after the step changed beyond its records, as
+        // it stood before; the addition taken back with the step last.
+        r->ApplyRefreshed(active, true);
+        if (m_Records[m_nIndex] == before) before->ApplyRefreshed(active, true);
         break;
     }
     // What is selected now, as it is now, is the record before whatever
@@ -494,7 +586,10 @@ void SUndoData::Redo(SActive& active) {
             ++m_nIndex;
             while (CanRedo() && m_Records[m_nIndex]->m_nKind != kivUndoData::kGroupEnd) {
                 kivUndoData* g = m_Records[m_nIndex];
-                if (!g->IsSkipped(active)) g->ApplyRedo(active);
+                if (!g->IsSkipped(active)) {
+                    g->ApplyRedo(active);
+                    g->ApplyRefreshed(active, false);
+                }
                 ++m_nIndex;
             }
             if (CanRedo() && m_Records[m_nIndex]->m_nKind == kivUndoData::kGroupEnd) ++m_nIndex;
@@ -502,11 +597,13 @@ void SUndoData::Redo(SActive& active) {
         }
         ++m_nIndex;
         r->ApplyRedo(active);
+        r->ApplyRefreshed(active, false);
         // An addition and the change recorded right after it are undone
         // together; so they are done again together.
         if (r->m_nKind == kivUndoData::kAdded && CanRedo() &&
             m_Records[m_nIndex]->m_nKind == kivUndoData::kChanged && !m_Records[m_nIndex]->IsSkipped(active)) {
             m_Records[m_nIndex]->ApplyRedo(active);
+            m_Records[m_nIndex]->ApplyRefreshed(active, false);
             ++m_nIndex;
         }
         break;
@@ -528,13 +625,54 @@ void SUndoData::SetDepth(int depth) {
     m_nDepth = depth;
 }
 
-void SUndoData::Refreshed(SMaterials& ms) {
-    // The records done, the newest first: the selection kept after an
-    // undo, the open record, then the closed ones.
+std::vector<kivUndoData*> SUndoData::Done() {
     std::vector<kivUndoData*> done;
     if (m_pKeptSelection) done.push_back(m_pKeptSelection);
     if (!CanRedo()) done.push_back(Open());
     for (int i = m_nIndex - 1; i >= 0; --i) done.push_back(m_Records[i]);
+    return done;
+}
+
+kivUndoData* SUndoData::NextSelection() {
+    if (m_pKeptSelection) return m_pKeptSelection;
+    return !CanRedo() && Open()->m_nKind == kivUndoData::kSelection ? Open() : nullptr;
+}
+
+void SUndoData::Refreshing(SMaterials& ms) {
+    DropBeforeRefresh();
+    kivUndoData* next = NextSelection();
+    m_pFollowing = next && next->IsAsIn(ms) ? next : nullptr;
+    // Only the refresh after a step is copied for; what the step's
+    // records hold they take over from it themselves.
+    bool awaited = false;
+    std::unordered_set<DWORD> held;
+    for (kivUndoData* r : Done())
+        if (r->m_bAwaitsRefresh) {
+            awaited = true;
+            for (INT_PTR i = 0; i < r->m_Copies.GetSize(); ++i) held.insert(r->m_Copies[i]->GetMaterialID());
+        }
+    if (!awaited) return;
+    m_pBeforeOf = &ms;
+    for (int i = 0; i < ms.GetSize(); ++i) {
+        const SMaterial* m = ms.GetDataByIndex(i);
+        if (!m || m->IsDelete() || held.count(m->GetMaterialID())) continue;
+        if (SMaterial* copy = SActive::Clone(*m)) m_BeforeRefresh.Add(copy);
+    }
+}
+
+void SUndoData::Refreshed(SMaterials& ms) {
+    std::vector<kivUndoData*> done = Done();
+    if (m_pBeforeOf == &ms)
+        for (kivUndoData* r : done)
+            if (r->m_bAwaitsRefresh) {
+                r->TakeRefreshed(ms, m_BeforeRefresh);
+                break;
+            }
+    DropBeforeRefresh();
+    for (INT_PTR i = 0; i < m_Records.GetSize(); ++i) m_Records[i]->m_bAwaitsRefresh = false;
+    if (m_pKeptSelection) m_pKeptSelection->m_bAwaitsRefresh = false;
+    if (m_pFollowing && m_pFollowing == NextSelection()) m_pFollowing->m_bSettled = false;
+    m_pFollowing = nullptr;
     size_t last = done.size();
     while (last > 0 && done[last - 1]->m_bSettled) --last;
     // A newer record holds an element as a later step left it: an older

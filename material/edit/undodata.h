@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "material/element/materials.h"
 #include "morv/containers.h"
@@ -59,8 +60,32 @@ public:
     // the elements as they stand now; their IDs join `taken`.
     void Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken);
 
+    // A step's addition, deletion or change, from its store until the
+    // model's next refresh.
+    bool m_bAwaitsRefresh = false;
+    // The elements the refresh after the step changed that none of its
+    // copies holds (a column that a footing moved under it was seated on):
+    // each as it stood before that refresh and as the refresh left it, in
+    // one order. Undoing the step writes the first back after the state
+    // before it, redoing it the second after its own copies.
+    SPArray<SMaterial> m_RefreshedBefore;  // owned
+    SPArray<SMaterial> m_RefreshedAfter;   // owned
+    // The elements of `before` (copies taken as the refresh began, taken
+    // over or deleted) whose stored record the refresh changed.
+    void TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before);
+    void ApplyRefreshed(SActive& active, bool undo);
+    // Whether every copy is of an element of ms that holds the stored
+    // record of its copy.
+    bool IsAsIn(const SMaterials& ms) const;
+
 private:
     void Apply(SActive& active, bool undo);
+    // The live elements of the copies take them back; they join `finish`
+    // once each. Elements that hang from them are not let go, and those
+    // that carry the focus keep it.
+    void Restore(SMaterials& ms, const SPArray<SMaterial>& copies, std::vector<SMaterial*>& finish, bool keepFocus);
+    // The elements written back brought up to date, and the model's maps.
+    static void Finish(SActive& active, const std::vector<SMaterial*>& finish);
 };
 
 // The history holds for the model of its editing state (SActive::Setup).
@@ -106,6 +131,15 @@ public:
     // in the last record that holds it, so that undo and redo give them
     // back so (a floor's level changed later, which records nothing, does
     // not move what they give back).
+    // And what that refresh changes beyond the records belongs to the step
+    // recorded last before it: the elements no record of a step awaiting
+    // the refresh holds are copied as it begins. The selection the next
+    // step starts from (the open record, or the one kept apart after an
+    // undo) takes over its elements as the refresh leaves them when nothing
+    // but refreshes changed them since it took them (not while a drag is
+    // held): a level changed, or changed and put back, which records
+    // nothing, leaves it as the model stands.
+    void Refreshing(SMaterials& ms) override;
     void Refreshed(SMaterials& ms) override;
 
     // A step needs the record before it to be taken back, but for a first
@@ -155,6 +189,12 @@ private:
     void LeaveSelection(SActive& active);
     void NewFromNow(const SActive& active);
     void DeleteFront();
+    // The records done, the newest first: the selection kept after an
+    // undo, the open record, then the closed ones.
+    std::vector<kivUndoData*> Done();
+    void DropBeforeRefresh();
+    // The selection record the next step starts from; null when there is none.
+    kivUndoData* NextSelection();
 
     SPArray<kivUndoData> m_Records;  // owned, oldest first
     int m_nIndex = 0;
@@ -163,4 +203,10 @@ private:
     DWORD m_dwNewFrom = 0;
     unsigned m_nSteps = 0;
     kivUndoData* m_pKeptSelection = nullptr;  // owned; only while there is something to redo
+    // Between Refreshing and Refreshed: the elements of that container as
+    // the refresh found them.
+    SPArray<SMaterial> m_BeforeRefresh;  // owned
+    const SMaterials* m_pBeforeOf = nullptr;
+    // Between Refreshing and Refreshed: the selection that follows the refresh.
+    kivUndoData* m_pFollowing = nullptr;
 };

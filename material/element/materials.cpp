@@ -74,6 +74,8 @@ void SMaterialsHolder::HoldFor(SMaterials* ms) {
 
 bool SMaterialsHolder::CancelDeleteList(SMaterials&) { return false; }
 
+void SMaterialsHolder::Refreshing(SMaterials&) {}
+
 void SMaterialsHolder::Refreshed(SMaterials&) {}
 
 bool SMaterialsHolder::CancelDeleteList(const SPArray<SMaterial>& copies, const SMaterials& ms) {
@@ -83,11 +85,11 @@ bool SMaterialsHolder::CancelDeleteList(const SPArray<SMaterial>& copies, const 
     return any;
 }
 
-void SMaterials::TellRefreshed() {
+void SMaterials::TellHolders(void (SMaterialsHolder::*tell)(SMaterials&)) {
     // A holder may leave while it is told.
     const std::vector<SMaterialsHolder*> holders(m_Holders);
     for (SMaterialsHolder* h : holders)
-        if (std::find(m_Holders.begin(), m_Holders.end(), h) != m_Holders.end()) h->Refreshed(*this);
+        if (std::find(m_Holders.begin(), m_Holders.end(), h) != m_Holders.end()) (h->*tell)(*this);
 }
 
 SMaterials::~SMaterials() {
@@ -724,16 +726,18 @@ void SMaterials::PostUpdateOne(int index) {
 }
 
 void SMaterials::PostUpdateAll() {
+    TellHolders(&SMaterialsHolder::Refreshing);
     {
         const UpdatePass pass(*this);
         for (int i = GetSize() - 1; i >= 0; --i)
             if (i < GetSize()) PostUpdateOne(i);
     }
-    TellRefreshed();
+    TellHolders(&SMaterialsHolder::Refreshed);
 }
 
 void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
     const std::set<DWORD> changed(ids.begin(), ids.end());
+    TellHolders(&SMaterialsHolder::Refreshing);
     {
         const UpdatePass pass(*this);
         for (int i = GetSize() - 1; i >= 0; --i) {
@@ -747,7 +751,7 @@ void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
             PostUpdateOne(i);
         }
     }
-    TellRefreshed();
+    TellHolders(&SMaterialsHolder::Refreshed);
 }
 
 bool SMaterials::CancelDeleteList() {

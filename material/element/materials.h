@@ -89,7 +89,9 @@ public:
     // As the container's own elements answer it: the marks of the rows
     // that the elements held for ms use are cleared; true when one was set.
     virtual bool CancelDeleteList(SMaterials& ms);
-    // ms was brought up to date (PostUpdateAll, PostUpdateByChangeIds).
+    // ms is about to be brought up to date (PostUpdateAll,
+    // PostUpdateByChangeIds), and was.
+    virtual void Refreshing(SMaterials& ms);
     virtual void Refreshed(SMaterials& ms);
     // The answer of copies kept apart from the container: the copies of
     // elements of ms clear the marks of the rows they use (copies of another
@@ -375,8 +377,9 @@ private:
     // Whether two elements hold one ID (the index has fewer entries than
     // there are elements).
     bool SharesIDs() const;
-    // The holders tell that an update of the container ended.
-    void TellRefreshed();
+    // Every holder is told that an update of the container begins or ended
+    // (Refreshing, Refreshed).
+    void TellHolders(void (SMaterialsHolder::*tell)(SMaterials&));
     friend class SMaterialsHolder;
     std::vector<SMaterialsHolder*> m_Holders;  // not owned
     SMaterialsLeftOut m_LeftOut;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "material/edit/active.h"
+#include "material/edit/tests/undo_legs.h"
 #include "material/edit/tests/undo_pictures.h"
 #include "material/opening/tests/opening_fixture.h"
 #include "material/wall/bearingwall.h"
@@ -95,17 +96,13 @@ TEST(UndoLevels, UndoAndRedoAfterAFloorLevelChangedKeepTheWindowWhereTheRefreshL
         } else {
             for (DWORD id : made) before.elements.erase(id);
         }
-        for (const char* leg : {"undo", "redo", "undo again"}) {
-            const bool undo = leg[0] == 'u';
-            if (undo)
-                b.active.Undo();
-            else
-                b.active.Redo();
-            b.Refresh();
-            if (undo == static_cast<bool>(c.step)) EXPECT_EQ(b.WindowHeight(made), z) << leg;
+        undolegs::UndoRedoUndo(b.active, [&b] { b.Refresh(); }, [&](const char* leg, bool undo) {
+            if (undo == static_cast<bool>(c.step)) {
+                EXPECT_EQ(b.WindowHeight(made), z) << leg;
+            }
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, b.Picture()), "") << leg;
             EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, b.Reopened()), "") << leg << ", saved and reopened";
-        }
+        });
     }
 }
 

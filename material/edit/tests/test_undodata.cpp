@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "material/edit/tests/edit_fixture.h"
+#include "material/edit/tests/undo_legs.h"
 #include "material/element/tests/model_snapshot.h"
 
 using namespace edittest;
@@ -106,6 +107,93 @@ TEST_F(Settle, AnElementALaterStepHoldsIsLeftToTheLaterRecord) {
     Refresh();
     EXPECT_EQ(X(), afterFirst);
     EXPECT_NE(X(), 1300.0);
+}
+
+// A post standing on its floor's top: a refresh after the level changed
+// puts it there (as a column follows its floor); a refresh at other times
+// leaves it where it is.
+class LevelPost : public Post {
+    DECLARE_SERIAL(LevelPost)
+
+public:
+    void PostUpdate() override {
+        Post::PostUpdate();
+        const SList* list = List();
+        const kivFloor* floor = list ? list->m_Floor[m_dwFloorID] : nullptr;
+        if (floor && floor->IsUpdate()) at.z = list->m_Floor.GetTop(m_dwFloorID);
+    }
+};
+IMPLEMENT_SERIAL(LevelPost, Post, VERSIONABLE_SCHEMA | 1)
+
+// A program that keeps the update marks of the elements across refreshes
+// (and takes over the floors'): the selection the next step starts from
+// holds the marked post beside the dragged one. The level changed and put
+// back (which records nothing) leaves that selection as the model stands,
+// also where the record was left by an undo or a redo and first brought up
+// to date while the level was changed: undoing the next step gives the post
+// back on the floor's top as it is.
+TEST(UndoSelection, ALevelChangedAndPutBackLeavesTheSelectionBeforeTheNextStepAsTheModelStands) {
+    struct Case {
+        const char* what;
+        int left;  // the selection is the one an undo (1) or a redo (2) left
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"selected, level changed", 0, false},
+        {"selected, level changed and put back", 0, true},
+        {"left by an undo, level changed and put back", 1, true},
+        {"left by a redo, level changed and put back", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditBuilding b;
+        auto* level = b.Add<LevelPost>(b.f1);
+        level->at = GPoint3d(0, 0, 3000);
+        level->m_dwFixPointID = 0;
+        const DWORD levelID = level->GetMaterialID(), postID = b.Put(1000, 0)->GetMaterialID();
+        auto refresh = [&b] {
+            b.ms.PostUpdateAll();
+            b.list.ReleaseUpdate();
+        };
+        auto move = [&b](double dx) {
+            ASSERT_TRUE(b.active.MoveBy(GPoint3d(dx, 0, 0)));
+            b.active.Release();
+        };
+        auto z = [&b, levelID] { return dynamic_cast<const Post*>(b.ms[levelID])->at.z; };
+        refresh();
+        b.ms[levelID]->SetUpdate(true);
+        b.active.RemoveAll();
+        b.active.Add(postID);
+        if (c.left > 0) {
+            move(500);
+            refresh();
+            b.active.Undo();
+        }
+        if (c.left > 1) {
+            refresh();
+            b.active.Redo();
+        }
+        SFloor& floors = b.list.m_Floor;
+        ASSERT_TRUE(floors.SetTop(b.f1, 2250.0));
+        refresh();
+        ASSERT_EQ(z(), 2250.0);
+        if (c.putBack) {
+            ASSERT_TRUE(floors.SetTop(b.f1, 3000.0));
+            refresh();
+            ASSERT_EQ(z(), 3000.0);
+        }
+        const double stood = z();
+        const modelsnapshot::Snapshot before = modelsnapshot::Take(b.list, b.ms);
+        move(1000);
+        refresh();
+        const modelsnapshot::Snapshot after = modelsnapshot::Take(b.list, b.ms);
+        undolegs::UndoRedoUndo(b.active, refresh, [&](const char* leg, bool undo) {
+            if (undo) {
+                EXPECT_EQ(z(), stood) << leg;
+            }
+            EXPECT_EQ(modelsnapshot::Differences(undo ? before : after, modelsnapshot::Take(b.list, b.ms)), "") << leg;
+        });
+    }
 }
 
 }  // namespace undosettle
