@@ -533,16 +533,15 @@ TEST(PlanDxfNames, LayersTheJwCadFlavourWritesAlikeStayApart) {
 
 namespace {
 
-// Each path's model-space entities by layer as ezdxf reads them, in the
-// form "<layer> <count>" sorted, after a line "total=<n> audit=<errors>
-// missing=<entities on a layer the table lacks>"; empty when ezdxf cannot
-// be used.
+// Each path's model-space entities by layer as ezdxf reads them: a line
+// "total=<n> audit=<errors> missing=<entities on a layer the table lacks>"
+// and a line "layer <name> <count>" for each layer, sorted; nothing when
+// ezdxf cannot be used.
 std::map<std::string, std::string> EzdxfLayers(const std::vector<std::string>& paths, bool& skip) {
     std::string args;
     for (const std::string& path : paths) args += " '" + path + "'";
     int status = 0;
-    const std::string out =
-        dxftest::RunPython(std::string(KIV_TEST_DATA) + "/plan_dxf_layers.py", args, &status);
+    const std::string out = dxftest::RunPython(std::string(KIV_TEST_DATA) + "/plan_dxf_counts.py", args, &status);
     skip = status == 77 || status == 127;
     std::map<std::string, std::string> byPath;
     if (skip) return byPath;
@@ -550,10 +549,13 @@ std::map<std::string, std::string> EzdxfLayers(const std::vector<std::string>& p
     std::istringstream lines(out);
     std::string line, path;
     while (std::getline(lines, line)) {
-        if (line.rfind("path ", 0) == 0)
-            path = line.substr(5);
-        else
+        const size_t total = line.find(" total=");
+        if (total != std::string::npos) {
+            path = line.substr(0, total);
+            byPath[path] += line.substr(total + 1) + "\n";
+        } else if (line.rfind("layer ", 0) == 0) {
             byPath[path] += line + "\n";
+        }
     }
     return byPath;
 }
@@ -570,7 +572,7 @@ std::string OurLayers(const SDxfData& data) {
         if (table.count(layer) == 0) ++missing;
     }
     std::string s = "total=" + std::to_string(data.GetSize()) + " audit=0 missing=" + std::to_string(missing) + "\n";
-    for (const auto& [layer, count] : counts) s += layer + " " + std::to_string(count) + "\n";
+    for (const auto& [layer, count] : counts) s += "layer " + layer + " " + std::to_string(count) + "\n";
     return s;
 }
 
@@ -612,8 +614,11 @@ TEST(PlanDxfNames, EscapesOfControlCharactersStayAsWritten) {
         std::vector<Layer> back = LayersOf(*PlanOf(bytes));
         for (Layer& layer : back) layer.lineType.clear();
         std::vector<Layer> want = expected;
-        // A backslash as the writer writes a symbol name.
-        for (Layer& layer : want) std::replace(layer.name.begin(), layer.name.end(), '\\', '_');
+        // A backslash and a plus as the writer writes a symbol name.
+        for (Layer& layer : want) {
+            std::replace(layer.name.begin(), layer.name.end(), '\\', '_');
+            std::replace(layer.name.begin(), layer.name.end(), '+', '-');
+        }
         EXPECT_EQ(back, want);
         paths.push_back(dir.File(("plan" + std::to_string(version) + ".dxf").c_str()));
         dxftest::PutBytes(paths.back(), bytes);
