@@ -19,6 +19,7 @@
 
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/tests/dxftest.h"
@@ -375,6 +376,37 @@ bool IsSuffixedMarker(const CString& name) {
 
 const int kWrittenVersions[] = {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14};
 
+// What a DXF drawing draws, as a CAD program draws it: each LINE, inserts
+// broken up, by its height, with the line type it is drawn in (by layer:
+// its layer's).
+std::map<long, std::string> DrawnLineTypes(const SDxfData& data) {
+    std::map<long, std::string> drawn;
+    const auto take = [&](const SDxfObject* object) {
+        const auto* line = dynamic_cast<const SDxfLine*>(object);
+        if (!line) return;
+        CString type = line->GetLineType();
+        if (type.IsEmpty() || SDxfLineType::IsByLayerName(type)) {
+            const SDxfLayer* layer = data.GetLayer(line->GetLayer().GetString());
+            type = layer ? layer->GetLineType() : CString();
+        }
+        drawn[std::lround(line->GetStart().y)] = type.ToUtf8();
+    };
+    for (int i = 0; i < data.GetSize(); ++i) {
+        const auto* insert = dynamic_cast<const SDxfInsert*>(data[i]);
+        if (!insert) {
+            take(data[i]);
+            continue;
+        }
+        SPArray<SDxfObject> pieces;
+        insert->TakeApartBlock(pieces);
+        for (INT_PTR k = 0; k < pieces.GetSize(); ++k) {
+            take(pieces[k]);
+            delete pieces[k];
+        }
+    }
+    return drawn;
+}
+
 // The line types of a written drawing, and those its entities and blocks
 // name: none is a marker with a suffix.
 void ExpectNoSuffixedMarker(const SDxfData& written) {
@@ -428,7 +460,8 @@ std::string InsertAt(const char* block, const std::string& lineType, int y) {
 // entity's layer and of its block's insert, as DXF compares table names:
 // the plan drawing makes no line type of them, and draws each line in the
 // line type its layer or insert gives it, also through its DXF drawing of
-// every version, which names no marker with a suffix.
+// every version, which names no marker with a suffix and which other
+// programs draw so too.
 TEST(PlanDxfNames, TheByLayerAndByBlockMarkersInAnyCaseAreNoLineTypes) {
     struct Case {
         std::string what;
@@ -469,6 +502,7 @@ TEST(PlanDxfNames, TheByLayerAndByBlockMarkersInAnyCaseAreNoLineTypes) {
             SDxfData written;
             ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
             ExpectNoSuffixedMarker(written);
+            EXPECT_EQ(DrawnLineTypes(written), c.shown);
             EXPECT_EQ(ShownLineTypes(*PlanOf(bytes)), c.shown);
         }
     }
