@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimstyle.h"
+#include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfrecords.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/tests/dxftest.h"
