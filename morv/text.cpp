@@ -323,15 +323,23 @@ int EscapedMBSCToUnicode(CStringW& out, const char* text, int length) {
     return out.GetLength();
 }
 
-CStringW UnescapeUnicode(const CStringW& text) {
+namespace {
+
+// The text with the escapes whose units `decoded` takes as those units.
+template <class Decoded>
+CStringW Unescaped(const CStringW& text, Decoded decoded) {
     const int n = text.GetLength();
     const char16_t* p = text.GetString();
+    const auto valueAt = [&](int i) {
+        const int value = UnicodeEscapeAt(p, i, n);
+        return value >= 0 && decoded(value) ? value : -1;
+    };
     int first = 0;
-    while (first < n && UnicodeEscapeAt(p, first, n) < 0) ++first;
+    while (first < n && valueAt(first) < 0) ++first;
     if (first == n) return text;
     CStringW out(p, first);
     for (int i = first; i < n;) {
-        const int value = UnicodeEscapeAt(p, i, n);
+        const int value = valueAt(i);
         if (value >= 0) {
             out.AppendChar(static_cast<char16_t>(value));
             i += 7;
@@ -340,6 +348,18 @@ CStringW UnescapeUnicode(const CStringW& text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+CStringW UnescapeUnicode(const CStringW& text) {
+    return Unescaped(text, [](int) { return true; });
+}
+
+bool IsControlUnit(int unit) { return (unit >= 0 && unit < 0x20) || unit == 0x7F; }
+
+CStringW UnescapePrintable(const CStringW& text) {
+    return Unescaped(text, [](int unit) { return !IsControlUnit(unit); });
 }
 
 int MBSCToUnicode(CStringW& out, const char* text) { return MBSCToUnicode(out, text, -1); }

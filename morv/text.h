@@ -50,6 +50,13 @@ int EscapedMBSCToUnicode(CStringW& out, const char* text, int length);
 // Each \U+XXXX (four upper-case hexadecimal digits) as the UTF-16 unit it
 // names, read from left to right; other text stays as it is.
 CStringW UnescapeUnicode(const CStringW& text);
+// Whether a UTF-16 unit is a control character (U+0000 to U+001F, U+007F):
+// one taken from an escape would cut a text or end the line of a value
+// written back, so that the readers of names and texts keep such escapes
+// as written.
+bool IsControlUnit(int unit);
+// UnescapeUnicode, but the escapes of control characters stay as written.
+CStringW UnescapePrintable(const CStringW& text);
 // The unit of the \U+XXXX that begins at text[i] (of `length` units), or -1
 // when none begins there.
 int UnicodeEscapeAt(const char16_t* text, int i, int length);

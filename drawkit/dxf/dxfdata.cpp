@@ -2,7 +2,10 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdimstyle.h"
@@ -49,6 +52,13 @@ void Collect(const SDxfObjects& container, SPArray<SDxfObject>& out) {
         out.Add(child);
         if (auto* inner = dynamic_cast<const SDxfObjects*>(child)) Collect(*inner, out);
     }
+}
+
+// A table name as the Jw_cad flavour writes it, any case of its letters alike.
+std::u16string JwCadNameKey(const CString& name) {
+    CString key = SDxfFile::ToJwCadText(SDxfFile::ToSymbolName(name));
+    key.MakeUpper();
+    return std::u16string(key.GetString(), static_cast<size_t>(key.GetLength()));
 }
 
 // The version written in the header: only the versions written.
@@ -352,6 +362,88 @@ void SDxfData::RenumberGroups(const SArray<DWORD>& oldHandles, const SPArray<SDx
     }
 }
 
+CString TakeDxfName(const CString& name, std::set<std::u16string>& taken, const std::set<std::u16string>& reserved,
+                    std::u16string (*key)(const CString& name)) {
+    CString candidate = name;
+    if (taken.count(key(candidate)) != 0) {
+        int n = 2;
+        do {
+            candidate.Format(u"%s_%d", name.GetString(), n++);
+        } while (taken.count(key(candidate)) != 0 || reserved.count(key(candidate)) != 0);
+    }
+    taken.insert(key(candidate));
+    return candidate;
+}
+
+std::vector<CString> DistinctDxfNames(const std::vector<CString>& names, std::set<std::u16string>& taken,
+                                      std::u16string (*key)(const CString& name)) {
+    std::set<std::u16string> reserved = taken;
+    for (const CString& name : names) reserved.insert(key(name));
+    std::vector<CString> distinct;
+    distinct.reserve(names.size());
+    for (const CString& name : names) distinct.push_back(TakeDxfName(name, taken, reserved, key));
+    return distinct;
+}
+
+void SDxfData::KeepJwCadNamesApart(int table) {
+    SDxfTable* entries = GetTable(table);
+    if (!entries) return;
+    const bool layers = table == DXF_TABLE_LAYER;
+    const auto nameOf = [layers](const SDxfObject* entry) {
+        if (layers) {
+            const auto* layer = dynamic_cast<const SDxfLayer*>(entry);
+            return layer ? layer->GetName() : CString();
+        }
+        const auto* type = dynamic_cast<const SDxfLineType*>(entry);
+        return type ? type->GetName() : CString();
+    };
+    // The markers keep their names.
+    std::set<std::u16string> taken;
+    std::vector<CString> names;
+    std::vector<SDxfObject*> named;
+    for (int i = 0; i < entries->GetSize(); ++i) {
+        SDxfObject* entry = (*entries)[i];
+        if (!entry) continue;
+        const CString name = nameOf(entry);
+        if (!layers && (SDxfLineType::IsByLayerName(name) || SDxfLineType::IsByBlockName(name))) {
+            taken.insert(JwCadNameKey(name));
+        } else {
+            names.push_back(name);
+            named.push_back(entry);
+        }
+    }
+    const std::vector<CString> distinct = DistinctDxfNames(names, taken, JwCadNameKey);
+    std::map<SDxfObject*, CString> renamed;
+    for (size_t k = 0; k < names.size(); ++k)
+        if (distinct[k] != names[k]) renamed[named[k]] = distinct[k];
+    if (renamed.empty()) return;
+    // What names a renamed entry, as a reader finds the entry by the name.
+    SPArray<SDxfObject> objects;
+    Collect(*this, objects);
+    std::vector<std::pair<SDxfObject*, CString>> renaming;
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        SDxfObject* object = objects[i];
+        const CString name = layers ? object->GetLayer() : object->GetLineType();
+        if (name.IsEmpty()) continue;
+        SDxfObject* entry = layers ? static_cast<SDxfObject*>(EntryNoCase<SDxfLayer>(table, name.GetString()))
+                                   : EntryNoCase<SDxfLineType>(table, name.GetString());
+        const auto found = renamed.find(entry);
+        if (found != renamed.end()) renaming.emplace_back(object, found->second);
+    }
+    for (const auto& [object, name] : renaming) {
+        if (layers)
+            object->SetLayer(name.GetString());
+        else
+            object->SetLineType(name.GetString());
+    }
+    for (const auto& [entry, name] : renamed) {
+        if (auto* layer = dynamic_cast<SDxfLayer*>(entry))
+            layer->SetName(name.GetString());
+        else if (auto* type = dynamic_cast<SDxfLineType*>(entry))
+            type->SetName(name.GetString());
+    }
+}
+
 bool SDxfData::SetupDefault(SDxfFile& file) {
     // 1. New handles for everything; groups follow their members.
     SPArray<SDxfObject> objects;
@@ -387,8 +479,15 @@ bool SDxfData::SetupDefault(SDxfFile& file) {
     if (SDxfTable* layers = GetTable(DXF_TABLE_LAYER); layers && !GetLayer(u"0"))
         layers->Add(new SDxfLayer(u"0", u"CONTINUOUS", SDxfColor(7)));
 
-    // 6. The space blocks.
+    // The Jw_cad flavour holds code page 932 only: it would write some
+    // names alike, which its readers would take for one.
     const int version = file.GetVersion();
+    if (version == DXF_VERSION_JWCAD) {
+        KeepJwCadNamesApart(DXF_TABLE_LTYPE);
+        KeepJwCadNamesApart(DXF_TABLE_LAYER);
+    }
+
+    // 6. The space blocks.
     if (version == DXF_VERSION_R13 || version == DXF_VERSION_R14) {
         SDxfSection* blocks = GetSection(DXF_SECTION_BLOCKS);
         if (!GetBlock(u"*MODEL_SPACE"))

@@ -4,6 +4,10 @@
 // drives reading (ReadDxf) and writing (WriteDxf) a DXF file.
 #pragma once
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "drawkit/dxf/dxfobject.h"
 #include "drawkit/dxf/dxfsection.h"
 #include "drawkit/plan/formtype.h"
@@ -17,6 +21,18 @@ class SDxfMlineStyle;
 class SDxfStyle;
 class SDxfTable;
 class SDxfDictionary;
+
+// Names of one table made distinct in the form `key` gives, the form in
+// which the table's readers compare them. TakeDxfName: the name, or where
+// `taken` or `reserved` hold its key already the name with the lowest
+// suffix "_2", "_3", ... whose key neither holds; taken then holds it.
+// DistinctDxfNames: the names of a table's entries in order, each as
+// TakeDxfName gives it with the keys of all of them reserved (a name of its
+// own that another entry would take in its place keeps it).
+CString TakeDxfName(const CString& name, std::set<std::u16string>& taken, const std::set<std::u16string>& reserved,
+                    std::u16string (*key)(const CString& name));
+std::vector<CString> DistinctDxfNames(const std::vector<CString>& names, std::set<std::u16string>& taken,
+                                      std::u16string (*key)(const CString& name));
 
 class SDxfData : public SDxfObjects {
     DECLARE_SERIAL(SDxfData)
@@ -108,6 +124,9 @@ public:
 
 protected:
     bool SetupDefault(SDxfFile& file);
+    // Renames the entries of a table whose names the Jw_cad flavour would
+    // write alike, and what names them (layers and line types).
+    void KeepJwCadNamesApart(int table);
 
 private:
     bool ReadSections(SDxfFile& file);

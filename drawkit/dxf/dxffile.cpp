@@ -249,7 +249,7 @@ void DecodeUnicodeEscapes(CString& text) {
             value = value * 16 + h;
         }
         const auto unit = static_cast<char16_t>(value);
-        return unit >= 0x20 && unit != 0x7F && unit != u'\\' && cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
+        return !IsControlUnit(unit) && unit != u'\\' && cp932::DecodeChar(cp932::EncodeChar(unit)) == unit;
     };
     int value = 0;
     int first = 0;
@@ -485,6 +485,11 @@ CString SDxfFile::ToSymbolName(const CString& text) {
     }
     s.ReleaseBuffer(n);
     return s;
+}
+
+CString SDxfFile::ToJwCadText(const CString& text) {
+    const CStringA bytes = cp932::ToNarrow(text.GetString(), text.GetLength());
+    return cp932::ToWide(bytes.GetString(), bytes.GetLength());
 }
 
 void SDxfFile::WriteString(int code, const char16_t* text, bool symbolName) {

@@ -167,6 +167,10 @@ public:
 
     // The symbol-name form of a text (see WriteString).
     static CString ToSymbolName(const CString& text);
+    // A text as the Jw_cad flavour writes it, read back: that flavour holds
+    // code page 932 only, and a character the code page lacks becomes the
+    // nearest one it holds, or '?'.
+    static CString ToJwCadText(const CString& text);
     // A number as WriteFloat writes it.
     static std::string FormatFloat(double value, int decimals);
 

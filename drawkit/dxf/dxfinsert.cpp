@@ -481,7 +481,8 @@ bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
     SDxfColor byBlockColor = m_color;
     if (block->GetLayer() != u"0")
         if (const SDxfLayer* layer = data->GetLayer(block->GetLayer())) {
-            if (block->GetLineType().IsEmpty() || block->GetLineType() == u"BYLAYER") byBlockType = layer->GetLineType();
+            if (block->GetLineType().IsEmpty() || SDxfLineType::IsByLayerName(block->GetLineType()))
+                byBlockType = layer->GetLineType();
             if (block->GetColor() == SDxfColor::ByLayer) byBlockColor = layer->GetColor();
         }
 
@@ -495,11 +496,11 @@ bool SDxfInsert::TakeApart(SPArray<SDxfObject>& out, int depth) const {
         *copy = *entity;
         if (copy->GetLayer() != u"0")
             if (const SDxfLayer* layer = data->GetLayer(copy->GetLayer())) {
-                if (copy->GetLineType().IsEmpty() || copy->GetLineType() == u"BYLAYER")
+                if (copy->GetLineType().IsEmpty() || SDxfLineType::IsByLayerName(copy->GetLineType()))
                     copy->SetLineType(layer->GetLineType());
                 if (copy->GetColor() == SDxfColor::ByLayer) copy->SetColor(layer->GetColor());
             }
-        if (copy->GetLineType() == u"BYBLOCK") copy->SetLineType(byBlockType);
+        if (SDxfLineType::IsByBlockName(copy->GetLineType())) copy->SetLineType(byBlockType);
         if (copy->GetColor() == SDxfColor::ByBlock) copy->SetColor(byBlockColor);
         copy->SetLayer(m_layer);
 

@@ -300,7 +300,11 @@ CString SDxfMultiText::Convert(const SDxfTextMeasure& measure) const {
                     unsigned value = 0;
                     while (digits < 4 && i + 1 + digits < n && HexDigit(text[i + 1 + digits]) >= 0)
                         value = value * 16 + HexDigit(text[i + 1 + digits++]);
-                    if (digits == 4) {
+                    if (digits == 4 && IsControlUnit(static_cast<int>(value))) {
+                        // An escape of a control character stays as written.
+                        out.append(text.substr(i - 2, 7));
+                        i += 5;
+                    } else if (digits == 4) {
                         if (value == 0x00B0) out += u"%%d";
                         else if (value == 0x00B1) out += u"%%p";
                         else if (value == 0x2205) out += u"%%c";

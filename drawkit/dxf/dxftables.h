@@ -103,6 +103,12 @@ public:
     bool AddDash(double length);
     bool SetDash(SArray<double> dashes);
 
+    // Whether a line-type name is "BYLAYER" or "BYBLOCK", in any case as
+    // table names compare: the markers for the line type of the entity's
+    // layer and of the insert of its block, which are no line types.
+    static bool IsByLayerName(const CString& name) { return name.CompareNoCase(u"BYLAYER") == 0; }
+    static bool IsByBlockName(const CString& name) { return name.CompareNoCase(u"BYBLOCK") == 0; }
+
 private:
     CString m_name = u"CONTINUOUS";
     CString m_comment = u"実線";

@@ -4,6 +4,7 @@
 
 #include "drawkit/dxf/dxffile.h"
 #include "drawkit/dxf/dxfplain.h"
+#include "morv/text.h"
 #include "platform/core/archive.h"
 
 IMPLEMENT_SERIAL(SDxfText, SDxfObject, VERSIONABLE_SCHEMA | 10)
@@ -11,11 +12,6 @@ IMPLEMENT_SERIAL(SDxfText, SDxfObject, VERSIONABLE_SCHEMA | 10)
 namespace {
 CString Text(const char16_t* s) { return CString(s ? s : u""); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-int UpperHex(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
 // An alignment group fills one byte of the base: the horizontal code (72)
 // the low byte, the vertical code (73, or 74 of an attribute) the next one.
 // A value beyond a byte keeps its low eight bits, as MTEXT's attachment
@@ -157,12 +153,9 @@ CString SDxfText::ConvertText(const CString& text) {
                     i += 2;
                 }
             }
-        } else if (c == u'\\' && i + 2 < n && p[i + 1] == u'U' && p[i + 2] == u'+' &&
-                   i + 7 <= n && UpperHex(p[i + 3]) >= 0 && UpperHex(p[i + 4]) >= 0 && UpperHex(p[i + 5]) >= 0 &&
-                   UpperHex(p[i + 6]) >= 0) {
-            const int code = (UpperHex(p[i + 3]) << 12) | (UpperHex(p[i + 4]) << 8) | (UpperHex(p[i + 5]) << 4) |
-                             UpperHex(p[i + 6]);
-            out += static_cast<char16_t>(code);
+        } else if (const int unit = c == u'\\' ? UnicodeEscapeAt(p, i, n) : -1; unit >= 0 && !IsControlUnit(unit)) {
+            // An escape of a control character stays as written.
+            out += static_cast<char16_t>(unit);
             i += 7;
         } else {
             out += c;

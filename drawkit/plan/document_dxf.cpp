@@ -27,6 +27,7 @@
 #include "drawkit/plan/arcdim.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
+#include "drawkit/plan/group.h"
 #include "drawkit/plan/hatching.h"
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/strdim.h"
@@ -99,13 +100,16 @@ CString PlanDxfLayerName(const SPlanObject& object) {
 }
 
 CString PlanDxfLineTypeName(const SPlanObject& object, DWORD lineTypeID) {
+    // A member of a group without a line type of its own is drawn in its
+    // group's, which the group's insert gives its block.
+    if (lineTypeID == kPlanNoID && dynamic_cast<const SPlanGroup*>(object.GetParent())) return CString(u"BYBLOCK");
     const SDrawkit* doc = object.GetDrawkit();
     if (lineTypeID == kPlanNoID || !doc) return CString();
     const SPlanLineType* type = doc->GetLineType(lineTypeID);
     return type ? doc->GetDxfName(type) : CString();
 }
 
-CString PlanTextOfDxfName(const CString& name) { return PlanKeptText(UnescapeUnicode(name)); }
+CString PlanTextOfDxfName(const CString& name) { return PlanKeptText(UnescapePrintable(name)); }
 
 DWORD PlanLineTypeByDxfName(const SPlanObject& object, const CString& name, DWORD current) {
     if (name.IsEmpty()) return current;
@@ -129,6 +133,10 @@ struct SDrawkit::DxfNames {
 
 namespace {
 
+bool IsDxfMarker(const CString& name) {
+    return SDxfLineType::IsByLayerName(name) || SDxfLineType::IsByBlockName(name);
+}
+
 std::u16string DxfNameKey(const CString& name) { return std::u16string(name.GetString(), static_cast<size_t>(name.GetLength())); }
 
 // A name as the table holds it: written as a symbol name, any case alike.
@@ -138,28 +146,14 @@ std::u16string DxfTableKey(const CString& name) {
     return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()), static_cast<size_t>(folded.size()));
 }
 
-// The name, or where `taken` or `reserved` hold it already the name with the
-// lowest suffix "_2", "_3", ... that neither holds; taken then holds it.
-CString TakeName(const CString& name, std::set<std::u16string>& taken, const std::set<std::u16string>& reserved) {
-    CString candidate = name;
-    if (taken.count(DxfTableKey(candidate)) != 0) {
-        int n = 2;
-        do {
-            candidate.Format(u"%s_%d", name.GetString(), n++);
-        } while (taken.count(DxfTableKey(candidate)) != 0 || reserved.count(DxfTableKey(candidate)) != 0);
-    }
-    taken.insert(DxfTableKey(candidate));
-    return candidate;
-}
-
-// Names each entry of a table as TakeName does, in order, with every name
-// of the table reserved: a name of its own that another entry would take in
-// its place keeps it.
+// Names each entry of a table as the table compares them, distinct in order
+// (DistinctDxfNames).
 void NameEntries(const std::vector<std::pair<const SPlanObject*, CString>>& entries, std::set<std::u16string>& taken,
                  std::map<const SPlanObject*, CString>& written) {
-    std::set<std::u16string> reserved = taken;
-    for (const auto& entry : entries) reserved.insert(DxfTableKey(entry.second));
-    for (const auto& entry : entries) written[entry.first] = TakeName(entry.second, taken, reserved);
+    std::vector<CString> names;
+    for (const auto& entry : entries) names.push_back(entry.second);
+    const std::vector<CString> distinct = DistinctDxfNames(names, taken, DxfTableKey);
+    for (size_t i = 0; i < entries.size(); ++i) written[entries[i].first] = distinct[i];
 }
 
 // Points a slot at an object for the guard's life.
@@ -190,17 +184,19 @@ CString SDrawkit::GetDxfName(const SPlanObject* layerOrLineType) const {
 
 CString SDrawkit::TakeDxfBlockName(const CString& wanted) {
     if (!m_pDxfNames) return wanted;
-    return TakeName(wanted, m_pDxfNames->blocks, {});
+    return TakeDxfName(wanted, m_pDxfNames->blocks, {}, DxfTableKey);
 }
 
 SPlanLayer* SDrawkit::GetDxfLayer(const CString& name) {
-    if (!m_pDxfNames) return GetLayer(UnescapeUnicode(name));
+    if (!m_pDxfNames) return GetLayer(UnescapePrintable(name));
     const auto found = m_pDxfNames->layerOf.find(DxfNameKey(name));
     return found != m_pDxfNames->layerOf.end() ? found->second : nullptr;
 }
 
 DWORD SDrawkit::GetDxfLineTypeID(const CString& name) const {
-    if (!m_pDxfNames) return GetLineTypeID(UnescapeUnicode(name).GetString());
+    // The markers stand for the line type of a layer or an insert.
+    if (IsDxfMarker(name)) return kPlanNoID;
+    if (!m_pDxfNames) return GetLineTypeID(UnescapePrintable(name).GetString());
     const auto found = m_pDxfNames->lineTypeOf.find(DxfNameKey(name));
     return found != m_pDxfNames->lineTypeOf.end() ? found->second : kPlanNoID;
 }
@@ -213,6 +209,9 @@ void SPlanLayer::MakeDxfData(SDxfObjects* table) {
     CString lineType;
     if (doc)
         if (const SPlanLineType* lt = doc->GetLineType(m_nLineTypeID)) lineType = doc->GetDxfName(lt);
+    // A layer is drawn in a line type of its own: one written as a marker
+    // leaves it continuous.
+    if (IsDxfMarker(lineType)) lineType.Empty();
     auto* entry = new SDxfLayer(doc ? doc->GetDxfName(this).GetString() : m_strName.GetString(), u"CONTINUOUS",
                                 GetColor().ToDxfColor());
     if (!lineType.IsEmpty()) entry->SetLineType(lineType.GetString());
@@ -244,6 +243,8 @@ bool SPlanLayer::MakeDrawkit(const SDxfObject* object) {
 void SPlanLineType::MakeDxfData(SDxfObjects* table) {
     if (!table) return;
     const SDrawkit* doc = GetDrawkit();
+    // Written as a marker, the drawing's own entry of the marker stands for it.
+    if (doc && IsDxfMarker(doc->GetDxfName(this))) return;
     auto* entry = new SDxfLineType(doc ? doc->GetDxfName(this).GetString() : m_strName.GetString(),
                                    GetComment().GetString());
     const int n = GetSize();
@@ -289,9 +290,18 @@ void SDrawkit::MakeDxfData(SDxfObjects* objects) {
     // The writer adds these two line types by these names.
     names.lineTypes = {DxfTableKey(CString(u"BYLAYER")), DxfTableKey(CString(u"BYBLOCK"))};
     std::vector<std::pair<const SPlanObject*, CString>> entries;
-    for (int i = 0; i < m_LineTypes.GetSize(); ++i)
-        if (const auto* type = dynamic_cast<const SPlanLineType*>(m_LineTypes[i]))
+    for (int i = 0; i < m_LineTypes.GetSize(); ++i) {
+        const auto* type = dynamic_cast<const SPlanLineType*>(m_LineTypes[i]);
+        if (!type) continue;
+        // A line type named as a marker (read so from drawings before
+        // markers were told in every case) is written as that marker.
+        if (SDxfLineType::IsByLayerName(type->GetName()))
+            names.written[type] = u"BYLAYER";
+        else if (SDxfLineType::IsByBlockName(type->GetName()))
+            names.written[type] = u"BYBLOCK";
+        else
             entries.emplace_back(type, type->GetName());
+    }
     NameEntries(entries, names.lineTypes, names.written);
     entries.clear();
     for (int i = 0; i < GetSize(); ++i)
@@ -331,7 +341,7 @@ void SDrawkit::MakeDxfData(SDxfObjects* objects) {
         for (const char16_t* name : {u"BYLAYER", u"BYBLOCK"}) {
             bool found = false;
             for (int i = 0; i < data->GetLineTypeSize() && !found; ++i)
-                found = data->GetLineType(i) && data->GetLineType(i)->GetName() == CString(name);
+                found = data->GetLineType(i) && data->GetLineType(i)->GetName().CompareNoCase(name) == 0;
             if (!found) lineTypes->Add(new SDxfLineType(name, u""));
         }
     }
@@ -399,7 +409,7 @@ bool SDrawkit::MakeDrawkit(const SDxfData& data) {
     const PointedFor<DxfNames> inUse(m_pDxfNames, names);
     for (int i = 0; i < data.GetLineTypeSize(); ++i) {
         const SDxfLineType* entry = data.GetLineType(i);
-        if (!entry || entry->GetName() == CString(u"BYBLOCK") || entry->GetName() == CString(u"BYLAYER")) continue;
+        if (!entry || IsDxfMarker(entry->GetName())) continue;
         auto* lineType = new SPlanLineType();
         const DWORD id = AddLineType(lineType);
         lineType->MakeDrawkit(entry);

@@ -32,10 +32,13 @@ GPoint2d DxfLowerLimit(const SDxfObject* entity);
 DWORD PlanLineTypeByDxfName(const SPlanObject& object, const CString& name, DWORD current);
 
 // The names an object's layer and a line type of its document are written
-// under (SDrawkit::GetDxfName); empty for none.
+// under (SDrawkit::GetDxfName); for no line type empty, or inside a group
+// "BYBLOCK".
 CString PlanDxfLayerName(const SPlanObject& object);
 CString PlanDxfLineTypeName(const SPlanObject& object, DWORD lineTypeID);
 
 // A name or text of a DXF drawing as the plan holds it: its \U+XXXX escapes
-// as the characters they stand for.
+// as the characters they stand for, but those of control characters as
+// written (a line end or a NUL would cut the name or break the line of the
+// value written back).
 CString PlanTextOfDxfName(const CString& name);

@@ -12,6 +12,7 @@
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxftables.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
 #include "drawkit/plan/group.h"
@@ -95,7 +96,8 @@ struct Nesting {
     Nesting& operator=(const Nesting&) = delete;
 };
 
-bool IsByLayerName(const CString& name) { return name.IsEmpty() || name == CString(u"BYLAYER"); }
+// An entity without a line-type name is drawn by layer.
+bool IsByLayerName(const CString& name) { return name.IsEmpty() || SDxfLineType::IsByLayerName(name); }
 
 // The layer the members of an insert are made in: a copy of the group's
 // layer drawn at the scale the insert places them at, whatever a drawing
@@ -284,7 +286,7 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
             const DWORD layerType = layer ? layer->GetLineTypeID() : kPlanNoID;
             const DWORD parentType = m_pParent ? m_pParent->GetLineTypeID() : kPlanNoID;
             m_nLineTypeID = layerType == parentType ? kPlanNoID : layerType;
-        } else if (lineType == CString(u"BYBLOCK")) {
+        } else if (SDxfLineType::IsByBlockName(lineType)) {
             m_nLineTypeID = kPlanNoID;
         } else {
             m_nLineTypeID = doc ? doc->GetDxfLineTypeID(lineType) : kPlanNoID;
@@ -296,7 +298,7 @@ bool SPlanGroup::MakeDrawkitOfBlock(const SDxfObject& entity, const SDxfInsert* 
         const SPlanLayer* named = doc ? doc->GetDxfLayer(blockLayer) : nullptr;
         if (IsByLayerName(lineType))
             m_nLineTypeID = named ? named->GetLineTypeID() : kPlanNoID;
-        else if (lineType == CString(u"BYBLOCK"))
+        else if (SDxfLineType::IsByBlockName(lineType))
             m_nLineTypeID = kPlanNoID;
         else
             m_nLineTypeID = doc ? doc->GetDxfLineTypeID(lineType) : kPlanNoID;

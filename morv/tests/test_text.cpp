@@ -182,6 +182,30 @@ TEST(Text, EscapedCodePageKeepsEveryCharacter) {
     EXPECT_EQ(unchanged, CStringA("old"));
 }
 
+// Names and texts read from a drawing take no control character from an
+// escape: those escapes stay as written, the others are decoded.
+TEST(Text, UnescapePrintableKeepsTheEscapesOfControlCharacters) {
+    const struct {
+        const char16_t* text;
+        const char16_t* printable;
+    } rows[] = {
+        {u"A\\U+000AB", u"A\\U+000AB"},
+        {u"C\\U+000DD", u"C\\U+000DD"},
+        {u"E\\U+0000F", u"E\\U+0000F"},
+        {u"\\U+001F\\U+007F\\U+0020", u"\\U+001F\\U+007F "},
+        {u"C\\U+00E2ble \\U+000", u"C\u00E2ble \\U+000"},
+        {u"\\U+005CU+000A", u"\\U+000A"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(CStringW(r.text).ToUtf8());
+        EXPECT_EQ(UnescapePrintable(CStringW(r.text)), CStringW(r.printable));
+    }
+    for (int unit : {0x00, 0x0A, 0x0D, 0x1F, 0x7F}) EXPECT_TRUE(IsControlUnit(unit)) << unit;
+    for (int unit : {0x20, 0x7E, 0x80, 0xE2, -1}) EXPECT_FALSE(IsControlUnit(unit)) << unit;
+    // UnescapeUnicode decodes them all.
+    EXPECT_EQ(UnescapeUnicode(CStringW(u"A\\U+000AB")), CStringW(u"A\nB"));
+}
+
 TEST(Text, Utf8Coder) {
     struct {
         const char16_t* wide;

@@ -3,9 +3,13 @@
 // defaults a write adds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimstyle.h"
+#include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfrecords.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/tests/dxftest.h"
@@ -771,6 +775,38 @@ TEST(DxfDrawing, ExistingDefaultsAreFoundIgnoringCase) {
     EXPECT_EQ(data.GetLineType(1)->GetName().ToUtf8(), "BYBLOCK");
     EXPECT_EQ(data.GetLayerSize(), 1);
     EXPECT_EQ(data.GetBlockSize(), 0);  // no space blocks below AC1012
+}
+
+// The Jw_cad flavour holds code page 932 only: of layers and line types it
+// would write alike ("Câble" and "Cable"), the later is written with a
+// suffix, and so is what names it; the markers keep their names.
+TEST(DxfDrawing, TheJwCadFlavourKeepsApartNamesItWouldWriteAlike) {
+    SDxfData data;
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Pünkte", u""));
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Punkte", u""));
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"ByLayer", u""));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Câble", u"Punkte", SDxfColor(1)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"Pünkte", SDxfColor(5)));
+    data.Add(new SDxfLine(0, 0, 1, 0, u"Câble", u"Pünkte", 256));
+    data.Add(new SDxfLine(0, 1, 1, 1, u"cable", u"PUNKTE", 256));
+    const std::string written = Write(data, DXF_VERSION_JWCAD);
+    SDxfData back;
+    ASSERT_TRUE(dxftest::ReadBytes(back, written));
+    std::vector<std::string> layers, lineTypes;
+    for (int i = 0; i < back.GetLayerSize(); ++i)
+        layers.push_back(back.GetLayer(i)->GetName().ToUtf8() + " " + back.GetLayer(i)->GetLineType().ToUtf8());
+    for (int i = 0; i < back.GetLineTypeSize(); ++i) lineTypes.push_back(back.GetLineType(i)->GetName().ToUtf8());
+    EXPECT_EQ(layers, (std::vector<std::string>{"Cable Punkte_2", "Cable_2 Punkte", "0 CONTINUOUS"}));
+    EXPECT_EQ(lineTypes, (std::vector<std::string>{"Punkte", "Punkte_2", "ByLayer", "BYBLOCK", "CONTINUOUS"}));
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back[0]->GetLayer().ToUtf8() + " " + back[0]->GetLineType().ToUtf8(), "Cable Punkte");
+    EXPECT_EQ(back[1]->GetLayer().ToUtf8() + " " + back[1]->GetLineType().ToUtf8(), "Cable_2 Punkte_2");
+    // The escaping versions write the names as they are.
+    SDxfData again;
+    again.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Câble", u"CONTINUOUS", SDxfColor(1)));
+    again.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"CONTINUOUS", SDxfColor(5)));
+    EXPECT_NE(Write(again, DXF_VERSION_R14).find(" 2\nCable\n"), std::string::npos);
+    EXPECT_EQ(again.GetLayer(1)->GetName().ToUtf8(), "Cable");
 }
 
 TEST(DxfDrawing, DefaultStyleHeightFollowsTheScale) {

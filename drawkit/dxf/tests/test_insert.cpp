@@ -278,9 +278,14 @@ TEST(DxfInsertTakeApart, ByLayerAndByBlockValues) {
     s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"", 256));
     s.block->Add(new SDxfLine(0, 0, 1, 0, u"WALL", u"", 256));
     s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"BYBLOCK", 0));
+    // The markers in any case, as table names compare.
+    s.block->Add(new SDxfLine(0, 0, 1, 0, u"WALL", u"ByLayer", 256));
+    s.block->Add(new SDxfLine(0, 0, 1, 0, u"0", u"byblock", 256));
     Pieces pieces;
     ASSERT_TRUE(s.insert->TakeApartBlock(pieces));
-    ASSERT_EQ(pieces.GetSize(), 3);
+    ASSERT_EQ(pieces.GetSize(), 5);
+    EXPECT_EQ(pieces[3]->GetLineType().ToUtf8(), "DASHED");
+    EXPECT_EQ(pieces[4]->GetLineType().ToUtf8(), "HIDDEN");
     EXPECT_EQ(static_cast<int>(pieces[0]->GetColor()), 256);
     EXPECT_EQ(static_cast<int>(pieces[1]->GetColor()), 3);
     EXPECT_EQ(pieces[1]->GetLineType().ToUtf8(), "DASHED");

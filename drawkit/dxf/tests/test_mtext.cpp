@@ -65,6 +65,7 @@ TEST_F(DxfMultiText, DecodingWithoutWrapping) {
         {u"\\U+65E5", "日"},
         {u"\\U+12", "\\U+12"},
         {u"\\U+00b0", "\\U+00b0"},
+        {u"x\\U+000Ay\\U+0000", "x\\U+000Ay\\U+0000"},
         {u"\\Ux", "x"},
         {u"\\S1/2;", ""},
         {u"\\fArial|b0", ""},

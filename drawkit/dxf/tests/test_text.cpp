@@ -30,6 +30,9 @@ TEST(DxfText, Decoding) {
         {"%%1234", "%%1234"}, {"%%x", "%%x"},         {"ab%%", "ab%%"},       {"5%", "5%"},
         {"%%321", "A"},       {"%%0", ""},            {"\\U+00B0C", "°C"},    {"\\U+00b0", "\\U+00b0"},
         {"\\U+0B0", "\\U+0B0"}, {"\\P", "\\P"},       {"a\\U+5B9F", "a実"},   {"%%D%%%%%c", "°%φ"},
+        // An escape of a control character stays as written.
+        {"x\\U+000Ay", "x\\U+000Ay"}, {"\\U+000D", "\\U+000D"}, {"E\\U+0000F", "E\\U+0000F"},
+        {"\\U+001F\\U+007F", "\\U+001F\\U+007F"}, {"\\U+0020", " "},
     };
     for (const Case& c : cases) EXPECT_EQ(SDxfText::ConvertText(Wide(c.in)).ToUtf8(), c.out) << c.in;
 }
@@ -113,6 +116,9 @@ TEST(DxfText, TheJwCadFlavourWritesDecodedText) {
     const std::string jw = WriteText(new SDxfText(u"30%%d (W)", GPoint3d(), 0, u"T", u"", 256), 0);
     EXPECT_NE(cp932::ToWide(jw.data(), static_cast<int>(jw.size())).ToUtf8().find(" 1\n30° (W)\n"), std::string::npos);
     EXPECT_NE(WriteText(new SDxfText(u"30%%d (W)", GPoint3d(), 0, u"T", u"", 256), 256).find(" 1\n30%%d (W)\n"), std::string::npos);
+    // An escape of a line feed is written as it stands, on the value's line.
+    EXPECT_NE(WriteText(new SDxfText(u"x\\U+000Ay", GPoint3d(), 0, u"T", u"", 256), 0).find(" 1\nx\\U+000Ay\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include <QString>
 
+#include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/tests/dxftest.h"
@@ -170,7 +174,6 @@ TEST(PlanDxfNames, NamesWrittenAlikeAreMadeDistinct) {
          {"x-y", "x-y_2", "x-y_3"}},
         {"a suffix a name holds", {u"A", u"a", u"A_2"}, {u"L", u"l", u"L_2"}, {"A", "a_3", "A_2"},
          {"L", "l_3", "L_2"}},
-        {"the writer's line types", {u"P", u"Q"}, {u"ByLayer", u"BYBLOCK"}, {"P", "Q"}, {"ByLayer_2", "BYBLOCK_2"}},
         {"the same name", {u"通り芯", u"通り芯"}, {u"一点鎖線", u"一点鎖線"}, {"通り芯", "通り芯_2"},
          {"一点鎖線", "一点鎖線_2"}},
     };
@@ -344,4 +347,319 @@ TEST(PlanDxfNames, MembersOfAnInsertTakeTheLayerTheirEntryNames) {
     std::sort(members.begin(), members.end());
     const std::vector<std::pair<long, int>> expected = {{10, colour(6)}, {60, colour(2)}};
     EXPECT_EQ(members, expected);
+}
+
+namespace {
+
+// Each line of a plan drawing, groups opened, by its height: the name of
+// the line type it is drawn in.
+std::map<long, std::string> ShownLineTypes(const SDrawkit& doc) {
+    std::map<long, std::string> shown;
+    std::function<void(const SPlanObject&)> walk = [&](const SPlanObject& object) {
+        if (const auto* group = dynamic_cast<const SPlanGroup*>(&object)) {
+            for (int i = 0; i < group->GetSize(); ++i) walk(*(*group)[i]);
+        } else if (const auto* line = dynamic_cast<const SPlanPolyline*>(&object)) {
+            const SPlanLineType* type = doc.GetLineType(line->GetShowLineTypeID());
+            shown[std::lround(line->GetGlobalFrame().GetPoint(0).y)] = type ? type->GetName().ToUtf8() : "?";
+        }
+    };
+    for (int i = 0; i < doc.GetSize(); ++i)
+        for (int j = 0; j < doc[i]->GetSize(); ++j) walk(*(*doc[i])[j]);
+    return shown;
+}
+
+// Whether a name is one of the by-layer and by-block markers with a suffix.
+bool IsSuffixedMarker(const CString& name) {
+    const std::string folded = QString::fromUtf16(name.GetString(), name.GetLength()).toCaseFolded().toStdString();
+    return folded.rfind("bylayer_", 0) == 0 || folded.rfind("byblock_", 0) == 0;
+}
+
+const int kWrittenVersions[] = {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14};
+
+// What a DXF drawing draws, as a CAD program draws it: each LINE, inserts
+// broken up, by its height, with the line type it is drawn in (by layer:
+// its layer's).
+std::map<long, std::string> DrawnLineTypes(const SDxfData& data) {
+    std::map<long, std::string> drawn;
+    const auto take = [&](const SDxfObject* object) {
+        const auto* line = dynamic_cast<const SDxfLine*>(object);
+        if (!line) return;
+        CString type = line->GetLineType();
+        if (type.IsEmpty() || SDxfLineType::IsByLayerName(type)) {
+            const SDxfLayer* layer = data.GetLayer(line->GetLayer().GetString());
+            type = layer ? layer->GetLineType() : CString();
+        }
+        drawn[std::lround(line->GetStart().y)] = type.ToUtf8();
+    };
+    for (int i = 0; i < data.GetSize(); ++i) {
+        const auto* insert = dynamic_cast<const SDxfInsert*>(data[i]);
+        if (!insert) {
+            take(data[i]);
+            continue;
+        }
+        SPArray<SDxfObject> pieces;
+        insert->TakeApartBlock(pieces);
+        for (INT_PTR k = 0; k < pieces.GetSize(); ++k) {
+            take(pieces[k]);
+            delete pieces[k];
+        }
+    }
+    return drawn;
+}
+
+// The line types of a written drawing, and those its entities and blocks
+// name: none is a marker with a suffix.
+void ExpectNoSuffixedMarker(const SDxfData& written) {
+    for (int i = 0; i < written.GetLineTypeSize(); ++i)
+        EXPECT_FALSE(IsSuffixedMarker(written.GetLineType(i)->GetName())) << written.GetLineType(i)->GetName().ToUtf8();
+    std::function<void(const SDxfObject&)> walk = [&](const SDxfObject& object) {
+        EXPECT_FALSE(IsSuffixedMarker(object.GetLineType())) << object.GetLineType().ToUtf8();
+        if (const auto* objects = dynamic_cast<const SDxfObjects*>(&object))
+            for (int i = 0; i < objects->GetSize(); ++i)
+                if ((*objects)[i]) walk(*(*objects)[i]);
+    };
+    for (int i = 0; i < written.GetSize(); ++i) walk(*written[i]);
+    for (int i = 0; i < written.GetBlockSize(); ++i) walk(*written.GetBlock(i));
+}
+
+// A drawing with the line types "ByBlock", "ByLayer", "CONTINUOUS" and a
+// dashed one, the layer "L" dashed, and `entities` after `blocks`.
+std::string DrawingWithMarkers(const std::string& blocks, const std::string& entities) {
+    return " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1015\n 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLTYPE\n"
+           " 0\nLTYPE\n 2\nByBlock\n 70\n0\n 3\n\n 72\n65\n 73\n0\n 40\n0.0\n"
+           " 0\nLTYPE\n 2\nByLayer\n 70\n0\n 3\n\n 72\n65\n 73\n0\n 40\n0.0\n"
+           " 0\nLTYPE\n 2\nCONTINUOUS\n 70\n0\n 3\nSolid\n 72\n65\n 73\n0\n 40\n0.0\n"
+           " 0\nLTYPE\n 2\nDASHED\n 70\n0\n 3\n__ __\n 72\n65\n 73\n2\n 40\n7.0\n 49\n5.0\n 49\n-2.0\n"
+           " 0\nENDTAB\n 0\nTABLE\n 2\nLAYER\n"
+           " 0\nLAYER\n 2\n0\n 70\n0\n 62\n7\n 6\nCONTINUOUS\n"
+           " 0\nLAYER\n 2\nL\n 70\n0\n 62\n3\n 6\nDASHED\n 0\nENDTAB\n 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nBLOCKS\n" + blocks + " 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nENTITIES\n" + entities + " 0\nENDSEC\n 0\nEOF\n";
+}
+
+std::string LineAt(const char* layer, const std::string& lineType, int y) {
+    const std::string at = std::to_string(y);
+    return " 0\nLINE\n 8\n" + std::string(layer) + "\n" + (lineType.empty() ? "" : " 6\n" + lineType + "\n") +
+           " 10\n0\n 20\n" + at + "\n 30\n0\n 11\n100\n 21\n" + at + "\n 31\n0\n";
+}
+
+std::string BlockOf(const char* name, const char* layer, const std::string& members) {
+    return " 0\nBLOCK\n 8\n" + std::string(layer) + "\n 2\n" + name + "\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n" + members +
+           " 0\nENDBLK\n 8\n" + layer + "\n";
+}
+
+std::string InsertAt(const char* block, const std::string& lineType, int y) {
+    return " 0\nINSERT\n 8\n0\n" + (lineType.empty() ? "" : " 6\n" + lineType + "\n") + " 2\n" + block +
+           "\n 10\n0\n 20\n" + std::to_string(y) + "\n 30\n0\n";
+}
+
+}  // namespace
+
+// "BYLAYER" and "BYBLOCK" in any case stand for the line type of an
+// entity's layer and of its block's insert, as DXF compares table names:
+// the plan drawing makes no line type of them, and draws each line in the
+// line type its layer or insert gives it, also through its DXF drawing of
+// every version, which names no marker with a suffix and which other
+// programs draw so too.
+TEST(PlanDxfNames, TheByLayerAndByBlockMarkersInAnyCaseAreNoLineTypes) {
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::map<long, std::string> shown;
+    };
+    std::vector<Case> cases;
+    // A drawing of 2000 on a dashed layer: lines by layer without a name,
+    // as "ByLayer" and as "bylayer", one continuous, and an insert of a
+    // block whose line is "ByBlock", inserted dashed.
+    cases.push_back({"the drawing of 2000", Fixture("bylayer-markers-mixed-case.dxf"), {}});
+    for (long y : {0L, 100L, 200L}) cases.back().shown[y] = "DASHED";
+    cases.back().shown[300] = "Continuous";
+    cases.back().shown[400] = "DASHED";
+    // The insert names the by-layer marker, its block stands on layer L; and
+    // a member on layer L by layer in a block on layer 0.
+    for (const char* marker : {"ByLayer", "bylayer", "BYLAYER"}) {
+        const std::string blocks = BlockOf("ON_L", "L", LineAt("0", "ByBlock", 0)) +
+                                   BlockOf("ON_0", "0", LineAt("L", marker, 0));
+        cases.push_back({std::string("inserts and members ") + marker,
+                         DrawingWithMarkers(blocks, InsertAt("ON_L", marker, 100) + InsertAt("ON_0", "", 200) +
+                                                        LineAt("0", "byblock", 300)),
+                         {{100, "DASHED"}, {200, "DASHED"}, {300, "CONTINUOUS"}}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<SDrawkit> plan = PlanOf(c.bytes);
+        const SArray<DWORD> ids = plan->GetLineTypeIDs();
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+            const CString name = plan->GetLineType(ids[i])->GetName();
+            EXPECT_NE(name.CompareNoCase(u"BYLAYER"), 0) << name.ToUtf8();
+            EXPECT_NE(name.CompareNoCase(u"BYBLOCK"), 0) << name.ToUtf8();
+        }
+        EXPECT_EQ(ShownLineTypes(*plan), c.shown);
+        for (int version : kWrittenVersions) {
+            SCOPED_TRACE("written as version " + std::to_string(version));
+            const std::string bytes = Exported(*plan, version);
+            SDxfData written;
+            ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
+            ExpectNoSuffixedMarker(written);
+            EXPECT_EQ(DrawnLineTypes(written), c.shown);
+            EXPECT_EQ(ShownLineTypes(*PlanOf(bytes)), c.shown);
+        }
+    }
+}
+
+// A plan drawing holding line types named as the markers (as plans read
+// before they were taken as markers do): its DXF drawing writes what is
+// drawn in them as the markers, and no line type with a suffix.
+TEST(PlanDxfNames, LineTypesNamedAsTheMarkersAreWrittenAsTheMarkers) {
+    SDrawkit doc(SFormType(), 0.01);
+    const DWORD dash = doc.AddLineType(new SPlanLineType(CString(u"dash"), SPlanLineType::kDotted, 2.0, CString()));
+    const DWORD byLayer = doc.AddLineType(new SPlanLineType(CString(u"ByLayer"), SPlanLineType::kSolid, 0.0, CString()));
+    const DWORD byBlock = doc.AddLineType(new SPlanLineType(CString(u"byblock"), SPlanLineType::kSolid, 0.0, CString()));
+    auto* dashed = new SPlanLayer(CString(u"P"), dash, SPlanColor(1));
+    auto* marked = new SPlanLayer(CString(u"Q"), byLayer, SPlanColor(2));
+    doc.Add(dashed);
+    doc.Add(marked);
+    dashed->Add(new SPlanLine(GPoint2d(0, 0), GPoint2d(1000, 0), byLayer, SPlanColor::ByParent));
+    dashed->Add(new SPlanLine(GPoint2d(0, 100), GPoint2d(1000, 100), byBlock, SPlanColor::ByParent));
+    dashed->Add(new SPlanLine(GPoint2d(0, 200), GPoint2d(1000, 200), kPlanNoID, SPlanColor::ByParent));
+    marked->Add(new SPlanLine(GPoint2d(0, 300), GPoint2d(1000, 300), kPlanNoID, SPlanColor::ByParent));
+    for (int version : kWrittenVersions) {
+        SCOPED_TRACE("written as version " + std::to_string(version));
+        const std::string bytes = Exported(doc, version);
+        SDxfData written;
+        ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
+        ExpectNoSuffixedMarker(written);
+        // The lines by layer in layer P's line type; layer Q, whose own line
+        // type would be a marker, continuous.
+        const std::map<long, std::string> shown = {{0, "dash"}, {100, "dash"}, {200, "dash"}, {300, "CONTINUOUS"}};
+        EXPECT_EQ(ShownLineTypes(*PlanOf(bytes)), shown);
+    }
+}
+
+// Four layers of four colours whose names the Jw_cad flavour, holding code
+// page 932 only, writes alike in pairs ("Câble" and "Cable", "Über" and
+// "Uber"), one line on each: every version writes four layers, each line
+// read back on its own with its colour.
+TEST(PlanDxfNames, LayersTheJwCadFlavourWritesAlikeStayApart) {
+    const std::unique_ptr<SDrawkit> plan = PlanOf(Fixture("layers-narrowed-alike.dxf"));
+    auto colour = [](int dxf) { return static_cast<int>(SPlanColor(SDxfColor(dxf)).GetIndex()); };
+    // Each line's height: its layer's colour.
+    const std::map<long, int> colours = {{0, colour(1)}, {100, colour(5)}, {200, colour(3)}, {300, colour(4)}};
+    for (int version : kWrittenVersions) {
+        SCOPED_TRACE("written as version " + std::to_string(version));
+        const std::string bytes = Exported(*plan, version);
+        SDxfData written;
+        ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
+        ExpectDistinct(FoldedNames(written, true), "layer names");
+        std::map<long, int> back;
+        std::set<std::string> layers;
+        for (const Layer& layer : LayersOf(*PlanOf(bytes))) {
+            for (const std::string& line : layer.objects) {
+                back[std::stol(line.substr(line.rfind(' ') + 1))] = layer.color;
+                layers.insert(layer.name);
+            }
+        }
+        EXPECT_EQ(back, colours);
+        EXPECT_EQ(layers.size(), 4u);
+    }
+}
+
+namespace {
+
+// Each path's model-space entities by layer as ezdxf reads them: a line
+// "total=<n> audit=<errors> missing=<entities on a layer the table lacks>"
+// and a line "layer <name> <count>" for each layer, sorted; nothing when
+// ezdxf cannot be used.
+std::map<std::string, std::string> EzdxfLayers(const std::vector<std::string>& paths, bool& skip) {
+    std::string args;
+    for (const std::string& path : paths) args += " '" + path + "'";
+    int status = 0;
+    const std::string out = dxftest::RunPython(std::string(KIV_TEST_DATA) + "/plan_dxf_counts.py", args, &status);
+    skip = status == 77 || status == 127;
+    std::map<std::string, std::string> byPath;
+    if (skip) return byPath;
+    EXPECT_EQ(status, 0) << out;
+    std::istringstream lines(out);
+    std::string line, path;
+    while (std::getline(lines, line)) {
+        const size_t total = line.find(" total=");
+        if (total != std::string::npos) {
+            path = line.substr(0, total);
+            byPath[path] += line.substr(total + 1) + "\n";
+        } else if (line.rfind("layer ", 0) == 0) {
+            byPath[path] += line + "\n";
+        }
+    }
+    return byPath;
+}
+
+// The same of our reader.
+std::string OurLayers(const SDxfData& data) {
+    std::map<std::string, int> counts;
+    std::set<std::string> table;
+    for (int i = 0; i < data.GetLayerSize(); ++i) table.insert(data.GetLayer(i)->GetName().ToUtf8());
+    int missing = 0;
+    for (int i = 0; i < data.GetSize(); ++i) {
+        const std::string layer = data[i]->GetLayer().ToUtf8();
+        ++counts[layer];
+        if (table.count(layer) == 0) ++missing;
+    }
+    std::string s = "total=" + std::to_string(data.GetSize()) + " audit=0 missing=" + std::to_string(missing) + "\n";
+    for (const auto& [layer, count] : counts) s += "layer " + layer + " " + std::to_string(count) + "\n";
+    return s;
+}
+
+}  // namespace
+
+// Names and a text of a drawing of 2000 holding escapes of a line feed, a
+// carriage return and a NUL (layers A\U+000AB, C\U+000DD, E\U+0000F with a
+// line each, a text x\U+000Ay): the plan drawing keeps the escapes as
+// written, and every version of its DXF drawing reads back, in our reader
+// and in ezdxf, with every entity on its own layer.
+TEST(PlanDxfNames, EscapesOfControlCharactersStayAsWritten) {
+    plantest::FakeFontEngine engine;
+    const std::unique_ptr<SDrawkit> plan = PlanOf(Fixture("control-escape-names.dxf"));
+    const auto hasControl = [](const CString& text) {
+        for (int i = 0; i < text.GetLength(); ++i)
+            if (text[i] < 0x20 || text[i] == 0x7F) return true;
+        return false;
+    };
+    std::vector<Layer> layers = LayersOf(*plan);
+    for (int i = 0; i < plan->GetSize(); ++i) EXPECT_FALSE(hasControl((*plan)[i]->GetName())) << i;
+    const std::vector<Layer> expected = {
+        {"0", static_cast<int>(SPlanColor(SDxfColor(7)).GetIndex()), "", {"text x\\U+000Ay"}},
+        {"Defpoints", static_cast<int>(SPlanColor(SDxfColor(7)).GetIndex()), "", {}},
+        {"A\\U+000AB", static_cast<int>(SPlanColor(SDxfColor(1)).GetIndex()), "", {"line at y 0"}},
+        {"C\\U+000DD", static_cast<int>(SPlanColor(SDxfColor(5)).GetIndex()), "", {"line at y 100"}},
+        {"E\\U+0000F", static_cast<int>(SPlanColor(SDxfColor(3)).GetIndex()), "", {"line at y 200"}},
+    };
+    for (Layer& layer : layers) layer.lineType.clear();
+    EXPECT_EQ(layers, expected);
+
+    dxftest::TempDir dir;
+    std::vector<std::string> paths;
+    std::map<std::string, std::string> ours;
+    for (int version : kWrittenVersions) {
+        SCOPED_TRACE("written as version " + std::to_string(version));
+        const std::string bytes = Exported(*plan, version);
+        SDxfData written;
+        ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
+        std::vector<Layer> back = LayersOf(*PlanOf(bytes));
+        for (Layer& layer : back) layer.lineType.clear();
+        std::vector<Layer> want = expected;
+        // A backslash and a plus as the writer writes a symbol name.
+        for (Layer& layer : want) {
+            std::replace(layer.name.begin(), layer.name.end(), '\\', '_');
+            std::replace(layer.name.begin(), layer.name.end(), '+', '-');
+        }
+        EXPECT_EQ(back, want);
+        paths.push_back(dir.File(("plan" + std::to_string(version) + ".dxf").c_str()));
+        dxftest::PutBytes(paths.back(), bytes);
+        ours[paths.back()] = OurLayers(written);
+    }
+    bool skip = false;
+    const std::map<std::string, std::string> theirs = EzdxfLayers(paths, skip);
+    if (skip) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
+    EXPECT_EQ(theirs, ours);
 }

@@ -1018,20 +1018,26 @@ TEST(PlanExportedDxf, CurvesAndTextsOfABlockInsertedAtUnequalScales) {
                     return std::hypot(v.x - want.x, v.y - want.y) < 1e-4;
                 })) << what << ": no end at (" << want.x << ", " << want.y << ")";
             }
-            if (det < 0.0) return;  // a mirrored text reads unmirrored
+            // A mirrored text reads unmirrored over the same place: it runs
+            // against the image of its baseline and ends at its point.
+            const double mirror = det < 0.0 ? -1.0 : 1.0, area = std::fabs(det);
             const std::vector<ShownText> texts = TextsOf(doc);
             ASSERT_EQ(texts.size(), 1u) << what;
-            const GPoint2d along(m[0], m[2]), at = place(GPoint2d(0, 3));
+            const GPoint2d along(mirror * m[0], mirror * m[2]), at = place(GPoint2d(0, 3));
             const double length = std::hypot(along.x, along.y);
             EXPECT_NEAR(texts[0].at.x, at.x, 1e-4) << what;
             EXPECT_NEAR(texts[0].at.y, at.y, 1e-4) << what;
-            EXPECT_NEAR(texts[0].height, 2.0 * det / length, 1e-4) << what;
-            EXPECT_NEAR(texts[0].angle.GetRadian(), std::atan2(along.y, along.x), 1e-6) << what;
+            EXPECT_NEAR(texts[0].height, 2.0 * area / length, 1e-4) << what;
+            EXPECT_NEAR(std::remainder(texts[0].angle.GetRadian() - std::atan2(along.y, along.x), kGeomTwoPi), 0.0, 1e-6)
+                << what;
             const SPlanText* text = nullptr;
             VisitPlan(doc, [&text](const SPlanObject& object, const GBase&) {
                 if (!text) text = dynamic_cast<const SPlanText*>(&object);
             });
-            EXPECT_NEAR(text->GetWidthFactor(), length * length / det, 1e-6) << what;
+            ASSERT_NE(text, nullptr) << what;
+            EXPECT_NEAR(text->GetWidthFactor(), length * length / area, 1e-6) << what;
+            // Left on its baseline, or mirrored right on it.
+            EXPECT_EQ(text->GetAnchor(), det < 0.0 ? 1 : 0) << what;
         });
     }
 }
