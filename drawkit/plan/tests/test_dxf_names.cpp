@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
