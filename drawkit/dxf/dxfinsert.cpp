@@ -1,5 +1,6 @@
 #include "drawkit/dxf/dxfinsert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -237,6 +238,13 @@ SDxfObject* Place(SDxfObject* piece, const Placement& T, double alpha) {
     } else if (auto* hatch = dynamic_cast<SDxfHatching*>(piece)) {
         PlaceHatching(*hatch, T, alpha);
     } else if (auto* spline = dynamic_cast<SDxfSpline*>(piece)) {
+        if (std::fabs(std::fabs(T.sx) - std::fabs(T.sy)) > 1e-9 * std::max(std::fabs(T.sx), std::fabs(T.sy))) {
+            // Unequal scales: the image of the curve through the fit points.
+            if (SDxfPolyline* outline = spline->NewFittedOutline()) {
+                delete piece;
+                return Place(outline, T, alpha);
+            }
+        }
         spline->Place(T);
     } else if (auto* dimension = dynamic_cast<SDxfDimension*>(piece)) {
         dimension->Place(T);

@@ -404,6 +404,15 @@ bool SDxfSpline::Approximate(GFrame2d& frame) const {
     return true;
 }
 
+SDxfPolyline* SDxfSpline::NewFittedOutline() const {
+    if (m_fit.GetSize() < 2 && IsControlCurve()) return nullptr;
+    GFrame2d frame;
+    if (!Approximate(frame)) return nullptr;
+    auto* outline = new SDxfPolyline(frame, m_layer.GetString(), m_lineType.GetString(), m_color);
+    outline->SetPaperSpace(m_nPaperSpace);
+    return outline;
+}
+
 bool SDxfSpline::WriteDxf(SDxfFile& file) {
     if (file.GetVersion() >= DXF_VERSION_R13 && IsControlCurve()) return WriteControlCurve(file);
     if (file.GetVersion() >= DXF_VERSION_R13) {

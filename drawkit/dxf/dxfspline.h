@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class SDxfPolyline;
+
 class SDxfSpline : public SDxfObject {
     DECLARE_SERIAL(SDxfSpline)
 public:
@@ -78,13 +80,22 @@ public:
     GPoint2d EvaluateControlCurve(double t) const;
     // Moves every fit and control point (x and y) through `place`, an affine
     // map of the plane, and turns the end tangents with it; z stays. Knots
-    // and weights stay: the curve is the image of what it was.
+    // and weights stay: the curve is the image of what it was (through fit
+    // points, where the map keeps the ratios of distances: NewFittedOutline).
     void Place(const std::function<GPoint2d(const GPoint2d&)>& place);
     // The polyline outline of the curve (older versions and plan drawings):
     // the interpolating cubic through the fit points, or the control curve
     // within a ten-millionth of its control points' extent; false when there
     // is no curve (fewer than 2 distinct fit points and no control curve).
     bool Approximate(GFrame2d& frame) const;
+    // A curve through fit points is fitted by the distances between them,
+    // so moving the fit points makes its image only under a map that keeps
+    // their ratios (turns, moves, mirrors and one scale). Under any other,
+    // the image of the curve is that of this outline: a new polyline of the
+    // outline Approximate gives, with the spline's layer, line type, colour
+    // and space. Null for a curve of control points (whose image is that of
+    // its control points, Place) and where there is no curve.
+    SDxfPolyline* NewFittedOutline() const;
 
 private:
     bool ApproximateControlCurve(GFrame2d& frame) const;

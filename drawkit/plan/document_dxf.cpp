@@ -15,6 +15,7 @@
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfdimstyle.h"
+#include "drawkit/dxf/dxffile.h"
 #include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfmtext.h"

@@ -12,6 +12,7 @@
 #include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfinsert.h"
 #include "drawkit/dxf/dxfpolyline.h"
+#include "drawkit/dxf/dxfspline.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/dxf_convert.h"
@@ -172,10 +173,17 @@ bool ReshapeOutline(GFrame2d& frame, const GPoint2d& base, const PlanBlockShape&
 // A copy of a block's entity reshaped about the block's base point; the
 // piece to keep, which may be a new object in place of `piece`. Arcs and
 // ellipses stay arcs of ellipses, and so do a polyline's arcs where they
-// are of one shape; the rest is placed as an insert places it.
+// are of one shape, a spline through fit points the outline the plan
+// draws of it; the rest is placed as an insert places it.
 SDxfObject* Reshape(SDxfObject* piece, const GPoint3d& base, const PlanBlockShape& shape) {
     const GPoint2d b(base.x, base.y);
     if (!shape.IsPlain()) {
+        if (auto* spline = dynamic_cast<SDxfSpline*>(piece)) {
+            if (SDxfPolyline* outline = spline->NewFittedOutline()) {
+                delete piece;
+                piece = outline;
+            }
+        }
         if (auto* arc = dynamic_cast<SDxfArc*>(piece)) {
             // The images of two conjugate half axes.
             const double r = arc->GetAngle().GetRadian(), rx = arc->GetRadiusX(), ry = arc->GetRadiusY();

@@ -796,6 +796,66 @@ TEST(PlanExportedDxf, ABlockInsertedAtUnequalScalesStandsWhereItsScalesPutIt) {
     ExpectBox(Box(points), 1000, 500, 2800, 1700, "the extents");
 }
 
+// Block S: a spline through six fit points, inserted at (100, 20) at
+// scale 1 and at (0, 20) at x scale 0.5. The half-width copy is the whole
+// one halved in x about the insert's point: each point the plan's outline
+// takes on the curve, its vertices and the points its arcs pass through,
+// is the image of the point the whole copy takes there (a curve fitted
+// anew through the halved fit points is another one), in the drawing
+// read, written back with blocks and stored; written by the flavour
+// without blocks and through the plan's DXF drawing the extents are those
+// of the image.
+TEST(PlanExportedDxf, ASplineOfABlockInsertedAtUnequalScalesIsTheImageOfTheBlocksCurve) {
+    const std::string fixture = Fixture("spline-unequal-scale.dxf");
+    const auto check = [](const SDrawkit& doc, const std::string& what) {
+        // The outlines of the copy at scale 1 and of the half-width one.
+        std::vector<GFrame2d> wholes, halves;
+        std::vector<GPoint2d> right, left;  // the corners of their extents
+        VisitPlan(doc, [&](const SPlanObject& object, const GBase&) {
+            const auto* poly = dynamic_cast<const SPlanPolyline*>(&object);
+            if (!poly) return;
+            const GFrame2d frame = poly->GetGlobalFrame();
+            if (frame.GetSize() == 0) return;
+            const bool whole = frame.GetPoint(0).x > 60.0;
+            (whole ? wholes : halves).push_back(frame);
+            SRect2d r;
+            frame.GetRect(r);
+            (whole ? right : left).insert((whole ? right : left).end(), {{r.left, r.top}, {r.right, r.bottom}});
+        });
+        ASSERT_FALSE(right.empty()) << what;
+        ASSERT_FALSE(left.empty()) << what;
+        // Five decimals written; the flavour without blocks writes the
+        // curve in pieces, those of the half-width copy by points.
+        const double near = what == "read" || what == "stored and loaded" ? 1e-3
+                            : what == "written as version 0"            ? 1e-2
+                                                                        : 2e-3;
+        ExpectBox(Box(right), 128.294, 18.600, 141.706, 41.400, what + ": the whole copy", near);
+        ExpectBox(Box(left), 14.147, 18.600, 20.853, 41.400, what + ": the half copy", near);
+        // Through the plan the elliptic arcs come back as points.
+        if (what == "through the plan" || what == "written as version 0") return;
+        ASSERT_EQ(wholes.size(), 1u) << what;
+        ASSERT_EQ(halves.size(), 1u) << what;
+        const GFrame2d& whole = wholes[0];
+        const GFrame2d& half = halves[0];
+        const auto image = [](const GPoint2d& p) { return GPoint2d((p.x - 100.0) * 0.5, p.y); };
+        ASSERT_EQ(half.GetSize(), whole.GetSize()) << what;
+        for (int i = 0; i < whole.GetSize(); ++i) {
+            const GPoint2d want = image(whole.GetPoint(i));
+            EXPECT_NEAR(half.GetPoint(i).x, want.x, 1e-9) << what << ": vertex " << i;
+            EXPECT_NEAR(half.GetPoint(i).y, want.y, 1e-9) << what << ": vertex " << i;
+            ASSERT_EQ(half.IsCircle(i), whole.IsCircle(i)) << what << ": edge " << i;
+            if (!whole.IsCircle(i)) continue;
+            const GPoint2d pass = image(whole.GetPassPoint(i));
+            EXPECT_NEAR(half.GetPassPoint(i).x, pass.x, 1e-9) << what << ": the arc of edge " << i;
+            EXPECT_NEAR(half.GetPassPoint(i).y, pass.y, 1e-9) << what << ": the arc of edge " << i;
+        }
+    };
+    ThroughEveryWay(fixture, {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R14}, check);
+    const std::unique_ptr<SDrawkit> loaded = StoredAndLoaded(fixture);
+    ASSERT_TRUE(loaded);
+    check(*loaded, "stored and loaded");
+}
+
 // An attribute of an insert: value, tag, point, height and angle.
 struct Value {
     const char16_t* text;
