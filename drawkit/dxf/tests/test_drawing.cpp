@@ -9,6 +9,7 @@
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfdimstyle.h"
+#include "drawkit/dxf/dxfhatch.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxfrecords.h"
 #include "drawkit/dxf/dxftables.h"
@@ -807,6 +808,45 @@ TEST(DxfDrawing, TheJwCadFlavourKeepsApartNamesItWouldWriteAlike) {
     again.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"CONTINUOUS", SDxfColor(5)));
     EXPECT_NE(Write(again, DXF_VERSION_R14).find(" 2\nCable\n"), std::string::npos);
     EXPECT_EQ(again.GetLayer(1)->GetName().ToUtf8(), "Cable");
+}
+
+// The suffixes the Jw_cad flavour gives are of that file only: the drawing
+// keeps its names, also in what the write made for it (the insert of a
+// hatch's pattern block), and a version that can hold them writes them
+// as they are afterwards.
+TEST(DxfDrawing, AWriteOfTheJwCadFlavourLeavesTheDrawingsNamesAsTheyWere) {
+    SDxfData data;
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Pünkte", u""));
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Punkte", u""));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Câble", u"Punkte", SDxfColor(1)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"Pünkte", SDxfColor(5)));
+    data.Add(new SDxfLine(0, 0, 1, 0, u"Câble", u"Pünkte", 256));
+    data.Add(new SDxfLine(0, 1, 1, 1, u"cable", u"PUNKTE", 256));
+    GFrame2d square;
+    for (const GPoint2d& p : {GPoint2d(0, 0), GPoint2d(10, 0), GPoint2d(10, 10), GPoint2d(0, 10)}) square.Add(p);
+    square.SetLoop(true);
+    auto* hatch = new SDxfHatching(u"LINES", square, u"cable", u"PUNKTE", SDxfColor(5));
+    hatch->m_hatchings.Add(kivDxfHatching(GPoint2d(0, 2), GPoint2d(0, 1), SRadian(0.0)));
+    data.Add(hatch);
+    const auto names = [&data] {
+        std::vector<std::string> out;
+        for (int i = 0; i < data.GetLayerSize(); ++i)
+            out.push_back("layer " + data.GetLayer(i)->GetName().ToUtf8() + " " + data.GetLayer(i)->GetLineType().ToUtf8());
+        for (int i = 0; i < data.GetLineTypeSize(); ++i) out.push_back("line type " + data.GetLineType(i)->GetName().ToUtf8());
+        for (int i = 0; i < data.GetSize(); ++i)
+            out.push_back(std::string(data[i]->GetRuntimeClass()->m_lpszClassName) + " " + data[i]->GetLayer().ToUtf8() + " " +
+                          data[i]->GetLineType().ToUtf8());
+        return out;
+    };
+    Write(data, DXF_VERSION_R14);
+    std::vector<std::string> before = names();
+    const std::string jw = Write(data, DXF_VERSION_JWCAD);
+    EXPECT_NE(jw.find(" 8\nCable_2\n"), std::string::npos) << jw;
+    // The write added the pattern's insert, on the hatch's layer.
+    before.push_back("SDxfInsert cable PUNKTE");
+    EXPECT_EQ(names(), before);
+    const std::string r14 = Write(data, DXF_VERSION_R14);
+    EXPECT_EQ(r14.find("_2\n"), std::string::npos) << r14;
 }
 
 TEST(DxfDrawing, DefaultStyleHeightFollowsTheScale) {
