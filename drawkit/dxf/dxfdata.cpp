@@ -385,7 +385,7 @@ std::vector<CString> DistinctDxfNames(const std::vector<CString>& names, std::se
     return distinct;
 }
 
-void SDxfData::KeepJwCadNamesApart(int table) {
+void SDxfData::KeepJwCadNamesApart(int table, std::vector<WrittenName>& renamed) {
     SDxfTable* entries = GetTable(table);
     if (!entries) return;
     const bool layers = table == DXF_TABLE_LAYER;
@@ -413,10 +413,10 @@ void SDxfData::KeepJwCadNamesApart(int table) {
         }
     }
     const std::vector<CString> distinct = DistinctDxfNames(names, taken, JwCadNameKey);
-    std::map<SDxfObject*, CString> renamed;
+    std::map<SDxfObject*, CString> entryNames;
     for (size_t k = 0; k < names.size(); ++k)
-        if (distinct[k] != names[k]) renamed[named[k]] = distinct[k];
-    if (renamed.empty()) return;
+        if (distinct[k] != names[k]) entryNames[named[k]] = distinct[k];
+    if (entryNames.empty()) return;
     // What names a renamed entry, as a reader finds the entry by the name.
     SPArray<SDxfObject> objects;
     Collect(*this, objects);
@@ -427,20 +427,40 @@ void SDxfData::KeepJwCadNamesApart(int table) {
         if (name.IsEmpty()) continue;
         SDxfObject* entry = layers ? static_cast<SDxfObject*>(EntryNoCase<SDxfLayer>(table, name.GetString()))
                                    : EntryNoCase<SDxfLineType>(table, name.GetString());
-        const auto found = renamed.find(entry);
-        if (found != renamed.end()) renaming.emplace_back(object, found->second);
+        const auto found = entryNames.find(entry);
+        if (found != entryNames.end()) renaming.emplace_back(object, found->second);
     }
     for (const auto& [object, name] : renaming) {
-        if (layers)
+        if (layers) {
+            renamed.push_back({object, WrittenName::kLayer, object->GetLayer()});
             object->SetLayer(name.GetString());
-        else
+        } else {
+            renamed.push_back({object, WrittenName::kLineType, object->GetLineType()});
             object->SetLineType(name.GetString());
+        }
     }
-    for (const auto& [entry, name] : renamed) {
-        if (auto* layer = dynamic_cast<SDxfLayer*>(entry))
+    for (const auto& [entry, name] : entryNames) {
+        if (auto* layer = dynamic_cast<SDxfLayer*>(entry)) {
+            renamed.push_back({layer, WrittenName::kEntry, layer->GetName()});
             layer->SetName(name.GetString());
-        else if (auto* type = dynamic_cast<SDxfLineType*>(entry))
+        } else if (auto* type = dynamic_cast<SDxfLineType*>(entry)) {
+            renamed.push_back({type, WrittenName::kEntry, type->GetName()});
             type->SetName(name.GetString());
+        }
+    }
+}
+
+void SDxfData::GiveBackNames(const std::vector<WrittenName>& renamed) {
+    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) {
+        if (it->what == WrittenName::kLayer) {
+            it->object->SetLayer(it->name.GetString());
+        } else if (it->what == WrittenName::kLineType) {
+            it->object->SetLineType(it->name.GetString());
+        } else if (auto* layer = dynamic_cast<SDxfLayer*>(it->object)) {
+            layer->SetName(it->name.GetString());
+        } else if (auto* type = dynamic_cast<SDxfLineType*>(it->object)) {
+            type->SetName(it->name.GetString());
+        }
     }
 }
 
@@ -479,15 +499,8 @@ bool SDxfData::SetupDefault(SDxfFile& file) {
     if (SDxfTable* layers = GetTable(DXF_TABLE_LAYER); layers && !GetLayer(u"0"))
         layers->Add(new SDxfLayer(u"0", u"CONTINUOUS", SDxfColor(7)));
 
-    // The Jw_cad flavour holds code page 932 only: it would write some
-    // names alike, which its readers would take for one.
-    const int version = file.GetVersion();
-    if (version == DXF_VERSION_JWCAD) {
-        KeepJwCadNamesApart(DXF_TABLE_LTYPE);
-        KeepJwCadNamesApart(DXF_TABLE_LAYER);
-    }
-
     // 6. The space blocks.
+    const int version = file.GetVersion();
     if (version == DXF_VERSION_R13 || version == DXF_VERSION_R14) {
         SDxfSection* blocks = GetSection(DXF_SECTION_BLOCKS);
         if (!GetBlock(u"*MODEL_SPACE"))
@@ -567,6 +580,19 @@ bool SDxfData::WriteDxf(SDxfFile& file) {
     ArcStepScope arcStep(2.5);
     StateScope state(m_state, kWriting);
     if (!SetupDefault(file)) return false;
+    // The Jw_cad flavour holds code page 932 only: it would write some
+    // names alike, which its readers would take for one. Those are renamed
+    // for this file only (also in what the set-up made for it, the inserts
+    // of hatch patterns); the drawing keeps its names.
+    std::vector<WrittenName> renamed;
+    struct GiveBack {
+        const std::vector<WrittenName>& renamed;
+        ~GiveBack() { GiveBackNames(renamed); }
+    } giveBack{renamed};
+    if (version == DXF_VERSION_JWCAD) {
+        KeepJwCadNamesApart(DXF_TABLE_LTYPE, renamed);
+        KeepJwCadNamesApart(DXF_TABLE_LAYER, renamed);
+    }
     WriteHeader(file);
 
     uint64_t total = 0;

@@ -124,9 +124,21 @@ public:
 
 protected:
     bool SetupDefault(SDxfFile& file);
+    // A name one write gave in place of the one it replaced: an entry's own
+    // name (a layer or a line type), or the layer or line type an object
+    // names.
+    struct WrittenName {
+        enum What { kEntry, kLayer, kLineType };
+        SDxfObject* object;
+        What what;
+        CString name;
+    };
     // Renames the entries of a table whose names the Jw_cad flavour would
-    // write alike, and what names them (layers and line types).
-    void KeepJwCadNamesApart(int table);
+    // write alike, and what names them (layers and line types); `renamed`
+    // takes each name given, with the one it replaced.
+    void KeepJwCadNamesApart(int table, std::vector<WrittenName>& renamed);
+    // Gives back the names of `renamed`, the latest first.
+    static void GiveBackNames(const std::vector<WrittenName>& renamed);
 
 private:
     bool ReadSections(SDxfFile& file);
