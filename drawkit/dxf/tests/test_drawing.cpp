@@ -778,18 +778,25 @@ TEST(DxfDrawing, ExistingDefaultsAreFoundIgnoringCase) {
     EXPECT_EQ(data.GetBlockSize(), 0);  // no space blocks below AC1012
 }
 
+// Layers and line types that the Jw_cad flavour would write alike ("Câble"
+// and "Cable", "Pünkte" and "Punkte"), and a line on each layer, one naming
+// its layer and line type in another case.
+void AddNamesWrittenAlike(SDxfData& data) {
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Pünkte", u""));
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Punkte", u""));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Câble", u"Punkte", SDxfColor(1)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"Pünkte", SDxfColor(5)));
+    data.Add(new SDxfLine(0, 0, 1, 0, u"Câble", u"Pünkte", 256));
+    data.Add(new SDxfLine(0, 1, 1, 1, u"cable", u"PUNKTE", 256));
+}
+
 // The Jw_cad flavour holds code page 932 only: of layers and line types it
 // would write alike ("Câble" and "Cable"), the later is written with a
 // suffix, and so is what names it; the markers keep their names.
 TEST(DxfDrawing, TheJwCadFlavourKeepsApartNamesItWouldWriteAlike) {
     SDxfData data;
-    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Pünkte", u""));
-    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Punkte", u""));
+    AddNamesWrittenAlike(data);
     data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"ByLayer", u""));
-    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Câble", u"Punkte", SDxfColor(1)));
-    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"Pünkte", SDxfColor(5)));
-    data.Add(new SDxfLine(0, 0, 1, 0, u"Câble", u"Pünkte", 256));
-    data.Add(new SDxfLine(0, 1, 1, 1, u"cable", u"PUNKTE", 256));
     const std::string written = Write(data, DXF_VERSION_JWCAD);
     SDxfData back;
     ASSERT_TRUE(dxftest::ReadBytes(back, written));
@@ -816,12 +823,7 @@ TEST(DxfDrawing, TheJwCadFlavourKeepsApartNamesItWouldWriteAlike) {
 // as they are afterwards.
 TEST(DxfDrawing, AWriteOfTheJwCadFlavourLeavesTheDrawingsNamesAsTheyWere) {
     SDxfData data;
-    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Pünkte", u""));
-    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Punkte", u""));
-    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Câble", u"Punkte", SDxfColor(1)));
-    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Cable", u"Pünkte", SDxfColor(5)));
-    data.Add(new SDxfLine(0, 0, 1, 0, u"Câble", u"Pünkte", 256));
-    data.Add(new SDxfLine(0, 1, 1, 1, u"cable", u"PUNKTE", 256));
+    AddNamesWrittenAlike(data);
     GFrame2d square;
     for (const GPoint2d& p : {GPoint2d(0, 0), GPoint2d(10, 0), GPoint2d(10, 10), GPoint2d(0, 10)}) square.Add(p);
     square.SetLoop(true);
