@@ -28,6 +28,7 @@
 #include "drawkit/plan/shapes.h"
 #include "drawkit/plan/tests/fake_font.h"
 #include "drawkit/plan/tests/plan_bytes.h"
+#include "drawkit/plan/tests/plan_dxf.h"
 #include "drawkit/plan/text.h"
 
 
@@ -36,20 +37,10 @@ namespace {
 std::string Fixture(const char* name) { return dxftest::GetBytes(std::string(KIV_TEST_DATA) + "/" + name); }
 
 // The plan drawing of a DXF drawing's bytes.
-std::unique_ptr<SDrawkit> PlanOf(const std::string& bytes) {
-    SDxfData data;
-    EXPECT_TRUE(dxftest::ReadBytes(data, bytes));
-    auto doc = std::make_unique<SDrawkit>(SFormType(), 0.01);
-    EXPECT_TRUE(doc->MakeDrawkit(data));
-    return doc;
-}
+std::unique_ptr<SDrawkit> PlanOf(const std::string& bytes) { return plantest::PlanOfDxf(bytes); }
 
 // The bytes of a plan drawing's DXF drawing.
-std::string Exported(SDrawkit& doc, int version = DXF_VERSION_R14) {
-    SDxfData data;
-    doc.MakeDxfData(&data);
-    return dxftest::WrittenDrawing(data, version);
-}
+std::string Exported(SDrawkit& doc, int version = DXF_VERSION_R14) { return plantest::DxfOfPlan(doc, version); }
 
 std::unique_ptr<SDrawkit> Reopened(SDrawkit& doc) {
     const plantest::Bytes bytes = plantest::Store([&](CArchive& ar) { ar.WriteObject(&doc); });
@@ -572,15 +563,8 @@ namespace {
 // and a line "layer <name> <count>" for each layer, sorted; nothing when
 // ezdxf cannot be used.
 std::map<std::string, std::string> EzdxfLayers(const std::vector<std::string>& paths, bool& skip) {
-    std::string args;
-    for (const std::string& path : paths) args += " '" + path + "'";
-    int status = 0;
-    const std::string out = dxftest::RunPython(std::string(KIV_TEST_DATA) + "/plan_dxf_counts.py", args, &status);
-    skip = status == 77 || status == 127;
     std::map<std::string, std::string> byPath;
-    if (skip) return byPath;
-    EXPECT_EQ(status, 0) << out;
-    std::istringstream lines(out);
+    std::istringstream lines(plantest::ScriptOnFiles("plan_dxf_counts.py", paths, skip));
     std::string line, path;
     while (std::getline(lines, line)) {
         const size_t total = line.find(" total=");
