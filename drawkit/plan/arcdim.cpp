@@ -166,8 +166,7 @@ void SPlanArcDim::GetTextAnchor(const SheetArc& arc, int j, GPoint2d& anchor, GV
 }
 
 void SPlanArcDim::Update() {
-    const SDrawkit* doc = GetDrawkit();
-    const SPlanLineType* lineType = doc ? doc->GetLineType(GetShowLineTypeID()) : nullptr;
+    const SPlanLineType* lineType = GetDrawnLineType();
     const int n = GetSize();
     SPlanDimension::Update();
     if (n < 2) return;

@@ -56,6 +56,10 @@ public:
     // of that name.
     SPlanLayer* GetDxfLayer(const CString& name);
     DWORD GetDxfLineTypeID(const CString& name) const;
+    // The ID of a line type that stands for the by-layer marker, for a
+    // member of a group, whose line type none follows its group's: the
+    // document's first named as the marker, or one "BYLAYER" added for it.
+    DWORD TakeByLayerLineTypeID();
 
     DWORD GetPlanID() const { return m_nPlanID; }
     DWORD GetLayoutID() const { return m_nLayoutID; }

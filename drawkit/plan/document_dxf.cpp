@@ -130,6 +130,7 @@ struct SDrawkit::DxfNames {
     // Reading: what each name of the drawing stands for.
     std::map<std::u16string, SPlanLayer*> layerOf;
     std::map<std::u16string, DWORD> lineTypeOf;
+    DWORD byLayer = kPlanNoID;  // the line type standing for the by-layer marker, once taken
 };
 
 namespace {
@@ -200,6 +201,17 @@ DWORD SDrawkit::GetDxfLineTypeID(const CString& name) const {
     if (!m_pDxfNames) return GetLineTypeID(UnescapePrintable(name).GetString());
     const auto found = m_pDxfNames->lineTypeOf.find(DxfNameKey(name));
     return found != m_pDxfNames->lineTypeOf.end() ? found->second : kPlanNoID;
+}
+
+DWORD SDrawkit::TakeByLayerLineTypeID() {
+    if (m_pDxfNames && m_pDxfNames->byLayer != kPlanNoID) return m_pDxfNames->byLayer;
+    DWORD id = kPlanNoID;
+    const SArray<DWORD> ids = GetLineTypeIDs();
+    for (INT_PTR i = 0; i < ids.GetSize() && id == kPlanNoID; ++i)
+        if (const SPlanLineType* type = GetLineType(ids[i]); type && type->IsByLayer()) id = ids[i];
+    if (id == kPlanNoID) id = AddLineType(new SPlanLineType(CString(u"BYLAYER"), SPlanLineType::kSolid, 0.0, CString()));
+    if (m_pDxfNames) m_pDxfNames->byLayer = id;
+    return id;
 }
 
 // ---- layers and line types ----------------------------------------------------------

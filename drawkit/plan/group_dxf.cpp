@@ -218,10 +218,16 @@ bool KeepsInsert(const PlanBlockShape& shape, const SDxfInsert& insert) {
 }
 
 // The plan object takes the layer's colour and line type where the entity
-// stands on a layer of the document by layer.
+// stands on a layer of the document by layer. On layer "0" it is drawn on
+// the layer of the group's insert: by layer, it takes the line type that
+// stands for the marker, since one of its own of none follows the group's.
 void TakeLayerValues(SPlanObject& object, const SDxfObject& entity, SDrawkit* doc) {
     const CString layer = entity.GetLayer();
-    if (layer == CString(u"0") || !doc) return;
+    if (!doc) return;
+    if (layer == CString(u"0")) {
+        if (IsByLayerName(entity.GetLineType())) object.SetLineType(doc->TakeByLayerLineTypeID());
+        return;
+    }
     if (const SPlanLayer* named = doc->GetDxfLayer(layer)) {
         if (static_cast<int>(entity.GetColor()) == SDxfColor::ByLayer) object.SetColor(named->GetColor());
         if (IsByLayerName(entity.GetLineType())) object.SetLineType(named->GetLineTypeID());

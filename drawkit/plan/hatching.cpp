@@ -588,7 +588,6 @@ void SPlanHatching::ClipLines(SLines2d& lines, const SLines2d& edges, SLines2d& 
 void SPlanHatching::Update() {
     const GBase base = GetParentBase();
     const double scale = GetLayerScale();
-    const SDrawkit* doc = GetDrawkit();
     SPlanObject::Update();
     m_Frame.Update(base);
     GFrame2d g = m_Frame.ToGlobal(base);
@@ -601,7 +600,7 @@ void SPlanHatching::Update() {
     data.outline = g.Transform();
     if (data.outline.GetSize() > 0) data.outline.Add(data.outline[0]);
     if (m_nMainCount == 0) return;
-    const SPlanLineType* mainType = doc ? doc->GetLineType(GetShowLineTypeID()) : nullptr;
+    const SPlanLineType* mainType = GetDrawnLineType();
     const SPlanLineType* subType = nullptr;
     bool drawSub = false;
     if (m_nSubCount > 0) {
@@ -609,7 +608,7 @@ void SPlanHatching::Update() {
             subType = mainType;
             drawSub = true;
         } else {
-            subType = doc ? doc->GetLineType(m_nSubLineTypeID) : nullptr;
+            subType = GetDrawnLineType(m_nSubLineTypeID);
             drawSub = subType != nullptr;
         }
     }

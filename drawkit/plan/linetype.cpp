@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawkit/dxf/dxftables.h"
 #include "morv/numbers.h"
 #include "platform/core/exceptions.h"
 
@@ -87,6 +88,10 @@ bool SPlanLineType::SetName(const CString& name) {
     m_strName = PlanKeptText(name);
     return true;
 }
+
+bool SPlanLineType::IsByLayer() const { return SDxfLineType::IsByLayerName(m_strName); }
+
+bool SPlanLineType::IsByBlock() const { return SDxfLineType::IsByBlockName(m_strName); }
 
 CString SPlanLineType::GetComment() const {
     if (!m_strComment.IsEmpty()) return m_strComment;

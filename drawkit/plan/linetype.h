@@ -52,6 +52,11 @@ public:
 
     CString GetName() const { return m_strName; }
     bool SetName(const CString& name);
+    // Named as the by-layer or the by-block marker of DXF drawings (in any
+    // case): what is drawn in it takes the line type of its layer, or of
+    // the group it stands in (SPlanObject::GetDrawnLineType).
+    bool IsByLayer() const;
+    bool IsByBlock() const;
     CString GetComment() const;
     bool SetComment(const CString& comment);
     int GetType() const { return m_nType; }

@@ -2,7 +2,9 @@
 
 #include "drawkit/plan/archive.h"
 #include "drawkit/plan/document.h"
+#include "drawkit/plan/group.h"
 #include "drawkit/plan/layer.h"
+#include "drawkit/plan/linetype.h"
 #include "drawkit/plan/view.h"
 #include "morv/text.h"
 #include "platform/core/exceptions.h"
@@ -77,6 +79,40 @@ DWORD SPlanObject::GetLayerID() const {
 DWORD SPlanObject::GetShowLineTypeID() const {
     if (m_nLineTypeID != kPlanNoID) return m_nLineTypeID;
     return m_pParent ? m_pParent->GetShowLineTypeID() : kPlanNoID;
+}
+
+const SPlanLineType* SPlanObject::GetDrawnLineType(DWORD lineTypeID) const {
+    static const SPlanLineType continuous;
+    const SDrawkit* doc = GetDrawkit();
+    if (!doc) return nullptr;
+    // The object whose line type is being resolved, up through the groups.
+    const SPlanObject* holder = this;
+    DWORD id = lineTypeID;
+    for (;;) {
+        const auto* group = dynamic_cast<const SPlanGroup*>(holder->GetParent());
+        if (id == kPlanNoID) {
+            if (group) {
+                holder = group;
+                id = group->GetLineTypeID();
+                continue;
+            }
+            // The layer's, or what stands above it.
+            const SPlanObjects* parent = holder->GetParent();
+            const SPlanLineType* shown = doc->GetLineType(parent ? parent->GetShowLineTypeID() : kPlanNoID);
+            return shown && (shown->IsByLayer() || shown->IsByBlock()) ? &continuous : shown;
+        }
+        const SPlanLineType* type = doc->GetLineType(id);
+        if (!type) return nullptr;
+        if (type->IsByLayer()) {
+            const SPlanLayer* layer = holder->GetLayer();
+            const SPlanLineType* own = layer ? doc->GetLineType(layer->GetShowLineTypeID()) : nullptr;
+            return !own || own->IsByLayer() || own->IsByBlock() ? &continuous : own;
+        }
+        if (!type->IsByBlock()) return type;
+        if (!group) return &continuous;
+        holder = group;
+        id = group->GetLineTypeID();
+    }
 }
 
 SArray<SRadian> SPlanObject::GetFixAngles(DWORD) const {

@@ -15,6 +15,7 @@
 
 class SPlanObjects;
 class SPlanLayer;
+class SPlanLineType;
 class SDrawkit;
 class SPlanView;
 class SPlanStyle;
@@ -85,6 +86,15 @@ public:
     virtual DWORD GetLineTypeID() const { return m_nLineTypeID; }
     virtual SPlanColor GetColor() const { return m_Color; }
     virtual DWORD GetShowLineTypeID() const;
+    // The line type the object is drawn in, as DXF drawings resolve their
+    // markers: the shown one, where that is named as the by-layer marker
+    // the line type of the object's layer, as the by-block marker that of
+    // the group it stands in; continuous (a solid line type of no document)
+    // for a by-block one outside any group or a layer of a marker. Null
+    // for a line type the document does not hold. The second form resolves
+    // a line type the object holds beside its own.
+    const SPlanLineType* GetDrawnLineType() const { return GetDrawnLineType(m_nLineTypeID); }
+    const SPlanLineType* GetDrawnLineType(DWORD lineTypeID) const;
     virtual bool SetLayer(DWORD) { return true; }
     virtual bool SetLineType(DWORD id) {
         m_nLineTypeID = id;

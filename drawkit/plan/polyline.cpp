@@ -493,8 +493,7 @@ bool SPlanPolyline::IsHit(const GPoint2d& point, const SPlanView& view) const {
 void SPlanPolyline::Update() {
     const GBase base = GetParentBase();
     const double scale = GetLayerScale();
-    const SDrawkit* doc = GetDrawkit();
-    const SPlanLineType* lineType = doc ? doc->GetLineType(GetShowLineTypeID()) : nullptr;
+    const SPlanLineType* lineType = GetDrawnLineType();
     SPlanObject::Update();
     m_Frame.Update(base);
     GFrame2d g = m_Frame.ToGlobal(base);

@@ -143,10 +143,9 @@ void SPlanHatching::MakeDxfData(SDxfObjects* objects) {
     CString name;
     name.Format(u"HATCH%d", static_cast<int>(m_nObjectID));
     auto* lines = new SDxfHatching(name.GetString(), boundary, layer.GetString(), u"", u.color);
-    const SDrawkit* doc = GetDrawkit();
-    const SPlanLineType* mainType = doc ? doc->GetLineType(GetShowLineTypeID()) : nullptr;
+    const SPlanLineType* mainType = GetDrawnLineType();
     const SPlanLineType* subType =
-        m_nSubLineTypeID == kPlanNoID ? mainType : (doc ? doc->GetLineType(m_nSubLineTypeID) : nullptr);
+        m_nSubLineTypeID == kPlanNoID ? mainType : GetDrawnLineType(m_nSubLineTypeID);
     const SArray<double> mainDashes = Dashes(mainType, u.s), subDashes = Dashes(subType, u.s);
     const double spacing = m_dSpacing / u.s, pitch = m_dPitch / u.s;
     double period = (m_nMainCount - 1) * spacing + pitch;

@@ -155,8 +155,7 @@ void SPlanStrDim::LayoutText(const SPlanStyle* style, const CString& text, const
 }
 
 void SPlanStrDim::Update() {
-    const SDrawkit* doc = GetDrawkit();
-    const SPlanLineType* lineType = doc ? doc->GetLineType(GetShowLineTypeID()) : nullptr;
+    const SPlanLineType* lineType = GetDrawnLineType();
     SPlanDimension::Update();
     const int n = GetSize();
     if (n < 1) return;

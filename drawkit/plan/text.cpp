@@ -260,7 +260,7 @@ void SPlanText::Update() {
                               data.textOutlines);
     if (m_pArrow) {
         const GPoints2d leader = GetLeader(data.rect);
-        const SPlanLineType* lineType = doc->GetLineType(GetShowLineTypeID());
+        const SPlanLineType* lineType = GetDrawnLineType();
         if (lineType)
             lineType->GetDrawLines(data.lines, leader);
         else

@@ -325,8 +325,7 @@ void SPlanTileHatching::Update() {
     const GBase base = GetParentBase();
     const double scale = GetLayerScale();
     SPlanObject::Update();
-    const SDrawkit* doc = GetDrawkit();
-    const SPlanLineType* lineType = doc ? doc->GetLineType(GetShowLineTypeID()) : nullptr;
+    const SPlanLineType* lineType = GetDrawnLineType();
     m_Frame.Update(base);
     const GFrame2d g = GetClosedGlobalFrame();
     SPlanDrawData& data = *m_pDrawData;

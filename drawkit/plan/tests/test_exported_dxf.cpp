@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -645,7 +646,10 @@ TEST(PlanExportedDxf, BlocksInsertedAtEqualScalesMakeThePlanTheyMadeBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const plantest::Bytes stored = StoredPlan(c.bytes);
-        const std::string golden = Fixture((std::string("plan-of-") + c.name + ".bin").c_str());
+        const std::string kept = std::string("plan-of-") + c.name + ".bin";
+        if (std::getenv("KIV_UPDATE_REFERENCE"))
+            dxftest::PutBytes(std::string(KIV_TEST_DATA) + "/" + kept, std::string(stored.begin(), stored.end()));
+        const std::string golden = Fixture(kept.c_str());
         ASSERT_FALSE(golden.empty());
         EXPECT_TRUE(std::string(stored.begin(), stored.end()) == golden)
             << stored.size() << " bytes stored, " << golden.size() << " kept";
