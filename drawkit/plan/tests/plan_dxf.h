@@ -39,8 +39,9 @@ inline std::string ScriptOnFiles(const char* script, const std::vector<std::stri
     int status = 0;
     const std::string out = dxftest::RunPython(std::string(KIV_TEST_DATA) + "/" + script, args, &status);
     skip = status == 77 || status == 127;
-    if (!skip) EXPECT_EQ(status, 0) << out;
-    return skip ? std::string() : out;
+    if (skip) return std::string();
+    EXPECT_EQ(status, 0) << out;
+    return out;
 }
 
 }  // namespace plantest
