@@ -18,8 +18,8 @@
 #include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/group.h"
-#include "drawkit/plan/tests/plan_dxf.h"
 #include "drawkit/plan/shapes.h"
+#include "drawkit/plan/tests/plan_dxf.h"
 
 namespace {
 
