@@ -403,14 +403,16 @@ TEST(DxfPolyline, ARepeatedVertexKeepsTheBulgeOfTheEdgeLeavingIt) {
             ASSERT_TRUE(dxftest::ReadEntities(data, entity));
             ASSERT_EQ(data.GetSize(), 1);
             std::vector<SDxfData*> drawings = {&data};
+            std::vector<std::string> what = {"read"};
             std::vector<std::unique_ptr<SDxfData>> back;
             for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
                 back.push_back(std::make_unique<SDxfData>());
                 ASSERT_TRUE(dxftest::ReadBytes(*back.back(), dxftest::WrittenDrawing(data, version)));
                 drawings.push_back(back.back().get());
+                what.push_back("written in version " + std::to_string(version));
             }
             for (size_t d = 0; d < drawings.size(); ++d) {
-                SCOPED_TRACE(d == 0 ? std::string("read") : "written in version " + std::to_string(d - 1));
+                SCOPED_TRACE(what[d]);
                 const SDxfData& drawing = *drawings[d];
                 SRect2d box(1e9, 1e9, -1e9, -1e9);
                 const auto extend = [&box](const SRect2d& r) {
