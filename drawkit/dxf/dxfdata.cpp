@@ -56,7 +56,7 @@ void Collect(const SDxfObjects& container, SPArray<SDxfObject>& out) {
 
 // A table name as the Jw_cad flavour writes it, any case of its letters alike.
 std::u16string JwCadNameKey(const CString& name) {
-    CString key = SDxfFile::ToJwCadText(SDxfFile::ToSymbolName(name));
+    CString key = SDxfFile::WrittenText(name, DXF_VERSION_JWCAD);
     key.MakeUpper();
     return std::u16string(key.GetString(), static_cast<size_t>(key.GetLength()));
 }
