@@ -358,8 +358,30 @@ CStringW UnescapeUnicode(const CStringW& text) {
 
 bool IsControlUnit(int unit) { return (unit >= 0 && unit < 0x20) || unit == 0x7F; }
 
+bool IsLineEndUnit(int unit) { return unit == 0 || unit == u'\n' || unit == u'\r'; }
+
 CStringW UnescapePrintable(const CStringW& text) {
     return Unescaped(text, [](int unit) { return !IsControlUnit(unit); });
+}
+
+CStringW EscapeLineEnds(const CStringW& text) {
+    const int n = text.GetLength();
+    const char16_t* p = text.GetString();
+    int first = 0;
+    while (first < n && !IsLineEndUnit(p[first])) ++first;
+    if (first == n) return text;
+    CStringA escape;
+    CStringW out(p, first);
+    for (int i = first; i < n; ++i) {
+        if (!IsLineEndUnit(p[i])) {
+            out.AppendChar(p[i]);
+            continue;
+        }
+        escape.Empty();
+        AppendEscape(escape, p[i]);
+        for (int k = 0; k < escape.GetLength(); ++k) out.AppendChar(static_cast<char16_t>(escape[k]));
+    }
+    return out;
 }
 
 int MBSCToUnicode(CStringW& out, const char* text) { return MBSCToUnicode(out, text, -1); }

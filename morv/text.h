@@ -55,8 +55,14 @@ CStringW UnescapeUnicode(const CStringW& text);
 // written back, so that the readers of names and texts keep such escapes
 // as written.
 bool IsControlUnit(int unit);
+// Whether a UTF-16 unit is one that no line of text holds: a line feed or a
+// carriage return, which end it, or a NUL, which cuts it.
+bool IsLineEndUnit(int unit);
 // UnescapeUnicode, but the escapes of control characters stay as written.
 CStringW UnescapePrintable(const CStringW& text);
+// Each line end and NUL (IsLineEndUnit) as its \U+XXXX, which
+// UnescapePrintable keeps as written: the text that a line holds whole.
+CStringW EscapeLineEnds(const CStringW& text);
 // The unit of the \U+XXXX that begins at text[i] (of `length` units), or -1
 // when none begins there.
 int UnicodeEscapeAt(const char16_t* text, int i, int length);

@@ -54,9 +54,11 @@ void Collect(const SDxfObjects& container, SPArray<SDxfObject>& out) {
     }
 }
 
-// A table name as the Jw_cad flavour writes it, any case of its letters alike.
-std::u16string JwCadNameKey(const CString& name) {
-    CString key = SDxfFile::ToJwCadText(SDxfFile::ToSymbolName(name));
+// A table name as a version writes it, any case of its letters alike: the
+// Jw_cad flavour, or the versions that write \U+XXXX (alike in this).
+template <int version>
+std::u16string WrittenNameKey(const CString& name) {
+    CString key = SDxfFile::WrittenText(name, version);
     key.MakeUpper();
     return std::u16string(key.GetString(), static_cast<size_t>(key.GetLength()));
 }
@@ -385,9 +387,10 @@ std::vector<CString> DistinctDxfNames(const std::vector<CString>& names, std::se
     return distinct;
 }
 
-void SDxfData::KeepJwCadNamesApart(int table, std::vector<WrittenName>& renamed) {
+void SDxfData::KeepNamesApart(int table, int version, std::vector<WrittenName>& renamed) {
     SDxfTable* entries = GetTable(table);
     if (!entries) return;
+    const auto key = version < DXF_VERSION_R12 ? WrittenNameKey<DXF_VERSION_JWCAD> : WrittenNameKey<DXF_VERSION_R14>;
     const bool layers = table == DXF_TABLE_LAYER;
     const auto nameOf = [layers](const SDxfObject* entry) {
         if (layers) {
@@ -406,13 +409,13 @@ void SDxfData::KeepJwCadNamesApart(int table, std::vector<WrittenName>& renamed)
         if (!entry) continue;
         const CString name = nameOf(entry);
         if (!layers && (SDxfLineType::IsByLayerName(name) || SDxfLineType::IsByBlockName(name))) {
-            taken.insert(JwCadNameKey(name));
+            taken.insert(key(name));
         } else {
             names.push_back(name);
             named.push_back(entry);
         }
     }
-    const std::vector<CString> distinct = DistinctDxfNames(names, taken, JwCadNameKey);
+    const std::vector<CString> distinct = DistinctDxfNames(names, taken, key);
     std::map<SDxfObject*, CString> entryNames;
     for (size_t k = 0; k < names.size(); ++k)
         if (distinct[k] != names[k]) entryNames[named[k]] = distinct[k];
@@ -580,19 +583,19 @@ bool SDxfData::WriteDxf(SDxfFile& file) {
     ArcStepScope arcStep(2.5);
     StateScope state(m_state, kWriting);
     if (!SetupDefault(file)) return false;
-    // The Jw_cad flavour holds code page 932 only: it would write some
-    // names alike, which its readers would take for one. Those are renamed
-    // for this file only (also in what the set-up made for it, the inserts
-    // of hatch patterns); the drawing keeps its names.
+    // Names a version writes alike, which its readers would take for one
+    // (names that differ in case only, the symbol-name form of a name and
+    // a name written so already, what the Jw_cad flavour, which holds code
+    // page 932 only, writes as one character), are renamed for this file
+    // only (also in what the set-up made for it, the inserts of hatch
+    // patterns); the drawing keeps its names.
     std::vector<WrittenName> renamed;
     struct GiveBack {
         const std::vector<WrittenName>& renamed;
         ~GiveBack() { GiveBackNames(renamed); }
     } giveBack{renamed};
-    if (version == DXF_VERSION_JWCAD) {
-        KeepJwCadNamesApart(DXF_TABLE_LTYPE, renamed);
-        KeepJwCadNamesApart(DXF_TABLE_LAYER, renamed);
-    }
+    KeepNamesApart(DXF_TABLE_LTYPE, version, renamed);
+    KeepNamesApart(DXF_TABLE_LAYER, version, renamed);
     WriteHeader(file);
 
     uint64_t total = 0;

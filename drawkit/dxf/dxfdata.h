@@ -133,10 +133,10 @@ protected:
         What what;
         CString name;
     };
-    // Renames the entries of a table whose names the Jw_cad flavour would
-    // write alike, and what names them (layers and line types); `renamed`
-    // takes each name given, with the one it replaced.
-    void KeepJwCadNamesApart(int table, std::vector<WrittenName>& renamed);
+    // Renames the entries of a table whose names `version` would write
+    // alike, and what names them (layers and line types); `renamed` takes
+    // each name given, with the one it replaced.
+    void KeepNamesApart(int table, int version, std::vector<WrittenName>& renamed);
     // Gives back the names of `renamed`, the latest first.
     static void GiveBackNames(const std::vector<WrittenName>& renamed);
 

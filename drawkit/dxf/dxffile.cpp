@@ -388,20 +388,25 @@ SDxfFile& SDxfFile::operator>>(SDxfColor& color) {
 
 // ---- writing ------------------------------------------------------------------
 
-std::string SDxfFile::Narrow(const char16_t* text) const {
-    if (!text) return {};
+std::string SDxfFile::TextBytes(const CString& text, int version) {
+    const char16_t* p = text.GetString();
+    const int n = text.GetLength();
     bool ascii = true;
-    size_t n = 0;
-    for (; text[n]; ++n)
-        if (text[n] >= 0x80) ascii = false;
-    if (ascii) return std::string(text, text + n);
-    if (!IsAutoCad()) {
-        const CStringA bytes = cp932::ToNarrow(text, static_cast<int>(n));
-        return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
-    }
+    for (int i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+    if (ascii) return std::string(p, p + n);
     CStringA bytes;
-    UnicodeToEscapedMBSC(bytes, text, static_cast<int>(n), kEscapeLookAlikes);
+    if (version < DXF_VERSION_R12)
+        bytes = cp932::ToNarrow(p, n);
+    else
+        UnicodeToEscapedMBSC(bytes, p, n, kEscapeLookAlikes);
     return std::string(bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+}
+
+std::string SDxfFile::ValueBytes(const CString& text, int version) {
+    const char16_t* p = text.GetString();
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (IsLineEndUnit(p[i])) return TextBytes(EscapeLineEnds(text), version);
+    return TextBytes(text, version);
 }
 
 void SDxfFile::WriteRaw(std::string& bytes) {
@@ -410,7 +415,7 @@ void SDxfFile::WriteRaw(std::string& bytes) {
 }
 
 void SDxfFile::WriteString(const CString& text) {
-    std::string bytes = Narrow(text.GetString());
+    std::string bytes = TextBytes(text, m_version);
     WriteRaw(bytes);
 }
 
@@ -487,18 +492,25 @@ CString SDxfFile::ToSymbolName(const CString& text) {
     return s;
 }
 
-CString SDxfFile::ToJwCadText(const CString& text) {
-    const CStringA bytes = cp932::ToNarrow(text.GetString(), text.GetLength());
-    return cp932::ToWide(bytes.GetString(), bytes.GetLength());
+namespace {
+
+// A name holds a line end or a NUL as its escape in the symbol-name form,
+// without the backslash that no name may hold.
+CString SymbolName(const CString& name) { return SDxfFile::ToSymbolName(EscapeLineEnds(name)); }
+
+}  // namespace
+
+CString SDxfFile::WrittenText(const CString& text, int version, bool symbolName) {
+    const std::string bytes = ValueBytes(symbolName ? SymbolName(text) : text, version);
+    return cp932::ToWide(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void SDxfFile::WriteString(int code, const CString& text, bool symbolName) {
+    WritePair(code, ValueBytes(symbolName ? SymbolName(text) : text, m_version));
 }
 
 void SDxfFile::WriteString(int code, const char16_t* text, bool symbolName) {
-    if (symbolName) {
-        const CString name = ToSymbolName(CString(text ? text : u""));
-        WritePair(code, Narrow(name.GetString()));
-    } else {
-        WritePair(code, Narrow(text));
-    }
+    WriteString(code, CString(text ? text : u""), symbolName);
 }
 
 void SDxfFile::WriteHandle(int code, unsigned handle) {

@@ -146,6 +146,9 @@ public:
     void WriteHex(int code, unsigned value);
     void WriteFloat(int code, double value);
     void WriteFloat(int code, double value, int decimals);
+    // A text is written whole, a NUL inside too (see ValueBytes); a name
+    // (symbolName) as WrittenText gives it.
+    void WriteString(int code, const CString& text, bool symbolName = true);
     void WriteString(int code, const char16_t* text, bool symbolName = true);
     void WriteHandle(int code, unsigned handle);
     void WriteHandle(const SDxfObject* object, int index);
@@ -167,10 +170,10 @@ public:
 
     // The symbol-name form of a text (see WriteString).
     static CString ToSymbolName(const CString& text);
-    // A text as the Jw_cad flavour writes it, read back: that flavour holds
-    // code page 932 only, and a character the code page lacks becomes the
-    // nearest one it holds, or '?'.
-    static CString ToJwCadText(const CString& text);
+    // A text as a value line of `version` holds it, read back as text of
+    // code page 932 (see ValueBytes); with symbolName in its symbol-name form,
+    // a line end or a NUL first written as its \U+XXXX (so _U-XXXX).
+    static CString WrittenText(const CString& text, int version, bool symbolName = true);
     // A number as WriteFloat writes it.
     static std::string FormatFloat(double value, int decimals);
 
@@ -204,12 +207,17 @@ private:
     void DecodeInto(const std::string& bytes, CString& text) const;
     void WritePair(int code, const std::string& value);
     void WriteRaw(std::string& bytes);
-    // The bytes of a text in code page 932. The versions that name their
-    // code page write a character it does not hold as \U+XXXX (each half
-    // of a surrogate pair so), which their readers decode; the Jw_cad
-    // flavour, whose readers decode no such codes, takes the nearest
+    // The bytes of a text in code page 932 for `version`. The versions that
+    // name their code page write a character it does not hold as \U+XXXX
+    // (each half of a surrogate pair so), which their readers decode; the
+    // Jw_cad flavour, whose readers decode no such codes, takes the nearest
     // character the code page has, or '?'.
-    std::string Narrow(const char16_t* text) const;
+    static std::string TextBytes(const CString& text, int version);
+    // The bytes of a value line: TextBytes of the text with a line feed, a
+    // carriage return and a NUL, which would end the line or cut the text,
+    // as \U+XXXX in every version (the readers keep escapes of control
+    // characters as written).
+    static std::string ValueBytes(const CString& text, int version);
 
     int m_decimals = 5;
     int m_version;

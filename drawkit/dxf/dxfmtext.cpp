@@ -126,6 +126,10 @@ bool SDxfMultiText::SetText(const char16_t* text) {
     m_text = Text(text);
     return true;
 }
+bool SDxfMultiText::SetText(const CString& text) {
+    m_text = text;
+    return true;
+}
 bool SDxfMultiText::SetStyle(const char16_t* style) {
     m_style = Text(style);
     return true;
@@ -173,14 +177,22 @@ void SDxfMultiText::GetReadable(GVector3d& vector, int& base) const {
     if (m_base >= 1 && m_base <= 9) base = m_base + 2 - 2 * ((m_base - 1) % 3);
 }
 
-bool SDxfMultiText::SetConvertText(const char16_t* text) {
-    const std::u16string_view plain(text ? text : u"");
+bool SDxfMultiText::SetConvertText(const char16_t* text) { return SetConvertText(Text(text)); }
+
+bool SDxfMultiText::SetConvertText(const CString& text) {
+    const std::u16string_view plain = text.View();
     const int n = static_cast<int>(plain.size());
     std::u16string coded;
     for (int i = 0; i < n; ++i) {
         switch (plain[i]) {
         case u'\n': coded += u"\\P"; break;
-        case u'\r': break;
+        case u'\r':
+            // One before a line feed is part of the line end; another stands
+            // as its escape, which the decoding keeps as it is (the
+            // character itself would end a line there).
+            if (i + 1 < n && plain[i + 1] == u'\n') break;
+            coded += u"\\U+000D";
+            break;
         case u'%': coded += u"%%%"; break;
         case u'\\':
             // A backslash of the text before what reads as \U+XXXX: its
@@ -466,7 +478,8 @@ bool SDxfMultiText::WriteDxf(SDxfFile& file) {
     GPoint3d at(m_position.x + ux * lift, m_position.y + uy * lift, m_position.z + uz * lift);
     const int base = readable >= 1 && readable <= 9 ? kTextBase[readable - 1] : 0;
     for (const CString& line : lines) {
-        auto* text = new SDxfText(line.GetString(), at, base, m_layer.GetString(), m_style.GetString(), m_color);
+        auto* text = new SDxfText(u"", at, base, m_layer.GetString(), m_style.GetString(), m_color);
+        text->SetText(line);
         text->SetAngle(SRadian(theta));
         text->SetHeight(h);
         text->SetRatio(GetWidthFactor());

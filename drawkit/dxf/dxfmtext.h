@@ -64,6 +64,7 @@ public:
     double GetHeight() const { return m_height; }
     double GetWidth() const { return m_width; }
     bool SetText(const char16_t* text);
+    bool SetText(const CString& text);
     bool SetStyle(const char16_t* style);
     bool SetPosition(const GPoint3d& p);
     // 1 top left ... 9 bottom right; others refused.
@@ -87,8 +88,11 @@ public:
     // (sin a, -cos a, 0): pass a text angle plus 90 degrees.
     bool SetVector(const SRadian& a);
 
-    // Stores plain text coded: line feeds as \P, % as %%%, and \ { } escaped.
+    // Stores plain text coded: line feeds as \P (a carriage return before
+    // one is part of the line end, another is written \U+000D), % as %%%,
+    // and \ { } escaped.
     bool SetConvertText(const char16_t* text);
+    bool SetConvertText(const CString& text);
     // The text decoded into lines separated by CR LF, wrapped at the width.
     CString ConvertText() const;
     // The width factor of the whole text: that of a \W code the coded text

@@ -307,6 +307,11 @@ bool SDxfPolyline::ReadDxf(SDxfFile& file) {
         } else if (!faceRecord && (points.empty() || !Same(points.back(), p))) {
             points.push_back(p);
             bulges.push_back(bulge);
+        } else if (!faceRecord) {
+            // The place once: the bulge of a vertex is that of the edge
+            // leaving it, which leaves this place from its last vertex (the
+            // one on the way here bends no edge).
+            bulges.back() = bulge;
         }
         name = file.ReadString();
     }

@@ -67,6 +67,10 @@ bool SDxfText::SetText(const char16_t* text) {
     m_text = Text(text);
     return true;
 }
+bool SDxfText::SetText(const CString& text) {
+    m_text = text;
+    return true;
+}
 bool SDxfText::SetStyle(const char16_t* style) {
     m_style = Text(style);
     return true;

@@ -47,6 +47,7 @@ public:
     bool IsBackward() const { return (m_generation & kBackward) != 0; }
     bool IsUpsideDown() const { return (m_generation & kUpsideDown) != 0; }
     bool SetText(const char16_t* text);
+    bool SetText(const CString& text);
     bool SetStyle(const char16_t* style);
     bool SetPosition(const GPoint3d& p);
     bool SetBase(int base);

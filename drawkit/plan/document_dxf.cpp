@@ -148,12 +148,16 @@ std::u16string DxfTableKey(const CString& name) {
     return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()), static_cast<size_t>(folded.size()));
 }
 
+// A name as the drawing holds it: a line end or a NUL as its escape, as the
+// writer writes it (the drawing's names pass on as texts up to a NUL).
+CString DxfNameOf(const CString& name) { return EscapeLineEnds(name); }
+
 // Names each entry of a table as the table compares them, distinct in order
 // (DistinctDxfNames).
 void NameEntries(const std::vector<std::pair<const SPlanObject*, CString>>& entries, std::set<std::u16string>& taken,
                  std::map<const SPlanObject*, CString>& written) {
     std::vector<CString> names;
-    for (const auto& entry : entries) names.push_back(entry.second);
+    for (const auto& entry : entries) names.push_back(DxfNameOf(entry.second));
     const std::vector<CString> distinct = DistinctDxfNames(names, taken, DxfTableKey);
     for (size_t i = 0; i < entries.size(); ++i) written[entries[i].first] = distinct[i];
 }
@@ -179,14 +183,14 @@ CString SDrawkit::GetDxfName(const SPlanObject* layerOrLineType) const {
         const auto found = m_pDxfNames->written.find(layerOrLineType);
         if (found != m_pDxfNames->written.end()) return found->second;
     }
-    if (const auto* layer = dynamic_cast<const SPlanLayer*>(layerOrLineType)) return layer->GetName();
-    if (const auto* type = dynamic_cast<const SPlanLineType*>(layerOrLineType)) return type->GetName();
+    if (const auto* layer = dynamic_cast<const SPlanLayer*>(layerOrLineType)) return DxfNameOf(layer->GetName());
+    if (const auto* type = dynamic_cast<const SPlanLineType*>(layerOrLineType)) return DxfNameOf(type->GetName());
     return CString();
 }
 
 CString SDrawkit::TakeDxfBlockName(const CString& wanted) {
-    if (!m_pDxfNames) return wanted;
-    return TakeDxfName(wanted, m_pDxfNames->blocks, {}, DxfTableKey);
+    if (!m_pDxfNames) return DxfNameOf(wanted);
+    return TakeDxfName(DxfNameOf(wanted), m_pDxfNames->blocks, {}, DxfTableKey);
 }
 
 SPlanLayer* SDrawkit::GetDxfLayer(const CString& name) {

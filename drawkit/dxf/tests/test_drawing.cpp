@@ -1188,4 +1188,42 @@ TEST(DxfDrawingWrite, GroupMembersFollowTheirRenumberedObjects) {
     EXPECT_EQ((*group)[1], 0x999u);
 }
 
+// Layers and line types that every version writes alike, as its readers
+// compare names (any case alike): a name holding a line feed, which a name
+// holds as _U-000A, and one holding that already, or two that differ in case
+// only. The later of two is written with the lowest free suffix, and so is
+// what names it; the drawing keeps its names.
+TEST(DxfDrawing, EveryVersionKeepsApartNamesItWouldWriteAlike) {
+    SDxfData data;
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Dash\nDot", u""));
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"Dash_U-000ADot", u""));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Wall\n2", u"Dash_U-000ADot", SDxfColor(1)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Wall_U-000A2", u"Dash\nDot", SDxfColor(5)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"Note", u"CONTINUOUS", SDxfColor(2)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"NOTE", u"CONTINUOUS", SDxfColor(3)));
+    data.Add(new SDxfLine(0, 0, 1, 0, u"Wall\n2", u"Dash\nDot", 256));
+    data.Add(new SDxfLine(0, 1, 1, 1, u"Wall_U-000A2", u"Dash_U-000ADot", 256));
+    data.Add(new SDxfLine(0, 2, 1, 2, u"Note", u"", 256));
+    for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+        SCOPED_TRACE("written as version " + std::to_string(version));
+        SDxfData back;
+        ASSERT_TRUE(dxftest::ReadBytes(back, Write(data, version)));
+        std::vector<std::string> layers, lineTypes;
+        for (int i = 0; i < back.GetLayerSize(); ++i)
+            layers.push_back(back.GetLayer(i)->GetName().ToUtf8() + " " + back.GetLayer(i)->GetLineType().ToUtf8());
+        for (int i = 0; i < back.GetLineTypeSize(); ++i) lineTypes.push_back(back.GetLineType(i)->GetName().ToUtf8());
+        EXPECT_EQ(layers, (std::vector<std::string>{"Wall_U-000A2 Dash_U-000ADot_2", "Wall_U-000A2_2 Dash_U-000ADot",
+                                                    "Note CONTINUOUS", "NOTE_2 CONTINUOUS", "0 CONTINUOUS"}));
+        EXPECT_EQ(lineTypes,
+                  (std::vector<std::string>{"Dash_U-000ADot", "Dash_U-000ADot_2", "BYBLOCK", "BYLAYER", "CONTINUOUS"}));
+        ASSERT_EQ(back.GetSize(), 3);
+        EXPECT_EQ(back[0]->GetLayer().ToUtf8() + " " + back[0]->GetLineType().ToUtf8(), "Wall_U-000A2 Dash_U-000ADot");
+        EXPECT_EQ(back[1]->GetLayer().ToUtf8() + " " + back[1]->GetLineType().ToUtf8(),
+                  "Wall_U-000A2_2 Dash_U-000ADot_2");
+        EXPECT_EQ(back[2]->GetLayer().ToUtf8(), "Note");
+    }
+    EXPECT_EQ(data.GetLayer(1)->GetName().ToUtf8(), "Wall_U-000A2");
+    EXPECT_EQ(data.GetLayer(3)->GetName().ToUtf8(), "NOTE");
+}
+
 }  // namespace

@@ -7,14 +7,18 @@
 // line. Skipped when ezdxf is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "drawkit/dxf/tests/dxfsample.h"
 #include "drawkit/dxf/tests/dxftest.h"
+#include "platform/core/cp932.h"
 
 using dxfsample::Num;
 using dxftest::Files;
@@ -408,5 +412,87 @@ TEST_P(TextsBeyondTheCodePage, ReadAsWrittenByEzdxfAndByUs) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, TextsBeyondTheCodePage,
                          ::testing::Values(DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14));
+
+}  // namespace
+
+namespace {
+
+// Names and texts holding a line feed, a carriage return or a NUL, which no
+// line of a file holds (a layer, a line type and its comment, a block, a
+// TEXT, an MTEXT and an attribute value): each such character is written as
+// its \U+XXXX in every version, which both readers keep as written, in a
+// name in the symbol-name form (_U-XXXX: a name holds no backslash), so
+// that the file reads back in ours and in ezdxf with every entry and
+// entity, each on its layer and in its line type.
+class ControlCharacters : public ::testing::TestWithParam<int> {};
+
+TEST_P(ControlCharacters, AreWrittenAsEscapesThatBothReadersRead) {
+    dxfsample::FixedMeasureScope measure;
+    SDxfData data;
+    data.GetTable(DXF_TABLE_LTYPE)->Add(new SDxfLineType(u"破\n線", u"a\rb"));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"壁\n2", u"破\n線", SDxfColor(1)));
+    data.GetTable(DXF_TABLE_LAYER)->Add(new SDxfLayer(u"壁\r3", u"CONTINUOUS", SDxfColor(3)));
+    auto* block = new SDxfBlock(u"塊\n1", GPoint3d(0, 0, 0), u"0", u"", SDxfColor(256));
+    data.Add(block);
+    block->Add(new SDxfLine(0, 0, 5, 0, u"壁\r3", u"", 256));
+    data.Add(new SDxfLine(0, 0, 10, 0, u"壁\n2", u"破\n線", 256));
+    auto* text = new SDxfText(u"", GPoint3d(0, 10, 0), 0, u"壁\r3", u"", 256);
+    text->SetText(CString(u"nul\0here\r\nx", 11));
+    text->SetHeight(2.5);
+    data.Add(text);
+    auto* mtext = new SDxfMultiText(u"", GPoint3d(0, 20, 0), 1, u"壁\n2", u"", 256);
+    mtext->SetConvertText(CString(u"p\0q\rr\ns", 7));
+    mtext->SetHeight(2.5);
+    data.Add(mtext);
+    auto* insert = new SDxfInsert(u"塊\n1", GPoint3d(100, 0, 0), u"壁\n2", u"", 256);
+    insert->Add(new kivDxfInsert(u"v\nw", u"T", GPoint3d(100, 5, 0), 0, u"壁\n2", u""));
+    data.Add(insert);
+
+    dxftest::TempDir dir;
+    const std::string path = dir.File("controls.dxf");
+    ASSERT_TRUE(dxftest::WriteDrawing(data, path, GetParam()));
+    const std::string bytes = dxftest::GetBytes(path);
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    const std::string written = cp932::ToWide(bytes.data(), static_cast<int>(bytes.size())).ToUtf8();
+    EXPECT_NE(written.find("\n壁_U-000A2\n"), std::string::npos);
+
+    SDxfData back;
+    ASSERT_TRUE(Read(back, path));
+    std::vector<std::string> layers;
+    for (int i = 0; i < back.GetLayerSize(); ++i) layers.push_back(back.GetLayer(i)->GetName().ToUtf8());
+    EXPECT_EQ(layers, (std::vector<std::string>{"壁_U-000A2", "壁_U-000D3", "0"}));
+    const SDxfLineType* type = back.GetLineType(u"破_U-000A線");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetComment().ToUtf8(), "a_U-000Db");
+    std::map<std::string, int> onLayers;
+    std::vector<std::string> texts;
+    for (int i = 0; i < back.GetSize(); ++i) {
+        ++onLayers[back[i]->GetLayer().ToUtf8() + " " + back[i]->GetLineType().ToUtf8()];
+        if (const auto* t = dynamic_cast<const SDxfText*>(back[i])) texts.push_back(t->GetText().ToUtf8());
+        if (const auto* m = dynamic_cast<const SDxfMultiText*>(back[i])) texts.push_back(m->GetText().ToUtf8());
+    }
+    EXPECT_EQ(onLayers["壁_U-000A2 破_U-000A線"], 1);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "nul\\U+0000here\\U+000D\\U+000Ax"), texts.end());
+    if (GetParam() >= DXF_VERSION_R13)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "p\\U+0000q\\U+000Dr\\Ps"), texts.end());
+    else
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "p\\U+0000q\\U+000Dr"), texts.end());
+
+    int status = 0;
+    const std::string out = RunScript("dump '" + path + "'", &status);
+    if (status == 77 || status == 127) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3: " << out;
+    ASSERT_EQ(status, 0) << out;
+    int errors = 0;
+    const std::string theirs = WithoutAudit(out, &errors);
+    EXPECT_EQ(errors, 0) << out;
+    // As above, ezdxf finds no attribute tags in AC1012.
+    ExpectSameLines(theirs, Listing(back, GetParam() != DXF_VERSION_R13));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ControlCharacters, ::testing::ValuesIn(kVersions),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 0 ? std::string("JwCad") : "V" + std::to_string(i.param);
+                         });
 
 }  // namespace

@@ -183,7 +183,9 @@ TEST(DxfFileWrite, TextModeEndsLinesWithCrLfAndMacFormatWithCr) {
     EXPECT_EQ(files.Written(258, [](SDxfFile& f) { f.WriteInt(70, 1); }, true), " 70\r\n1\r\n");
     SDxfFile mac(258);
     mac.SetMacFormat(true);
-    EXPECT_EQ(files.Written(mac, [](SDxfFile& f) { f.WriteString(1, u"a\nb", false); }, true), " 1\ra\rb\r");
+    EXPECT_EQ(files.Written(mac, [](SDxfFile& f) { f.WriteString(1, u"a b", false); }, true), " 1\ra b\r");
+    // A line feed inside a value, which would end the line, is written as its escape.
+    EXPECT_EQ(files.Written(mac, [](SDxfFile& f) { f.WriteString(1, u"a\nb", false); }, true), " 1\ra\\U+000Ab\r");
 }
 
 TEST(DxfFileWrite, Floats) {

@@ -2,10 +2,14 @@
 // vertex checks, and the record each version gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfdata.h"
 #include "drawkit/dxf/dxfpolyline.h"
 #include "drawkit/dxf/tests/dxftest.h"
@@ -363,6 +367,81 @@ TEST(DxfPolyline, APolyfaceMeshIsItsFacesOutlines) {
             ASSERT_TRUE(dxftest::WriteDrawing(data, dir.File("mesh.dxf"), version));
             ASSERT_TRUE(dxftest::ReadDrawing(back, dir.File("mesh.dxf")));
             EXPECT_EQ(Outlines(back), outlines);
+        }
+    }
+}
+
+// A vertex at the place of the one before carries the bulge of the edge
+// that leaves that place: the POLYLINE reader, which keeps the place once,
+// keeps that bulge for it (a bulge on the way to the repeated vertex bends
+// no edge). (0,0) (10,0) (10,0 bulge 1) (10,10) is a straight edge and a
+// half circle through (15,5), in both records and in every version written.
+TEST(DxfPolyline, ARepeatedVertexKeepsTheBulgeOfTheEdgeLeavingIt) {
+    struct Case {
+        const char* name;
+        const char* bulges[4];
+        double right;
+        int arcs;
+    } cases[] = {
+        {"bulge on the repeated vertex", {"0", "0", "1", "0"}, 15.0, 1},
+        {"bulge on the vertex repeated", {"0", "1", "0", "0"}, 10.0, 0},
+        {"bulges on both", {"0", "-1", "1", "0"}, 15.0, 1},
+    };
+    const double xs[] = {0, 10, 10, 10}, ys[] = {0, 0, 0, 10};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string old = " 0\nPOLYLINE\n 8\n0\n 66\n1\n 70\n0\n";
+        std::string light = " 0\nLWPOLYLINE\n 8\n0\n 90\n4\n 70\n0\n";
+        for (int k = 0; k < 4; ++k) {
+            const std::string x = SDxfFile::FormatFloat(xs[k], 1), y = SDxfFile::FormatFloat(ys[k], 1);
+            old += " 0\nVERTEX\n 8\n0\n 10\n" + x + "\n 20\n" + y + "\n 42\n" + c.bulges[k] + "\n";
+            light += " 10\n" + x + "\n 20\n" + y + "\n 42\n" + c.bulges[k] + "\n";
+        }
+        old += " 0\nSEQEND\n 8\n0\n";
+        for (const std::string& entity : {old, light}) {
+            SDxfData data;
+            ASSERT_TRUE(dxftest::ReadEntities(data, entity));
+            ASSERT_EQ(data.GetSize(), 1);
+            std::vector<SDxfData*> drawings = {&data};
+            std::vector<std::string> what = {"read"};
+            std::vector<std::unique_ptr<SDxfData>> back;
+            for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+                back.push_back(std::make_unique<SDxfData>());
+                ASSERT_TRUE(dxftest::ReadBytes(*back.back(), dxftest::WrittenDrawing(data, version)));
+                drawings.push_back(back.back().get());
+                what.push_back("written in version " + std::to_string(version));
+            }
+            for (size_t d = 0; d < drawings.size(); ++d) {
+                SCOPED_TRACE(what[d]);
+                const SDxfData& drawing = *drawings[d];
+                SRect2d box(1e9, 1e9, -1e9, -1e9);
+                const auto extend = [&box](const SRect2d& r) {
+                    box = SRect2d(std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                                  std::max(box.bottom, r.bottom));
+                };
+                int arcs = 0;
+                for (int i = 0; i < drawing.GetSize(); ++i) {
+                    if (const auto* arc = dynamic_cast<const SDxfArc*>(drawing[i])) {
+                        // The arc's own points, from its start to its end.
+                        double sweep = arc->GetEnd().GetAngle() - arc->GetStart().GetAngle();
+                        while (sweep <= 0.0) sweep += 360.0;
+                        for (int k = 0; k <= 64; ++k) {
+                            const GPoint2d p = arc->GetPoint(arc->GetStart() + sweep * k / 64.0);
+                            extend(SRect2d(p, p));
+                        }
+                        ++arcs;
+                        continue;
+                    }
+                    extend(drawing[i]->GetRect());
+                    if (const auto* poly = dynamic_cast<const SDxfPolyline*>(drawing[i]))
+                        for (int e = 0; e < poly->GetFrame().GetLineSize(); ++e) arcs += poly->GetFrame().IsCircle(e);
+                }
+                EXPECT_NEAR(box.left, 0.0, 1e-6);
+                EXPECT_NEAR(box.top, 0.0, 1e-6);
+                EXPECT_NEAR(box.right, c.right, 1e-6);
+                EXPECT_NEAR(box.bottom, 10.0, 1e-6);
+                EXPECT_EQ(arcs, c.arcs);
+            }
         }
     }
 }

@@ -594,6 +594,29 @@ std::string OurLayers(const SDxfData& data) {
     return s;
 }
 
+// Written drawings kept as files, each with our reader's layers of it, for
+// ezdxf to read alike.
+struct EzdxfReadsAlike {
+    dxftest::TempDir dir;
+    std::map<std::string, std::string> ours;
+    void Add(const std::string& name, const std::string& bytes, const SDxfData& written) {
+        const std::string path = dir.File(name.c_str());
+        dxftest::PutBytes(path, bytes);
+        ours[path] = OurLayers(written);
+    }
+    // What ezdxf reads of each file is what ours reads; false when ezdxf
+    // cannot be used.
+    bool Check() {
+        std::vector<std::string> paths;
+        for (const auto& entry : ours) paths.push_back(entry.first);
+        bool skip = false;
+        const std::map<std::string, std::string> theirs = EzdxfLayers(paths, skip);
+        if (skip) return false;
+        EXPECT_EQ(theirs, ours);
+        return true;
+    }
+};
+
 }  // namespace
 
 // Names and a text of a drawing of 2000 holding escapes of a line feed, a
@@ -621,9 +644,7 @@ TEST(PlanDxfNames, EscapesOfControlCharactersStayAsWritten) {
     for (Layer& layer : layers) layer.lineType.clear();
     EXPECT_EQ(layers, expected);
 
-    dxftest::TempDir dir;
-    std::vector<std::string> paths;
-    std::map<std::string, std::string> ours;
+    EzdxfReadsAlike files;
     for (int version : kWrittenVersions) {
         SCOPED_TRACE("written as version " + std::to_string(version));
         const std::string bytes = Exported(*plan, version);
@@ -638,12 +659,53 @@ TEST(PlanDxfNames, EscapesOfControlCharactersStayAsWritten) {
             std::replace(layer.name.begin(), layer.name.end(), '+', '-');
         }
         EXPECT_EQ(back, want);
-        paths.push_back(dir.File(("plan" + std::to_string(version) + ".dxf").c_str()));
-        dxftest::PutBytes(paths.back(), bytes);
-        ours[paths.back()] = OurLayers(written);
+        files.Add("plan" + std::to_string(version) + ".dxf", bytes, written);
     }
-    bool skip = false;
-    const std::map<std::string, std::string> theirs = EzdxfLayers(paths, skip);
-    if (skip) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
-    EXPECT_EQ(theirs, ours);
+    if (!files.Check()) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
+}
+
+// Names and texts of a plan holding a line feed, a carriage return or a NUL,
+// as the plan's setters take them and a plan stored by an older build holds
+// them (layers Wall\n2, nul\0here and CR\rX, a line type Dash\nDot, texts
+// nul\0here and a\rb): every version of its DXF drawing reads back, in ours
+// and in ezdxf, with every layer and object, each such character written as
+// its escape (in a name _U-XXXX, as the writer writes \ and + in a name); a
+// name that holds that escape already (Wall_U-000A2), or the part before
+// the NUL (nul), stays apart.
+TEST(PlanDxfNames, LineEndsAndNulsOfNamesAndTextsAreWrittenAsEscapes) {
+    plantest::FakeFontEngine engine;
+    SDrawkit doc(SFormType(), 0.01);
+    const DWORD dashed = doc.AddLineType(new SPlanLineType(CString(u"Dash\nDot"), SPlanLineType::kDotted, 2.0, CString()));
+    const DWORD named = doc.AddLineType(new SPlanLineType(CString(u"Dash_U-000ADot"), SPlanLineType::kDotted, 3.0, CString()));
+    const CString names[] = {CString(u"Wall\n2"), CString(u"Wall_U-000A2"), CString(u"nul\0here", 8), CString(u"nul"),
+                             CString(u"CR\rX")};
+    for (int i = 0; i < 5; ++i) {
+        auto* layer = new SPlanLayer(names[i], i == 1 ? named : dashed, SPlanColor(i + 1));
+        doc.Add(layer);
+        layer->Add(new SPlanLine(GPoint2d(0, 100.0 * i), GPoint2d(1000, 100.0 * i), kPlanNoID, SPlanColor::ByParent));
+    }
+    for (const CString& text : {CString(u"nul\0here", 8), CString(u"a\rb")})
+        doc[2]->Add(new SPlanText(text, GPoint2d(0, 500), 3.0, 4, SRadian(), kPlanNoID, SPlanColor::ByParent));
+    const auto colour = [](int i) { return static_cast<int>(SPlanColor(i).GetIndex()); };
+    const std::vector<Layer> expected = {
+        {"Wall_U-000A2", colour(1), "Dash_U-000ADot", {"line at y 0"}},
+        {"Wall_U-000A2_2", colour(2), "Dash_U-000ADot_2", {"line at y 100"}},
+        {"nul_U-0000here", colour(3), "Dash_U-000ADot", {"line at y 200", "text nul\\U+0000here", "text a\\U+000Db"}},
+        {"nul", colour(4), "Dash_U-000ADot", {"line at y 300"}},
+        {"CR_U-000DX", colour(5), "Dash_U-000ADot", {"line at y 400"}},
+    };
+    EzdxfReadsAlike files;
+    for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+        SCOPED_TRACE("written as version " + std::to_string(version));
+        const std::string bytes = Exported(doc, version);
+        EXPECT_EQ(bytes.find('\r'), std::string::npos);
+        EXPECT_EQ(bytes.find('\0'), std::string::npos);
+        SDxfData written;
+        ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
+        ExpectDistinct(FoldedNames(written, true), "layer names");
+        ExpectDistinct(FoldedNames(written, false), "line type names");
+        EXPECT_EQ(LayersOf(*PlanOf(bytes)), expected);
+        files.Add("controls" + std::to_string(version) + ".dxf", bytes, written);
+    }
+    if (!files.Check()) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
 }
