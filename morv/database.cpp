@@ -287,8 +287,11 @@ bool OpenSameSource(const CDatabase& from, CDatabase& to) {
 }
 
 // Whether the connection's open transaction holds more than a reader's
-// lock on [IDManager] (it wrote the counters), where the engine tells.
+// lock on [IDManager] (it wrote the counters), where the engine tells; on
+// the embedded database (reached through its driver) always: a writer
+// there locks the whole file, and a second connection would wait on it.
 bool HoldsCounterLock(CDatabase& database) {
+    if (database.GetEngine() == platform::db::DbEngine::SQLite) return true;
     if (database.GetEngine() != platform::db::DbEngine::PostgreSQL) return false;
     return database.CountRows(u"SELECT 1 FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'relation' "
                               u"AND relation = to_regclass('idmanager') AND mode <> 'AccessShareLock'",
@@ -331,8 +334,9 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD
             return id;
         }
         // Elsewhere on a connection of its own, committed at once, unless
-        // the caller's transaction has written the counters itself: every
-        // other writer then waits for its end, and it decides them.
+        // the caller's transaction has written the counters itself (or holds
+        // the embedded database's lock): every other writer then waits for
+        // its end, and it decides them.
         if (!HoldsCounterLock(*database)) {
             CDatabase apart;
             if (!OpenSameSource(*database, apart)) return DB_ID_NONE;
