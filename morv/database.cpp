@@ -10,6 +10,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/db/dialect.h"
+#include "platform/db/protect.h"
 #include "platform/db/value.h"
 
 namespace {
@@ -252,7 +253,55 @@ int SIDManager::Open() {
     return AddZeroRow() ? TRUE : FALSE;
 }
 
-DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column) {
+namespace {
+
+const char16_t* CounterColumn(LONG SIDManager::*column) {
+    if (column == &SIDManager::m_UserID) return u"[UserID]";
+    if (column == &SIDManager::m_CompanyID) return u"[CompanyID]";
+    if (column == &SIDManager::m_ProjectID) return u"[ProjectID]";
+    if (column == &SIDManager::m_BuildingID) return u"[BuildingID]";
+    return u"[ChargeID]";
+}
+
+// Opens `to` on the data source `from` is connected to; the connect string
+// is readable only for the call.
+bool OpenSameSource(const CDatabase& from, CDatabase& to) {
+    CStringW connect = from.GetConnect();
+    if (connect.IsEmpty() && from.HasProtectedConnect()) {
+        platform::db::SecureBytes plain;
+        if (!platform::db::UnprotectBytes(from.m_blobConnect, plain) || plain.size() < sizeof(char16_t)) return false;
+        connect = reinterpret_cast<const char16_t*>(plain.data());
+    }
+    bool ok = false;
+    try {
+        to.SetLoginTimeout(from.m_dwLoginTimeout);
+        to.SetQueryTimeout(from.m_dwQueryTimeout);
+        ok = !connect.IsEmpty() && to.OpenEx(connect, CDatabase::noOdbcDialog);
+    } catch (CException& e) {
+        e.Delete();
+    }
+    const int n = connect.GetLength();
+    if (n > 0) platform::db::SecureWipe(connect.GetBuffer(), static_cast<size_t>(n) * sizeof(char16_t));
+    connect.ReleaseBuffer(0);
+    return ok;
+}
+
+// Whether the connection's open transaction holds more than a reader's
+// lock on [IDManager] (it wrote the counters), where the engine tells; on
+// the embedded database (reached through its driver) always: a writer
+// there locks the whole file, and a second connection would wait on it.
+bool HoldsCounterLock(CDatabase& database) {
+    if (database.GetEngine() == platform::db::DbEngine::SQLite) return true;
+    if (database.GetEngine() != platform::db::DbEngine::PostgreSQL) return false;
+    return database.CountRows(u"SELECT 1 FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'relation' "
+                              u"AND relation = to_regclass('idmanager') AND mode <> 'AccessShareLock'",
+                              {}) > 0;
+}
+
+}  // namespace
+
+DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD count) {
+    if (count == 0) count = 1;
     // Without a database of the caller's, one connection of our own serves
     // the whole increment (so that the lock below covers it).
     CDatabase own;
@@ -261,43 +310,53 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column) {
         if (!own.OpenEx(connect, CDatabase::noOdbcDialog)) return DB_ID_NONE;
         database = &own;
     }
+    if (database->IsOpen() && database->InTransaction()) {
+        // The IDs must stay taken whatever the caller's transaction does.
+        // On the embedded database no other connection can write while the
+        // caller's transaction holds the lock, so the counter advances in it
+        // and is kept through its end (raised to the next ID, with the row
+        // where the table had none).
+        if (database->KeepThroughTransaction(
+                u"INSERT INTO [IDManager] ([UserID], [CompanyID], [ProjectID], [BuildingID], [ChargeID]) "
+                u"SELECT 0, 0, 0, 0, 0 WHERE NOT EXISTS (SELECT 1 FROM [IDManager])",
+                {})) {
+            const CStringW name = CounterColumn(column);
+            const CStringW raise = u"UPDATE [IDManager] SET " + name + u" = ? WHERE " + name + u" < ?";
+            // (a rollback of the caller's to a savepoint may have taken an
+            // advance of this transaction back: it is raised again first)
+            if (const std::vector<platform::db::DbValue>* kept = database->KeptThroughTransaction(raise))
+                database->ExecuteSQL(raise, *kept);
+            const DWORD id = Advance(database, column, count);
+            if (id != DB_ID_NONE) {
+                const auto next = platform::db::DbValue::FromInt(static_cast<int64_t>(id) + count);
+                database->KeepThroughTransaction(raise, {next, next});
+            }
+            return id;
+        }
+        // Elsewhere on a connection of its own, committed at once, unless
+        // the caller's transaction has written the counters itself (or holds
+        // the embedded database's lock): every other writer then waits for
+        // its end, and it decides them.
+        if (!HoldsCounterLock(*database)) {
+            CDatabase apart;
+            if (!OpenSameSource(*database, apart)) return DB_ID_NONE;
+            return Increment(&apart, column, count);
+        }
+        return Advance(database, column, count);
+    }
     // Read and advance under the table's write lock, so that two programs
-    // advancing one counter never get the same ID. Inside a transaction of
-    // the caller's the caller's transaction decides.
+    // advancing one counter never get the same ID.
     // A table that cannot be opened or locked (a database without
     // [IDManager]) gives "none", like a failed open.
     bool locked = false;
     try {
-        locked = database != nullptr && database->IsOpen() && !database->InTransaction() &&
-                 database->BeginLockedTrans(u"[IDManager]");
+        locked = database->IsOpen() && database->BeginLockedTrans(u"[IDManager]");
     } catch (CDBException& e) {
         e.Delete();
         return DB_ID_NONE;
     }
     try {
-        SIDManager rs(database);
-        DWORD id = DB_ID_NONE;
-        bool opened = false;
-        try {
-            opened = rs.CRecordset::Open(dynaset) != FALSE;
-        } catch (CDBException& e) {
-            e.Delete();
-        }
-        if (opened) {
-            bool haveRow = !rs.IsEOF();
-            if (haveRow) rs.MoveFirst();
-            else haveRow = rs.AddZeroRow();
-            // "none" itself is never handed out: a counter that reached it
-            // (or a damaged, negative one) stays as it is.
-            const LONG v = haveRow ? rs.*column : 0;
-            if (haveRow && v >= 0 && static_cast<DWORD>(v) < DB_ID_NONE) {
-                rs.Edit();
-                rs.*column = v + 1;
-                rs.Update();
-                id = static_cast<DWORD>(v);
-            }
-            rs.Close();
-        }
+        const DWORD id = Advance(database, column, count);
         if (locked) {
             if (id == DB_ID_NONE) database->Rollback();
             else database->CommitTrans();
@@ -314,11 +373,43 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column) {
     }
 }
 
+DWORD SIDManager::Advance(CDatabase* database, LONG SIDManager::*column, DWORD count) {
+    SIDManager rs(database);
+    DWORD id = DB_ID_NONE;
+    bool opened = false;
+    try {
+        opened = rs.CRecordset::Open(dynaset) != FALSE;
+    } catch (CDBException& e) {
+        e.Delete();
+    }
+    if (!opened) return id;
+    bool haveRow = !rs.IsEOF();
+    if (haveRow) rs.MoveFirst();
+    else haveRow = rs.AddZeroRow();
+    // "none" itself is never handed out: a counter that would reach past it
+    // (or a damaged, negative one) stays as it is.
+    const LONG v = haveRow ? rs.*column : 0;
+    if (haveRow && v >= 0 && static_cast<DWORD>(v) < DB_ID_NONE && count <= DB_ID_NONE - static_cast<DWORD>(v)) {
+        rs.Edit();
+        rs.*column = static_cast<LONG>(static_cast<DWORD>(v) + count);
+        rs.Update();
+        id = static_cast<DWORD>(v);
+    }
+    rs.Close();
+    return id;
+}
+
 DWORD SIDManager::IncUserID(CDatabase* database) { return Increment(database, &SIDManager::m_UserID); }
 DWORD SIDManager::IncCompanyID(CDatabase* database) { return Increment(database, &SIDManager::m_CompanyID); }
 DWORD SIDManager::IncProjectID(CDatabase* database) { return Increment(database, &SIDManager::m_ProjectID); }
 DWORD SIDManager::IncBuildingID(CDatabase* database) { return Increment(database, &SIDManager::m_BuildingID); }
 DWORD SIDManager::IncChargeID(CDatabase* database) { return Increment(database, &SIDManager::m_ChargeID); }
+DWORD SIDManager::IncProjectIDs(CDatabase* database, DWORD count) {
+    return Increment(database, &SIDManager::m_ProjectID, count);
+}
+DWORD SIDManager::IncBuildingIDs(CDatabase* database, DWORD count) {
+    return Increment(database, &SIDManager::m_BuildingID, count);
+}
 
 // ---- SRecordLongBinary ---------------------------------------------------------------
 

@@ -86,11 +86,23 @@ public:
 
     // The next ID of a kind, advancing the counter; the first ID is 0.
     // DB_ID_NONE when the table cannot be opened or its row cannot be added.
+    // An ID handed out stays taken whether or not a transaction of the
+    // caller's commits, as the servers' sequences are never taken back, so
+    // that no two writers are ever handed one ID: inside such a transaction
+    // the counter advances on a connection of its own to the same data
+    // source, committed at once; on the embedded database, whose open
+    // transaction keeps every other writer out until it ends, in the
+    // caller's transaction, kept through its end whatever becomes of it
+    // (CDatabase::KeepThroughTransaction).
     static DWORD IncUserID(CDatabase* database);
     static DWORD IncCompanyID(CDatabase* database);
     static DWORD IncProjectID(CDatabase* database);
     static DWORD IncBuildingID(CDatabase* database);
     static DWORD IncChargeID(CDatabase* database);
+    // The first of `count` IDs in a row (at least one), taken at once as
+    // above; DB_ID_NONE when they cannot be taken.
+    static DWORD IncProjectIDs(CDatabase* database, DWORD count);
+    static DWORD IncBuildingIDs(CDatabase* database, DWORD count);
 
     LONG m_UserID = 0;
     LONG m_CompanyID = 0;
@@ -99,7 +111,9 @@ public:
     LONG m_ChargeID = 0;
 
 private:
-    static DWORD Increment(CDatabase* database, LONG SIDManager::*column);
+    static DWORD Increment(CDatabase* database, LONG SIDManager::*column, DWORD count = 1);
+    // Reads and advances the counter on the connection as it stands.
+    static DWORD Advance(CDatabase* database, LONG SIDManager::*column, DWORD count);
     bool AddZeroRow();
 };
 

@@ -62,6 +62,7 @@ SBuildingData::SBuildingData(const SBuildingData* source) {
     if (!source) return;
     m_bDatabase = source->m_bDatabase;
     m_bFileSaveAs = source->m_bFileSaveAs;
+    m_origin = source->m_origin;
     CopyRecord(source);
 }
 

@@ -21,17 +21,29 @@ class SModuleData;
 class SObjectsData;
 class SPlanningData;
 
+// The row a building was read from or last stored in, named by what holds
+// it: the database (kivtable::DatabaseOf; empty when not known), the row's
+// ID and the creation stamp and creator it was made with (memory only,
+// never stored; id kNone: none).
+struct SRowOrigin {
+    CStringW database;
+    DWORD id = 0x7fffffff;
+    COleDateTime created;
+    DWORD creator = 0x7fffffff;
+};
+
 // A row a store of the database made whose outcome memory cannot know (the
 // commit's answer lost, or the caller's transaction not yet ended): nobody
-// can tell whether it stands. Its ID, with the creation stamp and the
-// creator it was made with, by which the next store knows the row as the
-// one it made, and the row of a building it was made from (its parts
-// unread there), kNone for none (memory only, never stored; id kNone: none).
+// can tell whether it stands. Its ID, which the counter hands out to no
+// other writer whatever becomes of the store, with the creation stamp and
+// the creator it was made with, and the row of a building it was made from
+// (its parts unread there; id kNone for none) (memory only, never stored;
+// id kNone: none).
 struct SUnsureRow {
     DWORD id = 0x7fffffff;
     COleDateTime created;
     DWORD creator = 0x7fffffff;
-    DWORD from = 0x7fffffff;
+    SRowOrigin from;
 };
 
 class SBuildingData : public CObject, public SEstimationOwner {
@@ -184,6 +196,11 @@ public:
     // memory cannot know (SUnsureRow); copies do not take it.
     const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
     void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
+    // The row of the database it was read from or last stored in (set by
+    // the building table's reads and the stores); copies made with the
+    // copy constructor take it with the database flag.
+    const SRowOrigin& GetOrigin() const { return m_origin; }
+    void SetOrigin(const SRowOrigin& origin) { m_origin = origin; }
     // The row filter later row operations address this building by.
     const CStringW& GetFilter() const { return m_strFilter; }
 
@@ -276,6 +293,7 @@ private:
     bool m_bFromSocket = true;
     CStringW m_strFilter;
     SUnsureRow m_unsureRow;
+    SRowOrigin m_origin;
 };
 
 // The formwork-module plan as the building keeps it: made, copied and

@@ -13,6 +13,7 @@
 #include "jobbook/project/tablecells.h"
 #include "material/element/extendothers.h"
 #include "morv/database.h"
+#include "platform/db/statement.h"
 #include "platform/db/value.h"
 
 namespace {
@@ -211,7 +212,13 @@ int SBuildingTable::ListupData(SPArray<SBuildingData>& buildings, CDatabase* dat
     // (without it, in whatever order the engine keeps its rows).
     rs.m_strSort = sort && sort[0] ? CStringW(sort) + u", " + kByID : CStringW(kByID);
     if (!rs.Open(forwardOnly, nullptr, readOnly | useMultiRowFetch)) return 0;
-    return kivtable::ListRows(rs, buildings);
+    const INT_PTR first = buildings.GetSize();
+    const int added = kivtable::ListRows(rs, buildings);
+    if (added > 0) {
+        const CStringW here = kivtable::DatabaseOf(database);
+        for (INT_PTR i = first; i < buildings.GetSize(); ++i) SetOriginHere(buildings[i], here);
+    }
+    return added;
 }
 
 int SBuildingTable::LoadData(SPArray<SBuildingData>& buildings, CDatabase* database, DWORD projectID) {
@@ -231,6 +238,7 @@ bool SBuildingTable::LoadData(SBuildingData* building, CDatabase* database, DWOR
     rs.CopyTo(building);
     building->SetDatabase(true);
     rs.Close();
+    SetOriginHere(building, kivtable::DatabaseOf(database));
     return true;
 }
 
@@ -250,7 +258,9 @@ bool SBuildingTable::FitsColumns(const SBuildingData* building, CStringW* reason
 
 bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason) {
     if (!FitsColumns(source, reason)) return false;
-    return CreateRow(source, database, userID, SIDManager::IncBuildingID(database));
+    if (!CreateRow(source, database, userID, SIDManager::IncBuildingID(database))) return false;
+    SetOriginHere(source, kivtable::DatabaseOf(database));
+    return true;
 }
 
 bool SBuildingTable::CreateRow(SBuildingData* source, CDatabase* database, DWORD userID, DWORD id) {
@@ -290,16 +300,14 @@ bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWOR
     const char16_t* refused = nullptr;
     if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) {
         // Its row is gone (a removed building keeps its row, and is stored back).
-        refused = u"」はデータベースから削除されています。";
+        refused = kRemovedText;
     } else if (heldUnder != kivtable::kNone &&
                (static_cast<DWORD>(rs.m_ProjectID) & ~kivtable::kRemovedBit) != heldUnder) {
-        refused = u"」は別のプロジェクトに移されています。";
+        refused = kMovedText;
         rs.Close();
     }
     if (refused) {
-        if (reason)
-            *reason = CStringW(u"建物「") + building->Name + refused +
-                      u"新しいプロジェクトとして保存すれば、作業内容は失われません。";
+        if (reason) *reason = CStringW(u"建物「") + building->Name + u"」" + refused;
         return false;
     }
     rs.Edit();
@@ -436,19 +444,46 @@ bool SBuildingTable::WriteData(SBuildingData* b, CDatabase* database) {
     return ok;
 }
 
-void SBuildingTable::CopyUnopenedParts(const SBuildingData* b, CDatabase* database, DWORD from) {
+bool SBuildingTable::CopyUnopenedParts(const SBuildingData* b, CDatabase* database, DWORD from) {
+    using platform::db::DbValue;
     CStringW columns;
-    std::vector<platform::db::DbValue> values;
+    std::vector<DbValue> values;
     for (const Part& part : kParts) {
         if (b->m_dwOpened & part.bit) continue;
         if (!columns.IsEmpty()) columns += u", ";
         columns += CStringW(part.column) + u" = (SELECT " + part.column + u" FROM [Building] WHERE [BuildingID] = ?)";
-        values.push_back(platform::db::DbValue::FromInt(static_cast<int32_t>(from)));
+        values.push_back(DbValue::FromInt(static_cast<int32_t>(from)));
     }
-    if (values.empty()) return;
-    values.push_back(platform::db::DbValue::FromInt(static_cast<int32_t>(b->BuildingID)));
-    const CStringW sql = u"UPDATE [Building] SET " + columns + u" WHERE [BuildingID] = ?";
-    database->ExecuteSQL(sql.GetString(), values);
+    if (values.empty()) return true;
+    values.push_back(DbValue::FromInt(static_cast<int32_t>(b->BuildingID)));
+    values.push_back(DbValue::FromInt(static_cast<int32_t>(from)));
+    // One statement, which sees the row it copies from as it stands, or
+    // copies nothing when it is gone.
+    const CStringW sql = u"UPDATE [Building] SET " + columns +
+                         u" WHERE [BuildingID] = ? AND EXISTS (SELECT 1 FROM [Building] WHERE [BuildingID] = ?)";
+    platform::db::Statement st(*database);
+    st.Execute(std::u16string(std::u16string_view(database->TranslateSQL(sql.GetString()))), values);
+    return st.RowCount() == 1;
+}
+
+bool SBuildingTable::HasUnopenedParts(const SBuildingData* b) {
+    for (const Part& part : kParts)
+        if ((b->m_dwOpened & part.bit) == 0) return true;
+    return false;
+}
+
+bool SBuildingTable::IsRowOf(CDatabase* database, const SRowOrigin& origin, const CStringW& here) {
+    if (origin.id == kivtable::kNone || origin.database.IsEmpty() || origin.database != here) return false;
+    SBuildingTable rs(database);
+    if (!kivtable::OpenRow(rs, kByID, origin.id, dynaset, readOnly)) return false;
+    SBuildingData row;
+    rs.CopyTo(&row);
+    rs.Close();
+    return row.CreatedDate == origin.created && row.CreatorID == origin.creator;
+}
+
+void SBuildingTable::SetOriginHere(SBuildingData* b, const CStringW& here) {
+    b->SetOrigin(SRowOrigin{here, b->BuildingID, b->CreatedDate, b->CreatorID});
 }
 
 // ---- SBuildingDataBulk -------------------------------------------------------------

@@ -109,8 +109,23 @@ public:
     static bool WriteData(SBuildingData* b, CDatabase* database);
     // The building's row takes the part columns of the row `from` of the
     // parts the building has not opened: a building stored as a new row
-    // keeps the parts it never read. Database errors pass to the caller.
-    static void CopyUnopenedParts(const SBuildingData* b, CDatabase* database, DWORD from);
+    // keeps the parts it never read. False, and nothing copied, when no row
+    // has the ID `from` (deleted since). Database errors pass to the caller.
+    static bool CopyUnopenedParts(const SBuildingData* b, CDatabase* database, DWORD from);
+    // Whether the building has a part it has not opened (read or made).
+    static bool HasUnopenedParts(const SBuildingData* b);
+    // Whether the row `origin` names stands in the database of the
+    // connection as that row: in that database, under its ID, with the
+    // creation stamp and creator it was made with.
+    static bool IsRowOf(CDatabase* database, const SRowOrigin& origin, const CStringW& here);
+    // The building's origin: its row as it holds it, in the database `here`.
+    static void SetOriginHere(SBuildingData* b, const CStringW& here);
+
+    // What a refused store of a building says after "建物「<name>」".
+    static constexpr const char16_t* kMovedText =
+        u"は別のプロジェクトに移されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+    static constexpr const char16_t* kRemovedText =
+        u"はデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
 
     LONG m_BuildingID = 0x7fffffff;
     LONG m_ProjectID = 0x7fffffff;

@@ -11,6 +11,12 @@
 namespace {
 
 constexpr const char16_t* kConnect = u"ODBC;DSN=Kiv Document";
+// What a building stored as a new row whose parts it has not read says
+// when the row it came from cannot give them.
+constexpr const char16_t* kOtherDatabaseText =
+    u"は別のデータベースから読み込まれています。まだ読み込まれていないデータを写せないため、保存できません。";
+constexpr const char16_t* kSourceGoneText =
+    u"はデータベースから削除されています。まだ読み込まれていないデータを写せないため、保存できません。";
 constexpr const char16_t* kRemovedReason =
     u"このプロジェクトはデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
 
@@ -216,6 +222,7 @@ public:
             row->CopyRecord(b);
             row->SetDatabase(b->IsDatabase());
             row->SetUnsureRow(b->GetUnsureRow());
+            row->SetOrigin(b->GetOrigin());
             m_buildings.push_back(std::move(row));
         }
     }
@@ -232,6 +239,7 @@ public:
             b->CopyRecord(was);
             b->SetDatabase(was->IsDatabase());
             b->SetUnsureRow(was->GetUnsureRow());
+            b->SetOrigin(was->GetOrigin());
         }
     }
 
@@ -247,7 +255,7 @@ private:
 // The row of a project or building as a store made it (for a building,
 // from the row it came from, if any).
 template <class T>
-SUnsureRow RowOf(const T& made, DWORD id, DWORD from = kivtable::kNone) {
+SUnsureRow RowOf(const T& made, DWORD id, const SRowOrigin& from = SRowOrigin()) {
     return SUnsureRow{id, made.CreatedDate, made.CreatorID, from};
 }
 
@@ -262,14 +270,21 @@ bool Holds(const std::vector<DWORD>& ids, DWORD id) { return std::find(ids.begin
 // Settles the rows a store made whose outcome memory could not know: after
 // a commit whose answer was lost memory is as before that store; after a
 // store inside a caller's transaction it holds the rows as made, which the
-// caller may have taken back. A project row that stands as the store made
-// it is taken (and saved back); one that does not, the project held as
-// made is new again. A building row that stands as made under the project
-// is taken; otherwise the building, back on the row it came from (if any),
-// is made anew (true at its index). No other row is taken: another
-// database, or a row the counter handed out anew, has other stamps; and a
-// project or building whose flag the user cleared since is new anyway.
-std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database) {
+// caller may have taken back. A row standing under the ID the store took is
+// the one it made, as the counter hands that ID to no other writer whatever
+// became of the store (its stamps, which no save changes, must agree too:
+// a row written under that ID by a program that takes no IDs from the
+// counter is not taken). A project row that stands so is taken (and saved
+// back); one that does not, the project held as made is new again. A
+// building row that stands so under the project is taken; one that stands
+// under another project was moved there since and is not taken back: the
+// building is named in `moved`, and the store refused. Otherwise the
+// building, back on the row it came from (if any), is made anew (true at
+// its index). A project or building whose flag the user cleared since is
+// new anyway.
+std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, const CStringW& here,
+                                 const SBuildingData*& moved) {
+    moved = nullptr;
     const SUnsureRow& unsure = project->GetUnsureRow();
     const bool asMade = project->IsDatabase() && project->ProjectID == unsure.id;
     const bool asBefore = !project->IsDatabase() && project->ProjectID != unsure.id;
@@ -307,19 +322,25 @@ std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database) {
                 rs.Close();
             }
         }
+        const bool made = project->IsDatabase() && IsMadeRow(stored, stored.BuildingID, row);
+        if (made && (stored.ProjectID & ~kivtable::kRemovedBit) != project->ProjectID) {
+            moved = b;
+            return remake;
+        }
         // (a building another program removed since is stored back)
-        if (project->IsDatabase() && IsMadeRow(stored, stored.BuildingID, row) &&
-            (stored.ProjectID & ~kivtable::kRemovedBit) == project->ProjectID) {
+        if (made) {
             b->BuildingID = stored.BuildingID;
             b->ProjectID = project->ProjectID;
             b->CreatedDate = stored.CreatedDate;
             b->CreatorID = stored.CreatorID;
             b->SetDatabase(true);
+            SBuildingTable::SetOriginHere(b, here);
             continue;
         }
         if (held) {
-            b->BuildingID = row.from;
-            b->SetDatabase(row.from != kivtable::kNone);
+            b->BuildingID = row.from.id;
+            b->SetOrigin(row.from);
+            b->SetDatabase(row.from.id != kivtable::kNone);
         }
         remake[static_cast<size_t>(i)] = true;
     }
@@ -351,31 +372,59 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     bool newProject = false;
     // The buildings stored as new rows, and the rows they came from.
     std::vector<int> made;
-    std::vector<DWORD> sources;
+    std::vector<SRowOrigin> sources;
     try {
-        const std::vector<bool> remake = TakeUnsureRows(project, database);
-        // New rows take their IDs first, each under the counter's own lock:
-        // IDs of a store that fails are not handed out again, which costs
-        // nothing.
+        const CStringW here = kivtable::DatabaseOf(database);
+        const SBuildingData* moved = nullptr;
+        const std::vector<bool> remake = TakeUnsureRows(project, database, here, moved);
+        if (moved) {
+            const CStringW text = BuildingReason(moved, SBuildingTable::kMovedText);
+            before.PutBack();
+            return Refuse(reason, text);
+        }
         newProject = !project->IsDatabase();
+        // A new project takes every building as a new row; a database
+        // building takes the parts it has not read from the row it came
+        // from, which must stand as that row in this database, or the store
+        // is refused before anything is written. The rows of another project
+        // stay as they are.
+        for (int i = 0; i < count; ++i) {
+            SBuildingData* b = (*project)[i];
+            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) continue;
+            SRowOrigin from;
+            if (b->IsDatabase() && SBuildingTable::HasUnopenedParts(b)) {
+                from = b->GetOrigin();
+                // (a building the caller flagged itself is of this database)
+                if (from.id != b->BuildingID) from = SRowOrigin{here, b->BuildingID, b->CreatedDate, b->CreatorID};
+                const char16_t* refused = nullptr;
+                if (from.database != here) refused = kOtherDatabaseText;
+                else if (!SBuildingTable::IsRowOf(database, from, here)) refused = kSourceGoneText;
+                if (refused) {
+                    const CStringW text = BuildingReason(b, refused);
+                    before.PutBack();
+                    return Refuse(reason, text);
+                }
+            }
+            made.push_back(i);
+            sources.push_back(from);
+        }
+        // New rows take their IDs first, at once, each kind under the
+        // counter's own lock: IDs of a store that fails are not handed out
+        // again, which costs nothing.
         DWORD projectID = project->ProjectID;
         if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) {
             before.PutBack();
             return Refuse(reason, u"新しいプロジェクトの番号をデータベースから受け取れませんでした。");
         }
-        // A new project takes every building as a new row, a database
-        // building with the parts it has not read from the row it came from;
-        // the rows of another project stay as they are.
         std::vector<DWORD> buildingIDs(static_cast<size_t>(count), kivtable::kNone);
-        for (int i = 0; i < count; ++i) {
-            SBuildingData* b = (*project)[i];
-            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) continue;
-            made.push_back(i);
-            sources.push_back(b->IsDatabase() ? b->BuildingID : kivtable::kNone);
-            if ((buildingIDs[static_cast<size_t>(i)] = SIDManager::IncBuildingID(database)) == kivtable::kNone) {
+        if (!made.empty()) {
+            const DWORD first = SIDManager::IncBuildingIDs(database, static_cast<DWORD>(made.size()));
+            if (first == kivtable::kNone) {
                 before.PutBack();
                 return Refuse(reason, u"新しい建物の番号をデータベースから受け取れませんでした。");
             }
+            for (size_t k = 0; k < made.size(); ++k)
+                buildingIDs[static_cast<size_t>(made[k])] = first + static_cast<DWORD>(k);
         }
         // The buildings of the stored project that memory holds no more.
         const std::vector<DWORD>& known = project->GetStoredBuildings();
@@ -409,8 +458,11 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
                 b->ProjectID = project->ProjectID;
                 ok = SBuildingTable::CreateRow(b, database, userID, id);
                 if (!ok) Refuse(reason, BuildingReason(b, u"をデータベースに追加できませんでした。"));
-                const DWORD from = sources[static_cast<size_t>(k++)];
-                if (ok && from != kivtable::kNone) SBuildingTable::CopyUnopenedParts(b, database, from);
+                const SRowOrigin& from = sources[static_cast<size_t>(k++)];
+                // (deleted since it was looked at: the store is refused)
+                if (ok && from.id != kivtable::kNone && !SBuildingTable::CopyUnopenedParts(b, database, from.id))
+                    ok = Refuse(reason, BuildingReason(b, kSourceGoneText));
+                if (ok) SBuildingTable::SetOriginHere(b, here);
             }
             if (ok && !SBuildingTable::WriteData(b, database)) {
                 ok = Refuse(reason, BuildingReason(b, u"のデータを保存できませんでした。"));

@@ -59,7 +59,11 @@ public:
     // and every building it holds a new row under it, whatever the
     // building's own flag: a building of the database keeps the parts it has
     // not read, taken from the row it came from, whose project is left as it
-    // was. Otherwise the project's row and the rows of its database
+    // was; that row must stand as the building was read from it, in the
+    // database stored into (SBuildingData::GetOrigin, kivtable::DatabaseOf),
+    // else the store is refused with the reason (read from another
+    // database, or deleted there since) before anything is written: a
+    // building that has read every part takes nothing from it. Otherwise the project's row and the rows of its database
     // buildings are saved back, and a building new to memory gets a new row.
     // A building it held when it was loaded or last stored
     // (SProjectData::GetStoredBuildings) and holds no more is removed as
@@ -78,7 +82,11 @@ public:
     // out and its answer did not come back (the connection lost) may the
     // rows stand: memory then keeps the rows it made (SUnsureRow), and the
     // next store saves back those it finds standing as made rather than
-    // making them again, and removes those memory holds no more.
+    // making them again, and removes those memory holds no more. A row it
+    // made stands as its own only under an ID it took, which the counter
+    // hands to no other writer whether or not the store's transaction (or
+    // the caller's) commits; one that another program has moved to another
+    // project since is refused as on the save back.
     // Inside a transaction of the caller's nothing of the caller's is
     // committed or taken back, and a store that succeeds leaves memory
     // holding the rows as stored (new IDs, database flags) while it keeps

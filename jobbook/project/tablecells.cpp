@@ -1,9 +1,17 @@
 #include "jobbook/project/tablecells.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/surrogates.h"
+#include "platform/db/database.h"
 #include "platform/db/dialect.h"
+#include "platform/db/sqlitedirect.h"
+#include "platform/db/statement.h"
+#include "platform/db/value.h"
 
 namespace kivtable {
 
@@ -92,6 +100,60 @@ bool FitsColumn(const CStringW& text, const char16_t* label, int length, CString
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The device and node of a file, "" when it cannot be asked.
+CStringW FileIdentity(const CStringW& path) {
+    struct stat st {};
+    if (path.IsEmpty() || ::stat(path.ToUtf8().c_str(), &st) != 0) return CStringW();
+    CStringW id;
+    id.Format(u"sqlite:%llu:%llu", static_cast<unsigned long long>(st.st_dev),
+              static_cast<unsigned long long>(st.st_ino));
+    return id;
+}
+
+}  // namespace
+
+CStringW DatabaseOf(CDatabase* database) {
+    using platform::db::DbEngine;
+    if (database == nullptr || !database->IsOpen()) return CStringW();
+    if (database->GetEngine() == DbEngine::SQLite) {
+        if (database->Direct() != nullptr) return FileIdentity(CStringW::FromUtf8(database->Direct()->File()));
+        platform::db::Statement st(*database);
+        st.Execute(u"PRAGMA database_list");
+        CStringW file;
+        while (st.Fetch()) {
+            const platform::db::DbValue name = st.Get(2, platform::db::DbValue::Text);
+            const platform::db::DbValue path = st.Get(3, platform::db::DbValue::Text);
+            if (!name.null && name.s == u"main" && !path.null) file = CStringW(std::u16string_view(path.s));
+        }
+        return FileIdentity(file);
+    }
+    CStringW id;
+    if (database->GetEngine() == DbEngine::PostgreSQL) {
+        platform::db::Statement st(*database);
+        st.Execute(u"SELECT CAST(inet_server_addr() AS text), CAST(inet_server_port() AS text), "
+                   u"current_setting('port'), CAST((SELECT oid FROM pg_database WHERE datname = current_database()) "
+                   u"AS text), CAST(CAST(to_regclass('building') AS oid) AS text)");
+        id = u"postgresql";
+        if (st.Fetch())
+            for (int col = 1; col <= 5; ++col) {
+                const platform::db::DbValue v = st.Get(col, platform::db::DbValue::Text);
+                id += u":";
+                id += v.null ? CStringW(u"-") : CStringW(std::u16string_view(v.s));
+            }
+        return id;
+    }
+    SQLWCHAR server[256] = {};
+    SQLSMALLINT len = 0;
+    if (database->m_hdbc != SQL_NULL_HDBC) SQLGetInfoW(database->m_hdbc, SQL_SERVER_NAME, server, sizeof server, &len);
+    id = u"odbc:";
+    id += reinterpret_cast<const char16_t*>(server);
+    id += u"/";
+    id += database->GetDatabaseName();
+    return id;
 }
 
 bool IsOneClause(const char16_t* text) {

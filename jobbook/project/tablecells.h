@@ -46,6 +46,18 @@ bool OpenRow(CRecordset& rs, const char16_t* column, DWORD id, UINT openType, DW
 // writes anything.
 bool FitsColumn(const CStringW& text, const char16_t* label, int length, CStringW* reason);
 
+// What names the database a connection is open on, so that a row read
+// through one connection is known again through another, and a row of
+// another database under the same ID is not taken for it: the embedded
+// database's file (its device and node: a copy is another database, a
+// second name of the file the same); on PostgreSQL the server's address
+// and port, the database and the [Building] table the connection's search
+// path finds (by their object IDs: another database or schema of the same
+// server is another); elsewhere the names of the server and the database
+// as the driver gives them. Empty when the connection is not open.
+// Database errors pass on.
+CStringW DatabaseOf(CDatabase* database);
+
 // Whether a caller's filter or sort text is one clause (nothing after it
 // could start a second statement).
 bool IsOneClause(const char16_t* text);

@@ -128,6 +128,59 @@ TEST_P(IdCounters, NoneIsNeverHandedOut) {
     EXPECT_EQ(Row(), (std::vector<LONG>{-5, 0, 0, 0x7fffffff, 0}));
 }
 
+TEST_P(IdCounters, AnIdTakenInsideATransactionStaysTakenWhetherOrNotItCommits) {
+    db.ExecuteSQL(u"CREATE TABLE [Work] ([ID] int NULL)");
+    enum class End { RolledBack, Committed, BackToASavepointThenRolledBack, BackToASavepointThenCommitted };
+    struct Case {
+        const char* name;
+        End end;
+        bool emptyTable;  // the counter's row is added inside the transaction
+    };
+    const Case cases[] = {{"rolled back", End::RolledBack, false},
+                          {"committed", End::Committed, false},
+                          {"back to a savepoint, then rolled back", End::BackToASavepointThenRolledBack, false},
+                          {"back to a savepoint, then committed", End::BackToASavepointThenCommitted, false},
+                          {"the row added, rolled back", End::RolledBack, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.ExecuteSQL(u"DELETE FROM [IDManager]");
+        db.ExecuteSQL(u"DELETE FROM [Work]");
+        if (!c.emptyTable)
+            db.ExecuteSQL(u"INSERT INTO [IDManager] ([UserID],[CompanyID],[ProjectID],[BuildingID],[ChargeID]) "
+                          u"VALUES (0, 0, 0, 7, 0)");
+        const DWORD first = c.emptyTable ? 0 : 7;
+        // The caller writes first (and so holds the lock where the engine has one).
+        ASSERT_TRUE(db.BeginTrans());
+        db.ExecuteSQL(u"INSERT INTO [Work] ([ID]) VALUES (1)");
+        std::set<DWORD> handed{SIDManager::IncBuildingID(&db)};
+        EXPECT_EQ(*handed.begin(), first);
+        const bool savepoint = c.end == End::BackToASavepointThenRolledBack || c.end == End::BackToASavepointThenCommitted;
+        if (savepoint) {
+            db.ExecuteSQL(u"SAVEPOINT caller");
+            handed.insert(SIDManager::IncBuildingID(&db));
+            handed.insert(SIDManager::IncBuildingID(&db));
+            db.ExecuteSQL(u"ROLLBACK TO SAVEPOINT caller");
+            // What the savepoint took back is not handed out again.
+            const DWORD again = SIDManager::IncBuildingID(&db);
+            EXPECT_EQ(again, first + 3);
+            handed.insert(again);
+        }
+        if (c.end == End::Committed || c.end == End::BackToASavepointThenCommitted) db.CommitTrans();
+        else db.Rollback();
+        // The caller's own write went as the caller said.
+        const bool committed = c.end == End::Committed || c.end == End::BackToASavepointThenCommitted;
+        EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Work]", {}), committed ? 1 : 0);
+        // Another program is handed none of them.
+        CDatabase other;
+        ASSERT_TRUE(other.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog));
+        const DWORD next = SIDManager::IncBuildingID(&other);
+        EXPECT_EQ(next, first + (savepoint ? 4 : 1));
+        EXPECT_EQ(handed.count(next), 0u);
+        EXPECT_EQ(Row()[3], static_cast<LONG>(next + 1));
+        EXPECT_EQ(db.CountRows(u"SELECT [UserID] FROM [IDManager]", {}), 1);
+    }
+}
+
 class IdCountersWithoutTable : public DbTest {};
 
 TEST_P(IdCountersWithoutTable, NoneWhenTheTableIsMissing) {

@@ -9,6 +9,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/value.h"
 
+#include <sqlite3.h>
+
 namespace platform::db {
 namespace {
 
@@ -231,6 +233,8 @@ void CDatabase::GetConnectInfo() {
 }
 
 void CDatabase::Free() {
+    m_kept.clear();
+    m_keepable = false;
     if (m_lite) {
         DropRepeated();
         m_lite.reset();
@@ -323,6 +327,15 @@ BOOL CDatabase::BeginTrans() {
     TapSending(u"BEGIN");
     if (m_lite) {
         m_lite->Run("BEGIN");
+        // The mark the transaction's writes are taken back to while it keeps
+        // its lock, for the statements kept through it.
+        try {
+            m_lite->Run("SAVEPOINT kiv_transaction");
+        } catch (CException&) {
+            m_lite->EndTransaction(false);
+            throw;
+        }
+        m_keepable = true;
     } else {
         SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
@@ -369,7 +382,35 @@ BOOL CDatabase::Rollback() {
     return TRUE;
 }
 
+struct CDatabase::Kept {
+    CStringW sql;
+    std::vector<DbValue> params;
+};
+
+bool CDatabase::KeepThroughTransaction(const char16_t* sql, std::vector<DbValue> params) {
+    if (!m_keepable || m_transKind != TransOdbc || sql == nullptr) return false;
+    for (Kept& k : m_kept)
+        if (k.sql == sql) {
+            k.params = std::move(params);
+            return true;
+        }
+    m_kept.push_back(Kept{CStringW(sql), std::move(params)});
+    return true;
+}
+
+const std::vector<DbValue>* CDatabase::KeptThroughTransaction(const char16_t* sql) const {
+    for (const Kept& k : m_kept)
+        if (sql != nullptr && k.sql == sql) return &k.params;
+    return nullptr;
+}
+
 void CDatabase::EndTrans(bool commit) {
+    if (m_lite && m_keepable && !m_kept.empty()) {
+        EndKeepingTrans(commit);
+        return;
+    }
+    m_kept.clear();
+    m_keepable = false;
     const char16_t* what = commit ? u"COMMIT" : u"ROLLBACK";
     TransKind kind = m_transKind;
     // A locked transaction on an ODBC connection ends with a statement,
@@ -401,6 +442,60 @@ void CDatabase::EndTrans(bool commit) {
     }
     // A statement that ends the transaction was seen by the tap as sent.
     if (!statement) TapSent(what);
+}
+
+void CDatabase::EndKeepingTrans(bool commit) {
+    const char16_t* what = commit ? u"COMMIT" : u"ROLLBACK";
+    // Where the engine has ended the transaction itself (a failed statement
+    // can), the kept statements go in one of their own.
+    const bool open = sqlite3_get_autocommit(m_lite->Handle()) == 0;
+    const auto drop = [this] {
+        m_kept.clear();
+        m_keepable = false;
+        m_transKind = TransNone;
+        if (m_repeated != nullptr) m_repeated->Forget();
+    };
+    if (commit && open) {
+        // The transaction's last statements, before its commit; one that
+        // fails fails the commit, which takes everything back.
+        try {
+            for (const Kept& k : m_kept) ExecuteSQL(k.sql, k.params);
+        } catch (CException&) {
+            drop();
+            try {
+                m_lite->EndTransaction(false);
+            } catch (CException& e) {
+                e.Delete();
+            }
+            throw;
+        }
+    }
+    TapSending(what);
+    const std::vector<Kept> kept = std::move(m_kept);
+    drop();
+    if (commit && open) {
+        m_lite->EndTransaction(true);
+        TapSent(what);
+        return;
+    }
+    // The rest taken back to the mark at the begin, the kept statements run
+    // again and committed, under the same lock.
+    try {
+        m_lite->Run(open ? "ROLLBACK TO kiv_transaction" : "BEGIN IMMEDIATE");
+        for (const Kept& k : kept) ExecuteSQL(k.sql, k.params);
+        if (m_repeated != nullptr) m_repeated->Forget();
+        m_lite->EndTransaction(true);
+    } catch (CException& e) {
+        // What cannot be kept goes with the rest.
+        if (m_repeated != nullptr) m_repeated->Forget();
+        try {
+            m_lite->EndTransaction(false);
+        } catch (CException& again) {
+            again.Delete();
+        }
+        e.Delete();
+    }
+    TapSent(what);
 }
 
 void CDatabase::TapSending(const char16_t* what) {

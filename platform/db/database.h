@@ -112,6 +112,20 @@ public:
     // interleave with another connection's.
     BOOL BeginLockedTrans(const char16_t* table);
     bool InTransaction() const { return m_transKind != TransNone; }
+    // A write that stands whatever becomes of the open transaction, as the
+    // servers' sequences do (ID counters). On the embedded database, whose
+    // transaction keeps every other writer out until it ends, the statement
+    // runs again as the transaction ends, under the same lock: before its
+    // commit, or after the rest was taken back, committed then. It must give
+    // the same result however often it runs (raise a counter to a value,
+    // add a row where none is). A statement of the same text replaces the
+    // one kept before. False, and nothing kept, where the connection cannot
+    // keep it (no transaction begun with BeginTrans, not the embedded
+    // database): the caller writes it another way.
+    bool KeepThroughTransaction(const char16_t* sql, std::vector<platform::db::DbValue> params);
+    // The values of the statement of that text kept for the open
+    // transaction; null when none is.
+    const std::vector<platform::db::DbValue>* KeptThroughTransaction(const char16_t* sql) const;
 
     platform::db::DbEngine GetEngine() const { return m_tap != nullptr ? m_tap->Reports(m_engine) : m_engine; }
     // For tests: a tap that sees what the connection sends (null: none).
@@ -166,6 +180,12 @@ private:
     CStringW m_repeatedSource;
     std::u16string m_repeatedSql;
     DWORD m_repeatedTimeout = 0;
+
+    // Ends a transaction of the embedded database with kept statements.
+    void EndKeepingTrans(bool commit);
+    struct Kept;
+    std::vector<Kept> m_kept;
+    bool m_keepable = false;  // the open transaction can keep statements
 
     platform::db::DbEngine m_engine = platform::db::DbEngine::Other;
     bool m_embedded = false;  // the embedded default data source

@@ -76,14 +76,18 @@ protected:
     // program that edits it opens it (without the parts: as a program that
     // reads a part when it needs it).
     std::unique_ptr<SProjectData> LoadFromDatabase(DWORD projectID, bool parts = true) {
-        std::unique_ptr<SProjectData> project(SProjectTable::LoadData(&db, projectID));
+        return LoadFromDatabase(db, projectID, parts);
+    }
+    // The same from the database of another connection.
+    static std::unique_ptr<SProjectData> LoadFromDatabase(CDatabase& database, DWORD projectID, bool parts) {
+        std::unique_ptr<SProjectData> project(SProjectTable::LoadData(&database, projectID));
         EXPECT_TRUE(project);
         if (!project) return project;
         SPArray<SBuildingData> buildings;
-        SBuildingTable::LoadData(buildings, &db, projectID);
+        SBuildingTable::LoadData(buildings, &database, projectID);
         for (INT_PTR i = 0; i < buildings.GetSize(); ++i) {
             if (parts) {
-                EXPECT_TRUE(SBuildingTable::ReadData(buildings[i], &db)) << "building " << i;
+                EXPECT_TRUE(SBuildingTable::ReadData(buildings[i], &database)) << "building " << i;
             }
             project->Add(buildings[i]);
         }

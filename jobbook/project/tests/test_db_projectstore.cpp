@@ -414,6 +414,15 @@ protected:
         }
         return cells;
     }
+    // Only the cells of those rows ("project 3", "building 7").
+    static Cells Only(Cells cells, const std::vector<std::string>& rows) {
+        for (auto it = cells.begin(); it != cells.end();) {
+            bool kept = false;
+            for (const std::string& row : rows) kept = kept || it->first.compare(0, row.size() + 1, row + " ") == 0;
+            it = kept ? std::next(it) : cells.erase(it);
+        }
+        return cells;
+    }
     // The rows whose cells differ ("building 7", ...), to tell what changed.
     static std::string ChangedRows(const Cells& got, const Cells& want) {
         std::string rows;
@@ -919,6 +928,203 @@ TEST_P(HeldStore, AfterAStoreInATransactionTheCallerRollsBackTheNextStoreWritesW
     EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
     EXPECT_EQ(reason, u"このプロジェクトはデータベースから削除されています。" + kKeptTail);
     EXPECT_EQ(Count(u"SELECT 1 FROM [Project]"), projects);
+}
+
+// ---- the row a building came from, IDs of a transaction taken back, rows moved away ----
+
+// The ID of the project of that name, as a list shows it; kNone when none.
+DWORD ProjectNamed(CDatabase& database, const CStringW& name) {
+    SPArray<SProjectData> projects;
+    SProjectTable::ListupData(projects, &database, nullptr, nullptr);
+    DWORD id = kivtable::kNone;
+    for (INT_PTR i = 0; i < projects.GetSize(); ++i)
+        if (projects[i]->Name == name) id = projects[i]->ProjectID;
+    SProjectTable::ReleaseData(projects);
+    return id;
+}
+
+TEST_P(HeldStore, ABuildingStoredAsANewProjectTakesItsUnreadPartsOnlyFromTheRowItCameFrom) {
+    const CStringW cannot(u"まだ読み込まれていないデータを写せないため、保存できません。");
+    enum class Source { AnotherDatabase, RowDeleted, RowReused };
+    struct Case {
+        const char* name;
+        Source source;
+        bool partsRead;  // every part read as it was loaded: nothing is taken from the row
+        CStringW reason;  // empty: stored
+    };
+    const Case cases[] = {
+        {"from another database, no part read", Source::AnotherDatabase, false,
+         u"建物「本館」は別のデータベースから読み込まれています。" + cannot},
+        {"from another database, every part read", Source::AnotherDatabase, true, CStringW()},
+        {"its row deleted since", Source::RowDeleted, false, u"建物「本館」はデータベースから削除されています。" + cannot},
+        {"its row deleted and its ID given to another row", Source::RowReused, false,
+         u"建物「本館」はデータベースから削除されています。" + cannot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        // The database stored into holds a project of its own, under the IDs
+        // a second data source hands out alike.
+        std::unique_ptr<SProjectData> own = StoredAndLoaded(name + u"（こちら）");
+        ASSERT_TRUE(own);
+        std::unique_ptr<SProjectData> held;
+        dbtest::Scratch second(GetParam());
+        CDatabase there;
+        if (c.source == Source::AnotherDatabase) {
+            ASSERT_TRUE(second.error.empty()) << second.error;
+            ASSERT_TRUE(there.OpenEx(second.connect.c_str(), CDatabase::noOdbcDialog));
+            platform::db::CreateSystemTables(there);
+            // Its counters stand where those of the database stored into stood.
+            ASSERT_EQ(SIDManager::IncUserID(&there), 0u);
+            there.ExecuteSQL(u"UPDATE [IDManager] SET [ProjectID] = ?, [BuildingID] = ?",
+                             {I(own->ProjectID), I((*own)[0]->BuildingID)});
+            std::unique_ptr<SProjectData> stored = TwoBuildings(name);
+            ASSERT_TRUE(SProjectTable::StoreProject(stored.get(), &there, kUser));
+            ASSERT_EQ(stored->ProjectID, own->ProjectID);
+            ASSERT_EQ((*stored)[1]->BuildingID, (*own)[1]->BuildingID);
+            held = LoadFromDatabase(there, stored->ProjectID, c.partsRead);
+        } else {
+            held = LoadFromDatabase(own->ProjectID, c.partsRead);
+            ASSERT_TRUE(held);
+            const DWORD row = (*held)[0]->BuildingID;
+            Exec(u"DELETE FROM [Building] WHERE [BuildingID] = ?", {I(row)});
+            if (c.source == Source::RowReused)
+                Exec(u"INSERT INTO [Building] ([BuildingID], [ProjectID], [Name], [CreatedDate], [CreatorID]) "
+                     u"VALUES (?, ?, ?, ?, ?)",
+                     {I(row), I(77), T(u"他の建物"), Stamp(2023, 1, 2, 3, 4, 5), I(9)});
+        }
+        ASSERT_TRUE(held);
+        ASSERT_EQ(held->GetBuildingSize(), 2);
+        held->Name = name + u"（新）";
+        held->SetDatabase(false);
+        const Cells before = ReadCells(db);
+        const std::vector<BYTE> was = projectrecords::StoreDocument(*held);
+        CStringW reason;
+        const bool stored = SProjectTable::StoreProject(held.get(), &db, kUser, &reason);
+        EXPECT_EQ(reason, c.reason);
+        if (!c.reason.IsEmpty()) {
+            // Refused before anything is written; memory as it was.
+            EXPECT_FALSE(stored);
+            const Cells after = ReadCells(db);
+            EXPECT_TRUE(after == before) << "a refused store wrote: " << ChangedRows(after, before);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), was);
+            EXPECT_FALSE(held->IsDatabase());
+            continue;
+        }
+        EXPECT_TRUE(stored);
+        ExpectLoadsAsHeld(*held);
+        const Cells after = Without(ReadCells(db), *held);
+        EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
+    }
+}
+
+TEST_P(HeldStore, AnIDAStoreTookInATransactionTakenBackIsNotHandedToAnotherProgram) {
+    struct Case {
+        const char* name;
+        bool newProject;  // program A stores a new project; otherwise it adds a building
+        DWORD userB;      // program B's user (the same second)
+    };
+    const Case cases[] = {{"a building added, B the same user", false, kUser},
+                          {"a building added, B another user", false, 6},
+                          {"a new project, B the same user", true, kUser}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        // Program A stores inside its own transaction and takes it back.
+        std::unique_ptr<SProjectData> held;
+        if (c.newProject) {
+            held = TwoBuildings(name);
+        } else {
+            held = StoredAndLoaded(name);
+            ASSERT_TRUE(held);
+            held->Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+            (*held)[2]->CreateBuildingReferenceData();
+        }
+        ASSERT_TRUE(db.BeginTrans());
+        CStringW reason;
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        db.Rollback();
+        // Program B, on a connection of its own, stores a new row of the same
+        // kind: a building added to the project, or a project of its own.
+        CDatabase other;
+        ASSERT_TRUE(other.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog));
+        std::unique_ptr<SProjectData> b;
+        if (c.newProject) {
+            b = TwoBuildings(u"B のプロジェクト");
+        } else {
+            b = LoadFromDatabase(held->ProjectID);
+            ASSERT_TRUE(b);
+            b->Add(fullproject::Building(kivtable::kNone, u"B 館", 1));
+            (*b)[2]->CreateBuildingReferenceData();
+        }
+        ASSERT_TRUE(SProjectTable::StoreProject(b.get(), &other, c.userB, &reason)) << reason.ToUtf8();
+        other.Close();
+        const Cells fromB = ReadCells(db);
+        // Program A stores again: its rows are made anew, B's left as B stored them.
+        ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        if (c.newProject) {
+            EXPECT_NE(held->ProjectID, b->ProjectID);
+            ExpectLoadsAsHeld(*held);
+            ExpectLoadsAsHeld(*b);
+        } else {
+            // The project holds A's buildings and B's.
+            EXPECT_EQ(BuildingRows(held->ProjectID), 4);
+            EXPECT_EQ(RemovedRows(held->ProjectID), 0);
+        }
+        // B's own rows (its new project, or the building it added) as B stored them.
+        std::vector<std::string> rowsOfB;
+        if (c.newProject) rowsOfB.push_back("project " + std::to_string(b->ProjectID));
+        for (int i = c.newProject ? 0 : 2; i < b->GetBuildingSize(); ++i)
+            rowsOfB.push_back("building " + std::to_string((*b)[i]->BuildingID));
+        const Cells after = Only(ReadCells(db), rowsOfB), was = Only(fromB, rowsOfB);
+        EXPECT_EQ(after.size(), was.size());
+        EXPECT_TRUE(after == was) << "B's rows changed: " << ChangedRows(after, was);
+    }
+}
+
+TEST_P(HeldStore, ABuildingMovedAwayFromARowTheStoreMadeIsRefusedOnTheNextStore) {
+    std::unique_ptr<lostanswer::PgProxy> proxy = Proxy();
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* name;
+        bool lost;  // the commit's answer lost; otherwise stored in the caller's transaction, committed
+    };
+    const Case cases[] = {{"in the caller's transaction, committed", false}, {"the commit's answer lost", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        std::unique_ptr<SProjectData> to = TwoBuildings(name + u"（移動先）");
+        ASSERT_TRUE(SProjectTable::StoreProject(to.get(), &db, kUser));
+        std::unique_ptr<SProjectData> held = TwoBuildings(name);
+        if (c.lost) {
+            StoreCut(*held, name, lostanswer::Cut::AnswerLost, proxy.get());
+            if (HasFatalFailure()) return;
+        } else {
+            ASSERT_TRUE(db.BeginTrans());
+            ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser));
+            db.CommitTrans();
+        }
+        // Another program moves the second building to the other project.
+        const DWORD project = ProjectNamed(db, name);
+        ASSERT_NE(project, kivtable::kNone);
+        ASSERT_EQ(BuildingRows(project), 2);
+        Exec(u"UPDATE [Building] SET [ProjectID] = ? WHERE [ProjectID] = ? AND [Name] = ?",
+             {I(to->ProjectID), I(project), T(u"別館")});
+        ASSERT_EQ(BuildingRows(project), 1);
+        const Cells before = ReadCells(db);
+        const std::vector<BYTE> was = projectrecords::StoreDocument(*held);
+        clock.Advance(1000);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CStringW reason;
+            EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
+            EXPECT_EQ(reason, u"建物「別館」は別のプロジェクトに移されています。" + kKeptTail);
+            const Cells after = ReadCells(db);
+            EXPECT_TRUE(after == before) << "a refused store wrote: " << ChangedRows(after, before);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), was);
+        }
+        EXPECT_EQ(BuildingRows(project), 1);
+        EXPECT_EQ(BuildingRows(to->ProjectID), 3);
+    }
 }
 
 KIV_DB_ENGINES(ProjectStore);
