@@ -298,8 +298,9 @@ TEST_P(DbConnection, AServerThatDoesNotAnswerEndsTheStatementInTimeWithItsOwnCau
         {"a statement the server ends at the timeout", false, false,
          [](CDatabase& c) { c.CountRows(u"SELECT pg_sleep(?)", {DbValue::FromInt(4)}); }},
     };
-    // Measured: the stopped cases return after 1.3 s (the query timeout
-    // and a second); they did not return at all before.
+    // Measured: the stopped cases return after 2.0 s (the query timeout
+    // and a second more), the server's own end after 1.0 s; before, no
+    // stopped case returned within the limit.
     constexpr auto kLimit = std::chrono::seconds(20);
     int round = 0;
     for (const Case& c : cases) {
