@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,8 +53,14 @@ class Watcher {
 public:
     static Watcher& Get() {
         // Never destroyed: its thread may still wait while the process ends.
-        static Watcher* watcher = new Watcher;
-        return *watcher;
+        // A child process made by fork has none of the parent's threads,
+        // and perhaps its lock held: it starts a watcher of its own.
+        static std::once_flag once;
+        std::call_once(once, [] {
+            s_watcher = new Watcher;
+            pthread_atfork(nullptr, nullptr, [] { s_watcher = new Watcher; });
+        });
+        return *s_watcher;
     }
 
     void Arm(ServerWatch* watch, Clock::time_point deadline) {
@@ -103,6 +110,7 @@ private:
         }
     }
 
+    static inline Watcher* s_watcher = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Call> m_calls;
