@@ -5,6 +5,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/db/protect.h"
+#include "platform/db/serverwatch.h"
 #include "platform/db/sqlitedirect.h"
 #include "platform/db/statement.h"
 #include "platform/db/value.h"
@@ -26,6 +27,25 @@ void WipeString(CStringW& s) {
 void WipeU16(std::u16string& s) {
     SecureWipe(s.data(), s.size() * sizeof(char16_t));
     s.clear();
+}
+
+constexpr char16_t kConnectionLost[] = u"データベースへの接続が切断されました。";
+constexpr char16_t kNotConnected[] = u"データベースに接続できませんでした。";
+constexpr char16_t kNoAnswer[] = u"データベースが時間内に応答しませんでした。";
+
+// Puts the cause before the driver's words.
+void TellCause(CDBException& e, const char16_t* cause) {
+    CStringW error = cause;
+    error += u"\n";
+    error += e.m_strError;
+    e.m_strError = error;
+}
+
+// Held while a connection is made, so that the socket that appears is the
+// one the driver made for it and no other connection's.
+std::mutex& ConnectMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 }  // namespace
@@ -167,6 +187,11 @@ BOOL CDatabase::Connect(DWORD options) {
         m_hdbc = SQL_NULL_HDBC;
         try {
             m_lite = std::make_unique<SqliteConnection>(target);
+        } catch (CDBException& e) {
+            WipeU16(resolved);
+            ProtectConnect();
+            TellCause(e, kNotConnected);
+            throw;
         } catch (CException&) {
             WipeU16(resolved);
             ProtectConnect();
@@ -182,8 +207,19 @@ BOOL CDatabase::Connect(DWORD options) {
     }
     SQLWCHAR out[1024] = {};
     SQLSMALLINT outLen = 0;
-    SQLRETURN rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(resolved.data()), SQL_NTS, out, 1024,
-                                     &outLen, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc;
+    {
+        // The driver's connect is bounded by the login timeout.
+        std::lock_guard lock(ConnectMutex());
+        const ServerWatch::Sockets before = ServerWatch::Held();
+        m_connecting = true;
+        rc = SQLDriverConnectW(m_hdbc, nullptr, reinterpret_cast<SQLWCHAR*>(resolved.data()), SQL_NTS, out, 1024,
+                               &outLen, SQL_DRIVER_NOPROMPT);
+        if (SQL_SUCCEEDED(rc)) {
+            m_connecting = false;
+            m_watch = ServerWatch::OfNewSocket(before);
+        }
+    }
     WipeU16(resolved);
     if (rc == SQL_NO_DATA) {
         Free();
@@ -240,11 +276,17 @@ void CDatabase::Free() {
         m_lite.reset();
         m_transKind = TransNone;
     }
+    m_connecting = false;
     if (m_hdbc == SQL_NULL_HDBC) return;
     DropRepeated();
-    SQLDisconnect(m_hdbc);
+    {
+        // A driver may end an open transaction on the server first.
+        AwaitedAnswer wait(*this);
+        SQLDisconnect(m_hdbc);
+    }
     SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
     m_hdbc = SQL_NULL_HDBC;
+    m_watch.reset();
     m_transKind = TransNone;
 }
 
@@ -337,7 +379,11 @@ BOOL CDatabase::BeginTrans() {
         }
         m_keepable = true;
     } else {
-        SQLRETURN rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        SQLRETURN rc;
+        {
+            AwaitedAnswer wait(*this);
+            rc = SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        }
         if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
     }
     m_transKind = TransOdbc;
@@ -424,8 +470,13 @@ void CDatabase::EndTrans(bool commit) {
     } else if (statement) {
         ExecuteSQL(what);
     } else {
-        const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+        SQLRETURN rc;
+        {
+            AwaitedAnswer wait(*this);
+            rc = SQLEndTran(SQL_HANDLE_DBC, m_hdbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+        }
         const auto autocommit = [this] {
+            AwaitedAnswer wait(*this);
             SQLSetConnectAttr(m_hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         };
         if (!SQL_SUCCEEDED(rc)) {
@@ -510,15 +561,24 @@ void CDatabase::TapSent(const char16_t* what) {
 
 namespace {
 
-constexpr char16_t kConnectionLost[] = u"データベースへの接続が切断されました。";
+bool TellsOfAny(const CStringW& states, std::initializer_list<const char16_t*> any) {
+    for (const char16_t* state : any)
+        if (states.Find(state) >= 0) return true;
+    return false;
+}
 
 // Whether the diagnostics tell of a connection that is gone: a state of the
 // connection class (08...) or the server's own end of it (57P01 to 57P03:
 // shut down, crashed, not taking connections).
 bool TellsOfALostConnection(const CStringW& states) {
-    for (const char16_t* state : {u"State:08", u"State:57P01", u"State:57P02", u"State:57P03"})
-        if (states.Find(state) >= 0) return true;
-    return false;
+    return TellsOfAny(states, {u"State:08", u"State:57P01", u"State:57P02", u"State:57P03"});
+}
+
+// Whether they tell of a statement ended at its timeout: the driver's own
+// (HYT00, HYT01) or the server's (57014, where the driver keeps the query
+// timeout on the server).
+bool TellsOfATimeout(const CStringW& states) {
+    return TellsOfAny(states, {u"State:HYT00", u"State:HYT01", u"State:57014"});
 }
 
 }  // namespace
@@ -534,11 +594,19 @@ bool CDatabase::ConnectionGone() {
     // A driver that has not marked it yet (it met the end of the connection
     // inside a statement of its own) is asked once more: a statement that
     // reads nothing, past the tap, whose failure tells.
+    // It waits for the server as long as any statement does.
     SQLHSTMT probe = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &probe))) return dead();
+    if (m_dwQueryTimeout != 0)
+        SQLSetStmtAttr(probe, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(m_dwQueryTimeout)), 0);
     bool gone = false;
     static const SQLWCHAR kProbe[] = {'S', 'E', 'L', 'E', 'C', 'T', ' ', '1', 0};
-    if (!SQL_SUCCEEDED(SQLExecDirectW(probe, const_cast<SQLWCHAR*>(kProbe), SQL_NTS))) {
+    SQLRETURN rc;
+    {
+        AwaitedAnswer wait(*this);
+        rc = SQLExecDirectW(probe, const_cast<SQLWCHAR*>(kProbe), SQL_NTS);
+    }
+    if (!SQL_SUCCEEDED(rc)) {
         SQLWCHAR state[6] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT len = 0;
@@ -559,17 +627,19 @@ void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
         if (m_hdbc != SQL_NULL_HDBC) ThrowOdbcError(retCode, SQL_HANDLE_DBC, m_hdbc);
         ThrowOdbcError(retCode, SQL_HANDLE_ENV, Environment());
     } catch (CDBException& e) {
-        // A connection that is gone is told so first, whatever the driver
-        // said of the statement it was sending then (inside a transaction
-        // it may speak only of a savepoint of its own). The driver is asked
-        // after its diagnostics were read: asking clears those of the
-        // connection.
-        if (TellsOfALostConnection(e.m_strStateNativeOrigin) || ConnectionGone()) {
-            CStringW error = kConnectionLost;
-            error += u"\n";
-            error += e.m_strError;
-            e.m_strError = error;
-        }
+        // The cause is told first, whatever the driver said of the
+        // statement it was sending then (inside a transaction it may speak
+        // only of a savepoint of its own): a connection not made (whatever
+        // state the driver gives, 08001, 08004 or 28000), a server that
+        // did not answer in time (the connection given up, or the
+        // statement ended at its timeout), a connection that is gone. The
+        // driver is asked after its diagnostics were read: asking clears
+        // those of the connection.
+        const CStringW& states = e.m_strStateNativeOrigin;
+        const auto gaveUp = [this] { return m_watch != nullptr && m_watch->GaveUp(); };
+        if (m_connecting) TellCause(e, kNotConnected);
+        else if (gaveUp() || TellsOfATimeout(states)) TellCause(e, kNoAnswer);
+        else if (TellsOfALostConnection(states) || ConnectionGone()) TellCause(e, gaveUp() ? kNoAnswer : kConnectionLost);
         throw;
     }
 }

@@ -38,6 +38,7 @@ constexpr RETCODE KIV_SQL_ERROR_UNSAFE_TEXT = 1100;
 namespace platform::db {
 class Statement;
 class SqliteConnection;
+class ServerWatch;
 struct DbValue;
 
 // What a connection sends, as a test sees it (CDatabase::SetTap): each
@@ -93,8 +94,15 @@ public:
     BOOL CanUpdate() const { return m_bUpdatable; }
     BOOL CanTransact() const { return m_bTransactions; }
 
+    // How long a connect waits for the server, and a statement for its
+    // answer (0: no end). The query timeout bounds every call that waits
+    // for the server, the connection's own statements among them.
     void SetLoginTimeout(DWORD seconds) { m_dwLoginTimeout = seconds; }
     void SetQueryTimeout(DWORD seconds) { m_dwQueryTimeout = seconds; }
+    // What bounds the wait for the server's answer where the driver's
+    // timeout cannot (see serverwatch.h); null on the embedded database or
+    // where the connection's socket could not be told apart.
+    platform::db::ServerWatch* Watch() const { return m_watch.get(); }
 
     // Runs a statement that returns no rows (the text goes through the
     // dialect layer). Values that come from outside belong in `params`.
@@ -136,7 +144,9 @@ public:
     CStringW TranslateSQL(const char16_t* sql) const;
 
     // Raises CDBException with the driver's diagnostics for `retCode`
-    // (of the statement when given, else of the connection).
+    // (of the statement when given, else of the connection), led by the
+    // cause where it is known: a connection that could not be made, a
+    // server that did not answer in time, a connection that is gone.
     [[noreturn]] virtual void ThrowDBException(RETCODE retCode, SQLHSTMT hstmt = SQL_NULL_HSTMT);
 
     SQLHDBC m_hdbc = SQL_NULL_HDBC;
@@ -176,6 +186,8 @@ private:
     platform::db::Statement& Repeated(const char16_t* sql, const std::u16string*& translated);
     void DropRepeated();
     std::unique_ptr<platform::db::SqliteConnection> m_lite;
+    std::unique_ptr<platform::db::ServerWatch> m_watch;
+    bool m_connecting = false;  // inside the driver's connect: nothing was made yet
     std::unique_ptr<platform::db::Statement> m_repeated;
     CStringW m_repeatedSource;
     std::u16string m_repeatedSql;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/datetime.h"
+#include "platform/db/serverwatch.h"
 #include "platform/db/statement.h"
 
 using platform::db::DbValue;
@@ -387,7 +388,11 @@ bool CRecordset::BindBlock() {
 void CRecordset::FetchBlock() {
     SQLHSTMT h = m_stmt->Handle();
     m_blockFetched = 0;
-    SQLRETURN rc = m_readAll ? SQL_NO_DATA : SQLFetch(h);
+    SQLRETURN rc = SQL_NO_DATA;
+    if (!m_readAll) {
+        platform::db::AwaitedAnswer wait(*m_pDatabase);
+        rc = SQLFetch(h);
+    }
     if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_blockFetched == 0)) {
         m_readAll = true;
         m_bEOF = true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/cstring.h"
+#include "platform/db/serverwatch.h"
 #include "platform/db/sqlitedirect.h"
 
 namespace platform::db {
@@ -46,7 +47,9 @@ Statement::Statement(CDatabase& db) : m_db(db) {
 }
 
 Statement::~Statement() {
-    if (m_h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_h);
+    if (m_h == SQL_NULL_HSTMT) return;
+    AwaitedAnswer wait(m_db);
+    SQLFreeHandle(SQL_HANDLE_STMT, m_h);
 }
 
 void Statement::Check(SQLRETURN rc) {
@@ -58,6 +61,7 @@ void Statement::CloseCursor() {
         m_lite->Close();
         return;
     }
+    AwaitedAnswer wait(m_db);
     SQLFreeStmt(m_h, SQL_CLOSE);
     SQLFreeStmt(m_h, SQL_RESET_PARAMS);
 }
@@ -88,13 +92,22 @@ void Statement::Run(const std::u16string& sql, const std::vector<DbValue>& param
     SQLCHAR* narrowSql = reinterpret_cast<SQLCHAR*>(const_cast<char*>(utf8.c_str()));
     if (params.empty()) {
         m_prepared.clear();
-        SQLRETURN rc = narrow ? SQLExecDirect(m_h, narrowSql, SQL_NTS) : SQLExecDirectW(m_h, W(sql), SQL_NTS);
+        SQLRETURN rc;
+        {
+            AwaitedAnswer wait(m_db);
+            rc = narrow ? SQLExecDirect(m_h, narrowSql, SQL_NTS) : SQLExecDirectW(m_h, W(sql), SQL_NTS);
+        }
         if (rc != SQL_NO_DATA) Check(rc);
         return;
     }
     if (m_prepared != sql) {
         m_prepared.clear();
-        Check(narrow ? SQLPrepare(m_h, narrowSql, SQL_NTS) : SQLPrepareW(m_h, W(sql), SQL_NTS));
+        SQLRETURN rc;
+        {
+            AwaitedAnswer wait(m_db);
+            rc = narrow ? SQLPrepare(m_h, narrowSql, SQL_NTS) : SQLPrepareW(m_h, W(sql), SQL_NTS);
+        }
+        Check(rc);
         m_prepared = sql;
     }
     // Indicators must stay where they are until the statement has run.
@@ -140,16 +153,22 @@ void Statement::Run(const std::u16string& sql, const std::vector<DbValue>& param
         if (v.null && v.type == DbValue::Binary) data = nullptr;
         Check(SQLBindParameter(m_h, n, SQL_PARAM_INPUT, ctype, stype, size, digits, data, 0, &ind[k]));
     }
-    SQLRETURN rc = SQLExecute(m_h);
+    // Each call that may wait for the server is bounded on its own; the
+    // errors are read after it.
+    const auto awaited = [this](const auto& call) {
+        AwaitedAnswer wait(m_db);
+        return call();
+    };
+    SQLRETURN rc = awaited([&] { return SQLExecute(m_h); });
     while (rc == SQL_NEED_DATA) {
         SQLPOINTER token = nullptr;
-        rc = SQLParamData(m_h, &token);
+        rc = awaited([&] { return SQLParamData(m_h, &token); });
         if (rc != SQL_NEED_DATA) break;
         const DbValue& v = params.at(reinterpret_cast<uintptr_t>(token) - 1);
         size_t done = 0;
         do {
             size_t part = std::min(kChunk, v.b.size() - done);
-            Check(SQLPutData(m_h, const_cast<uint8_t*>(v.b.data() + done), static_cast<SQLLEN>(part)));
+            Check(awaited([&] { return SQLPutData(m_h, const_cast<uint8_t*>(v.b.data() + done), static_cast<SQLLEN>(part)); }));
             done += part;
         } while (done < v.b.size());
     }
@@ -158,7 +177,11 @@ void Statement::Run(const std::u16string& sql, const std::vector<DbValue>& param
 
 bool Statement::Fetch() {
     if (m_lite) return m_lite->Fetch();
-    SQLRETURN rc = SQLFetch(m_h);
+    SQLRETURN rc;
+    {
+        AwaitedAnswer wait(m_db);
+        rc = SQLFetch(m_h);
+    }
     if (rc == SQL_NO_DATA) return false;
     Check(rc);
     return true;
@@ -166,6 +189,8 @@ bool Statement::Fetch() {
 
 DbValue Statement::Get(int col, DbValue::Type type) {
     if (m_lite) return m_lite->Get(col, type);
+    // A driver may read a long value from the server as it is asked for.
+    AwaitedAnswer wait(m_db);
     DbValue v = DbValue::Null(type);
     SQLLEN ind = 0;
     SQLUSMALLINT c = static_cast<SQLUSMALLINT>(col);
@@ -246,7 +271,11 @@ std::vector<std::u16string> Statement::PrimaryKeys(const std::u16string& table) 
     CloseCursor();
     m_prepared.clear();
     std::u16string name = table;
-    SQLRETURN rc = SQLPrimaryKeysW(m_h, nullptr, 0, nullptr, 0, W(name), SQL_NTS);
+    SQLRETURN rc;
+    {
+        AwaitedAnswer wait(m_db);
+        rc = SQLPrimaryKeysW(m_h, nullptr, 0, nullptr, 0, W(name), SQL_NTS);
+    }
     if (!SQL_SUCCEEDED(rc)) return keys;
     while (Fetch()) {
         DbValue n = Get(4, DbValue::Text);

@@ -1,6 +1,7 @@
 // Connections: options, the sealed connect string, the embedded default
 // data source, statements and transactions, on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -13,13 +14,16 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "platform/db/protect.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/db/value.h"
 #include "platform/tests/db_testenv.h"
 
@@ -202,6 +206,188 @@ TEST_P(DbConnection, AConnectionTheServerEndsIsToldAsLost) {
     }
     // Only the rows written outside a transaction stand.
     EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note]", {}), 8);
+}
+
+// Opens `c` on the scratch database and gives the server process that
+// serves it (0 when it cannot be found), by a name the connection gives
+// itself.
+long OpenServed(dbtest::Scratch& scratch, CDatabase& c) {
+    static int round = 0;
+    if (!c.OpenEx(scratch.connect.c_str(), CDatabase::noOdbcDialog)) return 0;
+    const std::u16string name = u"kiv_served_" + dbtest::Widen(scratch.schema + "_" + std::to_string(round++));
+    c.ExecuteSQL((u"SET application_name = '" + name + u"'").c_str());
+    platform::db::Statement st(*scratch.admin);
+    st.Execute(u"SELECT pid FROM pg_stat_activity WHERE application_name = ?", {DbValue::FromText(name)});
+    return st.Fetch() ? static_cast<long>(st.Get(1, DbValue::Int).i) : 0;
+}
+
+// A statement the driver refuses before it sends anything (a parameter
+// marker without a value) tells the driver nothing of the connection: where
+// the server has ended it meanwhile, it is told as lost all the same, and
+// on a connection that stands it is told with the driver's words alone.
+TEST_P(DbConnection, AStatementRefusedBeforeItIsSentIsToldAsLostWhereTheServerEndedTheConnection) {
+    if (!Pg()) GTEST_SKIP() << "a server's end of the connection is tried on PostgreSQL";
+    db.ExecuteSQL(u"CREATE TABLE [Note] ([ID] int NOT NULL PRIMARY KEY)");
+    const CStringW lost = u"データベースへの接続が切断されました。";
+    struct Case {
+        const char* name;
+        bool ended;
+        bool transaction;
+    } cases[] = {
+        {"ended", true, false},
+        {"ended, in a transaction", true, true},
+        {"standing", false, false},
+        {"standing, in a transaction", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDatabase other;
+        const long pid = OpenServed(*scratch, other);
+        ASSERT_NE(pid, 0);
+        if (c.transaction) {
+            ASSERT_TRUE(other.BeginTrans());
+        }
+        if (c.ended)
+            scratch->admin->CountRows(u"SELECT pg_terminate_backend(?, 60000)", {DbValue::FromInt(pid)});
+        try {
+            other.ExecuteSQL(u"SELECT [ID] FROM [Note] WHERE [ID] = ?");
+            ADD_FAILURE() << "no error";
+        } catch (CDBException& e) {
+            EXPECT_EQ(e.m_strError.Find(lost), c.ended ? 0 : -1) << e.m_strError.ToUtf8() << e.m_strStateNativeOrigin.ToUtf8();
+            EXPECT_EQ(e.m_strStateNativeOrigin.Find(u"State:07002"), 0) << e.m_strStateNativeOrigin.ToUtf8();
+        }
+        if (!c.ended) {
+            // The connection still serves.
+            EXPECT_EQ(other.CountRows(u"SELECT [ID] FROM [Note]", {}), 0);
+        }
+    }
+}
+
+// A server whose process stops answering (stopped, not ended) holds no
+// statement past the query timeout and a little more: each way a
+// connection talks to the server returns with the cause of its own, the
+// server's answer not coming in time, and so does what the caller sends
+// next; never as a connection lost. The probe that a refused statement
+// sends is bounded as well. A statement the server itself ends at the
+// timeout is told so too, and that connection goes on serving.
+TEST_P(DbConnection, AServerThatDoesNotAnswerEndsTheStatementInTimeWithItsOwnCause) {
+    if (!Pg()) GTEST_SKIP() << "a server's process is stopped on PostgreSQL";
+    db.ExecuteSQL(u"CREATE TABLE [Note] ([ID] int NOT NULL PRIMARY KEY, [Text] nvarchar(50) NULL)");
+    db.ExecuteSQL(u"INSERT INTO [Note] ([ID], [Text]) VALUES (1, 'one')");
+    const CStringW late = u"データベースが時間内に応答しませんでした。";
+    const CStringW lost = u"データベースへの接続が切断されました。";
+    struct Case {
+        const char* name;
+        bool transaction;
+        bool stopped;
+        std::function<void(CDatabase&)> act;
+    } cases[] = {
+        {"a statement", false, true,
+         [](CDatabase& c) { c.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(2)}); }},
+        {"a statement in a transaction", true, true,
+         [](CDatabase& c) { c.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(3)}); }},
+        {"a recordset in a transaction", true, true,
+         [](CDatabase& c) {
+             CRecordset r(&c);
+             r.Open(CRecordset::forwardOnly, u"SELECT [ID], [Text] FROM [Note]", CRecordset::readOnly);
+         }},
+        {"the commit", true, true, [](CDatabase& c) { c.CommitTrans(); }},
+        {"the rollback", true, true, [](CDatabase& c) { c.Rollback(); }},
+        {"a statement refused before it is sent", false, true,
+         [](CDatabase& c) { c.ExecuteSQL(u"SELECT [ID] FROM [Note] WHERE [ID] = ?"); }},
+        {"a statement the server ends at the timeout", false, false,
+         [](CDatabase& c) { c.CountRows(u"SELECT pg_sleep(?)", {DbValue::FromInt(4)}); }},
+    };
+    // Measured: the stopped cases return after 2.0 s (the query timeout
+    // and a second more), the server's own end after 1.0 s; before, no
+    // stopped case returned within the limit.
+    constexpr auto kLimit = std::chrono::seconds(20);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDatabase other;
+        other.SetQueryTimeout(1);
+        const long pid = OpenServed(*scratch, other);
+        ASSERT_NE(pid, 0);
+        if (c.transaction) {
+            ASSERT_TRUE(other.BeginTrans());
+            other.ExecuteSQL(u"UPDATE [Note] SET [Text] = ? WHERE [ID] = ?", {DbValue::FromText(u"changed"), DbValue::FromInt(1)});
+        }
+        if (c.stopped) {
+            ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+        }
+        // The call runs on a thread of its own, so that one that never
+        // returns fails here instead of holding the test.
+        auto call = std::async(std::launch::async, [&]() -> std::string {
+            try {
+                c.act(other);
+                return "no error";
+            } catch (CDBException& e) {
+                return e.m_strError.ToUtf8() + "\n" + e.m_strStateNativeOrigin.ToUtf8();
+            }
+        });
+        const bool returned = call.wait_for(kLimit) == std::future_status::ready;
+        if (c.stopped) kill(static_cast<pid_t>(pid), SIGCONT);
+        EXPECT_TRUE(returned) << "no answer within " << kLimit.count() << " s";
+        const std::string told = call.get();
+        EXPECT_EQ(told.rfind(late.ToUtf8(), 0), 0u) << told;
+        EXPECT_EQ(told.find(lost.ToUtf8()), std::string::npos) << told;
+        if (!c.stopped) {
+            EXPECT_EQ(other.CountRows(u"SELECT [ID] FROM [Note] WHERE [ID] = ?", {DbValue::FromInt(1)}), 1);
+            continue;
+        }
+        // What the caller sends next is told with the same cause, at once.
+        const auto next = std::chrono::steady_clock::now();
+        try {
+            if (other.InTransaction()) other.Rollback();
+            other.ExecuteSQL(u"INSERT INTO [Note] ([ID]) VALUES (?)", {DbValue::FromInt(10 + ++round)});
+            ADD_FAILURE() << "no error next";
+        } catch (CDBException& e) {
+            EXPECT_EQ(e.m_strError.Find(late), 0) << "next: " << e.m_strError.ToUtf8();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - next, std::chrono::seconds(1));
+    }
+    // What a stopped server had been sent before the answer was given up
+    // may still be carried out when it goes on (a commit among it): as
+    // with an answer lost, the caller cannot know. The server serves on.
+    EXPECT_EQ(db.CountRows(u"SELECT [ID] FROM [Note] WHERE [ID] = ?", {DbValue::FromInt(1)}), 1);
+}
+
+// A connection that could not be made is told so, never as one that was
+// lost: no server where the connect string points, a database or a user
+// the server does not know, a file that cannot be opened.
+TEST_P(DbConnection, AConnectionThatCannotBeMadeIsToldSo) {
+    const CStringW refused = u"データベースに接続できませんでした。";
+    const CStringW lost = u"データベースへの接続が切断されました。";
+    struct Case {
+        const char* name;
+        std::u16string connect;
+    };
+    std::vector<Case> cases;
+    if (Pg()) {
+        const std::u16string base = dbtest::Widen(dbtest::PostgresConnect());
+        cases = {{"no server", base + u"Servername=" + dbtest::Widen(scratch->dir.path) + u";"},
+                 {"no such database", base + u"Database=kiv_no_such_database;"},
+                 {"no such user", base + u"UID=kiv_no_such_user;"}};
+    } else {
+        cases = {{"no such folder", u"ODBC;" + platform::db::SqliteConnectString(scratch->dir.path + "/missing/test.db")},
+                 {"a folder in the file's place",
+                  u"ODBC;" + platform::db::SqliteConnectString(scratch->dir.path)}};
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDatabase other;
+        other.SetLoginTimeout(5);
+        try {
+            other.OpenEx(c.connect.c_str(), CDatabase::noOdbcDialog);
+            ADD_FAILURE() << "opened";
+        } catch (CDBException& e) {
+            EXPECT_EQ(e.m_strError.Find(refused), 0) << e.m_strError.ToUtf8() << e.m_strStateNativeOrigin.ToUtf8();
+            EXPECT_EQ(e.m_strError.Find(lost), -1) << e.m_strError.ToUtf8();
+            EXPECT_GT(e.m_strError.GetLength(), refused.GetLength() + 1) << "the driver's words follow";
+        }
+        EXPECT_FALSE(other.IsOpen());
+    }
 }
 
 // A run of statements with the same text reuses what was prepared: through
