@@ -52,7 +52,7 @@ inline std::string PdfText(const std::string& pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return std::string();
     return process.readAllStandardOutput().toStdString();
 }
