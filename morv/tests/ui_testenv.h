@@ -130,6 +130,21 @@ void UiWaitFor(Done&& done, const char* what = nullptr) {
     }
 }
 
+// Makes the window the active one as the display sees it: asked again,
+// once what is pending has run, until the display has given it the focus.
+// (A display passes over a request timed before another window's focus left
+// it, a dialog's that just closed; the window shown active would then be
+// deactivated shortly afterwards.)
+inline void UiActivate(QWidget* window) {
+    window->show();
+    while (QGuiApplication::focusWindow() != window->windowHandle()) {
+        window->activateWindow();
+        UiDrain();
+    }
+    QApplication::setActiveWindow(window);
+    UiDrain();
+}
+
 // Acts on each modal window (or each pop-up) as soon as it is shown, from
 // within the event loop that runs it, once each time it is shown; counts
 // them and keeps their class names. Acting ends with the watch.

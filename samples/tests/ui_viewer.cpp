@@ -1548,8 +1548,7 @@ TEST_F(SampleViewer, ExportAndPrintDialogsLeaveTheViewsAlone)
         for (const auto& d : dialogs) {
             const std::string what = std::string(d.what) + " of the " + names[active];
             // The pane made active with a click (the window active first).
-            main->activateWindow();
-            UiDrain();
+            UiActivate(main);
             input.Click(panes[size_t(active)], QPoint(10, 10));
             UiDrain();
             ASSERT_EQ(frame->GetActivePane(), panes[size_t(active)]) << what;

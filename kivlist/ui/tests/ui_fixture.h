@@ -326,14 +326,12 @@ protected:
 // window of a given size, and the nodes of its page trees.
 class StatementWindowFixture : public OwnSettingsFixture {
 protected:
-    // The main window shown and made the active one; false when it cannot be.
+    // The main window shown and made the active one (the display has given
+    // it the focus); whether it is.
     bool Activate()
     {
         CMainFrame* main = app->GetMainFrame();
-        main->show();
-        main->activateWindow();
-        QApplication::setActiveWindow(main);
-        UiDrain();
+        UiActivate(main);
         return QApplication::activeWindow() == main;
     }
     CEstimationListFrame* OpenShown(StatementKind kind, QSize size = QSize(1200, 800))

@@ -355,9 +355,7 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
     EXPECT_NEAR(std::sin(perspective->GetScene().m_view.GetX().GetRadian()), std::sqrt(0.5), 1e-9);
     // F6 and Shift+F6 walk the panes row by row, round the end.
     Frame()->MdiArea()->setActiveSubWindow(frame);
-    Frame()->activateWindow();
-    QApplication::setActiveWindow(Frame());
-    UiDrain();
+    UiActivate(Frame());
     if (QApplication::activeWindow() == Frame()) {
         std::vector<QWidget*> order;
         for (int i = 0; i < 5; ++i) {
@@ -705,8 +703,7 @@ TEST_F(ViewerTest, ToolbarButtonsCarryTheActiveViewsCommandsAndTheirChecks)
     ASSERT_NE(front, nullptr);
     Frame()->UpdateCommandUI();
     EXPECT_FALSE(Button(standard, ID_SECTION_VIEW)->isEnabled());  // the perspective has none
-    Frame()->activateWindow();
-    QApplication::setActiveWindow(Frame());
+    UiActivate(Frame());
     front->setFocus();
     UiDrain();
     if (QApplication::focusWidget() == front) {
