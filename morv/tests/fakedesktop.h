@@ -2,18 +2,18 @@
 // the object lives, PATH holds only its folder, with an xdg-open that notes
 // the document it was given and an xdg-mime that names the application for
 // one type (a PDF viewer unless told otherwise), or none. Either program can
-// be left out; others (a browser) can be put in.
+// be left out; others (a browser) can be put in. For the widget tests.
 #pragma once
 
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
+
+#include "morv/tests/ui_testenv.h"
 
 class FakeDesktop {
 public:
@@ -26,7 +26,8 @@ public:
         std::filesystem::remove(folder + "/xdg-open");
         std::filesystem::remove(folder + "/xdg-mime");
         if (opener)
-            Script(folder + "/xdg-open", "printf '%s' \"$1\" > '" + Noted() + "'");
+            Script(folder + "/xdg-open",
+                   "printf '%s' \"$1\" > '" + Noted() + ".tmp' && /bin/mv '" + Noted() + ".tmp' '" + Noted() + "'");
         if (query)
             Script(folder + "/xdg-mime", std::string("[ \"$3\" = ") + type + " ] && echo '" + query + "'");
         if (const char* path = ::getenv("PATH"))
@@ -40,13 +41,16 @@ public:
     // Puts a program of that name in the folder (it does nothing).
     void AddProgram(const std::string& name) const { Script(m_folder + "/" + name, "true"); }
 
-    // The document xdg-open was started on (waits up to `wait` ms for it);
-    // empty when it was not started.
-    std::string Opened(int wait = 5000) const
+    // The document xdg-open was started on. Where one is expected, once
+    // xdg-open has noted it (the test's time limit bounds the wait); where
+    // none is, what was noted by the time the program is idle (that nothing
+    // comes cannot be waited for).
+    std::string Opened(bool expected = true) const
     {
-        for (int i = 0; i < wait / 50 && !std::filesystem::exists(Noted()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (expected)
+            UiWaitFor([this] { return std::filesystem::exists(Noted()); }, "xdg-open to note its document");
+        else
+            UiDrain();
         std::ifstream in(Noted());
         std::stringstream s;
         s << in.rdbuf();

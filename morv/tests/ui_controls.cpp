@@ -55,11 +55,7 @@ struct Dialog {
         });
         widget.resize(400, 300);
     }
-    void Show() {
-        widget.show();
-        widget.activateWindow();
-        UiDrain();
-    }
+    void Show() { UiActivate(&widget); }
 };
 
 class Controls : public ::testing::Test {

@@ -40,7 +40,7 @@ TEST(DesktopOpen, StartsTheViewerOnlyWhereOneIsInstalled)
         EXPECT_EQ(OpenInDesktopApplication(CStringW::FromUtf8(document.c_str()), QStringLiteral("application/pdf")),
                   c.opened);
         // The viewer is started on its own with the document's path as it is.
-        EXPECT_EQ(desktop.Opened(c.opened ? 5000 : 300), c.opened ? document : std::string());
+        EXPECT_EQ(desktop.Opened(c.opened), c.opened ? document : std::string());
     }
 }
 
@@ -87,7 +87,7 @@ TEST(DesktopOpen, ShowsWebPagesOnlyWhereABrowserIsInstalled)
         EXPECT_EQ(OpenWebPage(QString::fromStdString(url)), c.opened);
         ::unsetenv("BROWSER");
         // xdg-open is given the address as it is.
-        EXPECT_EQ(desktop.Opened(c.opened ? 5000 : 300), c.opened ? url : std::string());
+        EXPECT_EQ(desktop.Opened(c.opened), c.opened ? url : std::string());
     }
     for (int i = 0; i < 2; ++i)
         if (!saved[i].empty())

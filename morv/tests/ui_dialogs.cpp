@@ -2,6 +2,8 @@
 // folder chooser.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
@@ -29,13 +31,11 @@ protected:
     void SetUp() override { UiApp(); }
 };
 
-// Answers the next modal dialog (accept or reject) once it runs.
-void AnswerNextModal(bool accept) {
-    QTimer::singleShot(50, [accept] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            auto* d = qobject_cast<QDialog*>(w);
-            if (d) accept ? d->accept() : d->reject();
-        }
+// Answers the modal dialogs (accept or reject) as soon as each runs, while
+// the watch given back lives.
+[[nodiscard]] std::unique_ptr<UiShownWatch> AnswerNextModal(bool accept) {
+    return std::make_unique<UiShownWatch>([accept](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w)) accept ? d->accept() : d->reject();
     });
 }
 
@@ -133,10 +133,10 @@ TEST_F(Dialogs, TypeChangeRenamesTheFileNameBox) {
 TEST_F(Dialogs, FileDialogCaptionAndResult) {
     CMorvFileDialog dlg(FALSE, u"kiv", u"/tmp/plan.kiv", 0, u"プロジェクト|*.kiv||");
     dlg.m_strCaption = u"名前を付けて保存";
-    AnswerNextModal(false);
+    auto watch = AnswerNextModal(false);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("名前を付けて保存"));
-    AnswerNextModal(true);
+    watch = AnswerNextModal(true);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetFileName(), u"plan.kiv");
     EXPECT_EQ(dlg.GetFileExt(), u"kiv");
@@ -211,7 +211,7 @@ TEST_F(Dialogs, PropertySheetHeaderApplyAndSelection) {
     EXPECT_EQ(first->applied, 1);
     EXPECT_EQ(second->applied, 0);
     EXPECT_FALSE(sheet.ApplyButton()->isEnabled());
-    AnswerNextModal(true);
+    auto watch = AnswerNextModal(true);
     EXPECT_EQ(sheet.DoModal(), IDOK);
 }
 
@@ -425,11 +425,11 @@ TEST_F(Dialogs, ThemesOpenPerClassAndCloseTogether) {
 TEST_F(Dialogs, BrowseForFolderGivesTheChosenFolderOnly) {
     const QString home = QString::fromStdString(UiTestHome());
     CStringW folder = FromQString(home);
-    AnswerNextModal(true);
+    auto watch = AnswerNextModal(true);
     EXPECT_TRUE(ShowBrowseForFolder(static_cast<HWND>(nullptr), folder, u"フォルダーの選択"));
     EXPECT_EQ(folder, FromQString(home));
     CStringW kept = u"/nowhere";
-    AnswerNextModal(false);
+    watch = AnswerNextModal(false);
     EXPECT_FALSE(ShowBrowseForFolder(static_cast<QWidget*>(nullptr), kept, nullptr));
     EXPECT_EQ(kept, u"/nowhere");
 }

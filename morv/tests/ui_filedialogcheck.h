@@ -5,23 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
-#include <QThread>
 #include <QTreeView>
 
 #include "morv/tests/ui_testenv.h"
 
 namespace morvtest {
 
-// The dialog turned to the folder and, once it has read it (a row has its
-// size; the dialog reads in a thread of its own, given about five seconds),
-// every text of the size, type and date columns whole in its column, and
-// all the columns in sight without scrolling. A picture of the dialog is
+// The dialog turned to the folder and, once it has read it (its files have
+// their sizes; the dialog reads in a thread of its own), every text of the
+// size, type and date columns whole in its column, and all the columns in
+// sight without scrolling. A picture of the dialog is
 // saved to shot. The folder should hold a file and a subfolder.
 inline void ExpectFileDialogColumnsFit(QFileDialog* dialog, const QString& folder, const QString& shot)
 {
@@ -38,12 +36,16 @@ inline void ExpectFileDialogColumnsFit(QFileDialog* dialog, const QString& folde
                 return true;
         return false;
     };
-    QElapsedTimer clock;
-    clock.start();
-    while (!read() && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    // Every file of the folder listed with its size (a folder has none).
+    const auto whole = [&] {
+        if (model->rowCount(root) < 2)
+            return false;
+        for (int r = 0; r < model->rowCount(root); ++r)
+            if (!model->isDir(model->index(r, 0, root)) && model->index(r, 1, root).data().toString().isEmpty())
+                return false;
+        return true;
+    };
+    UiWaitFor(whole, "the file dialog to read the folder");
     UiDrain();  // the columns fitted to what was read
     ASSERT_TRUE(read()) << folder.toStdString() << " not read, " << model->rowCount(root) << " rows";
     ASSERT_GT(model->rowCount(root), 1);

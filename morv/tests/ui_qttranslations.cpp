@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTranslator>
 
 #include "morv/tests/ui_testenv.h"
@@ -46,12 +45,6 @@ public:
     bool isEmpty() const override { return false; }
     mutable std::set<std::string> seen;
 };
-
-void Settle(int rounds = 20)
-{
-    for (int i = 0; i < rounds; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 TEST(QtTranslations, DialogsSpeakJapaneseUnderTheCLocale)
 {
@@ -86,9 +79,9 @@ TEST(QtTranslations, DialogsSpeakJapaneseUnderTheCLocale)
         ASSERT_NE(model, nullptr);
         const QModelIndex sub = model->index(QString::fromStdString(folder + "/sub"));
         const QModelIndex file = model->index(QString::fromStdString(folder + "/plan.kiv"));
-        for (int i = 0; i < 100 && model->data(file.siblingAtColumn(1)).toString().isEmpty(); ++i)
-            Settle(1);
-        Settle();
+        UiWaitFor([&] { return !model->data(file.siblingAtColumn(1)).toString().isEmpty(); },
+                  "the file dialog to read the folder");
+        UiDrain();
         EXPECT_EQ(model->data(sub.siblingAtColumn(2)).toString(), QStringLiteral("フォルダ"));
         EXPECT_EQ(model->data(file.siblingAtColumn(1)).toString(), QStringLiteral("10 バイト"));
         const QString date = model->data(file.siblingAtColumn(3)).toString();
@@ -102,7 +95,7 @@ TEST(QtTranslations, DialogsSpeakJapaneseUnderTheCLocale)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
         dialog.show();
-        Settle();
+        UiDrain();
     }
 
     // The print dialog with the options the programs offer, and its
@@ -113,15 +106,15 @@ TEST(QtTranslations, DialogsSpeakJapaneseUnderTheCLocale)
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
                           QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintToFile);
         dialog.show();
-        Settle();
+        UiDrain();
         bool pages = false;
         for (const QRadioButton* radio : dialog.findChildren<QRadioButton*>())
             pages = pages || radio->text() == QStringLiteral("ページ指定");
         EXPECT_TRUE(pages);
         if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"))) {
-            QTimer::singleShot(200, [] {
-                if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    modal->reject();
+            const UiShownWatch closing([](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
             });
             properties->click();
         }
@@ -129,20 +122,20 @@ TEST(QtTranslations, DialogsSpeakJapaneseUnderTheCLocale)
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text().startsWith(QStringLiteral("オプション")))
                 button->click();
-        Settle();
+        UiDrain();
         dialog.grab().save(QStringLiteral(KIV_BINARY_DIR "/qt_print_dialog_ja.png"));
     }
     {
         QPrinter printer;
         QPrintPreviewDialog dialog(&printer);
         dialog.show();
-        Settle();
+        UiDrain();
     }
     {
         QColorDialog dialog;
         dialog.setOption(QColorDialog::DontUseNativeDialog);
         dialog.show();
-        Settle();
+        UiDrain();
     }
     {
         QMessageBox box(QMessageBox::Warning, QString(), QString(),
@@ -150,7 +143,7 @@ TEST(QtTranslations, DialogsSpeakJapaneseUnderTheCLocale)
                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Retry | QMessageBox::Ignore |
                             QMessageBox::Abort | QMessageBox::Close);
         box.show();
-        Settle();
+        UiDrain();
     }
     QCoreApplication::removeTranslator(&recorder);
     std::string untranslated;

@@ -5,7 +5,9 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QWidget>
 
 #include "platform/os/message.h"
 
@@ -61,23 +68,130 @@ public:
 };
 inline ::testing::Environment* const kUiAppEnvironment = ::testing::AddGlobalTestEnvironment(new UiAppEnvironment);
 
-// Runs pending Qt events and dispatches the thread's queued window messages.
+// Dispatches the thread's queued window messages; how many there were.
+inline int UiDispatchMessages() {
+    int count = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&msg);
+        ++count;
+    }
+    return count;
+}
+
+// Runs what is pending until the program is idle: the events posted, the
+// thread's queued window messages and what the display has sent (asked for
+// a round trip first, so that its answers to the requests made so far are
+// in), and what those bring about in turn, until a pass delivers nothing
+// but timer events (a program may run a timer while it is idle).
 inline void UiDrain() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    struct Deliveries : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::Timer)
+                ++count;
+            return false;
+        }
+    } deliveries;
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(&deliveries);
+    const bool gui = qobject_cast<QGuiApplication*>(app) != nullptr;
+    for (;;) {
+        deliveries.count = 0;
+        if (gui)
+            QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (UiDispatchMessages() == 0 && deliveries.count == 0)
+            break;
+    }
+    app->removeEventFilter(&deliveries);
+}
+
+// Runs the program's events until done() holds, however long that takes:
+// the test's own time limit bounds the wait. What is awaited (what, when
+// given) is told on the error stream every ten seconds, for the log of a
+// test that runs out of time.
+template <class Done>
+void UiWaitFor(Done&& done, const char* what = nullptr) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 told = 0;
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        UiDispatchMessages();
+        if (done())
+            break;
+        QThread::msleep(1);  // what is awaited may come from another thread or program
+        if (clock.elapsed() - told >= 10000) {
+            told = clock.elapsed();
+            std::fprintf(stderr, "still waiting after %lld s%s%s\n", static_cast<long long>(told / 1000),
+                         what ? " for " : "", what ? what : "");
+        }
     }
 }
 
-// Runs events until done() holds or ms milliseconds have passed; whether it holds.
-template <class Done>
-bool UiWaitFor(Done&& done, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
+// Makes the window the active one as the display sees it: asked again,
+// once what is pending has run, until the display has given it the focus.
+// (A display passes over a request timed before another window's focus left
+// it, a dialog's that just closed; the window shown active would then be
+// deactivated shortly afterwards.)
+inline void UiActivate(QWidget* window) {
+    window->show();
+    while (QGuiApplication::focusWindow() != window->windowHandle()) {
+        window->activateWindow();
         UiDrain();
     }
-    return true;
+    QApplication::setActiveWindow(window);
+    UiDrain();
 }
+
+// Acts on each modal window (or each pop-up) as soon as it is shown, from
+// within the event loop that runs it, once each time it is shown; counts
+// them and keeps their class names. Acting ends with the watch.
+class UiShownWatch : public QObject {
+public:
+    enum Kind { kModal, kPopup };
+    explicit UiShownWatch(std::function<void(QWidget*)> act, Kind kind = kModal)
+        : m_act(std::move(act)), m_kind(kind) {
+        QCoreApplication::instance()->installEventFilter(this);
+        Look(Current());  // one shown already
+    }
+    ~UiShownWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    UiShownWatch(const UiShownWatch&) = delete;
+    UiShownWatch& operator=(const UiShownWatch&) = delete;
+
+    int seen = 0;
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            Look(static_cast<QWidget*>(o));
+        return false;
+    }
+
+private:
+    QWidget* Current() const {
+        return m_kind == kModal ? QApplication::activeModalWidget() : QApplication::activePopupWidget();
+    }
+    // The shown window is looked at once its showing is over and the loop
+    // that runs it has started: a dialog answered before its exec() loop
+    // runs would leave that loop running.
+    void Look(QWidget* shown) {
+        if (!shown)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, w = QPointer<QWidget>(shown)] {
+                if (!w || !w->isVisible() || w != Current())
+                    return;
+                ++seen;
+                names << QString::fromLatin1(w->metaObject()->className());
+                m_act(w);
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void(QWidget*)> m_act;
+    Kind m_kind;
+};

@@ -2,8 +2,11 @@
 // message-box type and the answer the chosen button gives.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
+#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include "morv/tests/ui_testenv.h"
 #include "morv/ui/uihooks.h"
@@ -48,24 +51,20 @@ TEST(QtUiHooks, TheClickedButtonIsTheAnswer)
     UiApp();
     CQtUiHooks hooks;
     platform::ui::Hooks* previous = platform::ui::SetHooks(&hooks);
-    // Answers the box that opens next with the button of `which`.
-    auto clickLater = [](QMessageBox::StandardButton which) {
-        QTimer::singleShot(0, [which] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                    box->button(which)->click();
+    // Answers the boxes that open, while the watch lives, with the button
+    // of `which` (none: closed without a button).
+    auto clickOnShow = [](std::optional<QMessageBox::StandardButton> which) {
+        return std::make_unique<UiShownWatch>([which](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                which ? box->button(*which)->click() : box->reject();
         });
     };
-    clickLater(QMessageBox::No);
+    auto watch = clickOnShow(QMessageBox::No);
     EXPECT_EQ(platform::ui::MessageBox(u"閉じますか？", u"Kiv", MB_YESNO | MB_ICONQUESTION), IDNO);
-    clickLater(QMessageBox::Cancel);
+    watch = clickOnShow(QMessageBox::Cancel);
     EXPECT_EQ(platform::ui::MessageBox(u"保存しますか？", u"Kiv", MB_YESNOCANCEL), IDCANCEL);
     // Closed without a button: Cancel where there is one.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                box->reject();
-    });
+    watch = clickOnShow(std::nullopt);
     EXPECT_EQ(platform::ui::MessageBox(u"続けますか？", u"Kiv", MB_OKCANCEL), IDCANCEL);
     platform::ui::SetHooks(previous);
 }

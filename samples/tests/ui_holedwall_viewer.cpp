@@ -89,12 +89,12 @@ TEST_F(SampleWallPanes, FrontPaneDrawsNoBridgeAndPlanPaneDrawsTheWall)
     ASSERT_TRUE(StartOnSample());
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 40, 1280, 860);
-    QCoreApplication::processEvents();
+    UiDrain();
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_NE(frame, nullptr);
     frame->showMaximized();
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
-    QCoreApplication::processEvents();
+    UiDrain();
     auto* front = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(0, 1));
     ASSERT_NE(front, nullptr);
     ASSERT_EQ(front->GetScene().m_dwFlags & SPerspectiveScene::kSection, 0u) << "not the filled display";

@@ -203,19 +203,24 @@ struct DisplayInput {
     }
 };
 
-// The pop-up menu open now, once the display has shown it.
-QMenu* OpenMenu()
+// The pop-up menu open now (the one given, where one is), once the display
+// has shown it.
+QMenu* OpenMenu(QMenu* which = nullptr)
 {
-    // A busy display may take a while to show it.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible())
-            return menu;
-        QThread::msleep(5);
-    }
-    return nullptr;
+    QMenu* menu = nullptr;
+    UiWaitFor(
+        [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible() && (!which || menu == which);
+        },
+        "a menu to open");
+    return menu;
+}
+
+// Waits for the open pop-up menu to close.
+void MenuClosed()
+{
+    UiWaitFor([] { return !QApplication::activePopupWidget(); }, "the menu to close");
 }
 
 // The item of a view menu that carries the command.
@@ -271,10 +276,7 @@ void ChooseExportImage(DisplayInput& input, CMainFrame* main)
             exportItem = a;
     ASSERT_NE(exportItem, nullptr);
     input.Click(file, file->actionGeometry(exportItem).center());
-    QMenu* exports = nullptr;
-    for (int i = 0; i < 50 && exports != exportItem->menu(); ++i)
-        exports = OpenMenu();
-    ASSERT_EQ(exports, exportItem->menu());
+    QMenu* exports = OpenMenu(exportItem->menu());
     QAction* image = MenuItem(exports, CMainFrame::kExportImage);
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->isEnabled());
@@ -328,7 +330,7 @@ protected:
 TEST_F(SampleViewer, ShowsTheBuildingAndExportsItsPicture)
 {
     ASSERT_TRUE(StartOnSample());
-    QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_TRUE(hooks.texts.empty());
     ASSERT_NE(app->GetDocument(), nullptr);
     EXPECT_TRUE(app->GetDocument()->IsBuildingShown(kivsample::kBuildingID));
@@ -378,11 +380,11 @@ TEST_F(SampleViewer, TheWindowIsAHoleInTheWall)
     ASSERT_TRUE(StartOnSample());
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 40, 1280, 860);
-    QCoreApplication::processEvents();
+    UiDrain();
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_NE(frame, nullptr);
     frame->showMaximized();
-    QCoreApplication::processEvents();
+    UiDrain();
     CPerspectiveView* view = frame->GetPerspectiveView();
     ASSERT_NE(view, nullptr);
 
@@ -437,15 +439,16 @@ CPerspectiveView* OpenShown(CKivViewerApp& app, const std::string& path, const s
         return nullptr;
     main->MdiArea()->setActiveSubWindow(frame);
     frame->showMaximized();
-    QCoreApplication::processEvents();
+    UiDrain();
     CPerspectiveView* view = frame->GetPerspectiveView();
     view->FitAll(true);
     view->setFocus();
-    QCoreApplication::processEvents();
+    UiDrain();
     return view;
 }
 
-// Runs the program's events for the time given, as its event loop would.
+// Runs the program's events for the time given, as its event loop would:
+// for what takes a time of its own (a key held, an idle program watched).
 void RunFor(int milliseconds)
 {
     QElapsedTimer clock;
@@ -508,26 +511,25 @@ struct EventCounter : QObject {
 };
 
 // Lets what the program has under way run out: the animations of its
-// windows (a main window lays out its tool bars anew with one), then the
-// events and queued calls already posted, however late a busy machine
-// delivers them.
+// windows (a main window lays out its tool bars anew with one), the update
+// of the toolbars it has asked for, then the events and queued calls posted,
+// however late a busy machine delivers them.
 void Settle()
 {
-    const auto animating = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
+    const auto busy = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* main = dynamic_cast<CMainFrame*>(w); main && main->IsCommandUIScheduled())
+                return true;
             for (QAbstractAnimation* a : w->findChildren<QAbstractAnimation*>())
                 if (a->state() == QAbstractAnimation::Running)
                     return true;
+        }
         return false;
     };
-    QElapsedTimer clock;
-    clock.start();
-    while (animating() && clock.elapsed() < 10000)
-        RunFor(20);
-    for (int pass = 0; pass < 2; ++pass) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    do {
+        UiWaitFor([&] { return !busy(); }, "the animations and the toolbar update to end");
+        UiDrain();
+    } while (busy());
 }
 
 // Watches the idle program for a number of milliseconds at a time. What the
@@ -581,7 +583,7 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     CPerspectiveView* view = OpenShown(*app, path, folder);
     ASSERT_NE(view, nullptr);
     CMainFrame* main = app->GetMainFrame();
-    RunFor(1000);  // opened, shown and drawn
+    UiWaitFor([&] { return view->GetSceneFrameCount() > 0; }, "the scene to be drawn");
     Settle();
     // One window of the six must show nothing at all of the program's own:
     // a program that wakes itself never gives one.
@@ -593,11 +595,7 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     QKeyEvent caps(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
     QApplication::sendEvent(view, &caps);
     // At the next idle update (later on a busy machine).
-    QElapsedTimer clock;
-    clock.start();
-    do
-        RunFor(50);
-    while (main->GetIndicator(1)->text().isEmpty() && clock.elapsed() < CMainFrame::kIdleUpdate + 5000);
+    UiWaitFor([&] { return !main->GetIndicator(1)->text().isEmpty(); }, "the CAP pane");
     EXPECT_EQ(main->GetIndicator(1)->text(), QStringLiteral("CAP"));
     main->m_lockKeyStates = nullptr;
 
@@ -606,10 +604,7 @@ TEST_F(SampleViewer, IdleRunsNoTimerAndDrawsNothing)
     // draws the paint that asks for, however late a busy machine runs it.
     main->RouteCommand(ID_NAV_WALK_THROUGH);
     ASSERT_TRUE(view->GetWalker().IsRunning());
-    clock.restart();
-    while (!view->GetWalker().IsResting() && clock.elapsed() < 10000)
-        RunFor(20);
-    ASSERT_TRUE(view->GetWalker().IsResting());
+    UiWaitFor([&] { return view->GetWalker().IsResting(); }, "the walker to rest");
     Settle();
     const long steps = view->GetWalker().GetFrameCount();
     const IdleWindow resting = WatchIdle(view, 1000);
@@ -649,7 +644,10 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
         view->GetScene().m_view.SetPointO(centre);
         main->RouteCommand(ID_NAV_WALK_THROUGH);
         ASSERT_TRUE(view->GetWalker().IsRunning()) << c.what;
-        RunFor(200);
+        // Once the walker has come to rest (it steps a frame at least) and
+        // the view has taken the pose it posted.
+        UiWaitFor([&] { return view->GetWalker().IsResting(); }, "the walker to rest");
+        UiDrain();
         const GPoint3d start = view->GetScene().m_view.GetPointO();
         EXPECT_DOUBLE_EQ(start.z, 1500.0) << c.what << ": not on the ground";
         EXPECT_GT(start.y, 2800.0) << c.what;  // beside the wall
@@ -679,8 +677,7 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
                              Qt::NoModifier);
             QApplication::sendEvent(view, &move);
         }
-        for (int i = 0; i < 60 && !view->GetWalker().IsResting(); ++i)
-            RunFor(50);
+        UiWaitFor([&] { return view->GetWalker().IsResting(); }, "the walker to rest");
         const long firstFrame = view->GetWalker().GetFrameCount();
         send(QEvent::KeyPress, false);
         // Held for two seconds; the keyboard repeats the key from half a
@@ -700,9 +697,8 @@ TEST_F(SampleViewer, HoldingForwardWalksThroughTheRoom)
         const long frames = view->GetWalker().GetFrameCount() - firstFrame;
         const double seconds = held.elapsed() / 1000.0;
         // Come to rest.
-        for (int i = 0; i < 60 && !view->GetWalker().IsResting(); ++i)
-            RunFor(50);
-        RunFor(50);
+        UiWaitFor([&] { return view->GetWalker().IsResting(); }, "the walker to rest");
+        UiDrain();
         const GPoint3d end = view->GetScene().m_view.GetPointO();
         const double walked = std::hypot(end.x - start.x, end.y - start.y);
         const double nominal = seconds * view->m_framesPerSecond();
@@ -727,7 +723,7 @@ TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
     g_nBufferSize = 0;  // a 2048-pixel picture keeps the test quick
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 40, 1280, 860);
-    QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_TRUE(hooks.texts.empty());
 
     // Opened with its building shown: title, tree and the perspective window.
@@ -743,7 +739,7 @@ TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
     frame->showMaximized();
     // Split: the section panes beside and below the perspective.
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
-    QCoreApplication::processEvents();
+    UiDrain();
     auto* front = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(0, 1));
     ASSERT_NE(front, nullptr);
     CPerspectiveView* view = frame->GetPerspectiveView();
@@ -785,7 +781,7 @@ TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
     const QRect area = front->rect();
     Drag(front, area.center() - QPoint(area.width() / 6, area.height() / 3),
          area.center() + QPoint(area.width() / 6, area.height() / 3), Qt::RightButton);
-    QCoreApplication::processEvents();
+    UiDrain();
     for (QWidget* w : QApplication::topLevelWidgets())  // the drag's context menu
         if (w->inherits("QMenu") && w->isVisible())
             w->close();
@@ -807,7 +803,7 @@ TEST_F(SampleViewer, OpenTurnFilterCutExportAndScreenshot)
 
     // The main window as the user sees it.
     main->UpdateCommandUI();
-    QCoreApplication::processEvents();
+    UiDrain();
     const QImage shot = main->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const std::string shotPath = folder + "/kivview_main.png";
@@ -840,7 +836,6 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
     CMainFrame* main = app->GetMainFrame();
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
-    RunFor(200);
     // The split laid out and its panes shown before the first drag.
     Settle();
     DisplayInput input;
@@ -859,7 +854,6 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
         auto* pane = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(c.row, c.col));
         ASSERT_NE(pane, nullptr) << c.what;
         pane->FitAll(true);
-        RunFor(50);
         Settle();
         const double before = BodiesVolume();
         const QRect area = pane->rect();
@@ -872,7 +866,8 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
         ASSERT_NE(cut, nullptr) << c.what;
         ASSERT_TRUE(cut->isEnabled()) << c.what;
         EXPECT_TRUE(Choose(input, menu, cut, c.keys)) << c.what << ": the menu was deleted under its own event";
-        RunFor(300);
+        MenuClosed();
+        UiDrain();  // the command it posted
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
         EXPECT_FALSE(ProgressShown()) << c.what;
         EXPECT_LT(BodiesVolume(), before * (1.0 - 1e-4)) << c.what << ": nothing cut";
@@ -881,7 +876,7 @@ TEST_F(SampleViewer, CutChosenFromThePaneMenuInEveryPane)
         QMenu* again = OpenMenu();
         ASSERT_NE(again, nullptr) << c.what << ": no menu after the cut";
         input.Key(again, Qt::Key_Escape);
-        RunFor(50);
+        MenuClosed();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
     }
     EXPECT_TRUE(hooks.texts.empty());
@@ -1005,7 +1000,7 @@ std::string CheckEffect(UINT id, QWidget* pane, CPerspectiveFrame* frame, const 
         // drawn the dragged distance from the pane's middle).
         const QPoint mid = pane->rect().center(), by(48, -36);
         input.Drag(pane, mid, mid + by, Qt::LeftButton);
-        RunFor(50);
+        UiDrain();
         const PaneState dragged = StateOf(pane, frame);
         SView camera = SceneOf(pane)->m_view;
         camera.SetPointO(dragged.origin);
@@ -1023,7 +1018,7 @@ std::string CheckEffect(UINT id, QWidget* pane, CPerspectiveFrame* frame, const 
     case ID_ZOOM_ALL: {
         // The building whole in the middle of the pane, its larger side
         // over half the pane's.
-        RunFor(50);
+        UiDrain();
         const QRect drawn = DrawnRect(pane), area = pane->rect();
         if (drawn.isEmpty())
             return "nothing drawn";
@@ -1094,26 +1089,17 @@ std::string CheckEffect(UINT id, QWidget* pane, CPerspectiveFrame* frame, const 
     }
 }
 
-// Closes every modal dialog as it comes (as a user who cancels it) and
-// counts them.
-struct DialogCanceller {
-    QTimer timer;
-    int seen = 0;
-    QStringList names;
+// Closes every modal dialog as soon as it shows (as a user who cancels it);
+// the watch counts them.
+struct DialogCanceller : UiShownWatch {
     DialogCanceller()
+        : UiShownWatch([](QWidget* w) {
+              if (auto* dialog = qobject_cast<QDialog*>(w))
+                  dialog->reject();
+              else
+                  w->close();
+          })
     {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible())
-                return;
-            ++seen;
-            names << QString::fromLatin1(w->metaObject()->className());
-            if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-            else
-                w->close();
-        });
-        timer.start(100);
     }
 };
 
@@ -1150,7 +1136,7 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 const QString what = QString::fromLatin1(name) + u':' + QString::fromUtf16(ViewCommandText(id));
                 PrepareFor(id, pane);
                 pane->setFocus();
-                RunFor(20);
+                UiDrain();
                 const QPoint mid = pane->rect().center();
                 if (dragged)
                     input.Drag(pane, mid - QPoint(40, 30), mid + QPoint(40, 30), Qt::RightButton);
@@ -1167,13 +1153,15 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 if (!item->isEnabled()) {
                     disabled << what;
                     input.Key(menu, Qt::Key_Escape);
-                    RunFor(30);
+                    MenuClosed();
                     continue;
                 }
                 const PaneState before = StateOf(pane, frame);
                 const int shown = dialogs.seen;
                 EXPECT_TRUE(Choose(input, menu, item, false)) << what.toStdString() << ": menu deleted under its event";
-                RunFor(150);
+                MenuClosed();
+                UiWaitFor([] { return !QApplication::activeModalWidget(); }, "the dialog to close");
+                UiDrain();  // the command it posted
                 const PaneState after = StateOf(pane, frame);
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << what.toStdString();
                 EXPECT_EQ(CheckEffect(id, pane, frame, before, after, dialogs.seen - shown, input), "")
@@ -1190,7 +1178,7 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
     // than the display: moved to the window's left side (as the user may
     // drag it) all its buttons show.
     main->addToolBar(Qt::LeftToolBarArea, main->GetStandardToolBar());
-    RunFor(100);
+    Settle();
     for (CPaneBayToolBar* bar : {main->GetStandardToolBar(), main->GetFilterToolBar()}) {
         for (QAction* action : bar->actions()) {
             if (action->isSeparator())
@@ -1204,12 +1192,12 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
             const QString what = bar->objectName() + u':' + action->text();
             view->setFocus();
             main->UpdateCommandUI();
-            RunFor(20);
+            UiDrain();
             if (!action->isEnabled()) {
                 disabled << what;
                 const PaneState before = StateOf(view, frame);
                 input.Click(button, button->rect().center());
-                RunFor(50);
+                UiDrain();  // nothing to wait for: what is pending runs out
                 const PaneState after = StateOf(view, frame);
                 EXPECT_TRUE(after.flags == before.flags && after.display == before.display &&
                             after.rows == before.rows)
@@ -1217,13 +1205,12 @@ TEST_F(SampleViewer, EveryMenuCommandAndToolbarButtonThroughInput)
                 continue;
             }
             PrepareFor(id, view);
-            RunFor(20);
+            UiDrain();
             const PaneState before = StateOf(view, frame);
             const int shown = dialogs.seen;
             input.Click(button, button->rect().center());
-            RunFor(150);
-            for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
-                RunFor(20);
+            UiWaitFor([] { return !QApplication::activeModalWidget(); }, "the dialog to close");
+            UiDrain();  // the command it posted
             const PaneState after = StateOf(view, frame);
             EXPECT_EQ(CheckEffect(id, view, frame, before, after, dialogs.seen - shown, input), "")
                 << what.toStdString();
@@ -1261,7 +1248,7 @@ TEST_F(SampleViewer, SplitFrameShowsUprightFrontAndSidePanes)
     CMainFrame* main = app->GetMainFrame();
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
-    RunFor(300);
+    Settle();
     GPoint3d lo, hi;
     BodiesBox(lo, hi);
     ASSERT_LT(lo.z, hi.z);
@@ -1282,7 +1269,7 @@ TEST_F(SampleViewer, SplitFrameShowsUprightFrontAndSidePanes)
         EXPECT_NEAR(drawn.width(), p.across * scale, p.across * scale * 0.1 + 3) << p.what << ": width";
     }
     main->UpdateCommandUI();
-    RunFor(100);
+    UiDrain();
     const QImage shot = main->grab().toImage();
     const std::string shotPath = std::string(KIV_BINARY_DIR) + "/kivview_split_frame.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(shotPath)));
@@ -1306,27 +1293,23 @@ TEST_F(SampleViewer, FileDialogColumnsFitTheirContents)
     // The next file dialog shown is checked, then cancelled.
     const auto checkNextDialog = [&](const char* shot, const std::function<void()>& open) {
         QStringList checked;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
+        const UiShownWatch watch([&](QWidget* shown) {
+            auto* dialog = qobject_cast<QFileDialog*>(shown);
+            if (!dialog || !checked.isEmpty())
                 return;
-            watch.stop();
             morvtest::ExpectFileDialogColumnsFit(dialog, QString::fromStdString(folder),
                                                  QString::fromStdString(std::string(KIV_BINARY_DIR) + "/" + shot));
             checked << QString::fromLatin1(shot);
             dialog->reject();
         });
-        watch.start(20);
         open();
-        for (int i = 0; i < 250 && checked.isEmpty(); ++i)
-            RunFor(20);
+        UiWaitFor([&] { return !checked.isEmpty(); }, "the file dialog");
         EXPECT_EQ(checked.size(), 1) << shot << ": no file dialog";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << shot;
     };
 
     main->UpdateCommandUI();
-    RunFor(50);
+    UiDrain();
     QAction* open = main->GetStandardToolBar()->ActionForCommand(CMainFrame::kFileOpen);
     ASSERT_NE(open, nullptr);
     QWidget* button = main->GetStandardToolBar()->widgetForAction(open);
@@ -1338,7 +1321,7 @@ TEST_F(SampleViewer, FileDialogColumnsFitTheirContents)
     earlier.fill(Qt::white);
     ASSERT_TRUE(earlier.save(QString::fromStdString(folder + "/earlier.bmp"), "BMP"));
     view->setFocus();
-    RunFor(50);
+    UiDrain();
     checkNextDialog("kivview_export_image_dialog.png", [&] { ChooseExportImage(input, main); });
     EXPECT_TRUE(hooks.texts.empty());
 }
@@ -1356,30 +1339,29 @@ TEST_F(SampleViewer, SpanBoxFirstDropDownShowsEveryEntry)
     CMainFrame* main = app->GetMainFrame();
     main->setGeometry(40, 360, 1280, 600);
     main->show();
-    RunFor(200);
+    Settle();
     main->UpdateCommandUI();
-    RunFor(200);
+    UiDrain();
     // Opened as the file dialog opens it, then its building shown (the
     // spans come with it).
     ASSERT_TRUE(app->OpenDocumentFile(Wide(path)));
     ASSERT_TRUE(g_pDocument->ShowBuildingAt(0));
     g_pDocument->UpdateAllViews(CProjectDoc::kHintShown);
     app->ShowPerspectiveFrame();
-    RunFor(200);
+    Settle();
     ASSERT_EQ(g_pDocument->m_aSpans.GetSize(), 2);
     for (const char16_t* name : {u"C工区", u"D工区", u"E工区", u"F工区"})
         g_pDocument->m_aSpans.Add(CProjectDoc::Span(name));
     main->UpdateCommandUI();
-    RunFor(100);
+    UiDrain();
     QComboBox* combo = main->GetSpanCombo();
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(combo->isEnabled());
     DisplayInput input;
     input.Click(combo, QPoint(combo->width() - 8, combo->height() / 2));
     QAbstractItemView* list = combo->view();
-    for (int i = 0; i < 100 && !list->isVisible(); ++i)
-        RunFor(20);
-    RunFor(100);
+    UiWaitFor([&] { return list->isVisible(); }, "the span list");
+    Settle();
     ASSERT_TRUE(list->isVisible()) << "no list";
     ASSERT_EQ(combo->count(), g_pDocument->m_aSpans.GetSize() + 2);
     const QRect shown = list->viewport()->rect();
@@ -1393,7 +1375,7 @@ TEST_F(SampleViewer, SpanBoxFirstDropDownShowsEveryEntry)
     list->window()->grab().save(QString::fromStdString(shot));
     std::printf("the span list: %s\n", shot.c_str());
     input.Key(list, Qt::Key_Escape);
-    RunFor(50);
+    UiWaitFor([&] { return !list->isVisible(); }, "the span list to close");
     EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(hooks.texts.empty());
 }
@@ -1414,7 +1396,7 @@ TEST_F(SampleViewer, OtherPartsArrowOpensTheListAndTheButtonChangesTheParts)
     if (parts[10].IsEmpty())
         parts[10] = u"手摺";
     main->UpdateCommandUI();
-    RunFor(100);
+    UiDrain();
     CPaneBayToolBar* bar = main->GetFilterToolBar();
     QAction* others = bar->ActionForCommand(CMainFrame::kOtherParts);
     ASSERT_NE(others, nullptr);
@@ -1424,33 +1406,36 @@ TEST_F(SampleViewer, OtherPartsArrowOpensTheListAndTheButtonChangesTheParts)
     // The list as it opens: its items noted, then closed.
     QStringList listed;
     int lists = 0;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        ++lists;
-        for (QAction* a : menu->actions())
-            listed << a->text();
-        menu->close();
-    });
-    watch.start(20);
+    const UiShownWatch watch(
+        [&](QWidget* shown) {
+            auto* menu = qobject_cast<QMenu*>(shown);
+            if (!menu)
+                return;
+            ++lists;
+            for (QAction* a : menu->actions())
+                listed << a->text();
+            menu->close();
+        },
+        UiShownWatch::kPopup);
     const auto states = [&] {
         const SPerspectiveScene& scene = view->GetScene();
         return std::vector<int>(scene.m_aPartState + 10, scene.m_aPartState + SPerspectiveScene::kParts);
     };
     DisplayInput input;
     const std::vector<int> before = states();
-    // Where the arrow is drawn: the button's bottom right corner. Waited
-    // for longer than a press held to open the list.
+    // Where the arrow is drawn: the button's bottom right corner.
     input.Click(button, QPoint(button->width() - 4, button->height() - 5));
-    RunFor(1000);
+    UiWaitFor([&] { return lists > 0 && !QApplication::activePopupWidget(); }, "the list to open and close");
+    UiDrain();
     EXPECT_EQ(lists, 1) << "the arrow opened no list";
     EXPECT_TRUE(listed.contains(QString::fromUtf16(parts[10].GetString()))) << listed.join(u',').toStdString();
     EXPECT_EQ(states(), before) << "the arrow changed the parts";
     lists = 0;
     input.Click(button, QPoint(button->width() / 3, button->height() / 2));
-    RunFor(1000);
+    // The parts changed; that no list opens cannot be waited for: what is
+    // pending runs out.
+    UiWaitFor([&] { return states() != before; }, "the parts to change");
+    UiDrain();
     EXPECT_EQ(lists, 0) << "the button opened the list";
     EXPECT_NE(states(), before) << "the button changed no part";
     EXPECT_TRUE(hooks.texts.empty());
@@ -1475,7 +1460,8 @@ TEST_F(SampleViewer, MakersPagesWithoutABrowserAreTold)
         QAction* item = MenuItem(help, id);
         ASSERT_NE(item, nullptr);
         input.Click(help, help->actionGeometry(item).center());
-        RunFor(100);
+        MenuClosed();
+        UiDrain();  // the command it posted
     };
     const struct {
         UINT id;
@@ -1528,7 +1514,7 @@ TEST_F(SampleViewer, ExportAndPrintDialogsLeaveTheViewsAlone)
     CMainFrame* main = app->GetMainFrame();
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_TRUE(main->RouteCommand(CMainFrame::kSplit));
-    RunFor(300);
+    Settle();
     std::vector<QWidget*> panes;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
@@ -1562,24 +1548,21 @@ TEST_F(SampleViewer, ExportAndPrintDialogsLeaveTheViewsAlone)
         for (const auto& d : dialogs) {
             const std::string what = std::string(d.what) + " of the " + names[active];
             // The pane made active with a click (the window active first).
-            main->activateWindow();
-            RunFor(50);
+            UiActivate(main);
             input.Click(panes[size_t(active)], QPoint(10, 10));
-            RunFor(100);
+            UiDrain();
             ASSERT_EQ(frame->GetActivePane(), panes[size_t(active)]) << what;
             std::vector<Seen> before;
             for (QWidget* pane : panes)
                 before.push_back(look(pane));
-            // Once the dialog has been up a while (the preview drawn), every
-            // pane is looked at again; then the dialog is cancelled.
-            int ticks = 0;
+            // Once the dialog is up and what its showing brought about has run
+            // out (the preview drawn), every pane is looked at again; then the
+            // dialog is cancelled.
             bool checked = false;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (!dialog || !dialog->isVisible() || ++ticks < 5)
+            const UiShownWatch watch([&](QWidget* dialog) {
+                if (checked)
                     return;
-                watch.stop();
+                UiDrain();
                 for (size_t i = 0; i < panes.size(); ++i) {
                     const Seen now = look(panes[i]);
                     EXPECT_TRUE(now.centre == before[i].centre && now.scale == before[i].scale &&
@@ -1595,10 +1578,8 @@ TEST_F(SampleViewer, ExportAndPrintDialogsLeaveTheViewsAlone)
                 else
                     dialog->close();
             });
-            watch.start(100);
             d.open();
-            for (int i = 0; i < 300 && !checked; ++i)
-                RunFor(20);
+            UiWaitFor([&] { return checked; }, "the dialog");
             EXPECT_TRUE(checked) << what << ": no dialog";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << what;
         }

@@ -161,7 +161,7 @@ TEST_F(CommandsTest, EveryToolbarButtonOnce)
              const std::string other = folder + "/other.kiv";
              std::filesystem::copy_file(path, other);
              bool shown = false;
-             AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, other); });
+             const auto watch = AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, other); });
              Click(button);
              UiDrain();
              EXPECT_TRUE(shown);
@@ -173,7 +173,8 @@ TEST_F(CommandsTest, EveryToolbarButtonOnce)
         {u"印刷", CEstimationListFrame::kPrintCommand,
          [&](QWidget* button) {
              bool shown = false;
-             AnswerNextDialog<QPrintDialog>(shown, [&](QPrintDialog* d) { AnswerPrintDialog(d, pdf, 0, 0); });
+             const auto watch =
+                 AnswerNextDialog<QPrintDialog>(shown, [&](QPrintDialog* d) { AnswerPrintDialog(d, pdf, 0, 0); });
              Click(button);
              UiDrain();
              EXPECT_TRUE(shown);
@@ -238,7 +239,8 @@ TEST_F(CommandsTest, PrintDialogsPageRangeIsPrinted)
         SCOPED_TRACE(pdf);
         hooks.texts.clear();
         bool shown = false;
-        AnswerNextDialog<QPrintDialog>(shown, [&](QPrintDialog* d) { AnswerPrintDialog(d, pdf, c.from, c.to); });
+        const auto watch =
+            AnswerNextDialog<QPrintDialog>(shown, [&](QPrintDialog* d) { AnswerPrintDialog(d, pdf, c.from, c.to); });
         ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"印刷")));
         EXPECT_TRUE(shown);
         if (c.sheets.empty()) {
@@ -273,7 +275,7 @@ TEST_F(CommandsTest, PdfFromAContentsPagePrintsThatPagesTree)
 
     const std::string pdf = folder + "/contents.pdf";
     bool shown = false;
-    AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, pdf); });
+    const auto watch = AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, pdf); });
     ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"PDF出力")));
     EXPECT_TRUE(shown);
     const std::string text = PdfText(pdf);
@@ -283,7 +285,8 @@ TEST_F(CommandsTest, PdfFromAContentsPagePrintsThatPagesTree)
     // The print dialog prints the same tree.
     const std::string printed = folder + "/printed.pdf";
     shown = false;
-    AnswerNextDialog<QPrintDialog>(shown, [&](QPrintDialog* d) { AnswerPrintDialog(d, printed, 0, 0); });
+    const auto printWatch =
+        AnswerNextDialog<QPrintDialog>(shown, [&](QPrintDialog* d) { AnswerPrintDialog(d, printed, 0, 0); });
     ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"印刷")));
     EXPECT_TRUE(shown);
     EXPECT_EQ(PdfPages(printed), PdfPages(pdf));
@@ -433,7 +436,7 @@ TEST_F(CommandsTest, SummaryCsvAndClipboardHoldTheStatementsRows)
         const std::string csv = folder + "/summary.csv";
         std::filesystem::remove(csv);
         bool shown = false;
-        AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, csv); });
+        const auto watch = AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) { TypePath(d, csv); });
         ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"CSV出力")));
         EXPECT_TRUE(shown);
         const std::u16string comma = join(c.rows, u",");
@@ -457,7 +460,7 @@ TEST_F(CommandsTest, FileDialogColumnsFitTheirContents)
     Activate();
     std::filesystem::create_directories(folder + "/フォルダ");
     bool shown = false, checked = false;
-    AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) {
+    const auto watch = AnswerNextDialog<QFileDialog>(shown, [&](QFileDialog* d) {
         morvtest::ExpectFileDialogColumnsFit(d, QString::fromStdString(folder),
                                              QStringLiteral(KIV_BINARY_DIR "/kivlist_open_dialog.png"));
         checked = true;
@@ -505,15 +508,15 @@ TEST_F(CommandsTest, EveryMenuCommandOnce)
     const auto answered = [&](auto* dialogType, std::function<void(std::remove_pointer_t<decltype(dialogType)>*)> answer) {
         using Dialog = std::remove_pointer_t<decltype(dialogType)>;
         auto shown = std::make_shared<bool>(false);
-        AnswerNextDialog<Dialog>(*shown, answer);
-        return shown;
+        return std::pair(shown, AnswerNextDialog<Dialog>(*shown, answer));
     };
     const std::string other = folder + "/other.kiv";
     std::filesystem::copy_file(path, other);
     const Command commands[] = {
         {CMainFrame::kFileOpen, true,
          [&](QMenu* m, QAction* a) {
-             auto shown = answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, other); });
+             auto [shown, watch] =
+                 answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, other); });
              choose(m, a);
              EXPECT_TRUE(*shown);
              EXPECT_NE(main->windowTitle().indexOf(QStringLiteral("other")), -1);
@@ -522,7 +525,7 @@ TEST_F(CommandsTest, EveryMenuCommandOnce)
         {CEstimationListFrame::kPrintCommand, true,
          [&](QMenu* m, QAction* a) {
              const std::string pdf = folder + "/printed.pdf";
-             auto shown = answered(static_cast<QPrintDialog*>(nullptr),
+             auto [shown, watch] = answered(static_cast<QPrintDialog*>(nullptr),
                                    [&](QPrintDialog* d) { AnswerPrintDialog(d, pdf, 0, 0); });
              choose(m, a);
              EXPECT_TRUE(*shown);
@@ -531,7 +534,8 @@ TEST_F(CommandsTest, EveryMenuCommandOnce)
         {CEstimationListFrame::kPrintPdfCommand, true,
          [&](QMenu* m, QAction* a) {
              const std::string pdf = folder + "/exported.pdf";
-             auto shown = answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, pdf); });
+             auto [shown, watch] =
+                 answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, pdf); });
              choose(m, a);
              EXPECT_TRUE(*shown);
              EXPECT_EQ(PdfPages(pdf).size(), 5u);
@@ -539,7 +543,8 @@ TEST_F(CommandsTest, EveryMenuCommandOnce)
         {CEstimationListFrame::kExportCsvCommand, true,
          [&](QMenu* m, QAction* a) {
              const std::string csv = folder + "/exported.csv";
-             auto shown = answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, csv); });
+             auto [shown, watch] =
+                 answered(static_cast<QFileDialog*>(nullptr), [&](QFileDialog* d) { TypePath(d, csv); });
              choose(m, a);
              EXPECT_TRUE(*shown);
              EXPECT_EQ(ReadBytes(csv).rfind("\"\x83t\x83\x8D\x83\x41\x96\xBC\"", 0), 0u);
@@ -553,7 +558,7 @@ TEST_F(CommandsTest, EveryMenuCommandOnce)
          }},
         {CEstimationListFrame::kPropertyCommand, true,
          [&](QMenu* m, QAction* a) {
-             auto shown = answered(static_cast<QDialog*>(nullptr), [](QDialog* d) { d->reject(); });
+             auto [shown, watch] = answered(static_cast<QDialog*>(nullptr), [](QDialog* d) { d->reject(); });
              choose(m, a);
              EXPECT_TRUE(*shown);
          }},
@@ -605,7 +610,7 @@ TEST_F(CommandsTest, EveryMenuCommandOnce)
         {CMainFrame::kStartKivMate, false, nullptr},
         {CMainFrame::kOptions, true,
          [&](QMenu* m, QAction* a) {
-             auto shown = answered(static_cast<QDialog*>(nullptr), [](QDialog* d) { d->reject(); });
+             auto [shown, watch] = answered(static_cast<QDialog*>(nullptr), [](QDialog* d) { d->reject(); });
              choose(m, a);
              EXPECT_TRUE(*shown);
          }},

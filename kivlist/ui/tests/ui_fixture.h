@@ -52,7 +52,7 @@ inline std::string PdfText(const std::string& pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return std::string();
     return process.readAllStandardOutput().toStdString();
 }
@@ -80,26 +80,16 @@ inline void Click(QWidget* widget, QPoint at = QPoint(-1, -1))
 
 // The next modal dialog of the class is answered as soon as it shows; the
 // answer must close it. The flag tells whether one showed. The watch ends
-// after four seconds.
+// with the object given back.
 template <class Dialog>
-inline void AnswerNextDialog(bool& shown, std::function<void(Dialog*)> answer)
+[[nodiscard]] inline std::unique_ptr<UiShownWatch> AnswerNextDialog(bool& shown, std::function<void(Dialog*)> answer)
 {
-    auto* watch = new QTimer(qApp);
-    auto rounds = std::make_shared<int>(0);
-    QObject::connect(watch, &QTimer::timeout, [watch, rounds, &shown, answer] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && !shown) {
+    return std::make_unique<UiShownWatch>([&shown, answer](QWidget* w) {
+        if (auto* dialog = qobject_cast<Dialog*>(w); dialog && !shown) {
             shown = true;
-            watch->stop();
-            watch->deleteLater();
             answer(dialog);
-            return;
-        }
-        if (++*rounds > 200) {
-            watch->stop();
-            watch->deleteLater();
         }
     });
-    watch->start(20);
 }
 
 using estimationtest::Bytes;
@@ -336,14 +326,12 @@ protected:
 // window of a given size, and the nodes of its page trees.
 class StatementWindowFixture : public OwnSettingsFixture {
 protected:
-    // The main window shown and made the active one; false when it cannot be.
+    // The main window shown and made the active one (the display has given
+    // it the focus); whether it is.
     bool Activate()
     {
         CMainFrame* main = app->GetMainFrame();
-        main->show();
-        main->activateWindow();
-        QApplication::setActiveWindow(main);
-        UiDrain();
+        UiActivate(main);
         return QApplication::activeWindow() == main;
     }
     CEstimationListFrame* OpenShown(StatementKind kind, QSize size = QSize(1200, 800))
@@ -361,14 +349,13 @@ protected:
     bool ChooseMenuItem(QMenu* menu, const QString& item)
     {
         QMenuBar* bar = app->GetMainFrame()->menuBar();
-        // A busy display may drop the first click (one just after a popup
-        // closed): the title is clicked again until its menu opens.
-        for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
+        // A busy display may drop a click (one just after a popup closed):
+        // the title is clicked again, once what the click brought about has
+        // run, until its menu opens.
+        while (!menu->isVisible()) {
             Click(bar, bar->actionGeometry(menu->menuAction()).center());
-            UiWaitFor([menu] { return menu->isVisible(); }, 2000);
+            UiDrain();
         }
-        if (!menu->isVisible())
-            return false;
         for (QAction* action : menu->actions())
             if (action->text().startsWith(item)) {
                 if (!action->isEnabled()) {

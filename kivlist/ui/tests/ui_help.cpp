@@ -36,7 +36,7 @@ TEST_F(HelpTest, TheGuideOpensInThePdfViewerOrTheMissingViewerIsTold)
         FakeDesktop desktop(folder + "/nodesktop", true, "");
         hooks.texts.clear();
         ASSERT_TRUE(frame->RouteCommand(CMainFrame::kHelp));
-        EXPECT_EQ(desktop.Opened(300), "");
+        EXPECT_EQ(desktop.Opened(false), "");
         ASSERT_EQ(hooks.texts.size(), 1u);
         EXPECT_NE(hooks.texts[0].find(u"表示するプログラムが見つかりません"), std::u16string::npos);
         EXPECT_NE(hooks.texts[0].find(Wide(guide).GetString()), std::u16string::npos);

@@ -66,11 +66,11 @@ int RightMostInk(const QImage& image)
 }
 
 // The next modal dialog of the class is closed as soon as it shows; the
-// flag tells whether one showed.
+// flag tells whether one showed. The watch ends with the object given back.
 template <class Dialog>
-void CloseNextDialog(bool& shown)
+[[nodiscard]] std::unique_ptr<UiShownWatch> CloseNextDialog(bool& shown)
 {
-    AnswerNextDialog<Dialog>(shown, [](Dialog* dialog) { dialog->reject(); });
+    return AnswerNextDialog<Dialog>(shown, [](Dialog* dialog) { dialog->reject(); });
 }
 
 }  // namespace
@@ -281,7 +281,7 @@ TEST_F(PageViewTest, AcceleratorsOfTheMenusAnswer)
     ASSERT_TRUE(Activate()) << "the main window cannot be made active";
     CMainFrame* main = app->GetMainFrame();
     bool opened = false;
-    CloseNextDialog<QFileDialog>(opened);
+    const auto watch = CloseNextDialog<QFileDialog>(opened);
     ShortcutClick(main, Qt::Key_O, Qt::ControlModifier);
     UiDrain();
     EXPECT_TRUE(opened);
@@ -291,7 +291,7 @@ TEST_F(PageViewTest, AcceleratorsOfTheMenusAnswer)
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(Activate());
     bool printing = false;
-    CloseNextDialog<QPrintDialog>(printing);
+    const auto printWatch = CloseNextDialog<QPrintDialog>(printing);
     ShortcutClick(main, Qt::Key_P, Qt::ControlModifier);
     UiDrain();
     EXPECT_TRUE(printing);

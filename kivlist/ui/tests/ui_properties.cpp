@@ -65,8 +65,8 @@ TEST_F(PropertyTest, FormworkSheetShowsAndCancelChangesNothing)
     std::vector<std::u16string> pages;
     bool dateChecked = true, addressChecked = false, controlsEnabled = true;
     std::u16string title;
-    QTimer::singleShot(0, [&] {
-        auto* sheet = dynamic_cast<CMoldProperty*>(QApplication::activeModalWidget());
+    const UiShownWatch watch([&](QWidget* shown) {
+        auto* sheet = dynamic_cast<CMoldProperty*>(shown);
         if (!sheet)
             return;
         seen = true;
@@ -230,7 +230,7 @@ TEST_F(PropertyMenuTest, CommonPageBoxesAreGreyedOutAndClicksChangeNothing)
         Activate();
         std::vector<Box> boxes;
         bool shown = false;
-        AnswerNextDialog<QDialog>(shown, [&](QDialog* dialog) {
+        const auto watch = AnswerNextDialog<QDialog>(shown, [&](QDialog* dialog) {
             CCommonPage* page = nullptr;
             for (QWidget* child : dialog->findChildren<QWidget*>())
                 if (auto* common = dynamic_cast<CCommonPage*>(child))
@@ -255,7 +255,7 @@ TEST_F(PropertyMenuTest, CommonPageBoxesAreGreyedOutAndClicksChangeNothing)
                 dialog->reject();
         });
         ASSERT_TRUE(ChooseMenuItem(FileMenu(), QString::fromUtf16(u"プロパティ")));
-        UiWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 4000);
+        UiWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, "the properties to be shown and closed");
         ASSERT_TRUE(shown);
         ASSERT_EQ(boxes.size(), 3u);
         const char16_t* texts[] = {u"日付を表示する。", u"住所を表示する。", u"左側によせる。"};

@@ -3,10 +3,8 @@
 // of missing ones go), the significant digits are set in the options
 // dialog, kept in the settings and redraw the open statements; the page
 // tree's images follow the check marks.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <QApplication>
 #include <QEvent>
@@ -41,8 +39,7 @@ protected:
     }
     static std::string WaitForFile(const std::string& file)
     {
-        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        UiWaitFor([&file] { return std::filesystem::exists(file); }, file.c_str());
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -130,19 +127,19 @@ TEST_F(ToolsTest, SignificantDigitsComeFromTheDialogRedrawAndAreKept)
     // Cancel changes nothing; OK takes the dialog's value, preset from the option.
     int preset = -1;
     auto answer = [&](int digits, bool ok) {
-        QTimer::singleShot(0, [&preset, digits, ok] {
-            auto* dialog = dynamic_cast<COptionSettingsDialog*>(QApplication::activeModalWidget());
+        return std::make_unique<UiShownWatch>([&preset, digits, ok](QWidget* shown) {
+            auto* dialog = dynamic_cast<COptionSettingsDialog*>(shown);
             ASSERT_NE(dialog, nullptr);
             preset = dialog->GetSignificantDigits();
             dialog->GetDigitsBox()->setValue(digits);
             ok ? dialog->accept() : dialog->reject();
         });
     };
-    answer(5, false);
+    auto watch = answer(5, false);
     EXPECT_FALSE(app->OnOptions());
     EXPECT_EQ(preset, 2);
     EXPECT_EQ(COptionSettings::GetSignificantDigits(), 2);
-    answer(3, true);
+    watch = answer(3, true);
     ASSERT_TRUE(app->GetMainFrame()->RouteCommand(CMainFrame::kOptions));
     EXPECT_EQ(COptionSettings::GetSignificantDigits(), 3);
     UiDrain();

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 
 #include "kivview/scene/tests/scene_fixture.h"
 #include "kivview/ui/perspectiveview.h"
+#include "morv/tests/ui_testenv.h"
 
 using namespace scenetest;
 
@@ -124,13 +124,13 @@ TEST_F(ViewNavigation, ContextMenusOpenWhereAskedAndCarryOutTheirCommands) {
     EXPECT_EQ(Item(menu, ID_ZOOM_AREA), nullptr);
     const double scale = view->GetScene().m_view.GetSize();
     Item(menu, ID_ZOOM_IN)->trigger();
-    QCoreApplication::processEvents();  // the command runs from the event loop
+    UiDrain();  // the command runs from the event loop
     EXPECT_NEAR(view->GetScene().m_view.GetSize(), scale * std::sqrt(2.0), 1e-12);
     Item(menu, ID_COLOR_PARTS)->trigger();
-    QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_EQ(view->GetScene().m_nColorMode, 1);
     menu->close();
-    QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_EQ(view->GetContextMenu(), nullptr);  // gone with its closing
 
     // The menu key: the click menu in the middle of the window.
@@ -153,7 +153,7 @@ TEST_F(ViewNavigation, ContextMenusOpenWhereAskedAndCarryOutTheirCommands) {
     EXPECT_FALSE(Item(menu, ID_CUT)->isEnabled());  // the section panes cut
     const double before = view->GetScene().m_view.GetSize();
     Item(menu, ID_ZOOM_AREA)->trigger();
-    QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_NEAR(view->GetScene().m_view.GetSize(), before * 4.0, 1e-9);  // min(800 / 200, 600 / 100)
     menu->close();
 }
@@ -170,10 +170,7 @@ TEST_F(ViewNavigation, WalkThroughMovesTheCameraAndStops) {
     const double x0 = view->GetScene().m_view.GetPointO().x;
 
     Key(*view, QEvent::KeyPress, Qt::Key_Up);
-    QElapsedTimer timer;
-    timer.start();
-    while (std::abs(view->GetScene().m_view.GetPointO().x - x0) < 10.0 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    UiWaitFor([&] { return std::abs(view->GetScene().m_view.GetPointO().x - x0) >= 10.0; }, "the walker to move");
     EXPECT_GT(std::abs(view->GetScene().m_view.GetPointO().x - x0), 10.0);
     EXPECT_DOUBLE_EQ(view->GetScene().m_view.GetPointO().z, 2500.0);
 
@@ -185,7 +182,7 @@ TEST_F(ViewNavigation, WalkThroughMovesTheCameraAndStops) {
     view->OnViewCommand(ID_NAV_WALK_THROUGH);
     EXPECT_TRUE(view->GetWalker().IsRunning());
     view.reset();
-    QCoreApplication::processEvents();
+    UiDrain();
 }
 
 }  // namespace

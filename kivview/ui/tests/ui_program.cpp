@@ -169,7 +169,7 @@ protected:
         app->m_strProgramFolder = Wide(folder + "/bin");
         app->m_strInstallFolder = Wide(folder + "/products");
         ASSERT_TRUE(app->InitInstance(arguments));
-        QCoreApplication::processEvents();
+        UiDrain();
     }
     CMainFrame* Frame() const { return app->GetMainFrame(); }
     // The program on the sample with its perspective frame filling a shown main window.
@@ -182,7 +182,7 @@ protected:
         Frame()->resize(1000, 800);
         Frame()->show();
         frame->showMaximized();
-        QCoreApplication::processEvents();
+        UiDrain();
         return frame;
     }
     QTreeWidgetItem* BuildingItem() const { return Frame()->GetProjectPane()->FindBuildingItem(kBuilding); }
@@ -355,9 +355,7 @@ TEST_F(ViewerTest, SplitterPanesTurnTheirCamerasAndThePerspectivePaneStays)
     EXPECT_NEAR(std::sin(perspective->GetScene().m_view.GetX().GetRadian()), std::sqrt(0.5), 1e-9);
     // F6 and Shift+F6 walk the panes row by row, round the end.
     Frame()->MdiArea()->setActiveSubWindow(frame);
-    Frame()->activateWindow();
-    QApplication::setActiveWindow(Frame());
-    QCoreApplication::processEvents();
+    UiActivate(Frame());
     if (QApplication::activeWindow() == Frame()) {
         std::vector<QWidget*> order;
         for (int i = 0; i < 5; ++i) {
@@ -560,8 +558,8 @@ TEST_F(ViewerTest, PrinterSetUpHoldsForTheNextPrintJob)
 
     // The set-up works on the program's printer; landscape is chosen there.
     bool sawSetup = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    auto watch = std::make_unique<UiShownWatch>([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<QPageSetupDialog*>(shown);
         if (!dialog)
             return;
         sawSetup = dialog->printer() == printer && dialog->windowTitle() == QString::fromUtf16(u"プリンタの設定");
@@ -578,8 +576,8 @@ TEST_F(ViewerTest, PrinterSetUpHoldsForTheNextPrintJob)
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
     bool sawPrint = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    watch = std::make_unique<UiShownWatch>([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<QPrintDialog*>(shown);
         if (!dialog)
             return;
         sawPrint = dialog->printer() == printer;
@@ -596,8 +594,8 @@ TEST_F(ViewerTest, PrinterSetUpHoldsForTheNextPrintJob)
     EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
 
     // A set-up left with cancel changes nothing.
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) {
+    watch = std::make_unique<UiShownWatch>([](QWidget* shown) {
+        if (auto* dialog = dynamic_cast<QPageSetupDialog*>(shown)) {
             if (auto* portrait = dialog->findChild<QRadioButton*>(QStringLiteral("portrait")))
                 portrait->click();
             dialog->reject();
@@ -705,10 +703,9 @@ TEST_F(ViewerTest, ToolbarButtonsCarryTheActiveViewsCommandsAndTheirChecks)
     ASSERT_NE(front, nullptr);
     Frame()->UpdateCommandUI();
     EXPECT_FALSE(Button(standard, ID_SECTION_VIEW)->isEnabled());  // the perspective has none
-    Frame()->activateWindow();
-    QApplication::setActiveWindow(Frame());
+    UiActivate(Frame());
     front->setFocus();
-    QCoreApplication::processEvents();
+    UiDrain();
     if (QApplication::focusWidget() == front) {
         EXPECT_EQ(frame->GetActivePane(), front);
         Frame()->UpdateCommandUI();
@@ -763,12 +760,11 @@ TEST_F(ViewerTest, SpanBoxShowsAndChoosesTheShownSpans)
     EXPECT_TRUE(app->hints.empty());
 
     // "複数のスパン": the dialog chooses; here the first two.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = dynamic_cast<CSelectSpanDlg*>(w); dialog && dialog->isVisible()) {
-                dialog->GetList()->item(0)->setCheckState(Qt::Checked);
-                dialog->accept();
-            }
+    const UiShownWatch watch([](QWidget* shown) {
+        if (auto* dialog = dynamic_cast<CSelectSpanDlg*>(shown)) {
+            dialog->GetList()->item(0)->setCheckState(Qt::Checked);
+            dialog->accept();
+        }
     });
     Frame()->OnSpanSelected(4);
     EXPECT_TRUE(g_pDocument->m_aSpans[0].m_bVisible);
@@ -783,7 +779,7 @@ TEST_F(ViewerTest, ShowingBuildingsFitsThemIn)
     CPerspectiveFrame* frame = app->FindPerspectiveFrame();
     ASSERT_NE(frame, nullptr);
     Frame()->resize(900, 700);
-    QCoreApplication::processEvents();
+    UiDrain();
     // The boxes span x 0..3000, y 0..1000, z 0..1000.
     const GPoint3d centre(1500, 500, 500);
     EXPECT_NEAR(g_pDocument->m_ptOrigin.x, centre.x, 1e-6);
@@ -899,7 +895,7 @@ TEST_F(ViewerTest, FilterListBoxesCtrlAAndTheContextMenu)
     pane->Refresh(view);
     pane->GetTabs()->setCurrentIndex(1);
     pane->resize(300, 500);
-    QCoreApplication::processEvents();
+    UiDrain();
     QTreeWidget* list = pane->GetFilterList();
     ASSERT_GT(list->topLevelItemCount(), 3);
     const QRect row = list->visualItemRect(list->topLevelItem(2));
@@ -959,7 +955,7 @@ TEST_F(ViewerTest, PartFilterListHasItsNamedColumn)
     CFilterPane* pane = Frame()->GetFilterPane();
     pane->Refresh(frame->GetPerspectiveView());
     pane->GetTabs()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    UiDrain();
     auto* list = qobject_cast<QAbstractItemView*>(pane->GetTabs()->currentWidget());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->model()->rowCount(), g_pDocument->m_aPartNames.GetSize());
@@ -989,7 +985,7 @@ TEST_F(ViewerTest, CutShowsItsProgressWindowOnALargeModel)
     CPerspectiveFrame* frame = StartShown();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(Frame()->RouteCommand(CMainFrame::kSplit));
-    QCoreApplication::processEvents();
+    UiDrain();
     auto* plan = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(1, 1));
     ASSERT_NE(plan, nullptr);
     plan->FitAll(false);
@@ -1115,7 +1111,7 @@ TEST_F(ViewerTest, SectionPanesFollowEveryUpdateOfTheDocument)
     CPerspectiveFrame* frame = StartShown();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
-    QCoreApplication::processEvents();
+    UiDrain();
     std::vector<CSectionView*> sections;
     for (auto [row, col] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
         auto* section = dynamic_cast<CSectionView*>(frame->GetSplitter()->GetPane(row, col));
@@ -1137,7 +1133,7 @@ TEST_F(ViewerTest, SectionPanesFollowEveryUpdateOfTheDocument)
         for (CSectionView* s : sections)
             before.push_back(s->GetSceneFrameCount());
         update();
-        QCoreApplication::processEvents();
+        UiDrain();
         for (size_t i = 0; i < sections.size(); ++i) {
             sections[i]->repaint();
             EXPECT_GT(sections[i]->GetSceneFrameCount(), before[i]) << i;
@@ -1166,7 +1162,7 @@ TEST_F(ViewerTest, SplitBarsDraggedToTheEdgeRemoveAndRestoreRowsAndColumns)
         QMouseEvent release(QEvent::MouseButtonRelease, handle->mapFromGlobal(toGlobal), toGlobal, Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &release);
-        QCoreApplication::processEvents();
+        UiDrain();
     };
     QSplitter* rows = splitter->GetRowSplitter();
     QSplitter* columns = splitter->GetColumnSplitter(0);
@@ -1224,7 +1220,7 @@ TEST_F(ViewerTest, FailedOpenKeepsTheOpenProjectAndItsViews)
     CPerspectiveFrame* frame = StartShown();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
-    QCoreApplication::processEvents();
+    UiDrain();
     CPerspectiveSplitter* splitter = frame->GetSplitter();
     QWidget* const panes[] = {splitter->GetPane(0, 0), splitter->GetPane(0, 1), splitter->GetPane(1, 0),
                               splitter->GetPane(1, 1)};
@@ -1270,7 +1266,7 @@ TEST_F(ViewerTest, FailedOpenKeepsTheOpenProjectAndItsViews)
         hooks.texts.clear();
         hooks.answers = {IDYES};
         EXPECT_FALSE(app->OpenDocumentFile(Wide(file))) << c.name;
-        QCoreApplication::processEvents();
+        UiDrain();
         ASSERT_EQ(hooks.texts.size(), 2u) << c.name;
         EXPECT_EQ(hooks.texts[0], u"編集中のプロジェクト「駅前ビル」を閉じますか？");
         if (c.told)
@@ -1289,7 +1285,7 @@ TEST_F(ViewerTest, FailedOpenKeepsTheOpenProjectAndItsViews)
     hooks.texts.clear();
     hooks.answers = {IDYES};
     EXPECT_FALSE(app->CheckReload());
-    QCoreApplication::processEvents();
+    UiDrain();
     ASSERT_EQ(hooks.texts.size(), 2u);
     EXPECT_EQ(hooks.texts[0], std::u16string(CKivViewerApp::kAskReload));
     expectKept("reload");
@@ -1302,7 +1298,7 @@ TEST_F(ViewerTest, FailedOpenKeepsTheOpenProjectAndItsViews)
     hooks.texts.clear();
     hooks.answers = {IDYES};
     ASSERT_TRUE(app->OpenDocumentFile(Wide(other)));
-    QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_EQ(hooks.texts.size(), 1u);
     ASSERT_EQ(g_pDocument, app->GetDocument());
     EXPECT_NE(g_pDocument->GetProject(), project);
@@ -1391,7 +1387,7 @@ TEST_F(ViewerTest, OptionLabelsMoveTheFocusByTheirOwnLetters)
     EXPECT_NE(letter(view), letter(colour));
     // Drawn without the ampersand.
     dialog.show();
-    QCoreApplication::processEvents();
+    UiDrain();
     const QImage shot = dialog.grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(folder + "/options.png")));
     dialog.reject();
@@ -1437,12 +1433,10 @@ TEST_F(ViewerTest, MissingHelpFileIsToldAndTheMainWindowIsPhotographed)
     // The main window as the user sees it, split, into the build folder.
     Frame()->resize(1200, 850);
     ASSERT_TRUE(frame->OnCommand(CPerspectiveFrame::kSplit));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_TRUE(Frame()->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivview_main_window_split.png")));
     // The shown buildings told once more: every pane fits them in.
     g_pDocument->UpdateAllViews(CProjectDoc::kHintShown);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    UiDrain();
     EXPECT_TRUE(Frame()->grab().save(QStringLiteral(KIV_BINARY_DIR "/kivview_main_window.png")));
 }

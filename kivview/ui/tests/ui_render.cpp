@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "kivview/ui/glscene.h"
 #include "kivview/ui/perspectiveview.h"
 #include "kivview/ui/sectionview.h"
+#include "morv/tests/ui_testenv.h"
 #include "platform/core/qstring_conv.h"
 #include "platform/gfx/dc.h"
 
@@ -321,12 +321,6 @@ TEST_F(SceneGL, FocusRectangleOverTheLastFrameOfTheWindow) {
         GTEST_SKIP() << "windows of the off-screen platform have no OpenGL frame";
     view.show();
     if (view.grabFramebuffer().isNull()) GTEST_SKIP() << "the window has no OpenGL frame on this platform";
-    const auto waitFor = [](const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    };
     const auto mouse = [&view](QEvent::Type type, QPoint p) {
         QMouseEvent e(type, QPointF(p), QPointF(view.mapToGlobal(p)), Qt::RightButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton, Qt::NoModifier);
@@ -340,7 +334,7 @@ TEST_F(SceneGL, FocusRectangleOverTheLastFrameOfTheWindow) {
         view.doneCurrent();
         return qRgb(rgba[0], rgba[1], rgba[2]);
     };
-    QCoreApplication::processEvents();
+    UiWaitFor([&] { return view.GetSceneFrameCount() > 0; }, "the scene to be drawn");
     const int frames = view.GetSceneFrameCount();
     ASSERT_GT(frames, 0);
     EXPECT_EQ(pixel(20, 20), qRgb(10, 20, 30));
@@ -348,17 +342,17 @@ TEST_F(SceneGL, FocusRectangleOverTheLastFrameOfTheWindow) {
 
     mouse(QEvent::MouseButtonPress, QPoint(20, 20));
     mouse(QEvent::MouseMove, QPoint(60, 50));
-    ASSERT_TRUE(waitFor([&] { return view.GetFocusRect() == CRect(20, 20, 60, 50); }));
+    UiWaitFor([&] { return view.GetFocusRect() == CRect(20, 20, 60, 50); }, "the focus rectangle");
     EXPECT_EQ(pixel(20, 20), qRgb(245, 235, 225));
     EXPECT_EQ(pixel(59, 31), qRgb(245, 235, 225));  // a dot of the right edge
     mouse(QEvent::MouseMove, QPoint(90, 70));
-    ASSERT_TRUE(waitFor([&] { return view.GetFocusRect() == CRect(20, 20, 90, 70); }));
+    UiWaitFor([&] { return view.GetFocusRect() == CRect(20, 20, 90, 70); }, "the focus rectangle");
     EXPECT_EQ(view.GetSceneFrameCount(), frames);
     EXPECT_EQ(pixel(59, 31), qRgb(10, 20, 30));  // the old rectangle's right edge is gone
     EXPECT_EQ(pixel(20, 20), qRgb(245, 235, 225));
 
     mouse(QEvent::MouseButtonRelease, QPoint(90, 70));
-    ASSERT_TRUE(waitFor([&] { return view.GetSceneFrameCount() > frames; }));
+    UiWaitFor([&] { return view.GetSceneFrameCount() > frames; }, "the scene to be drawn");
     EXPECT_TRUE(view.GetFocusRect().IsRectEmpty());
     EXPECT_EQ(pixel(20, 20), qRgb(10, 20, 30));
     ASSERT_NE(view.GetContextMenu(), nullptr);

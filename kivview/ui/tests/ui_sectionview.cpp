@@ -11,6 +11,7 @@
 #include "kivview/scene/tests/scene_fixture.h"
 #include "kivview/section/sectiondraw.h"
 #include "kivview/ui/sectionview.h"
+#include "morv/tests/ui_testenv.h"
 
 using namespace scenetest;
 
@@ -94,7 +95,7 @@ TEST_F(SectionView, DrawsCrosshairTogglesAndCuts) {
     ASSERT_NE(cut, nullptr);
     EXPECT_TRUE(cut->isEnabled());
     cut->trigger();
-    QCoreApplication::processEvents();  // the command runs from the event loop
+    UiDrain();  // the command runs from the event loop
     EXPECT_NEAR(block->GetVolume(), 0.5e9, 1e3);
     menu->close();
 }

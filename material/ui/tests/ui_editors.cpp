@@ -19,6 +19,7 @@
 #include "material/view/spanlabels.h"
 #include "material/view/view.h"
 #include "morv/appstate.h"
+#include "morv/tests/ui_testenv.h"
 #include "morv/ui/document.h"
 #include "platform/gfx/dc.h"
 
@@ -149,12 +150,12 @@ struct Scene {
         CAppStateManager::getInstance().SetMode(AppModeEdit);
         platform::gfx::SetFixedTextMetrics(false);
     }
-    // Delivers posted messages and deferred deletions.
+    // Delivers posted messages and deferred deletions, and what they bring
+    // about, until the editors are idle.
     void Settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        UiDrain();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UiDrain();
     }
     template <class T>
     std::vector<T*> Open() {

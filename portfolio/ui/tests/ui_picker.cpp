@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 #include "morv/registry.h"
 #include "morv/tests/ui_testenv.h"
@@ -445,9 +446,15 @@ TEST_F(Options, TabsNarrowTheListAndRefillMarksTheParentsOrderers) {
 TEST_F(Options, TheOptionsButtonRefreshesAndADatabaseFailureEndsWith3) {
     CProjectManager dlg(&db);
     const INT_PTR result = Run(dlg, [&] {
-        QTimer::singleShot(0, &dlg, [&] {
-            auto* opt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(opt, nullptr);
+        // The options dialog answered as soon as it shows.
+        auto options = [](std::function<void(QDialog*)> answer) {
+            return std::make_unique<UiShownWatch>([answer](QWidget* shown) {
+                auto* opt = qobject_cast<QDialog*>(shown);
+                ASSERT_NE(opt, nullptr);
+                answer(opt);
+            });
+        };
+        auto watch = options([](QDialog* opt) {
             opt->findChild<QRadioButton*>(QString::number(COptionDialog::IDC_PERIOD))->click();
             opt->findChild<QDateTimeEdit*>(QString::number(COptionDialog::IDC_START))
                 ->setDateTime(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
@@ -460,11 +467,7 @@ TEST_F(Options, TheOptionsButtonRefreshesAndADatabaseFailureEndsWith3) {
         EXPECT_TRUE(dlg.isVisible());
 
         db.ExecuteSQL(u"DROP TABLE [Project]");
-        QTimer::singleShot(0, &dlg, [&] {
-            auto* opt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(opt, nullptr);
-            opt->findChild<QPushButton*>(QString::number(IDOK))->click();
-        });
+        watch = options([](QDialog* opt) { opt->findChild<QPushButton*>(QString::number(IDOK))->click(); });
         dlg.OptionButton()->click();
     });
     EXPECT_EQ(result, CProjectManager::kDatabaseFailed);

@@ -37,15 +37,6 @@ constexpr char16_t kGuid[] = u"0F8FAD5B-D9CB-469F-A165-70867728950E";
 
 QString Q(const char16_t* s) { return QString::fromUtf16(s); }
 
-bool Pump(const std::function<bool()>& done, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 struct Boxes : platform::ui::Hooks {
     std::vector<CStringW> texts;
     std::vector<UINT> flags;
@@ -194,10 +185,10 @@ TEST_F(Uploader, UploadRunsToCompletedAndShowsTheSyncLogOfItsRequest) {
     EXPECT_EQ(d->StatusBox()->title(), QStringLiteral("進行中"));
     EXPECT_FALSE(d->OkButton()->isEnabled());
     EXPECT_FALSE(d->CancelButton()->isEnabled());
-    ASSERT_TRUE(Pump([&] { return d->ProgressBar()->value() == 46; }));
+    UiWaitFor([&] { return d->ProgressBar()->value() == 46; }, "the progress bar at 46");
     EXPECT_EQ(d->GetStatus(), CProjectUploader::Status::InProgress);
     server.Open();
-    ASSERT_TRUE(Pump([&] { return d->StatusBox()->title() == QStringLiteral("完了"); }));
+    UiWaitFor([&] { return d->StatusBox()->title() == QStringLiteral("完了"); }, "the upload to end");
     EXPECT_EQ(d->ProgressBar()->value(), 100);
     EXPECT_TRUE(d->OkButton()->isEnabled());
     EXPECT_FALSE(d->CancelButton()->isEnabled());
@@ -224,7 +215,7 @@ TEST_F(Uploader, ARequestIDThatIsAPatternOrMissingMatchesNoSyncLogRow) {
         Check(*d, 0, true);
         Check(*d, 2, true);  // no row at all
         d->StartButton()->click();
-        ASSERT_TRUE(Pump([&] { return d->StatusBox()->title() == QStringLiteral("完了"); }));
+        UiWaitFor([&] { return d->StatusBox()->title() == QStringLiteral("完了"); }, "the upload to end");
         EXPECT_EQ(Cell(*d, 0, 4), QString()) << CStringW(reply).ToUtf8();
         EXPECT_EQ(Cell(*d, 2, 4), QString());
         EXPECT_EQ(Cell(*d, 1, 4), QString());
@@ -247,9 +238,9 @@ TEST_F(Uploader, ProgressTextsSetTheBarAndStopCancelsWithinABoundedTime) {
         });
         auto d = Open(&server);
         d->StartButton()->click();
-        ASSERT_TRUE(Pump([&] { return d->MessageBox()->toPlainText() == QStringLiteral("marker"); }));
+        UiWaitFor([&] { return d->MessageBox()->toPlainText() == QStringLiteral("marker"); }, "the marker");
         EXPECT_EQ(d->ProgressBar()->value(), c.bar) << CStringW(c.text).ToUtf8();
-        ASSERT_TRUE(server.WaitHeld());
+        UiWaitFor([&] { return server.WaitHeld(0); }, "the server to hold the connection");
 
         const auto begin = std::chrono::steady_clock::now();
         d->StartButton()->click();  // Stop
@@ -262,7 +253,7 @@ TEST_F(Uploader, ProgressTextsSetTheBarAndStopCancelsWithinABoundedTime) {
         server.Open();
         d->Session().WaitForStop();
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
-        Pump([] { return false; }, 100);  // any late refresh would land now
+        UiDrain();  // any late refresh would land now
         EXPECT_EQ(d->StatusBox()->title(), QStringLiteral("中止されました"));
         EXPECT_EQ(d->GetStatus(), CProjectUploader::Status::Cancelled);
         EXPECT_EQ(d->ProgressBar()->value(), 0);
@@ -319,7 +310,7 @@ TEST_F(Uploader, DeleteChecksTheServerAsksAndReportsTheOutcome) {
     EXPECT_EQ(boxes.texts[3], CStringW(u"選択された建物がWeb Viewerから削除されました。"));
     EXPECT_EQ(server.Types(), (std::vector<DWORD>{13, 13, 13, 19}));
     EXPECT_EQ(server.Requests()[3].size(), 20u + 4 * 4);
-    Pump([] { return false; }, 50);
+    UiDrain();  // any late refresh would land now
     EXPECT_EQ(d->StatusBox()->title(), QStringLiteral("未開始"));
     EXPECT_EQ(d->MessageBox()->toPlainText(), QString());
     EXPECT_TRUE(d->DeleteButton()->isEnabled());
