@@ -244,8 +244,9 @@ TEST_F(SaveFileTest, AFileInAReadOnlyFolderIsToldAndKept)
 }
 
 // The replaced file's owner: given to the new file where the user may give
-// files away; the lack of that privilege (EPERM) leaves the new file the
-// user's without a word; any other failure is told and replaces nothing.
+// files away; without that privilege (EPERM) the file is written in place
+// and stays its owner's, without a word; any other failure is told and
+// replaces nothing.
 TEST_F(SaveFileTest, OwnerIsKeptWhereAllowedAndOtherFailuresAreTold)
 {
     if (::geteuid() != 0)
@@ -259,7 +260,7 @@ TEST_F(SaveFileTest, OwnerIsKeptWhereAllowedAndOtherFailuresAreTold)
         size_t told;
     } cases[] = {
         {"allowed", nullptr, true, 65534, 0},
-        {"not privileged", [](int, uid_t, gid_t) { return errno = EPERM, -1; }, true, 0, 0},
+        {"not privileged", [](int, uid_t, gid_t) { return errno = EPERM, -1; }, true, 65534, 0},
         {"an input/output error", [](int, uid_t, gid_t) { return errno = EIO, -1; }, false, 65534, 1},
         {"a read-only file system", [](int, uid_t, gid_t) { return errno = EROFS, -1; }, false, 65534, 1},
     };
