@@ -1,6 +1,7 @@
 #include "jobbook/project/kivfile.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
@@ -29,6 +30,27 @@ void NameTheDocument(CException& e, const CStringW& temp, const CStringW& path) 
     else if (auto* a = dynamic_cast<CArchiveException*>(&e))
         name = &a->m_strFileName;
     if (name && (name->IsEmpty() || *name == temp)) *name = path;
+}
+
+// What tells the user where copies of a document's old contents stand.
+CStringW NoteOf(const std::vector<std::string>& copies) {
+    CStringW note;
+    if (copies.empty()) return note;
+    note = u"\r\n保存前の内容は次のファイルに残っています。";
+    for (const std::string& copy : copies) {
+        note += u"\r\n";
+        note += CStringW::FromUtf8(copy.c_str());
+    }
+    return note;
+}
+
+// The note after the file's name of a file's or an archive's exception.
+void AddToTheName(CException& e, const CStringW& note) {
+    if (note.IsEmpty()) return;
+    if (auto* f = dynamic_cast<CFileException*>(&e))
+        f->m_strFileName += note;
+    else if (auto* a = dynamic_cast<CArchiveException*>(&e))
+        a->m_strFileName += note;
 }
 }  // namespace
 
@@ -81,6 +103,8 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
             CFileException::ThrowErrno(e, path.GetString());
     } catch (CException& e) {
         NameTheDocument(e, temp, path);
+        const std::string kept = replacement.Abandon();
+        if (!kept.empty()) AddToTheName(e, NoteOf({kept}));
         throw;
     }
     const DWORD* stored = kind == Kind::Backup ? ids : nullptr;
@@ -93,13 +117,26 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
 constexpr UINT kLoadBufferSize = 1u << 20;
 
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind) {
-    CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
-    // A document is read in large pieces: a small buffer makes the load pay
-    // for thousands of reads of the file.
-    CArchive ar(&file, CArchive::load, kLoadBufferSize);
-    std::unique_ptr<SProjectData> project = Load(ar, kind);
-    ar.Close();
-    return project;
+    try {
+        CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
+        // A document is read in large pieces: a small buffer makes the load
+        // pay for thousands of reads of the file.
+        CArchive ar(&file, CArchive::load, kLoadBufferSize);
+        std::unique_ptr<SProjectData> project = Load(ar, kind);
+        ar.Close();
+        return project;
+    } catch (CException& e) {
+        TellLeftCopies(e, path);
+        throw;
+    }
 }
+
+CStringW LeftCopiesNote(const CStringW& path) {
+    std::string file;
+    if (platform::os::FollowLinks(CFile::SystemPath(path.GetString()), file) != 0) return CStringW();
+    return NoteOf(platform::os::LeftBackupsOf(file));
+}
+
+void TellLeftCopies(CException& e, const CStringW& path) { AddToTheName(e, LeftCopiesNote(path)); }
 
 }  // namespace kivfile

@@ -32,7 +32,8 @@ bool MayReplace(const struct stat& st)
 bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStringW& temporary)>& write)
 {
     const auto fail = [&](int err) {
-        TellFileError(err ? CFileException::ErrnoToException(err) : CFileException::genericException, err, path);
+        TellFileError(err ? CFileException::ErrnoToException(err, path.GetString()) : CFileException::genericException, err,
+                      path);
         return false;
     };
     std::string target;

@@ -351,7 +351,9 @@ TEST_F(Replacement, EveryoneWhoCouldUseTheFileCanAfterASave) {
             const std::string list = AccessList(c.mode, c.named);
             ASSERT_EQ(::setxattr(file.c_str(), kAccessList, list.data(), list.size(), 0), 0) << std::strerror(errno);
         }
-        if (c.note) ASSERT_EQ(::setxattr(file.c_str(), "user.note", "kept", 4, 0), 0);
+        if (c.note) {
+            ASSERT_EQ(::setxattr(file.c_str(), "user.note", "kept", 4, 0), 0);
+        }
         const struct stat before = Status(file);
         const auto attributes = AttributesOf(file);
         const int names = Names();
@@ -364,7 +366,9 @@ TEST_F(Replacement, EveryoneWhoCouldUseTheFileCanAfterASave) {
         EXPECT_EQ(AttributesOf(file), attributes);
         EXPECT_EQ(Names(), names) << "a temporary or a copy was left";
         // The owner may still read and write its file; so may the saver.
-        if (c.owner != 0) EXPECT_EQ(MayReadAndWrite(c.owner, c.group, {}, file), 0);
+        if (c.owner != 0) {
+            EXPECT_EQ(MayReadAndWrite(c.owner, c.group, {}, file), 0);
+        }
         EXPECT_EQ(MayReadAndWrite(c.saver, c.saverGroup, c.saverGroups, file), 0);
     }
 }

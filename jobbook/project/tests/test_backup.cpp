@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "jobbook/planning/moduledata.h"
@@ -830,6 +831,7 @@ TEST_F(KivFile, AGroupMembersSaveKeepsTheOwnerAndOneKilledPartWayLeavesTheWholeO
         EXPECT_EQ(copy.substr(0, copy.rfind('/')), m_dir);
         copy = copy.substr(copy.rfind('/') + 1);
     }
+    std::cout << (copy.empty() ? std::string("the document opened whole") : "the open named the copy " + copy) << "\n";
     if (copy.empty()) {
         EXPECT_EQ(Read("共有.kiv"), before) << "the document opens, but not as it was";
     } else {
