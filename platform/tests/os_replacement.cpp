@@ -382,10 +382,11 @@ std::vector<std::string> CopiesIn(const std::string& folder) {
 }
 
 // A save written in place (a member of the file's group over another
-// user's file) that is cut short leaves the whole old file: a writer that
-// gives up and a full disk have the old contents put back, and the copy
-// goes; a save killed part way leaves the whole old contents in the copy
-// beside the file. The owner and the group stay.
+// user's file, or through a link to one) that is cut short leaves the whole
+// old file: a writer that gives up and a full disk have the old contents
+// put back, and the copy goes; a save killed before it writes, part way, or
+// with the new contents written but not yet put in place, leaves the whole
+// old contents in the copy beside the file. The owner and the group stay.
 TEST_F(Replacement, ASaveInPlaceCutShortLeavesTheWholeOldFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
     std::string old;
@@ -395,37 +396,51 @@ TEST_F(Replacement, ASaveInPlaceCutShortLeavesTheWholeOldFile) {
     struct Case {
         const char* name;
         Fault fault;
-    } cases[] = {{"the writer gives up", GivesUp}, {"killed part way", Killed}, {"the disk full", DiskFull}};
+        size_t written;  // before the fault
+        bool throughLink;
+    } cases[] = {
+        {"the writer gives up", GivesUp, 4, false},
+        {"killed before writing", Killed, 0, false},
+        {"killed part way", Killed, 4, false},
+        {"killed part way, through a link", Killed, 5000, true},
+        {"killed with the new contents written", Killed, longer.size(), false},
+        {"the disk full", DiskFull, longer.size(), false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string sub = folder + "/" + std::to_string(&c - cases);
         ASSERT_EQ(::mkdir(sub.c_str(), 0777), 0);
         ASSERT_EQ(::chmod(sub.c_str(), 0777), 0);
         const std::string file = sub + "/shared.kiv";
+        std::string target = file;
+        if (c.throughLink) {
+            target = sub + "/link.kiv";
+            fs::create_symlink("shared.kiv", target);
+        }
         // Writes through a replacement as a member of the group; 0 when the
         // save failed as it should, else what went otherwise.
         const auto save = [&] {
             return AsNobody([&] {
                 ReplacementFile replacement;
-                if (replacement.Create(file) != 0) return 1;
+                if (replacement.Create(target) != 0) return 1;
                 const int fd = replacement.Descriptor();
-                if (c.fault == GivesUp) return ::write(fd, "half", 4) == 4 ? 0 : 2;
-                if (c.fault == Killed) {
-                    if (::write(fd, "half", 4) != 4) return 2;
-                    ::kill(::getpid(), SIGKILL);
-                }
                 // A full disk: the write or the sync before the file is put in place fails.
-                const ssize_t put = ::write(fd, longer.data(), longer.size());
-                return put == static_cast<ssize_t>(longer.size()) && replacement.Replace() == 0 ? 3 : 0;
+                const ssize_t put = ::write(fd, longer.data(), c.written);
+                if (c.fault == Killed) ::kill(::getpid(), SIGKILL);
+                if (c.fault == GivesUp) return put == static_cast<ssize_t>(c.written) ? 0 : 2;
+                return put == static_cast<ssize_t>(c.written) && replacement.Replace() == 0 ? 3 : 0;
             }, {kUsers});
         };
         const auto check = [&](int saved) {
             int code = saved == (c.fault == Killed ? -1 : 0) ? 0 : 10 + saved;
             const struct stat st = Status(file);
             if (code == 0 && (st.st_uid != kDaemon || st.st_gid != kUsers || (st.st_mode & 07777) != 0660)) code = 20;
+            if (code == 0 && c.throughLink && !fs::is_symlink(target)) code = 23;
             const std::vector<std::string> copies = CopiesIn(sub);
             if (code == 0 && c.fault != Killed && (Read(file) != old || !copies.empty())) code = 21;
             if (code == 0 && c.fault == Killed && (copies.size() != 1 || Read(copies[0]) != old)) code = 22;
+            // What the next open finds to tell the user.
+            if (code == 0 && platform::os::LeftBackupsOf(file) != copies) code = 24;
             return code;
         };
         const auto prepare = [&] {
@@ -442,7 +457,8 @@ TEST_F(Replacement, ASaveInPlaceCutShortLeavesTheWholeOldFile) {
         } else {
             ASSERT_TRUE(prepare());
             EXPECT_EQ(check(save()), 0)
-                << "10+: the save's result, 20: owner or mode, 21: not the old file or a copy left, 22: no whole copy";
+                << "10+: the save's result, 20: owner or mode, 21: not the old file or a copy left, 22: no whole "
+                   "copy, 23: the link replaced, 24: the copy not found";
         }
     }
 }
