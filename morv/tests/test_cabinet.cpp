@@ -434,6 +434,62 @@ TEST(SCabinetTest, ATargetThatCannotBeMadeIsToldWithItsCause) {
     }
 }
 
+// A member of the group of another user's cabinet and extracted file, who
+// writes the cabinet anew and extracts over the file, leaves both the
+// owner's and in their group, with their permissions, so that the owner
+// can still read and write them.
+TEST(SCabinetTest, AGroupMembersCabinetAndExtractionKeepTheOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
+    constexpr uid_t kDaemon = 1;
+    constexpr gid_t kUsers = 100;
+    cabtest::ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.Root().c_str(), 0777), 0);
+    const std::vector<uint8_t> member{1, 2, 3, 4};
+    MakeCabinet(dir.Path("in.kivc"), {{"a.kiv", member}});
+    WriteBytes(dir.Path("a.kiv"), {9});
+    WriteBytes(dir.Path("out.kivc"), {9});
+    WriteBytes(dir.Path("source.kiv"), member);
+    for (const char* name : {"a.kiv", "out.kivc", "in.kivc"}) {
+        ASSERT_EQ(::chown(dir.Path(name).c_str(), kDaemon, kUsers), 0);
+        ASSERT_EQ(::chmod(dir.Path(name).c_str(), 0660), 0);
+    }
+    const int made = nobodytest::AsNobody([&] {
+        SCabinet out;
+        if (!out.Open(dir.Path16("out.kivc").c_str(), SCabinet::ModeCompress) ||
+            !out.Compression(dir.Path16("source.kiv").c_str(), nullptr))
+            return 1;
+        out.Close();
+        SCabinet in;
+        return in.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract) &&
+                       in.Decompression(u"a.kiv", dir.Path16("a.kiv").c_str(), nullptr)
+                   ? 0
+                   : 2;
+    }, {kUsers});
+    EXPECT_EQ(made, 0) << "1: the cabinet not written, 2: the member not extracted";
+    EXPECT_TRUE(ReadBytes(dir.Path("a.kiv")) == member);
+    for (const char* name : {"a.kiv", "out.kivc"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.Path(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kDaemon);
+        EXPECT_EQ(st.st_gid, kUsers);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(nobodytest::AsUser(kDaemon, kDaemon, [&] {
+            const int fd = ::open(dir.Path(name).c_str(), O_RDWR);
+            return fd < 0 ? errno : (::close(fd), 0);
+        }), 0) << "the owner may no longer read and write it";
+    }
+    SCabinet check;
+    ASSERT_TRUE(check.Open(dir.Path16("out.kivc").c_str(), SCabinet::ModeExtract));
+    EXPECT_TRUE(check.Decompression(u"source.kiv", dir.Path16("back.kiv").c_str(), nullptr));
+    EXPECT_TRUE(ReadBytes(dir.Path("back.kiv")) == member);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Root())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    // Nothing else: no temporary and no copy of the old files.
+    EXPECT_EQ(names, (std::vector<std::string>{"a.kiv", "back.kiv", "in.kivc", "out.kivc", "source.kiv", "tmp"}));
+}
+
 // An extraction the file system refuses is told with the system's cause
 // after the write error: a full disk, a file system mounted read-only
 // (each a small file system of the test's own). Nothing is left behind.
