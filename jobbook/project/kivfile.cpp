@@ -32,18 +32,6 @@ void NameTheDocument(CException& e, const CStringW& temp, const CStringW& path) 
     if (name && (name->IsEmpty() || *name == temp)) *name = path;
 }
 
-// What tells the user where copies of a document's old contents stand.
-CStringW NoteOf(const std::vector<std::string>& copies) {
-    CStringW note;
-    if (copies.empty()) return note;
-    note = u"\r\n保存前の内容は次のファイルに残っています。";
-    for (const std::string& copy : copies) {
-        note += u"\r\n";
-        note += CStringW::FromUtf8(copy.c_str());
-    }
-    return note;
-}
-
 // The note after the file's name of a file's or an archive's exception.
 void AddToTheName(CException& e, const CStringW& note) {
     if (note.IsEmpty()) return;
@@ -104,7 +92,7 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
     } catch (CException& e) {
         NameTheDocument(e, temp, path);
         const std::string kept = replacement.Abandon();
-        if (!kept.empty()) AddToTheName(e, NoteOf({kept}));
+        if (!kept.empty()) AddToTheName(e, platform::os::OldContentsText({kept}).c_str());
         throw;
     }
     const DWORD* stored = kind == Kind::Backup ? ids : nullptr;
@@ -134,7 +122,7 @@ std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind) {
 CStringW LeftCopiesNote(const CStringW& path) {
     std::string file;
     if (platform::os::FollowLinks(CFile::SystemPath(path.GetString()), file) != 0) return CStringW();
-    return NoteOf(platform::os::LeftBackupsOf(file));
+    return platform::os::OldContentsText(platform::os::LeftBackupsOf(file)).c_str();
 }
 
 void TellLeftCopies(CException& e, const CStringW& path) { AddToTheName(e, LeftCopiesNote(path)); }

@@ -502,6 +502,14 @@ std::vector<std::string> LeftBackupsOf(const std::string& file) {
     return found;
 }
 
+std::u16string OldContentsText(const std::vector<std::string>& copies) {
+    std::u16string text;
+    if (copies.empty()) return text;
+    text = u"\r\n保存前の内容は次のファイルに残っています。";
+    for (const std::string& copy : copies) text += u"\r\n" + Utf16(copy);
+    return text;
+}
+
 bool LongPath(const std::u16string& path, std::u16string& out) {
     std::u16string p = path;
     for (char16_t& c : p)

@@ -119,6 +119,10 @@ private:
 // place which did not end left beside it: nobody holds them, and each holds
 // the whole file as it was before such a write. In the order of their names.
 std::vector<std::string> LeftBackupsOf(const std::string& file);
+// What tells the user where such copies stand (one line of words, then the
+// copies' paths a line each, every line after a line break): to follow a
+// message about the file. Empty for none.
+std::u16string OldContentsText(const std::vector<std::string>& copies);
 
 // Whether a file name (without its folder) is one ReplacementFile makes.
 bool IsReplacementName(const char* name);
