@@ -73,7 +73,8 @@ std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind) {
 
 Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids, int count) {
     // A new file beside the document (the file a link leads to) that takes
-    // its place, with its permissions, only when whole.
+    // its place, with its owner, group, permissions and attributes, only
+    // when whole (or the document written in place behind a copy of it).
     platform::os::ReplacementFile replacement;
     if (const int e = replacement.Create(CFile::SystemPath(path.GetString())); e != 0)
         CFileException::ThrowErrno(e, path.GetString());

@@ -203,9 +203,10 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
     // leaves an existing file as it was. A link is followed to the file it
     // leads to. A file the user may not write, a folder or a device is not
     // replaced, as when the target was opened for writing. An existing file
-    // keeps its permissions; a new one gets those a newly created file
-    // would. A target that cannot be made stops the pass with the write
-    // error and the system's cause.
+    // keeps who may use it (or is written in place behind a copy of it); a
+    // new one gets the permissions a newly created file would. A target that
+    // cannot be made, or a write the system refuses, stops the pass with the
+    // write error and the system's cause.
     platform::os::ReplacementFile file;
     const std::string path = CFile::SystemPath(target.c_str());
     if (const int e = file.Create(path); e != 0) return Fail(kExtractWrite, ErrnoToLastError(e, path));
