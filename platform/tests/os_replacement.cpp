@@ -463,4 +463,29 @@ TEST_F(Replacement, ASaveInPlaceCutShortLeavesTheWholeOldFile) {
     }
 }
 
+// One write in place at a time: while a save writes another user's file in
+// place, a second save of it that would also write in place is refused
+// (EBUSY) and changes nothing, so that no copy is taken of a file half
+// written; once the first has ended, the next is made.
+TEST_F(Replacement, OneWriteInPlaceAtATime) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
+    const std::string file = folder + "/shared.kiv";
+    Write(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), kDaemon, kUsers), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    const int result = AsNobody([&] {
+        ReplacementFile first, second;
+        if (first.Create(file) != 0 || ::write(first.Descriptor(), "one", 3) != 3) return 1;
+        if (second.Create(file) != EBUSY) return 2;
+        if (first.Replace() != 0) return 3;
+        if (second.Create(file) != 0 || ::write(second.Descriptor(), "two", 3) != 3 || second.Replace() != 0)
+            return 4;
+        return 0;
+    }, {kUsers});
+    EXPECT_EQ(result, 0) << "1: the first not made, 2: the second made meanwhile, 3: the first not put in place, "
+                            "4: the next not made";
+    EXPECT_EQ(Read(file), "two");
+    EXPECT_EQ(Names(), 1) << "a temporary or a copy was left";
+}
+
 }  // namespace
