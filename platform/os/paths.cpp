@@ -413,40 +413,52 @@ int ReplacementFile::Create(const std::string& target, const std::string& suffix
 
 // Turns the temporary into the copy of the whole target, held, on disk
 // under its own name (the temporary's process ID and letters, `stem`),
-// then opens the target itself, emptied, for the writer. 0 or the errno of
-// the failure (the target then untouched).
+// then opens the target itself, emptied, for the writer. The target is
+// held (a record lock) from before it is copied until it is written: a
+// second write in place meanwhile is refused (EBUSY), so that no copy is
+// taken of a file half written. 0 or the errno of the failure (the target
+// then untouched).
 int ReplacementFile::WriteInPlace(const struct stat& existing, const std::string& stem) {
-    const int reader = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (reader < 0) return errno;
+    const int writer = open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (writer < 0) return errno;
     int e = 0;
-    if (!SameFile(reader, existing))
+    if (!SameFile(writer, existing))
         e = EAGAIN;  // replaced meanwhile
-    else if (!CopyWhole(reader, fd_) || fsync(fd_) != 0)
-        e = errno;
-    close(reader);
-    if (e != 0) return e;
-    // The copy takes the file's group where the user may give it that
-    // group, and its permission bits, so that those who could read the
-    // file through them can read the copy.
-    // Neither is needed for the copy to hold the old contents.
-    [[maybe_unused]] const int grouped = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
-    [[maybe_unused]] const int moded = ::fchmod(fd_, existing.st_mode & 0666);
-    const std::string backup = FolderOf(target_) + "/" + kBackupPrefix + stem + "-" + NameOf(target_);
-    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0) return errno;
+    else if (!LockWhole(writer, F_WRLCK, false))
+        e = errno == EAGAIN || errno == EACCES ? EBUSY : errno;
+    if (e == 0) {
+        const int reader = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (reader < 0)
+            e = errno;
+        else if (!SameFile(reader, existing))
+            e = EAGAIN;
+        else if (!CopyWhole(reader, fd_) || fsync(fd_) != 0)
+            e = errno;
+        if (reader >= 0) close(reader);
+    }
+    std::string backup;
+    if (e == 0) {
+        // The copy takes the file's group where the user may give it that
+        // group, and its permission bits, so that those who could read the
+        // file through them can read the copy. Neither is needed for the
+        // copy to hold the old contents.
+        [[maybe_unused]] const int grouped = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+        [[maybe_unused]] const int moded = ::fchmod(fd_, existing.st_mode & 0666);
+        backup = FolderOf(target_) + "/" + kBackupPrefix + stem + "-" + NameOf(target_);
+        if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) != 0) e = errno;
+    }
+    if (e != 0) {
+        close(writer);
+        return e;
+    }
     backupFd_ = fd_;
     backup_ = backup;
     fd_ = -1;
     // The copy stands before the file is touched.
     SyncFolderOf(backup);
-    const int writer = open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (writer < 0)
+    if (ftruncate(writer, 0) != 0) {
         e = errno;
-    else if (!SameFile(writer, existing))
-        e = EAGAIN;
-    else if (ftruncate(writer, 0) != 0)
-        e = errno;
-    if (e != 0) {
-        if (writer >= 0) close(writer);
+        close(writer);
         unlink(backup_.c_str());
         close(backupFd_);
         backupFd_ = -1;

@@ -70,7 +70,8 @@ ChangeModeCall SetChangeMode(ChangeModeCall changeMode);
 // Written in place, the whole old file is first copied beside it, synced
 // and held (".kivbak-", the process ID, "-", six letters or
 // digits, "-", the file's name), and the file is then emptied and written
-// through Descriptor() or Path() (the file itself). Replace syncs it and
+// through Descriptor() or Path() (the file itself), held against a second
+// write in place (refused with EBUSY) until it ends. Replace syncs it and
 // removes the copy; a write that fails (or a Replace that cannot sync)
 // puts the old contents back from the copy and removes it. A copy that
 // cannot be put back, or that a killed program left (nobody holds it), is
