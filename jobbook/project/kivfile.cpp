@@ -1,6 +1,7 @@
 #include "jobbook/project/kivfile.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
@@ -29,6 +30,15 @@ void NameTheDocument(CException& e, const CStringW& temp, const CStringW& path) 
     else if (auto* a = dynamic_cast<CArchiveException*>(&e))
         name = &a->m_strFileName;
     if (name && (name->IsEmpty() || *name == temp)) *name = path;
+}
+
+// The note after the file's name of a file's or an archive's exception.
+void AddToTheName(CException& e, const CStringW& note) {
+    if (note.IsEmpty()) return;
+    if (auto* f = dynamic_cast<CFileException*>(&e))
+        f->m_strFileName += note;
+    else if (auto* a = dynamic_cast<CArchiveException*>(&e))
+        a->m_strFileName += note;
 }
 }  // namespace
 
@@ -63,7 +73,8 @@ std::unique_ptr<SProjectData> Load(CArchive& ar, Kind* kind) {
 
 Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWORD* ids, int count) {
     // A new file beside the document (the file a link leads to) that takes
-    // its place, with its permissions, only when whole.
+    // its place, with its owner, group, permissions and attributes, only
+    // when whole (or the document written in place behind a copy of it).
     platform::os::ReplacementFile replacement;
     if (const int e = replacement.Create(CFile::SystemPath(path.GetString())); e != 0)
         CFileException::ThrowErrno(e, path.GetString());
@@ -81,6 +92,8 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
             CFileException::ThrowErrno(e, path.GetString());
     } catch (CException& e) {
         NameTheDocument(e, temp, path);
+        const std::string kept = replacement.Abandon();
+        if (!kept.empty()) AddToTheName(e, platform::os::OldContentsText({kept}).c_str());
         throw;
     }
     const DWORD* stored = kind == Kind::Backup ? ids : nullptr;
@@ -93,13 +106,26 @@ Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind, const DWO
 constexpr UINT kLoadBufferSize = 1u << 20;
 
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind) {
-    CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
-    // A document is read in large pieces: a small buffer makes the load pay
-    // for thousands of reads of the file.
-    CArchive ar(&file, CArchive::load, kLoadBufferSize);
-    std::unique_ptr<SProjectData> project = Load(ar, kind);
-    ar.Close();
-    return project;
+    try {
+        CFile file(path.GetString(), CFile::modeRead | CFile::typeBinary);
+        // A document is read in large pieces: a small buffer makes the load
+        // pay for thousands of reads of the file.
+        CArchive ar(&file, CArchive::load, kLoadBufferSize);
+        std::unique_ptr<SProjectData> project = Load(ar, kind);
+        ar.Close();
+        return project;
+    } catch (CException& e) {
+        TellLeftCopies(e, path);
+        throw;
+    }
 }
+
+CStringW LeftCopiesNote(const CStringW& path) {
+    std::string file;
+    if (platform::os::FollowLinks(CFile::SystemPath(path.GetString()), file) != 0) return CStringW();
+    return platform::os::OldContentsText(platform::os::LeftBackupsOf(file)).c_str();
+}
+
+void TellLeftCopies(CException& e, const CStringW& path) { AddToTheName(e, LeftCopiesNote(path)); }
 
 }  // namespace kivfile

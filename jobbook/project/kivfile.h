@@ -44,20 +44,33 @@ struct Saved : std::vector<SProjectData::LeftOut> {
 
 // Saves to path through a temporary file beside it (platform::os::
 // ReplacementFile: a link is written through, a replaced file keeps its
-// permissions; only a file the user may write is replaced). Failures raise
+// owner, group, permissions and extended attributes, or is written in place
+// behind a copy of its old contents where the user may not give a new file
+// all of that; only a file the user may write is replaced). Failures raise
 // the file's or the archive's exception, naming the document, with the
 // cause the system gave (a folder that does not exist, a link loop, a
-// folder in the way, access denied, the disk full); the old file then stays
-// unchanged and no temporary file is left behind. Saving removes the temporaries that saves which never ended
-// (a killed program) left in the document's folder; opening removes nothing.
-// A save changes nothing in the project and
+// folder in the way, access denied, a read-only file system, the disk
+// full); the old file then stays unchanged and no temporary file is left
+// behind (where old contents written in place could not be put back, the
+// message names the copy that holds them). Saving removes the temporaries
+// that saves which never ended (a killed program) left in the document's
+// folder; opening removes nothing. A save changes nothing in the project and
 // never refuses it for one element or one text: what the store could not
 // write it left out of the bytes only, what the document keeps otherwise it
 // wrote so, and it returns both.
 Saved SaveFile(const CStringW& path, SProjectData& project, Kind kind = Kind::Document, const DWORD* ids = nullptr,
                int count = 0);
 // What reading merged (twins of one element) the project tells afterwards:
-// SProjectData::GetMergedOnOpen.
+// SProjectData::GetMergedOnOpen. A document that cannot be read raises the
+// file's or the archive's exception, which names (TellLeftCopies) the copies
+// of its old contents that saves in place which never ended left beside it.
 std::unique_ptr<SProjectData> OpenFile(const CStringW& path, Kind* kind = nullptr);
+
+// Where copies of the document's old contents stand that saves written in
+// place which never ended (a killed program) left beside it: lines to put
+// after a failure to open it (empty when there are none).
+CStringW LeftCopiesNote(const CStringW& path);
+// The same added to an exception of a failed open, after the file's name.
+void TellLeftCopies(CException& e, const CStringW& path);
 
 }  // namespace kivfile

@@ -79,7 +79,7 @@ bool CProjectDoc::OnOpenDocument(const CStringW& path)
                 names.GetSize() == 1 && Extension(names[0]) == u".kiv")
                 member = cabinet.OpenFile(names[0].GetString(), nullptr);
             if (!member) {
-                ShowError(kOpenFailed);
+                ShowError((CStringW(kOpenFailed) + kivfile::LeftCopiesNote(path)).GetString());
                 return false;
             }
             CArchive ar(member, CArchive::load, 4096);
@@ -96,6 +96,7 @@ bool CProjectDoc::OnOpenDocument(const CStringW& path)
             return false;
         }
     } catch (CException& e) {
+        kivfile::TellLeftCopies(e, path);
         e.ReportError(MB_OK | MB_ICONERROR);
         return false;
     }

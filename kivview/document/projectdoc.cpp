@@ -121,7 +121,7 @@ bool CProjectDoc::OpenCabinet(const CStringW& path)
         file = cabinet.OpenFile(names[0].GetString(), nullptr);
     if (!file) {
         cabinet.Close();
-        AfxMessageBox(kOpenFailed, MB_ICONERROR);
+        AfxMessageBox((CStringW(kOpenFailed) + kivfile::LeftCopiesNote(path)).GetString(), MB_ICONERROR);
         return false;
     }
     DeleteContents();
@@ -135,6 +135,7 @@ bool CProjectDoc::OpenCabinet(const CStringW& path)
         cabinet.Close();
         return false;
     } catch (CException& e) {
+        kivfile::TellLeftCopies(e, path);
         e.ReportError(MB_ICONERROR);
         DeleteContents();
         cabinet.Close();
@@ -150,6 +151,7 @@ bool CProjectDoc::OpenKiv(const CStringW& path)
     CFile file;
     CFileException error;
     if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
+        kivfile::TellLeftCopies(error, path);
         error.ReportError(MB_ICONERROR);
         return false;
     }
@@ -163,6 +165,7 @@ bool CProjectDoc::OpenKiv(const CStringW& path)
         DeleteContents();
         return false;
     } catch (CException& e) {
+        kivfile::TellLeftCopies(e, path);
         e.ReportError(MB_ICONERROR);
         DeleteContents();
         return false;

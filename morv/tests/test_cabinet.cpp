@@ -21,6 +21,7 @@
 #include "platform/os/thread.h"
 #include "platform/tests/as_nobody.h"
 #include "platform/tests/cab_testenv.h"
+#include "platform/tests/private_mount.h"
 
 using cabtest::ReadBytes;
 using cabtest::WriteBytes;
@@ -381,7 +382,7 @@ TEST(SCabinetTest, ATargetThatCannotBeMadeIsToldWithItsCause) {
     const std::vector<std::tuple<const char*, std::function<bool(SCabinet&)>, std::u16string>> cases = {
         {"a folder that does not exist",
          [&](SCabinet& cab) { return cab.Decompression(u"a.kiv", dir.Path16("missing/a.kiv").c_str(), nullptr); },
-         u"指定されたファイルが見つかりません。"},
+         u"指定されたパスが見つかりません。"},
         {"a link loop", [&](SCabinet& cab) { return cab.Decompression(u"a.kiv", dir.Path16("x.kiv").c_str(), nullptr); },
          u"シンボリック リンクが循環しています。"},
         {"a folder in the way", [&](SCabinet& cab) { return cab.Decompression(dir.Path16("all").c_str(), nullptr); },
@@ -431,6 +432,97 @@ TEST(SCabinetTest, ATargetThatCannotBeMadeIsToldWithItsCause) {
         EXPECT_EQ(st.st_uid, 0u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 6);
     }
+}
+
+// A member of the group of another user's cabinet and extracted file, who
+// writes the cabinet anew and extracts over the file, leaves both the
+// owner's and in their group, with their permissions, so that the owner
+// can still read and write them.
+TEST(SCabinetTest, AGroupMembersCabinetAndExtractionKeepTheOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
+    constexpr uid_t kDaemon = 1;
+    constexpr gid_t kUsers = 100;
+    cabtest::ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.Root().c_str(), 0777), 0);
+    const std::vector<uint8_t> member{1, 2, 3, 4};
+    MakeCabinet(dir.Path("in.kivc"), {{"a.kiv", member}});
+    WriteBytes(dir.Path("a.kiv"), {9});
+    WriteBytes(dir.Path("out.kivc"), {9});
+    WriteBytes(dir.Path("source.kiv"), member);
+    for (const char* name : {"a.kiv", "out.kivc", "in.kivc"}) {
+        ASSERT_EQ(::chown(dir.Path(name).c_str(), kDaemon, kUsers), 0);
+        ASSERT_EQ(::chmod(dir.Path(name).c_str(), 0660), 0);
+    }
+    const int made = nobodytest::AsNobody([&] {
+        SCabinet out;
+        if (!out.Open(dir.Path16("out.kivc").c_str(), SCabinet::ModeCompress) ||
+            !out.Compression(dir.Path16("source.kiv").c_str(), nullptr))
+            return 1;
+        out.Close();
+        SCabinet in;
+        return in.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract) &&
+                       in.Decompression(u"a.kiv", dir.Path16("a.kiv").c_str(), nullptr)
+                   ? 0
+                   : 2;
+    }, {kUsers});
+    EXPECT_EQ(made, 0) << "1: the cabinet not written, 2: the member not extracted";
+    EXPECT_TRUE(ReadBytes(dir.Path("a.kiv")) == member);
+    for (const char* name : {"a.kiv", "out.kivc"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.Path(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kDaemon);
+        EXPECT_EQ(st.st_gid, kUsers);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        EXPECT_EQ(nobodytest::AsUser(kDaemon, kDaemon, [&] {
+            const int fd = ::open(dir.Path(name).c_str(), O_RDWR);
+            return fd < 0 ? errno : (::close(fd), 0);
+        }), 0) << "the owner may no longer read and write it";
+    }
+    SCabinet check;
+    ASSERT_TRUE(check.Open(dir.Path16("out.kivc").c_str(), SCabinet::ModeExtract));
+    EXPECT_TRUE(check.Decompression(u"source.kiv", dir.Path16("back.kiv").c_str(), nullptr));
+    EXPECT_TRUE(ReadBytes(dir.Path("back.kiv")) == member);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Root())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    // Nothing else: no temporary and no copy of the old files.
+    EXPECT_EQ(names, (std::vector<std::string>{"a.kiv", "back.kiv", "in.kivc", "out.kivc", "source.kiv", "tmp"}));
+}
+
+// An extraction the file system refuses is told with the system's cause
+// after the write error: a full disk, a file system mounted read-only
+// (each a small file system of the test's own). Nothing is left behind.
+TEST(SCabinetTest, AnExtractionOnAFullOrReadOnlyDiskIsToldWithItsCause) {
+    cabtest::ScratchDir dir;
+    std::vector<uint8_t> member(300000);
+    uint32_t x = 1;
+    for (uint8_t& b : member) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    MakeCabinet(dir.Path("in.kivc"), {{"a.kiv", member}});
+    std::filesystem::create_directories(dir.Path("disk"));
+    const std::u16string write = u"データの書込みに失敗しました。";
+    const int result = mounttest::Run(dir.Path("disk"), 64, [&] {
+        const std::pair<bool, std::u16string> cases[] = {
+            {false, u"ディスクに十分な空き領域がありません。"},
+            {true, u"ファイル システムは読み取り専用です。"},
+        };
+        int code = 0;
+        for (const auto& [readOnly, cause] : cases) {
+            ++code;
+            if (readOnly && !mounttest::MakeReadOnly(dir.Path("disk"))) return 100;
+            SCabinet cab;
+            if (!cab.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract)) return 101;
+            if (cab.Decompression(u"a.kiv", dir.Path16("disk/a.kiv").c_str(), nullptr)) return 10 * code;
+            const std::u16string text = cab.GetErrorText().GetString();
+            if (cab.GetLastError() != 8u || text.rfind(write, 0) != 0) return 10 * code + 1;
+            if (text.find(cause) == std::u16string::npos) return 10 * code + 2;
+            if (std::distance(std::filesystem::directory_iterator(dir.Path("disk")), {}) != 0) return 10 * code + 3;
+        }
+        return 0;
+    });
+    if (result == mounttest::kNoMount) GTEST_SKIP() << "no file system of its own could be mounted here";
+    EXPECT_EQ(result, 0) << "1x: the full disk, 2x: read-only; x0 extracted, x1 not the write error, "
+                            "x2 without the system's cause, x3 a file left";
 }
 
 namespace {

@@ -4,8 +4,10 @@
 // the old file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -244,8 +246,9 @@ TEST_F(SaveFileTest, AFileInAReadOnlyFolderIsToldAndKept)
 }
 
 // The replaced file's owner: given to the new file where the user may give
-// files away; the lack of that privilege (EPERM) leaves the new file the
-// user's without a word; any other failure is told and replaces nothing.
+// files away; without that privilege (EPERM) the file is written in place
+// and stays its owner's, without a word; any other failure is told and
+// replaces nothing.
 TEST_F(SaveFileTest, OwnerIsKeptWhereAllowedAndOtherFailuresAreTold)
 {
     if (::geteuid() != 0)
@@ -259,7 +262,7 @@ TEST_F(SaveFileTest, OwnerIsKeptWhereAllowedAndOtherFailuresAreTold)
         size_t told;
     } cases[] = {
         {"allowed", nullptr, true, 65534, 0},
-        {"not privileged", [](int, uid_t, gid_t) { return errno = EPERM, -1; }, true, 0, 0},
+        {"not privileged", [](int, uid_t, gid_t) { return errno = EPERM, -1; }, true, 65534, 0},
         {"an input/output error", [](int, uid_t, gid_t) { return errno = EIO, -1; }, false, 65534, 1},
         {"a read-only file system", [](int, uid_t, gid_t) { return errno = EROFS, -1; }, false, 65534, 1},
     };
@@ -300,6 +303,51 @@ TEST_F(SaveFileTest, ReplacingIsTheEffectiveUsersRight)
     EXPECT_EQ(CountNames(folder), 1);
     ASSERT_EQ(hooks.texts.size(), 1u);
     EXPECT_NE(hooks.texts[0].find(Wide(path).GetString()), std::u16string::npos);
+}
+
+// An export over a file the user may not give a new file's owner to is
+// written in place behind a copy of the old file. Killed part way, it
+// leaves the whole old file in that copy; the next export of the file
+// writes it whole and says where the copy stands, which stays.
+TEST_F(SaveFileTest, AnExportKilledWhileWrittenInPlaceLeavesTheOldFileAndTheNextSaysWhere)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another owner needs root to be made";
+    const std::string path = folder + "/out.pdf";
+    Write(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        SetChangeOwner([](int, uid_t, gid_t) { return errno = EPERM, -1; });
+        SaveFileThrough(Wide(path), [](const CStringW& file) {
+            Write(CFile::SystemPath(file.GetString()), "half");
+            ::kill(::getpid(), SIGKILL);
+            return true;
+        });
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string() != "out.pdf")
+            copies.push_back(entry.path().string());
+    ASSERT_EQ(copies.size(), 1u) << "no copy of the old file";
+    EXPECT_EQ(Read(copies[0]), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+
+    EXPECT_TRUE(Export(path));
+    EXPECT_EQ(Read(path), "new");
+    ASSERT_EQ(hooks.texts.size(), 1u);
+    EXPECT_NE(hooks.texts[0].find(u"保存前の内容は次のファイルに残っています。"), std::u16string::npos);
+    EXPECT_NE(hooks.texts[0].find(Wide(copies[0]).GetString()), std::u16string::npos);
+    EXPECT_EQ(Read(copies[0]), "old");
+    EXPECT_EQ(CountNames(folder), 2);
 }
 
 }  // namespace

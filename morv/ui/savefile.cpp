@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
@@ -31,8 +32,14 @@ bool MayReplace(const struct stat& st)
 
 bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStringW& temporary)>& write)
 {
-    const auto fail = [&](int err) {
-        TellFileError(err ? CFileException::ErrnoToException(err) : CFileException::genericException, err, path);
+    // A failure names, after the file, a copy that still holds the old
+    // contents of a file written in place that could not be put back.
+    const auto fail = [&](int err, const std::string& kept = {}) {
+        std::vector<std::string> copies;
+        if (!kept.empty())
+            copies.push_back(kept);
+        TellFileError(err ? CFileException::ErrnoToException(err, path.GetString()) : CFileException::genericException, err,
+                      path + platform::os::OldContentsText(copies).c_str());
         return false;
     };
     std::string target;
@@ -57,8 +64,13 @@ bool SaveFileThrough(const CStringW& path, const std::function<bool(const CStrin
         written = false;
     }
     if (!written)
-        return fail(0);
+        return fail(0, file.Abandon());
     if (const int err = file.Replace(); err != 0)
-        return fail(err);
+        return fail(err, file.Abandon());
+    // Copies of the file's old contents that earlier saves in place which
+    // never ended (a killed program) left beside it are the user's: said
+    // where they stand, never removed.
+    if (const std::u16string left = platform::os::OldContentsText(platform::os::LeftBackupsOf(target)); !left.empty())
+        platform::ui::MessageBox(path + left.c_str(), platform::os::ApplicationName(), MB_OK | MB_ICONINFORMATION);
     return true;
 }

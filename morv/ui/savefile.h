@@ -4,13 +4,16 @@
 // for every other write of the suite. What the user set up stays: a target
 // that is a symbolic link is written through to the file it leads to (the
 // link stays; a link that leads nowhere gets its file made), a replaced
-// file keeps its permissions and, where the user may give a file away, its
-// owner (any failure but the lack of that privilege is told and writes
-// nothing), and a file made read-only (no write permission bit, also for
-// root) is refused and left as it was. A folder that cannot be written, a
-// writer that fails or a failed replacement is told in the suite's
-// file-error message (the cause and the file's path) and leaves no file
-// behind.
+// file keeps its owner, group, permissions and extended attributes, or,
+// where the user may not give a new file all of that, is written in place
+// behind a copy of its old contents (platform::os::ReplacementFile; any
+// failure but the lack of that privilege is told and writes nothing), and a
+// file made read-only (no write permission bit, also for root) is refused
+// and left as it was. A folder that cannot be written, a writer that fails
+// or a failed replacement is told in the suite's file-error message (the
+// cause and the file's path, then a copy of the old contents that could not
+// be put back) and leaves no file behind. After a save, copies that killed
+// saves in place left beside the file are named in a message.
 #pragma once
 
 #include <functional>

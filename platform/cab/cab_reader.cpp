@@ -36,6 +36,7 @@ struct CabReader::System {
     CabReader* owner;
     int targetFd = -1;
     uint64_t written = 0;
+    int writeError = 0;  // the errno of a failed write to the target
 };
 
 namespace {
@@ -78,7 +79,10 @@ int SysWrite(mspack_file* file, void* buffer, int bytes) {
     while (done < bytes) {
         const ssize_t put = ::write(f->fd, static_cast<const char*>(buffer) + done, static_cast<size_t>(bytes - done));
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return -1;
+        if (put <= 0) {
+            if (f->target) f->system->writeError = put < 0 ? errno : ENOSPC;
+            return -1;
+        }
         done += static_cast<int>(put);
     }
     if (f->target) {
@@ -199,18 +203,22 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
     // leaves an existing file as it was. A link is followed to the file it
     // leads to. A file the user may not write, a folder or a device is not
     // replaced, as when the target was opened for writing. An existing file
-    // keeps its permissions; a new one gets those a newly created file
-    // would. A target that cannot be made stops the pass with the write
-    // error and the system's cause.
+    // keeps who may use it (or is written in place behind a copy of it); a
+    // new one gets the permissions a newly created file would. A target that
+    // cannot be made, or a write the system refuses, stops the pass with the
+    // write error and the system's cause.
     platform::os::ReplacementFile file;
-    if (const int e = file.Create(CFile::SystemPath(target.c_str())); e != 0)
-        return Fail(kExtractWrite, ErrnoToLastError(e));
+    const std::string path = CFile::SystemPath(target.c_str());
+    if (const int e = file.Create(path); e != 0) return Fail(kExtractWrite, ErrnoToLastError(e, path));
     const int fd = file.Descriptor();
     system_->targetFd = fd;
     system_->written = 0;
+    system_->writeError = 0;
     const int result = decompressor_->extract(decompressor_, static_cast<mscabd_file*>(records_[index]), kTargetKey);
     system_->targetFd = -1;
     int code = MapError(result, TypeMethod(m.compressionType));
+    // A write the system refused (a full disk) carries its cause.
+    if (code == kExtractWrite && system_->writeError != 0) systemError_ = ErrnoToLastError(system_->writeError);
     if (code == kExtractOk && system_->written != m.size) code = kExtractSizeMismatch;
     if (code == kExtractOk) {
         // The stored date and time are local time; the read-only bit maps to the write permissions.
@@ -224,7 +232,7 @@ bool CabReader::Extract(size_t index, const std::u16string& target) {
             ::fchmod(fd, st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);
         if (const int e = file.Replace(); e != 0) {
             code = kExtractWrite;
-            systemError_ = ErrnoToLastError(e);
+            systemError_ = ErrnoToLastError(e, path);
         }
     }
     if (code != kExtractOk) return Fail(code);

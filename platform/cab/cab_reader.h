@@ -8,7 +8,8 @@
 // and its read-only attribute. The member is written into a new file beside
 // the target that takes the target's place only when whole, so a failed
 // extraction leaves the target as it was (platform::os::ReplacementFile: a
-// link is written through, a replaced file keeps its permissions). Reading
+// link is written through, a replaced file keeps who may use it, or is
+// written in place behind a copy of its old contents). Reading
 // a cabinet changes nothing on disk.
 #pragma once
 

@@ -267,11 +267,13 @@ bool CabWriter::Flush(const std::u16string& path) {
     }
 
     // Into a new file beside the target (the file a link leads to), which
-    // then takes its place with its permissions.
+    // then takes its place with its owner, group, permissions and attributes
+    // (or the file written in place where they cannot all be given).
     platform::os::ReplacementFile file;
-    if (const int e = file.Create(CFile::SystemPath(path.c_str())); e != 0) {
+    const std::string target = CFile::SystemPath(path.c_str());
+    if (const int e = file.Create(target); e != 0) {
         Reset();
-        return Fail(kCompressCabFile, ErrnoToLastError(e));
+        return Fail(kCompressCabFile, ErrnoToLastError(e, target));
     }
     const int fd = file.Descriptor();
     bool ok = true;

@@ -6,7 +6,8 @@
 // exclusively in the cabinet's folder, which then replaces the target, so a
 // failed write never leaves a half cabinet under the target's name
 // (platform::os::ReplacementFile: a link is written through, a replaced
-// file keeps its permissions). After a flush the writer starts an empty
+// file keeps who may use it, or is written in place behind a copy of its
+// old contents). After a flush the writer starts an empty
 // cabinet again.
 //
 // Compression: none, MSZIP (a raw deflate stream per block, "CK" first, with

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <new>
 
+#include "platform/core/file.h"
 #include "platform/core/lasterror.h"
 
 namespace {
@@ -117,9 +118,10 @@ CStringW CFileException::GetMessageText() const {
         u"ディスクがいっぱいです。",
         u"ファイルの終わりを越えてアクセスしようとしました。",
     };
-    // A cause the causes above do not tell apart (a link loop among the
-    // bad paths, a folder where the file was to be among the refusals) is
-    // told in its own words.
+    // A cause the causes above do not tell apart (a link loop or a missing
+    // folder among the bad paths, a folder where the file was to be or a
+    // read-only file system among the refusals) is told in its own words.
+    if (m_cause == badPath && m_lOsError == ENOENT) return WithFile(u"フォルダーが見つかりません。", m_strFileName);
     if (m_cause != none && m_lOsError > 0)
         if (const char16_t* own = LayerErrorText(ErrnoToLastError(static_cast<int>(m_lOsError))))
             return WithFile(own, m_strFileName);
@@ -154,8 +156,14 @@ int CFileException::ErrnoToException(int err) {
     }
 }
 
+int CFileException::ErrnoToException(int err, const char16_t* fileName) {
+    if (err == ENOENT && fileName && fileName[0] != u'\0' && FolderOfPathMissing(CFile::SystemPath(fileName)))
+        return badPath;
+    return ErrnoToException(err);
+}
+
 void CFileException::ThrowErrno(int err, const char16_t* fileName) {
-    throw CFileException(ErrnoToException(err), err, fileName);
+    throw CFileException(ErrnoToException(err, fileName), err, fileName);
 }
 
 // ---- CDBException / CInternetException ------------------------------------------

@@ -109,7 +109,12 @@ public:
     // The cause for an errno value (ENOENT -> fileNotFound, EACCES/EPERM ->
     // accessDenied, ENOSPC -> diskFull, ...); genericException for others.
     static int ErrnoToException(int err);
-    // Throws a CFileException for an errno value, keeping it as the OS error.
+    // The same for a call's failure on the file: a file not found because
+    // the folder that would hold it is missing is a bad path, told as the
+    // missing folder.
+    static int ErrnoToException(int err, const char16_t* fileName);
+    // Throws a CFileException for an errno value on the file (as the
+    // two-argument ErrnoToException), keeping it as the OS error.
     [[noreturn]] static void ThrowErrno(int err, const char16_t* fileName = nullptr);
 
     int m_cause;

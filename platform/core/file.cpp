@@ -72,7 +72,9 @@ bool CFile::Open(const char16_t* lpszFileName, UINT nOpenFlags, CFileException* 
     }
     if (fd < 0) {
         int err = errno;
-        if (pError) *pError = CFileException(CFileException::ErrnoToException(err), err, m_strFileName.GetString());
+        if (pError)
+            *pError = CFileException(CFileException::ErrnoToException(err, m_strFileName.GetString()), err,
+                                     m_strFileName.GetString());
         return false;
     }
     // Share modes as advisory locks: exclusive holds LOCK_EX, deny-write and

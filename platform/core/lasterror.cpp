@@ -1,5 +1,7 @@
 #include "platform/core/lasterror.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace {
@@ -19,8 +21,8 @@ DWORD ErrnoToLastError(int err) {
     case EMFILE:
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
     case EACCES:
-    case EPERM:
-    case EROFS: return ERROR_ACCESS_DENIED;
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
     case EBADF: return ERROR_INVALID_HANDLE;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EIO: return ERROR_GEN_FAILURE;
@@ -40,10 +42,22 @@ DWORD ErrnoToLastError(int err) {
     }
 }
 
+bool FolderOfPathMissing(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+DWORD ErrnoToLastError(int err, const std::string& path) {
+    return err == ENOENT && FolderOfPathMissing(path) ? ERROR_PATH_NOT_FOUND : ErrnoToLastError(err);
+}
+
 const char16_t* LayerErrorText(DWORD error) {
     switch (error) {
     case ERROR_CANT_RESOLVE_FILENAME: return u"シンボリック リンクが循環しています。";
     case ERROR_DIRECTORY_NOT_SUPPORTED: return u"同じ名前のフォルダーがあります。";
+    case ERROR_WRITE_PROTECT: return u"ファイル システムは読み取り専用です。";
     default: return nullptr;
     }
 }

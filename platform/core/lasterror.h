@@ -2,6 +2,8 @@
 // layer's functions that fail, read by the caller right after the call.
 #pragma once
 
+#include <string>
+
 #include "platform/core/types.h"
 
 DWORD GetLastError();
@@ -21,6 +23,7 @@ enum : DWORD {
     ERROR_INVALID_DATA = 13,
     ERROR_OUTOFMEMORY = 14,
     ERROR_NO_MORE_FILES = 18,
+    ERROR_WRITE_PROTECT = 19,
     ERROR_WRITE_FAULT = 29,
     ERROR_READ_FAULT = 30,
     ERROR_GEN_FAILURE = 31,
@@ -47,9 +50,16 @@ enum : DWORD {
 // The error code for an errno value (ENOENT -> ERROR_FILE_NOT_FOUND, ...);
 // ERROR_GEN_FAILURE for values without a counterpart.
 DWORD ErrnoToLastError(int err);
+// The same for a call's failure on `path` (a system path): a file that is
+// not found because the folder that would hold it is missing is the path
+// not found (ERROR_PATH_NOT_FOUND), as on the original platform.
+DWORD ErrnoToLastError(int err, const std::string& path);
+// Whether the folder that would hold `path` does not exist (or is no folder).
+bool FolderOfPathMissing(const std::string& path);
 
 // The user's text for a cause that only this layer's file calls give, where
-// the system has none of its own: a link loop (ERROR_CANT_RESOLVE_FILENAME)
-// and a folder where a file was to be (ERROR_DIRECTORY_NOT_SUPPORTED).
+// the system has none of its own: a link loop (ERROR_CANT_RESOLVE_FILENAME),
+// a folder where a file was to be (ERROR_DIRECTORY_NOT_SUPPORTED) and a
+// file system mounted read-only (ERROR_WRITE_PROTECT).
 // Null for every other code.
 const char16_t* LayerErrorText(DWORD error);

@@ -1,7 +1,8 @@
 // Test support: work done as another user than root, in a child process
-// that runs as "nobody" (65534), with the supplementary groups given, so
-// that the test process keeps its own rights. The tests that use it need
-// root, to make the files of another owner and to change user.
+// that runs as "nobody" (65534) or another user, with the supplementary
+// groups given, so that the test process keeps its own rights. The tests
+// that use it need root, to make the files of another owner and to change
+// user.
 #pragma once
 
 #include <grp.h>
@@ -16,14 +17,15 @@ namespace nobodytest {
 
 constexpr uid_t kNobody = 65534;
 
-// The result of `work` (0 to 254) as the child ended with it, or -1 when
-// the child could not become nobody or did not end by itself.
-inline int AsNobody(const std::function<int()>& work, const std::vector<gid_t>& groups = {}) {
+// The result of `work` (0 to 254) as the child, running as `user` and
+// `group` with the supplementary groups given, ended with it, or -1 when
+// the child could not change user or did not end by itself.
+inline int AsUser(uid_t user, gid_t group, const std::function<int()>& work, const std::vector<gid_t>& groups = {}) {
     const pid_t child = ::fork();
     if (child < 0) return -1;
     if (child == 0) {
         ::alarm(60);
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
             std::_Exit(255);
         const int result = work();
         std::_Exit(result >= 0 && result < 255 ? result : 254);
@@ -31,6 +33,11 @@ inline int AsNobody(const std::function<int()>& work, const std::vector<gid_t>& 
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
     return WEXITSTATUS(status);
+}
+
+// The same as nobody (65534, group nogroup 65534).
+inline int AsNobody(const std::function<int()>& work, const std::vector<gid_t>& groups = {}) {
+    return AsUser(kNobody, kNobody, work, groups);
 }
 
 }  // namespace nobodytest

@@ -237,7 +237,7 @@ TEST(CabReaderErrors, OpenAndExtractFailures) {
     ASSERT_TRUE(reader.Open(dir.Path16("good.cab")));
     EXPECT_FALSE(reader.Extract(0, dir.Path16("no/such/folder/x.kiv")));
     EXPECT_EQ(reader.Error(), kExtractWrite);
-    EXPECT_EQ(reader.SystemError(), static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(reader.SystemError(), static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(CabWriterErrors, SourcesNamesAndTypes) {

@@ -73,8 +73,11 @@ TEST_F(FileTest, ErrorsCarryCauseAndOsError) {
     EXPECT_EQ(FileCause([&] { CFile f(Path("missing"), CFile::modeRead); }, &os), CFileException::fileNotFound);
     EXPECT_EQ(os, ENOENT);
     EXPECT_EQ(FileCause([&] { CFile::Remove(Path("missing")); }), CFileException::fileNotFound);
-    EXPECT_EQ(FileCause([&] { CFile f(Path("no/such/dir/x"), CFile::modeCreate | CFile::modeWrite); }),
-              CFileException::fileNotFound);
+    // A file whose folder is missing is a bad path, told as the missing folder.
+    EXPECT_EQ(FileCause([&] { CFile f(Path("no/such/dir/x"), CFile::modeCreate | CFile::modeWrite); }, &os),
+              CFileException::badPath);
+    EXPECT_EQ(os, ENOENT);
+    EXPECT_EQ(CFileException(CFileException::badPath, ENOENT).GetMessageText(), CStringW(u"フォルダーが見つかりません。"));
     CFileException e;
     CFile f;
     EXPECT_FALSE(f.Open(Path(""), CFile::modeRead, &e));

@@ -5,6 +5,7 @@
 // the document.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "jobbook/planning/moduledata.h"
@@ -27,6 +29,7 @@
 #include "material/wall/bearingwall.h"
 #include "platform/os/paths.h"
 #include "platform/tests/as_nobody.h"
+#include "platform/tests/private_mount.h"
 #include "project_test.h"
 
 using namespace projecttest;
@@ -225,6 +228,20 @@ public:
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring())
             for (;;) ::pause();
+        SType0Others::Serialize(ar);
+    }
+};
+
+// An element whose writing never ends, which says when it is reached by a
+// byte to the pipe it is given.
+int gReachedPipe = -1;
+class ReachedStuckElement : public SType0Others {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            [[maybe_unused]] const ssize_t told = ::write(gReachedPipe, "r", 1);
+            for (;;) ::pause();
+        }
         SType0Others::Serialize(ar);
     }
 };
@@ -672,7 +689,7 @@ TEST_F(KivFile, AFailedSaveIsToldWithItsOwnCause) {
         int cause;
         const char16_t* text;
     } cases[] = {
-        {"a folder that does not exist", "missing/x.kiv", CFileException::fileNotFound, u"ファイルが見つかりません。"},
+        {"a folder that does not exist", "missing/x.kiv", CFileException::badPath, u"フォルダーが見つかりません。"},
         {"a link loop", "a.kiv", CFileException::badPath, u"シンボリック リンクが循環しています。"},
         {"a folder in the way", "inway.kiv", CFileException::accessDenied, u"同じ名前のフォルダーがあります。"},
         {"a link to a folder", "tofolder.kiv", CFileException::accessDenied, u"同じ名前のフォルダーがあります。"},
@@ -713,6 +730,121 @@ TEST_F(KivFile, AFailedSaveIsToldWithItsOwnCause) {
     ASSERT_EQ(::stat((m_dir + "/root.kiv").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
     EXPECT_EQ(Read("root.kiv"), Bytes(std::vector<BYTE>{'o', 'l', 'd'}));
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// A document on a file system mounted read-only is told so, not as access
+// denied; what was there stays (a small file system of the test's own).
+TEST_F(KivFile, ASaveOnAReadOnlyFileSystemIsToldSo) {
+    auto p = Source();
+    const std::string disk = m_dir + "/disk";
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    const CStringW path = CStringW::FromUtf8(disk + "/x.kiv");
+    const int result = mounttest::Run(disk, 1024, [&] {
+        kivfile::SaveFile(path, *p);
+        const Bytes before = Read("disk/x.kiv");
+        if (!mounttest::MakeReadOnly(disk)) return 100;
+        try {
+            kivfile::SaveFile(path, *p);
+            return 1;
+        } catch (CFileException& e) {
+            if (e.m_cause != CFileException::accessDenied || e.m_strFileName != path) return 2;
+            if (e.GetMessageText().Find(u"ファイル システムは読み取り専用です。") < 0) return 3;
+        }
+        return Read("disk/x.kiv") == before ? 0 : 4;
+    });
+    if (result == mounttest::kNoMount) GTEST_SKIP() << "no file system of its own could be mounted here";
+    EXPECT_EQ(result, 0) << "1: saved, 2: another cause or file, 3: told otherwise, 4: the document changed";
+}
+
+// A member of the document's group who saves another user's document keeps
+// it the owner's and in its group. Killed part way through such a save, the
+// user has the whole old document: the document itself, or a copy beside
+// it that the next open names when the document cannot be read.
+TEST_F(KivFile, AGroupMembersSaveKeepsTheOwnerAndOneKilledPartWayLeavesTheWholeOldDocument) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to be made";
+    constexpr uid_t kDaemon = 1;
+    constexpr gid_t kUsers = 100;
+    auto p = Source();
+    const std::string file = m_dir + "/共有.kiv";
+    const CStringW path = CStringW::FromUtf8(file);
+    kivfile::SaveFile(path, *p);
+    ASSERT_EQ(::chown(file.c_str(), kDaemon, kUsers), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+    const auto owned = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 && st.st_uid == kDaemon && st.st_gid == kUsers &&
+               (st.st_mode & 07777) == 0660;
+    };
+    const int saved = nobodytest::AsNobody([&] {
+        auto q = Source();
+        q->Name = u"改";
+        try {
+            kivfile::SaveFile(path, *q);
+        } catch (CException&) {
+            return 1;
+        }
+        return 0;
+    }, {kUsers});
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(owned()) << "the document changed hands";
+    ASSERT_EQ(kivfile::OpenFile(path)->Name, CStringW(u"改"));
+    const Bytes before = Read("共有.kiv");
+
+    int reached[2];
+    ASSERT_EQ(::pipe(reached), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(30);
+        const gid_t groups[] = {kUsers};
+        if (::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+        gReachedPipe = reached[1];
+        auto stuck = Source();
+        (*stuck)[2]->CreateInputData();
+        (*stuck)[2]->GetInputData()->GetMaterials().Add(new ReachedStuckElement);
+        try {
+            kivfile::SaveFile(path, *stuck);
+        } catch (CException&) {
+        }
+        std::_Exit(1);
+    }
+    ::close(reached[1]);
+    char byte = 0;
+    const bool wasReached = ::read(reached[0], &byte, 1) == 1;
+    ::close(reached[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(wasReached) << "the save did not reach its stuck element";
+    EXPECT_TRUE(owned()) << "the document changed hands";
+    std::string copy;
+    try {
+        kivfile::OpenFile(path);
+    } catch (CException& e) {
+        // Cut short: the message names the copy, which holds the whole old document.
+        const CStringW text = e.GetMessageText(), note = u"保存前の内容は次のファイルに残っています。\r\n";
+        const int told = text.Find(note);
+        ASSERT_GE(told, 0) << text.ToUtf8();
+        copy = text.Mid(told + note.GetLength()).ToUtf8();
+        EXPECT_EQ(copy.substr(0, copy.rfind('/')), m_dir);
+        copy = copy.substr(copy.rfind('/') + 1);
+    }
+    std::cout << (copy.empty() ? std::string("the document opened whole") : "the open named the copy " + copy) << "\n";
+    if (copy.empty()) {
+        EXPECT_EQ(Read("共有.kiv"), before) << "the document opens, but not as it was";
+    } else {
+        EXPECT_EQ(Read(copy), before) << "the copy does not hold the whole old document";
+        ASSERT_EQ(kivfile::OpenFile(CStringW::FromUtf8(m_dir + "/" + copy))->Name, CStringW(u"改"));
+    }
+    // The next save makes the document whole again; the copy stays for the user.
+    kivfile::SaveFile(path, *p);
+    EXPECT_NE(kivfile::OpenFile(path), nullptr);
+    EXPECT_TRUE(owned());
+    if (!copy.empty()) {
+        EXPECT_EQ(Read(copy), before);
+    }
     EXPECT_TRUE(Temporaries().empty());
 }
 
