@@ -1,6 +1,7 @@
 #include "material/edit/undodata.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <unordered_set>
 
@@ -16,6 +17,14 @@ IMPLEMENT_SERIAL(SUndoData, CObject, VERSIONABLE_SCHEMA | 10)
 unsigned SUndoData::s_nThreads = 0;
 
 namespace {
+
+std::atomic<unsigned long long> s_nCopies{0};
+
+// A copy of the element for the history.
+SMaterial* Copy(const SMaterial& m) {
+    ++s_nCopies;
+    return SActive::Clone(m);
+}
 
 constexpr DWORD kNone = 0x7fffffffu;
 constexpr DWORD kRuntimeBits = SMaterial::kDeleted | SMaterial::kUpdated | SMaterial::kFocus | SMaterial::kRedraw;
@@ -70,6 +79,7 @@ void DeleteAll(SPArray<SMaterial>& copies) {
 
 // The element's stored record.
 std::vector<BYTE> Record(const SMaterial& m) {
+    ++s_nCopies;
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -90,6 +100,8 @@ UnderlayMaterial MakeLink(DWORD id, const GPoint3d& point, DWORD key) {
 }  // namespace
 
 // ---- the record ----
+
+unsigned long long kivUndoData::CopiesMade() { return s_nCopies.load(); }
 
 kivUndoData::~kivUndoData() {
     DeleteAll(m_Copies);
@@ -132,7 +144,7 @@ void kivUndoData::Store(int kind, SActive& active, DWORD newFrom, const SArray<D
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         if (kind == kAdded && ids[i] < newFrom && !own.count(ids[i])) continue;
         if (const SMaterial* m = active.Model(ids[i]))
-            if (SMaterial* copy = SActive::Clone(*m)) m_Copies.Add(copy);
+            if (SMaterial* copy = Copy(*m)) m_Copies.Add(copy);
     }
 }
 
@@ -347,7 +359,7 @@ void kivUndoData::TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before
         const SMaterial* live = ms[b->GetMaterialID()];
         if (!live || live->IsDelete() || live->GetRuntimeClass() != b->GetRuntimeClass()) continue;
         if (Record(*live) == Record(*b)) continue;
-        SMaterial* after = SActive::Clone(*live);
+        SMaterial* after = Copy(*live);
         if (!after) continue;
         held.insert(b->GetMaterialID());
         m_RefreshedBefore.Add(b);
@@ -382,7 +394,7 @@ void kivUndoData::Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken)
         // Only the element the copy was taken of, still in the model.
         const SMaterial* live = ms[c->GetMaterialID()];
         if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass()) continue;
-        if (SMaterial* now = SActive::Clone(*live)) {
+        if (SMaterial* now = Copy(*live)) {
             delete c;
             c = now;
         }
@@ -656,7 +668,7 @@ void SUndoData::Refreshing(SMaterials& ms) {
     for (int i = 0; i < ms.GetSize(); ++i) {
         const SMaterial* m = ms.GetDataByIndex(i);
         if (!m || m->IsDelete() || held.count(m->GetMaterialID())) continue;
-        if (SMaterial* copy = SActive::Clone(*m)) m_BeforeRefresh.Add(copy);
+        if (SMaterial* copy = Copy(*m)) m_BeforeRefresh.Add(copy);
     }
 }
 

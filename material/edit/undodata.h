@@ -45,6 +45,9 @@ public:
     // The rows marked deleted that a copy of an element of ms uses keep
     // their place (SMaterial::CancelDeleteList); true when one was marked.
     bool CancelDeleteList(const SMaterials& ms);
+    // How many elements the undo histories have copied, or written out to
+    // compare, since the program began.
+    static unsigned long long CopiesMade();
 
     int m_nKind = kOpen;
     SArray<DWORD> m_ActiveIDs;
