@@ -1,0 +1,170 @@
+// Undo gives back the model as it would stand had the step never been
+// made: the building saved right before the step, opened again, given the
+// same unrecorded changes since (a floor's level changed, each followed by
+// the program's refresh) and refreshed, compared element by element (the
+// stored record, the place of its fix point, its body's concrete and
+// formwork). Undo never writes back an element older than the model it is
+// undone onto: a wall with its window copy-dragged, the floor's top lowered
+// and put back (the window, nearer the floor's bottom meanwhile, keeps to
+// it), a group inserted and undone.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "material/edit/active.h"
+#include "material/edit/tests/undo_pictures.h"
+#include "material/grid/group.h"
+#include "material/opening/tests/opening_fixture.h"
+#include "material/view/view.h"
+
+namespace undooracle {
+
+using elementfixture::kNone;
+
+// The building saved at one moment and opened again, given the changes the
+// live model was given since and brought up to date as an opened building
+// is: what the model must be after an undo back to that moment.
+class Saved {
+public:
+    Saved(SList& list, SMaterials& ms) {
+        m_Ok = editsession::Reread(list, ms, m_List, m_Ms);
+        m_Ms.Setup(&m_List);
+        Refresh();
+    }
+    bool Ok() const { return m_Ok; }
+    SList& List() { return m_List; }
+    void Refresh() {
+        modelsnapshot::Refresh(m_Ms, true);
+        m_List.ReleaseUpdate();
+    }
+    modelsnapshot::Snapshot Picture() { return undopictures::Measured(m_List, m_Ms); }
+
+private:
+    bool m_Ok = false;
+    SList m_List;
+    SMaterials m_Ms;
+};
+
+// A change that records nothing (a floor's level set as the floor dialog
+// sets it), given to a building's lists.
+using Change = std::function<void(SList&)>;
+
+Change Top(DWORD floor, double by) {
+    return [floor, by](SList& list) { ASSERT_TRUE(list.m_Floor.SetTop(floor, list.m_Floor.GetTop(floor) + by)); };
+}
+
+struct Session : openingtest::OpeningBuilding {
+    SActive active;
+    SView view;
+    // Whether the program keeps the elements' update marks across its
+    // refreshes (and takes over the floors').
+    bool keepMarks = false;
+    std::unique_ptr<Saved> saved;
+
+    // The program's refresh after a command.
+    void Refresh() {
+        if (keepMarks) {
+            ms.PostUpdateAll();
+            for (int i = 0; i < ms.GetSize(); ++i)
+                if (SMaterial* m = ms.GetDataByIndex(i); m->IsUpdate()) m->MakeObject();
+        } else {
+            modelsnapshot::Refresh(ms, false);
+        }
+        list.ReleaseUpdate();
+    }
+    void Start() {
+        modelsnapshot::Refresh(ms, true);
+        active.Setup(&ms, nullptr);
+    }
+    // The building saved now: the state an undo of the next step goes back to.
+    void Save() {
+        saved = std::make_unique<Saved>(list, ms);
+        ASSERT_TRUE(saved->Ok());
+    }
+    // A change that records nothing, given to the model and to the saved
+    // building (if any), each refreshed after it.
+    void Unrecorded(const Change& change) {
+        const unsigned steps = active.GetUndoData().GetStepCount();
+        change(list);
+        Refresh();
+        if (saved) {
+            change(saved->List());
+            saved->Refresh();
+        }
+        EXPECT_EQ(active.GetUndoData().GetStepCount(), steps) << "a level change recorded a step";
+    }
+    void SelectOnly(DWORD id) {
+        active.RemoveAll();
+        active.Add(id);
+    }
+    // The focus element dragged by (dx, dy) with the copy key held.
+    void CopyDrag(double dx, double dy) {
+        SMaterial* f = active.GetFocusMaterial();
+        ASSERT_NE(f, nullptr);
+        const GPoint3d at = f->GetPoint(f->GetFixPointID());
+        const GPoint2d d = view.GetPoint2d(at);
+        const CPoint cursor(static_cast<LONG>(std::lround(d.x)), static_cast<LONG>(std::lround(d.y)));
+        active.SetFocusID(SActive::kElementPick);
+        active.Select(SActive::kElementPick, view, cursor, SActive::kCopyModifier);
+        const GPoint3d to = at + GPoint3d(dx, dy, 0);
+        active.MoveTo(to, SActive::kCopyModifier);
+        active.ReleaseMove(to, SActive::kCopyModifier);
+    }
+    // A step that records an addition: an empty group inserted.
+    void InsertGroup() {
+        auto* g = new SGroup;
+        g->m_dwFloorID = f1;
+        const unsigned steps = active.GetUndoData().GetStepCount();
+        ASSERT_NE(active.InsertGroup(g, nullptr, 0), kNone);
+        Refresh();
+        ASSERT_GT(active.GetUndoData().GetStepCount(), steps);
+    }
+    // The differences of the model from the saved building.
+    std::string FromSaved() {
+        return saved ? modelsnapshot::Differences(saved->Picture(), undopictures::Measured(list, ms)) : "not saved";
+    }
+    double Height(DWORD id) const {
+        const SMaterial* m = ms[id];
+        return m ? m->GetPoint(m->GetFixPointID()).z : 1e9;
+    }
+};
+
+TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAsItStands) {
+    for (bool keepMarks : {false, true}) {
+        SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
+        Session s;
+        s.keepMarks = keepMarks;
+        // A window 1950 above the floor's bottom, nearer its top.
+        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
+        s.list.ReleaseUpdate();
+        const DWORD wall = s.Straight(s.wall)->GetMaterialID();
+        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        s.Start();
+        ASSERT_EQ(s.Height(window), 1950.0);
+        // The wall copy-dragged with its window.
+        s.SelectOnly(wall);
+        const DWORD from = s.ms.GetNextMaterialID();
+        s.CopyDrag(0, 3000);
+        s.Refresh();
+        DWORD copied = kNone;
+        for (DWORD id = from; id < s.ms.GetNextMaterialID(); ++id)
+            if (dynamic_cast<const SOpening*>(s.ms[id])) copied = id;
+        ASSERT_NE(copied, kNone) << "the copy-drag made no window";
+        // The floor's top 3000 -> 1500 -> 3000: the windows keep to the
+        // floor's bottom, which they stood nearer meanwhile.
+        s.Unrecorded(Top(s.f1, -1500));
+        s.Unrecorded(Top(s.f1, 1500));
+        ASSERT_EQ(s.Height(copied), 450.0);
+        s.Save();
+        s.InsertGroup();
+        s.active.Undo();
+        s.Refresh();
+        EXPECT_EQ(s.Height(copied), 450.0);
+        EXPECT_EQ(s.FromSaved(), "");
+    }
+}
+
+}  // namespace undooracle
