@@ -4,9 +4,11 @@
 // the program's refresh) and refreshed, compared element by element (the
 // stored record, the place of its fix point, its body's concrete and
 // formwork). Undo never writes back an element older than the model it is
-// undone onto: a wall with its window copy-dragged, the floor's top lowered
-// and put back (the window, nearer the floor's bottom meanwhile, keeps to
-// it), a group inserted and undone.
+// undone onto, and never leaves what its step changed: a wall with its
+// window copy-dragged, the floor's top lowered and put back (the window,
+// nearer the floor's bottom meanwhile, keeps to it), a group inserted and
+// undone; a footing dragged past a column, which the program's refresh
+// while the handle is held seats on it, and undone.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "material/edit/active.h"
 #include "material/edit/tests/undo_pictures.h"
+#include "material/foundation/tests/foundation_test.h"
 #include "material/grid/group.h"
 #include "material/opening/tests/opening_fixture.h"
 #include "material/view/view.h"
@@ -100,18 +103,32 @@ struct Session : openingtest::OpeningBuilding {
         active.RemoveAll();
         active.Add(id);
     }
-    // The focus element dragged by (dx, dy) with the copy key held.
-    void CopyDrag(double dx, double dy) {
-        SMaterial* f = active.GetFocusMaterial();
-        ASSERT_NE(f, nullptr);
+    // The focus element taken by its element handle (with the keys of
+    // `flags`); where it stood.
+    GPoint3d Take(int flags) {
+        const SMaterial* f = active.GetFocusMaterial();
+        if (!f) return GPoint3d();
         const GPoint3d at = f->GetPoint(f->GetFixPointID());
         const GPoint2d d = view.GetPoint2d(at);
         const CPoint cursor(static_cast<LONG>(std::lround(d.x)), static_cast<LONG>(std::lround(d.y)));
         active.SetFocusID(SActive::kElementPick);
-        active.Select(SActive::kElementPick, view, cursor, SActive::kCopyModifier);
-        const GPoint3d to = at + GPoint3d(dx, dy, 0);
+        EXPECT_TRUE(active.Select(SActive::kElementPick, view, cursor, flags));
+        return at;
+    }
+    // The focus element dragged by (dx, dy) with the copy key held.
+    void CopyDrag(double dx, double dy) {
+        const GPoint3d to = Take(SActive::kCopyModifier) + GPoint3d(dx, dy, 0);
         active.MoveTo(to, SActive::kCopyModifier);
         active.ReleaseMove(to, SActive::kCopyModifier);
+    }
+    // The focus element dragged by its element handle to `to` by way of
+    // `by`, where the program's refresh runs while the handle is held.
+    void Drag(const GPoint3d& by, const GPoint3d& to) {
+        Take(0);
+        active.MoveTo(by, 0);
+        Refresh();
+        active.MoveTo(to, 0);
+        active.ReleaseMove(to, 0);
     }
     // A step that records an addition: an empty group inserted.
     void InsertGroup() {
@@ -165,6 +182,27 @@ TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAs
         EXPECT_EQ(s.Height(copied), 450.0);
         EXPECT_EQ(s.FromSaved(), "");
     }
+}
+
+TEST(UndoOracle, AFootingDraggedPastAColumnTheRefreshWhileHeldSeatedIsUndoneWithIt) {
+    Session s;
+    foundationtest::SetHeights(s, 500, 300);
+    s.list.ReleaseUpdate();
+    const DWORD footing = foundationtest::PutFooting(s, s.f1, GPoint2d(0, 0))->GetMaterialID();
+    // Columns 500 above the floor's bottom, where the footing goes by and
+    // where it stops.
+    const DWORD passed = foundationtest::PutColumn(s, s.f1, GPoint3d(3000, 0, 500), 3000)->GetMaterialID();
+    foundationtest::PutColumn(s, s.f1, GPoint3d(6000, 0, 500), 3000);
+    s.Start();
+    s.Save();
+    s.SelectOnly(footing);
+    s.Drag(GPoint3d(3000, 0, 0), GPoint3d(6000, 0, 0));
+    s.Refresh();
+    ASSERT_NE(s.ms[passed]->GetPoint(0).z, 500.0) << "the refresh while the handle was held seats the column passed";
+    s.active.Undo();
+    s.Refresh();
+    EXPECT_EQ(s.ms[passed]->GetPoint(0).z, 500.0);
+    EXPECT_EQ(s.FromSaved(), "");
 }
 
 }  // namespace undooracle
