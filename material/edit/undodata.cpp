@@ -381,6 +381,12 @@ SUndoData::~SUndoData() {
     for (INT_PTR i = m_Records.GetSize() - 1; i >= 0; --i) delete m_Records[i];
     delete m_pKeptSelection;
     DropWatch();
+    DropHeldWrites();
+}
+
+void SUndoData::DropHeldWrites() {
+    for (SMaterial* m : m_HeldWrites) delete m;
+    m_HeldWrites.clear();
 }
 
 void SUndoData::DropWatch() {
@@ -637,7 +643,14 @@ void SUndoData::Refreshing(SMaterials& ms) {
         }
     if (!m_pStep) {
         m_bQuiet = IsQuiet(ms);
-        if (!m_bQuiet) return;
+        if (!m_bQuiet) {
+            // A drag is held: every element the refresh writes is watched.
+            m_pWatched = &ms;
+            ms.WatchRefresh();
+            return;
+        }
+        // The drag let go without a step.
+        DropHeldWrites();
         auto hold = [this](kivUndoData* r) {
             for (SPArray<SMaterial>* list : r->Lists())
                 for (INT_PTR i = 0; i < list->GetSize(); ++i) m_Held.insert((*list)[i]->GetMaterialID());
@@ -653,7 +666,7 @@ void SUndoData::Refreshing(SMaterials& ms) {
 void SUndoData::Changing(SMaterials& ms, const SMaterial& m) {
     if (&ms != m_pWatched || m.IsDelete()) return;
     const DWORD id = m.GetMaterialID();
-    if (m_Awaiting.count(id) || (!m_pStep && !m_Held.count(id))) return;
+    if (m_Awaiting.count(id) || (!m_pStep && m_bQuiet && !m_Held.count(id))) return;
     if (SMaterial* was = Copy(m)) m_Written.push_back(was);
 }
 
@@ -693,7 +706,35 @@ void SUndoData::TakeOver(const SMaterial& was, const SMaterial& now) {
 
 void SUndoData::Refreshed(SMaterials& ms) {
     std::vector<kivUndoData*> done = Done();
-    if (m_pWatched == &ms) {
+    if (m_pWatched == &ms && !m_pStep && !m_bQuiet) {
+        // While a drag is held: the first state of each element written.
+        std::unordered_set<DWORD> kept;
+        for (const SMaterial* h : m_HeldWrites) kept.insert(h->GetMaterialID());
+        for (SMaterial*& was : m_Written) {
+            const SMaterial* live = ms[was->GetMaterialID()];
+            if (!live || kept.count(was->GetMaterialID()) || Record(*live) == Record(*was)) continue;
+            m_HeldWrites.push_back(was);
+            was = nullptr;
+        }
+    } else if (m_pWatched == &ms) {
+        if (m_pStep) {
+            // The drag's refreshes wrote before this one: what they found
+            // stands for what this one found (what the step holds itself
+            // is taken back from the record before it).
+            for (SMaterial*& held : m_HeldWrites) {
+                if (m_Awaiting.count(held->GetMaterialID())) continue;
+                auto same = [&held](const SMaterial* w) { return w && w->GetMaterialID() == held->GetMaterialID(); };
+                auto it = std::find_if(m_Written.begin(), m_Written.end(), same);
+                if (it != m_Written.end()) {
+                    delete *it;
+                    *it = held;
+                } else {
+                    m_Written.push_back(held);
+                }
+                held = nullptr;
+            }
+            DropHeldWrites();
+        }
         for (SMaterial*& was : m_Written) {
             const SMaterial* live = ms[was->GetMaterialID()];
             if (!live || live->IsDelete() || live->GetRuntimeClass() != was->GetRuntimeClass() ||

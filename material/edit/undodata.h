@@ -136,9 +136,10 @@ public:
     // goes with the step as it stood and as the refresh left it.
     // A refresh after no step (a level changed, which records nothing)
     // writes what no step did: every record that holds an element as the
-    // refresh found it takes it over as the refresh leaves it (not while a
-    // drag is held: the selection the next step starts from holds an element
-    // that changed since it took it).
+    // refresh found it takes it over as the refresh leaves it. Not while a
+    // drag is held (the selection the next step starts from holds an element
+    // that changed since it took it): what a refresh then writes belongs to
+    // the step the drag makes, from the first such refresh on.
     void Refreshing(SMaterials& ms) override;
     void Changing(SMaterials& ms, const SMaterial& m) override;
     void Refreshed(SMaterials& ms) override;
@@ -218,6 +219,10 @@ private:
     std::unordered_set<DWORD> m_Awaiting;
     std::unordered_set<DWORD> m_Held;
     std::vector<SMaterial*> m_Written;  // owned
+    // What the refreshes while a drag is held wrote: each element as the
+    // first of them found it (owned), until the step the drag makes.
+    std::vector<SMaterial*> m_HeldWrites;
+    void DropHeldWrites();
     const SMaterials* m_pWatched = nullptr;
     bool m_bQuiet = false;
 };
