@@ -8,11 +8,14 @@
 // window copy-dragged, the floor's top lowered and put back (the window,
 // nearer the floor's bottom meanwhile, keeps to it), a group inserted and
 // undone; a footing dragged past a column, which the program's refresh
-// while the handle is held seats on it, and undone.
+// while the handle is held seats on it, and undone; a footing moved away
+// from the columns it carried, or under columns and a floor's level changed
+// after it (refreshed apart, or with the move in one refresh), undone.
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,44 @@ TEST(UndoOracle, AFootingDraggedPastAColumnTheRefreshWhileHeldSeatedIsUndoneWith
     s.Refresh();
     EXPECT_EQ(s.ms[passed]->GetPoint(0).z, 500.0);
     EXPECT_EQ(s.FromSaved(), "");
+}
+
+TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem) {
+    struct Case {
+        const char* what;
+        std::vector<GPoint2d> columns;  // on the foundation floor, 250 above the footing's bottom
+        GPoint2d to;                    // where the footing goes from the origin
+        bool levelChanged;              // the floor's top raised 250 after the move
+        bool oneRefresh;                // the move and the level change refreshed together
+    };
+    const Case cases[] = {
+        {"moved away from the columns it carried", {{-500, -500}, {500, -500}, {0, 500}}, {9000, 0}, false, false},
+        {"moved under columns, a level changed later", {{6000, 200}, {6500, -300}}, {6000, 0}, true, false},
+        {"moved under columns, a level changed in the same refresh", {{6000, 200}, {6500, -300}}, {6000, 0}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        foundationtest::SetHeights(s, 500, 300);
+        s.list.ReleaseUpdate();
+        const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
+        for (const GPoint2d& at : c.columns) foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
+        s.Start();
+        s.Save();
+        s.SelectOnly(footing);
+        ASSERT_TRUE(s.active.MoveBy(GPoint3d(c.to.x, c.to.y, 0)));
+        s.active.Release();
+        if (!c.oneRefresh) s.Refresh();
+        if (c.levelChanged) s.Unrecorded(Top(s.fFnd, 250));
+        s.active.Undo();
+        s.Refresh();
+        EXPECT_EQ(s.FromSaved(), "");
+        // The model undone is as the refresh leaves it: a second one changes nothing.
+        const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
+        s.Refresh();
+        EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
+    }
 }
 
 }  // namespace undooracle
