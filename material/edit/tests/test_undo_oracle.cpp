@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "material/edit/active.h"
+#include "material/edit/tests/undo_legs.h"
 #include "material/edit/tests/undo_pictures.h"
 #include "material/foundation/tests/foundation_test.h"
 #include "material/grid/group.h"
@@ -202,10 +203,15 @@ TEST(UndoOracle, AFootingDraggedPastAColumnTheRefreshWhileHeldSeatedIsUndoneWith
     s.Drag(GPoint3d(3000, 0, 0), GPoint3d(6000, 0, 0));
     s.Refresh();
     ASSERT_NE(s.ms[passed]->GetPoint(0).z, 500.0) << "the refresh while the handle was held seats the column passed";
-    s.active.Undo();
-    s.Refresh();
-    EXPECT_EQ(s.ms[passed]->GetPoint(0).z, 500.0);
-    EXPECT_EQ(s.FromSaved(), "");
+    const modelsnapshot::Snapshot after = undopictures::Measured(s.list, s.ms);
+    undolegs::UndoRedoUndo(s.active, [&s] { s.Refresh(); }, [&](const char* leg, bool undo) {
+        if (undo) {
+            EXPECT_EQ(s.ms[passed]->GetPoint(0).z, 500.0) << leg;
+            EXPECT_EQ(s.FromSaved(), "") << leg;
+        } else {
+            EXPECT_EQ(modelsnapshot::Differences(after, undopictures::Measured(s.list, s.ms)), "") << leg;
+        }
+    });
 }
 
 TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem) {
