@@ -204,8 +204,12 @@ void SColumn::ConnectFoundation() {
     }
     // (What a connection changes may drop the pass index: the list is a copy.)
     // A deleted column asks too: a footing it stood on loses its pedestal.
+    // A connection may write the connector's record (its pedestal) as well.
     for (const auto& [m, connector] : asked)
-        if (IsUpdate() || IsDelete() || m->IsUpdate()) connector->ConnectColumn(this);
+        if (IsUpdate() || IsDelete() || m->IsUpdate()) {
+            m->WillChange();
+            connector->ConnectColumn(this);
+        }
 }
 
 // ---- the element interface ----

@@ -1,6 +1,7 @@
 #include "material/edit/undodata.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <unordered_set>
 
@@ -16,6 +17,14 @@ IMPLEMENT_SERIAL(SUndoData, CObject, VERSIONABLE_SCHEMA | 10)
 unsigned SUndoData::s_nThreads = 0;
 
 namespace {
+
+std::atomic<unsigned long long> s_nCopies{0};
+
+// A copy of the element for the history.
+SMaterial* Copy(const SMaterial& m) {
+    ++s_nCopies;
+    return SActive::Clone(m);
+}
 
 constexpr DWORD kNone = 0x7fffffffu;
 constexpr DWORD kRuntimeBits = SMaterial::kDeleted | SMaterial::kUpdated | SMaterial::kFocus | SMaterial::kRedraw;
@@ -70,6 +79,7 @@ void DeleteAll(SPArray<SMaterial>& copies) {
 
 // The element's stored record.
 std::vector<BYTE> Record(const SMaterial& m) {
+    ++s_nCopies;
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -90,6 +100,8 @@ UnderlayMaterial MakeLink(DWORD id, const GPoint3d& point, DWORD key) {
 }  // namespace
 
 // ---- the record ----
+
+unsigned long long kivUndoData::CopiesMade() { return s_nCopies.load(); }
 
 kivUndoData::~kivUndoData() {
     DeleteAll(m_Copies);
@@ -132,7 +144,7 @@ void kivUndoData::Store(int kind, SActive& active, DWORD newFrom, const SArray<D
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         if (kind == kAdded && ids[i] < newFrom && !own.count(ids[i])) continue;
         if (const SMaterial* m = active.Model(ids[i]))
-            if (SMaterial* copy = SActive::Clone(*m)) m_Copies.Add(copy);
+            if (SMaterial* copy = Copy(*m)) m_Copies.Add(copy);
     }
 }
 
@@ -338,35 +350,6 @@ void kivUndoData::Finish(SActive& a, const std::vector<SMaterial*>& finish) {
     ms.RelinkChildren();
 }
 
-void kivUndoData::TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before) {
-    std::unordered_set<DWORD> held;
-    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) held.insert(m_Copies[i]->GetMaterialID());
-    for (INT_PTR i = 0; i < before.GetSize(); ++i) {
-        SMaterial*& b = before[i];
-        if (!b || b->Materials() != &ms || held.count(b->GetMaterialID())) continue;
-        const SMaterial* live = ms[b->GetMaterialID()];
-        if (!live || live->IsDelete() || live->GetRuntimeClass() != b->GetRuntimeClass()) continue;
-        if (Record(*live) == Record(*b)) continue;
-        SMaterial* after = SActive::Clone(*live);
-        if (!after) continue;
-        held.insert(b->GetMaterialID());
-        m_RefreshedBefore.Add(b);
-        m_RefreshedAfter.Add(after);
-        b = nullptr;
-    }
-}
-
-bool kivUndoData::IsAsIn(const SMaterials& ms) const {
-    for (INT_PTR i = 0; i < m_Copies.GetSize(); ++i) {
-        const SMaterial* c = m_Copies.GetAt(i);
-        if (!c || c->Materials() != &ms) return false;
-        const SMaterial* live = ms[c->GetMaterialID()];
-        if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass() || Record(*live) != Record(*c))
-            return false;
-    }
-    return true;
-}
-
 void kivUndoData::ApplyRefreshed(SActive& a, bool undo) {
     const SPArray<SMaterial>& copies = undo ? m_RefreshedBefore : m_RefreshedAfter;
     if (!a.m_pMaterials || copies.GetSize() == 0) return;
@@ -382,7 +365,7 @@ void kivUndoData::Settle(const SMaterials& ms, std::unordered_set<DWORD>& taken)
         // Only the element the copy was taken of, still in the model.
         const SMaterial* live = ms[c->GetMaterialID()];
         if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass()) continue;
-        if (SMaterial* now = SActive::Clone(*live)) {
+        if (SMaterial* now = Copy(*live)) {
             delete c;
             c = now;
         }
@@ -397,12 +380,23 @@ SUndoData::SUndoData() { AddRecord(); }
 SUndoData::~SUndoData() {
     for (INT_PTR i = m_Records.GetSize() - 1; i >= 0; --i) delete m_Records[i];
     delete m_pKeptSelection;
-    DropBeforeRefresh();
+    DropWatch();
+    DropHeldWrites();
 }
 
-void SUndoData::DropBeforeRefresh() {
-    DeleteAll(m_BeforeRefresh);
-    m_pBeforeOf = nullptr;
+void SUndoData::DropHeldWrites() {
+    for (SMaterial* m : m_HeldWrites) delete m;
+    m_HeldWrites.clear();
+}
+
+void SUndoData::DropWatch() {
+    for (SMaterial* m : m_Written) delete m;
+    m_Written.clear();
+    m_Awaiting.clear();
+    m_Held.clear();
+    m_pStep = nullptr;
+    m_pWatched = nullptr;
+    m_bQuiet = false;
 }
 
 void SUndoData::TakeKeptSelection() {
@@ -639,40 +633,127 @@ kivUndoData* SUndoData::NextSelection() {
 }
 
 void SUndoData::Refreshing(SMaterials& ms) {
-    DropBeforeRefresh();
-    kivUndoData* next = NextSelection();
-    m_pFollowing = next && next->IsAsIn(ms) ? next : nullptr;
-    // Only the refresh after a step is copied for; what the step's
-    // records hold they take over from it themselves.
-    bool awaited = false;
-    std::unordered_set<DWORD> held;
-    for (kivUndoData* r : Done())
+    DropWatch();
+    std::vector<kivUndoData*> done = Done();
+    for (kivUndoData* r : done)
         if (r->m_bAwaitsRefresh) {
-            awaited = true;
-            for (INT_PTR i = 0; i < r->m_Copies.GetSize(); ++i) held.insert(r->m_Copies[i]->GetMaterialID());
+            // What a step's records hold they take over themselves.
+            if (!m_pStep) m_pStep = r;
+            for (INT_PTR i = 0; i < r->m_Copies.GetSize(); ++i) m_Awaiting.insert(r->m_Copies[i]->GetMaterialID());
         }
-    if (!awaited) return;
-    m_pBeforeOf = &ms;
-    for (int i = 0; i < ms.GetSize(); ++i) {
-        const SMaterial* m = ms.GetDataByIndex(i);
-        if (!m || m->IsDelete() || held.count(m->GetMaterialID())) continue;
-        if (SMaterial* copy = SActive::Clone(*m)) m_BeforeRefresh.Add(copy);
+    if (!m_pStep) {
+        m_bQuiet = IsQuiet(ms);
+        if (!m_bQuiet) {
+            // A drag is held: every element the refresh writes is watched.
+            m_pWatched = &ms;
+            ms.WatchRefresh();
+            return;
+        }
+        // The drag let go without a step.
+        DropHeldWrites();
+        auto hold = [this](kivUndoData* r) {
+            for (SPArray<SMaterial>* list : r->Lists())
+                for (INT_PTR i = 0; i < list->GetSize(); ++i) m_Held.insert((*list)[i]->GetMaterialID());
+        };
+        for (INT_PTR i = 0; i < m_Records.GetSize(); ++i) hold(m_Records[i]);
+        if (m_pKeptSelection) hold(m_pKeptSelection);
+        if (m_Held.empty()) return;
     }
+    m_pWatched = &ms;
+    ms.WatchRefresh();
+}
+
+void SUndoData::Changing(SMaterials& ms, const SMaterial& m) {
+    if (&ms != m_pWatched || m.IsDelete()) return;
+    const DWORD id = m.GetMaterialID();
+    if (m_Awaiting.count(id) || (!m_pStep && m_bQuiet && !m_Held.count(id))) return;
+    if (SMaterial* was = Copy(m)) m_Written.push_back(was);
+}
+
+bool SUndoData::IsQuiet(const SMaterials& ms) {
+    const kivUndoData* next = NextSelection();
+    if (!next) return true;
+    for (INT_PTR i = 0; i < next->m_Copies.GetSize(); ++i) {
+        const SMaterial* c = next->m_Copies.GetAt(i);
+        if (!c || c->Materials() != &ms) return false;
+        const SMaterial* live = ms[c->GetMaterialID()];
+        if (!live || live->IsDelete() || live->GetRuntimeClass() != c->GetRuntimeClass()) return false;
+        // Only a change since the last refresh marks an element.
+        if ((live->m_dwState & SMaterial::kUpdated) && Record(*live) != Record(*c)) return false;
+    }
+    return true;
+}
+
+void SUndoData::TakeOver(const SMaterial& was, const SMaterial& now) {
+    const DWORD id = was.GetMaterialID();
+    std::vector<BYTE> stood;
+    auto take = [&](kivUndoData* r) {
+        for (SPArray<SMaterial>* list : r->Lists())
+            for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+                SMaterial*& c = (*list)[i];
+                if (!c || c->GetMaterialID() != id || c->GetRuntimeClass() != was.GetRuntimeClass()) continue;
+                if (stood.empty()) stood = Record(was);
+                if (Record(*c) != stood) continue;
+                if (SMaterial* taken = Copy(now)) {
+                    delete c;
+                    c = taken;
+                }
+            }
+    };
+    for (INT_PTR i = 0; i < m_Records.GetSize(); ++i) take(m_Records[i]);
+    if (m_pKeptSelection) take(m_pKeptSelection);
 }
 
 void SUndoData::Refreshed(SMaterials& ms) {
     std::vector<kivUndoData*> done = Done();
-    if (m_pBeforeOf == &ms)
-        for (kivUndoData* r : done)
-            if (r->m_bAwaitsRefresh) {
-                r->TakeRefreshed(ms, m_BeforeRefresh);
-                break;
+    if (m_pWatched == &ms && !m_pStep && !m_bQuiet) {
+        // While a drag is held: the first state of each element written.
+        std::unordered_set<DWORD> kept;
+        for (const SMaterial* h : m_HeldWrites) kept.insert(h->GetMaterialID());
+        for (SMaterial*& was : m_Written) {
+            const SMaterial* live = ms[was->GetMaterialID()];
+            if (!live || kept.count(was->GetMaterialID()) || Record(*live) == Record(*was)) continue;
+            m_HeldWrites.push_back(was);
+            was = nullptr;
+        }
+    } else if (m_pWatched == &ms) {
+        if (m_pStep) {
+            // The drag's refreshes wrote before this one: what they found
+            // stands for what this one found (what the step holds itself
+            // is taken back from the record before it).
+            for (SMaterial*& held : m_HeldWrites) {
+                if (m_Awaiting.count(held->GetMaterialID())) continue;
+                auto same = [&held](const SMaterial* w) { return w && w->GetMaterialID() == held->GetMaterialID(); };
+                auto it = std::find_if(m_Written.begin(), m_Written.end(), same);
+                if (it != m_Written.end()) {
+                    delete *it;
+                    *it = held;
+                } else {
+                    m_Written.push_back(held);
+                }
+                held = nullptr;
             }
-    DropBeforeRefresh();
+            DropHeldWrites();
+        }
+        for (SMaterial*& was : m_Written) {
+            const SMaterial* live = ms[was->GetMaterialID()];
+            if (!live || live->IsDelete() || live->GetRuntimeClass() != was->GetRuntimeClass() ||
+                Record(*live) == Record(*was))
+                continue;
+            if (m_pStep) {
+                if (SMaterial* after = Copy(*live)) {
+                    m_pStep->m_RefreshedBefore.Add(was);
+                    m_pStep->m_RefreshedAfter.Add(after);
+                    was = nullptr;
+                }
+            } else {
+                TakeOver(*was, *live);
+            }
+        }
+    }
+    DropWatch();
     for (INT_PTR i = 0; i < m_Records.GetSize(); ++i) m_Records[i]->m_bAwaitsRefresh = false;
     if (m_pKeptSelection) m_pKeptSelection->m_bAwaitsRefresh = false;
-    if (m_pFollowing && m_pFollowing == NextSelection()) m_pFollowing->m_bSettled = false;
-    m_pFollowing = nullptr;
     size_t last = done.size();
     while (last > 0 && done[last - 1]->m_bSettled) --last;
     // A newer record holds an element as a later step left it: an older

@@ -45,6 +45,9 @@ public:
     // The rows marked deleted that a copy of an element of ms uses keep
     // their place (SMaterial::CancelDeleteList); true when one was marked.
     bool CancelDeleteList(const SMaterials& ms);
+    // How many elements the undo histories have copied, or written out to
+    // compare, since the program began.
+    static unsigned long long CopiesMade();
 
     int m_nKind = kOpen;
     SArray<DWORD> m_ActiveIDs;
@@ -70,13 +73,9 @@ public:
     // before it, redoing it the second after its own copies.
     SPArray<SMaterial> m_RefreshedBefore;  // owned
     SPArray<SMaterial> m_RefreshedAfter;   // owned
-    // The elements of `before` (copies taken as the refresh began, taken
-    // over or deleted) whose stored record the refresh changed.
-    void TakeRefreshed(const SMaterials& ms, SPArray<SMaterial>& before);
     void ApplyRefreshed(SActive& active, bool undo);
-    // Whether every copy is of an element of ms that holds the stored
-    // record of its copy.
-    bool IsAsIn(const SMaterials& ms) const;
+    // The lists of copies the record holds.
+    std::vector<SPArray<SMaterial>*> Lists() { return {&m_Copies, &m_RefreshedBefore, &m_RefreshedAfter}; }
 
 private:
     void Apply(SActive& active, bool undo);
@@ -131,15 +130,18 @@ public:
     // in the last record that holds it, so that undo and redo give them
     // back so (a floor's level changed later, which records nothing, does
     // not move what they give back).
-    // And what that refresh changes beyond the records belongs to the step
-    // recorded last before it: the elements no record of a step awaiting
-    // the refresh holds are copied as it begins. The selection the next
-    // step starts from (the open record, or the one kept apart after an
-    // undo) takes over its elements as the refresh leaves them when nothing
-    // but refreshes changed them since it took them (not while a drag is
-    // held): a level changed, or changed and put back, which records
-    // nothing, leaves it as the model stands.
+    // What that refresh writes beyond the records belongs to the step
+    // recorded last before it: the container tells the history of each
+    // element before the refresh writes it (Changing), and what it wrote
+    // goes with the step as it stood and as the refresh left it.
+    // A refresh after no step (a level changed, which records nothing)
+    // writes what no step did: every record that holds an element as the
+    // refresh found it takes it over as the refresh leaves it. Not while a
+    // drag is held (the selection the next step starts from holds an element
+    // that changed since it took it): what a refresh then writes belongs to
+    // the step the drag makes, from the first such refresh on.
     void Refreshing(SMaterials& ms) override;
+    void Changing(SMaterials& ms, const SMaterial& m) override;
     void Refreshed(SMaterials& ms) override;
 
     // A step needs the record before it to be taken back, but for a first
@@ -192,7 +194,6 @@ private:
     // The records done, the newest first: the selection kept after an
     // undo, the open record, then the closed ones.
     std::vector<kivUndoData*> Done();
-    void DropBeforeRefresh();
     // The selection record the next step starts from; null when there is none.
     kivUndoData* NextSelection();
 
@@ -203,10 +204,25 @@ private:
     DWORD m_dwNewFrom = 0;
     unsigned m_nSteps = 0;
     kivUndoData* m_pKeptSelection = nullptr;  // owned; only while there is something to redo
-    // Between Refreshing and Refreshed: the elements of that container as
-    // the refresh found them.
-    SPArray<SMaterial> m_BeforeRefresh;  // owned
-    const SMaterials* m_pBeforeOf = nullptr;
-    // Between Refreshing and Refreshed: the selection that follows the refresh.
-    kivUndoData* m_pFollowing = nullptr;
+    // Between Refreshing and Refreshed: the step the refresh comes after
+    // (null: none), the elements the records awaiting it hold, the elements
+    // any record holds (after no step), and each element the refresh was
+    // about to write, as it stood then.
+    void DropWatch();
+    // Whether the selection the next step starts from holds every element
+    // marked changed as it stands (no drag is held).
+    bool IsQuiet(const SMaterials& ms);
+    // Every copy the history holds of the element as `was` gives it takes
+    // the element over as it stands.
+    void TakeOver(const SMaterial& was, const SMaterial& now);
+    kivUndoData* m_pStep = nullptr;
+    std::unordered_set<DWORD> m_Awaiting;
+    std::unordered_set<DWORD> m_Held;
+    std::vector<SMaterial*> m_Written;  // owned
+    // What the refreshes while a drag is held wrote: each element as the
+    // first of them found it (owned), until the step the drag makes.
+    std::vector<SMaterial*> m_HeldWrites;
+    void DropHeldWrites();
+    const SMaterials* m_pWatched = nullptr;
+    bool m_bQuiet = false;
 };

@@ -64,6 +64,10 @@ void SMaterial::SetUpdate(bool b) {
     }
 }
 
+void SMaterial::WillChange() const {
+    if (m_pMaterials) m_pMaterials->Changing(*this);
+}
+
 bool SMaterial::IsUpdate() const {
     if (m_dwState & kUpdated) return true;
     const SList* list = List();
@@ -420,6 +424,7 @@ void SMaterial::PostUpdate() {
         for (SMaterial* m : children) {
             if (m && m != this && m->m_dwParentID == m_dwMaterialID) {
                 m_Children.Add(m);
+                m_pMaterials->Changing(*m);
                 m->PostUpdateParent(base);
             }
         }
@@ -429,6 +434,7 @@ void SMaterial::PostUpdate() {
         SMaterial* m = m_pMaterials->GetDataByIndex(i);
         if (m && m != this && m->m_dwParentID == m_dwMaterialID) {
             m_Children.Add(m);
+            m_pMaterials->Changing(*m);
             m->PostUpdateParent(base);
         }
     }

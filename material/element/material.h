@@ -113,6 +113,10 @@ public:
     void SetFocus(bool b) { SetStateBit(kFocus, b); }
     void SetRedraw(bool b) { SetStateBit(kRedraw, b); }
     void SetUpdate(bool b);
+    // Within a refresh: this element's stored record is about to be written
+    // by another element's bring-up-to-date (a footing lowering the column
+    // it carries), which the container's watchers are told of first.
+    void WillChange() const;
     bool IsDelete() const;
     void Delete();
 

@@ -78,6 +78,20 @@ void SMaterialsHolder::Refreshing(SMaterials&) {}
 
 void SMaterialsHolder::Refreshed(SMaterials&) {}
 
+void SMaterialsHolder::Changing(SMaterials&, const SMaterial&) {}
+
+void SMaterials::TellChanging(const SMaterial& m) {
+    if (!m_Told.insert(m.GetMaterialID()).second) return;
+    const std::vector<SMaterialsHolder*> holders(m_Holders);
+    for (SMaterialsHolder* h : holders)
+        if (std::find(m_Holders.begin(), m_Holders.end(), h) != m_Holders.end()) h->Changing(*this, m);
+}
+
+void SMaterials::EndWatch() {
+    m_bWatched = false;
+    m_Told.clear();
+}
+
 bool SMaterialsHolder::CancelDeleteList(const SPArray<SMaterial>& copies, const SMaterials& ms) {
     bool any = false;
     for (INT_PTR i = 0; i < copies.GetSize(); ++i)
@@ -714,6 +728,7 @@ void SMaterials::BuildFloorDataMap() {
 void SMaterials::PostUpdateOne(int index) {
     SMaterial* m = m_Materials[index];
     if (!m) return;
+    Changing(*m);
     m->PostUpdate();
     if (m->IsDelete()) {
         RemoveAt(m->m_dwMaterialID);
@@ -726,17 +741,20 @@ void SMaterials::PostUpdateOne(int index) {
 }
 
 void SMaterials::PostUpdateAll() {
+    EndWatch();
     TellHolders(&SMaterialsHolder::Refreshing);
     {
         const UpdatePass pass(*this);
         for (int i = GetSize() - 1; i >= 0; --i)
             if (i < GetSize()) PostUpdateOne(i);
     }
+    EndWatch();
     TellHolders(&SMaterialsHolder::Refreshed);
 }
 
 void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
     const std::set<DWORD> changed(ids.begin(), ids.end());
+    EndWatch();
     TellHolders(&SMaterialsHolder::Refreshing);
     {
         const UpdatePass pass(*this);
@@ -751,6 +769,7 @@ void SMaterials::PostUpdateByChangeIds(std::vector<DWORD> ids) {
             PostUpdateOne(i);
         }
     }
+    EndWatch();
     TellHolders(&SMaterialsHolder::Refreshed);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "material/element/material.h"
@@ -93,6 +94,9 @@ public:
     // PostUpdateByChangeIds), and was.
     virtual void Refreshing(SMaterials& ms);
     virtual void Refreshed(SMaterials& ms);
+    // Within a refresh the holder watches (SMaterials::WatchRefresh): m's
+    // stored record is about to be written (once per element and refresh).
+    virtual void Changing(SMaterials& ms, const SMaterial& m);
     // The answer of copies kept apart from the container: the copies of
     // elements of ms clear the marks of the rows they use (copies of another
     // container's elements are left alone); true when one was set.
@@ -230,6 +234,16 @@ public:
     void BuildFloorDataMap();
     void PostUpdateAll();
     void PostUpdateByChangeIds(std::vector<DWORD> ids);
+    // A holder told that a refresh begins asks to be told, in that refresh,
+    // of each element whose stored record the refresh may write, before it
+    // does (SMaterialsHolder::Changing): the element it brings up to date,
+    // the children it hands its base, and an element one of them writes
+    // (SMaterial::WillChange).
+    void WatchRefresh() { m_bWatched = true; }
+    // m's stored record is about to be written by the refresh that runs.
+    void Changing(const SMaterial& m) {
+        if (m_bWatched) TellChanging(m);
+    }
     // Whether a row marked deleted is still used, by an element or by what
     // a holder holds (the marks of those rows are cleared).
     bool CancelDeleteList();
@@ -382,6 +396,12 @@ private:
     void TellHolders(void (SMaterialsHolder::*tell)(SMaterials&));
     friend class SMaterialsHolder;
     std::vector<SMaterialsHolder*> m_Holders;  // not owned
+    // Whether a holder watches the refresh that runs, and the elements it
+    // was told of.
+    void TellChanging(const SMaterial& m);
+    void EndWatch();
+    bool m_bWatched = false;
+    std::unordered_set<DWORD> m_Told;
     SMaterialsLeftOut m_LeftOut;
     int m_nMergedTwins = 0;
     SPArray<SMaterial> m_Underlays;

@@ -75,7 +75,10 @@ bool SClothFoundation::ConnectColumn(SColumn* column, const GFrame3d& axis, cons
     double zA = piece.a.z;
     if (h2 > 0.0) zA += ((p.x - piece.a.x) * v.x + (p.y - piece.a.y) * v.y) * v.z / h2;
     if (std::fabs(zA - bottom.z) > kTol) {
-        if (!before) column->MovePoint(0, GPoint3d(p.x, p.y, zA), false);
+        if (!before) {
+            column->WillChange();
+            column->MovePoint(0, GPoint3d(p.x, p.y, zA), false);
+        }
         column->SetUpdate(true);
     }
     return true;

@@ -381,7 +381,10 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
         if ((IsUpdate() || c->IsUpdate()) && (!column || column == c)) {
             const bool stood = column ? givenWasOn : wasOn(c);
             const GPoint3d b = c->GetPoint(0);
-            if (std::fabs(b.z - p.z) > kTol && !stood) c->MovePoint(0, GPoint3d(b.x, b.y, p.z), false);
+            if (std::fabs(b.z - p.z) > kTol && !stood) {
+                c->WillChange();
+                c->MovePoint(0, GPoint3d(b.x, b.y, p.z), false);
+            }
             if (c->IsUpdate()) changed = true;
             handled = true;
         }
