@@ -130,7 +130,8 @@ struct SDrawkit::DxfNames {
     // Reading: what each name of the drawing stands for.
     std::map<std::u16string, SPlanLayer*> layerOf;
     std::map<std::u16string, DWORD> lineTypeOf;
-    DWORD byLayer = kPlanNoID;  // the line type standing for the by-layer marker, once taken
+    DWORD byLayer = kPlanNoID;     // the line type standing for the by-layer marker, once taken
+    DWORD continuous = kPlanNoID;  // the continuous line type, once taken
 };
 
 namespace {
@@ -207,15 +208,32 @@ DWORD SDrawkit::GetDxfLineTypeID(const CString& name) const {
     return found != m_pDxfNames->lineTypeOf.end() ? found->second : kPlanNoID;
 }
 
-DWORD SDrawkit::TakeByLayerLineTypeID() {
-    if (m_pDxfNames && m_pDxfNames->byLayer != kPlanNoID) return m_pDxfNames->byLayer;
+namespace {
+
+// The ID of the document's first line type that `fits`, or of one solid line
+// type of `name` added when none does; kept in `taken`, when given, for the
+// next ask.
+DWORD TakeLineTypeID(SDrawkit& doc, DWORD* taken, const char16_t* name, bool (*fits)(const SPlanLineType&)) {
+    if (taken && *taken != kPlanNoID) return *taken;
     DWORD id = kPlanNoID;
-    const SArray<DWORD> ids = GetLineTypeIDs();
+    const SArray<DWORD> ids = doc.GetLineTypeIDs();
     for (INT_PTR i = 0; i < ids.GetSize() && id == kPlanNoID; ++i)
-        if (const SPlanLineType* type = GetLineType(ids[i]); type && type->IsByLayer()) id = ids[i];
-    if (id == kPlanNoID) id = AddLineType(new SPlanLineType(CString(u"BYLAYER"), SPlanLineType::kSolid, 0.0, CString()));
-    if (m_pDxfNames) m_pDxfNames->byLayer = id;
+        if (const SPlanLineType* type = doc.GetLineType(ids[i]); type && fits(*type)) id = ids[i];
+    if (id == kPlanNoID)
+        id = doc.AddLineType(new SPlanLineType(CString(name), SPlanLineType::kSolid, 0.0, CString()));
+    if (taken) *taken = id;
     return id;
+}
+
+bool IsSolidContinuous(const SPlanLineType& type) {
+    return type.GetSize() == 0 && type.GetName().CompareNoCase(u"CONTINUOUS") == 0;
+}
+
+}  // namespace
+
+DWORD SDrawkit::TakeByLayerLineTypeID() {
+    return TakeLineTypeID(*this, m_pDxfNames ? &m_pDxfNames->byLayer : nullptr, u"BYLAYER",
+                          [](const SPlanLineType& type) { return type.IsByLayer(); });
 }
 
 // ---- layers and line types ----------------------------------------------------------
@@ -464,7 +482,13 @@ bool SDrawkit::MakeDrawkit(const SDxfData& data) {
             names.layerOf.emplace(DxfNameKey(layerName), layer);
         }
         const DWORD id = layer->Add(object);
-        if (!object->MakeDrawkit(entity)) layer->RemoveAt(id);
+        if (!object->MakeDrawkit(entity)) {
+            layer->RemoveAt(id);
+        } else if (SDxfLineType::IsByBlockName(entity->GetLineType())) {
+            // By block outside any block: no insert gives it a line type, and
+            // it is drawn continuous.
+            object->SetLineType(TakeLineTypeID(*this, &names.continuous, u"CONTINUOUS", IsSolidContinuous));
+        }
     }
 
     for (int i = 0; i < GetSize(); ++i) {

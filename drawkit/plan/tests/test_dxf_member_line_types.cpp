@@ -96,9 +96,9 @@ std::map<std::string, LineTypesByHeight> EzdxfLineTypes(const std::vector<std::s
 }
 
 // The plan view draws `expected`, and so does every version of its DXF
-// drawing in ezdxf, and the drawing `source` it was read from when given;
-// `readBack` also the plan drawing read back from each version.
-void ExpectDrawnEverywhere(SDrawkit& plan, const LineTypesByHeight& expected, bool readBack,
+// drawing in ezdxf and the plan drawing read back from each, and the drawing
+// `source` it was read from when given.
+void ExpectDrawnEverywhere(SDrawkit& plan, const LineTypesByHeight& expected,
                            const std::string& source = std::string()) {
     EXPECT_EQ(PlanViewLineTypes(plan), expected) << "the plan view";
     dxftest::TempDir dir;
@@ -111,9 +111,7 @@ void ExpectDrawnEverywhere(SDrawkit& plan, const LineTypesByHeight& expected, bo
         const std::string bytes = plantest::DxfOfPlan(plan, version);
         paths.push_back(dir.File(("v" + std::to_string(version) + ".dxf").c_str()));
         dxftest::PutBytes(paths.back(), bytes);
-        if (readBack) {
-            EXPECT_EQ(PlanViewLineTypes(*plantest::PlanOfDxf(bytes)), expected) << "read back of " << version;
-        }
+        EXPECT_EQ(PlanViewLineTypes(*plantest::PlanOfDxf(bytes)), expected) << "read back of " << version;
     }
     bool skip = false;
     const std::map<std::string, LineTypesByHeight> theirs = EzdxfLineTypes(paths, skip);
@@ -141,30 +139,34 @@ std::string MemberBlock(const char* name, const std::string& entities) {
            " 0\nENDBLK\n 8\n0\n";
 }
 
-// A drawing of R12 with the line types DASHED, DOTTED and CENTER, whose
-// layer L1 is drawn in `layerType`, with a block OUTER on layer 0 inserted on
-// L1 in `insertType`. OUTER holds lines by layer (y 0), by block (10), without a
-// line type (20) and in CENTER (30), and inserts of INNER by layer (40), by
-// block (50) and in CENTER (60); INNER holds a line by block and one by
-// layer, 5 apart.
-std::string DrawingOfMembers(const char* layerType, const char* insertType) {
+// A drawing of R12 with the line types DASHED, DOTTED and CENTER, and
+// CONTINUOUS when `continuous`, whose layer L1 is drawn in `layerType`, with
+// a block OUTER on layer 0 inserted on L1 in `insertType` and a line on L1 in
+// `insertType` beside it (y 100). OUTER holds lines by layer (y 0), by block
+// (10), without a line type (20) and in CENTER (30), and inserts of INNER by
+// layer (40), by block (50) and in CENTER (60); INNER holds a line by block
+// and one by layer, 5 apart.
+std::string DrawingOfMembers(const char* layerType, const char* insertType, bool continuous) {
     const std::string inner = MemberLine("0", "BYBLOCK", 0) + MemberLine("0", "BYLAYER", 5);
     const std::string outer = MemberLine("0", "BYLAYER", 0) + MemberLine("0", "BYBLOCK", 10) +
                               MemberLine("0", "", 20) + MemberLine("0", "CENTER", 30) +
                               MemberInsert("INNER", "0", "BYLAYER", 40) + MemberInsert("INNER", "0", "BYBLOCK", 50) +
                               MemberInsert("INNER", "0", "CENTER", 60);
+    const std::string solid =
+        continuous ? " 0\nLTYPE\n 2\nCONTINUOUS\n 70\n0\n 3\nSolid\n 72\n65\n 73\n0\n 40\n0.0\n" : "";
     return " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n 0\nSECTION\n 2\nTABLES\n"
            " 0\nTABLE\n 2\nLTYPE\n 70\n4\n"
            " 0\nLTYPE\n 2\nDASHED\n 70\n0\n 3\n__ __\n 72\n65\n 73\n2\n 40\n7.0\n 49\n5.0\n 49\n-2.0\n"
            " 0\nLTYPE\n 2\nDOTTED\n 70\n0\n 3\n. .\n 72\n65\n 73\n2\n 40\n2.0\n 49\n0.5\n 49\n-1.5\n"
            " 0\nLTYPE\n 2\nCENTER\n 70\n0\n 3\n_ . _\n 72\n65\n 73\n4\n 40\n12.0\n"
            " 49\n6.0\n 49\n-2.0\n 49\n2.0\n 49\n-2.0\n"
-           " 0\nLTYPE\n 2\nCONTINUOUS\n 70\n0\n 3\nSolid\n 72\n65\n 73\n0\n 40\n0.0\n"
+           + solid +
            " 0\nENDTAB\n 0\nTABLE\n 2\nLAYER\n 70\n2\n"
            " 0\nLAYER\n 2\n0\n 70\n0\n 62\n7\n 6\nCONTINUOUS\n"
            " 0\nLAYER\n 2\nL1\n 70\n0\n 62\n1\n 6\n" + std::string(layerType) + "\n 0\nENDTAB\n 0\nENDSEC\n"
            " 0\nSECTION\n 2\nBLOCKS\n" + MemberBlock("INNER", inner) + MemberBlock("OUTER", outer) + " 0\nENDSEC\n"
-           " 0\nSECTION\n 2\nENTITIES\n" + MemberInsert("OUTER", "L1", insertType, 0) + " 0\nENDSEC\n 0\nEOF\n";
+           " 0\nSECTION\n 2\nENTITIES\n" + MemberInsert("OUTER", "L1", insertType, 0) +
+           MemberLine("L1", insertType, 100) + " 0\nENDSEC\n 0\nEOF\n";
 }
 
 }  // namespace
@@ -172,39 +174,51 @@ std::string DrawingOfMembers(const char* layerType, const char* insertType) {
 // A block on layer 0 inserted on a layer: its members by layer are drawn in
 // that layer's line type, those by block in the insert's, in the plan view,
 // in every version of the plan's DXF drawing as ezdxf draws it, and in the
-// plan drawing read back from each.
+// plan drawing read back from each. By block outside any block, the insert
+// and a line beside it are drawn continuous, also where the drawing holds no
+// continuous line type.
 TEST(PlanDxfMemberLineTypes, MembersByLayerAndByBlockAreDrawnAsTheirDrawingDrawsThem) {
     struct Case {
         const char* layerType;
         const char* insertType;
+        bool continuous;
         LineTypesByHeight drawn;
     };
+    const LineTypesByHeight byBlock = {{0, "DOTTED"},   {10, "solid"},  {20, "DOTTED"}, {30, "CENTER"},
+                                       {40, "DOTTED"},  {45, "DOTTED"}, {50, "solid"},  {55, "DOTTED"},
+                                       {60, "CENTER"},  {65, "DOTTED"}, {100, "solid"}};
     const Case cases[] = {
-        {"CONTINUOUS", "DASHED",
+        {"CONTINUOUS", "DASHED", true,
          {{0, "solid"}, {10, "DASHED"}, {20, "solid"}, {30, "CENTER"}, {40, "solid"}, {45, "solid"},
-          {50, "DASHED"}, {55, "solid"}, {60, "CENTER"}, {65, "solid"}}},
-        {"DOTTED", "DASHED",
+          {50, "DASHED"}, {55, "solid"}, {60, "CENTER"}, {65, "solid"}, {100, "DASHED"}}},
+        {"DOTTED", "DASHED", true,
          {{0, "DOTTED"}, {10, "DASHED"}, {20, "DOTTED"}, {30, "CENTER"}, {40, "DOTTED"}, {45, "DOTTED"},
-          {50, "DASHED"}, {55, "DOTTED"}, {60, "CENTER"}, {65, "DOTTED"}}},
-        {"DOTTED", "BYLAYER",
+          {50, "DASHED"}, {55, "DOTTED"}, {60, "CENTER"}, {65, "DOTTED"}, {100, "DASHED"}}},
+        {"DOTTED", "BYLAYER", true,
          {{0, "DOTTED"}, {10, "DOTTED"}, {20, "DOTTED"}, {30, "CENTER"}, {40, "DOTTED"}, {45, "DOTTED"},
-          {50, "DOTTED"}, {55, "DOTTED"}, {60, "CENTER"}, {65, "DOTTED"}}},
+          {50, "DOTTED"}, {55, "DOTTED"}, {60, "CENTER"}, {65, "DOTTED"}, {100, "DOTTED"}}},
+        {"DOTTED", "BYBLOCK", true, byBlock},
+        {"DOTTED", "ByBlock", false, byBlock},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("layer ") + c.layerType + ", insert " + c.insertType);
-        const std::string source = DrawingOfMembers(c.layerType, c.insertType);
+        SCOPED_TRACE(std::string("layer ") + c.layerType + ", insert " + c.insertType +
+                     (c.continuous ? "" : ", no continuous line type"));
+        const std::string source = DrawingOfMembers(c.layerType, c.insertType, c.continuous);
         const std::unique_ptr<SDrawkit> plan = plantest::PlanOfDxf(source);
-        ExpectDrawnEverywhere(*plan, c.drawn, true, source);
+        ExpectDrawnEverywhere(*plan, c.drawn, source);
     }
 }
 
 // A plan holding line types named as the by-layer and by-block markers (as
 // plans read before they were taken as markers do): what is drawn in them is
 // drawn in the plan view as every version of its DXF drawing, which writes
-// them as the markers, draws it: by layer in the line type of the layer, by
-// block in the group's, continuous outside any group.
+// them as the markers, draws it, and as the plan drawing read back from each:
+// by layer in the line type of the layer, by block in the group's,
+// continuous outside any group. The plan is drawn at 1/1: at another scale
+// the line types read back are taken longer by the drawing's line-type
+// scale, which is not what is checked here.
 TEST(PlanDxfMemberLineTypes, LineTypesNamedAsTheMarkersAreDrawnAsTheirDxfDrawingsDrawThem) {
-    SDrawkit doc(SFormType(), 0.01);
+    SDrawkit doc(SFormType(), 1.0);
     const DWORD dash = doc.AddLineType(new SPlanLineType(CString(u"dash"), SPlanLineType::kDotted, 2.0, CString()));
     const DWORD chain = doc.AddLineType(new SPlanLineType(CString(u"chain"), SPlanLineType::kDashDot, 10.0, CString()));
     const DWORD byLayer = doc.AddLineType(new SPlanLineType(CString(u"ByLayer"), SPlanLineType::kSolid, 0.0, CString()));
@@ -228,5 +242,5 @@ TEST(PlanDxfMemberLineTypes, LineTypesNamedAsTheMarkersAreDrawnAsTheirDxfDrawing
     group(u"K", byBlock, {line(700, kPlanNoID)});
     const LineTypesByHeight drawn = {{0, "DASH"},   {100, "solid"}, {200, "DASH"}, {300, "DASH"},
                                      {400, "CHAIN"}, {500, "CHAIN"}, {600, "DASH"}, {700, "solid"}};
-    ExpectDrawnEverywhere(doc, drawn, false);
+    ExpectDrawnEverywhere(doc, drawn);
 }

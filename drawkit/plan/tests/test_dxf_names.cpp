@@ -521,9 +521,11 @@ TEST(PlanDxfNames, LineTypesNamedAsTheMarkersAreWrittenAsTheMarkers) {
         SDxfData written;
         ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
         ExpectNoSuffixedMarker(written);
-        // The lines by layer in layer P's line type; layer Q, whose own line
-        // type would be a marker, continuous.
-        const std::map<long, std::string> shown = {{0, "dash"}, {100, "dash"}, {200, "dash"}, {300, "CONTINUOUS"}};
+        // The lines by layer in layer P's line type, the one by block outside
+        // any block continuous; layer Q, whose own line type would be a
+        // marker, continuous.
+        const std::map<long, std::string> shown = {
+            {0, "dash"}, {100, "CONTINUOUS"}, {200, "dash"}, {300, "CONTINUOUS"}};
         EXPECT_EQ(ShownLineTypes(*PlanOf(bytes)), shown);
     }
 }
