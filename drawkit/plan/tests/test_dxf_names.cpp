@@ -738,9 +738,13 @@ struct HeldText : Dimension {
 
 // The texts and block names of a written drawing as our reader reads them,
 // in model space and in every block: one line per TEXT, MTEXT and DIMENSION
-// with its text and per INSERT with its block's name, sorted.
+// with its text and per INSERT with its block's name, and one per line type
+// with a comment ("LTYPE <comment>"), sorted.
 std::vector<std::string> WrittenTexts(const SDxfData& data) {
     std::vector<std::string> lines;
+    for (int i = 0; i < data.GetLineTypeSize(); ++i)
+        if (const CString comment = data.GetLineType(i)->GetComment(); !comment.IsEmpty())
+            lines.push_back("LTYPE " + comment.ToUtf8());
     const auto add = [&lines](const SDxfObject* entity) {
         if (const auto* text = dynamic_cast<const SDxfText*>(entity))
             lines.push_back("TEXT " + text->GetText().ToUtf8());
@@ -809,10 +813,10 @@ std::vector<std::string> Holding(const std::vector<std::string>& lines, const st
 
 // Every kind of plan object that carries a text or a name, each given a
 // text holding a NUL (nul\0here) or a carriage return and a line feed
-// (a\r\nb): a text, a text in a group, a straight and an arc dimension, and
-// a group (its block's name). Every version of the DXF drawing holds each
+// (a\r\nb): a text, a text in a group, a straight and an arc dimension, a
+// group (its block's name) and a line type (its comment). Every version of the DXF drawing holds each
 // text whole, with what no line holds as its escape (a dimension's own text
-// and a block's name as the writer writes a name), our reader and ezdxf read
+// a block's name and a comment as the writer writes a name), our reader and ezdxf read
 // the same texts and block names of it, and the plan read back shows each
 // text whole. A text of two lines is written as its lines, which hold no
 // escape.
@@ -832,7 +836,8 @@ TEST(PlanDxfNames, TextsOfEveryKindOfObjectAreWrittenWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE("text " + c.escaped);
         SDrawkit doc(SFormType(), 0.01);
-        auto* layer = new SPlanLayer(CString(u"L"), kPlanNoID, SPlanColor(1));
+        const DWORD dashed = doc.AddLineType(new SPlanLineType(CString(u"Dash"), SPlanLineType::kDotted, 2.0, c.text));
+        auto* layer = new SPlanLayer(CString(u"L"), dashed, SPlanColor(1));
         doc.Add(layer);
         layer->Add(new SPlanText(c.text, GPoint2d(0, 0), 3.0, 4, SRadian(), kPlanNoID, SPlanColor::ByParent));
         auto* dim = new HeldText<SPlanStrDim>(GPoint2d(0, 1000), GPoint2d(2000, 1000), GPoint2d(0, 900),
@@ -874,6 +879,8 @@ TEST(PlanDxfNames, TextsOfEveryKindOfObjectAreWrittenWhole) {
                 to.insert(to.end(), static_cast<size_t>(n), line);
             };
             add(want, "TEXT " + c.escaped, 2);  // the dimensions' values
+            add(want, "LTYPE " + c.named, 1);
+            add(shown, "line type comment " + c.named, 1);
             if (blocks) {
                 add(want, "DIMENSION " + c.named, 2);
                 add(want, "INSERT " + block, 1);
@@ -891,6 +898,9 @@ TEST(PlanDxfNames, TextsOfEveryKindOfObjectAreWrittenWhole) {
             EXPECT_EQ(Holding(texts, c.mark), want);
             const std::unique_ptr<SDrawkit> back = PlanOf(bytes);
             std::vector<std::string> backTexts;
+            for (int i = 0; i < back->GetLineTypes().GetSize(); ++i)
+                if (const auto* type = dynamic_cast<const SPlanLineType*>(back->GetLineTypes()[i]))
+                    backTexts.push_back("line type comment " + type->GetComment().ToUtf8());
             for (int i = 0; i < back->GetSize(); ++i)
                 for (const std::string& text : PlanTexts(*(*back)[i])) backTexts.push_back(text);
             std::sort(backTexts.begin(), backTexts.end());

@@ -2,8 +2,9 @@
 
 For each path given: a line "<path>", then one line per TEXT, MTEXT and
 DIMENSION with its text ("<TYPE> <text>") and per INSERT with its block's
-name ("INSERT <name>"), of model space and of every block, sorted. Exits
-with 77 when ezdxf cannot be imported.
+name ("INSERT <name>"), of model space and of every block, and one per line
+type with a description ("LTYPE <description>"), sorted. Exits with 77 when
+ezdxf cannot be imported.
 """
 import sys
 
@@ -26,7 +27,7 @@ def line_of(entity):
 def main(paths):
     for path in paths:
         doc = ezdxf.readfile(path)
-        lines = []
+        lines = [f"LTYPE {linetype.dxf.description}" for linetype in doc.linetypes if linetype.dxf.description]
         layouts = [doc.modelspace()] + [block for block in doc.blocks if not block.is_any_layout]
         for layout in layouts:
             for entity in layout:
