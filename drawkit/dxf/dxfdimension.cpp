@@ -150,6 +150,10 @@ bool SDxfDimension::SetText(const char16_t* text) {
     m_text = Text(text);
     return true;
 }
+bool SDxfDimension::SetText(const CString& text) {
+    m_text = text;
+    return true;
+}
 bool SDxfDimension::SetTextHeight(double height) { return SetNotNegative(m_textHeight, height); }
 bool SDxfDimension::SetDimScale(double scale) { return SetNotNegative(m_dimScale, scale); }
 bool SDxfDimension::SetDimRatio(double ratio) { return SetNotNegative(m_dimRatio, ratio); }

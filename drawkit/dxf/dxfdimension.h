@@ -76,6 +76,8 @@ public:
     bool SetBlock(const char16_t* block);
     bool SetDimStyle(const char16_t* style);
     bool SetText(const char16_t* text);
+    // The text whole, past a NUL.
+    bool SetText(const CString& text);
     // Refused (false) below -0.0001.
     bool SetTextHeight(double height);
     bool SetDimScale(double scale);

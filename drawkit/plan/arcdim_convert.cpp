@@ -107,7 +107,8 @@ void SPlanArcDim::MakeDxfData(SDxfObjects* objects) {
         block->Add(new SDxfLine((p2 + g2 / s) * f, f2 * f, u"0", u"BYBLOCK", SDxfColor(0)));
         const SRadian from = (ccw ? a1 : a2) - 90.0, to = (ccw ? a2 : a1) - 90.0;
         block->Add(new SDxfArc(At(c * f), rr * f, from, to, u"0", u"BYBLOCK", SDxfColor(0)));
-        auto* text = new SDxfText(GetConvertText(i).GetString(), At(t * f), 0x201, u"0", u"", SDxfColor(0));
+        auto* text = new SDxfText(u"", At(t * f), 0x201, u"0", u"", SDxfColor(0));
+        text->SetText(GetConvertText(i));
         text->SetAngle(mid + 180.0);
         text->SetHeight(h / textScale);
         text->SetRatio(m_dWidthFactor);

@@ -13,7 +13,7 @@ void SPlanDimension::SetDxfTexts(SDxfDimension& dim, int j, const char16_t* plac
     if (j < m_Texts.GetSize() && m_Texts[j] != GetDefaultText()) {
         CString over = m_Texts[j];
         over.Replace(placeholder, u"<>");
-        dim.SetText(over.GetString());
+        dim.SetText(over);
     }
     dim.SetTextHeight(m_dTextHeight / textScale);
     if (std::fabs(s - textScale) > 0.0001) dim.SetDimRatio(textScale / s);

@@ -149,8 +149,9 @@ std::u16string DxfTableKey(const CString& name) {
     return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()), static_cast<size_t>(folded.size()));
 }
 
-// A name as the drawing holds it: a line end or a NUL as its escape, as the
-// writer writes it (the drawing's names pass on as texts up to a NUL).
+// A name, or a line type's comment, as the drawing holds it: a line end or a
+// NUL as its escape, as the writer writes it (the drawing's names and
+// comments pass on as texts up to a NUL).
 CString DxfNameOf(const CString& name) { return EscapeLineEnds(name); }
 
 // Names each entry of a table as the table compares them, distinct in order
@@ -281,7 +282,7 @@ void SPlanLineType::MakeDxfData(SDxfObjects* table) {
     // Written as a marker, the drawing's own entry of the marker stands for it.
     if (doc && IsDxfMarker(doc->GetDxfName(this))) return;
     auto* entry = new SDxfLineType(doc ? doc->GetDxfName(this).GetString() : m_strName.GetString(),
-                                   GetComment().GetString());
+                                   DxfNameOf(GetComment()).GetString());
     const int n = GetSize();
     SArray<double> dashes;
     for (int i = 0; i < (n & ~1); ++i) dashes.Add(m_Pattern[i].length);

@@ -34,8 +34,10 @@ void SPlanGroup::MakeDxfData(SDxfObjects* objects) {
     m_BasePoint.GlobalTo(GPoint2d(0.0, 0.0), parentBase);
     m_Angle = SRadian() - parentBase.angle;
 
-    CString name;
-    name.Format(u"%s%X", m_strName.GetString(), static_cast<unsigned>(m_nObjectID));
+    // The name whole, past a NUL, and the object ID in hexadecimal.
+    CString id;
+    id.Format(u"%X", static_cast<unsigned>(m_nObjectID));
+    CString name = m_strName + id;
     if (SDrawkit* doc = GetDrawkit()) name = doc->TakeDxfBlockName(name);
     auto* block = new SDxfBlock(name.GetString(), GPoint3d(0, 0, 0), u"0", u"", u.color);
     data->Add(block);

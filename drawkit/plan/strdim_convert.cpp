@@ -99,7 +99,8 @@ void SPlanStrDim::MakeDxfData(SDxfObjects* objects) {
         block->Add(new SDxfLine((p1 + e1 / sigma) * k, f1 * k, u"0", u"BYBLOCK", SDxfColor(0)));
         block->Add(new SDxfLine((p2 + e2 / sigma) * k, f2 * k, u"0", u"BYBLOCK", SDxfColor(0)));
         block->Add(new SDxfLine(f1 * k, f2 * k, u"0", u"BYBLOCK", SDxfColor(0)));
-        auto* text = new SDxfText(GetConvertText(j).GetString(), At(t * k), 0x201, u"0", u"", SDxfColor(0));
+        auto* text = new SDxfText(u"", At(t * k), 0x201, u"0", u"", SDxfColor(0));
+        text->SetText(GetConvertText(j));
         text->SetAngle(theta);
         text->SetHeight(m_dTextHeight / sigma);
         text->SetRatio(m_dWidthFactor);

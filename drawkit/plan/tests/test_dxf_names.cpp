@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,13 +21,18 @@
 
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
+#include "drawkit/dxf/dxfdimension.h"
 #include "drawkit/dxf/dxfinsert.h"
+#include "drawkit/dxf/dxfmtext.h"
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
+#include "drawkit/dxf/dxftext.h"
 #include "drawkit/dxf/tests/dxftest.h"
+#include "drawkit/plan/arcdim.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/group.h"
 #include "drawkit/plan/shapes.h"
+#include "drawkit/plan/strdim.h"
 #include "drawkit/plan/tests/fake_font.h"
 #include "drawkit/plan/tests/plan_bytes.h"
 #include "drawkit/plan/tests/plan_dxf.h"
@@ -619,6 +626,18 @@ struct EzdxfReadsAlike {
     }
 };
 
+const int kEveryVersion[] = {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14};
+
+// The bytes of the plan's DXF drawing in `version`, which our reader reads
+// into `written`: no byte is a carriage return or a NUL, which no line holds.
+std::string ExportedWhole(SDrawkit& doc, int version, SDxfData& written) {
+    const std::string bytes = Exported(doc, version);
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    EXPECT_TRUE(dxftest::ReadBytes(written, bytes));
+    return bytes;
+}
+
 }  // namespace
 
 // Names and a text of a drawing of 2000 holding escapes of a line feed, a
@@ -697,17 +716,206 @@ TEST(PlanDxfNames, LineEndsAndNulsOfNamesAndTextsAreWrittenAsEscapes) {
         {"CR_U-000DX", colour(5), "Dash_U-000ADot", {"line at y 400"}},
     };
     EzdxfReadsAlike files;
-    for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+    for (int version : kEveryVersion) {
         SCOPED_TRACE("written as version " + std::to_string(version));
-        const std::string bytes = Exported(doc, version);
-        EXPECT_EQ(bytes.find('\r'), std::string::npos);
-        EXPECT_EQ(bytes.find('\0'), std::string::npos);
         SDxfData written;
-        ASSERT_TRUE(dxftest::ReadBytes(written, bytes));
+        const std::string bytes = ExportedWhole(doc, version, written);
         ExpectDistinct(FoldedNames(written, true), "layer names");
         ExpectDistinct(FoldedNames(written, false), "line type names");
         EXPECT_EQ(LayersOf(*PlanOf(bytes)), expected);
         files.Add("controls" + std::to_string(version) + ".dxf", bytes, written);
     }
     if (!files.Check()) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
+}
+
+namespace {
+
+// A dimension holding a text as a plan stored by an older build, or read
+// from a drawing, can hold it: the dimension's setter takes no line end.
+template <class Dimension>
+struct HeldText : Dimension {
+    using Dimension::Dimension;
+    void Hold(const CString& text) { this->m_Texts[0] = text; }
+};
+
+// The texts and block names of a written drawing as our reader reads them,
+// in model space and in every block: one line per TEXT, MTEXT and DIMENSION
+// with its text and per INSERT with its block's name, and one per line type
+// with a comment ("LTYPE <comment>"), sorted.
+std::vector<std::string> WrittenTexts(const SDxfData& data) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < data.GetLineTypeSize(); ++i)
+        if (const CString comment = data.GetLineType(i)->GetComment(); !comment.IsEmpty())
+            lines.push_back("LTYPE " + comment.ToUtf8());
+    const auto add = [&lines](const SDxfObject* entity) {
+        if (const auto* text = dynamic_cast<const SDxfText*>(entity))
+            lines.push_back("TEXT " + text->GetText().ToUtf8());
+        else if (const auto* mtext = dynamic_cast<const SDxfMultiText*>(entity))
+            lines.push_back("MTEXT " + mtext->GetText().ToUtf8());
+        else if (const auto* dim = dynamic_cast<const SDxfDimension*>(entity))
+            lines.push_back("DIMENSION " + dim->GetText().ToUtf8());
+        else if (const auto* insert = dynamic_cast<const SDxfInsert*>(entity))
+            lines.push_back("INSERT " + insert->GetBlock().ToUtf8());
+    };
+    for (int i = 0; i < data.GetSize(); ++i) add(data[i]);
+    for (int b = 0; b < data.GetBlockSize(); ++b) {
+        const SDxfBlock* block = data.GetBlock(b);
+        for (int i = 0; i < block->GetSize(); ++i) add((*block)[i]);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The same of ezdxf, by path; false when ezdxf cannot be used.
+bool EzdxfTexts(const std::vector<std::string>& paths, std::map<std::string, std::vector<std::string>>& byPath) {
+    bool skip = false;
+    std::istringstream lines(plantest::ScriptOnFiles("plan_dxf_texts.py", paths, skip));
+    std::string line, path;
+    while (std::getline(lines, line)) {
+        if (std::find(paths.begin(), paths.end(), line) != paths.end())
+            byPath[path = line];
+        else
+            byPath[path].push_back(line);
+    }
+    return !skip;
+}
+
+// What the plan drawing shows of its texts, dimension texts and group
+// names, sorted.
+std::vector<std::string> PlanTexts(const SPlanObjects& objects) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < objects.GetSize(); ++i) {
+        const SPlanObject* object = objects[i];
+        if (const auto* text = dynamic_cast<const SPlanText*>(object)) {
+            shown.push_back("text " + text->GetText(kPlanTextKind).ToUtf8());
+        } else if (const auto* dim = dynamic_cast<const SPlanDimension*>(object)) {
+            shown.push_back("dimension " + dim->GetTexts()[0].ToUtf8());
+        } else if (const auto* group = dynamic_cast<const SPlanGroup*>(object)) {
+            shown.push_back("group " + group->GetName().ToUtf8());
+            for (const std::string& member : PlanTexts(*group)) shown.push_back("in group " + member);
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+}  // namespace
+
+// The lines of `lines` that hold `mark`, in any case.
+std::vector<std::string> Holding(const std::vector<std::string>& lines, const std::string& mark) {
+    const auto upper = [](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    std::vector<std::string> held;
+    for (const std::string& line : lines)
+        if (upper(line).find(upper(mark)) != std::string::npos) held.push_back(line);
+    return held;
+}
+
+// Every kind of plan object that carries a text or a name, each given a
+// text holding a NUL (nul\0here) or a carriage return and a line feed
+// (a\r\nb): a text, a text in a group, a straight and an arc dimension, a
+// group (its block's name) and a line type (its comment). Every version of the DXF drawing holds each
+// text whole, with what no line holds as its escape (a dimension's own text
+// a block's name and a comment as the writer writes a name), our reader and ezdxf read
+// the same texts and block names of it, and the plan read back shows each
+// text whole. A text of two lines is written as its lines, which hold no
+// escape.
+TEST(PlanDxfNames, TextsOfEveryKindOfObjectAreWrittenWhole) {
+    plantest::FakeFontEngine engine;
+    struct Case {
+        CString text;
+        std::string mark;     // what every line holding the text holds
+        std::string escaped;  // as a text is written
+        std::string named;    // as a name is written
+        bool oneLine;
+    };
+    const Case cases[] = {
+        {CString(u"nul\0here", 8), "nul", "nul\\U+0000here", "nul_U-0000here", true},
+        {CString(u"a\r\nb"), "000D", "a\\U+000D\\U+000Ab", "a_U-000D_U-000Ab", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text " + c.escaped);
+        SDrawkit doc(SFormType(), 0.01);
+        const DWORD dashed = doc.AddLineType(new SPlanLineType(CString(u"Dash"), SPlanLineType::kDotted, 2.0, c.text));
+        auto* layer = new SPlanLayer(CString(u"L"), dashed, SPlanColor(1));
+        doc.Add(layer);
+        layer->Add(new SPlanText(c.text, GPoint2d(0, 0), 3.0, 4, SRadian(), kPlanNoID, SPlanColor::ByParent));
+        auto* dim = new HeldText<SPlanStrDim>(GPoint2d(0, 1000), GPoint2d(2000, 1000), GPoint2d(0, 900),
+                                              GPoint2d(2000, 900), kPlanNoID, SPlanColor::ByParent);
+        layer->Add(dim);
+        dim->Hold(c.text);
+        auto* arc = new HeldText<SPlanArcDim>(kPlanNoID, SPlanColor::ByParent);
+        layer->Add(arc);
+        arc->New(GPoint2d(0, 3000), SRadian());
+        arc->Hold(c.text);
+        auto* line = new SPlanLine(GPoint2d(0, 5000), GPoint2d(1000, 5000), kPlanNoID, SPlanColor::ByParent);
+        layer->Add(line);
+        auto* member = new SPlanText(c.text, GPoint2d(0, 5500), 3.0, 4, SRadian(), kPlanNoID, SPlanColor::ByParent);
+        layer->Add(member);
+        auto* group = new SPlanGroup(c.text, 0.0);
+        layer->Add(group);
+        SPArray<SPlanObject> members;
+        members.Add(line);
+        members.Add(member);
+        group->Group(members);
+        std::string block = c.named;
+        for (char& ch : block) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        char id[16];
+        std::snprintf(id, sizeof id, "%X", static_cast<unsigned>(group->GetObjectID()));
+        block += id;
+
+        dxftest::TempDir dir;
+        std::map<std::string, std::vector<std::string>> ours;
+        for (int version : kEveryVersion) {
+            SCOPED_TRACE("written as version " + std::to_string(version));
+            SDxfData written;
+            const std::string bytes = ExportedWhole(doc, version, written);
+            const std::vector<std::string> texts = WrittenTexts(written);
+
+            // The Jw_cad flavour breaks the dimensions and the group up.
+            const bool blocks = version != DXF_VERSION_JWCAD;
+            std::vector<std::string> want, shown;
+            const auto add = [](std::vector<std::string>& to, const std::string& line, int n) {
+                to.insert(to.end(), static_cast<size_t>(n), line);
+            };
+            add(want, "TEXT " + c.escaped, 2);  // the dimensions' values
+            add(want, "LTYPE " + c.named, 1);
+            add(shown, "line type comment " + c.named, 1);
+            if (blocks) {
+                add(want, "DIMENSION " + c.named, 2);
+                add(want, "INSERT " + block, 1);
+                add(shown, "dimension " + c.named, 2);
+            } else {
+                add(shown, "text " + c.escaped, 2);
+            }
+            if (c.oneLine) {
+                add(want, (version >= DXF_VERSION_R13 ? "MTEXT " : "TEXT ") + c.escaped, 2);
+                add(shown, "text " + c.escaped, blocks ? 1 : 2);
+                if (blocks) add(shown, "in group text " + c.escaped, 1);
+            }
+            std::sort(want.begin(), want.end());
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(Holding(texts, c.mark), want);
+            const std::unique_ptr<SDrawkit> back = PlanOf(bytes);
+            std::vector<std::string> backTexts;
+            for (int i = 0; i < back->GetLineTypes().GetSize(); ++i)
+                if (const auto* type = dynamic_cast<const SPlanLineType*>(back->GetLineTypes()[i]))
+                    backTexts.push_back("line type comment " + type->GetComment().ToUtf8());
+            for (int i = 0; i < back->GetSize(); ++i)
+                for (const std::string& text : PlanTexts(*(*back)[i])) backTexts.push_back(text);
+            std::sort(backTexts.begin(), backTexts.end());
+            EXPECT_EQ(Holding(backTexts, c.mark), shown);
+
+            const std::string path = dir.File(("texts" + std::to_string(version) + ".dxf").c_str());
+            dxftest::PutBytes(path, bytes);
+            ours[path] = texts;
+        }
+        std::map<std::string, std::vector<std::string>> theirs;
+        std::vector<std::string> paths;
+        for (const auto& entry : ours) paths.push_back(entry.first);
+        if (!EzdxfTexts(paths, theirs)) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
+        EXPECT_EQ(theirs, ours);
+    }
 }
