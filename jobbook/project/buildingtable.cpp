@@ -258,7 +258,7 @@ bool SBuildingTable::FitsColumns(const SBuildingData* building, CStringW* reason
 
 bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason) {
     if (!FitsColumns(source, reason)) return false;
-    if (!CreateRow(source, database, userID, SIDManager::IncBuildingID(database))) return false;
+    if (!CreateRow(source, database, userID, SIDManager::IncBuildingIDs(database, 1))) return false;
     SetOriginHere(source, kivtable::DatabaseOf(database));
     return true;
 }

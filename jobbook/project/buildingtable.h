@@ -49,7 +49,9 @@ public:
     // too long, no half surrogate pair, no NUL); otherwise false with the reason.
     static bool FitsColumns(const SBuildingData* building, CStringW* reason = nullptr);
     // A name that does not fit its column is refused (false and the reason,
-    // nothing written).
+    // nothing written); so is a counter that gives no ID (false). A
+    // connection that fails while the ID is taken raises the database error
+    // with its cause, as elsewhere.
     static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // The row of CreateData under an ID the caller took from the counter
     // (false for "none"); the name is not checked here.

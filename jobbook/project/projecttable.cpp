@@ -139,7 +139,7 @@ bool SProjectTable::FitsColumns(const SProjectData* p, CStringW* reason) {
 
 bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason) {
     if (!FitsColumns(project, reason)) return false;
-    return CreateRow(project, database, creatorID, SIDManager::IncProjectID(database));
+    return CreateRow(project, database, creatorID, SIDManager::IncProjectIDs(database, 1));
 }
 
 bool SProjectTable::CreateRow(SProjectData* project, CDatabase* database, DWORD creatorID, DWORD id) {
@@ -410,9 +410,10 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         }
         // New rows take their IDs first, at once, each kind under the
         // counter's own lock: IDs of a store that fails are not handed out
-        // again, which costs nothing.
+        // again, which costs nothing. A connection that fails on the way
+        // is told by its own cause, as at any other statement.
         DWORD projectID = project->ProjectID;
-        if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) {
+        if (newProject && (projectID = SIDManager::IncProjectIDs(database, 1)) == kivtable::kNone) {
             before.PutBack();
             return Refuse(reason, u"新しいプロジェクトの番号をデータベースから受け取れませんでした。");
         }

@@ -41,7 +41,9 @@ public:
     static bool FitsColumns(const SProjectData* project, CStringW* reason = nullptr);
     // A new row for the project under a new ID; the project then holds the
     // stored row and the database flag. A text that does not fit its column
-    // is refused (false and the reason, nothing written).
+    // is refused (false and the reason, nothing written); so is a counter
+    // that gives no ID (false). A connection that fails while the ID is
+    // taken raises the database error with its cause, as elsewhere.
     static bool CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason = nullptr);
     static bool LoadData(SProjectData* project, CDatabase* database, DWORD projectID);
     // A new project (the caller deletes it), or null.
@@ -73,7 +75,9 @@ public:
     // refused with the reason. Texts that do not fit their columns refuse the
     // store before anything is written. A false always comes with the reason
     // (a text, the project or a building removed or moved by another
-    // program, no new ID, a row not made, a part not written). When a step
+    // program, no new ID, a row not made, a part not written); a
+    // connection that fails, while the new IDs are taken as anywhere else,
+    // raises the database error with its cause. When a step
     // fails (false) or a database error passes (CDBException, passed on),
     // nothing of the store stays in the database and the project and its
     // buildings keep their IDs, stamps, database flags and stored buildings
