@@ -61,9 +61,13 @@ public:
     // back, under the building's project). Given the project memory holds
     // the row under (`heldUnder`), a row that now belongs to another project
     // (moved there since, removed there or not) is refused too, with the
-    // reason, and nothing is written.
+    // reason, and nothing is written; so is a building read from another
+    // database than the connection's (SBuildingData::GetOrigin), whose ID
+    // names another row here. `here`: the connection's database as
+    // kivtable::DatabaseOf names it, where the caller knows it already.
     static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
-                         CStringW* reason = nullptr, DWORD heldUnder = kivtable::kNone);
+                         CStringW* reason = nullptr, DWORD heldUnder = kivtable::kNone,
+                         const CStringW* here = nullptr);
     static bool RemoveData(CDatabase* database, DWORD buildingID);
     // Removes the row only while it belongs to the project (neither removed
     // nor moved to another project); false otherwise.
@@ -126,6 +130,8 @@ public:
     // What a refused store of a building says after "建物「<name>」".
     static constexpr const char16_t* kMovedText =
         u"は別のプロジェクトに移されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+    static constexpr const char16_t* kElsewhereText =
+        u"は別のデータベースから読み込まれています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
     static constexpr const char16_t* kRemovedText =
         u"はデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
 

@@ -19,6 +19,14 @@ constexpr const char16_t* kSourceGoneText =
     u"はデータベースから削除されています。まだ読み込まれていないデータを写せないため、保存できません。";
 constexpr const char16_t* kRemovedReason =
     u"このプロジェクトはデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+// What a project saved back into a database it was not read from says.
+constexpr const char16_t* kElsewhereReason =
+    u"このプロジェクトは別のデータベースから読み込まれています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+
+// The project's origin: its row as it holds it, in the database `here`.
+void SetOriginHere(SProjectData* p, const CStringW& here) {
+    p->SetOrigin(SRowOrigin{here, p->ProjectID, p->CreatedDate, p->CreatorID});
+}
 
 }  // namespace
 
@@ -139,7 +147,9 @@ bool SProjectTable::FitsColumns(const SProjectData* p, CStringW* reason) {
 
 bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason) {
     if (!FitsColumns(project, reason)) return false;
-    return CreateRow(project, database, creatorID, SIDManager::IncProjectIDs(database, 1));
+    if (!CreateRow(project, database, creatorID, SIDManager::IncProjectIDs(database, 1))) return false;
+    SetOriginHere(project, kivtable::DatabaseOf(database));
+    return true;
 }
 
 bool SProjectTable::CreateRow(SProjectData* project, CDatabase* database, DWORD creatorID, DWORD id) {
@@ -178,6 +188,7 @@ bool SProjectTable::LoadData(SProjectData* project, CDatabase* database, DWORD p
     rs.CopyTo(project);
     project->SetDatabase(true);
     rs.Close();
+    SetOriginHere(project, kivtable::DatabaseOf(database));
     return true;
 }
 
@@ -187,8 +198,17 @@ SProjectData* SProjectTable::LoadData(CDatabase* database, DWORD projectID) {
     return new SProjectData(&loaded);
 }
 
-bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason) {
+bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason,
+                             const CStringW* here) {
     if (!FitsColumns(project, reason)) return false;
+    // A row of another database is not written over by one of this
+    // database's under the same ID.
+    const SRowOrigin& origin = project->GetOrigin();
+    if (origin.IsKnown(project->ProjectID) &&
+        origin.IsElsewhere(project->ProjectID, here ? *here : kivtable::DatabaseOf(database))) {
+        if (reason) *reason = kElsewhereReason;
+        return false;
+    }
     SProjectTable rs(database);
     if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) {
         // Removed (or deleted) by another program since it was loaded.
@@ -214,7 +234,8 @@ public:
         : m_project(project),
           m_wasDatabase(project->IsDatabase()),
           m_stored(project->GetStoredBuildings()),
-          m_unsure(project->GetUnsureRow()) {
+          m_unsure(project->GetUnsureRow()),
+          m_origin(project->GetOrigin()) {
         m_row.CopyRecord(project);
         for (int i = 0; i < project->GetBuildingSize(); ++i) {
             SBuildingData* b = (*project)[i];
@@ -233,6 +254,7 @@ public:
         m_project->SetDatabase(m_wasDatabase);
         m_project->SetStoredBuildings(m_stored);
         m_project->SetUnsureRow(m_unsure);
+        m_project->SetOrigin(m_origin);
         for (int i = 0; i < m_project->GetBuildingSize() && i < static_cast<int>(m_buildings.size()); ++i) {
             SBuildingData* b = (*m_project)[i];
             const SBuildingData* was = m_buildings[static_cast<size_t>(i)].get();
@@ -249,6 +271,7 @@ private:
     bool m_wasDatabase;
     std::vector<DWORD> m_stored;
     SUnsureRow m_unsure;
+    SRowOrigin m_origin;
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
 
@@ -302,6 +325,7 @@ std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, con
             project->CreatedDate = stored.CreatedDate;
             project->CreatorID = stored.CreatorID;
             project->SetDatabase(true);
+            SetOriginHere(project, here);
         } else if (!asMade || !madeRow(unsure.id | kivtable::kRemovedBit, stored)) {
             // (a project held as made that another program removed since
             // stays, for the save back to say so)
@@ -375,6 +399,12 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     std::vector<SRowOrigin> sources;
     try {
         const CStringW here = kivtable::DatabaseOf(database);
+        // A project read from another database is not saved back over the
+        // row of this one that has its ID.
+        if (project->IsDatabase() && project->GetOrigin().IsElsewhere(project->ProjectID, here)) {
+            before.PutBack();
+            return Refuse(reason, kElsewhereReason);
+        }
         const SBuildingData* moved = nullptr;
         const std::vector<bool> remake = TakeUnsureRows(project, database, here, moved);
         if (moved) {
@@ -390,7 +420,15 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         // stay as they are.
         for (int i = 0; i < count; ++i) {
             SBuildingData* b = (*project)[i];
-            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) continue;
+            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) {
+                // Nor is a building read from another database.
+                if (b->GetOrigin().IsElsewhere(b->BuildingID, here)) {
+                    const CStringW text = BuildingReason(b, SBuildingTable::kElsewhereText);
+                    before.PutBack();
+                    return Refuse(reason, text);
+                }
+                continue;
+            }
             SRowOrigin from;
             if (b->IsDatabase() && SBuildingTable::HasUnopenedParts(b)) {
                 from = b->GetOrigin();
@@ -440,7 +478,8 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
 
         SStoreTransaction store(database);
         bool ok = newProject ? CreateRow(project, database, userID, projectID)
-                             : SaveData(project, database, userID, reason);
+                             : SaveData(project, database, userID, reason, &here);
+        if (ok && newProject) SetOriginHere(project, here);
         if (!ok && newProject) Refuse(reason, u"プロジェクトをデータベースに追加できませんでした。");
         // Removed as SBuildingTable::RemoveData marks them, while they are
         // the project's: a row that is no more, removed already or moved to
@@ -454,7 +493,7 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
                 // A building memory knows as the project's row is not taken
                 // back from a project it was moved to since.
                 const DWORD heldUnder = Holds(known, b->BuildingID) ? project->ProjectID : kivtable::kNone;
-                ok = SBuildingTable::SaveData(b, database, userID, true, reason, heldUnder);
+                ok = SBuildingTable::SaveData(b, database, userID, true, reason, heldUnder, &here);
             } else {
                 b->ProjectID = project->ProjectID;
                 ok = SBuildingTable::CreateRow(b, database, userID, id);
@@ -538,7 +577,7 @@ int SProjectTable::ListupData(SPArray<SProjectData>& projects, CDatabase* databa
     rs.m_strFilter = filter ? filter : u"";
     rs.m_strSort = sort ? sort : u"";
     if (!rs.Open(forwardOnly, nullptr, readOnly | useMultiRowFetch)) return 0;
-    return kivtable::ListRows(rs, projects);
+    return kivtable::ListRows(rs, projects, database, SetOriginHere);
 }
 
 void SProjectTable::ReleaseData(SPArray<SProjectData>& projects) {

@@ -50,9 +50,14 @@ public:
     static SProjectData* LoadData(CDatabase* database, DWORD projectID);
     // Writes the project's fields into its row; false with the reason when
     // there is none (the project was removed since it was loaded: the
-    // reason says so, and that storing it as a new project keeps the work)
-    // or when a text does not fit its column.
-    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
+    // reason says so, and that storing it as a new project keeps the work),
+    // when the project was read from another database than the
+    // connection's (SProjectData::GetOrigin: the row here under its ID is
+    // another project's; the same advice), or when a text does not fit its
+    // column. `here`: the connection's database as kivtable::DatabaseOf
+    // names it, where the caller knows it already.
+    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr,
+                         const CStringW* here = nullptr);
     // Stores the whole project as memory holds it, all or none: its row and
     // each building's row, and every part each building has opened, stamped
     // with the user. A project that is not from the database (new, or its
@@ -65,8 +70,12 @@ public:
     // database stored into (SBuildingData::GetOrigin, kivtable::DatabaseOf),
     // else the store is refused with the reason (read from another
     // database, or deleted there since) before anything is written: a
-    // building that has read every part takes nothing from it. Otherwise the project's row and the rows of its database
-    // buildings are saved back, and a building new to memory gets a new row.
+    // building that has read every part takes nothing from it. Otherwise the
+    // project's row and the rows of its database buildings are saved back,
+    // and a building new to memory gets a new row; a project or building
+    // read from another database than the one stored into is refused with
+    // the reason before anything is written (its ID there names another
+    // row), while a store as a new project takes it there.
     // A building it held when it was loaded or last stored
     // (SProjectData::GetStoredBuildings) and holds no more is removed as
     // RemoveData of the building table marks it, while its row is still the
