@@ -1196,6 +1196,19 @@ TEST_P(HeldStore, AProjectSavedBackIntoADatabaseItWasNotReadFromIsRefusedWithThe
             EXPECT_EQ(projectrecords::StoreDocument(*held), was);
             EXPECT_TRUE(held->IsDatabase());
         }
+        {
+            // The project's and the building's own saves refuse it alike.
+            CStringW reason;
+            if (c.projectThere) {
+                EXPECT_FALSE(SProjectTable::SaveData(held.get(), &db, kUser, &reason));
+            } else {
+                EXPECT_FALSE(SBuildingTable::SaveData((*held)[1], &db, kUser, true, &reason));
+            }
+            EXPECT_EQ(reason, c.reason);
+            const Cells after = ReadCells(db);
+            EXPECT_TRUE(after == before) << "a refused save wrote: " << ChangedRows(after, before);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), was);
+        }
         // Stored as a new project it goes in whole; the rows there were stay.
         held->SetDatabase(false);
         CStringW reason;
