@@ -1220,6 +1220,47 @@ TEST_P(HeldStore, AProjectSavedBackIntoADatabaseItWasNotReadFromIsRefusedWithThe
     }
 }
 
+// The rows a store made whose commit's answer was lost are looked for again
+// only in the database they were made in: the project stored next into
+// another database, whose counters hand out the same IDs and which holds a
+// project made in the same second by the same user under them, is stored
+// there as the new project it is, and that project's rows are left alone.
+TEST_P(HeldStore, RowsAStoreMadeWhoseAnswerWasLostAreNotTakenForTheRowsOfAnotherDatabase) {
+    std::unique_ptr<lostanswer::PgProxy> proxy = Proxy();
+    if (HasFatalFailure()) return;
+    const CStringW name(u"二つ目のデータベースへ");
+    // The other database's counters stand where this one's do.
+    dbtest::Scratch second(GetParam());
+    ASSERT_TRUE(second.error.empty()) << second.error;
+    CDatabase there;
+    ASSERT_TRUE(there.OpenEx(second.connect.c_str(), CDatabase::noOdbcDialog));
+    platform::db::CreateSystemTables(there);
+    ASSERT_EQ(SIDManager::IncUserID(&there), 0u);
+    const DWORD nextProject = SIDManager::IncProjectID(&db), nextBuilding = SIDManager::IncBuildingID(&db);
+    there.ExecuteSQL(u"UPDATE [IDManager] SET [ProjectID] = ?, [BuildingID] = ?",
+                     {I(nextProject + 1), I(nextBuilding + 1)});
+    std::unique_ptr<SProjectData> held = TwoBuildings(name);
+    StoreCut(*held, name, lostanswer::Cut::AnswerLost, proxy.get());
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(held->IsDatabase());
+    // In the same second the same user stores a project of its own there.
+    std::unique_ptr<SProjectData> theirs = TwoBuildings(u"あちらのプロジェクト");
+    ASSERT_TRUE(SProjectTable::StoreProject(theirs.get(), &there, kUser));
+    ASSERT_EQ(theirs->ProjectID, held->GetUnsureRow().id);
+    ASSERT_EQ((*theirs)[0]->BuildingID, (*held)[0]->GetUnsureRow().id);
+    const Cells before = ReadCells(there);
+    clock.Advance(1000);
+    CStringW reason;
+    ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &there, kUser, &reason)) << reason.ToUtf8();
+    EXPECT_NE(held->ProjectID, theirs->ProjectID);
+    const Cells after = Without(ReadCells(there), *held);
+    EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
+    std::unique_ptr<SProjectData> loaded = LoadFromDatabase(there, held->ProjectID, true);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Shown(*loaded), Shown(*held));
+    EXPECT_EQ(projectrecords::StoreDocument(*loaded), projectrecords::StoreDocument(*held));
+}
+
 KIV_DB_ENGINES(ProjectStore);
 KIV_DB_ENGINES(HeldStore);
 
