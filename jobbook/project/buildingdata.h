@@ -43,13 +43,15 @@ struct SRowOrigin {
 // can tell whether it stands. Its ID, which the counter hands out to no
 // other writer whatever becomes of the store, with the creation stamp and
 // the creator it was made with, and the row of a building it was made from
-// (its parts unread there; id kNone for none) (memory only, never stored;
-// id kNone: none).
+// (its parts unread there; id kNone for none), in the database it was made
+// in (kivtable::DatabaseOf): only there can it stand (memory only, never
+// stored; id kNone: none).
 struct SUnsureRow {
     DWORD id = 0x7fffffff;
     COleDateTime created;
     DWORD creator = 0x7fffffff;
     SRowOrigin from;
+    CStringW database;
 };
 
 class SBuildingData : public CObject, public SEstimationOwner {

@@ -275,11 +275,11 @@ private:
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
 
-// The row of a project or building as a store made it (for a building,
-// from the row it came from, if any).
+// The row of a project or building as a store made it in the database
+// `here` (for a building, from the row it came from, if any).
 template <class T>
-SUnsureRow RowOf(const T& made, DWORD id, const SRowOrigin& from = SRowOrigin()) {
-    return SUnsureRow{id, made.CreatedDate, made.CreatorID, from};
+SUnsureRow RowOf(const T& made, DWORD id, const CStringW& here, const SRowOrigin& from = SRowOrigin()) {
+    return SUnsureRow{id, made.CreatedDate, made.CreatorID, from, here};
 }
 
 // Whether a row read back (under `id`) is the one a store made.
@@ -304,14 +304,17 @@ bool Holds(const std::vector<DWORD>& ids, DWORD id) { return std::find(ids.begin
 // building is named in `moved`, and the store refused. Otherwise the
 // building, back on the row it came from (if any), is made anew (true at
 // its index). A project or building whose flag the user cleared since is
-// new anyway.
+// new anyway. Only rows made in the database stored into (`here`) are
+// looked for: one of another database stands, if at all, there.
 std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, const CStringW& here,
                                  const SBuildingData*& moved) {
     moved = nullptr;
     const SUnsureRow& unsure = project->GetUnsureRow();
     const bool asMade = project->IsDatabase() && project->ProjectID == unsure.id;
     const bool asBefore = !project->IsDatabase() && project->ProjectID != unsure.id;
-    if (unsure.id != kivtable::kNone && (asMade || asBefore)) {
+    // (rows made in another database are not looked for here: a row here
+    // under the same ID is another's)
+    if (unsure.id != kivtable::kNone && unsure.database == here && (asMade || asBefore)) {
         auto madeRow = [&](DWORD id, SProjectData& stored) {
             SProjectTable rs(database);
             if (!kivtable::OpenRow(rs, u"[ProjectID]", id, CRecordset::dynaset, CRecordset::readOnly)) return false;
@@ -337,7 +340,7 @@ std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, con
         SBuildingData* b = (*project)[i];
         const SUnsureRow& row = b->GetUnsureRow();
         const bool held = b->IsDatabase() && b->BuildingID == row.id;
-        if (row.id == kivtable::kNone || (!held && b->BuildingID == row.id)) continue;
+        if (row.id == kivtable::kNone || row.database != here || (!held && b->BuildingID == row.id)) continue;
         SBuildingData stored;
         if (project->IsDatabase()) {
             SBuildingTable rs(database);
@@ -397,8 +400,10 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     // The buildings stored as new rows, and the rows they came from.
     std::vector<int> made;
     std::vector<SRowOrigin> sources;
+    // The database stored into, as kivtable::DatabaseOf names it.
+    CStringW here;
     try {
-        const CStringW here = kivtable::DatabaseOf(database);
+        here = kivtable::DatabaseOf(database);
         // A project read from another database is not saved back over the
         // row of this one that has its ID.
         if (project->IsDatabase() && project->GetOrigin().IsElsewhere(project->ProjectID, here)) {
@@ -525,10 +530,10 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
                 if (!newProject)
                     for (const DWORD id : before.Stored())
                         if (!Holds(stored, id)) stored.push_back(id);
-                if (newProject) project->SetUnsureRow(RowOf(*project, project->ProjectID));
+                if (newProject) project->SetUnsureRow(RowOf(*project, project->ProjectID, here));
                 for (size_t k = 0; k < made.size(); ++k) {
                     SBuildingData* b = (*project)[made[k]];
-                    b->SetUnsureRow(RowOf(*b, b->BuildingID, sources[k]));
+                    b->SetUnsureRow(RowOf(*b, b->BuildingID, here, sources[k]));
                 }
             }
             project->SetStoredBuildings(std::move(stored));
@@ -539,11 +544,11 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         // was lost may have kept them, and the next store takes them when
         // they stand rather than making them twice, and removes those
         // memory holds no more.
-        const SUnsureRow projectRow = RowOf(*project, project->ProjectID);
+        const SUnsureRow projectRow = RowOf(*project, project->ProjectID, here);
         std::vector<SUnsureRow> rows;
         for (size_t k = 0; k < made.size(); ++k) {
             const SBuildingData* b = (*project)[made[k]];
-            rows.push_back(RowOf(*b, b->BuildingID, sources[k]));
+            rows.push_back(RowOf(*b, b->BuildingID, here, sources[k]));
         }
         before.PutBack();
         if (commitSent) {

@@ -94,8 +94,9 @@ public:
     // again new). Only when the commit of the store's own transaction went
     // out and its answer did not come back (the connection lost) may the
     // rows stand: memory then keeps the rows it made (SUnsureRow), and the
-    // next store saves back those it finds standing as made rather than
-    // making them again, and removes those memory holds no more. A row it
+    // next store into that database saves back those it finds standing as
+    // made rather than making them again, and removes those memory holds no
+    // more (a store into another database looks for none there). A row it
     // made stands as its own only under an ID it took, which the counter
     // hands to no other writer whether or not the store's transaction (or
     // the caller's) commits; one that another program has moved to another
