@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -263,9 +264,18 @@ const char16_t* CounterColumn(LONG SIDManager::*column) {
     return u"[ChargeID]";
 }
 
+// Whether a database error met where an increment gives "none" goes to
+// the caller instead, when it asked for that: one that tells of the
+// connection (gone, not made, the server not answering in time), which is
+// no counter without an ID.
+bool TellsOfTheConnection(const CDBException& e, bool raise) {
+    return raise && platform::db::FailureOf(e) != platform::db::DbFailure::Statement;
+}
+
 // Opens `to` on the data source `from` is connected to; the connect string
-// is readable only for the call.
-bool OpenSameSource(const CDatabase& from, CDatabase& to) {
+// is readable only for the call. An error that tells of the connection
+// passes to the caller when asked (TellsOfTheConnection).
+bool OpenSameSource(const CDatabase& from, CDatabase& to, bool raise) {
     CStringW connect = from.GetConnect();
     if (connect.IsEmpty() && from.HasProtectedConnect()) {
         platform::db::SecureBytes plain;
@@ -273,16 +283,21 @@ bool OpenSameSource(const CDatabase& from, CDatabase& to) {
         connect = reinterpret_cast<const char16_t*>(plain.data());
     }
     bool ok = false;
+    std::exception_ptr error;
     try {
         to.SetLoginTimeout(from.m_dwLoginTimeout);
         to.SetQueryTimeout(from.m_dwQueryTimeout);
         ok = !connect.IsEmpty() && to.OpenEx(connect, CDatabase::noOdbcDialog);
+    } catch (CDBException& e) {
+        if (TellsOfTheConnection(e, raise)) error = std::current_exception();
+        else e.Delete();
     } catch (CException& e) {
         e.Delete();
     }
     const int n = connect.GetLength();
     if (n > 0) platform::db::SecureWipe(connect.GetBuffer(), static_cast<size_t>(n) * sizeof(char16_t));
     connect.ReleaseBuffer(0);
+    if (error) std::rethrow_exception(error);
     return ok;
 }
 
@@ -300,7 +315,7 @@ bool HoldsCounterLock(CDatabase& database) {
 
 }  // namespace
 
-DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD count) {
+DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD count, bool raise) {
     if (count == 0) count = 1;
     // Without a database of the caller's, one connection of our own serves
     // the whole increment (so that the lock below covers it).
@@ -326,7 +341,7 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD
             // advance of this transaction back: it is raised again first)
             if (const std::vector<platform::db::DbValue>* kept = database->KeptThroughTransaction(raise))
                 database->ExecuteSQL(raise, *kept);
-            const DWORD id = Advance(database, column, count);
+            const DWORD id = Advance(database, column, count, raise);
             if (id != DB_ID_NONE) {
                 const auto next = platform::db::DbValue::FromInt(static_cast<int64_t>(id) + count);
                 database->KeepThroughTransaction(raise, {next, next});
@@ -339,10 +354,10 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD
         // its end, and it decides them.
         if (!HoldsCounterLock(*database)) {
             CDatabase apart;
-            if (!OpenSameSource(*database, apart)) return DB_ID_NONE;
-            return Increment(&apart, column, count);
+            if (!OpenSameSource(*database, apart, raise)) return DB_ID_NONE;
+            return Increment(&apart, column, count, raise);
         }
-        return Advance(database, column, count);
+        return Advance(database, column, count, raise);
     }
     // Read and advance under the table's write lock, so that two programs
     // advancing one counter never get the same ID.
@@ -352,11 +367,12 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD
     try {
         locked = database->IsOpen() && database->BeginLockedTrans(u"[IDManager]");
     } catch (CDBException& e) {
+        if (TellsOfTheConnection(e, raise)) throw;
         e.Delete();
         return DB_ID_NONE;
     }
     try {
-        const DWORD id = Advance(database, column, count);
+        const DWORD id = Advance(database, column, count, raise);
         if (locked) {
             if (id == DB_ID_NONE) database->Rollback();
             else database->CommitTrans();
@@ -373,13 +389,14 @@ DWORD SIDManager::Increment(CDatabase* database, LONG SIDManager::*column, DWORD
     }
 }
 
-DWORD SIDManager::Advance(CDatabase* database, LONG SIDManager::*column, DWORD count) {
+DWORD SIDManager::Advance(CDatabase* database, LONG SIDManager::*column, DWORD count, bool raise) {
     SIDManager rs(database);
     DWORD id = DB_ID_NONE;
     bool opened = false;
     try {
         opened = rs.CRecordset::Open(dynaset) != FALSE;
     } catch (CDBException& e) {
+        if (TellsOfTheConnection(e, raise)) throw;
         e.Delete();
     }
     if (!opened) return id;
@@ -405,10 +422,10 @@ DWORD SIDManager::IncProjectID(CDatabase* database) { return Increment(database,
 DWORD SIDManager::IncBuildingID(CDatabase* database) { return Increment(database, &SIDManager::m_BuildingID); }
 DWORD SIDManager::IncChargeID(CDatabase* database) { return Increment(database, &SIDManager::m_ChargeID); }
 DWORD SIDManager::IncProjectIDs(CDatabase* database, DWORD count) {
-    return Increment(database, &SIDManager::m_ProjectID, count);
+    return Increment(database, &SIDManager::m_ProjectID, count, true);
 }
 DWORD SIDManager::IncBuildingIDs(CDatabase* database, DWORD count) {
-    return Increment(database, &SIDManager::m_BuildingID, count);
+    return Increment(database, &SIDManager::m_BuildingID, count, true);
 }
 
 // ---- SRecordLongBinary ---------------------------------------------------------------

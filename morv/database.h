@@ -100,7 +100,12 @@ public:
     static DWORD IncBuildingID(CDatabase* database);
     static DWORD IncChargeID(CDatabase* database);
     // The first of `count` IDs in a row (at least one), taken at once as
-    // above; DB_ID_NONE when they cannot be taken.
+    // above; DB_ID_NONE when the counter cannot give them (the table
+    // missing or unreadable, its row not added, the counter at its end).
+    // Where the connection failed on the way (gone, not made, the server
+    // not answering in time), the database error passes to the caller with
+    // its cause instead (platform::db::FailureOf), which the functions
+    // above turn into "none".
     static DWORD IncProjectIDs(CDatabase* database, DWORD count);
     static DWORD IncBuildingIDs(CDatabase* database, DWORD count);
 
@@ -111,9 +116,10 @@ public:
     LONG m_ChargeID = 0;
 
 private:
-    static DWORD Increment(CDatabase* database, LONG SIDManager::*column, DWORD count = 1);
+    // `raise`: an error that tells of the connection passes to the caller.
+    static DWORD Increment(CDatabase* database, LONG SIDManager::*column, DWORD count = 1, bool raise = false);
     // Reads and advances the counter on the connection as it stands.
-    static DWORD Advance(CDatabase* database, LONG SIDManager::*column, DWORD count);
+    static DWORD Advance(CDatabase* database, LONG SIDManager::*column, DWORD count, bool raise);
     bool AddZeroRow();
 };
 

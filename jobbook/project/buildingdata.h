@@ -21,15 +21,21 @@ class SModuleData;
 class SObjectsData;
 class SPlanningData;
 
-// The row a building was read from or last stored in, named by what holds
-// it: the database (kivtable::DatabaseOf; empty when not known), the row's
-// ID and the creation stamp and creator it was made with (memory only,
-// never stored; id kNone: none).
+// The row a project or building was read from or last stored in, named by
+// what holds it: the database (kivtable::DatabaseOf; empty when not known),
+// the row's ID and the creation stamp and creator it was made with (memory
+// only, never stored; id kNone: none).
 struct SRowOrigin {
     CStringW database;
     DWORD id = 0x7fffffff;
     COleDateTime created;
     DWORD creator = 0x7fffffff;
+    // Whether the row memory holds under `rowID` is this one, of a known
+    // database.
+    bool IsKnown(DWORD rowID) const { return id == rowID && !database.IsEmpty(); }
+    // Whether it is known and of a database other than `here`: a save back
+    // into `here` would write over another row that has the same ID there.
+    bool IsElsewhere(DWORD rowID, const CStringW& here) const { return IsKnown(rowID) && database != here; }
 };
 
 // A row a store of the database made whose outcome memory cannot know (the
@@ -37,13 +43,15 @@ struct SRowOrigin {
 // can tell whether it stands. Its ID, which the counter hands out to no
 // other writer whatever becomes of the store, with the creation stamp and
 // the creator it was made with, and the row of a building it was made from
-// (its parts unread there; id kNone for none) (memory only, never stored;
-// id kNone: none).
+// (its parts unread there; id kNone for none), in the database it was made
+// in (kivtable::DatabaseOf): only there can it stand (memory only, never
+// stored; id kNone: none).
 struct SUnsureRow {
     DWORD id = 0x7fffffff;
     COleDateTime created;
     DWORD creator = 0x7fffffff;
     SRowOrigin from;
+    CStringW database;
 };
 
 class SBuildingData : public CObject, public SEstimationOwner {

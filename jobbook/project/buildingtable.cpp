@@ -212,13 +212,7 @@ int SBuildingTable::ListupData(SPArray<SBuildingData>& buildings, CDatabase* dat
     // (without it, in whatever order the engine keeps its rows).
     rs.m_strSort = sort && sort[0] ? CStringW(sort) + u", " + kByID : CStringW(kByID);
     if (!rs.Open(forwardOnly, nullptr, readOnly | useMultiRowFetch)) return 0;
-    const INT_PTR first = buildings.GetSize();
-    const int added = kivtable::ListRows(rs, buildings);
-    if (added > 0) {
-        const CStringW here = kivtable::DatabaseOf(database);
-        for (INT_PTR i = first; i < buildings.GetSize(); ++i) SetOriginHere(buildings[i], here);
-    }
-    return added;
+    return kivtable::ListRows(rs, buildings, database, SetOriginHere);
 }
 
 int SBuildingTable::LoadData(SPArray<SBuildingData>& buildings, CDatabase* database, DWORD projectID) {
@@ -258,7 +252,7 @@ bool SBuildingTable::FitsColumns(const SBuildingData* building, CStringW* reason
 
 bool SBuildingTable::CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason) {
     if (!FitsColumns(source, reason)) return false;
-    if (!CreateRow(source, database, userID, SIDManager::IncBuildingID(database))) return false;
+    if (!CreateRow(source, database, userID, SIDManager::IncBuildingIDs(database, 1))) return false;
     SetOriginHere(source, kivtable::DatabaseOf(database));
     return true;
 }
@@ -294,11 +288,17 @@ bool SBuildingTable::CreateRow(SBuildingData* source, CDatabase* database, DWORD
 }
 
 bool SBuildingTable::SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
-                              CStringW* reason, DWORD heldUnder) {
+                              CStringW* reason, DWORD heldUnder, const CStringW* here) {
     if (!FitsColumns(building, reason)) return false;
     SBuildingTable rs(database);
     const char16_t* refused = nullptr;
-    if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) {
+    const SRowOrigin& origin = building->GetOrigin();
+    if (origin.IsKnown(building->BuildingID) &&
+        origin.IsElsewhere(building->BuildingID, here ? *here : kivtable::DatabaseOf(database))) {
+        // Read from another database: the row of this one that has its ID
+        // is another building's.
+        refused = kElsewhereText;
+    } else if (!kivtable::OpenRow(rs, u"[BuildingID]", building->BuildingID, dynaset, none)) {
         // Its row is gone (a removed building keeps its row, and is stored back).
         refused = kRemovedText;
     } else if (heldUnder != kivtable::kNone &&

@@ -49,7 +49,9 @@ public:
     // too long, no half surrogate pair, no NUL); otherwise false with the reason.
     static bool FitsColumns(const SBuildingData* building, CStringW* reason = nullptr);
     // A name that does not fit its column is refused (false and the reason,
-    // nothing written).
+    // nothing written); so is a counter that gives no ID (false). A
+    // connection that fails while the ID is taken raises the database error
+    // with its cause, as elsewhere.
     static bool CreateData(SBuildingData* source, CDatabase* database, DWORD userID, CStringW* reason = nullptr);
     // The row of CreateData under an ID the caller took from the counter
     // (false for "none"); the name is not checked here.
@@ -59,9 +61,13 @@ public:
     // back, under the building's project). Given the project memory holds
     // the row under (`heldUnder`), a row that now belongs to another project
     // (moved there since, removed there or not) is refused too, with the
-    // reason, and nothing is written.
+    // reason, and nothing is written; so is a building read from another
+    // database than the connection's (SBuildingData::GetOrigin), whose ID
+    // names another row here. `here`: the connection's database as
+    // kivtable::DatabaseOf names it, where the caller knows it already.
     static bool SaveData(SBuildingData* building, CDatabase* database, DWORD userID, bool force,
-                         CStringW* reason = nullptr, DWORD heldUnder = kivtable::kNone);
+                         CStringW* reason = nullptr, DWORD heldUnder = kivtable::kNone,
+                         const CStringW* here = nullptr);
     static bool RemoveData(CDatabase* database, DWORD buildingID);
     // Removes the row only while it belongs to the project (neither removed
     // nor moved to another project); false otherwise.
@@ -124,6 +130,8 @@ public:
     // What a refused store of a building says after "建物「<name>」".
     static constexpr const char16_t* kMovedText =
         u"は別のプロジェクトに移されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+    static constexpr const char16_t* kElsewhereText =
+        u"は別のデータベースから読み込まれています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
     static constexpr const char16_t* kRemovedText =
         u"はデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
 

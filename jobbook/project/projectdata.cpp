@@ -39,6 +39,7 @@ SProjectData::SProjectData(const SProjectData* source) {
     if (!source) return;
     CopyRecord(source);
     m_bDatabase = source->m_bDatabase;
+    m_origin = source->m_origin;
 }
 
 SProjectData::~SProjectData() { RemoveAll(); }

@@ -125,6 +125,11 @@ public:
     // outcome memory cannot know (SUnsureRow); copies do not take it.
     const SUnsureRow& GetUnsureRow() const { return m_unsureRow; }
     void SetUnsureRow(const SUnsureRow& row) { m_unsureRow = row; }
+    // The row of the database it was read from or last stored in (set by
+    // the project table's reads and the stores); the copy constructor takes
+    // it with the database flag.
+    const SRowOrigin& GetOrigin() const { return m_origin; }
+    void SetOrigin(const SRowOrigin& origin) { m_origin = origin; }
     bool SaveAsExtended(const char16_t*, CDatabase*) { return false; }
 
     DWORD ProjectID = kNone;
@@ -157,6 +162,7 @@ private:
     CDatabase* m_pDatabase = nullptr;
     std::vector<DWORD> m_storedBuildings;
     SUnsureRow m_unsureRow;
+    SRowOrigin m_origin;
 };
 
 // The C runtime's generator as the original programs had it: 15-bit values

@@ -19,6 +19,14 @@ constexpr const char16_t* kSourceGoneText =
     u"はデータベースから削除されています。まだ読み込まれていないデータを写せないため、保存できません。";
 constexpr const char16_t* kRemovedReason =
     u"このプロジェクトはデータベースから削除されています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+// What a project saved back into a database it was not read from says.
+constexpr const char16_t* kElsewhereReason =
+    u"このプロジェクトは別のデータベースから読み込まれています。新しいプロジェクトとして保存すれば、作業内容は失われません。";
+
+// The project's origin: its row as it holds it, in the database `here`.
+void SetOriginHere(SProjectData* p, const CStringW& here) {
+    p->SetOrigin(SRowOrigin{here, p->ProjectID, p->CreatedDate, p->CreatorID});
+}
 
 }  // namespace
 
@@ -139,7 +147,9 @@ bool SProjectTable::FitsColumns(const SProjectData* p, CStringW* reason) {
 
 bool SProjectTable::CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason) {
     if (!FitsColumns(project, reason)) return false;
-    return CreateRow(project, database, creatorID, SIDManager::IncProjectID(database));
+    if (!CreateRow(project, database, creatorID, SIDManager::IncProjectIDs(database, 1))) return false;
+    SetOriginHere(project, kivtable::DatabaseOf(database));
+    return true;
 }
 
 bool SProjectTable::CreateRow(SProjectData* project, CDatabase* database, DWORD creatorID, DWORD id) {
@@ -178,6 +188,7 @@ bool SProjectTable::LoadData(SProjectData* project, CDatabase* database, DWORD p
     rs.CopyTo(project);
     project->SetDatabase(true);
     rs.Close();
+    SetOriginHere(project, kivtable::DatabaseOf(database));
     return true;
 }
 
@@ -187,8 +198,17 @@ SProjectData* SProjectTable::LoadData(CDatabase* database, DWORD projectID) {
     return new SProjectData(&loaded);
 }
 
-bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason) {
+bool SProjectTable::SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason,
+                             const CStringW* here) {
     if (!FitsColumns(project, reason)) return false;
+    // A row of another database is not written over by one of this
+    // database's under the same ID.
+    const SRowOrigin& origin = project->GetOrigin();
+    if (origin.IsKnown(project->ProjectID) &&
+        origin.IsElsewhere(project->ProjectID, here ? *here : kivtable::DatabaseOf(database))) {
+        if (reason) *reason = kElsewhereReason;
+        return false;
+    }
     SProjectTable rs(database);
     if (!kivtable::OpenRow(rs, u"[ProjectID]", project->ProjectID, dynaset, none)) {
         // Removed (or deleted) by another program since it was loaded.
@@ -214,7 +234,8 @@ public:
         : m_project(project),
           m_wasDatabase(project->IsDatabase()),
           m_stored(project->GetStoredBuildings()),
-          m_unsure(project->GetUnsureRow()) {
+          m_unsure(project->GetUnsureRow()),
+          m_origin(project->GetOrigin()) {
         m_row.CopyRecord(project);
         for (int i = 0; i < project->GetBuildingSize(); ++i) {
             SBuildingData* b = (*project)[i];
@@ -233,6 +254,7 @@ public:
         m_project->SetDatabase(m_wasDatabase);
         m_project->SetStoredBuildings(m_stored);
         m_project->SetUnsureRow(m_unsure);
+        m_project->SetOrigin(m_origin);
         for (int i = 0; i < m_project->GetBuildingSize() && i < static_cast<int>(m_buildings.size()); ++i) {
             SBuildingData* b = (*m_project)[i];
             const SBuildingData* was = m_buildings[static_cast<size_t>(i)].get();
@@ -249,14 +271,15 @@ private:
     bool m_wasDatabase;
     std::vector<DWORD> m_stored;
     SUnsureRow m_unsure;
+    SRowOrigin m_origin;
     std::vector<std::unique_ptr<SBuildingData>> m_buildings;
 };
 
-// The row of a project or building as a store made it (for a building,
-// from the row it came from, if any).
+// The row of a project or building as a store made it in the database
+// `here` (for a building, from the row it came from, if any).
 template <class T>
-SUnsureRow RowOf(const T& made, DWORD id, const SRowOrigin& from = SRowOrigin()) {
-    return SUnsureRow{id, made.CreatedDate, made.CreatorID, from};
+SUnsureRow RowOf(const T& made, DWORD id, const CStringW& here, const SRowOrigin& from = SRowOrigin()) {
+    return SUnsureRow{id, made.CreatedDate, made.CreatorID, from, here};
 }
 
 // Whether a row read back (under `id`) is the one a store made.
@@ -281,14 +304,17 @@ bool Holds(const std::vector<DWORD>& ids, DWORD id) { return std::find(ids.begin
 // building is named in `moved`, and the store refused. Otherwise the
 // building, back on the row it came from (if any), is made anew (true at
 // its index). A project or building whose flag the user cleared since is
-// new anyway.
+// new anyway. Only rows made in the database stored into (`here`) are
+// looked for: one of another database stands, if at all, there.
 std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, const CStringW& here,
                                  const SBuildingData*& moved) {
     moved = nullptr;
     const SUnsureRow& unsure = project->GetUnsureRow();
     const bool asMade = project->IsDatabase() && project->ProjectID == unsure.id;
     const bool asBefore = !project->IsDatabase() && project->ProjectID != unsure.id;
-    if (unsure.id != kivtable::kNone && (asMade || asBefore)) {
+    // (rows made in another database are not looked for here: a row here
+    // under the same ID is another's)
+    if (unsure.id != kivtable::kNone && unsure.database == here && (asMade || asBefore)) {
         auto madeRow = [&](DWORD id, SProjectData& stored) {
             SProjectTable rs(database);
             if (!kivtable::OpenRow(rs, u"[ProjectID]", id, CRecordset::dynaset, CRecordset::readOnly)) return false;
@@ -302,6 +328,7 @@ std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, con
             project->CreatedDate = stored.CreatedDate;
             project->CreatorID = stored.CreatorID;
             project->SetDatabase(true);
+            SetOriginHere(project, here);
         } else if (!asMade || !madeRow(unsure.id | kivtable::kRemovedBit, stored)) {
             // (a project held as made that another program removed since
             // stays, for the save back to say so)
@@ -313,7 +340,7 @@ std::vector<bool> TakeUnsureRows(SProjectData* project, CDatabase* database, con
         SBuildingData* b = (*project)[i];
         const SUnsureRow& row = b->GetUnsureRow();
         const bool held = b->IsDatabase() && b->BuildingID == row.id;
-        if (row.id == kivtable::kNone || (!held && b->BuildingID == row.id)) continue;
+        if (row.id == kivtable::kNone || row.database != here || (!held && b->BuildingID == row.id)) continue;
         SBuildingData stored;
         if (project->IsDatabase()) {
             SBuildingTable rs(database);
@@ -373,8 +400,16 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
     // The buildings stored as new rows, and the rows they came from.
     std::vector<int> made;
     std::vector<SRowOrigin> sources;
+    // The database stored into, as kivtable::DatabaseOf names it.
+    CStringW here;
     try {
-        const CStringW here = kivtable::DatabaseOf(database);
+        here = kivtable::DatabaseOf(database);
+        // A project read from another database is not saved back over the
+        // row of this one that has its ID.
+        if (project->IsDatabase() && project->GetOrigin().IsElsewhere(project->ProjectID, here)) {
+            before.PutBack();
+            return Refuse(reason, kElsewhereReason);
+        }
         const SBuildingData* moved = nullptr;
         const std::vector<bool> remake = TakeUnsureRows(project, database, here, moved);
         if (moved) {
@@ -390,7 +425,15 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         // stay as they are.
         for (int i = 0; i < count; ++i) {
             SBuildingData* b = (*project)[i];
-            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) continue;
+            if (!newProject && b->IsDatabase() && !remake[static_cast<size_t>(i)]) {
+                // Nor is a building read from another database.
+                if (b->GetOrigin().IsElsewhere(b->BuildingID, here)) {
+                    const CStringW text = BuildingReason(b, SBuildingTable::kElsewhereText);
+                    before.PutBack();
+                    return Refuse(reason, text);
+                }
+                continue;
+            }
             SRowOrigin from;
             if (b->IsDatabase() && SBuildingTable::HasUnopenedParts(b)) {
                 from = b->GetOrigin();
@@ -410,9 +453,10 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         }
         // New rows take their IDs first, at once, each kind under the
         // counter's own lock: IDs of a store that fails are not handed out
-        // again, which costs nothing.
+        // again, which costs nothing. A connection that fails on the way
+        // is told by its own cause, as at any other statement.
         DWORD projectID = project->ProjectID;
-        if (newProject && (projectID = SIDManager::IncProjectID(database)) == kivtable::kNone) {
+        if (newProject && (projectID = SIDManager::IncProjectIDs(database, 1)) == kivtable::kNone) {
             before.PutBack();
             return Refuse(reason, u"新しいプロジェクトの番号をデータベースから受け取れませんでした。");
         }
@@ -439,7 +483,8 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
 
         SStoreTransaction store(database);
         bool ok = newProject ? CreateRow(project, database, userID, projectID)
-                             : SaveData(project, database, userID, reason);
+                             : SaveData(project, database, userID, reason, &here);
+        if (ok && newProject) SetOriginHere(project, here);
         if (!ok && newProject) Refuse(reason, u"プロジェクトをデータベースに追加できませんでした。");
         // Removed as SBuildingTable::RemoveData marks them, while they are
         // the project's: a row that is no more, removed already or moved to
@@ -453,7 +498,7 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
                 // A building memory knows as the project's row is not taken
                 // back from a project it was moved to since.
                 const DWORD heldUnder = Holds(known, b->BuildingID) ? project->ProjectID : kivtable::kNone;
-                ok = SBuildingTable::SaveData(b, database, userID, true, reason, heldUnder);
+                ok = SBuildingTable::SaveData(b, database, userID, true, reason, heldUnder, &here);
             } else {
                 b->ProjectID = project->ProjectID;
                 ok = SBuildingTable::CreateRow(b, database, userID, id);
@@ -485,10 +530,10 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
                 if (!newProject)
                     for (const DWORD id : before.Stored())
                         if (!Holds(stored, id)) stored.push_back(id);
-                if (newProject) project->SetUnsureRow(RowOf(*project, project->ProjectID));
+                if (newProject) project->SetUnsureRow(RowOf(*project, project->ProjectID, here));
                 for (size_t k = 0; k < made.size(); ++k) {
                     SBuildingData* b = (*project)[made[k]];
-                    b->SetUnsureRow(RowOf(*b, b->BuildingID, sources[k]));
+                    b->SetUnsureRow(RowOf(*b, b->BuildingID, here, sources[k]));
                 }
             }
             project->SetStoredBuildings(std::move(stored));
@@ -499,11 +544,11 @@ bool SProjectTable::StoreProject(SProjectData* project, CDatabase* database, DWO
         // was lost may have kept them, and the next store takes them when
         // they stand rather than making them twice, and removes those
         // memory holds no more.
-        const SUnsureRow projectRow = RowOf(*project, project->ProjectID);
+        const SUnsureRow projectRow = RowOf(*project, project->ProjectID, here);
         std::vector<SUnsureRow> rows;
         for (size_t k = 0; k < made.size(); ++k) {
             const SBuildingData* b = (*project)[made[k]];
-            rows.push_back(RowOf(*b, b->BuildingID, sources[k]));
+            rows.push_back(RowOf(*b, b->BuildingID, here, sources[k]));
         }
         before.PutBack();
         if (commitSent) {
@@ -537,7 +582,7 @@ int SProjectTable::ListupData(SPArray<SProjectData>& projects, CDatabase* databa
     rs.m_strFilter = filter ? filter : u"";
     rs.m_strSort = sort ? sort : u"";
     if (!rs.Open(forwardOnly, nullptr, readOnly | useMultiRowFetch)) return 0;
-    return kivtable::ListRows(rs, projects);
+    return kivtable::ListRows(rs, projects, database, SetOriginHere);
 }
 
 void SProjectTable::ReleaseData(SPArray<SProjectData>& projects) {

@@ -41,16 +41,23 @@ public:
     static bool FitsColumns(const SProjectData* project, CStringW* reason = nullptr);
     // A new row for the project under a new ID; the project then holds the
     // stored row and the database flag. A text that does not fit its column
-    // is refused (false and the reason, nothing written).
+    // is refused (false and the reason, nothing written); so is a counter
+    // that gives no ID (false). A connection that fails while the ID is
+    // taken raises the database error with its cause, as elsewhere.
     static bool CreateData(SProjectData* project, CDatabase* database, DWORD creatorID, CStringW* reason = nullptr);
     static bool LoadData(SProjectData* project, CDatabase* database, DWORD projectID);
     // A new project (the caller deletes it), or null.
     static SProjectData* LoadData(CDatabase* database, DWORD projectID);
     // Writes the project's fields into its row; false with the reason when
     // there is none (the project was removed since it was loaded: the
-    // reason says so, and that storing it as a new project keeps the work)
-    // or when a text does not fit its column.
-    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr);
+    // reason says so, and that storing it as a new project keeps the work),
+    // when the project was read from another database than the
+    // connection's (SProjectData::GetOrigin: the row here under its ID is
+    // another project's; the same advice), or when a text does not fit its
+    // column. `here`: the connection's database as kivtable::DatabaseOf
+    // names it, where the caller knows it already.
+    static bool SaveData(SProjectData* project, CDatabase* database, DWORD updaterID, CStringW* reason = nullptr,
+                         const CStringW* here = nullptr);
     // Stores the whole project as memory holds it, all or none: its row and
     // each building's row, and every part each building has opened, stamped
     // with the user. A project that is not from the database (new, or its
@@ -63,8 +70,12 @@ public:
     // database stored into (SBuildingData::GetOrigin, kivtable::DatabaseOf),
     // else the store is refused with the reason (read from another
     // database, or deleted there since) before anything is written: a
-    // building that has read every part takes nothing from it. Otherwise the project's row and the rows of its database
-    // buildings are saved back, and a building new to memory gets a new row.
+    // building that has read every part takes nothing from it. Otherwise the
+    // project's row and the rows of its database buildings are saved back,
+    // and a building new to memory gets a new row; a project or building
+    // read from another database than the one stored into is refused with
+    // the reason before anything is written (its ID there names another
+    // row), while a store as a new project takes it there.
     // A building it held when it was loaded or last stored
     // (SProjectData::GetStoredBuildings) and holds no more is removed as
     // RemoveData of the building table marks it, while its row is still the
@@ -73,7 +84,9 @@ public:
     // refused with the reason. Texts that do not fit their columns refuse the
     // store before anything is written. A false always comes with the reason
     // (a text, the project or a building removed or moved by another
-    // program, no new ID, a row not made, a part not written). When a step
+    // program, no new ID, a row not made, a part not written); a
+    // connection that fails, while the new IDs are taken as anywhere else,
+    // raises the database error with its cause. When a step
     // fails (false) or a database error passes (CDBException, passed on),
     // nothing of the store stays in the database and the project and its
     // buildings keep their IDs, stamps, database flags and stored buildings
@@ -81,8 +94,9 @@ public:
     // again new). Only when the commit of the store's own transaction went
     // out and its answer did not come back (the connection lost) may the
     // rows stand: memory then keeps the rows it made (SUnsureRow), and the
-    // next store saves back those it finds standing as made rather than
-    // making them again, and removes those memory holds no more. A row it
+    // next store into that database saves back those it finds standing as
+    // made rather than making them again, and removes those memory holds no
+    // more (a store into another database looks for none there). A row it
     // made stands as its own only under an ID it took, which the counter
     // hands to no other writer whether or not the store's transaction (or
     // the caller's) commits; one that another program has moved to another

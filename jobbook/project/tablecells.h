@@ -119,6 +119,20 @@ int ListRows(Bulk& rs, SPArray<T>& out) {
     return added;
 }
 
+// The same, each item added then given the row it came from in the
+// database of the connection (`setOrigin(item, here)`, `here` as
+// DatabaseOf names it, asked once).
+template <class Bulk, class T, class SetOrigin>
+int ListRows(Bulk& rs, SPArray<T>& out, CDatabase* database, SetOrigin setOrigin) {
+    const INT_PTR first = out.GetSize();
+    const int added = ListRows(rs, out);
+    if (added > 0) {
+        const CStringW here = DatabaseOf(database);
+        for (INT_PTR i = first; i < out.GetSize(); ++i) setOrigin(out[i], here);
+    }
+    return added;
+}
+
 // Deletes what the array holds, last first; the array keeps its entries.
 template <class T>
 void DeleteAll(SPArray<T>& items) {

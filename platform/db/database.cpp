@@ -643,3 +643,18 @@ void CDatabase::ThrowDBException(RETCODE retCode, SQLHSTMT hstmt) {
         throw;
     }
 }
+
+namespace platform::db {
+
+DbFailure FailureOf(const CDBException& e) {
+    const auto ledBy = [&e](const char16_t* cause) { return e.m_strError.Find(CStringW(cause) + u"\n") == 0; };
+    if (ledBy(kNotConnected)) return DbFailure::NotConnected;
+    if (ledBy(kNoAnswer)) return DbFailure::NoAnswer;
+    if (ledBy(kConnectionLost)) return DbFailure::ConnectionLost;
+    const CStringW& states = e.m_strStateNativeOrigin;
+    if (TellsOfATimeout(states)) return DbFailure::NoAnswer;
+    if (TellsOfALostConnection(states)) return DbFailure::ConnectionLost;
+    return DbFailure::Statement;
+}
+
+}  // namespace platform::db

@@ -216,4 +216,12 @@ SQLHENV Environment();
 // Raises the layer's own error (AFX_SQL_ERROR_...).
 [[noreturn]] void ThrowLayerError(RETCODE code);
 
+// What a database error tells of the connection it came on: nothing (an
+// error of the statement itself), a connection that could not be made, a
+// server that did not answer in time, or a connection that is gone. Read
+// from the cause CDatabase::ThrowDBException leads the error with, else
+// from the states of its diagnostics (an error raised past the driver).
+enum class DbFailure { Statement, NotConnected, NoAnswer, ConnectionLost };
+DbFailure FailureOf(const CDBException& e);
+
 }  // namespace platform::db

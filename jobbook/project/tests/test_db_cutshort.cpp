@@ -32,6 +32,7 @@
 #include "jobbook/project/tests/store_db.h"
 #include "morv/database.h"
 #include "platform/db/sqlitedirect.h"
+#include "platform/db/statement.h"
 #include "platform/tests/db_tap.h"
 
 namespace {
@@ -618,6 +619,143 @@ TEST_P(CutShort, AStoreInTheCallersTransactionWhoseLastPartIsRefusedTakesBackEve
             Exec(u"UPDATE [IDManager] SET [ChargeID] = 0");
         }
         refuse(false);
+    }
+}
+
+// Where a store takes its new IDs the database's own cause is told, as at
+// any other statement: a server that stops answering, or a connection lost,
+// while the counter is locked or read fails the store (and each row
+// operation that takes an ID) with that database error, not as a counter
+// that had no ID to give, and leaves the database and memory as they were.
+// The server's process is stopped or its end of the connection ended just
+// as the counter's statement goes (PostgreSQL); on either engine the driver's
+// error for a lost connection is raised there.
+TEST_P(CutShort, AStoreCutShortWhereItTakesItsIDsIsToldByTheDatabasesCause) {
+    enum class What { NewProject, NewBuilding, ProjectRow, BuildingRow };
+    enum class At { Lock, Read };
+    enum class How { Stopped, Ended, Lost };
+    struct Case {
+        const char* name;
+        What what;
+        At at;
+        How how;
+    };
+    const Case all[] = {
+        {"a new project, the counter locked, the server stopped", What::NewProject, At::Lock, How::Stopped},
+        {"a new project, the counter read, the server stopped", What::NewProject, At::Read, How::Stopped},
+        {"a new project, the counter read, the connection ended", What::NewProject, At::Read, How::Ended},
+        {"a new building, the counter read, the server stopped", What::NewBuilding, At::Read, How::Stopped},
+        {"a project's new row, the counter read, the connection ended", What::ProjectRow, At::Read, How::Ended},
+        {"a building's new row, the counter read, the server stopped", What::BuildingRow, At::Read, How::Stopped},
+        {"a new project, the counter read, the connection lost", What::NewProject, At::Read, How::Lost},
+        {"a new building, the counter read, the connection lost", What::NewBuilding, At::Read, How::Lost},
+        {"a building's new row, the counter read, the connection lost", What::BuildingRow, At::Read, How::Lost},
+    };
+    const CStringW late = u"データベースが時間内に応答しませんでした。";
+    const CStringW lost = u"データベースへの接続が切断されました。";
+    // Cuts the connection as the case has it when the counter's statement
+    // is about to go.
+    class CounterCut : public platform::db::StatementTap {
+    public:
+        CounterCut(At at, std::function<void()> cut) : m_at(at), m_cut(std::move(cut)) {}
+        void Sending(std::u16string& sql) override {
+            const std::string text = CStringW(sql.c_str()).MakeUpper().ToUtf8();
+            const char* lead = m_at == At::Lock ? "LOCK" : "SELECT";
+            if (done || text.find("IDMANAGER") == std::string::npos || text.rfind(lead, 0) != 0) return;
+            done = true;
+            m_cut();
+        }
+        bool done = false;
+
+    private:
+        At m_at;
+        std::function<void()> m_cut;
+    };
+    for (const Case& c : all) {
+        if (!Pg() && c.how != How::Lost) continue;
+        SCOPED_TRACE(c.name);
+        PutBack(nullptr);
+        clock.SetLocal(2024, 6, 7, 8, 9, 10);
+        // The project of a new building is in the database already.
+        SProjectData project;
+        FillOld(project);
+        if (c.what == What::NewBuilding) {
+            ASSERT_TRUE(Store(project, db, false));
+            project.Add(fullproject::Building(kivtable::kNone, u"新館", 1));
+            project[2]->CreateBuildingReferenceData();
+        }
+        SBuildingData building;
+        building.Name = u"単独";
+        building.ProjectID = 100;
+        const Cells before = ReadCells(db);
+        const std::vector<BYTE> was = projectrecords::StoreDocument(project);
+        // A connection of its own that answers in a second at most.
+        CDatabase cut;
+        cut.SetQueryTimeout(1);
+        ASSERT_TRUE(cut.OpenEx(scratch->connect.c_str(), CDatabase::noOdbcDialog));
+        long pid = 0;
+        if (Pg()) {
+            const std::u16string name = u"kiv_counter_" + dbtest::Widen(scratch->schema);
+            cut.ExecuteSQL((u"SET application_name = '" + name + u"'").c_str());
+            platform::db::Statement st(*scratch->admin);
+            st.Execute(u"SELECT pid FROM pg_stat_activity WHERE application_name = ?", {T(name.c_str())});
+            pid = st.Fetch() ? static_cast<long>(st.Get(1, platform::db::DbValue::Int).i) : 0;
+            ASSERT_NE(pid, 0);
+        }
+        bool stopped = false;
+        CounterCut tap(c.at, [&] {
+            if (c.how == How::Stopped) stopped = kill(static_cast<pid_t>(pid), SIGSTOP) == 0;
+            if (c.how == How::Ended)
+                scratch->admin->CountRows(u"SELECT pg_terminate_backend(?, 60000)", {I(pid)});
+            if (c.how == How::Lost)
+                throw CDBException(SQL_ERROR, CStringW(u"server closed the connection unexpectedly\n"),
+                                   CStringW(u"State:08S01,Native:113,Origin:\n"));
+        });
+        cut.SetTap(&tap);
+        bool result = true, raised = false;
+        CStringW reason, told, states;
+        try {
+            switch (c.what) {
+                case What::NewProject:
+                case What::NewBuilding:
+                    result = SProjectTable::StoreProject(&project, &cut, kUser, &reason);
+                    break;
+                case What::ProjectRow:
+                    result = SProjectTable::CreateData(&project, &cut, kUser, &reason);
+                    break;
+                case What::BuildingRow:
+                    result = SBuildingTable::CreateData(&building, &cut, kUser, &reason);
+                    break;
+            }
+        } catch (CDBException& e) {
+            raised = true;
+            told = e.m_strError;
+            states = e.m_strStateNativeOrigin;
+        }
+        if (stopped) kill(static_cast<pid_t>(pid), SIGCONT);
+        cut.SetTap(nullptr);
+        try {
+            cut.Close();
+        } catch (CException&) {
+        }
+        EXPECT_TRUE(tap.done) << "the counter's statement was not sent";
+        EXPECT_TRUE(raised) << "told " << (result ? "stored" : "not stored: " + reason.ToUtf8());
+        if (c.how == How::Lost) {
+            // The driver's error as it was raised.
+            EXPECT_EQ(states.Find(u"State:08S01"), 0) << states.ToUtf8();
+            EXPECT_NE(told.Find(u"server closed the connection unexpectedly"), -1) << told.ToUtf8();
+        } else {
+            EXPECT_EQ(told.Find(c.how == How::Stopped ? late : lost), 0) << told.ToUtf8() << states.ToUtf8();
+        }
+        // Nothing written, memory as it was.
+        Reopen();
+        if (HasFatalFailure()) return;
+        const Cells got = ReadCells(db);
+        EXPECT_TRUE(got == before) << Otherwise(got, before, before, before);
+        EXPECT_EQ(projectrecords::StoreDocument(project), was);
+        EXPECT_EQ(project.IsDatabase(), c.what == What::NewBuilding);
+        EXPECT_FALSE(building.IsDatabase());
+        EXPECT_EQ(building.BuildingID, kivtable::kNone);
     }
 }
 

@@ -480,6 +480,22 @@ protected:
         } catch (CException&) {
         }
     }
+    // Opens `there` on the second database, whose counters are set to stand
+    // where this one's stood for `own`, and stores there a project of two
+    // buildings of that name: it holds rows under own's IDs.
+    void SameIDsElsewhere(const SProjectData& own, const CStringW& name, dbtest::Scratch& second, CDatabase& there,
+                          std::unique_ptr<SProjectData>& stored) {
+        ASSERT_TRUE(second.error.empty()) << second.error;
+        ASSERT_TRUE(there.OpenEx(second.connect.c_str(), CDatabase::noOdbcDialog));
+        platform::db::CreateSystemTables(there);
+        ASSERT_EQ(SIDManager::IncUserID(&there), 0u);
+        there.ExecuteSQL(u"UPDATE [IDManager] SET [ProjectID] = ?, [BuildingID] = ?",
+                         {I(own.ProjectID), I(own[0]->BuildingID)});
+        stored = TwoBuildings(name);
+        ASSERT_TRUE(SProjectTable::StoreProject(stored.get(), &there, kUser));
+        ASSERT_EQ(stored->ProjectID, own.ProjectID);
+        ASSERT_EQ((*stored)[1]->BuildingID, own[1]->BuildingID);
+    }
     // The database refuses a building named 拒否.
     void RefuseName(bool on) {
         if (Pg())
@@ -971,17 +987,9 @@ TEST_P(HeldStore, ABuildingStoredAsANewProjectTakesItsUnreadPartsOnlyFromTheRowI
         dbtest::Scratch second(GetParam());
         CDatabase there;
         if (c.source == Source::AnotherDatabase) {
-            ASSERT_TRUE(second.error.empty()) << second.error;
-            ASSERT_TRUE(there.OpenEx(second.connect.c_str(), CDatabase::noOdbcDialog));
-            platform::db::CreateSystemTables(there);
-            // Its counters stand where those of the database stored into stood.
-            ASSERT_EQ(SIDManager::IncUserID(&there), 0u);
-            there.ExecuteSQL(u"UPDATE [IDManager] SET [ProjectID] = ?, [BuildingID] = ?",
-                             {I(own->ProjectID), I((*own)[0]->BuildingID)});
-            std::unique_ptr<SProjectData> stored = TwoBuildings(name);
-            ASSERT_TRUE(SProjectTable::StoreProject(stored.get(), &there, kUser));
-            ASSERT_EQ(stored->ProjectID, own->ProjectID);
-            ASSERT_EQ((*stored)[1]->BuildingID, (*own)[1]->BuildingID);
+            std::unique_ptr<SProjectData> stored;
+            SameIDsElsewhere(*own, name, second, there, stored);
+            if (HasFatalFailure()) return;
             held = LoadFromDatabase(there, stored->ProjectID, c.partsRead);
         } else {
             held = LoadFromDatabase(own->ProjectID, c.partsRead);
@@ -1125,6 +1133,132 @@ TEST_P(HeldStore, ABuildingMovedAwayFromARowTheStoreMadeIsRefusedOnTheNextStore)
         EXPECT_EQ(BuildingRows(project), 1);
         EXPECT_EQ(BuildingRows(to->ProjectID), 3);
     }
+}
+
+// A project saved back (not as a new one) goes only into the database it
+// was read from: saved into a second database that holds rows under the
+// same IDs (its counters handing out the same), the project, or a building
+// put in the place of one of the project's, read from that other database,
+// is refused with the reason before anything is written, memory as it was;
+// stored as a new project it is stored there whole, the other rows left
+// alone.
+TEST_P(HeldStore, AProjectSavedBackIntoADatabaseItWasNotReadFromIsRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        bool projectThere;  // the project read from the other database; otherwise one building of it
+        CStringW reason;
+    };
+    const Case cases[] = {
+        {"the project read from another database", true,
+         u"このプロジェクトは別のデータベースから読み込まれています。" + kKeptTail},
+        {"a building read from another database", false,
+         u"建物「別館（改）」は別のデータベースから読み込まれています。" + kKeptTail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CStringW name = CStringW::FromUtf8(c.name);
+        std::unique_ptr<SProjectData> own = StoredAndLoaded(name + u"（こちら）");
+        ASSERT_TRUE(own);
+        // The other database, its counters where those of this one stood,
+        // holds a project of its own under the same IDs.
+        dbtest::Scratch second(GetParam());
+        CDatabase there;
+        std::unique_ptr<SProjectData> theirs;
+        SameIDsElsewhere(*own, name + u"（あちら）", second, there, theirs);
+        if (HasFatalFailure()) return;
+        std::unique_ptr<SProjectData> held;
+        if (c.projectThere) {
+            held = LoadFromDatabase(there, theirs->ProjectID, true);
+        } else {
+            // This database's project, its second building put in the place
+            // of the other database's building of the same ID.
+            held = LoadFromDatabase(own->ProjectID);
+            ASSERT_TRUE(held);
+            std::unique_ptr<SBuildingData> other(SBuildingTable::LoadData(&there, (*theirs)[1]->BuildingID));
+            ASSERT_TRUE(other);
+            ASSERT_TRUE(SBuildingTable::ReadData(other.get(), &there));
+            ASSERT_TRUE(held->RemoveAt(1));
+            held->Add(other.release());
+        }
+        there.Close();
+        ASSERT_TRUE(held);
+        ASSERT_EQ(held->GetBuildingSize(), 2);
+        held->Name = name + u"（改）";
+        (*held)[1]->Name = u"別館（改）";
+        const Cells before = ReadCells(db);
+        const std::vector<BYTE> was = projectrecords::StoreDocument(*held);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CStringW reason;
+            EXPECT_FALSE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason));
+            EXPECT_EQ(reason, c.reason);
+            const Cells after = ReadCells(db);
+            EXPECT_TRUE(after == before) << "a refused store wrote: " << ChangedRows(after, before);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), was);
+            EXPECT_TRUE(held->IsDatabase());
+        }
+        {
+            // The project's and the building's own saves refuse it alike.
+            CStringW reason;
+            if (c.projectThere) {
+                EXPECT_FALSE(SProjectTable::SaveData(held.get(), &db, kUser, &reason));
+            } else {
+                EXPECT_FALSE(SBuildingTable::SaveData((*held)[1], &db, kUser, true, &reason));
+            }
+            EXPECT_EQ(reason, c.reason);
+            const Cells after = ReadCells(db);
+            EXPECT_TRUE(after == before) << "a refused save wrote: " << ChangedRows(after, before);
+            EXPECT_EQ(projectrecords::StoreDocument(*held), was);
+        }
+        // Stored as a new project it goes in whole; the rows there were stay.
+        held->SetDatabase(false);
+        CStringW reason;
+        EXPECT_TRUE(SProjectTable::StoreProject(held.get(), &db, kUser, &reason)) << reason.ToUtf8();
+        EXPECT_NE(held->ProjectID, own->ProjectID);
+        ExpectLoadsAsHeld(*held);
+        const Cells after = Without(ReadCells(db), *held);
+        EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
+    }
+}
+
+// The rows a store made whose commit's answer was lost are looked for again
+// only in the database they were made in: the project stored next into
+// another database, whose counters hand out the same IDs and which holds a
+// project made in the same second by the same user under them, is stored
+// there as the new project it is, and that project's rows are left alone.
+TEST_P(HeldStore, RowsAStoreMadeWhoseAnswerWasLostAreNotTakenForTheRowsOfAnotherDatabase) {
+    std::unique_ptr<lostanswer::PgProxy> proxy = Proxy();
+    if (HasFatalFailure()) return;
+    const CStringW name(u"二つ目のデータベースへ");
+    // The other database's counters stand where this one's do.
+    dbtest::Scratch second(GetParam());
+    ASSERT_TRUE(second.error.empty()) << second.error;
+    CDatabase there;
+    ASSERT_TRUE(there.OpenEx(second.connect.c_str(), CDatabase::noOdbcDialog));
+    platform::db::CreateSystemTables(there);
+    ASSERT_EQ(SIDManager::IncUserID(&there), 0u);
+    const DWORD nextProject = SIDManager::IncProjectID(&db), nextBuilding = SIDManager::IncBuildingID(&db);
+    there.ExecuteSQL(u"UPDATE [IDManager] SET [ProjectID] = ?, [BuildingID] = ?",
+                     {I(nextProject + 1), I(nextBuilding + 1)});
+    std::unique_ptr<SProjectData> held = TwoBuildings(name);
+    StoreCut(*held, name, lostanswer::Cut::AnswerLost, proxy.get());
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(held->IsDatabase());
+    // In the same second the same user stores a project of its own there.
+    std::unique_ptr<SProjectData> theirs = TwoBuildings(u"あちらのプロジェクト");
+    ASSERT_TRUE(SProjectTable::StoreProject(theirs.get(), &there, kUser));
+    ASSERT_EQ(theirs->ProjectID, held->GetUnsureRow().id);
+    ASSERT_EQ((*theirs)[0]->BuildingID, (*held)[0]->GetUnsureRow().id);
+    const Cells before = ReadCells(there);
+    clock.Advance(1000);
+    CStringW reason;
+    ASSERT_TRUE(SProjectTable::StoreProject(held.get(), &there, kUser, &reason)) << reason.ToUtf8();
+    EXPECT_NE(held->ProjectID, theirs->ProjectID);
+    const Cells after = Without(ReadCells(there), *held);
+    EXPECT_TRUE(after == before) << "rows changed: " << ChangedRows(after, before);
+    std::unique_ptr<SProjectData> loaded = LoadFromDatabase(there, held->ProjectID, true);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Shown(*loaded), Shown(*held));
+    EXPECT_EQ(projectrecords::StoreDocument(*loaded), projectrecords::StoreDocument(*held));
 }
 
 KIV_DB_ENGINES(ProjectStore);
