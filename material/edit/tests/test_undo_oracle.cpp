@@ -10,7 +10,8 @@
 // undone; a footing dragged past a column, which the program's refresh
 // while the handle is held seats on it, and undone; a footing moved away
 // from the columns it carried, or under columns and a floor's level changed
-// after it (refreshed apart, or with the move in one refresh), undone.
+// after it (refreshed apart, or with the move in one refresh), undone, also
+// with the columns kept to the floor's top and the footing to its bottom.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -221,35 +222,55 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
         GPoint2d to;                    // where the footing goes from the origin
         bool levelChanged;              // the floor's top raised 250 after the move
         bool oneRefresh;                // the move and the level change refreshed together
+        // The columns' bottoms 250 below the floor's top, so kept to it while
+        // the footing keeps to the bottom: the level change moves one and
+        // not the other.
+        bool keptToTop = false;
     };
     const Case cases[] = {
         {"moved away from the columns it carried", {{-500, -500}, {500, -500}, {0, 500}}, {9000, 0}, false, false},
         {"moved under columns, a level changed later", {{6000, 200}, {6500, -300}}, {6000, 0}, true, false},
         {"moved under columns, a level changed in the same refresh", {{6000, 200}, {6500, -300}}, {6000, 0}, true,
          true},
+        {"moved away, kept to the top, a level changed later", {{-500, -500}, {500, -500}}, {9000, 0}, true, false,
+         true},
+        {"moved away, kept to the top, a level changed in the same refresh", {{-500, -500}, {500, -500}}, {9000, 0},
+         true, true, true},
+        {"moved under columns kept to the top, a level changed later", {{6000, 200}, {6500, -300}}, {6000, 0}, true,
+         false, true},
+        {"moved under columns kept to the top, a level changed in the same refresh", {{6000, 200}, {6500, -300}},
+         {6000, 0}, true, true, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Session s;
-        foundationtest::SetHeights(s, 500, 300);
-        s.list.ReleaseUpdate();
-        const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
-        for (const GPoint2d& at : c.columns) foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
-        s.Start();
-        s.Save();
-        s.SelectOnly(footing);
-        ASSERT_TRUE(s.active.MoveBy(GPoint3d(c.to.x, c.to.y, 0)));
-        s.active.Release();
-        if (!c.oneRefresh) s.Refresh();
-        if (c.levelChanged) s.Unrecorded(Top(s.fFnd, 250));
-        s.active.Undo();
-        s.Refresh();
-        EXPECT_EQ(s.FromSaved(), "");
-        // The model undone is as the refresh leaves it: a second one changes nothing.
-        const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
-    }
+    for (const bool keepMarks : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keepMarks ? ", marks kept" : ""));
+            Session s;
+            s.keepMarks = keepMarks;
+            foundationtest::SetHeights(s, 500, 300);
+            s.list.ReleaseUpdate();
+            const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
+            for (const GPoint2d& at : c.columns) {
+                SColumn* column = c.keptToTop ? foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000)
+                                              : foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
+                // As the program leaves a column once placed or opened: the plan
+                // corners of its bottom known.
+                if (c.keptToTop) column->BottomEndChanged();
+            }
+            s.Start();
+            s.Save();
+            s.SelectOnly(footing);
+            ASSERT_TRUE(s.active.MoveBy(GPoint3d(c.to.x, c.to.y, 0)));
+            s.active.Release();
+            if (!c.oneRefresh) s.Refresh();
+            if (c.levelChanged) s.Unrecorded(Top(s.fFnd, 250));
+            s.active.Undo();
+            s.Refresh();
+            EXPECT_EQ(s.FromSaved(), "");
+            // The model undone is as the refresh leaves it: a second one changes nothing.
+            const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
+            s.Refresh();
+            EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
+        }
 }
 
 }  // namespace undooracle
