@@ -189,6 +189,39 @@ TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAs
     }
 }
 
+// A step and a level change brought up to date by one refresh: what the
+// refresh wrote for the level change (a window tied to the floor's other
+// level) is no part of the step, and an undo of the step after the level was
+// put back leaves the window where the level change left it.
+TEST(UndoOracle, AStepUndoneLeavesWhatTheLevelChangeInItsRefreshWrote) {
+    for (bool keepMarks : {false, true}) {
+        SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
+        Session s;
+        s.keepMarks = keepMarks;
+        // A window 1950 above the floor's bottom, nearer its top.
+        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
+        s.list.ReleaseUpdate();
+        s.Straight(s.wall);
+        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        const DWORD column = foundationtest::PutColumn(s, s.f1, GPoint3d(0, 6000, 0), 3000)->GetMaterialID();
+        s.Start();
+        ASSERT_EQ(s.Height(window), 1950.0);
+        s.Save();
+        // The column moved, and the floor's top lowered before the refresh.
+        s.SelectOnly(column);
+        ASSERT_TRUE(s.active.MoveBy(GPoint3d(1000, 0, 0)));
+        s.active.Release();
+        s.Unrecorded(Top(s.f1, -1500));
+        ASSERT_EQ(s.Height(window), 450.0);
+        s.Unrecorded(Top(s.f1, 1500));
+        ASSERT_EQ(s.Height(window), 450.0);
+        s.active.Undo();
+        s.Refresh();
+        EXPECT_EQ(s.Height(window), 450.0);
+        EXPECT_EQ(s.FromSaved(), "");
+    }
+}
+
 TEST(UndoOracle, AFootingDraggedPastAColumnTheRefreshWhileHeldSeatedIsUndoneWithIt) {
     Session s;
     foundationtest::SetHeights(s, 500, 300);
