@@ -192,7 +192,8 @@ TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAs
 // A step and a level change brought up to date by one refresh: what the
 // refresh wrote for the level change (a window tied to the floor's other
 // level) is no part of the step, and an undo of the step after the level was
-// put back leaves the window where the level change left it.
+// put back leaves the window where the level change left it, and so do a
+// redo and an undo again.
 TEST(UndoOracle, AStepUndoneLeavesWhatTheLevelChangeInItsRefreshWrote) {
     for (bool keepMarks : {false, true}) {
         SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
@@ -215,10 +216,14 @@ TEST(UndoOracle, AStepUndoneLeavesWhatTheLevelChangeInItsRefreshWrote) {
         ASSERT_EQ(s.Height(window), 450.0);
         s.Unrecorded(Top(s.f1, 1500));
         ASSERT_EQ(s.Height(window), 450.0);
-        s.active.Undo();
-        s.Refresh();
-        EXPECT_EQ(s.Height(window), 450.0);
-        EXPECT_EQ(s.FromSaved(), "");
+        const modelsnapshot::Snapshot after = undopictures::Measured(s.list, s.ms);
+        undolegs::UndoRedoUndo(s.active, [&s] { s.Refresh(); }, [&](const char* leg, bool undo) {
+            EXPECT_EQ(s.Height(window), 450.0) << leg;
+            if (undo)
+                EXPECT_EQ(s.FromSaved(), "") << leg;
+            else
+                EXPECT_EQ(modelsnapshot::Differences(after, undopictures::Measured(s.list, s.ms)), "") << leg;
+        });
     }
 }
 
