@@ -11,7 +11,9 @@
 // while the handle is held seats on it, and undone; a footing moved away
 // from the columns it carried, or under columns and a floor's level changed
 // after it (refreshed apart, or with the move in one refresh), undone, also
-// with the columns kept to the floor's top and the footing to its bottom.
+// with the columns kept to the floor's top and the footing to its bottom;
+// a column moved and a level changed before one refresh, undone; a wall
+// moved with its window, a level changed and put back, undone.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -309,6 +311,37 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
             s.Refresh();
             EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
         }
+}
+
+// A step's copies are brought up to date by the refreshes after it: a wall
+// moved with its window, the floor's top lowered and put back (the window,
+// nearer the floor's bottom meanwhile, keeps to it), the move undone.
+TEST(UndoOracle, AWallMovedWithItsWindowUndoneAfterALevelChangedAndPutBackLeavesTheWindowWhereTheLevelsLeftIt) {
+    for (bool keepMarks : {false, true}) {
+        SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
+        Session s;
+        s.keepMarks = keepMarks;
+        // A window 1950 above the floor's bottom, nearer its top.
+        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
+        s.list.ReleaseUpdate();
+        const DWORD wall = s.Straight(s.wall)->GetMaterialID();
+        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        s.Start();
+        ASSERT_EQ(s.Height(window), 1950.0);
+        s.Save();
+        s.SelectOnly(wall);
+        ASSERT_TRUE(s.active.MoveBy(GPoint3d(0, 1000, 0)));
+        s.active.Release();
+        s.Refresh();
+        s.Unrecorded(Top(s.f1, -1500));
+        EXPECT_EQ(s.Height(window), 450.0);
+        s.Unrecorded(Top(s.f1, 1500));
+        EXPECT_EQ(s.Height(window), 450.0);
+        s.active.Undo();
+        s.Refresh();
+        EXPECT_EQ(s.Height(window), 450.0);
+        EXPECT_EQ(s.FromSaved(), "");
+    }
 }
 
 }  // namespace undooracle
