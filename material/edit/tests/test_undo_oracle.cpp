@@ -150,6 +150,15 @@ struct Session : openingtest::OpeningBuilding {
     std::string FromSaved() {
         return saved ? modelsnapshot::Differences(saved->Picture(), undopictures::Measured(list, ms)) : "not saved";
     }
+    // A wall and a window on it 1950 above the floor's bottom, nearer its
+    // top: the window's ID (and the wall's).
+    DWORD WallWithHighWindow(DWORD* wallID = nullptr) {
+        const DWORD high = Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
+        list.ReleaseUpdate();
+        const DWORD w = Straight(wall)->GetMaterialID();
+        if (wallID) *wallID = w;
+        return Place(high, 2000, 0)->GetMaterialID();
+    }
     double Height(DWORD id) const {
         const SMaterial* m = ms[id];
         return m ? m->GetPoint(m->GetFixPointID()).z : 1e9;
@@ -161,11 +170,8 @@ TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAs
         SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
         Session s;
         s.keepMarks = keepMarks;
-        // A window 1950 above the floor's bottom, nearer its top.
-        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
-        s.list.ReleaseUpdate();
-        const DWORD wall = s.Straight(s.wall)->GetMaterialID();
-        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        DWORD wall = kNone;
+        const DWORD window = s.WallWithHighWindow(&wall);
         s.Start();
         ASSERT_EQ(s.Height(window), 1950.0);
         // The wall copy-dragged with its window.
@@ -201,11 +207,7 @@ TEST(UndoOracle, AStepUndoneLeavesWhatTheLevelChangeInItsRefreshWrote) {
         SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
         Session s;
         s.keepMarks = keepMarks;
-        // A window 1950 above the floor's bottom, nearer its top.
-        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
-        s.list.ReleaseUpdate();
-        s.Straight(s.wall);
-        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        const DWORD window = s.WallWithHighWindow();
         const DWORD column = foundationtest::PutColumn(s, s.f1, GPoint3d(0, 6000, 0), 3000)->GetMaterialID();
         s.Start();
         ASSERT_EQ(s.Height(window), 1950.0);
@@ -321,11 +323,8 @@ TEST(UndoOracle, AWallMovedWithItsWindowUndoneAfterALevelChangedAndPutBackLeaves
         SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
         Session s;
         s.keepMarks = keepMarks;
-        // A window 1950 above the floor's bottom, nearer its top.
-        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
-        s.list.ReleaseUpdate();
-        const DWORD wall = s.Straight(s.wall)->GetMaterialID();
-        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        DWORD wall = kNone;
+        const DWORD window = s.WallWithHighWindow(&wall);
         s.Start();
         ASSERT_EQ(s.Height(window), 1950.0);
         s.Save();
