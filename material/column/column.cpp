@@ -207,7 +207,7 @@ void SColumn::ConnectFoundation() {
     // A connection may write the connector's record (its pedestal) as well.
     for (const auto& [m, connector] : asked)
         if (IsUpdate() || IsDelete() || m->IsUpdate()) {
-            m->WillChange();
+            m->WillChange(*this);
             connector->ConnectColumn(this);
         }
 }

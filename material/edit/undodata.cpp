@@ -394,6 +394,7 @@ void SUndoData::DropWatch() {
     m_Written.clear();
     m_Awaiting.clear();
     m_Held.clear();
+    m_Cause.clear();
     m_pStep = nullptr;
     m_pWatched = nullptr;
     m_bQuiet = false;
@@ -663,10 +664,24 @@ void SUndoData::Refreshing(SMaterials& ms) {
     ms.WatchRefresh();
 }
 
-void SUndoData::Changing(SMaterials& ms, const SMaterial& m) {
+void SUndoData::Changing(SMaterials& ms, const SMaterial& m, const SMaterial& by) {
     if (&ms != m_pWatched || m.IsDelete()) return;
     const DWORD id = m.GetMaterialID();
     if (m_Awaiting.count(id) || (!m_pStep && m_bQuiet && !m_Held.count(id))) return;
+    if (m_pStep) {
+        // Brought up to date for its floor's or row's mark alone (the step
+        // marks what it changes), or written by an element that was.
+        bool forMark;
+        if (&by == &m) {
+            forMark = !(m.m_dwState & SMaterial::kUpdated) && m.IsUpdate();
+        } else {
+            const auto w = m_Cause.find(by.GetMaterialID());
+            forMark = w != m_Cause.end() && w->second == kForMark;
+        }
+        const auto [it, first] = m_Cause.try_emplace(id, 0);
+        it->second |= forMark ? kForMark : kForStep;
+        if (!first) return;
+    }
     if (SMaterial* was = Copy(m)) m_Written.push_back(was);
 }
 
@@ -740,7 +755,8 @@ void SUndoData::Refreshed(SMaterials& ms) {
             if (!live || live->IsDelete() || live->GetRuntimeClass() != was->GetRuntimeClass() ||
                 Record(*live) == Record(*was))
                 continue;
-            if (m_pStep) {
+            const auto cause = m_Cause.find(was->GetMaterialID());
+            if (m_pStep && !(cause != m_Cause.end() && cause->second == kForMark)) {
                 if (SMaterial* after = Copy(*live)) {
                     m_pStep->m_RefreshedBefore.Add(was);
                     m_pStep->m_RefreshedAfter.Add(after);

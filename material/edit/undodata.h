@@ -6,6 +6,7 @@
 #pragma once
 
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -133,7 +134,11 @@ public:
     // What that refresh writes beyond the records belongs to the step
     // recorded last before it: the container tells the history of each
     // element before the refresh writes it (Changing), and what it wrote
-    // goes with the step as it stood and as the refresh left it.
+    // goes with the step as it stood and as the refresh left it. But for
+    // what a change that records nothing (a floor's level, a schedule row)
+    // made the refresh write: an element brought up to date for such a mark
+    // alone, or written by one, that nothing of the step wrote, is taken
+    // over by the records as after no step.
     // A refresh after no step (a level changed, which records nothing)
     // writes what no step did: every record that holds an element as the
     // refresh found it takes it over as the refresh leaves it. Not while a
@@ -141,7 +146,7 @@ public:
     // that changed since it took it): what a refresh then writes belongs to
     // the step the drag makes, from the first such refresh on.
     void Refreshing(SMaterials& ms) override;
-    void Changing(SMaterials& ms, const SMaterial& m) override;
+    void Changing(SMaterials& ms, const SMaterial& m, const SMaterial& by) override;
     void Refreshed(SMaterials& ms) override;
 
     // A step needs the record before it to be taken back, but for a first
@@ -219,6 +224,11 @@ private:
     std::unordered_set<DWORD> m_Awaiting;
     std::unordered_set<DWORD> m_Held;
     std::vector<SMaterial*> m_Written;  // owned
+    // After a step: why the refresh wrote each element of m_Written, as bits
+    // (kForStep: the step, or a writer not known to be apart from it;
+    // kForMark: a mark that records nothing, or a writer written for one).
+    enum : unsigned char { kForStep = 1, kForMark = 2 };
+    std::unordered_map<DWORD, unsigned char> m_Cause;
     // What the refreshes while a drag is held wrote: each element as the
     // first of them found it (owned), until the step the drag makes.
     std::vector<SMaterial*> m_HeldWrites;

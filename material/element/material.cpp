@@ -64,8 +64,8 @@ void SMaterial::SetUpdate(bool b) {
     }
 }
 
-void SMaterial::WillChange() const {
-    if (m_pMaterials) m_pMaterials->Changing(*this);
+void SMaterial::WillChange(const SMaterial& by) const {
+    if (m_pMaterials) m_pMaterials->Changing(*this, by);
 }
 
 bool SMaterial::IsUpdate() const {
@@ -424,7 +424,7 @@ void SMaterial::PostUpdate() {
         for (SMaterial* m : children) {
             if (m && m != this && m->m_dwParentID == m_dwMaterialID) {
                 m_Children.Add(m);
-                m_pMaterials->Changing(*m);
+                m_pMaterials->Changing(*m, *this);
                 m->PostUpdateParent(base);
             }
         }
@@ -434,7 +434,7 @@ void SMaterial::PostUpdate() {
         SMaterial* m = m_pMaterials->GetDataByIndex(i);
         if (m && m != this && m->m_dwParentID == m_dwMaterialID) {
             m_Children.Add(m);
-            m_pMaterials->Changing(*m);
+            m_pMaterials->Changing(*m, *this);
             m->PostUpdateParent(base);
         }
     }

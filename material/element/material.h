@@ -114,9 +114,9 @@ public:
     void SetRedraw(bool b) { SetStateBit(kRedraw, b); }
     void SetUpdate(bool b);
     // Within a refresh: this element's stored record is about to be written
-    // by another element's bring-up-to-date (a footing lowering the column
-    // it carries), which the container's watchers are told of first.
-    void WillChange() const;
+    // by the code of another element, `by` (a footing lowering the column it
+    // carries), which the container's watchers are told of first.
+    void WillChange(const SMaterial& by) const;
     bool IsDelete() const;
     void Delete();
 

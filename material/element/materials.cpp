@@ -78,13 +78,14 @@ void SMaterialsHolder::Refreshing(SMaterials&) {}
 
 void SMaterialsHolder::Refreshed(SMaterials&) {}
 
-void SMaterialsHolder::Changing(SMaterials&, const SMaterial&) {}
+void SMaterialsHolder::Changing(SMaterials&, const SMaterial&, const SMaterial&) {}
 
-void SMaterials::TellChanging(const SMaterial& m) {
-    if (!m_Told.insert(m.GetMaterialID()).second) return;
+void SMaterials::TellChanging(const SMaterial& m, const SMaterial& by) {
+    const unsigned long long key = (static_cast<unsigned long long>(m.GetMaterialID()) << 32) | by.GetMaterialID();
+    if (!m_Told.insert(key).second) return;
     const std::vector<SMaterialsHolder*> holders(m_Holders);
     for (SMaterialsHolder* h : holders)
-        if (std::find(m_Holders.begin(), m_Holders.end(), h) != m_Holders.end()) h->Changing(*this, m);
+        if (std::find(m_Holders.begin(), m_Holders.end(), h) != m_Holders.end()) h->Changing(*this, m, by);
 }
 
 void SMaterials::EndWatch() {
@@ -728,7 +729,7 @@ void SMaterials::BuildFloorDataMap() {
 void SMaterials::PostUpdateOne(int index) {
     SMaterial* m = m_Materials[index];
     if (!m) return;
-    Changing(*m);
+    Changing(*m, *m);
     m->PostUpdate();
     if (m->IsDelete()) {
         RemoveAt(m->m_dwMaterialID);

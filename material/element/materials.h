@@ -95,8 +95,10 @@ public:
     virtual void Refreshing(SMaterials& ms);
     virtual void Refreshed(SMaterials& ms);
     // Within a refresh the holder watches (SMaterials::WatchRefresh): m's
-    // stored record is about to be written (once per element and refresh).
-    virtual void Changing(SMaterials& ms, const SMaterial& m);
+    // stored record is about to be written by the bring-up-to-date of `by`
+    // (m itself, its parent, or an element whose code writes m); told once
+    // per element and writer in a refresh, the first time before any write.
+    virtual void Changing(SMaterials& ms, const SMaterial& m, const SMaterial& by);
     // The answer of copies kept apart from the container: the copies of
     // elements of ms clear the marks of the rows they use (copies of another
     // container's elements are left alone); true when one was set.
@@ -240,9 +242,11 @@ public:
     // the children it hands its base, and an element one of them writes
     // (SMaterial::WillChange).
     void WatchRefresh() { m_bWatched = true; }
-    // m's stored record is about to be written by the refresh that runs.
-    void Changing(const SMaterial& m) {
-        if (m_bWatched) TellChanging(m);
+    // m's stored record is about to be written in the refresh that runs, by
+    // the code of `by` (m itself brought up to date, its parent, or an
+    // element that writes it).
+    void Changing(const SMaterial& m, const SMaterial& by) {
+        if (m_bWatched) TellChanging(m, by);
     }
     // Whether a row marked deleted is still used, by an element or by what
     // a holder holds (the marks of those rows are cleared).
@@ -398,10 +402,10 @@ private:
     std::vector<SMaterialsHolder*> m_Holders;  // not owned
     // Whether a holder watches the refresh that runs, and the elements it
     // was told of.
-    void TellChanging(const SMaterial& m);
+    void TellChanging(const SMaterial& m, const SMaterial& by);
     void EndWatch();
     bool m_bWatched = false;
-    std::unordered_set<DWORD> m_Told;
+    std::unordered_set<unsigned long long> m_Told;  // element ID << 32 | writer ID
     SMaterialsLeftOut m_LeftOut;
     int m_nMergedTwins = 0;
     SPArray<SMaterial> m_Underlays;

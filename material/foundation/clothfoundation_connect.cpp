@@ -76,7 +76,7 @@ bool SClothFoundation::ConnectColumn(SColumn* column, const GFrame3d& axis, cons
     if (h2 > 0.0) zA += ((p.x - piece.a.x) * v.x + (p.y - piece.a.y) * v.y) * v.z / h2;
     if (std::fabs(zA - bottom.z) > kTol) {
         if (!before) {
-            column->WillChange();
+            column->WillChange(*this);
             column->MovePoint(0, GPoint3d(p.x, p.y, zA), false);
         }
         column->SetUpdate(true);

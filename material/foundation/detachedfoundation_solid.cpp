@@ -382,7 +382,7 @@ bool SDetachedFoundation::ConnectTo(SColumn* column) {
             const bool stood = column ? givenWasOn : wasOn(c);
             const GPoint3d b = c->GetPoint(0);
             if (std::fabs(b.z - p.z) > kTol && !stood) {
-                c->WillChange();
+                c->WillChange(*this);
                 c->MovePoint(0, GPoint3d(b.x, b.y, p.z), false);
             }
             if (c->IsUpdate()) changed = true;

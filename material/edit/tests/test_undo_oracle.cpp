@@ -10,7 +10,10 @@
 // undone; a footing dragged past a column, which the program's refresh
 // while the handle is held seats on it, and undone; a footing moved away
 // from the columns it carried, or under columns and a floor's level changed
-// after it (refreshed apart, or with the move in one refresh), undone.
+// after it (refreshed apart, or with the move in one refresh), undone, also
+// with the columns kept to the floor's top and the footing to its bottom;
+// a column moved and a level changed before one refresh, undone; a wall
+// moved with its window, a level changed and put back, undone.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -147,6 +150,15 @@ struct Session : openingtest::OpeningBuilding {
     std::string FromSaved() {
         return saved ? modelsnapshot::Differences(saved->Picture(), undopictures::Measured(list, ms)) : "not saved";
     }
+    // A wall and a window on it 1950 above the floor's bottom, nearer its
+    // top: the window's ID (and the wall's).
+    DWORD WallWithHighWindow(DWORD* wallID = nullptr) {
+        const DWORD high = Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
+        list.ReleaseUpdate();
+        const DWORD w = Straight(wall)->GetMaterialID();
+        if (wallID) *wallID = w;
+        return Place(high, 2000, 0)->GetMaterialID();
+    }
     double Height(DWORD id) const {
         const SMaterial* m = ms[id];
         return m ? m->GetPoint(m->GetFixPointID()).z : 1e9;
@@ -158,11 +170,8 @@ TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAs
         SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
         Session s;
         s.keepMarks = keepMarks;
-        // A window 1950 above the floor's bottom, nearer its top.
-        const DWORD high = s.Row(u"AWH", 0, SRect2d(-450, -2850, 450, -1950));
-        s.list.ReleaseUpdate();
-        const DWORD wall = s.Straight(s.wall)->GetMaterialID();
-        const DWORD window = s.Place(high, 2000, 0)->GetMaterialID();
+        DWORD wall = kNone;
+        const DWORD window = s.WallWithHighWindow(&wall);
         s.Start();
         ASSERT_EQ(s.Height(window), 1950.0);
         // The wall copy-dragged with its window.
@@ -185,6 +194,40 @@ TEST(UndoOracle, AnAdditionUndoneAfterALevelChangedAndPutBackGivesBackTheModelAs
         s.Refresh();
         EXPECT_EQ(s.Height(copied), 450.0);
         EXPECT_EQ(s.FromSaved(), "");
+    }
+}
+
+// A step and a level change brought up to date by one refresh: what the
+// refresh wrote for the level change (a window tied to the floor's other
+// level) is no part of the step, and an undo of the step after the level was
+// put back leaves the window where the level change left it, and so do a
+// redo and an undo again.
+TEST(UndoOracle, AStepUndoneLeavesWhatTheLevelChangeInItsRefreshWrote) {
+    for (bool keepMarks : {false, true}) {
+        SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
+        Session s;
+        s.keepMarks = keepMarks;
+        const DWORD window = s.WallWithHighWindow();
+        const DWORD column = foundationtest::PutColumn(s, s.f1, GPoint3d(0, 6000, 0), 3000)->GetMaterialID();
+        s.Start();
+        ASSERT_EQ(s.Height(window), 1950.0);
+        s.Save();
+        // The column moved, and the floor's top lowered before the refresh.
+        s.SelectOnly(column);
+        ASSERT_TRUE(s.active.MoveBy(GPoint3d(1000, 0, 0)));
+        s.active.Release();
+        s.Unrecorded(Top(s.f1, -1500));
+        ASSERT_EQ(s.Height(window), 450.0);
+        s.Unrecorded(Top(s.f1, 1500));
+        ASSERT_EQ(s.Height(window), 450.0);
+        const modelsnapshot::Snapshot after = undopictures::Measured(s.list, s.ms);
+        undolegs::UndoRedoUndo(s.active, [&s] { s.Refresh(); }, [&](const char* leg, bool undo) {
+            EXPECT_EQ(s.Height(window), 450.0) << leg;
+            if (undo)
+                EXPECT_EQ(s.FromSaved(), "") << leg;
+            else
+                EXPECT_EQ(modelsnapshot::Differences(after, undopictures::Measured(s.list, s.ms)), "") << leg;
+        });
     }
 }
 
@@ -221,34 +264,82 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
         GPoint2d to;                    // where the footing goes from the origin
         bool levelChanged;              // the floor's top raised 250 after the move
         bool oneRefresh;                // the move and the level change refreshed together
+        // The columns' bottoms 250 below the floor's top, so kept to it while
+        // the footing keeps to the bottom: the level change moves one and
+        // not the other.
+        bool keptToTop = false;
     };
     const Case cases[] = {
         {"moved away from the columns it carried", {{-500, -500}, {500, -500}, {0, 500}}, {9000, 0}, false, false},
         {"moved under columns, a level changed later", {{6000, 200}, {6500, -300}}, {6000, 0}, true, false},
         {"moved under columns, a level changed in the same refresh", {{6000, 200}, {6500, -300}}, {6000, 0}, true,
          true},
+        {"moved away, kept to the top, a level changed later", {{-500, -500}, {500, -500}}, {9000, 0}, true, false,
+         true},
+        {"moved away, kept to the top, a level changed in the same refresh", {{-500, -500}, {500, -500}}, {9000, 0},
+         true, true, true},
+        {"moved under columns kept to the top, a level changed later", {{6000, 200}, {6500, -300}}, {6000, 0}, true,
+         false, true},
+        {"moved under columns kept to the top, a level changed in the same refresh", {{6000, 200}, {6500, -300}},
+         {6000, 0}, true, true, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const bool keepMarks : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keepMarks ? ", marks kept" : ""));
+            Session s;
+            s.keepMarks = keepMarks;
+            foundationtest::SetHeights(s, 500, 300);
+            s.list.ReleaseUpdate();
+            const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
+            for (const GPoint2d& at : c.columns) {
+                SColumn* column = c.keptToTop ? foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000)
+                                              : foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
+                // As the program leaves a column once placed or opened: the plan
+                // corners of its bottom known.
+                if (c.keptToTop) column->BottomEndChanged();
+            }
+            s.Start();
+            s.Save();
+            s.SelectOnly(footing);
+            ASSERT_TRUE(s.active.MoveBy(GPoint3d(c.to.x, c.to.y, 0)));
+            s.active.Release();
+            if (!c.oneRefresh) s.Refresh();
+            if (c.levelChanged) s.Unrecorded(Top(s.fFnd, 250));
+            s.active.Undo();
+            s.Refresh();
+            EXPECT_EQ(s.FromSaved(), "");
+            // The model undone is as the refresh leaves it: a second one changes nothing.
+            const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
+            s.Refresh();
+            EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
+        }
+}
+
+// A step's copies are brought up to date by the refreshes after it: a wall
+// moved with its window, the floor's top lowered and put back (the window,
+// nearer the floor's bottom meanwhile, keeps to it), the move undone.
+TEST(UndoOracle, AWallMovedWithItsWindowUndoneAfterALevelChangedAndPutBackLeavesTheWindowWhereTheLevelsLeftIt) {
+    for (bool keepMarks : {false, true}) {
+        SCOPED_TRACE(keepMarks ? "update marks kept" : "update marks taken over");
         Session s;
-        foundationtest::SetHeights(s, 500, 300);
-        s.list.ReleaseUpdate();
-        const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
-        for (const GPoint2d& at : c.columns) foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
+        s.keepMarks = keepMarks;
+        DWORD wall = kNone;
+        const DWORD window = s.WallWithHighWindow(&wall);
         s.Start();
+        ASSERT_EQ(s.Height(window), 1950.0);
         s.Save();
-        s.SelectOnly(footing);
-        ASSERT_TRUE(s.active.MoveBy(GPoint3d(c.to.x, c.to.y, 0)));
+        s.SelectOnly(wall);
+        ASSERT_TRUE(s.active.MoveBy(GPoint3d(0, 1000, 0)));
         s.active.Release();
-        if (!c.oneRefresh) s.Refresh();
-        if (c.levelChanged) s.Unrecorded(Top(s.fFnd, 250));
+        s.Refresh();
+        s.Unrecorded(Top(s.f1, -1500));
+        EXPECT_EQ(s.Height(window), 450.0);
+        s.Unrecorded(Top(s.f1, 1500));
+        EXPECT_EQ(s.Height(window), 450.0);
         s.active.Undo();
         s.Refresh();
+        EXPECT_EQ(s.Height(window), 450.0);
         EXPECT_EQ(s.FromSaved(), "");
-        // The model undone is as the refresh leaves it: a second one changes nothing.
-        const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
-        s.Refresh();
-        EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
     }
 }
 
