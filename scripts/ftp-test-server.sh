@@ -41,7 +41,8 @@ case "$cmd" in
     setsid nohup /usr/bin/python3 "$(dirname "$0")/ftp-test-server.py" "$state" \
       < /dev/null > "$state/ftp.log" 2>&1 &
     echo $! > "$state/ftp.pid"
-    for _ in $(seq 1 300); do
+    # As long as it runs (the fixture's time limit bounds the wait).
+    while :; do
       if [ -f "$state/server" ]; then
         echo "FTP test server: port $(cut -d' ' -f1 "$state/server")"
         exit 0

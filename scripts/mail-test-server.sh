@@ -19,9 +19,14 @@ fi
 stop_servers() {
   local files="$state"
   if [ -f "$state/files" ]; then files="$(cat "$state/files")"; fi
-  if [ -f "$state/smtp.pid" ]; then kill "$(cat "$state/smtp.pid")" 2>/dev/null || true; fi
+  local pids=""
+  if [ -f "$state/smtp.pid" ]; then pids="$(cat "$state/smtp.pid")"; kill "$pids" 2>/dev/null || true; fi
+  if [ -f "$files/run/master.pid" ]; then pids="$pids $(cat "$files/run/master.pid")"; fi
   if [ -f "$files/dovecot.conf" ]; then /usr/sbin/dovecot -c "$files/dovecot.conf" stop 2>/dev/null || true; fi
-  sleep 0.2
+  # Their files go once both have ended.
+  for pid in $pids; do
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  done
   case "$files" in /tmp/kiv-mailtest.*) rm -rf "$files" ;; esac
   rm -rf "$state"
 }
@@ -122,8 +127,10 @@ CONF
     setsid nohup /usr/bin/python3 -m aiosmtpd -n -l "127.0.0.1:$smtp_port" -c aiosmtpd.handlers.Mailbox \
       "$files/home/kivtest/Maildir" < /dev/null > "$state/smtp.log" 2>&1 &
     echo $! > "$state/smtp.pid"
-    # Wait until both accept connections.
-    for _ in $(seq 1 50); do
+    # Wait until both accept connections, as long as both run (the
+    # fixture's time limit bounds the wait).
+    while kill -0 "$(cat "$state/smtp.pid")" 2>/dev/null &&
+      { [ ! -f "$files/run/master.pid" ] || kill -0 "$(cat "$files/run/master.pid")" 2>/dev/null; }; do
       if /usr/bin/python3 -c "
 import socket,sys
 for p in ($smtp_port, $pop_port):

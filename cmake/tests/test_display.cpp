@@ -83,7 +83,7 @@ int FinishSetUp(int fd, const std::string& number) {
     }
     if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) return -1;
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 30000) != 1) return -1;
+    if (poll(&p, 1, -1) != 1) return -1;
     unsigned char status = 0;
     return recv(fd, &status, 1, 0) == 1 ? status : -1;
 }

@@ -22,6 +22,7 @@
 #include "platform/tests/as_nobody.h"
 #include "platform/tests/cab_testenv.h"
 #include "platform/tests/private_mount.h"
+#include "platform/tests/waitfor.h"
 
 using cabtest::ReadBytes;
 using cabtest::WriteBytes;
@@ -334,10 +335,9 @@ TEST(SCabinetTest, ExtractionOnAFullDiskLeavesTheExistingFile) {
         WriteBytes(target, kept);
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
         const std::vector<std::string> names = Names(target);
-        const pid_t child = ::fork();
+        const pid_t child = ForkTiedToTest();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::alarm(30);
             ::signal(SIGXFSZ, SIG_IGN);
             SCabinet cab;
             if (!cab.Open(dir.Path16("in.kivc").c_str(), SCabinet::ModeExtract)) std::_Exit(4);

@@ -14,18 +14,16 @@
 #include "platform/os/message.h"
 #include "platform/os/process.h"
 #include "platform/tests/os_testenv.h"
+#include "platform/tests/waitfor.h"
 
 namespace {
 
-// Dispatches messages until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+// Dispatches messages until the condition holds.
+void PumpUntil(const std::function<bool()>& done, const char* what) {
+    WaitUntil(done, what, [] {
         MSG msg;
         if (GetMessageTimeout(&msg, nullptr, 0, 0, 20) == 1) DispatchMessageW(&msg);
-    }
-    return true;
+    });
 }
 
 // Every string waiting in the pipe (a sentinel tells "nothing left").
@@ -78,7 +76,7 @@ const bool gPeer = [] {
     if (!name) return false;
     EchoClient client;
     if (!client.ConnectPipe(CStringW::FromUtf8(name), 3)) _exit(2);
-    PumpUntil([&] { return client.done; }, 20000);
+    PumpUntil([&] { return client.done; }, "the test to end the exchange");
     _exit(client.done ? 0 : 3);
 }();
 
@@ -119,7 +117,7 @@ TEST_F(PipeTest, ExchangeWithAnotherProcess) {
         _exit(4);
     }
     ASSERT_GT(child, 0);
-    ASSERT_TRUE(PumpUntil([&] { return server.Count(CNamedPipe::notifyConnect) == 1; }));
+    PumpUntil([&] { return server.Count(CNamedPipe::notifyConnect) == 1; }, "the connect notice");
     EXPECT_TRUE(server.ImpersonateNamedPipeClient());
 
     server.readStrings = false;
@@ -131,13 +129,13 @@ TEST_F(PipeTest, ExchangeWithAnotherProcess) {
     server.readStrings = true;
     ASSERT_TRUE(server.WriteString(u""));
     ASSERT_TRUE(server.WriteString(u"図面"));
-    ASSERT_TRUE(PumpUntil([&] { return server.strings.size() == 2; }));
+    PumpUntil([&] { return server.strings.size() == 2; }, "the strings");
     EXPECT_EQ(server.strings[0], CStringW(u"echo:"));
     EXPECT_EQ(server.strings[1], CStringW(u"echo:図面"));
 
     // The client closes: the server hears of it and waits for the next client.
     ASSERT_TRUE(server.WriteString(u"bye"));
-    ASSERT_TRUE(PumpUntil([&] { return server.Count(CNamedPipe::notifyClose) == 1; }));
+    PumpUntil([&] { return server.Count(CNamedPipe::notifyClose) == 1; }, "the close notice");
     EXPECT_EQ(server.events.back(), std::make_pair(int(CNamedPipe::notifyClose), int(ERROR_BROKEN_PIPE)));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -147,14 +145,14 @@ TEST_F(PipeTest, ExchangeWithAnotherProcess) {
 
     Recorder client;
     ASSERT_TRUE(client.ConnectPipe(name.c_str(), 3));
-    ASSERT_TRUE(PumpUntil([&] { return server.Count(CNamedPipe::notifyConnect) == 2; }));
+    PumpUntil([&] { return server.Count(CNamedPipe::notifyConnect) == 2; }, "the connect notice");
     ASSERT_TRUE(client.WriteString(u"second"));
-    ASSERT_TRUE(PumpUntil([&] { return server.strings.size() == 3; }));
+    PumpUntil([&] { return server.strings.size() == 3; }, "the strings");
     EXPECT_EQ(server.strings[2], CStringW(u"second"));
 
     // Closing the server tells the client.
     server.Close();
-    ASSERT_TRUE(PumpUntil([&] { return client.Count(CNamedPipe::notifyClose) == 1; }));
+    PumpUntil([&] { return client.Count(CNamedPipe::notifyClose) == 1; }, "the close notice");
     EXPECT_FALSE(client.WriteString(u"late"));
     client.Close();
     EXPECT_EQ(CNamedPipe::GetNotifyWindow(), nullptr);  // the last pipe took the window with it
@@ -197,7 +195,7 @@ TEST_F(PipeTest, DirectionsAndMessages) {
     server.readStrings = false;
     ASSERT_TRUE(server.CreatePipe(PipeName("msg").c_str(), PIPE_ACCESS_INBOUND | 4));
     ASSERT_TRUE(client.ConnectPipe(PipeName("msg").c_str(), 2));  // write only
-    ASSERT_TRUE(PumpUntil([&] { return server.Count(CNamedPipe::notifyConnect) == 1; }));
+    PumpUntil([&] { return server.Count(CNamedPipe::notifyConnect) == 1; }, "the connect notice");
 
     EXPECT_FALSE(server.WriteString(u"x"));  // an inbound pipe's server only reads
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
@@ -207,7 +205,7 @@ TEST_F(PipeTest, DirectionsAndMessages) {
     const char first[10] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(client.WriteData(first, 10), 10u);
     EXPECT_EQ(client.WriteData("abc", 3), 3u);
-    ASSERT_TRUE(PumpUntil([&] { return server.Count(CNamedPipe::notifyRead) == 2; }));
+    PumpUntil([&] { return server.Count(CNamedPipe::notifyRead) == 2; }, "the read notices");
     char buf[32] = {};
     EXPECT_EQ(server.ReadData(buf, 4), 4u);  // part of the first message
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_MORE_DATA);

@@ -12,6 +12,7 @@
 #include "platform/os/settings.h"
 #include "platform/os/thread.h"
 #include "platform/tests/os_testenv.h"
+#include "platform/tests/waitfor.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ TEST(Process, ShellExecuteRunsInTheParametersFolder) {
     CString param = CString::FromUtf8(work + "/a b.kiv");
     ASSERT_TRUE(ShellExecuteW(nullptr, u"open", CString::FromUtf8(script), param, nullptr));
     std::string seen;
-    for (int i = 0; i < 100 && !platform::os::ReadWholeFile(home.Path("seen"), seen); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return platform::os::ReadWholeFile(home.Path("seen"), seen); }, "the program to note what it got");
     EXPECT_EQ(seen, work + "\n" + work + "/a b.kiv\n1\n");
 
     EXPECT_FALSE(ShellExecuteW(nullptr, u"open", u"/no/such/file.pdf", nullptr, nullptr));

@@ -17,6 +17,7 @@
 #include "platform/os/service.h"
 #include "platform/os/settings.h"
 #include "platform/tests/os_testenv.h"
+#include "platform/tests/waitfor.h"
 
 namespace {
 
@@ -50,15 +51,6 @@ HostResult Host(const std::string& args, std::vector<std::string> env = {}) {
     DWORD error = 0;
     EXPECT_TRUE(platform::os::RunProcess(o, &r.code, &error));
     return r;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 std::vector<std::u16string> LoggedTexts() {
@@ -119,7 +111,7 @@ TEST_F(ServiceHostTest, InstallRunPauseContinueStopUninstall) {
     // Started as the manager would start it; the host runs the default loop.
     setenv("MORV_SERVICE_HOST", "", 1);
     ASSERT_TRUE(SService::StartServiceW(kName));
-    ASSERT_TRUE(WaitFor([] { return SService::GetServiceState(kName) == SERVICE_RUNNING; }));
+    WaitUntil([] { return SService::GetServiceState(kName) == SERVICE_RUNNING; }, "the service to run");
     platform::os::ServiceState state;
     ASSERT_TRUE(platform::os::ReadServiceState(kName, state));
     EXPECT_EQ(state.controls, 7u);
@@ -127,17 +119,18 @@ TEST_F(ServiceHostTest, InstallRunPauseContinueStopUninstall) {
 
     DWORD error = 0;
     ASSERT_TRUE(platform::os::ControlUnit(kName, SERVICE_CONTROL_PAUSE, &error));
-    EXPECT_TRUE(WaitFor([] { return SService::GetServiceState(kName) == SERVICE_PAUSED; }));
+    WaitUntil([] { return SService::GetServiceState(kName) == SERVICE_PAUSED; }, "the service to pause");
     ASSERT_TRUE(platform::os::ControlUnit(kName, SERVICE_CONTROL_CONTINUE, &error));
-    EXPECT_TRUE(WaitFor([] { return SService::GetServiceState(kName) == SERVICE_RUNNING; }));
+    WaitUntil([] { return SService::GetServiceState(kName) == SERVICE_RUNNING; }, "the service to run");
     ASSERT_TRUE(platform::os::ControlUnit(kName, 130, &error));  // a code the host does not know
-    EXPECT_TRUE(WaitFor([] { return Logged(u"\r\nSService::Handler()\r\nBad service request"); }));
+    WaitUntil([] { return Logged(u"\r\nSService::Handler()\r\nBad service request"); },
+              "the bad request to be logged");
     ASSERT_TRUE(platform::os::ControlUnit(kName, SERVICE_CONTROL_PAUSE, &error));
-    EXPECT_TRUE(WaitFor([] { return SService::GetServiceState(kName) == SERVICE_PAUSED; }));
+    WaitUntil([] { return SService::GetServiceState(kName) == SERVICE_PAUSED; }, "the service to pause");
 
     // Stopping a paused service ends it too.
     ASSERT_TRUE(SService::StopService(kName));
-    EXPECT_TRUE(WaitFor([pid] { return kill(pid, 0) != 0; }));
+    WaitUntil([pid] { return kill(pid, 0) != 0; }, "the service process to end");
     EXPECT_EQ(SService::GetServiceState(kName), SERVICE_STOPPED);
     EXPECT_TRUE(Logged(u"\r\nSService::ServiceMain()\r\nサービス開始\r\nサービス:KivTestSvc\r\nコンピュータ:"));
     EXPECT_TRUE(Logged(u"\r\nSService::ServiceMain()\r\nサービス終了\r\nサービス:KivTestSvc\r\nコンピュータ:"));

@@ -21,6 +21,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "platform/os/uihook.h"
+#include "platform/tests/waitfor.h"
 
 namespace {
 
@@ -316,10 +317,9 @@ TEST_F(SaveFileTest, AnExportKilledWhileWrittenInPlaceLeavesTheOldFileAndTheNext
     const std::string path = folder + "/out.pdf";
     Write(path, "old");
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-    const pid_t child = ::fork();
+    const pid_t child = ForkTiedToTest();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::alarm(30);
         SetChangeOwner([](int, uid_t, gid_t) { return errno = EPERM, -1; });
         SaveFileThrough(Wide(path), [](const CStringW& file) {
             Write(CFile::SystemPath(file.GetString()), "half");

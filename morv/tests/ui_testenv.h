@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include "platform/os/message.h"
+#include "platform/tests/waitfor.h"
 
 inline std::string UiTestHome() {
     static const std::string root = [] {
@@ -113,21 +114,12 @@ inline void UiDrain() {
 // test that runs out of time.
 template <class Done>
 void UiWaitFor(Done&& done, const char* what = nullptr) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 told = 0;
-    while (!done()) {
+    WaitUntil(done, what, [&] {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         UiDispatchMessages();
-        if (done())
-            break;
-        QThread::msleep(1);  // what is awaited may come from another thread or program
-        if (clock.elapsed() - told >= 10000) {
-            told = clock.elapsed();
-            std::fprintf(stderr, "still waiting after %lld s%s%s\n", static_cast<long long>(told / 1000),
-                         what ? " for " : "", what ? what : "");
-        }
-    }
+        if (!done())
+            QThread::msleep(1);  // what is awaited may come from another thread or program
+    });
 }
 
 // Makes the window the active one as the display sees it: asked again,

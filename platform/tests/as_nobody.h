@@ -13,18 +13,20 @@
 #include <functional>
 #include <vector>
 
+#include "platform/tests/waitfor.h"
+
 namespace nobodytest {
 
 constexpr uid_t kNobody = 65534;
 
 // The result of `work` (0 to 254) as the child, running as `user` and
 // `group` with the supplementary groups given, ended with it, or -1 when
-// the child could not change user or did not end by itself.
+// the child could not change user or did not end by itself (it is waited
+// for as long as it runs).
 inline int AsUser(uid_t user, gid_t group, const std::function<int()>& work, const std::vector<gid_t>& groups = {}) {
-    const pid_t child = ::fork();
+    const pid_t child = ForkTiedToTest();
     if (child < 0) return -1;
     if (child == 0) {
-        ::alarm(60);
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
             std::_Exit(255);
         const int result = work();

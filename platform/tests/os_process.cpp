@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/os/process.h"
+#include "platform/tests/waitfor.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ protected:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    // The handler's arguments, once it has run (empty after two seconds without).
+    // The handler's arguments, once it has run.
     std::string Arguments() {
-        for (int i = 0; i < 200 && !fs::exists(log_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&] { return fs::exists(log_); }, "the handler to note its arguments");
         std::ifstream in(log_);
         std::stringstream s;
         s << in.rdbuf();

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/tests/waitfor.h"
+
 namespace mounttest {
 
 // What Run gives when no mount of its own could be made.
@@ -22,12 +24,12 @@ constexpr int kNoMount = 77;
 // Mounts an empty tmpfs of `kilobytes` (anyone may write it) at `folder`
 // (an existing folder) in a child with a mount table of its own and gives
 // the result of `work` (0 to 254) as the child ended with it; kNoMount when
-// the mount could not be made, -1 when the child did not end by itself.
+// the mount could not be made, -1 when the child did not end by itself (it
+// is waited for as long as it runs).
 inline int Run(const std::string& folder, int kilobytes, const std::function<int()>& work) {
-    const pid_t child = ::fork();
+    const pid_t child = ForkTiedToTest();
     if (child < 0) return -1;
     if (child == 0) {
-        ::alarm(60);
         const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)

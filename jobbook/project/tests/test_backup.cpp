@@ -14,12 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <thread>
 
 #include "jobbook/planning/moduledata.h"
 #include "jobbook/project/kivfile.h"
@@ -30,6 +28,7 @@
 #include "platform/os/paths.h"
 #include "platform/tests/as_nobody.h"
 #include "platform/tests/private_mount.h"
+#include "platform/tests/waitfor.h"
 #include "project_test.h"
 
 using namespace projecttest;
@@ -222,18 +221,8 @@ public:
     }
 };
 
-// An element whose writing never ends: the save stops there until killed.
-class StuckElement : public SType0Others {
-public:
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring())
-            for (;;) ::pause();
-        SType0Others::Serialize(ar);
-    }
-};
-
-// An element whose writing never ends, which says when it is reached by a
-// byte to the pipe it is given.
+// An element whose writing never ends (the save stops there until killed),
+// which says when it is reached by a byte to the pipe it is given.
 int gReachedPipe = -1;
 class ReachedStuckElement : public SType0Others {
 public:
@@ -548,21 +537,27 @@ TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveNotWithAnOpen) {
     kivfile::SaveFile(path, *p);
     for (int round = 0; round < 2; ++round) {
         // A save killed part-way leaves its temporary.
-        const pid_t child = ::fork();
+        int reached[2];
+        ASSERT_EQ(::pipe(reached), 0);
+        const pid_t child = ForkTiedToTest();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::alarm(30);
+            ::close(reached[0]);
+            gReachedPipe = reached[1];
             auto stuck = Source();
             (*stuck)[2]->CreateInputData();
-            (*stuck)[2]->GetInputData()->GetMaterials().Add(new StuckElement);
+            (*stuck)[2]->GetInputData()->GetMaterials().Add(new ReachedStuckElement);
             kivfile::SaveFile(path, *stuck);
             std::_Exit(0);
         }
-        for (int i = 0; i < 500 && Temporaries().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(reached[1]);
+        char byte = 0;
+        const bool wasReached = ::read(reached[0], &byte, 1) == 1;
+        ::close(reached[0]);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_TRUE(wasReached) << "the save did not reach its stuck element";
         ASSERT_EQ(Temporaries().size(), 1u);
         // Reading removes nothing; the next save in the folder takes it.
         EXPECT_NE(kivfile::OpenFile(path), nullptr);
@@ -645,10 +640,9 @@ TEST_F(KivFile, FailedSaveNamesTheDocument) {
 
     // The file system refusing the temporary's bytes (here a file size
     // limit, as a full disk would): in a child, where the limit stays.
-    const pid_t child = ::fork();
+    const pid_t child = ForkTiedToTest();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::alarm(30);
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -794,10 +788,9 @@ TEST_F(KivFile, AGroupMembersSaveKeepsTheOwnerAndOneKilledPartWayLeavesTheWholeO
 
     int reached[2];
     ASSERT_EQ(::pipe(reached), 0);
-    const pid_t child = ::fork();
+    const pid_t child = ForkTiedToTest();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::alarm(30);
         const gid_t groups[] = {kUsers};
         if (::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
         gReachedPipe = reached[1];

@@ -11,6 +11,7 @@
 
 #include "boxworld.h"
 #include "kivview/walk/walkthrough.h"
+#include "platform/tests/waitfor.h"
 
 using namespace walktest;
 using namespace std::chrono_literals;
@@ -26,9 +27,9 @@ struct Notices {
         ++count;
         cv.notify_all();
     }
-    bool WaitFor(int n) {
+    void WaitFor(int n) {
         std::unique_lock<std::mutex> lock(mutex);
-        return cv.wait_for(lock, 2s, [&] { return count >= n; });
+        cv.wait(lock, [&] { return count >= n; });
     }
     int Count() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -48,16 +49,16 @@ TEST(WalkThrough, StartsOverTheFloorWalksCoalescesAndStops) {
     walk.PressKeys(kWalkForward | kWalkFast);
     walk.Start(start, {w.World(), [] { return 100; }, nullptr, [&] { notices.Post(); }});
     EXPECT_TRUE(walk.IsRunning());
-    ASSERT_TRUE(notices.WaitFor(1));
+    notices.WaitFor(1);
     // Without the view taking the pose no further notice comes.
     const long frames = walk.GetFrameCount();
-    while (walk.GetFrameCount() < frames + 5) std::this_thread::sleep_for(5ms);
+    WaitUntil([&] { return walk.GetFrameCount() >= frames + 5; }, "five more frames");
     EXPECT_EQ(notices.Count(), 1);
     SWalkThrough::SPose pose = walk.TakePose();
     EXPECT_GT(pose.position.x, 0.0);
     EXPECT_DOUBLE_EQ(pose.position.z, 4500.0);
     EXPECT_NEAR(pose.yaw, 90.0, 1e-9);
-    ASSERT_TRUE(notices.WaitFor(2));
+    notices.WaitFor(2);
     EXPECT_GT(walk.TakePose().position.x, pose.position.x);
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -86,7 +87,7 @@ TEST(WalkThrough, FramesFollowTheClockAtTheFrameRate) {
         setup.now = [&] { return t0 + std::chrono::milliseconds(elapsed.load()); };
         walk.Start(start, setup);
         const auto waitFrames = [&](long n) {
-            for (int i = 0; i < 2000 && walk.GetFrameCount() < n; ++i) std::this_thread::sleep_for(1ms);
+            WaitUntil([&] { return walk.GetFrameCount() >= n; }, "the frame at its time");
             return walk.GetFrameCount();
         };
         ASSERT_EQ(waitFrames(1), 1) << fps;
@@ -136,7 +137,7 @@ TEST(WalkThrough, AtRestTheWorkerSleepsUntilAKey) {
     SWalkThrough walk;
     walk.Start(SWalkThrough::StartState(w.World(), GPoint3d(), 90, 0),
                {w.World(), [] { return 100; }, nullptr, [&] { notices.Post(); }});
-    for (int i = 0; i < 200 && !walk.IsResting(); ++i) std::this_thread::sleep_for(5ms);
+    WaitUntil([&] { return walk.IsResting(); }, "the walker to rest");
     ASSERT_TRUE(walk.IsResting());
     const long frames = walk.GetFrameCount();
     std::this_thread::sleep_for(200ms);  // 20 frames at 100 a second
@@ -144,14 +145,14 @@ TEST(WalkThrough, AtRestTheWorkerSleepsUntilAKey) {
     EXPECT_EQ(notices.Count(), 0);
 
     walk.PressKeys(kWalkForward);
-    ASSERT_TRUE(notices.WaitFor(1));
+    notices.WaitFor(1);
     EXPECT_GT(walk.TakePose().position.x, 0.0);
     // Released, the walker comes to rest and sleeps again.
     walk.ReleaseKeys(kWalkForward);
-    for (int i = 0; i < 400 && !walk.IsResting(); ++i) {
+    WaitUntil([&] { return walk.IsResting(); }, "the released walker to rest", [&] {
         walk.TakePose();
-        std::this_thread::sleep_for(5ms);
-    }
+        std::this_thread::sleep_for(1ms);
+    });
     EXPECT_TRUE(walk.IsResting());
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(walk.Stop());
@@ -185,11 +186,10 @@ TEST(WalkThrough, ReleasedOnAFlightTheWorkerSleepsAsOnTheFlat) {
         const auto frame = [&] {
             const long n = walk.GetFrameCount();
             elapsed += 1000 / fps;
-            for (int i = 0; i < 2000 && walk.GetFrameCount() == n && !walk.IsResting(); ++i)
-                std::this_thread::sleep_for(1ms);
+            WaitUntil([&] { return walk.GetFrameCount() != n || walk.IsResting(); }, "the next frame or the sleep");
             return walk.TakePose();
         };
-        for (int i = 0; i < 2000 && walk.GetFrameCount() < 1; ++i) std::this_thread::sleep_for(1ms);
+        WaitUntil([&] { return walk.GetFrameCount() >= 1; }, "the first frame");
         for (int i = 1; i < walkFrames; ++i) r.released = frame();
         walk.ReleaseKeys(kWalkForward);
         for (; r.frames < fps * 20 && !walk.IsResting(); ++r.frames) frame();
@@ -229,7 +229,7 @@ TEST(WalkThrough, MouseLookTurnsWithTheLeftButton) {
     walk.PressKeys(kWalkLook);
     walk.Start(SWalkThrough::StartState(w.World(), GPoint3d(), 0, 0),
                {w.World(), [] { return 100; }, [&] { return CPoint(x += 10, 0); }, [&] { notices.Post(); }});
-    ASSERT_TRUE(notices.WaitFor(1));
+    notices.WaitFor(1);
     walk.Stop();
     const double yaw = walk.GetPose().yaw;
     EXPECT_GT(yaw, 0.0);

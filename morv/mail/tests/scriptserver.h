@@ -57,6 +57,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_data;
     }
+    // Every line the server got, once the client that it serves has closed
+    // its connection (the server then reads no more).
+    std::vector<std::string> LinesAtEnd() {
+        if (m_thread.joinable()) m_thread.join();
+        return Lines();
+    }
 
 private:
     static bool SendAll(int fd, const char* data, size_t size) {

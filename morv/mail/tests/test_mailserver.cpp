@@ -12,6 +12,7 @@
 
 #include "morv/mail/mailclient.h"
 #include "morv/mail/mailinfo.h"
+#include "platform/tests/waitfor.h"
 
 namespace {
 
@@ -79,16 +80,19 @@ protected:
     // POP3 server may turn a login away while its authentication process is
     // still starting, so a refused login is tried again like an early look.
     SOCKET WaitFor(int count, int kind) {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            const SOCKET sock = LoginPop3(servers.user.c_str(), servers.password.c_str(), "127.0.0.1", servers.pop3,
-                                          kind, nullptr);
-            if (sock != INVALID_SOCKET) {
-                if (GetReceiveMailSize(sock, nullptr) >= count) return sock;
-                LogoutMail(sock, nullptr);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return INVALID_SOCKET;
+        SOCKET found = INVALID_SOCKET;
+        WaitUntil(
+            [&] {
+                const SOCKET sock = LoginPop3(servers.user.c_str(), servers.password.c_str(), "127.0.0.1",
+                                              servers.pop3, kind, nullptr);
+                if (sock != INVALID_SOCKET) {
+                    if (GetReceiveMailSize(sock, nullptr) >= count) return (found = sock), true;
+                    LogoutMail(sock, nullptr);
+                }
+                return false;
+            },
+            "the mailbox to hold the mail", [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        return found;
     }
 
     void Check(SMailInfo& got, const SMailInfo& sent) {

@@ -401,8 +401,7 @@ TEST(MimeNesting, DeepMultipartsStopAtTheLimitAndKeepTheRestWhole) {
             [&] {
                 SMailContent e;
                 return ReadText(e, text, fromStream);
-            },
-            std::chrono::minutes(2));
+            });
         EXPECT_TRUE(survived) << fromStream;
         if (!survived) continue;
         SMailContent root;
@@ -465,8 +464,7 @@ TEST(MimeNesting, LargeMessagesReadInLinearTime) {
                         4, 3);
                     std::cout << c.name << (fromStream ? " from a stream: " : " in memory: ") << r << std::endl;
                     return r.ratio < 24;
-                },
-                std::chrono::minutes(2)))
+                }))
                 << c.name << " " << fromStream;
         }
     }
@@ -524,8 +522,7 @@ TEST(MimeNesting, StoredTreesDeeperThanTheLimitAreRefused) {
                 return true;
             }
             return false;
-        },
-        std::chrono::minutes(2));
+        });
     ASSERT_TRUE(survived);
     for (int depth : {limit + 1, 5000}) {
         Entity e;

@@ -11,6 +11,7 @@
 #include "morv/mail/mailinfo.h"
 #include "childrun.h"
 #include "nestedmail.h"
+#include "platform/tests/waitfor.h"
 #include "scriptserver.h"
 
 namespace {
@@ -83,8 +84,7 @@ TEST(Pop3, LoginKinds) {
         ScriptServer s("+OK ready\r\n", Pop3());
         EXPECT_EQ(LoginPop3("mrose\r\nDELE 1", "x", kHost, s.Port(), 0, nullptr), INVALID_SOCKET);
         EXPECT_EQ(GetMailLastError(), 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_TRUE(s.Lines().empty());
+        EXPECT_TRUE(s.LinesAtEnd().empty());
     }
     {
         ScriptServer s("+OK ready\r\n", Pop3({{"PASS", "-err wrong\r\n"}}));
@@ -162,7 +162,14 @@ TEST(Pop3, RetrieveFailures) {
         const SOCKET sock = Login(s);
         SMailInfo m;
         std::thread closer([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // Once the server has the request, the client's end makes it close.
+            WaitUntil(
+                [&] {
+                    for (const std::string& line : s.Lines())
+                        if (line.rfind("RETR", 0) == 0) return true;
+                    return false;
+                },
+                "the server to get RETR");
             ::shutdown(static_cast<int>(sock), SHUT_WR);  // the server sees the end and closes too
         });
         EXPECT_TRUE(ReceiveMail(sock, 0, &m, nullptr, true));
@@ -205,8 +212,7 @@ TEST(Pop3Hostile, DeeplyNestedMailIsReadWithoutCrashing) {
                                 const bool ok = ReceiveMail(sock, 0, &m, nullptr, inMemory);
                                 LogoutMail(sock, nullptr);
                                 return ok && m.m_strSubject == "deep" && GetMailLastError() == -1;
-                            }),
-                            std::chrono::seconds(20)));
+                            })));
     }
 }
 
@@ -242,8 +248,7 @@ TEST(Pop3Hostile, LongResponsesReadInLinearTime) {
             writer.join();
             if (spent > 3.0) std::fprintf(stderr, "reading took %.2f s of processor time\n", spent);
             return ok && status == "+OK\r\n" && body.size() == packets * line.size() + 3 && spent <= 3.0;
-        },
-        std::chrono::seconds(30)));
+        }));
 }
 
 TEST(Pop3Hostile, ResponseSizeCap) {

@@ -135,8 +135,8 @@ TEST(Smtp, NoSenderFailsBeforeAnyCommand) {
     m.AddTo("to@example.jp", "");
     EXPECT_FALSE(SendMail(sock, &m, nullptr, true));
     EXPECT_EQ(GetMailLastError(), 6);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(s.Lines(), std::vector<std::string>{"HELO 127.0.0.1"});
+    ::close(static_cast<int>(sock));
+    EXPECT_EQ(s.LinesAtEnd(), std::vector<std::string>{"HELO 127.0.0.1"});
 }
 
 TEST(Smtp, LineBreaksInValuesNeverReachTheServer) {
@@ -148,8 +148,8 @@ TEST(Smtp, LineBreaksInValuesNeverReachTheServer) {
     m.AddTo("b@example.jp>\r\nRCPT TO: <victim@example.jp", "");
     EXPECT_FALSE(SendMail(sock, &m, nullptr, true));
     EXPECT_EQ(GetMailLastError(), 259);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    for (const std::string& line : s.Lines()) EXPECT_EQ(line.find("victim"), std::string::npos);
+    ::close(static_cast<int>(sock));
+    for (const std::string& line : s.LinesAtEnd()) EXPECT_EQ(line.find("victim"), std::string::npos);
 }
 
 TEST(Smtp, Authentication) {

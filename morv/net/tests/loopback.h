@@ -15,6 +15,7 @@
 
 #include "morv/net/socket.h"
 #include "platform/os/eventlog.h"
+#include "platform/tests/waitfor.h"
 
 namespace loopback {
 
@@ -30,16 +31,22 @@ inline UINT Listen(SSocket& server) {
     return port;
 }
 
+// The next connection to listener, taken into peer once it has come.
+inline void Accept(SSocket& listener, SSocket& peer) {
+    WaitUntil([&] { return listener.Accept(&peer) != FALSE; }, "a connection to accept");
+}
+
 // client connected to server's accepted peer, all on this thread.
 inline void Pair(SSocket& listener, SSocket& client, SSocket& peer) {
     const UINT port = Listen(listener);
     ASSERT_TRUE(client.Connect(u"127.0.0.1", port));
-    bool accepted = false;
-    for (int i = 0; i < 200 && !accepted; ++i) {
-        accepted = listener.Accept(&peer) != FALSE;
-        if (!accepted) ::usleep(5000);
-    }
-    ASSERT_TRUE(accepted);
+    Accept(listener, peer);
+}
+
+// Pumps the thread's socket notices until done() holds.
+template <class Done>
+void PumpUntil(Done&& done, const char* what) {
+    WaitUntil(done, what, [] { SSocket::PumpSocketEvents(20); });
 }
 
 // A plain socket of the test's own, connected to port.
@@ -78,16 +85,21 @@ inline void RawWrite(int fd, const Bytes& bytes) {
     }
 }
 
-// Exactly n bytes, or what came before the peer closed or waitMs passed.
-inline Bytes RawRead(int fd, size_t n, int waitMs = 5000) {
+// Exactly n bytes, or what came before the peer closed. With waitMs, what
+// came before that time passed too: for a check that nothing comes.
+inline Bytes RawRead(int fd, size_t n, int waitMs = -1) {
     Bytes out;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (out.size() < n) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        if (waitMs < 0) {
+            if (!WaitReadable(fd)) break;
+        } else {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            if (left <= 0) break;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        }
         BYTE block[65536];
         const ssize_t r = ::recv(fd, block, std::min(sizeof block, n - out.size()), 0);
         if (r <= 0) break;

@@ -29,11 +29,11 @@ struct RawPeer {
     std::vector<int> FrameLengths(int frames) {
         std::vector<int> lengths;
         for (int i = 0; i < frames; ++i) {
-            const Bytes header = loopback::RawRead(fd, 6, 2000);
+            const Bytes header = loopback::RawRead(fd, 6);
             if (header.size() < 6) break;
             const int total = header[0] | header[1] << 8;
             lengths.push_back(header[2] | header[3] << 8);
-            loopback::RawRead(fd, static_cast<size_t>(total - 6), 2000);
+            loopback::RawRead(fd, static_cast<size_t>(total - 6));
         }
         return lengths;
     }
@@ -141,12 +141,7 @@ public:
 void Connect(SSocket& listener, CContainerSocket& client, CContainerSocket& peer) {
     const UINT port = loopback::Listen(listener);
     ASSERT_TRUE(client.Connect(u"127.0.0.1", port));
-    bool accepted = false;
-    for (int i = 0; i < 200 && !accepted; ++i) {
-        accepted = listener.Accept(&peer) != FALSE;
-        if (!accepted) ::usleep(5000);
-    }
-    ASSERT_TRUE(accepted);
+    loopback::Accept(listener, peer);
 }
 
 TEST(ContainerSocketTest, ContainersReachTheHandler) {
@@ -168,7 +163,7 @@ TEST(ContainerSocketTest, ContainersReachTheHandler) {
         ASSERT_TRUE(client.SendContainer(c));
     }
     EXPECT_EQ(SCountedItem::live, 0);
-    for (int i = 0; i < 200 && server.tags.size() < 3; ++i) SSocket::PumpSocketEvents(10);
+    loopback::PumpUntil([&] { return server.tags.size() >= 3; }, "three containers");
     EXPECT_EQ(server.tags, (std::vector<DWORD>{1, 2, 3}));
     ASSERT_EQ(server.kept.size(), 3u);
     EXPECT_EQ(SCountedItem::live, 3) << "what the handler left was deleted";
@@ -189,7 +184,7 @@ TEST(ContainerSocketTest, RefusedAndDamagedContainersEndTheConnection) {
         STransferContainer c(9);
         c.Add(&a);
         ASSERT_TRUE(client.SendContainer(c));
-        for (int i = 0; i < 200 && server.closes.empty(); ++i) SSocket::PumpSocketEvents(10);
+        loopback::PumpUntil([&] { return !server.closes.empty(); }, "the connection's end");
         EXPECT_EQ(server.tags.size(), 1u);
         EXPECT_EQ(server.closes.size(), 1u);
         EXPECT_EQ(SCountedItem::live, 1);  // only the sender's own
@@ -200,14 +195,9 @@ TEST(ContainerSocketTest, RefusedAndDamagedContainersEndTheConnection) {
         const UINT port = loopback::Listen(listener);
         const int raw = loopback::RawConnect(port);
         ReceivingSocket server;
-        bool accepted = false;
-        for (int i = 0; i < 200 && !accepted; ++i) {
-            accepted = listener.Accept(&server) != FALSE;
-            if (!accepted) ::usleep(5000);
-        }
-        ASSERT_TRUE(accepted);
+        loopback::Accept(listener, server);
         loopback::RawWrite(raw, {0x12, 0x00, 0x0C, 0x00, 0x00, 0x00, 9, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0});
-        for (int i = 0; i < 200 && server.closes.empty(); ++i) SSocket::PumpSocketEvents(10);
+        loopback::PumpUntil([&] { return !server.closes.empty(); }, "the connection's end");
         EXPECT_TRUE(server.tags.empty());
         EXPECT_EQ(server.closes.size(), 1u);
         EXPECT_TRUE(log.Contains(u"CContainerSocket::ReceiveContainer()\nコンテナの受信中にエラーが発生しました。"));

@@ -61,7 +61,7 @@ struct Server {
                 closes = window.closes.load();
             }
         });
-        while (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntil([&] { return port != 0; }, "the server's port");
     }
     ~Server() {
         stop = true;
@@ -88,9 +88,9 @@ TEST(NetCommandSocketTest, OneShotSendWaitsForTheAnswer) {
     // Without a reply record the send alone decides.
     SNetCommand quiet("TELL");
     EXPECT_TRUE(SNetCommandSocket::SendNetCommand(u"127.0.0.1", server.port, &quiet, nullptr));
-    for (int i = 0; i < 200 && server.received < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([&] { return server.received >= 4; }, "four commands received");
     EXPECT_EQ(server.received, 4);
-    for (int i = 0; i < 200 && server.closes < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([&] { return server.closes >= 4; }, "four connections closed");
     EXPECT_EQ(server.closes, 4) << "each connection's end reached the close message";
 }
 
@@ -109,12 +109,7 @@ TEST(NetCommandSocketTest, UnconnectedAndDamaged) {
     const UINT serverPort = loopback::Listen(listener);
     const int peer = loopback::RawConnect(serverPort);
     SNetCommandSocket server;
-    bool accepted = false;
-    for (int i = 0; i < 200 && !accepted; ++i) {
-        accepted = listener.Accept(&server) != FALSE;
-        if (!accepted) ::usleep(5000);
-    }
-    ASSERT_TRUE(accepted);
+    loopback::Accept(listener, server);
     loopback::RawWrite(peer, {0x0B, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00});
     ::shutdown(peer, SHUT_WR);
     server.SetTimeout(2);

@@ -121,10 +121,10 @@ TEST(SocketTest, PartialAndLargeReceives) {
     // Bytes still on the connection, as the system counts them.
     client.Send("xyz", 3);
     DWORD waiting = 0;
-    for (int i = 0; i < 100 && waiting == 0; ++i) {
-        ASSERT_TRUE(peer.IOCtl(FIONREAD, &waiting));
-        if (waiting == 0) ::usleep(2000);
-    }
+    bool counted = true;
+    WaitUntil([&] { return !(counted = peer.IOCtl(FIONREAD, &waiting) != FALSE) || waiting != 0; },
+              "bytes on the connection");
+    ASSERT_TRUE(counted);
     EXPECT_EQ(waiting, 9u);
     EXPECT_EQ(ReceiveExactly(peer, 3), (Bytes{'x', 'y', 'z'}));
 
@@ -197,12 +197,7 @@ TEST(SocketTest, StalledAndDamagedPeers) {
         SCOPED_TRACE(c.name);
         const int raw = loopback::RawConnect(port);
         SSocket peer;
-        bool accepted = false;
-        for (int i = 0; i < 200 && !accepted; ++i) {
-            accepted = listener.Accept(&peer) != FALSE;
-            if (!accepted) ::usleep(5000);
-        }
-        ASSERT_TRUE(accepted);
+        loopback::Accept(listener, peer);
         peer.SetTimeout(2);
         loopback::RawWrite(raw, c.bytes);
         const auto start = Clock::now();
@@ -222,10 +217,7 @@ TEST(SocketTest, RsaFrames) {
     ASSERT_EQ(client.Send(data.data(), 300, &pub), 300);
     Bytes out(300);
     int r = 0;
-    for (int i = 0; i < 100 && r <= 0; ++i) {
-        r = peer.Receive(out.data(), 300, &priv);
-        if (r <= 0) ::usleep(10000);
-    }
+    WaitUntil([&] { return (r = peer.Receive(out.data(), 300, &priv)) > 0; }, "the RSA frame");
     EXPECT_EQ(r, 300);
     EXPECT_EQ(out, data);
 
@@ -254,18 +246,18 @@ TEST(SocketTest, NotificationsReachTheHandlers) {
     const UINT port = loopback::Listen(listener);
     SSocket client;
     ASSERT_TRUE(client.Connect(u"127.0.0.1", port));
-    for (int i = 0; i < 100 && listener.accepts == 0; ++i) SSocket::PumpSocketEvents(20);
+    loopback::PumpUntil([&] { return listener.accepts != 0; }, "the accept notice");
     EXPECT_GE(listener.accepts, 1);
     RecordingSocket peer;
     ASSERT_TRUE(listener.Accept(&peer));
 
     client.Send("hello ", 6);
     client.Send("world", 5);
-    for (int i = 0; i < 100 && peer.received.size() < 11; ++i) SSocket::PumpSocketEvents(20);
+    loopback::PumpUntil([&] { return peer.received.size() >= 11; }, "the data notices");
     EXPECT_EQ(peer.received, "hello world");
 
     client.Close();
-    for (int i = 0; i < 100 && peer.closes.empty(); ++i) SSocket::PumpSocketEvents(20);
+    loopback::PumpUntil([&] { return !peer.closes.empty(); }, "the close notice");
     ASSERT_EQ(peer.closes.size(), 1u);
     EXPECT_EQ(peer.closes[0], WSAECONNRESET);
     EXPECT_FALSE(peer.IsOpen());
@@ -277,7 +269,7 @@ TEST(SocketTest, NotificationsReachTheHandlers) {
     ASSERT_TRUE(listener.Accept(&aborted));
     WSASetLastError(WSAECONNABORTED);
     aborted.Abort();
-    for (int i = 0; i < 10 && aborted.closes.empty(); ++i) SSocket::PumpSocketEvents(5);
+    loopback::PumpUntil([&] { return !aborted.closes.empty(); }, "the abort's close notice");
     ASSERT_EQ(aborted.closes.size(), 1u);
     EXPECT_EQ(aborted.closes[0], WSAECONNABORTED);
 }
@@ -345,12 +337,7 @@ TEST(SocketTest, TwoThreadsTransferMegabytes) {
         s.Close();
     });
     SSocket peer;
-    bool accepted = false;
-    for (int i = 0; i < 400 && !accepted; ++i) {
-        accepted = listener.Accept(&peer) != FALSE;
-        if (!accepted) ::usleep(5000);
-    }
-    ASSERT_TRUE(accepted);
+    loopback::Accept(listener, peer);
     std::vector<BYTE> buf(100000);
     size_t got = 0;
     uint64_t sum = 0;

@@ -240,7 +240,7 @@ TEST_F(Uploader, ProgressTextsSetTheBarAndStopCancelsWithinABoundedTime) {
         d->StartButton()->click();
         UiWaitFor([&] { return d->MessageBox()->toPlainText() == QStringLiteral("marker"); }, "the marker");
         EXPECT_EQ(d->ProgressBar()->value(), c.bar) << CStringW(c.text).ToUtf8();
-        UiWaitFor([&] { return server.WaitHeld(0); }, "the server to hold the connection");
+        UiWaitFor([&] { return server.Held(); }, "the server to hold the connection");
 
         const auto begin = std::chrono::steady_clock::now();
         d->StartButton()->click();  // Stop

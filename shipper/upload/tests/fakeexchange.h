@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "morv/net/tests/loopback.h"
+#include "platform/tests/waitfor.h"
 #include "tether/exchange/protocol.h"
 
 namespace shippertest {
@@ -55,10 +57,9 @@ public:
         m_cv.notify_all();
     }
     // True once the script has held a connection.
-    bool WaitHeld(int ms = 3000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!m_held && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return m_held;
+    bool Held() const { return m_held; }
+    void WaitHeld() {
+        WaitUntil([this] { return Held(); }, "the server to hold a connection");
     }
     void MarkHeld() { m_held = true; }
 
@@ -82,17 +83,36 @@ public:
     UINT port = 0;
 
 private:
-    void Serve() {
+    // Whether fd has something to read (or has been closed); looks at the
+    // stop now and then while it waits.
+    bool Readable(int fd) {
         while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0) return true;
+        }
+        return false;
+    }
+    // n bytes, or what came before the client closed or the server stopped.
+    Bytes Read(int fd, size_t n) {
+        Bytes out;
+        while (out.size() < n && Readable(fd)) {
+            BYTE block[65536];
+            const ssize_t r = ::recv(fd, block, std::min(sizeof block, n - out.size()), 0);
+            if (r <= 0) break;
+            out.insert(out.end(), block, block + r);
+        }
+        return out;
+    }
+
+    void Serve() {
+        while (Readable(m_listen)) {
             const int fd = loopback::RawAccept(m_listen);
             if (fd < 0) continue;
             m_closed = false;
-            Bytes request = loopback::RawRead(fd, 4, 2000);
+            Bytes request = Read(fd, 4);
             if (request.size() == 4) {
                 const DWORD total = tether::GetUInt32(request.data());
-                const Bytes rest = loopback::RawRead(fd, total > 4 ? total - 4 : 0, 2000);
+                const Bytes rest = Read(fd, total > 4 ? total - 4 : 0);
                 request.insert(request.end(), rest.begin(), rest.end());
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,7 +120,7 @@ private:
                 }
                 m_script(*this, fd, request);
             }
-            loopback::RawRead(fd, 1, 3000);  // until the client closes
+            Read(fd, 1);  // until the client closes
             m_closed = true;
             ::close(fd);
         }
@@ -117,16 +137,5 @@ private:
     bool m_open = false;
     std::vector<Bytes> m_requests;
 };
-
-// Polls `done` until it is true or `ms` have passed.
-template <class F>
-bool WaitFor(F done, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 }  // namespace shippertest

@@ -42,8 +42,8 @@ struct Watched {
         std::lock_guard<std::mutex> lock(mutex);
         return shown;
     }
-    bool WaitEnded() {
-        return WaitFor([this] { return !session.IsRunning(); });
+    void WaitEnded() {
+        WaitUntil([this] { return !session.IsRunning(); }, "the upload to end");
     }
 };
 
@@ -88,7 +88,7 @@ TEST(UploadSession, RepliesDriveProgressMessageAndTheFinalStatus) {
     Watched w(server.port);
     w.session.Start(77, {5, 6, 9});
     EXPECT_EQ(w.session.GetState().status, UploadStatus::InProgress);
-    ASSERT_TRUE(w.WaitEnded());
+    w.WaitEnded();
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.Requests()[0], U32s({36, 5, 12, 77, 0, 3, 5, 6, 9}));
     const auto shown = w.Shown();
@@ -103,7 +103,7 @@ TEST(UploadSession, RepliesDriveProgressMessageAndTheFinalStatus) {
     EXPECT_EQ(shown[3].message, CStringW(u"変換中"));
     EXPECT_EQ(shown[4].status, UploadStatus::Failed);
     EXPECT_EQ(shown[4].message, CStringW(tether::kUnknownMessageText));
-    EXPECT_TRUE(WaitFor([&] { return server.ClientClosed(); }));
+    WaitUntil([&] { return server.ClientClosed(); }, "the client to close its connection");
 }
 
 TEST(UploadSession, SuccessAndFailureRepliesEndTheUpload) {
@@ -118,7 +118,7 @@ TEST(UploadSession, SuccessAndFailureRepliesEndTheUpload) {
         });
         Watched w(server.port);
         w.session.Start(1, {2});
-        ASSERT_TRUE(w.WaitEnded());
+        w.WaitEnded();
         const auto s = w.session.GetState();
         EXPECT_EQ(s.status, c.status);
         EXPECT_EQ(s.message, CStringW(u"結果=0F8FAD5B-D9CB-469F-A165-70867728950E"));
@@ -131,7 +131,7 @@ TEST(UploadSession, NoServerFailsWithTheConnectionMessage) {
     ::close(loopback::RawListen(&port));
     Watched w(port);
     w.session.Start(1, {2});
-    ASSERT_TRUE(w.WaitEnded());
+    w.WaitEnded();
     EXPECT_EQ(w.session.GetState().status, UploadStatus::Failed);
     EXPECT_EQ(w.session.GetState().message, CStringW(shipper::kConnectFailedText));
     EXPECT_EQ(w.Count(), 1u);
@@ -146,8 +146,9 @@ TEST(UploadSession, StopEndsAWaitingUploadQuicklyAndLaterRepliesAreDropped) {
     });
     Watched w(server.port);
     w.session.Start(1, {2, 3});
-    ASSERT_TRUE(server.WaitHeld());
-    ASSERT_TRUE(WaitFor([&] { return w.Count() == 1; }));
+    server.WaitHeld();
+    WaitUntil([&] { return w.Count() >= 1; }, "the first refresh");
+    ASSERT_EQ(w.Count(), 1u);
     const auto begin = std::chrono::steady_clock::now();
     w.session.RequestStop();
     EXPECT_EQ(w.session.GetState().status, UploadStatus::Cancelled);
@@ -171,7 +172,7 @@ TEST(UploadSession, DestroyingTheSessionStopsARunningUpload) {
     {
         Watched w(server.port);
         w.session.Start(1, {2});
-        ASSERT_TRUE(server.WaitHeld());
+        server.WaitHeld();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
     server.Open();
@@ -181,10 +182,10 @@ TEST(UploadSession, ASecondUploadJoinsTheFirstWorkerAndSendsAgain) {
     FakeExchange server([](FakeExchange&, int fd, const Bytes&) { FakeExchange::Reply(fd, 16, u"ok="); });
     Watched w(server.port);
     w.session.Start(4, {1});
-    ASSERT_TRUE(w.WaitEnded());
+    w.WaitEnded();
     w.session.Start(4, {1, 2});
     EXPECT_EQ(w.session.WorkerCount(), 2);
-    ASSERT_TRUE(w.WaitEnded());
+    w.WaitEnded();
     ASSERT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(server.Requests()[1], U32s({32, 5, 12, 4, 0, 2, 1, 2}));
     EXPECT_EQ(w.session.GetState().status, UploadStatus::Completed);

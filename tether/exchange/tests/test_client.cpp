@@ -204,7 +204,7 @@ TEST(ExchangeClient, BytesTheSocketLayerAlreadyTookAreRead) {
     const Bytes wire = Cat(tether::MakeReply(14, CString(u"0.5")), tether::MakeReply(16, CString(u"done")));
     loopback::RawWrite(conn.peer, wire);
     // The thread's socket events move what arrived into the receive file.
-    for (int i = 0; i < 50 && conn.client->GetUnreadFileBytes() < wire.size(); ++i) SSocket::PumpSocketEvents(20);
+    loopback::PumpUntil([&] { return conn.client->GetUnreadFileBytes() >= wire.size(); }, "the replies in the file");
     ASSERT_EQ(conn.client->GetUnreadFileBytes(), wire.size());
     EXPECT_EQ(conn.client->WaitForReturning(), CTether::Reply(14, CString(u"0.5")));
     EXPECT_EQ(conn.client->WaitForReturning(), CTether::Reply(16, CString(u"done")));
@@ -235,7 +235,7 @@ TEST(ExchangeClient, LargeRequestIsSentWhole) {
     Connection conn;
     const Bytes big(4 << 20, 0x5A);
     Bytes got;
-    std::thread reader([&] { got = loopback::RawRead(conn.peer, big.size(), 5000); });
+    std::thread reader([&] { got = loopback::RawRead(conn.peer, big.size()); });
     EXPECT_EQ(conn.client->Send(big.data(), static_cast<int>(big.size())), static_cast<int>(big.size()));
     reader.join();
     EXPECT_EQ(got, big);
@@ -292,7 +292,7 @@ TEST(ExchangeStatus, OneRequestOneReply) {
         // The status, then a further reply that the query does not read.
         loopback::RawWrite(fd, Cat(tether::MakeReply(16, CString(u"1\t5\t6\tA\tnull\tnull\t45000.5\tnull")),
                                    tether::MakeReply(15, CString(u"extra"))));
-        loopback::RawRead(fd, 1, 2000);  // until the client closes
+        loopback::RawRead(fd, 1);  // until the client closes
         ::close(fd);
     });
     SProjectData project;
