@@ -295,8 +295,13 @@ bool SPlanLineType::MakeDrawkit(const SDxfObject* object) {
     const auto* entry = dynamic_cast<const SDxfLineType*>(object);
     if (!entry) return false;
     const SDxfData* data = entry->GetDxfData();
+    // The dashes are in the drawing's units at its line-type scale; on the
+    // sheet they stand at the scale the drawing is taken at, the document's
+    // (which its limits gave), as every entity's sizes do.
+    const SDrawkit* doc = GetDrawkit();
+    const double scale = doc && doc->GetScale() > 0.0 ? doc->GetScale() : (data ? data->GetScale() : 1.0);
     double factor = 1.0;
-    if (data && data->GetLineScale() != 0.0) factor = data->GetScale() / data->GetLineScale();
+    if (data && data->GetLineScale() != 0.0) factor = scale / data->GetLineScale();
     m_strName = PlanTextOfDxfName(entry->GetName());
     m_strComment = PlanTextOfDxfName(entry->GetComment());
     m_nType = kCustom;

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "drawkit/dxf/dxfarc.h"
 #include "drawkit/dxf/dxfblock.h"
 #include "drawkit/dxf/dxfdata.h"
@@ -7,8 +15,10 @@
 #include "drawkit/dxf/dxfplain.h"
 #include "drawkit/dxf/dxftables.h"
 #include "drawkit/dxf/dxftext.h"
+#include "drawkit/dxf/tests/dxftest.h"
 #include "drawkit/plan/document.h"
 #include "drawkit/plan/shapes.h"
+#include "drawkit/plan/tests/plan_dxf.h"
 #include "drawkit/plan/text.h"
 
 namespace {
@@ -137,6 +147,7 @@ TEST(PlanDocumentDxf, LayersKeepTheirFlagsBothWays) {
 TEST(PlanDocumentDxf, LineTypeImportScalesAndNormalises) {
     SDxfData data;
     data.SetScale(0.02);  // the line-type scale follows
+    data.SetLimits(SRect2d(0, 0, 42050, 29700));  // taken at 1/50
     auto* dashed = new SDxfLineType(u"DASHED", u"- -");
     for (double d : {6.0, -2.0}) dashed->AddDash(d);
     data.GetTable(DXF_TABLE_LTYPE)->Add(dashed);
@@ -286,6 +297,138 @@ TEST(PlanDocumentDxf, LayerOrderAndObjectsSurviveARoundTrip) {
     ASSERT_NE(circle, nullptr);
     EXPECT_TRUE(circle->IsFullCircle());
     EXPECT_NEAR(circle->GetRadius(0), 25.0, 1e-9);
+}
+
+
+// The on and off lengths of a line type's dashes, its first dash whole: the
+// half dashes its pattern begins and ends with taken together.
+std::vector<double> OnOff(const SPlanLineType& type) {
+    std::vector<double> lengths;
+    for (int i = 0; i < type.GetSize(); ++i) lengths.push_back(std::fabs(type[i]));
+    if (lengths.size() > 2 && type[0] > 0.0 && type[type.GetSize() - 1] > 0.0) {
+        lengths.front() += lengths.back();
+        lengths.pop_back();
+    }
+    return lengths;
+}
+
+// Lengths as text, to six digits.
+std::string Lengths(const std::vector<double>& lengths) {
+    std::string s;
+    char buf[32];
+    for (double d : lengths) {
+        std::snprintf(buf, sizeof buf, " %.6g", d);
+        s += buf;
+    }
+    return s;
+}
+
+// The lengths of the pieces the plan view draws of each line, in sheet
+// millimetres, by the height of the line in the model.
+std::map<long, std::vector<double>> DrawnPieces(SDrawkit& doc) {
+    doc.Update();
+    std::map<long, std::vector<double>> pieces;
+    for (int i = 0; i < doc.GetSize(); ++i)
+        for (int j = 0; j < doc[i]->GetSize(); ++j) {
+            const auto* line = dynamic_cast<const SPlanLine*>((*doc[i])[j]);
+            if (!line || !line->GetDrawData()) continue;
+            std::vector<double>& lengths = pieces[std::lround(line->GetGlobalFrame().GetPoint(0).y)];
+            for (const GPoints2d& piece : line->GetDrawData()->lines) {
+                double length = 0.0;
+                for (int k = 1; k < piece.GetSize(); ++k) length += piece[k].GetLength(piece[k - 1]);
+                lengths.push_back(length);
+            }
+        }
+    return pieces;
+}
+
+// A plan at 1/1, 1/50 and 1/100 reads its own DXF drawing back, in every
+// version, with its line types' dashes as long on the sheet as they were,
+// and the plan view draws its lines in the same pieces.
+TEST(PlanDocumentDxf, LineTypesComeBackWithTheirDashLengthsAtEveryScale) {
+    for (double scale : {1.0, 0.02, 0.01}) {
+        for (int version : {DXF_VERSION_JWCAD, DXF_VERSION_R12, DXF_VERSION_R13, DXF_VERSION_R14}) {
+            SCOPED_TRACE("1/" + std::to_string(std::lround(1.0 / scale)) + ", version " + std::to_string(version));
+            SDrawkit doc(SFormType(1, SFormType::kLandscape), scale);
+            const DWORD dash = doc.AddLineType(new SPlanLineType(CString(u"dash"), SPlanLineType::kDotted, 4.0, CString()));
+            const DWORD chain =
+                doc.AddLineType(new SPlanLineType(CString(u"chain"), SPlanLineType::kDashDot, 10.0, CString()));
+            auto* layer = new SPlanLayer(CString(u"P"), dash, SPlanColor(1));
+            doc.Add(layer);
+            // Lines 50 mm long on the sheet.
+            layer->Add(new SPlanLine(GPoint2d(0, 10 / scale), GPoint2d(50 / scale, 10 / scale), kPlanNoID,
+                                     SPlanColor::ByParent));
+            layer->Add(new SPlanLine(GPoint2d(0, 20 / scale), GPoint2d(50 / scale, 20 / scale), chain,
+                                     SPlanColor::ByParent));
+            const std::unique_ptr<SDrawkit> back = plantest::PlanOfDxf(plantest::DxfOfPlan(doc, version));
+            EXPECT_DOUBLE_EQ(back->GetScale(), scale);
+            for (const char16_t* name : {u"dash", u"chain"}) {
+                const SPlanLineType* before = doc.GetLineType(CString(name));
+                const SPlanLineType* after = back->GetLineType(CString(name));
+                ASSERT_NE(after, nullptr);
+                std::vector<double> pattern;
+                for (int i = 0; i < before->GetSize(); ++i) pattern.push_back((*before)[i]);
+                std::vector<double> got;
+                for (int i = 0; i < after->GetSize(); ++i) got.push_back((*after)[i]);
+                EXPECT_EQ(Lengths(got), Lengths(pattern)) << "line type " << CString(name).ToUtf8();
+            }
+            const auto drawn = DrawnPieces(doc);
+            const auto drawnBack = DrawnPieces(*back);
+            ASSERT_EQ(drawnBack.size(), drawn.size());
+            for (const auto& [y, lengths] : drawn) {
+                ASSERT_EQ(drawnBack.count(y), 1u) << y;
+                EXPECT_EQ(Lengths(drawnBack.at(y)), Lengths(lengths)) << "the line at " << y;
+            }
+        }
+    }
+}
+
+// A drawing ezdxf writes with a line-type scale other than 1 is taken with
+// dashes as long on the sheet as ezdxf draws them in the drawing's units,
+// at the scale the drawing is taken at.
+TEST(PlanDocumentDxf, LineTypesOfADrawingFromElsewhereAreAsLongAsEzdxfDrawsThem) {
+    struct Case {
+        const char* version;
+        const char* ltscale;
+        const char* width;
+        const char* height;
+        double scale;  // the scale the limits give
+    };
+    const Case cases[] = {
+        {"R2000", "10", "42050", "29700", 0.02},
+        {"R12", "10", "841", "594", 1.0},
+        {"R2000", "100", "84100", "59400", 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + ", $LTSCALE " + c.ltscale + ", limits " + c.width + " x " + c.height);
+        dxftest::TempDir dir;
+        const std::string path = dir.File("ezdxf.dxf");
+        bool skip = false;
+        plantest::ScriptOnFiles("ezdxf_dashed_drawing.py", {path, c.version, c.ltscale, c.width, c.height}, skip);
+        if (skip) GTEST_SKIP() << "ezdxf cannot be used with /usr/bin/python3";
+        // What ezdxf draws: each line's name and its on and off lengths.
+        std::map<std::string, std::vector<double>> theirs;
+        std::istringstream lines(plantest::ScriptOnFiles("plan_dxf_line_types.py", {path}, skip));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            long y = 0;
+            std::string name;
+            if (line.rfind("FILE ", 0) == 0 || !(fields >> y >> name)) continue;
+            for (double d; fields >> d;) theirs[name].push_back(d * c.scale);
+        }
+        ASSERT_EQ(theirs.size(), 2u);
+        SDxfData data;
+        ASSERT_TRUE(dxftest::ReadDrawing(data, path));
+        SDrawkit doc(SFormType(), 1.0);
+        ASSERT_TRUE(doc.MakeDrawkit(data));
+        EXPECT_DOUBLE_EQ(doc.GetScale(), c.scale);
+        for (const auto& [name, lengths] : theirs) {
+            SCOPED_TRACE(name);
+            const SPlanLineType* type = doc.GetLineType(dxftest::Wide(name));
+            ASSERT_NE(type, nullptr);
+            EXPECT_EQ(Lengths(OnOff(*type)), Lengths(lengths));
+        }
+    }
 }
 
 }  // namespace

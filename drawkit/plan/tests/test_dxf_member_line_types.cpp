@@ -214,11 +214,9 @@ TEST(PlanDxfMemberLineTypes, MembersByLayerAndByBlockAreDrawnAsTheirDrawingDraws
 // drawn in the plan view as every version of its DXF drawing, which writes
 // them as the markers, draws it, and as the plan drawing read back from each:
 // by layer in the line type of the layer, by block in the group's,
-// continuous outside any group. The plan is drawn at 1/1: at another scale
-// the line types read back are taken longer by the drawing's line-type
-// scale, which is not what is checked here.
+// continuous outside any group.
 TEST(PlanDxfMemberLineTypes, LineTypesNamedAsTheMarkersAreDrawnAsTheirDxfDrawingsDrawThem) {
-    SDrawkit doc(SFormType(), 1.0);
+    SDrawkit doc(SFormType(), 0.01);
     const DWORD dash = doc.AddLineType(new SPlanLineType(CString(u"dash"), SPlanLineType::kDotted, 2.0, CString()));
     const DWORD chain = doc.AddLineType(new SPlanLineType(CString(u"chain"), SPlanLineType::kDashDot, 10.0, CString()));
     const DWORD byLayer = doc.AddLineType(new SPlanLineType(CString(u"ByLayer"), SPlanLineType::kSolid, 0.0, CString()));

@@ -4,8 +4,9 @@ up, layer "0" taken as the insert's, BYLAYER as the line type of the layer
 an entity is drawn on and BYBLOCK as the insert's (continuous outside any
 insert). For each file a line "FILE <path>", then a line "<y> <line type>"
 for each LINE by the height of its start, rounded, where the line type is
-its upper-case name, or "solid" when it has no dashes. Exit status 77 when
-ezdxf is missing.
+its upper-case name, or "solid" when it has no dashes, followed by the on
+and off lengths of the dashes ezdxf draws it with, in drawing units. Exit
+status 77 when ezdxf is missing.
 """
 import sys
 
@@ -35,7 +36,9 @@ class Lines(Frontend):
         if entity.dxftype() == "LINE":
             dashed = any(abs(v) > 1e-9 for v in properties.linetype_pattern)
             name = properties.linetype_name.upper() if dashed else "solid"
-            self.drawn.append((round(entity.dxf.start.y), name))
+            # The pattern at the entity's and the drawing's line-type scale.
+            dashes = [v * properties.linetype_scale for v in properties.linetype_pattern] if dashed else []
+            self.drawn.append((round(entity.dxf.start.y), name, dashes))
         elif entity.dxftype() in ("INSERT", "DIMENSION"):
             super().draw_entity(entity, properties)
 
@@ -46,8 +49,8 @@ def main(paths):
         lines = Lines(doc)
         lines.draw_layout(doc.modelspace(), finalize=False)
         print("FILE %s" % path)
-        for y, name in sorted(lines.drawn):
-            print("%d %s" % (y, name))
+        for y, name, dashes in sorted(lines.drawn):
+            print(" ".join(["%d %s" % (y, name)] + ["%.9g" % d for d in dashes]))
 
 
 if __name__ == "__main__":
