@@ -235,6 +235,38 @@ public:
     }
 };
 
+// Saves `document` in a child tied to the test, after `become` (which may
+// change who the child is; false ends the child), with an element whose
+// writing never ends, and kills the child once its save has reached that
+// element. Tells whether the save got there.
+template <class Become>
+bool KillASavePartWay(const CStringW& path, SProjectData& document, Become become) {
+    int reached[2];
+    if (::pipe(reached) != 0) return false;
+    const pid_t child = ForkTiedToTest();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::close(reached[0]);
+        if (!become()) std::_Exit(2);
+        gReachedPipe = reached[1];
+        document[2]->CreateInputData();
+        document[2]->GetInputData()->GetMaterials().Add(new ReachedStuckElement);
+        try {
+            kivfile::SaveFile(path, document);
+        } catch (CException&) {
+        }
+        std::_Exit(1);
+    }
+    ::close(reached[1]);
+    char byte = 0;
+    const bool wasReached = ::read(reached[0], &byte, 1) == 1;
+    ::close(reached[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return wasReached;
+}
+
 class KivFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -537,27 +569,9 @@ TEST_F(KivFile, KilledSavesTemporaryGoesWithTheNextSaveNotWithAnOpen) {
     kivfile::SaveFile(path, *p);
     for (int round = 0; round < 2; ++round) {
         // A save killed part-way leaves its temporary.
-        int reached[2];
-        ASSERT_EQ(::pipe(reached), 0);
-        const pid_t child = ForkTiedToTest();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(reached[0]);
-            gReachedPipe = reached[1];
-            auto stuck = Source();
-            (*stuck)[2]->CreateInputData();
-            (*stuck)[2]->GetInputData()->GetMaterials().Add(new ReachedStuckElement);
-            kivfile::SaveFile(path, *stuck);
-            std::_Exit(0);
-        }
-        ::close(reached[1]);
-        char byte = 0;
-        const bool wasReached = ::read(reached[0], &byte, 1) == 1;
-        ::close(reached[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(wasReached) << "the save did not reach its stuck element";
+        auto stuck = Source();
+        ASSERT_TRUE(KillASavePartWay(path, *stuck, [] { return true; }))
+            << "the save did not reach its stuck element";
         ASSERT_EQ(Temporaries().size(), 1u);
         // Reading removes nothing; the next save in the folder takes it.
         EXPECT_NE(kivfile::OpenFile(path), nullptr);
@@ -786,31 +800,11 @@ TEST_F(KivFile, AGroupMembersSaveKeepsTheOwnerAndOneKilledPartWayLeavesTheWholeO
     ASSERT_EQ(kivfile::OpenFile(path)->Name, CStringW(u"改"));
     const Bytes before = Read("共有.kiv");
 
-    int reached[2];
-    ASSERT_EQ(::pipe(reached), 0);
-    const pid_t child = ForkTiedToTest();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    auto stuck = Source();
+    ASSERT_TRUE(KillASavePartWay(path, *stuck, [] {
         const gid_t groups[] = {kUsers};
-        if (::setgroups(1, groups) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
-        gReachedPipe = reached[1];
-        auto stuck = Source();
-        (*stuck)[2]->CreateInputData();
-        (*stuck)[2]->GetInputData()->GetMaterials().Add(new ReachedStuckElement);
-        try {
-            kivfile::SaveFile(path, *stuck);
-        } catch (CException&) {
-        }
-        std::_Exit(1);
-    }
-    ::close(reached[1]);
-    char byte = 0;
-    const bool wasReached = ::read(reached[0], &byte, 1) == 1;
-    ::close(reached[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(wasReached) << "the save did not reach its stuck element";
+        return ::setgroups(1, groups) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    })) << "the save did not reach its stuck element";
     EXPECT_TRUE(owned()) << "the document changed hands";
     std::string copy;
     try {
