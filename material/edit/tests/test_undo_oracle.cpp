@@ -295,11 +295,10 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
             s.list.ReleaseUpdate();
             const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
             for (const GPoint2d& at : c.columns) {
-                SColumn* column = c.keptToTop ? foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000)
-                                              : foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
-                // As the program leaves a column once placed or opened: the plan
-                // corners of its bottom known.
-                if (c.keptToTop) column->BottomEndChanged();
+                if (c.keptToTop)
+                    foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000);
+                else
+                    foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
             }
             s.Start();
             s.Save();
