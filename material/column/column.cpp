@@ -334,6 +334,9 @@ double SColumn::GetRatio(DWORD id) const {
 void SColumn::PostUpdate() {
     SMaterial::PostUpdate();
     ConnectFoundation();
+    // Refreshed, the column stands where the next edit starts from, as an
+    // opened building's columns do.
+    BottomEndChanged();
 }
 
 bool SColumn::SetFloorID(DWORD id) {

@@ -216,6 +216,9 @@ bool SClothFoundation::IsUpdate() const {
 void SClothFoundation::PostUpdate() {
     SMaterial::PostUpdate();
     ConnectColumn();
+    // Refreshed, the outline is the one the next edit starts from, as an
+    // opened building's footings hold it.
+    BorderChanged();
 }
 
 // ---- creation and settings ----

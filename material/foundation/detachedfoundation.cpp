@@ -125,6 +125,9 @@ bool SDetachedFoundation::IsUpdate() const {
 void SDetachedFoundation::PostUpdate() {
     SMaterial::PostUpdate();
     ConnectTo(nullptr);
+    // Refreshed, the outline is the one the next edit starts from, as an
+    // opened building's footings hold it.
+    BorderChanged();
 }
 
 // ---- creation and settings ----

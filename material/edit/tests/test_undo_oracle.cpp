@@ -13,7 +13,10 @@
 // after it (refreshed apart, or with the move in one refresh), undone, also
 // with the columns kept to the floor's top and the footing to its bottom;
 // a column moved and a level changed before one refresh, undone; a wall
-// moved with its window, a level changed and put back, undone.
+// moved with its window, a level changed and put back, undone; columns just
+// placed on a footing (and the footing just placed) go through a level
+// change, and the footing's move away undone, as the same building opened
+// again does.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -292,11 +295,10 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
             s.list.ReleaseUpdate();
             const DWORD footing = foundationtest::PutFooting(s, s.fFnd, GPoint2d(0, 0))->GetMaterialID();
             for (const GPoint2d& at : c.columns) {
-                SColumn* column = c.keptToTop ? foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000)
-                                              : foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
-                // As the program leaves a column once placed or opened: the plan
-                // corners of its bottom known.
-                if (c.keptToTop) column->BottomEndChanged();
+                if (c.keptToTop)
+                    foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000);
+                else
+                    foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -750), 0);
             }
             s.Start();
             s.Save();
@@ -313,6 +315,60 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
             s.Refresh();
             EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
         }
+}
+
+// Columns placed on a footing, 250 below the foundation floor's top and so
+// kept to it, as the program leaves them once placed (no later edit): the
+// live model and the same building saved and opened again go alike through
+// a level change, and through the footing moved away and the move undone.
+TEST(UndoOracle, ColumnsPlacedOnAFootingGoAsTheSameBuildingOpenedAgain) {
+    struct Case {
+        const char* what;
+        GPoint2d to;        // where the footing goes from the origin (the origin: no move)
+        bool levelChanged;  // the floor's top raised 250 (after the move, if any)
+    };
+    const Case cases[] = {
+        {"the floor's top raised, no step", {0, 0}, true},
+        {"moved away, undone", {9000, 0}, false},
+        {"moved away, the floor's top raised, undone", {9000, 0}, true},
+    };
+    for (const bool outlineTaken : {false, true})
+        for (const bool keepMarks : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + (keepMarks ? ", marks kept" : "") +
+                             (outlineTaken ? ", the footing's outline taken" : ""));
+                Session s;
+                s.keepMarks = keepMarks;
+                foundationtest::SetHeights(s, 500, 300);
+                s.list.ReleaseUpdate();
+                // The footing as placing it leaves it, or with its plan outline
+                // taken as an edit takes it.
+                auto* f = s.Add<SDetachedFoundation>(s.fFnd, s.foundation);
+                ASSERT_NE(f->New(GPoint3d(0, 0, 0)), 0u);
+                if (outlineTaken) f->BorderChanged();
+                const DWORD footing = f->GetMaterialID();
+                for (const GPoint2d& at : {GPoint2d(-500, -500), GPoint2d(500, -500), GPoint2d(0, 500)})
+                    foundationtest::PutColumn(s, s.fFnd, GPoint3d(at.x, at.y, -250), 1000);
+                s.Start();
+                s.Save();
+                const bool moved = c.to.x != 0 || c.to.y != 0;
+                if (moved) {
+                    s.SelectOnly(footing);
+                    ASSERT_TRUE(s.active.MoveBy(GPoint3d(c.to.x, c.to.y, 0)));
+                    s.active.Release();
+                    s.Refresh();
+                }
+                if (c.levelChanged) s.Unrecorded(Top(s.fFnd, 250));
+                if (moved) {
+                    s.active.Undo();
+                    s.Refresh();
+                }
+                EXPECT_EQ(s.FromSaved(), "");
+                // A second refresh changes nothing.
+                const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
+                s.Refresh();
+                EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
+            }
 }
 
 // A step's copies are brought up to date by the refreshes after it: a wall
