@@ -428,11 +428,6 @@ BOOL CDatabase::Rollback() {
     return TRUE;
 }
 
-struct CDatabase::Kept {
-    CStringW sql;
-    std::vector<DbValue> params;
-};
-
 bool CDatabase::KeepThroughTransaction(const char16_t* sql, std::vector<DbValue> params) {
     if (!m_keepable || m_transKind != TransOdbc || sql == nullptr) return false;
     for (Kept& k : m_kept)

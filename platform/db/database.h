@@ -16,6 +16,7 @@
 #include "platform/core/types.h"
 #include "platform/db/dialect.h"
 #include "platform/db/odbc.h"
+#include "platform/db/value.h"
 
 // Codes of the layer's own database errors (CDBException::m_nRetCode).
 constexpr RETCODE AFX_SQL_ERROR = 1000;
@@ -195,7 +196,11 @@ private:
 
     // Ends a transaction of the embedded database with kept statements.
     void EndKeepingTrans(bool commit);
-    struct Kept;
+    // A statement the embedded database runs again as its transaction ends.
+    struct Kept {
+        CStringW sql;
+        std::vector<platform::db::DbValue> params;
+    };
     std::vector<Kept> m_kept;
     bool m_keepable = false;  // the open transaction can keep statements
 
