@@ -153,6 +153,13 @@ struct Session : openingtest::OpeningBuilding {
     std::string FromSaved() {
         return saved ? modelsnapshot::Differences(saved->Picture(), undopictures::Measured(list, ms)) : "not saved";
     }
+    // What a second refresh changes of the model (nothing, where the model
+    // stands as the refresh leaves it).
+    std::string FromARefreshMore() {
+        const modelsnapshot::Snapshot once = undopictures::Measured(list, ms);
+        Refresh();
+        return modelsnapshot::Differences(once, undopictures::Measured(list, ms));
+    }
     // A wall and a window on it 1950 above the floor's bottom, nearer its
     // top: the window's ID (and the wall's).
     DWORD WallWithHighWindow(DWORD* wallID = nullptr) {
@@ -311,9 +318,7 @@ TEST(UndoOracle, AFootingsMoveUndoneGivesBackTheColumnsAsTheLevelsSinceLeaveThem
             s.Refresh();
             EXPECT_EQ(s.FromSaved(), "");
             // The model undone is as the refresh leaves it: a second one changes nothing.
-            const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
-            s.Refresh();
-            EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
+            EXPECT_EQ(s.FromARefreshMore(), "");
         }
 }
 
@@ -365,9 +370,7 @@ TEST(UndoOracle, ColumnsPlacedOnAFootingGoAsTheSameBuildingOpenedAgain) {
                 }
                 EXPECT_EQ(s.FromSaved(), "");
                 // A second refresh changes nothing.
-                const modelsnapshot::Snapshot once = undopictures::Measured(s.list, s.ms);
-                s.Refresh();
-                EXPECT_EQ(modelsnapshot::Differences(once, undopictures::Measured(s.list, s.ms)), "");
+                EXPECT_EQ(s.FromARefreshMore(), "");
             }
 }
 
